@@ -10,7 +10,9 @@ namespace ostrel::print {
 
 namespace {
 
-void append_unsigned(std::string& out, std::uint64_t v) { out += std::to_string(v); }
+void append_unsigned(std::string& out, std::uint64_t v) {
+    out += std::to_string(v);
+}
 
 void append_padded(std::string& out, std::uint64_t v, int width) {
     char text[32];
@@ -25,9 +27,20 @@ void append_big_endian(std::string& out, std::uint64_t v, int width) {
 bool name_escaped(unsigned char c) {
     if (c < 0x21 || c > 0x7E) return true;
     switch (c) {
-    case '#': case '%': case '(': case ')': case '/': case '<': case '>':
-    case '[': case ']': case '{': case '}': return true;
-    default: return false;
+        case '#':
+        case '%':
+        case '(':
+        case ')':
+        case '/':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -40,7 +53,8 @@ void begin_update(IncrementalUpdate& update, std::string_view input) {
     update.entries.clear();
 }
 
-void write_object_header(IncrementalUpdate& update, std::uint32_t number, std::uint16_t generation) {
+void write_object_header(IncrementalUpdate& update, std::uint32_t number,
+                         std::uint16_t generation) {
     update.entries.push_back({number, generation, update.output.size()});
     append_unsigned(update.output, number);
     update.output += ' ';
@@ -48,7 +62,8 @@ void write_object_header(IncrementalUpdate& update, std::uint32_t number, std::u
     update.output += " obj\n";
 }
 
-void write_stream_object(IncrementalUpdate& update, std::uint32_t number, std::string_view content) {
+void write_stream_object(IncrementalUpdate& update, std::uint32_t number,
+                         std::string_view content) {
     write_object_header(update, number, 0);
     update.output += "<</Length ";
     append_unsigned(update.output, content.size());
@@ -57,7 +72,8 @@ void write_stream_object(IncrementalUpdate& update, std::uint32_t number, std::s
     update.output += "\nendstream\nendobj\n";
 }
 
-void write_dictionary_object(IncrementalUpdate& update, PdfObjectId id, const PdfDictionary& dictionary) {
+void write_dictionary_object(IncrementalUpdate& update, PdfObjectId id,
+                             const PdfDictionary& dictionary) {
     write_object_header(update, id.number, id.generation);
     write_pdf_dictionary(update.output, dictionary);
     update.output += "\nendobj\n";
@@ -90,26 +106,36 @@ void write_pdf_dictionary(std::string& out, const PdfDictionary& dictionary) {
 
 void write_pdf_object(std::string& out, const PdfObject& value) {
     switch (value.kind) {
-    case PdfKind::Null: out += "null"; break;
-    case PdfKind::Bool: out += value.boolean ? "true" : "false"; break;
-    case PdfKind::Number:
-    case PdfKind::String: out += value.bytes; break;
-    case PdfKind::Name: write_pdf_name(out, value.bytes); break;
-    case PdfKind::Array:
-        out += '[';
-        for (std::size_t i = 0; i < value.array.size(); ++i) {
-            if (i) out += ' ';
-            write_pdf_object(out, value.array[i]);
-        }
-        out += ']';
-        break;
-    case PdfKind::Dictionary: write_pdf_dictionary(out, value.dictionary); break;
-    case PdfKind::Reference:
-        append_unsigned(out, value.reference.number);
-        out += ' ';
-        append_unsigned(out, value.reference.generation);
-        out += " R";
-        break;
+        case PdfKind::Null:
+            out += "null";
+            break;
+        case PdfKind::Bool:
+            out += value.boolean ? "true" : "false";
+            break;
+        case PdfKind::Number:
+        case PdfKind::String:
+            out += value.bytes;
+            break;
+        case PdfKind::Name:
+            write_pdf_name(out, value.bytes);
+            break;
+        case PdfKind::Array:
+            out += '[';
+            for (std::size_t i = 0; i < value.array.size(); ++i) {
+                if (i) out += ' ';
+                write_pdf_object(out, value.array[i]);
+            }
+            out += ']';
+            break;
+        case PdfKind::Dictionary:
+            write_pdf_dictionary(out, value.dictionary);
+            break;
+        case PdfKind::Reference:
+            append_unsigned(out, value.reference.number);
+            out += ' ';
+            append_unsigned(out, value.reference.generation);
+            out += " R";
+            break;
     }
 }
 
@@ -135,9 +161,10 @@ PdfObject pdf_number_array(std::span<const double> values) {
     return PdfObject::make_array(std::move(elements));
 }
 
-std::expected<std::string, std::string> finish_update(IncrementalUpdate& update, const PdfDictionary& trailer,
-                                                      std::uint64_t previous_offset, bool stream_form,
-                                                      std::uint32_t next_number) {
+std::expected<std::string, std::string> finish_update(IncrementalUpdate& update,
+                                                      const PdfDictionary& trailer,
+                                                      std::uint64_t previous_offset,
+                                                      bool stream_form, std::uint32_t next_number) {
     std::stable_sort(update.entries.begin(), update.entries.end(),
                      [](const XrefEntry& a, const XrefEntry& b) { return a.number < b.number; });
     PdfDictionary carried;
@@ -167,7 +194,8 @@ std::expected<std::string, std::string> finish_update(IncrementalUpdate& update,
     }
 
     if (next_number == 0xFFFF'FFFFu)
-        return std::unexpected(std::string("the print-ready PDF can't be fitted to the paper: too many objects"));
+        return std::unexpected(
+            std::string("the print-ready PDF can't be fitted to the paper: too many objects"));
     const std::uint32_t n = next_number;
     const std::uint64_t own_offset = out.size();
     update.entries.push_back({n, 0, own_offset});

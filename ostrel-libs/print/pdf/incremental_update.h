@@ -29,14 +29,16 @@ struct IncrementalUpdate {
 void begin_update(IncrementalUpdate& update, std::string_view input);
 void write_object_header(IncrementalUpdate& update, std::uint32_t number, std::uint16_t generation);
 void write_stream_object(IncrementalUpdate& update, std::uint32_t number, std::string_view content);
-void write_dictionary_object(IncrementalUpdate& update, PdfObjectId id, const PdfDictionary& dictionary);
+void write_dictionary_object(IncrementalUpdate& update, PdfObjectId id,
+                             const PdfDictionary& dictionary);
 void write_pdf_object(std::string& out, const PdfObject& value);
 void write_pdf_dictionary(std::string& out, const PdfDictionary& dictionary);
 void write_pdf_name(std::string& out, std::string_view bytes);
 std::string pdf_real_text(double x);
 PdfObject pdf_number_array(std::span<const double> values);
-std::expected<std::string, std::string> finish_update(IncrementalUpdate& update, const PdfDictionary& trailer,
-                                                      std::uint64_t previous_offset, bool stream_form,
-                                                      std::uint32_t next_number);
+std::expected<std::string, std::string> finish_update(IncrementalUpdate& update,
+                                                      const PdfDictionary& trailer,
+                                                      std::uint64_t previous_offset,
+                                                      bool stream_form, std::uint32_t next_number);
 
 }  // namespace ostrel::print

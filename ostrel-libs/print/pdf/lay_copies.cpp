@@ -32,8 +32,10 @@ void keep_or_set(PdfDictionary& d, std::string_view key, PdfObject value) {
 
 }  // namespace
 
-LayCopiesResult lay_copies(const PrintPdf& pdf, std::unordered_map<std::uint64_t, PdfDictionary>& placed,
-                           std::uint32_t copies, Sides sides, IncrementalUpdate& update, std::uint32_t& next) {
+LayCopiesResult lay_copies(const PrintPdf& pdf,
+                           std::unordered_map<std::uint64_t, PdfDictionary>& placed,
+                           std::uint32_t copies, Sides sides, IncrementalUpdate& update,
+                           std::uint32_t& next) {
     if (dict_get(pdf.trailer, "Encrypt")) return CopiesNotLaid{};
     for (const PrintPdfPage& page : pdf.pages)
         if (page.has_annotations) return CopiesNotLaid{};
@@ -73,7 +75,8 @@ LayCopiesResult lay_copies(const PrintPdf& pdf, std::unordered_map<std::uint64_t
             PdfObject reference;
             if (page.inherited_resources->kind == PdfKind::Reference) {
                 reference = *page.inherited_resources;
-            } else if (auto it = shared_resources.find(page.inherited_resources.get()); it != shared_resources.end()) {
+            } else if (auto it = shared_resources.find(page.inherited_resources.get());
+                       it != shared_resources.end()) {
                 reference = it->second;
             } else {
                 std::uint32_t n = 0;
@@ -127,7 +130,8 @@ LayCopiesResult lay_copies(const PrintPdf& pdf, std::unordered_map<std::uint64_t
     write_dictionary_object(update, {tree, 0}, node);
 
     PdfDictionary catalog = pdf.catalog;
-    for (const std::string_view key : {"PageLabels", "OpenAction", "Pages"}) dict_remove(catalog, key);
+    for (const std::string_view key : {"PageLabels", "OpenAction", "Pages"})
+        dict_remove(catalog, key);
     dict_append(catalog, "Pages", parent);
     write_dictionary_object(update, root->reference, catalog);
     return CopiesLaid{};

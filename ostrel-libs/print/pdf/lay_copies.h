@@ -23,7 +23,9 @@ struct CopiesLaid {};
 struct CopiesNotLaid {};
 using LayCopiesResult = std::variant<CopiesLaid, CopiesNotLaid, std::string>;
 
-LayCopiesResult lay_copies(const PrintPdf& pdf, std::unordered_map<std::uint64_t, PdfDictionary>& placed,
-                           std::uint32_t copies, Sides sides, IncrementalUpdate& update, std::uint32_t& next);
+LayCopiesResult lay_copies(const PrintPdf& pdf,
+                           std::unordered_map<std::uint64_t, PdfDictionary>& placed,
+                           std::uint32_t copies, Sides sides, IncrementalUpdate& update,
+                           std::uint32_t& next);
 
 }  // namespace ostrel::print

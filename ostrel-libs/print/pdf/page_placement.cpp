@@ -18,14 +18,16 @@ std::string inches(double points) {
 
 }  // namespace
 
-std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(std::span<const PrintPdfPage> pages,
-                                                                         double paper_width, double paper_height,
-                                                                         bool fit, double margin) {
-    if (!std::isfinite(paper_width) || !std::isfinite(paper_height) || paper_width <= 0 || paper_height <= 0)
+std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
+    std::span<const PrintPdfPage> pages, double paper_width, double paper_height, bool fit,
+    double margin) {
+    if (!std::isfinite(paper_width) || !std::isfinite(paper_height) || paper_width <= 0 ||
+        paper_height <= 0)
         return std::unexpected(std::string("the printer reported a paper size that is not usable"));
-    const double inset = std::isfinite(margin) && margin > 0 && 2 * margin < std::min(paper_width, paper_height)
-                             ? 2 * margin
-                             : 0.0;
+    const double inset =
+        std::isfinite(margin) && margin > 0 && 2 * margin < std::min(paper_width, paper_height)
+            ? 2 * margin
+            : 0.0;
     const double available_w = paper_width - inset, available_h = paper_height - inset;
     const bool paper_landscape = paper_width > paper_height + kPaperTolerance;
     const bool paper_portrait = paper_width + kPaperTolerance < paper_height;
@@ -38,8 +40,10 @@ std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(std::sp
         const bool quarter = page.rotation == 90 || page.rotation == 270;
         const double ew = quarter ? h : w, eh = quarter ? w : h;
         std::uint32_t turn = 0;
-        if (paper_landscape && eh > ew + kPaperTolerance) turn = 90;
-        else if (paper_portrait && eh + kPaperTolerance < ew) turn = 270;
+        if (paper_landscape && eh > ew + kPaperTolerance)
+            turn = 90;
+        else if (paper_portrait && eh + kPaperTolerance < ew)
+            turn = 270;
         const double along_w = turn ? eh : ew, along_h = turn ? ew : eh;
         const bool matches = std::abs(along_w - paper_width) <= kPaperTolerance &&
                              std::abs(along_h - paper_height) <= kPaperTolerance;
@@ -52,8 +56,9 @@ std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(std::sp
         }
         if (!fit || (scale == 1.0 && matches)) {
             if (!matches) {
-                return std::unexpected("Windows prints one paper size per job: sheet " + std::to_string(i + 1) +
-                                       " is " + inches(along_w) + " × " + inches(along_h) + " in, the job's paper " +
+                return std::unexpected("Windows prints one paper size per job: sheet " +
+                                       std::to_string(i + 1) + " is " + inches(along_w) + " × " +
+                                       inches(along_h) + " in, the job's paper " +
                                        inches(paper_width) + " × " + inches(paper_height) +
                                        " in; print the sheets of each size separately");
             }
@@ -76,7 +81,8 @@ std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(std::sp
         p.target_size = {X, Y};
         p.box_origin = {x0, y0};
         p.box_size = {w, h};
-        p.transform = {scale, 0, 0, scale, (X - scale * w) / 2 - scale * x0, (Y - scale * h) / 2 - scale * y0};
+        p.transform = {
+            scale, 0, 0, scale, (X - scale * w) / 2 - scale * x0, (Y - scale * h) / 2 - scale * y0};
         placements.push_back(p);
     }
     return placements;

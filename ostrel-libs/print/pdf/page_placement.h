@@ -27,8 +27,8 @@ struct PagePlacement {
 
 inline constexpr double kPaperTolerance = 0.5;
 
-std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(std::span<const PrintPdfPage> pages,
-                                                                         double paper_width, double paper_height,
-                                                                         bool fit, double margin);
+std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
+    std::span<const PrintPdfPage> pages, double paper_width, double paper_height, bool fit,
+    double margin);
 
 }  // namespace ostrel::print

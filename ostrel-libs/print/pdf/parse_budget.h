@@ -25,10 +25,12 @@ struct ParseBudget {
     bool exceeded = false;
 
     std::uint64_t cursor_object_limit() const {
-        return std::min(kCursorObjects, kMaxObjectsParsed - std::min(objects_parsed, kMaxObjectsParsed));
+        return std::min(kCursorObjects,
+                        kMaxObjectsParsed - std::min(objects_parsed, kMaxObjectsParsed));
     }
     std::uint64_t cursor_memory_limit() const {
-        return std::min(kCursorMemory, kMaxParserMemory - std::min(parser_memory, kMaxParserMemory));
+        return std::min(kCursorMemory,
+                        kMaxParserMemory - std::min(parser_memory, kMaxParserMemory));
     }
     // The two totals a stage does not charge are still within their limits.
     bool entries_and_decoded_within() const {

@@ -10,7 +10,9 @@ namespace ostrel::print {
 
 namespace {
 
-bool regular(unsigned char c) { return !pdf_is_whitespace(c) && !pdf_is_delimiter(c); }
+bool regular(unsigned char c) {
+    return !pdf_is_whitespace(c) && !pdf_is_delimiter(c);
+}
 
 std::string_view regular_run(const PdfLexer& lexer) {
     std::uint64_t end = lexer.position;
@@ -125,7 +127,9 @@ std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
     }
 }
 
-bool numeric_byte(char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); }
+bool numeric_byte(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
 
 std::optional<PdfObject> parse_number_or_reference(PdfLexer& lexer) {
     const std::string_view run = regular_run(lexer);
@@ -170,9 +174,19 @@ bool pdf_is_whitespace(unsigned char c) {
 
 bool pdf_is_delimiter(unsigned char c) {
     switch (c) {
-    case '%': case '(': case ')': case '/': case '<': case '>':
-    case '[': case ']': case '{': case '}': return true;
-    default: return false;
+        case '%':
+        case '(':
+        case ')':
+        case '/':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -203,25 +217,31 @@ std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth) {
     if (lexer.position >= lexer.data.size()) return std::nullopt;
     const char c = lexer.data[lexer.position];
     switch (c) {
-    case '(': return parse_literal_string(lexer);
-    case '<':
-        if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
-            return parse_dictionary(lexer, depth);
-        return parse_hex_string(lexer);
-    case '/': {
-        auto name = parse_name(lexer);
-        if (!name) return std::nullopt;
-        return PdfObject::name(std::move(*name));
-    }
-    case '[': return parse_array(lexer, depth);
-    default: break;
+        case '(':
+            return parse_literal_string(lexer);
+        case '<':
+            if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
+                return parse_dictionary(lexer, depth);
+            return parse_hex_string(lexer);
+        case '/': {
+            auto name = parse_name(lexer);
+            if (!name) return std::nullopt;
+            return PdfObject::name(std::move(*name));
+        }
+        case '[':
+            return parse_array(lexer, depth);
+        default:
+            break;
     }
     if (numeric_byte(c)) return parse_number_or_reference(lexer);
     const std::string_view run = regular_run(lexer);
     std::optional<PdfObject> result;
-    if (run == "null") result = PdfObject::null();
-    else if (run == "true") result = PdfObject::make_bool(true);
-    else if (run == "false") result = PdfObject::make_bool(false);
+    if (run == "null")
+        result = PdfObject::null();
+    else if (run == "true")
+        result = PdfObject::make_bool(true);
+    else if (run == "false")
+        result = PdfObject::make_bool(false);
     if (result) lexer.position += run.size();
     return result;
 }
@@ -241,7 +261,8 @@ std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer) {
 
 bool expect_keyword(PdfLexer& lexer, std::string_view keyword) {
     skip_whitespace(lexer);
-    const std::string_view rest = lexer.data.substr(std::min<std::uint64_t>(lexer.position, lexer.data.size()));
+    const std::string_view rest =
+        lexer.data.substr(std::min<std::uint64_t>(lexer.position, lexer.data.size()));
     if (!rest.starts_with(keyword)) return false;
     if (rest.size() > keyword.size()) {
         const auto after = static_cast<unsigned char>(rest[keyword.size()]);
@@ -259,8 +280,10 @@ std::optional<std::uint64_t> searched_stream_end(std::string_view data, std::uin
     const std::size_t found = data.find("endstream", start);
     if (found == std::string_view::npos) return std::nullopt;
     std::uint64_t end = found;
-    if (end >= start + 2 && data[end - 2] == '\r' && data[end - 1] == '\n') end -= 2;
-    else if (end >= start + 1 && (data[end - 1] == '\n' || data[end - 1] == '\r')) end -= 1;
+    if (end >= start + 2 && data[end - 2] == '\r' && data[end - 1] == '\n')
+        end -= 2;
+    else if (end >= start + 1 && (data[end - 1] == '\n' || data[end - 1] == '\r'))
+        end -= 1;
     return end;
 }
 

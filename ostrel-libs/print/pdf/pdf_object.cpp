@@ -60,14 +60,20 @@ PdfObject PdfObject::make_reference(PdfObjectId id) {
 bool operator==(const PdfObject& a, const PdfObject& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case PdfKind::Null: return true;
-    case PdfKind::Bool: return a.boolean == b.boolean;
-    case PdfKind::Number:
-    case PdfKind::Name:
-    case PdfKind::String: return a.bytes == b.bytes;
-    case PdfKind::Array: return a.array == b.array;
-    case PdfKind::Dictionary: return a.dictionary == b.dictionary;
-    case PdfKind::Reference: return a.reference == b.reference;
+        case PdfKind::Null:
+            return true;
+        case PdfKind::Bool:
+            return a.boolean == b.boolean;
+        case PdfKind::Number:
+        case PdfKind::Name:
+        case PdfKind::String:
+            return a.bytes == b.bytes;
+        case PdfKind::Array:
+            return a.array == b.array;
+        case PdfKind::Dictionary:
+            return a.dictionary == b.dictionary;
+        case PdfKind::Reference:
+            return a.reference == b.reference;
     }
     return false;
 }
@@ -117,8 +123,8 @@ std::optional<double> number_value(const PdfObject& object) {
     if (text.size() > 1 && text.front() == '-' && (text[1] == '-' || text[1] == '+'))
         return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                           std::chars_format::fixed);
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -39,10 +39,13 @@ std::optional<PdfBox> read_rectangle(PdfResolver& r, const PdfObject* value) {
         if (!n || !std::isfinite(*n)) return std::nullopt;
         v[i] = *n;
     }
-    return PdfBox{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+    return PdfBox{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
+                  std::max(v[1], v[3])};
 }
 
-bool has_area(const PdfBox& b) { return b[2] - b[0] > 0 && b[3] - b[1] > 0; }
+bool has_area(const PdfBox& b) {
+    return b[2] - b[0] > 0 && b[3] - b[1] > 0;
+}
 
 // A link with no appearance of its own is never printed.
 bool unprinted_link(const PdfDictionary& annotation) {
@@ -77,13 +80,15 @@ AnnotationReading read_annotations(PdfResolver& r, std::span<const PdfObject> el
 }
 
 std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, PdfDictionary dictionary,
-                                                     const WalkEntry& entry, const Shared& ancestors_resources,
-                                                     std::optional<PdfObjectId> id) {
+                                                    const WalkEntry& entry,
+                                                    const Shared& ancestors_resources,
+                                                    std::optional<PdfObjectId> id) {
     PrintPdfPage page;
     if (const PdfObject* unit = dict_get(dictionary, "UserUnit")) {
         const auto value = resolve(r, *unit);
         const auto n = value ? number_value(*value) : std::nullopt;
-        if (!n || *n != 1.0) return std::unexpected(kPrefix + "nondefault or invalid UserUnit is not supported");
+        if (!n || *n != 1.0)
+            return std::unexpected(kPrefix + "nondefault or invalid UserUnit is not supported");
     }
     if (const PdfObject* contents = dict_get(dictionary, "Contents")) {
         const PdfObject as_written = *contents;
@@ -92,21 +97,24 @@ std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, PdfDictionar
         if (value->kind == PdfKind::Array) {
             for (const PdfObject& e : value->array)
                 if (e.kind != PdfKind::Reference)
-                    return std::unexpected(kPrefix + "a content array must contain stream references");
+                    return std::unexpected(kPrefix +
+                                           "a content array must contain stream references");
             remove_contents_entries(dictionary);
             dict_append(dictionary, "Contents", *value);
         } else if (value->kind == PdfKind::Null) {
             remove_contents_entries(dictionary);
         } else if (as_written.kind != PdfKind::Reference || value->kind != PdfKind::Dictionary) {
-            return std::unexpected(kPrefix + "page content must be a stream or an array of streams");
+            return std::unexpected(kPrefix +
+                                   "page content must be a stream or an array of streams");
         }
     }
     const auto media = read_rectangle(r, entry.media_box.get());
     page.media_box = media && has_area(*media) ? *media : PdfBox{0, 0, 612, 792};
     page.crop_box = page.media_box;
     if (const auto crop = read_rectangle(r, entry.crop_box.get())) {
-        const PdfBox clipped{std::max((*crop)[0], page.media_box[0]), std::max((*crop)[1], page.media_box[1]),
-                             std::min((*crop)[2], page.media_box[2]), std::min((*crop)[3], page.media_box[3])};
+        const PdfBox clipped{
+            std::max((*crop)[0], page.media_box[0]), std::max((*crop)[1], page.media_box[1]),
+            std::min((*crop)[2], page.media_box[2]), std::min((*crop)[3], page.media_box[3])};
         if (has_area(clipped)) page.crop_box = clipped;
     }
     if (entry.rotate) {
@@ -117,7 +125,8 @@ std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, PdfDictionar
             if (reduced % 90 == 0) page.rotation = static_cast<std::uint32_t>(reduced);
         }
     }
-    if (const PdfObject* annots = dict_get(dictionary, "Annots"); annots && annots->kind != PdfKind::Null) {
+    if (const PdfObject* annots = dict_get(dictionary, "Annots");
+        annots && annots->kind != PdfKind::Null) {
         const auto value = resolve(r, *annots);
         if (!value) {
             page.has_annotations = true;
@@ -133,12 +142,14 @@ std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, PdfDictionar
         }
     }
     bool own_resources = false;
-    if (const PdfObject* res = dict_get(dictionary, "Resources"); res && res->kind != PdfKind::Null) {
+    if (const PdfObject* res = dict_get(dictionary, "Resources");
+        res && res->kind != PdfKind::Null) {
         if (res->kind != PdfKind::Reference) {
             own_resources = true;
         } else {
             const auto it = r.locations.find(res->reference.number);
-            own_resources = it != r.locations.end() && it->second.kind != ObjectLocation::Kind::Free;
+            own_resources =
+                it != r.locations.end() && it->second.kind != ObjectLocation::Kind::Free;
         }
     }
     if (!own_resources) page.inherited_resources = ancestors_resources;
@@ -149,7 +160,9 @@ std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, PdfDictionar
 
 }  // namespace
 
-void remove_contents_entries(PdfDictionary& page) { dict_remove(page, "Contents"); }
+void remove_contents_entries(PdfDictionary& page) {
+    dict_remove(page, "Contents");
+}
 
 std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
     PdfResolver r;
@@ -166,7 +179,8 @@ std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
 
     const PdfObject* root = dict_get(pdf.trailer, "Root");
     auto catalog = root ? resolve(r, *root) : std::nullopt;
-    if (!catalog || catalog->kind != PdfKind::Dictionary) return std::unexpected(kPrefix + "no document catalog");
+    if (!catalog || catalog->kind != PdfKind::Dictionary)
+        return std::unexpected(kPrefix + "no document catalog");
     pdf.catalog = std::move(catalog->dictionary);
     const PdfObject* pages = dict_get(pdf.catalog, "Pages");
     if (!pages) return std::unexpected(kPrefix + "no page tree");
@@ -186,7 +200,8 @@ std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
             id = entry.node.reference;
         }
         auto node = resolve(r, entry.node);
-        if (!node || node->kind != PdfKind::Dictionary) return std::unexpected(kPrefix + "a page is missing");
+        if (!node || node->kind != PdfKind::Dictionary)
+            return std::unexpected(kPrefix + "a page is missing");
         PdfDictionary& d = node->dictionary;
         const Shared ancestors_resources = entry.resources;
         if (auto v = inherited_attribute(d, "MediaBox")) entry.media_box = std::move(v);
@@ -203,14 +218,16 @@ std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
             if (kids->array.size() + stack.size() > kMaxPrintPages)
                 return std::unexpected(kPrefix + "the page tree is too large");
             for (auto it = kids->array.rbegin(); it != kids->array.rend(); ++it)
-                stack.push_back({*it, entry.media_box, entry.crop_box, entry.rotate, entry.resources, entry.depth + 1});
+                stack.push_back({*it, entry.media_box, entry.crop_box, entry.rotate,
+                                 entry.resources, entry.depth + 1});
             continue;
         }
         auto page = build_page(r, std::move(d), entry, ancestors_resources, id);
         if (!page) return std::unexpected(page.error());
         pdf.pages.push_back(std::move(*page));
     }
-    if (r.budget.exceeded) return std::unexpected(kPrefix + "the parser memory budget was exceeded");
+    if (r.budget.exceeded)
+        return std::unexpected(kPrefix + "the parser memory budget was exceeded");
     if (pdf.pages.empty()) return std::unexpected(std::string("the print-ready PDF has no pages"));
     return pdf;
 }

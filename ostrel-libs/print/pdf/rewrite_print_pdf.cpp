@@ -11,7 +11,9 @@ namespace {
 
 const std::string kPrefix = "the print-ready PDF can't be fitted to the paper: ";
 
-RewriteError fail(const char* reason) { return {kPrefix + reason}; }
+RewriteError fail(const char* reason) {
+    return {kPrefix + reason};
+}
 
 bool annotations_block_fitting(const PrintPdfPage& page, const PdfDictionary& d) {
     const PdfObject* annots = dict_get(d, "Annots");
@@ -38,12 +40,13 @@ RewriteResult rewrite_print_pdf(const PrintPdf& pdf, std::span<const PagePlaceme
         dict_remove(d, "Rotate");
         if (placement.kind == PagePlacement::Kind::Fit) {
             if (dict_get(pdf.trailer, "Encrypt")) return fail("it is encrypted");
-            if (annotations_block_fitting(page, d)) return fail("flatten page annotations before using shrink-to-fit");
+            if (annotations_block_fitting(page, d))
+                return fail("flatten page annotations before using shrink-to-fit");
             std::string opening = "q";
             for (const double v : placement.transform) opening += ' ' + pdf_real_text(v);
             opening += " cm";
-            for (const double v : {placement.box_origin[0], placement.box_origin[1], placement.box_size[0],
-                                   placement.box_size[1]})
+            for (const double v : {placement.box_origin[0], placement.box_origin[1],
+                                   placement.box_size[0], placement.box_size[1]})
                 opening += ' ' + pdf_real_text(v);
             opening += " re W n\n";
             std::vector<PdfObject> contents;
@@ -56,12 +59,14 @@ RewriteResult rewrite_print_pdf(const PrintPdf& pdf, std::span<const PagePlaceme
             write_stream_object(update, close_number, "\nQ\n");
             contents.push_back(PdfObject::make_reference({open_number, 0}));
             if (const PdfObject* c = dict_get(d, "Contents")) {
-                if (c->kind == PdfKind::Array) contents.insert(contents.end(), c->array.begin(), c->array.end());
-                else contents.push_back(*c);
+                if (c->kind == PdfKind::Array)
+                    contents.insert(contents.end(), c->array.begin(), c->array.end());
+                else
+                    contents.push_back(*c);
             }
             contents.push_back(PdfObject::make_reference({close_number, 0}));
-            for (const std::string_view key :
-                 {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox", "Rotate", "Annots", "Contents"})
+            for (const std::string_view key : {"MediaBox", "CropBox", "BleedBox", "TrimBox",
+                                               "ArtBox", "Rotate", "Annots", "Contents"})
                 dict_remove(d, key);
             const double box[4] = {0, 0, placement.target_size[0], placement.target_size[1]};
             dict_append(d, "MediaBox", pdf_number_array(box));
@@ -82,7 +87,8 @@ RewriteResult rewrite_print_pdf(const PrintPdf& pdf, std::span<const PagePlaceme
         if (auto* error = std::get_if<std::string>(&laid)) return RewriteError{std::move(*error)};
     }
     if (update.entries.empty()) return RewrittenPdf{std::string(pdf.data)};
-    auto finished = finish_update(update, pdf.trailer, pdf.startxref_offset, pdf.xref_is_stream, next);
+    auto finished =
+        finish_update(update, pdf.trailer, pdf.startxref_offset, pdf.xref_is_stream, next);
     if (!finished) return RewriteError{std::move(finished.error())};
     return RewrittenPdf{std::move(*finished)};
 }

@@ -17,7 +17,9 @@ namespace {
 struct Inflater {
     z_stream stream{};
     bool ready = false;
-    explicit Inflater(bool zlib_header) { ready = inflateInit2(&stream, zlib_header ? 15 : -15) == Z_OK; }
+    explicit Inflater(bool zlib_header) {
+        ready = inflateInit2(&stream, zlib_header ? 15 : -15) == Z_OK;
+    }
     ~Inflater() {
         if (ready) inflateEnd(&stream);
     }
@@ -50,8 +52,8 @@ InflateResult inflate_limited(std::string_view input, bool zlib_header, std::uin
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(input.size(), 0xFFFF'FFFFu));
     std::string& out = result.bytes;
-    out.resize(static_cast<std::size_t>(
-        std::min<std::uint64_t>(limit, std::max<std::uint64_t>(64, 2 * std::uint64_t{input.size()}))));
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+        limit, std::max<std::uint64_t>(64, 2 * std::uint64_t{input.size()}))));
     std::size_t produced = 0;
     for (;;) {
         z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
@@ -77,10 +79,12 @@ InflateResult inflate_limited(std::string_view input, bool zlib_header, std::uin
                     return result;
                 }
                 out.resize(produced);
-                result.status = end == Z_STREAM_END ? InflateResult::Status::Ok : InflateResult::Status::Error;
+                result.status =
+                    end == Z_STREAM_END ? InflateResult::Status::Ok : InflateResult::Status::Error;
                 return result;
             }
-            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, 2 * std::uint64_t{out.size()})));
+            out.resize(static_cast<std::size_t>(
+                std::min<std::uint64_t>(limit, 2 * std::uint64_t{out.size()})));
             continue;
         }
         // A bad header or data, a checksum mismatch or input that ended early.
@@ -124,11 +128,20 @@ std::optional<std::string> apply_png_predictor(std::string data, const PdfDictio
             const int upper_left = j >= step ? prev[j - step] : 0;
             int add = 0;
             switch (type) {
-            case 1: add = left; break;
-            case 2: add = up; break;
-            case 3: add = (left + up) / 2; break;
-            case 4: add = paeth(left, up, upper_left); break;
-            default: break;
+                case 1:
+                    add = left;
+                    break;
+                case 2:
+                    add = up;
+                    break;
+                case 3:
+                    add = (left + up) / 2;
+                    break;
+                case 4:
+                    add = paeth(left, up, upper_left);
+                    break;
+                default:
+                    break;
             }
             row[j] = static_cast<std::uint8_t>(src[j] + add);
         }
@@ -160,7 +173,8 @@ std::optional<std::string> decode_stream(const PdfDictionary& dictionary, std::s
     }
     const PdfDictionary* parameters = nullptr;
     if (const PdfObject* p = dict_get(dictionary, "DecodeParms")) {
-        if (p->kind == PdfKind::Dictionary) parameters = &p->dictionary;
+        if (p->kind == PdfKind::Dictionary)
+            parameters = &p->dictionary;
         else if (p->kind == PdfKind::Array && !p->array.empty() &&
                  p->array.front().kind == PdfKind::Dictionary)
             parameters = &p->array.front().dictionary;
@@ -181,7 +195,8 @@ std::optional<std::string> decode_stream(const PdfDictionary& dictionary, std::s
             budget.exceeded = true;
             return std::nullopt;
         }
-        if (inflated.status == InflateResult::Status::Error && inflated.bytes.empty()) return std::nullopt;
+        if (inflated.status == InflateResult::Status::Error && inflated.bytes.empty())
+            return std::nullopt;
         auto predicted = apply_png_predictor(std::move(inflated.bytes), parameters, limit);
         if (!predicted) return std::nullopt;
         output = std::move(*predicted);

@@ -57,7 +57,8 @@ std::optional<PdfDictionary> read_classic_section(PdfResolver& r, PdfLexer& lexe
             if (!offset || !generation) return std::nullopt;
             skip_whitespace(lexer);
             std::uint64_t end = lexer.position;
-            while (end < lexer.data.size() && !pdf_is_whitespace(static_cast<unsigned char>(lexer.data[end])) &&
+            while (end < lexer.data.size() &&
+                   !pdf_is_whitespace(static_cast<unsigned char>(lexer.data[end])) &&
                    !pdf_is_delimiter(static_cast<unsigned char>(lexer.data[end])))
                 ++end;
             const std::string_view type = lexer.data.substr(lexer.position, end - lexer.position);
@@ -184,7 +185,8 @@ std::expected<XrefSections, std::string> read_xref_sections(PdfResolver& r) {
             } else if (!r.budget.exceeded) {
                 auto object = parse_indirect_object(r.data, offset, r.budget);
                 if (object && object->object.kind == PdfKind::Dictionary && object->stream &&
-                    read_xref_stream(object->object.dictionary, *object->stream, r.locations, r.budget)) {
+                    read_xref_stream(object->object.dictionary, *object->stream, r.locations,
+                                     r.budget)) {
                     trailer = std::move(object->object.dictionary);
                     is_stream = true;
                 }
@@ -217,7 +219,8 @@ ObjectStreamIndex& object_stream(PdfResolver& r, std::uint32_t number) {
     const auto it = r.locations.find(number);
     if (it == r.locations.end() || it->second.kind != ObjectLocation::Kind::InFile) return index;
     auto object = parse_indirect_object(r.data, it->second.offset, r.budget);
-    if (!object || object->number != number || object->object.kind != PdfKind::Dictionary || !object->stream)
+    if (!object || object->number != number || object->object.kind != PdfKind::Dictionary ||
+        !object->stream)
         return index;
     const PdfDictionary& d = object->object.dictionary;
     const PdfObject* type = dict_get(d, "Type");
@@ -249,27 +252,29 @@ std::optional<PdfObject> lookup(PdfResolver& r, std::uint32_t number) {
     if (it == r.locations.end()) return std::nullopt;
     const ObjectLocation location = it->second;
     switch (location.kind) {
-    case ObjectLocation::Kind::Free: return std::nullopt;
-    case ObjectLocation::Kind::InFile: {
-        auto object = parse_indirect_object(r.data, location.offset, r.budget);
-        if (!object || object->number != number) return std::nullopt;
-        return std::move(object->object);
-    }
-    case ObjectLocation::Kind::InStream: {
-        ObjectStreamIndex& index = object_stream(r, location.stream_number);
-        if (index.failed || location.index >= index.pairs.size() ||
-            index.pairs[location.index].first != number)
+        case ObjectLocation::Kind::Free:
             return std::nullopt;
-        PdfLexer lexer = PdfLexer::over(index.decoded, index.pairs[location.index].second, r.budget);
-        if (lexer.position > lexer.data.size()) return std::nullopt;
-        auto object = parse_object(lexer, 0);
-        if (lexer.exceeded) {
-            r.budget.exceeded = true;
-            return std::nullopt;
+        case ObjectLocation::Kind::InFile: {
+            auto object = parse_indirect_object(r.data, location.offset, r.budget);
+            if (!object || object->number != number) return std::nullopt;
+            return std::move(object->object);
         }
-        if (!r.budget.charge_cursor(lexer.object_count, lexer.memory_used)) return std::nullopt;
-        return object;
-    }
+        case ObjectLocation::Kind::InStream: {
+            ObjectStreamIndex& index = object_stream(r, location.stream_number);
+            if (index.failed || location.index >= index.pairs.size() ||
+                index.pairs[location.index].first != number)
+                return std::nullopt;
+            PdfLexer lexer =
+                PdfLexer::over(index.decoded, index.pairs[location.index].second, r.budget);
+            if (lexer.position > lexer.data.size()) return std::nullopt;
+            auto object = parse_object(lexer, 0);
+            if (lexer.exceeded) {
+                r.budget.exceeded = true;
+                return std::nullopt;
+            }
+            if (!r.budget.charge_cursor(lexer.object_count, lexer.memory_used)) return std::nullopt;
+            return object;
+        }
     }
     return std::nullopt;
 }
@@ -295,7 +300,8 @@ std::uint32_t next_object_number(const LocationMap& map, const PdfDictionary& tr
         for (const auto& [number, location] : map) largest = std::max(largest, number);
         next = std::min<std::uint64_t>(std::uint64_t{largest} + 1, 0xFFFF'FFFFu);
     }
-    if (const auto size = direct_integer(trailer, "Size"); size && *size >= 0 && *size <= 0xFFFF'FFFFll)
+    if (const auto size = direct_integer(trailer, "Size");
+        size && *size >= 0 && *size <= 0xFFFF'FFFFll)
         next = std::max<std::uint64_t>(next, static_cast<std::uint64_t>(*size));
     return static_cast<std::uint32_t>(next);
 }

@@ -1,9 +1,10 @@
 // ostrel-libs/print/pdf/tests/pdf_lexer_test.cpp — single objects, indirect
 // objects with their stream extents, the cursor limits and typed arrays.
+#include "ostrel-libs/print/pdf/pdf_lexer.h"
+
 #include <gtest/gtest.h>
 
 #include "ostrel-libs/print/pdf/pdf_arrays.h"
-#include "ostrel-libs/print/pdf/pdf_lexer.h"
 
 namespace ostrel::print {
 namespace {
@@ -39,9 +40,9 @@ TEST(PdfObjectParse, EdgeCases) {
         bool parses;
     };
     const Case cases[] = {
-        {"/A#G1", true}, {"/", true},        {"<</A 1 2>>", false}, {"<</A>>", false}, {"(abc", false},
-        {"<48 65", false}, {"1.2.3", true}, {"+", false},          {".", false},      {"nul", false},
-        {"]", false},
+        {"/A#G1", true}, {"/", true},       {"<</A 1 2>>", false}, {"<</A>>", false},
+        {"(abc", false}, {"<48 65", false}, {"1.2.3", true},       {"+", false},
+        {".", false},    {"nul", false},    {"]", false},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.text).has_value(), c.parses) << c.text;
     EXPECT_EQ(parse("/A#G1")->bytes, "A#G1");
@@ -145,7 +146,8 @@ TEST(PdfArrays, TypedReadings) {
     const auto names = parse("[/FlateDecode]");
     EXPECT_EQ(pdf_array_names(names->array)->size(), 1u);
     EXPECT_FALSE(pdf_array_names(parse("[/A 1]")->array));
-    for (const char* bad : {"[9]", "[-1]", "[2.5]"}) EXPECT_FALSE(pdf_array_widths(parse(bad)->array)) << bad;
+    for (const char* bad : {"[9]", "[-1]", "[2.5]"})
+        EXPECT_FALSE(pdf_array_widths(parse(bad)->array)) << bad;
     EXPECT_EQ(*pdf_array_widths(parse("[1 2 0]")->array), (std::vector<std::uint64_t>{1, 2, 0}));
     EXPECT_EQ(pdf_array_integers(parse("[0 5 10 2]")->array)->size(), 4u);
     EXPECT_TRUE(pdf_array_integers(parse("[]")->array)->empty());
