@@ -3,6 +3,7 @@
 // references, each charged to the cursor's object and memory limits.
 #include "ostrel-libs/print/pdf/pdf_lexer.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -10,9 +11,15 @@ namespace ostrel::print {
 
 namespace {
 
-bool regular(unsigned char c) {
-    return !pdf_is_whitespace(c) && !pdf_is_delimiter(c);
-}
+// Byte classes: 1 whitespace, 2 delimiter, 0 regular.
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : {'\0', '\t', '\n', '\f', '\r', ' '}) t[static_cast<unsigned char>(c)] = 1;
+    for (unsigned char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'}) t[c] = 2;
+    return t;
+}();
+
+bool regular(unsigned char c) { return kClasses[c] == 0; }
 
 std::string_view regular_run(const PdfLexer& lexer) {
     std::uint64_t end = lexer.position;
@@ -42,6 +49,7 @@ std::optional<std::string> parse_name(PdfLexer& lexer) {
     const std::string_view run = regular_run(lexer);
     if (!charge(lexer, run.size() + 1)) return std::nullopt;
     lexer.position += run.size();
+    if (run.find('#') == std::string_view::npos) return std::string(run);
     std::string name;
     name.reserve(run.size());
     for (std::size_t i = 0; i < run.size(); ++i) {
@@ -109,6 +117,7 @@ std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
 std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
     lexer.position += 2;
     PdfDictionary dictionary;
+    dictionary.entries.reserve(8);
     for (;;) {
         skip_whitespace(lexer);
         if (lexer.position >= lexer.data.size()) return std::nullopt;
@@ -168,34 +177,16 @@ PdfLexer PdfLexer::over(std::string_view data, std::uint64_t position, const Par
     return lexer;
 }
 
-bool pdf_is_whitespace(unsigned char c) {
-    return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
+bool pdf_is_whitespace(unsigned char c) { return kClasses[c] == 1; }
 
-bool pdf_is_delimiter(unsigned char c) {
-    switch (c) {
-        case '%':
-        case '(':
-        case ')':
-        case '/':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-            return true;
-        default:
-            return false;
-    }
-}
+bool pdf_is_delimiter(unsigned char c) { return kClasses[c] == 2; }
 
 void skip_whitespace(PdfLexer& lexer) {
     const std::string_view d = lexer.data;
     std::uint64_t p = lexer.position;
     while (p < d.size()) {
         const auto c = static_cast<unsigned char>(d[p]);
-        if (pdf_is_whitespace(c)) {
+        if (kClasses[c] == 1) {
             ++p;
         } else if (c == '%') {
             while (p < d.size() && d[p] != '\r' && d[p] != '\n') ++p;

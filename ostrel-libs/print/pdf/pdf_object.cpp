@@ -85,7 +85,11 @@ const PdfObject* dict_get(const PdfDictionary& dictionary, std::string_view key)
 }
 
 void dict_set_parsed(PdfDictionary& dictionary, std::string key, PdfObject value) {
-    dict_remove(dictionary, key);
+    for (const PdfDictEntry& e : dictionary.entries)
+        if (e.key == key) {
+            dict_remove(dictionary, key);
+            break;
+        }
     dictionary.entries.push_back({std::move(key), std::move(value)});
 }
 
