@@ -8,6 +8,10 @@
 
 namespace ostrel::print {
 
+PdfObject PdfObject::null() { return {}; }
+
+bool operator==(const PdfDictionary& a, const PdfDictionary& b) { return a.entries == b.entries; }
+
 PdfObject PdfObject::make_bool(bool value) {
     PdfObject o;
     o.kind = PdfKind::Bool;

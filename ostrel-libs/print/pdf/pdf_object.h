@@ -39,7 +39,7 @@ struct PdfDictEntry;
 struct PdfDictionary {
     std::vector<PdfDictEntry> entries;
 
-    friend bool operator==(const PdfDictionary&, const PdfDictionary&) = default;
+    friend bool operator==(const PdfDictionary& a, const PdfDictionary& b);
 };
 
 struct PdfObject {
@@ -52,7 +52,7 @@ struct PdfObject {
     PdfDictionary dictionary;
     PdfObjectId reference;
 
-    static PdfObject null() { return {}; }
+    static PdfObject null();
     static PdfObject make_bool(bool value);
     static PdfObject number(std::string text);
     static PdfObject name(std::string name);
