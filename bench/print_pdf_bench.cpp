@@ -53,8 +53,10 @@ BENCHMARK(BM_RewriteCopies)->Unit(benchmark::kMillisecond);
 void BM_PdfObjectParse(benchmark::State& state) {
     std::string text = "[";
     for (int i = 0; i < 2'000; ++i)
-        text += "<</Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(i) +
-                " 0 R /Resources <</Font <</F1 7 0 R>> /ProcSet [/PDF /Text]>> /Rotate 0 /Name (page \\(x\\))>> ";
+        text += "<</Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                std::to_string(i) +
+                " 0 R /Resources <</Font <</F1 7 0 R>> /ProcSet [/PDF /Text]>> /Rotate 0 /Name "
+                "(page \\(x\\))>> ";
     text += "]";
     for (auto _ : state) {
         PdfLexer lexer;

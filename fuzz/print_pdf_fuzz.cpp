@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)check_paper_sizes(pdf->pages, 612, 792, false, 0);
     const auto placements = check_paper_sizes(pdf->pages, 595.28, 841.89, true, 18);
     if (!placements) return 0;
-    for (const auto& [copies, sides] : {std::pair{1u, Sides::OneSided}, std::pair{3u, Sides::TwoSided}}) {
+    for (const auto& [copies, sides] :
+         {std::pair{1u, Sides::OneSided}, std::pair{3u, Sides::TwoSided}}) {
         const RewriteResult result = rewrite_print_pdf(*pdf, *placements, copies, sides);
-        if (const auto* rewritten = std::get_if<RewrittenPdf>(&result)) (void)read_print_pdf(rewritten->bytes);
+        if (const auto* rewritten = std::get_if<RewrittenPdf>(&result))
+            (void)read_print_pdf(rewritten->bytes);
     }
     return 0;
 }

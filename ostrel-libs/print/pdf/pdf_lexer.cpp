@@ -14,12 +14,15 @@ namespace {
 // Byte classes: 1 whitespace, 2 delimiter, 0 regular.
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> t{};
-    for (unsigned char c : {'\0', '\t', '\n', '\f', '\r', ' '}) t[static_cast<unsigned char>(c)] = 1;
+    for (unsigned char c : {'\0', '\t', '\n', '\f', '\r', ' '})
+        t[static_cast<unsigned char>(c)] = 1;
     for (unsigned char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'}) t[c] = 2;
     return t;
 }();
 
-bool regular(unsigned char c) { return kClasses[c] == 0; }
+bool regular(unsigned char c) {
+    return kClasses[c] == 0;
+}
 
 std::string_view regular_run(const PdfLexer& lexer) {
     std::uint64_t end = lexer.position;
@@ -177,9 +180,13 @@ PdfLexer PdfLexer::over(std::string_view data, std::uint64_t position, const Par
     return lexer;
 }
 
-bool pdf_is_whitespace(unsigned char c) { return kClasses[c] == 1; }
+bool pdf_is_whitespace(unsigned char c) {
+    return kClasses[c] == 1;
+}
 
-bool pdf_is_delimiter(unsigned char c) { return kClasses[c] == 2; }
+bool pdf_is_delimiter(unsigned char c) {
+    return kClasses[c] == 2;
+}
 
 void skip_whitespace(PdfLexer& lexer) {
     const std::string_view d = lexer.data;

@@ -8,9 +8,13 @@
 
 namespace ostrel::print {
 
-PdfObject PdfObject::null() { return {}; }
+PdfObject PdfObject::null() {
+    return {};
+}
 
-bool operator==(const PdfDictionary& a, const PdfDictionary& b) { return a.entries == b.entries; }
+bool operator==(const PdfDictionary& a, const PdfDictionary& b) {
+    return a.entries == b.entries;
+}
 
 PdfObject PdfObject::make_bool(bool value) {
     PdfObject o;
