@@ -40,10 +40,6 @@ CommandResult pivot_show_details_command(Engine& engine, const nlohmann::json& p
 CommandResult pivot_options_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_delete_command(Engine& engine, const nlohmann::json& params);
 
-// A copy of the parameters (an empty object when they are not one) with
-// `key` set to `value`.
-nlohmann::json with_param(const nlohmann::json& params, std::string_view key, nlohmann::json value);
-
 // The JSON description of one pivot table ("id", "name", "sheet", "anchor",
 // "range", "source", the four areas, the layout options, calculated fields).
 nlohmann::json describe_pivot(const model::Workbook& workbook, std::size_t sheet,

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 
@@ -47,12 +48,6 @@ std::string_view layout_name(model::PivotLayout layout) {
 }
 
 }  // namespace
-
-Json with_param(const Json& params, std::string_view key, Json value) {
-    Json out = params.is_object() ? params : Json::object();
-    out[std::string(key)] = std::move(value);
-    return out;
-}
 
 CommandResult pivot_layout_command(Engine& engine, const Json& params) {
     std::optional<model::PivotLayout> layout;
