@@ -21,7 +21,8 @@ constexpr CommandRow kRows[] = {
      .label = "Recommended PivotTables",
      .menu = {"Insert", "Tables"},
      .params = "{source?, apply?: index, destination?} → suggestions [{index, title, rows, "
-               "columns, values}]; with apply, creates that one"},
+               "columns, values}]; with apply, creates that one",
+     .run = insert_recommended_pivot_tables_command},
     {.id = "table.summarizePivot",
      .label = "Summarize with PivotTable",
      .menu = {"Table Design", "Tools"},
@@ -42,7 +43,8 @@ constexpr CommandRow kRows[] = {
                "at the active cell), type?: column|bar|line|pie|area|… (default column), subtype?, "
                "title?, at?: \"H2\", width?, height?} adds a chart bound to the PivotTable's "
                "report: categories are the innermost row items, series the column items × value "
-               "fields; it follows refreshes and layout changes → {chart, pivot, series}"},
+               "fields; it follows refreshes and layout changes → {chart, pivot, series}",
+     .run = insert_pivot_chart_command},
     {.id = "pivot.fields",
      .label = "PivotTable Fields",
      .params =

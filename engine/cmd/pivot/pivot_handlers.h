@@ -39,6 +39,8 @@ CommandResult pivot_change_source_command(Engine& engine, const nlohmann::json& 
 CommandResult pivot_show_details_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_options_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_delete_command(Engine& engine, const nlohmann::json& params);
+CommandResult insert_pivot_chart_command(Engine& engine, const nlohmann::json& params);
+CommandResult insert_recommended_pivot_tables_command(Engine& engine, const nlohmann::json& params);
 
 // The JSON description of one pivot table ("id", "name", "sheet", "anchor",
 // "range", "source", the four areas, the layout options, calculated fields).
