@@ -73,6 +73,19 @@ TEST(PivotProbes, RecordsBehindACellFollowItsItemsInSourceOrder) {
     EXPECT_FALSE(label->has_value());
 }
 
+TEST(PivotProbes, ACollapsedItemListsItsWholeGroup) {
+    ProbeFixture f;
+    auto& p = f.wb.sheet_mut(1).pivots.write()[0];
+    p.columns.clear();
+    p.rows.push_back(field("Kind"));
+    p.rows[0].collapsed_items = {"west"};
+    ASSERT_TRUE(refresh_pivot(f.wb, 1, 0, false, plain_pivot_cell_style));
+    // Header row 0; East 1 (a 2), North 3 (a 4), West collapsed at 5, the
+    // grand total at 6.
+    EXPECT_EQ(f.records(5, 1), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(f.records(2, 1), (std::vector<std::size_t>{0}));
+}
+
 TEST(PivotProbes, AnEmptyRankCellOfTheGrandTotalRowIsADataCell) {
     ProbeFixture f;
     f.wb.sheet_mut(1).pivots.write()[0].values[0].show_as = model::ShowAs::Rank;
