@@ -34,8 +34,9 @@ std::optional<std::string> source_text(XlsxReadContext& ctx, const XmlElement& s
         if (!trimmed.empty()) return std::string(trimmed);
     }
     if (source.attr("id"))
-        ctx.note("a PivotTable's source is in another workbook; its source reference may not "
-                 "resolve");
+        ctx.note(
+            "a PivotTable's source is in another workbook; its source reference may not "
+            "resolve");
     const auto ref = source.attr("ref");
     const auto range = ref ? parse_range_ref(strip_dollar_signs(*ref)) : std::nullopt;
     if (!range) {

@@ -14,11 +14,13 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",  "Average", "Max",
-                                                "Min",     "Product", "Count",  "StdDev",
-                                                "StdDevp", "Var",    "Varp"};
+constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",   "Average", "Max",
+                                                "Min",     "Product", "Count",   "StdDev",
+                                                "StdDevp", "Var",     "Varp"};
 
-bool hidden(const XmlElement& item) { return item.attr_bool("h").value_or(false); }
+bool hidden(const XmlElement& item) {
+    return item.attr_bool("h").value_or(false);
+}
 
 // The item text at the item's x, when x indexes one.
 const std::string* item_at(const XmlElement& item, std::span<const std::string> texts) {
@@ -31,9 +33,12 @@ bool layout_flag(const XmlElement& element, std::string_view name) {
 }
 
 void set_layout_from_field(model::PivotTable& table, const XmlElement& field) {
-    if (layout_flag(field, "compact")) table.layout = model::PivotLayout::Compact;
-    else if (layout_flag(field, "outline")) table.layout = model::PivotLayout::Outline;
-    else table.layout = model::PivotLayout::Tabular;
+    if (layout_flag(field, "compact"))
+        table.layout = model::PivotLayout::Compact;
+    else if (layout_flag(field, "outline"))
+        table.layout = model::PivotLayout::Outline;
+    else
+        table.layout = model::PivotLayout::Tabular;
     table.subtotals = layout_flag(field, "defaultSubtotal");
     table.subtotals_top = layout_flag(field, "subtotalTop");
 }
@@ -57,11 +62,16 @@ model::ShowAs show_as_of(XlsxReadContext& ctx, const XmlElement& data_field) {
     std::optional<model::ShowAs> show = show_as_from_ext(data_field, unsupported);
     if (!show) {
         const std::string_view as = data_field.attr("showDataAs").value_or("normal");
-        if (as == "normal") show = model::ShowAs::Normal;
-        else if (as == "percentOfTotal") show = model::ShowAs::PercentOfGrandTotal;
-        else if (as == "percentOfCol") show = model::ShowAs::PercentOfColumnTotal;
-        else if (as == "percentOfRow") show = model::ShowAs::PercentOfRowTotal;
-        else if (as == "runTotal") show = model::ShowAs::RunningTotal;
+        if (as == "normal")
+            show = model::ShowAs::Normal;
+        else if (as == "percentOfTotal")
+            show = model::ShowAs::PercentOfGrandTotal;
+        else if (as == "percentOfCol")
+            show = model::ShowAs::PercentOfColumnTotal;
+        else if (as == "percentOfRow")
+            show = model::ShowAs::PercentOfRowTotal;
+        else if (as == "runTotal")
+            show = model::ShowAs::RunningTotal;
         else {
             unsupported = std::string(as);
             show = model::ShowAs::Normal;
@@ -107,8 +117,8 @@ std::optional<std::pair<std::string, model::DateGroup>> resolve_pivot_source_fie
     }
     if (!field.group) {
         if (!field.database_field) {
-            push_import_note_owned(notes, "PivotTable field \"" + field.name +
-                                              "\" (grouped items) is not supported");
+            push_import_note_owned(
+                notes, "PivotTable field \"" + field.name + "\" (grouped items) is not supported");
             return std::nullopt;
         }
         return std::pair(field.name, model::DateGroup::None);
@@ -178,8 +188,10 @@ AxisFields read_axis_fields(const PivotCacheInfo& cache,
         if (static_cast<std::uint64_t>(i) < pivot_fields.size()) {
             const XmlElement& pf = *pivot_fields[static_cast<std::size_t>(i)];
             const std::string_view sort = pf.attr("sortType").value_or("");
-            if (sort == "ascending") field.sort = model::PivotSort::Asc;
-            else if (sort == "descending") field.sort = model::PivotSort::Desc;
+            if (sort == "ascending")
+                field.sort = model::PivotSort::Asc;
+            else if (sort == "descending")
+                field.sort = model::PivotSort::Desc;
             const auto items = data_items_of(pf);
             const std::vector<std::string>& texts =
                 cache.fields[static_cast<std::size_t>(i)].item_texts();
@@ -346,7 +358,9 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
     table.anchor = CellRef{r1, c1};
     const std::size_t n = page_fields.size();
     std::uint32_t top = r1;
-    if (n > 0) top = static_cast<std::uint64_t>(r1) >= n + 1 ? static_cast<std::uint32_t>(r1 - (n + 1)) : 0;
+    if (n > 0)
+        top =
+            static_cast<std::uint64_t>(r1) >= n + 1 ? static_cast<std::uint32_t>(r1 - (n + 1)) : 0;
     table.last_range = RangeRef{CellRef{top, c1}, CellRef{r2, c2}};
     return table;
 }
@@ -377,7 +391,8 @@ std::expected<std::vector<model::PivotTable>, XlsxError> read_pivot_parts(
         }
         if (!cache_part) {
             if (const auto id = (*root)->attr_u32("cacheId")) {
-                if (const auto found = index.cache_parts.find(*id); found != index.cache_parts.end())
+                if (const auto found = index.cache_parts.find(*id);
+                    found != index.cache_parts.end())
                     cache_part = found->second;
             }
         }

@@ -355,7 +355,8 @@ ItemKey pivot_item_key(const Value& value) {
 
 std::string worksheet_source_xml(std::string_view sheet_name, const RangeRef& range) {
     std::size_t pos = 0;
-    for (std::size_t n = 0; n < 31 && pos < sheet_name.size(); ++n) next_code_point(sheet_name, pos);
+    for (std::size_t n = 0; n < 31 && pos < sheet_name.size(); ++n)
+        next_code_point(sheet_name, pos);
     return "<worksheetSource ref=\"" + range.to_a1() + "\" sheet=\"" +
            escape_xml_attr(sheet_name.substr(0, pos)) + "\"/>";
 }
@@ -487,8 +488,10 @@ PivotCacheResult build_pivot_cache(const model::Workbook& workbook, std::size_t 
             build.fields[*at].shared = true;
     }
     for (CacheField& field : build.fields) {
-        if (field.is_group()) field.shared = false;
-        else if (field.source_col && shows_non_numbers(field.stats)) field.shared = true;
+        if (field.is_group())
+            field.shared = false;
+        else if (field.source_col && shows_non_numbers(field.stats))
+            field.shared = true;
     }
 
     const std::uint64_t record_values = std::uint64_t{build.record_rows.size()} * width;

@@ -51,8 +51,9 @@ void append_shared_items(std::string& out, const CacheField& field, bool date190
     const PivotFieldSummary& s = field.stats;
     out += "<sharedItems";
     if (field.is_group()) {
-        out += " containsSemiMixedTypes=\"0\" containsNonDate=\"0\" containsDate=\"1\" "
-               "containsString=\"0\"";
+        out +=
+            " containsSemiMixedTypes=\"0\" containsNonDate=\"0\" containsDate=\"1\" "
+            "containsString=\"0\"";
         if (s.blank) out += " containsBlank=\"1\"";
         const auto min = pivot_iso_datetime(date1904, s.min);
         const auto max = pivot_iso_datetime(date1904, s.max);
@@ -102,7 +103,8 @@ void append_field_group(std::string& out, const CacheField& field, bool date1904
     out += "/><groupItems count=\"";
     push_decimal(out, field.group_items.size());
     out += "\">";
-    for (const std::string& item : field.group_items) out += "<s v=\"" + escape_xml_attr(item) + "\"/>";
+    for (const std::string& item : field.group_items)
+        out += "<s v=\"" + escape_xml_attr(item) + "\"/>";
     out += "</groupItems></fieldGroup>";
 }
 
@@ -112,8 +114,8 @@ std::optional<std::string> pivot_iso_datetime(bool date1904, double serial) {
     const auto parts = serial_to_datetime(date1904, serial);
     if (!parts) return std::nullopt;
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", parts->year,
-                  parts->month, parts->day, parts->hour, parts->minute, parts->second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", parts->year, parts->month,
+                  parts->day, parts->hour, parts->minute, parts->second);
     return std::string(buffer);
 }
 
@@ -178,8 +180,9 @@ std::string pivot_cache_definition_xml(const PivotCacheBuild& build, bool date19
     } else {
         out += " saveData=\"0\"";
     }
-    out += " refreshOnLoad=\"1\" refreshedBy=\"Tessary\" createdVersion=\"6\" "
-           "refreshedVersion=\"6\" minRefreshableVersion=\"3\">";
+    out +=
+        " refreshOnLoad=\"1\" refreshedBy=\"Tessary\" createdVersion=\"6\" "
+        "refreshedVersion=\"6\" minRefreshableVersion=\"3\">";
     out += "<cacheSource type=\"worksheet\">";
     out += build.area.source_xml;
     out += "</cacheSource><cacheFields count=\"";
@@ -222,8 +225,8 @@ std::string pivot_cache_records_xml(const PivotCacheBuild& build, const model::S
                 out += "\"/>";
                 continue;
             }
-            const Value* value = source.value_ref_at(build.record_rows[r],
-                                                     build.area.first_col + *field.source_col);
+            const Value* value =
+                source.value_ref_at(build.record_rows[r], build.area.first_col + *field.source_col);
             if (!value) {
                 out += "<m/>";
                 continue;
@@ -245,8 +248,8 @@ void write_pivot_cache_parts(PivotSaveState& state, const model::Workbook& workb
         const model::PivotTable& pivot = (*sheet.pivots)[p];
         PivotCacheResult built = build_pivot_cache(workbook, sheet_index, pivot);
         if (!built.build) {
-            std::string text = "sheet \"" + sheet.name + "\": PivotTable \"" + pivot.name +
-                               "\" was not saved; ";
+            std::string text =
+                "sheet \"" + sheet.name + "\": PivotTable \"" + pivot.name + "\" was not saved; ";
             switch (built.problem) {
                 case PivotCacheProblem::NoSource:
                     text += "its source \"" + pivot.source +
@@ -280,7 +283,8 @@ void write_pivot_cache_parts(PivotSaveState& state, const model::Workbook& workb
                     pivot_cache_definition_xml(build, date1904, records_id), kDefinitionType);
         state.caches.emplace_back(n, numbered("pivotCache/pivotCacheDefinition", n, ".xml"));
         const std::uint32_t m = ++state.table_counter;
-        add_relationship(sheet_rels, "pivotTable", numbered("../pivotTables/pivotTable", m, ".xml"));
+        add_relationship(sheet_rels, "pivotTable",
+                         numbered("../pivotTables/pivotTable", m, ".xml"));
         RelationshipList table_rels;
         add_relationship(table_rels, "pivotCacheDefinition",
                          numbered("../pivotCache/pivotCacheDefinition", n, ".xml"));

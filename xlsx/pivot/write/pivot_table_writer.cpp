@@ -22,12 +22,12 @@ constexpr std::string_view kX14Ns = "http://schemas.microsoft.com/office/spreads
 constexpr std::string_view kTableType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml";
 
-constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",  "Average", "Max",
-                                                "Min",     "Product", "Count",  "StdDev",
-                                                "StdDevp", "Var",    "Varp"};
-constexpr std::string_view kSubtotalNames[] = {"sum",       "count",  "average", "max",
-                                               "min",       "product", "countNums", "stdDev",
-                                               "stdDevp",   "var",    "varp"};
+constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",   "Average", "Max",
+                                                "Min",     "Product", "Count",   "StdDev",
+                                                "StdDevp", "Var",     "Varp"};
+constexpr std::string_view kSubtotalNames[] = {"sum",     "count",   "average",   "max",
+                                               "min",     "product", "countNums", "stdDev",
+                                               "stdDevp", "var",     "varp"};
 
 void push_attr(std::string& out, std::string_view name, std::uint64_t value) {
     out += ' ';
@@ -121,7 +121,8 @@ std::vector<std::string> cache_field_item_texts(const CacheField& field) {
 std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::PivotTable& pivot,
                                  PivotNumberFormatLookup number_format) {
     const std::span<const CacheField> fields = pending.fields;
-    const std::vector<std::size_t> rows = axis_cache_fields(pending.axis_map, pivot.rows.size(), true);
+    const std::vector<std::size_t> rows =
+        axis_cache_fields(pending.axis_map, pivot.rows.size(), true);
     const std::vector<std::size_t> cols =
         axis_cache_fields(pending.axis_map, pivot.rows.size(), false);
     const std::size_t R = rows.size();
@@ -137,7 +138,8 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
     for (const model::PivotFilter& filter : pivot.filters) {
         std::optional<std::size_t> on_axis;
         for (std::size_t i = 0; i < axis.size() && i < pending.axis_map.size() && !on_axis; ++i)
-            if (pending.axis_map[i] && lowercase_forms_equal(axis[i]->source_col, filter.source_col))
+            if (pending.axis_map[i] &&
+                lowercase_forms_equal(axis[i]->source_col, filter.source_col))
                 on_axis = *pending.axis_map[i];
         if (on_axis) {
             filter_map[*on_axis] = &filter;
@@ -171,10 +173,11 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
     out += kMainNs;
     out += "\" name=\"" + escape_xml_attr(name) + "\"";
     push_attr(out, "cacheId", pending.cache_id);
-    out += " applyNumberFormats=\"0\" applyBorderFormats=\"0\" applyFontFormats=\"0\" "
-           "applyPatternFormats=\"0\" applyAlignmentFormats=\"0\" applyWidthHeightFormats=\"1\" "
-           "dataCaption=\"Values\" updatedVersion=\"6\" minRefreshableVersion=\"3\" "
-           "useAutoFormatting=\"1\" itemPrintTitles=\"1\" createdVersion=\"6\" indent=\"0\"";
+    out +=
+        " applyNumberFormats=\"0\" applyBorderFormats=\"0\" applyFontFormats=\"0\" "
+        "applyPatternFormats=\"0\" applyAlignmentFormats=\"0\" applyWidthHeightFormats=\"1\" "
+        "dataCaption=\"Values\" updatedVersion=\"6\" minRefreshableVersion=\"3\" "
+        "useAutoFormatting=\"1\" itemPrintTitles=\"1\" createdVersion=\"6\" indent=\"0\"";
     switch (pivot.layout) {
         case model::PivotLayout::Compact:
             out += " outline=\"1\" outlineData=\"1\"";
@@ -203,8 +206,10 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
     const std::uint64_t first_data_row = C > 0 ? C + 1 + (values_cols ? 1 : 0) : 1;
     const std::size_t X = R + (values_rows ? 1 : 0);
     std::uint64_t first_data_col = 0;
-    if (pivot.layout == model::PivotLayout::Compact) first_data_col = (X > 0 || C > 0) ? 1 : 0;
-    else first_data_col = X > 0 ? X : (C > 0 ? 1 : 0);
+    if (pivot.layout == model::PivotLayout::Compact)
+        first_data_col = (X > 0 || C > 0) ? 1 : 0;
+    else
+        first_data_col = X > 0 ? X : (C > 0 ? 1 : 0);
     out += "<location ref=\"" + RangeRef{pivot.anchor, last}.to_a1() + "\"";
     push_attr(out, "firstHeaderRow", first_header_row);
     push_attr(out, "firstDataRow", first_data_row);
@@ -225,15 +230,20 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
         const bool is_row = contains(rows, j);
         const bool is_col = !is_row && contains(cols, j);
         const bool is_page = !is_row && !is_col && contains(page_fields, j);
-        if (is_row) out += " axis=\"axisRow\"";
-        else if (is_col) out += " axis=\"axisCol\"";
-        else if (is_page) out += " axis=\"axisPage\"";
+        if (is_row)
+            out += " axis=\"axisRow\"";
+        else if (is_col)
+            out += " axis=\"axisCol\"";
+        else if (is_page)
+            out += " axis=\"axisPage\"";
         const bool has_axis = is_row || is_col || is_page;
         if (std::any_of(data.begin(), data.end(), [&](const auto& df) { return df.first == j; }))
             out += " dataField=\"1\"";
         if (field.formula) out += " dragToRow=\"0\" dragToCol=\"0\" dragToPage=\"0\"";
-        if (pivot.layout == model::PivotLayout::Outline) out += " compact=\"0\"";
-        else if (pivot.layout == model::PivotLayout::Tabular) out += " compact=\"0\" outline=\"0\"";
+        if (pivot.layout == model::PivotLayout::Outline)
+            out += " compact=\"0\"";
+        else if (pivot.layout == model::PivotLayout::Tabular)
+            out += " compact=\"0\" outline=\"0\"";
         if (field.is_group()) out += " numFmtId=\"14\"";
 
         const std::vector<std::string> items = cache_field_item_texts(field);
@@ -250,8 +260,10 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
         const model::PivotField* behind = nullptr;
         for (std::size_t i = 0; i < pending.axis_map.size() && i < axis.size() && !behind; ++i)
             if (pending.axis_map[i] == j) behind = axis[i];
-        if (behind && behind->sort == model::PivotSort::Desc) out += " sortType=\"descending\"";
-        else if (behind && behind->sort == model::PivotSort::Asc) out += " sortType=\"ascending\"";
+        if (behind && behind->sort == model::PivotSort::Desc)
+            out += " sortType=\"descending\"";
+        else if (behind && behind->sort == model::PivotSort::Asc)
+            out += " sortType=\"ascending\"";
         if (!pivot.subtotals) out += " defaultSubtotal=\"0\"";
         if (!pivot.subtotals_top) out += " subtotalTop=\"0\"";
         if (!has_axis) {
@@ -357,8 +369,9 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
             if (value->show_as == model::ShowAs::Rank) {
                 out += "><extLst><ext uri=\"{E15A36E0-9728-4e99-A89B-3F7291B0FE68}\" xmlns:x14=\"";
                 out += kX14Ns;
-                out += "\"><x14:dataField pivotShowAs=\"rankDescending\"/></ext></extLst>"
-                       "</dataField>";
+                out +=
+                    "\"><x14:dataField pivotShowAs=\"rankDescending\"/></ext></extLst>"
+                    "</dataField>";
             } else {
                 out += "/>";
             }
@@ -368,8 +381,9 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
 
     out += "<pivotTableStyleInfo";
     if (!pivot.style.empty()) out += " name=\"" + escape_xml_attr(pivot.style) + "\"";
-    out += " showRowHeaders=\"1\" showColHeaders=\"1\" showRowStripes=\"0\" showColStripes=\"0\" "
-           "showLastColumn=\"1\"/>";
+    out +=
+        " showRowHeaders=\"1\" showColHeaders=\"1\" showRowStripes=\"0\" showColStripes=\"0\" "
+        "showLastColumn=\"1\"/>";
     if (first_header_row == 0) {
         out += "<extLst><ext uri=\"{962EF5D1-5CA2-4c93-8EF4-DBF5C05439D2}\" xmlns:x14=\"";
         out += kX14Ns;
