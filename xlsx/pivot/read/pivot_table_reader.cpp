@@ -7,16 +7,13 @@
 #include "core/unicode.h"
 #include "xlsx/builtin_number_format.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/pivot/read/pivot_functions.h"
 #include "xlsx/pivot_names.h"
 #include "xlsx/relationships.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",   "Average", "Max",
-                                                "Min",     "Product", "Count",   "StdDev",
-                                                "StdDevp", "Var",     "Varp"};
 
 bool hidden(const XmlElement& item) {
     return item.attr_bool("h").value_or(false);
@@ -333,8 +330,8 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
             if (const auto name = data->attr("name")) {
                 value.name = std::string(*name);
             } else {
-                value.name = std::string(kFunctionLabels[static_cast<std::size_t>(value.func)]) +
-                             " of " + cache.fields[*f].name;
+                value.name =
+                    std::string(pivot_function_label(value.func)) + " of " + cache.fields[*f].name;
             }
             value.source_col = cache.fields[*f].name;
             table.values.push_back(std::move(value));

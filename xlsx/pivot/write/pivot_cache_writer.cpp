@@ -8,14 +8,13 @@
 
 #include "core/date_serial.h"
 #include "model/date_system.h"
+#include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kRelNs =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -165,7 +164,7 @@ std::string pivot_value_xml(const Value& value, bool date1904, bool as_date) {
 
 std::string pivot_cache_definition_xml(const PivotCacheBuild& build, bool date1904,
                                        std::string_view records_rel_id) {
-    std::string out(kDeclaration);
+    std::string out(kXmlDeclaration);
     out += "<pivotCacheDefinition xmlns=\"";
     out += kMainNs;
     out += "\" xmlns:r=\"";
@@ -205,7 +204,7 @@ std::string pivot_cache_definition_xml(const PivotCacheBuild& build, bool date19
 
 std::string pivot_cache_records_xml(const PivotCacheBuild& build, const model::Sheet& source,
                                     bool date1904) {
-    std::string out(kDeclaration);
+    std::string out(kXmlDeclaration);
     out += "<pivotCacheRecords xmlns=\"";
     out += kMainNs;
     out += "\" xmlns:r=\"";

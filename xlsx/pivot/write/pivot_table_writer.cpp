@@ -8,26 +8,19 @@
 #include <unordered_set>
 
 #include "core/unicode.h"
+#include "xlsx/pivot/read/pivot_functions.h"
 #include "xlsx/pivot_names.h"
+#include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kX14Ns = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
 constexpr std::string_view kTableType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml";
-
-constexpr std::string_view kFunctionLabels[] = {"Sum",     "Count",   "Average", "Max",
-                                                "Min",     "Product", "Count",   "StdDev",
-                                                "StdDevp", "Var",     "Varp"};
-constexpr std::string_view kSubtotalNames[] = {"sum",     "count",   "average",   "max",
-                                               "min",     "product", "countNums", "stdDev",
-                                               "stdDevp", "var",     "varp"};
 
 void push_attr(std::string& out, std::string_view name, std::uint64_t value) {
     out += ' ';
@@ -168,7 +161,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
     std::string name(trim_white_space(pivot.name));
     name = name.empty() ? "PivotTable" + std::to_string(pending.pivot + 1) : pivot.name;
 
-    std::string out(kDeclaration);
+    std::string out(kXmlDeclaration);
     out += "<pivotTableDefinition xmlns=\"";
     out += kMainNs;
     out += "\" name=\"" + escape_xml_attr(name) + "\"";
@@ -325,10 +318,10 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
         std::unordered_set<std::string> taken;
         const std::size_t base_field = R > 0 ? rows.front() : C > 0 ? cols.front() : 0;
         for (const auto& [j, value] : data) {
-            const auto func = static_cast<std::size_t>(value->func);
-            std::string base = trim_white_space(value->name).empty()
-                                   ? std::string(kFunctionLabels[func]) + " of " + fields[j].name
-                                   : value->name;
+            std::string base =
+                trim_white_space(value->name).empty()
+                    ? std::string(pivot_function_label(value->func)) + " of " + fields[j].name
+                    : value->name;
             std::string unique = base;
             for (std::uint64_t counter = 2; taken.contains(lowercase_full(unique)); ++counter)
                 unique = base + std::to_string(counter);
@@ -337,7 +330,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
             push_attr(out, "fld", j);
             if (value->func != model::PivotFunc::Sum) {
                 out += " subtotal=\"";
-                out += kSubtotalNames[func];
+                out += pivot_subtotal_name(value->func);
                 out += '"';
             }
             switch (value->show_as) {
