@@ -415,6 +415,18 @@ TEST(ReadPivotTable, ADateGroupFieldStandsForItsBaseColumn) {
         EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end()) << note;
 }
 
+TEST(ReadPivotTable, CalculatedItemsAndLabelFiltersAreNotedAndTheTableKept) {
+    const std::string note =
+        "PivotTable \"P\": calculated items and label/value filters are not supported";
+    for (const char* extra : {"<calculatedItems count=\"1\"/>",
+                              "<filters><filter fld=\"0\" type=\"captionEqual\"/></filters>"}) {
+        const Read r = read_table(kLocation + extra);
+        EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end()) << extra;
+    }
+    const Read empty = read_table(kLocation + "<filters/>");
+    EXPECT_EQ(std::find(empty.notes.begin(), empty.notes.end(), note), empty.notes.end());
+}
+
 TEST(ReadPivotParts, SheetsWithoutPivotRelationshipsHaveNone) {
     PivotPackage none;
     none.sheet_tables = {{}};
@@ -470,6 +482,15 @@ TEST(ReadPivotParts, ATableWithoutACacheOrNotADefinition) {
                          "plain cells"));
     EXPECT_TRUE(
         has_note(r, "xl/pivotTables/pivotTable2.xml is not a PivotTable definition; skipped"));
+}
+
+TEST(ReadPivotParts, AMissingTablePartIsNoted) {
+    PivotPackage package;
+    package.sheet_tables = {{}};
+    package.extra_sheet_rels = rel("rIdM", "pivotTable", "../pivotTables/gone.xml");
+    const XlsxReadResult r = open(package);
+    EXPECT_TRUE(pivots_of(r).empty());
+    EXPECT_TRUE(has_note(r, "missing part xl/pivotTables/gone.xml"));
 }
 
 TEST(ReadPivotParts, TheRecordsPartIsNeverOpened) {
