@@ -252,8 +252,8 @@ void write_pivot_cache_parts(PivotSaveState& state, const model::Workbook& workb
             switch (built.problem) {
                 case PivotCacheProblem::NoSource:
                     text += "its source \"" + pivot.source +
-                            "\" does not name a table, range or defined name of the workbook "
-                            "with a header row";
+                            "\" does not resolve to cells of this workbook (a range, a table "
+                            "with a header row, or a defined name of one)";
                     break;
                 case PivotCacheProblem::TooManyCells:
                     text += "its source holds more than 10,000,000 cells";

@@ -165,7 +165,8 @@ TEST(PivotRoundTrip, PivotsWithoutACacheAreNamedAndLeftOut) {
     ASSERT_EQ(written.left_out.size(), 1u);
     EXPECT_EQ(written.left_out[0],
               "sheet \"Report\": PivotTable \"Lost\" was not saved; its source \"Nowhere\" does "
-              "not name a table, range or defined name of the workbook with a header row");
+              "not resolve to cells of this workbook (a range, a table with a header row, or a "
+              "defined name of one)");
     const XlsxReadResult back = read(written.bytes);
     ASSERT_EQ(back.workbook.sheet(1).pivots->size(), 1u);
     PivotTable expected = table_pivot();
