@@ -154,6 +154,19 @@ TEST(PivotRoundTrip, SavingTwiceGivesTheSameBytesAndReadingAgainTheSameTables) {
     EXPECT_EQ(*twice.workbook.sheet(1).pivots, *once.workbook.sheet(1).pivots);
 }
 
+TEST(PivotRoundTrip, EachSaveRebuildsTheCacheFromTheSource) {
+    model::Workbook book = source_book();
+    book.sheet_mut(1).pivots.write() = {range_pivot()};
+    XlsxReadResult opened = read(write(book).bytes);
+    (void)opened.workbook.sheet_mut(0).set_value(3, 0, Value::text_from_str("South"));
+    auto parts = testing::read_all_parts(write(opened.workbook).bytes);
+    ASSERT_TRUE(parts) << parts.error();
+    EXPECT_NE(parts->at("xl/pivotCache/pivotCacheDefinition1.xml")
+                  .find("<sharedItems count=\"4\"><s v=\"East\"/><s v=\"West\"/><s v=\"South\"/>"
+                        "<s v=\"North\"/></sharedItems>"),
+              std::string::npos);
+}
+
 TEST(PivotRoundTrip, PivotsWithoutACacheAreNamedAndLeftOut) {
     model::Workbook book = source_book();
     PivotTable lost = range_pivot();
