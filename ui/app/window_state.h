@@ -125,6 +125,8 @@ struct PrintPageState {
     std::uint64_t page_index = 0;
     bool entire_workbook = false;
     bool fit_to_page = false;
+    // How often the preview was composed while the page was open.
+    std::uint64_t preview_runs = 0;
 };
 
 // The File view while it is open; it starts afresh each time it opens.

@@ -1,0 +1,90 @@
+// A headless App with the File view installed, whose recent-files worker
+// examines files through the test's function; helpers to click, type and
+// wait for the worker.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "ui/app/tests/app_fixture.h"
+#include "ui/backstage/backstage_view.h"
+#include "ui/backstage/recent_list.h"
+
+namespace calvix::ui::test {
+
+// Waits (at most 5 s) until no recent-files check runs.
+inline void wait_for_recent_check() {
+    for (int i = 0; i < 500 && backstage::recent_check_running().load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(backstage::recent_check_running().load());
+}
+
+// An examiner that blocks every file until the gate opens; the files then
+// read as written at `modified`.
+struct Gate {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool open = false;
+    };
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    double modified = 0;
+
+    backstage::ExamineFile examiner() const {
+        return [s = shared, m = modified](const std::string&) -> std::optional<double> {
+            std::unique_lock lock(s->mutex);
+            s->cv.wait(lock, [&] { return s->open; });
+            return m;
+        };
+    }
+    void open() {
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->open = true;
+        }
+        shared->cv.notify_all();
+    }
+    ~Gate() { open(); }
+};
+
+struct BackstageFixture : AppFixture {
+    std::vector<std::pair<std::string, Json>> dispatched;
+
+    explicit BackstageFixture(backstage::ExamineFile examine = {}) {
+        if (!examine)
+            examine = [](const std::string&) -> std::optional<double> { return std::nullopt; };
+        backstage::install_backstage(app, std::move(examine));
+        app.dispatch_observer = [this](const std::string& id, const Json& params) {
+            dispatched.emplace_back(id, params);
+        };
+    }
+    ~BackstageFixture() { wait_for_recent_check(); }
+
+    void open(BackstagePage page) {
+        app.open_backstage(page);
+        frames(2);
+    }
+    void click(ImVec2 at) {
+        frame({toolkit::PointerMoved{at.x, at.y}});
+        frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+        frame(
+            {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+        frame();
+    }
+    bool sent(std::string_view id) const {
+        for (const auto& [d, p] : dispatched)
+            if (d == id) return true;
+        return false;
+    }
+    std::size_t count(std::string_view id) const {
+        std::size_t n = 0;
+        for (const auto& [d, p] : dispatched) n += d == id;
+        return n;
+    }
+};
+
+}  // namespace calvix::ui::test
