@@ -24,6 +24,7 @@ namespace calvix::ui::backstage {
 namespace {
 
 constexpr float kNavItemHeight = 38;
+constexpr char kAccessId[] = "backstage_access";
 
 // The navigation rows' icon codes.
 constexpr std::uint8_t kIconBack = 116, kIconHome = 45, kIconNew = 117, kIconOpen = 118,
@@ -42,10 +43,12 @@ void nav_separator(theme::Color text) {
                                         line.packed(), 1.0f);
 }
 
-bool nav_row(const PageFrame& f, std::uint8_t icon, std::string_view label, bool selected) {
-    return backstage_nav_item(icon, tr(label, f.language), selected, f.colors.nav_text,
-                              f.colors.item_fill, f.palette)
-        .clicked;
+bool nav_row(PageFrame& f, std::uint8_t icon, std::string_view label, bool selected) {
+    const std::string_view shown = tr(label, f.language);
+    const Response r =
+        backstage_nav_item(icon, shown, selected, f.colors.nav_text, f.colors.item_fill, f.palette);
+    announce(f, shown, r, selected);
+    return r.clicked;
 }
 
 void nav_page_row(PageFrame& f, std::uint8_t icon, std::string_view label, BackstagePage page) {
@@ -142,10 +145,15 @@ void page_area(PageFrame& f) {
     ImGui::Dummy(ImVec2(0, 32));
 }
 
-bool escape_allowed(const App& app) {
-    return !ImGui::GetIO().WantTextInput &&
-           !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) &&
-           !app.dialog && !app.message_box;
+bool popup_open() {
+    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+// A popup that was open when the frame began and took the Escape itself
+// (a combo list closing) counts as open.
+bool escape_allowed(const App& app, bool popup_at_start) {
+    return !ImGui::GetIO().WantTextInput && !popup_at_start && !popup_open() && !app.dialog &&
+           !app.message_box;
 }
 
 ImVec4 to_vec(theme::Color c) {
@@ -245,6 +253,21 @@ void ui_text_label(const PageFrame& frame, std::string_view text) {
     ui_plain_label(frame, tr(text, frame.language));
 }
 
+void announce(PageFrame& frame, std::string_view label, const Response& response, bool selected) {
+    frame.access.push_back({std::string(label), response.min, response.max, selected});
+}
+
+void announce_last_item(PageFrame& frame, std::string_view label, bool selected) {
+    frame.access.push_back(
+        {std::string(label), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), selected});
+}
+
+std::vector<AccessEntry> backstage_access_entries(const toolkit::Context& context) {
+    return context.memory()
+        .get<std::vector<AccessEntry>>(toolkit::id_of(kAccessId))
+        .value_or(std::vector<AccessEntry>{});
+}
+
 void backstage_view(App& app, toolkit::Context& context, const ExamineFile& examine) {
     std::optional<BackstageState> taken = std::move(app.backstage);
     app.backstage.reset();
@@ -255,6 +278,7 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
         app,    context, *taken, request, palette, backstage_colors(palette), app.ui_state.language,
         examine};
 
+    const bool popup_at_start = popup_open();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float height = std::max(avail.y, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 10));
@@ -279,7 +303,9 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
 
-    if (escape_allowed(app) && context.consume_key(toolkit::Key::Escape)) request.close = true;
+    context.memory().insert(toolkit::id_of(kAccessId), std::move(frame.access));
+    if (escape_allowed(app, popup_at_start) && context.consume_key(toolkit::Key::Escape))
+        request.close = true;
     if (request.page) taken->page = *request.page;
     if (request.close) {
         app.backstage.reset();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
@@ -57,6 +58,14 @@ BackstageColors backstage_colors(const theme::Palette& palette) noexcept;
 // time in seconds since 1970 UTC, or none.
 using ExamineFile = std::function<std::optional<double>(const std::string& path)>;
 
+// One button of the File view as the accessibility output reports it: its
+// label, where it lies, and for navigation rows whether it is selected.
+struct AccessEntry {
+    std::string label;
+    ImVec2 min, max;
+    bool selected = false;
+};
+
 // Everything a page draws with in one frame.
 struct PageFrame {
     App& app;
@@ -67,7 +76,16 @@ struct PageFrame {
     BackstageColors colors;
     std::uint8_t language = 0;
     const ExamineFile& examine;
+    std::vector<AccessEntry> access = {};
 };
+
+// Reports a drawn button of the frame.
+void announce(PageFrame& frame, std::string_view label, const Response& response,
+              bool selected = false);
+// Reports the toolkit's last item (a field, box or combo) under `label`.
+void announce_last_item(PageFrame& frame, std::string_view label, bool selected = false);
+// The buttons of the last File view frame drawn in `context`, in order.
+std::vector<AccessEntry> backstage_access_entries(const toolkit::Context& context);
 
 // Draws the File view for one frame when the App holds a BackstageState;
 // the recent list's worker examines files with `examine`.

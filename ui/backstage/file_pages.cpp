@@ -43,12 +43,13 @@ std::optional<std::uint64_t> active_document_id(const App& app) {
 }
 
 // A text link: the label in the accent colour, underlined while hovered.
-bool text_link(const PageFrame& f, std::string_view label) {
+bool text_link(PageFrame& f, std::string_view label) {
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, label);
     const Response r = interact(label, size);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     paint_text(painter, font, r.min, f.colors.accent, label);
+    announce(f, label, r);
     if (r.hovered)
         painter.AddLine(ImVec2(r.min.x, r.max.y), ImVec2(r.max.x, r.max.y),
                         f.colors.accent.packed());
@@ -56,7 +57,7 @@ bool text_link(const PageFrame& f, std::string_view label) {
 }
 
 // One 56-point row of the Export page.
-bool export_option_row(const PageFrame& f, std::uint8_t icon, std::string_view title,
+bool export_option_row(PageFrame& f, std::uint8_t icon, std::string_view title,
                        std::string_view description) {
     const float width = std::min(ImGui::GetContentRegionAvail().x, kPageMaxWidth);
     ImGui::PushID(title.data(), title.data() + title.size());
@@ -75,6 +76,7 @@ bool export_option_row(const PageFrame& f, std::uint8_t icon, std::string_view t
                f.colors.text, t);
     paint_text(painter, plain, ImVec2(r.min.x + 52, mid + 10 - text_size(plain, d).y / 2),
                f.colors.text_secondary, d);
+    announce(f, t, r);
     return r.clicked;
 }
 
@@ -158,6 +160,7 @@ void save_as_page(PageFrame& f) {
     ui_label("ui", 13, f.colors.text, tr("Save as type", f.language));
     ImGui::SameLine(0, 12);
     save_type_combo(f.context, f.state.save_as_type, f.language);
+    announce_last_item(f, tr("Save as type", f.language));
     ImGui::Dummy(ImVec2(0, 14));
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked &&
         f.app.finish_cell_edit(0, 0, false, false)) {

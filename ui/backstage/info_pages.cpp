@@ -80,6 +80,7 @@ void document_properties_rows(PageFrame& f, const std::optional<std::string>& pa
         if (ImGui::GetActiveID() != ImGui::GetID(id.c_str())) pending = current[i];
         ImGui::SetNextItemWidth(360);
         ImGui::InputText(id.c_str(), &pending);
+        announce_last_item(f, tr(row.label, f.language));
         if (ImGui::IsItemDeactivated() && pending != current[i])
             f.app.dispatch("file.properties", Json{{std::string(row.key), pending}});
     }

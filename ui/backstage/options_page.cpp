@@ -37,10 +37,12 @@ Dispatch dispatcher(App& app) {
 }
 
 // A check box over a copy of `current`; true with the new value on a change.
-std::optional<bool> check_box(const PageFrame& f, std::string_view label, bool current) {
+std::optional<bool> check_box(PageFrame& f, std::string_view label, bool current) {
     bool value = current;
-    if (ImGui::Checkbox(std::string(tr(label, f.language)).c_str(), &value) && value != current)
-        return value;
+    const std::string shown(tr(label, f.language));
+    const bool clicked = ImGui::Checkbox(shown.c_str(), &value);
+    announce_last_item(f, shown, current);
+    if (clicked && value != current) return value;
     return std::nullopt;
 }
 
@@ -57,8 +59,10 @@ void general_options_rows(PageFrame& f) {
     backstage_theme_combo(f.context,
                           display_theme_mode(f.app.ui_state.system_theme, f.app.ui_state.dark),
                           f.language, dispatch);
+    announce_last_item(f, tr("Display theme", f.language));
     caption(f, "Interface language");
     backstage_language_combo(f.context, f.language, dispatch);
+    announce_last_item(f, tr("Interface language", f.language));
 }
 
 void formulas_section(PageFrame& f, const model::CalcSettings& settings) {
@@ -67,7 +71,10 @@ void formulas_section(PageFrame& f, const model::CalcSettings& settings) {
     ui_label("ui", 13, f.colors.text, tr("Workbook calculation", f.language));
     for (const ModeChoice& m : kModes) {
         const bool current = settings.mode == m.mode;
-        if (ImGui::RadioButton(std::string(tr(m.label, f.language)).c_str(), current) && !current)
+        const std::string shown(tr(m.label, f.language));
+        const bool clicked = ImGui::RadioButton(shown.c_str(), current);
+        announce_last_item(f, shown, current);
+        if (clicked && !current)
             f.app.dispatch("formulas.calculationOptions", Json{{"mode", std::string(m.value)}});
     }
     ImGui::Dummy(ImVec2(0, 4));
@@ -143,6 +150,7 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
     const std::optional<std::string> iterations =
         draft_text_field(f.context, toolkit::id_of("backstage_max_iterations"),
                          std::to_string(settings.max_iterations), 80.0f);
+    announce_last_item(f, tr("Maximum Iterations:", f.language));
     if (iterations && iterative) {
         if (const auto n = parse_max_iterations(*iterations); !n)
             show_option_error(f.app, f.context, kIterationsMessage);
@@ -153,6 +161,7 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
     const std::optional<std::string> change =
         draft_text_field(f.context, toolkit::id_of("backstage_max_change"),
                          max_change_text(settings.max_change), 80.0f);
+    announce_last_item(f, tr("Maximum Change:", f.language));
     if (change && iterative) {
         // Only the Spanish interface writes a decimal comma.
         if (const auto x =

@@ -45,10 +45,13 @@ void print_settings_column(PageFrame& f, const Json& params, PrintPageState& sta
     }
     ImGui::Dummy(ImVec2(0, 16));
     print_scope_combo(f.context, state.entire_workbook, state.page_index, f.language);
+    announce_last_item(f, tr("Print What", f.language));
     ImGui::Dummy(ImVec2(0, 8));
     bool fit = state.fit_to_page;
-    if (ImGui::Checkbox(std::string(tr("Fit Sheet on One Page", f.language)).c_str(), &fit) &&
-        fit != state.fit_to_page) {
+    const std::string fit_label(tr("Fit Sheet on One Page", f.language));
+    const bool fit_clicked = ImGui::Checkbox(fit_label.c_str(), &fit);
+    announce_last_item(f, fit_label, state.fit_to_page);
+    if (fit_clicked && fit != state.fit_to_page) {
         state.fit_to_page = fit;
         state.page_index = 0;
     }

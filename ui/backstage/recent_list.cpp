@@ -181,6 +181,7 @@ void recent_list(PageFrame& f, std::optional<std::size_t> limit) {
         ImGui::PushID(static_cast<int>(i));
         const Response row = interact("recent_row", ImVec2(width, kRowHeight));
         ImGui::PopID();
+        announce(f, name, row);
         if (row.hovered) painter.AddRectFilled(row.min, row.max, f.colors.hover.packed(), 4);
         const float mid = (row.min.y + row.max.y) * 0.5f;
         paint_icon(painter, ImVec2(row.min.x + 10, mid - 10), ImVec2(row.min.x + 30, mid + 10),

@@ -57,8 +57,7 @@ double sample_bar_fraction(int sample, int row) noexcept {
     return 0.25 + 0.75 * (((3 * sample + row * (7 * sample + 14)) % 10) / 10.0);
 }
 
-Response backstage_tile(const PageFrame& f, std::uint8_t icon, std::string_view label,
-                        bool enabled) {
+Response backstage_tile(PageFrame& f, std::uint8_t icon, std::string_view label, bool enabled) {
     ImGui::PushID(label.data(), label.data() + label.size());
     if (!enabled) ImGui::BeginDisabled();
     Response r = interact("tile", ImVec2(96, 88));
@@ -83,10 +82,11 @@ Response backstage_tile(const PageFrame& f, std::uint8_t icon, std::string_view 
                faded(f.colors.text), f.palette);
     centred_lines(painter, family_font("ui", 12), r.min.x, r.max.x, r.min.y + 56, 96 - 8,
                   faded(f.colors.text), label);
+    announce(f, label, r);
     return r;
 }
 
-Response new_workbook_tile(const PageFrame& f, std::string_view label, std::optional<int> sample) {
+Response new_workbook_tile(PageFrame& f, std::string_view label, std::optional<int> sample) {
     ImGui::PushID(label.data(), label.data() + label.size());
     const Response r = interact("new_tile", ImVec2(150, 140));
     ImGui::PopID();
@@ -118,6 +118,7 @@ Response new_workbook_tile(const PageFrame& f, std::string_view label, std::opti
     const TextFont font = family_font("ui", 12.5f);
     paint_text_visible(painter, font, ImVec2(r.min.x, thumb_max.y + 6), f.colors.text.packed(),
                        label, 150);
+    announce(f, label, r);
     return r;
 }
 

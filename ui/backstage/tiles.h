@@ -12,13 +12,12 @@ namespace calvix::ui::backstage {
 
 // An action tile: icon and label (translated by the caller; may hold a line
 // break). A disabled tile takes no clicks and is drawn faded.
-Response backstage_tile(const PageFrame& frame, std::uint8_t icon, std::string_view label,
+Response backstage_tile(PageFrame& frame, std::uint8_t icon, std::string_view label,
                         bool enabled = true);
 
 // A new-workbook tile; `sample` is the sample's position (0, 1, 2), none for
 // the blank workbook, and sets the bars of the thumbnail.
-Response new_workbook_tile(const PageFrame& frame, std::string_view label,
-                           std::optional<int> sample);
+Response new_workbook_tile(PageFrame& frame, std::string_view label, std::optional<int> sample);
 
 // The length of a sample thumbnail's bar in row `row` (1 to 6), as a share
 // of the space beside the first column.

@@ -75,6 +75,27 @@ struct BackstageFixture : AppFixture {
             {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
         frame();
     }
+    // The File view's button (or field) labelled `label` in the last frame.
+    std::optional<backstage::AccessEntry> find(std::string_view label) const {
+        for (const backstage::AccessEntry& e : backstage::backstage_access_entries(context))
+            if (e.label == label) return e;
+        return std::nullopt;
+    }
+    ImVec2 centre_of(std::string_view label) const {
+        const auto e = find(label);
+        EXPECT_TRUE(e) << "no " << label;
+        if (!e) return ImVec2(-100, -100);
+        return ImVec2((e->min.x + e->max.x) / 2, (e->min.y + e->max.y) / 2);
+    }
+    void click_on(std::string_view label) { click(centre_of(label)); }
+    void press(Key k) {
+        frame(key(k));
+        frame();
+    }
+    void type(const std::string& text) {
+        frame(typed(text));
+        frame();
+    }
     bool sent(std::string_view id) const {
         for (const auto& [d, p] : dispatched)
             if (d == id) return true;
