@@ -76,8 +76,12 @@ void document_properties_rows(PageFrame& f, const std::optional<std::string>& pa
         grid_label(f, row.label);
         std::string& pending = f.state.property_edits[i];
         const std::string id = "##backstage_prop_" + std::string(row.key);
-        // Unfocused, a field shows what the workbook holds.
-        if (ImGui::GetActiveID() != ImGui::GetID(id.c_str())) pending = current[i];
+        // Unfocused, a field shows what the workbook holds. A field that lost
+        // the focus in this frame to one drawn before it keeps its text until
+        // it has reported the change.
+        const ImGuiID field = ImGui::GetID(id.c_str());
+        if (ImGui::GetActiveID() != field && GImGui->ActiveIdPreviousFrame != field)
+            pending = current[i];
         ImGui::SetNextItemWidth(360);
         ImGui::InputText(id.c_str(), &pending);
         announce_last_item(f, tr(row.label, f.language));
