@@ -155,6 +155,10 @@ void paint_print_preview_page(ImDrawList& painter, const PreviewLayout& layout,
                               const theme::Palette& palette) {
     const TextFont font = family_font("ui", layout.font_size);
     for (const PreviewText& t : layout.texts) {
+        // The toolkit indexes a list's vertices in 16 bits: a dense page at
+        // the smallest font could pass that, so painting stops at a budget
+        // (the picture has a list of its own).
+        if (painter._VtxCurrentIdx > kPreviewVertexBudget) break;
         if (t.clip_max.x <= t.clip_min.x || t.clip_max.y <= t.clip_min.y) continue;
         const ImVec2 size = text_size(font, t.text);
         const ImVec2 at(t.right_aligned ? t.anchor.x - size.x : t.anchor.x,
@@ -180,8 +184,11 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
 
     centre(size.x);
     const ImVec2 r0 = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(size);
     const ImVec2 r1(r0.x + size.x, r0.y + size.y);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::BeginChild("print_preview_picture", ImVec2(size.x + 3, size.y + 4), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.AddRectFilled(ImVec2(r0.x + 2, r0.y + 3), ImVec2(r1.x + 2, r1.y + 3),
                           f.palette.black_translucent.packed(), 2);
@@ -193,6 +200,8 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
             paint_print_preview_page(painter, *layout, f.palette);
             painter.PopClipRect();
         }
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
 
     ImGui::Dummy(ImVec2(0, 4));
     const std::string caption =

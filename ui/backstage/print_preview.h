@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kPreviewExtraColumns = 60;
 // The box the picture fits in, and the most a margin counts, in inches.
 inline constexpr float kPreviewBoxWidth = 440, kPreviewBoxHeight = 520;
 inline constexpr double kPreviewMarginCap = 3;
+// The most vertices the picture's texts add to its draw list (which the
+// toolkit indexes in 16 bits).
+inline constexpr unsigned kPreviewVertexBudget = 60000;
 
 // A page record's paper size in points: 612 × 792 where a member is missing
 // or not a finite number above 1.

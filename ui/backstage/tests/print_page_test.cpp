@@ -179,6 +179,22 @@ TEST(PrintPage, ThePreviewIsComposedOncePerChangeOfItsKeys) {
     EXPECT_EQ(f.state().preview_runs, 4u);
 }
 
+TEST(PrintPage, ADensePageStaysWithinTheToolkitsVertexIndices) {
+    PrintFixture f;
+    model::Sheet& sheet = (*f.app.engine->active_document())->workbook_mut().sheet_mut(0);
+    for (std::uint32_t r = 0; r < 260; ++r)
+        for (std::uint32_t c = 0; c < 80; ++c)
+            (void)sheet.set_value(r, c, Value::text_from_string("cell text " + std::to_string(c)));
+    (*f.app.engine->active_document())->edit_count++;
+    f.app.open_backstage(BackstagePage::Print);
+    f.app.backstage->print_page_state.fit_to_page = true;
+    f.frames(2);
+    ASSERT_FALSE(backstage::preview_page_list(f.state()).empty());
+    ASSERT_TRUE(f.last_draw);
+    for (int i = 0; i < f.last_draw->CmdListsCount; ++i)
+        EXPECT_LT(f.last_draw->CmdLists[i]->VtxBuffer.Size, 1 << 16) << i;
+}
+
 TEST(PrintPage, AFailedCompositionIsRememberedAndNotRetried) {
     PrintFixture f;
     f.open(BackstagePage::Print);
