@@ -279,8 +279,13 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
         examine};
 
     const bool popup_at_start = popup_open();
-    const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const float height = std::max(avail.y, 1.0f);
+    // The view reaches the window's edges, past the main panel's padding.
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float top = ImGui::GetCursorScreenPos().y;
+    const float height = std::max(viewport->Pos.y + viewport->Size.y - top, 1.0f);
+    ImGui::PushClipRect(ImVec2(viewport->Pos.x, top),
+                        ImVec2(viewport->Pos.x + viewport->Size.x, top + height), false);
+    ImGui::SetCursorScreenPos(ImVec2(viewport->Pos.x, top));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 10));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
@@ -296,12 +301,15 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(frame.colors.page_fill));
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(frame.colors.text));
-    if (ImGui::BeginChild("backstage_page", ImVec2(0, height), false,
+    const float page_width =
+        std::max(viewport->Pos.x + viewport->Size.x - ImGui::GetCursorScreenPos().x, 1.0f);
+    if (ImGui::BeginChild("backstage_page", ImVec2(page_width, height), false,
                           ImGuiWindowFlags_HorizontalScrollbar))
         page_area(frame);
     ImGui::EndChild();
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(3);
+    ImGui::PopClipRect();
 
     context.memory().insert(toolkit::id_of(kAccessId), std::move(frame.access));
     if (escape_allowed(app, popup_at_start) && context.consume_key(toolkit::Key::Escape))

@@ -156,9 +156,7 @@ void open_page(PageFrame& f) {
 void save_as_page(PageFrame& f) {
     ui_text_label(f, "Save the workbook under another name or in another folder.");
     ImGui::Dummy(ImVec2(0, 14));
-    ImGui::AlignTextToFramePadding();
-    ui_label("ui", 13, f.colors.text, tr("Save as type", f.language));
-    ImGui::SameLine(0, 12);
+    // The box carries its own caption, "Save as type".
     save_type_combo(f.context, f.state.save_as_type, f.language);
     announce_last_item(f, tr("Save as type", f.language));
     ImGui::Dummy(ImVec2(0, 14));

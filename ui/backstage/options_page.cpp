@@ -53,14 +53,13 @@ void caption(const PageFrame& f, std::string_view text) {
     ImGui::TableNextColumn();
 }
 
+// Each box carries its own caption ("Display theme", "Interface language").
 void general_options_rows(PageFrame& f) {
     const Dispatch dispatch = dispatcher(f.app);
-    caption(f, "Display theme");
     backstage_theme_combo(f.context,
                           display_theme_mode(f.app.ui_state.system_theme, f.app.ui_state.dark),
                           f.language, dispatch);
     announce_last_item(f, tr("Display theme", f.language));
-    caption(f, "Interface language");
     backstage_language_combo(f.context, f.language, dispatch);
     announce_last_item(f, tr("Interface language", f.language));
 }
@@ -175,11 +174,10 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
 
 void options_page(PageFrame& f) {
     backstage_heading(f, "Options|General");
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 5));
-    if (ImGui::BeginTable("backstage_options_general", 2, ImGuiTableFlags_SizingFixedFit)) {
-        general_options_rows(f);
-        ImGui::EndTable();
-    }
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 10));
+    ImGui::PushID("backstage_options_general");
+    general_options_rows(f);
+    ImGui::PopID();
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 6));
     if (auto on = check_box(f, "Show formula bar", f.app.engine->prefs.formula_bar))

@@ -1,6 +1,8 @@
 // ui/backstage/print_page.cpp — the Print page.
 #include "ui/backstage/print_page.h"
 
+#include <algorithm>
+
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::uint8_t kIconPrint = 120;
 constexpr float kSettingsWidth = 250;
+constexpr float kColumnGap = 24;
 
 printing::PrintDialogLabels translated_labels(std::uint8_t lang) {
     auto t = [lang](std::string_view s) { return std::string(tr(s, lang)); };
@@ -30,9 +33,12 @@ void print_settings_column(PageFrame& f, const Json& params, PrintPageState& sta
         app.print_dialog.show(f.context, "calvix_print_settings",
                               app.print_hooks.spawn_printer_discovery,
                               translated_labels(f.language));
-        if (app.print_dialog.status)
+        if (app.print_dialog.status) {
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kSettingsWidth);
             ImGui::TextWrapped("%s",
                                print_status_message(*app.print_dialog.status, f.language).c_str());
+            ImGui::PopTextWrapPos();
+        }
     }
     const bool enabled = printing_possible(app);
     if (backstage_tile(f, kIconPrint, tr("Print", f.language), enabled).clicked &&
@@ -112,15 +118,21 @@ void print_page(PageFrame& f) {
     refresh_print_preview(f.app, state, params);
     const std::vector<Json> pages = preview_page_list(state);
 
+    // The page's width less the settings column and the gap between them.
+    const float preview_width = std::max(
+        std::min(ImGui::GetContentRegionAvail().x, kPageMaxWidth) - kSettingsWidth - kColumnGap,
+        1.0f);
+    const float start_x = ImGui::GetCursorPosX();
     ImGui::BeginGroup();
     ImGui::PushItemWidth(kSettingsWidth);
     ImGui::Dummy(ImVec2(kSettingsWidth, 0));
     print_settings_column(f, params, state);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
-    ImGui::SameLine(0, 24);
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorPosX(start_x + kSettingsWidth + kColumnGap);
     ImGui::BeginGroup();
-    print_preview_column(f, pages, state.page_index);
+    print_preview_column(f, pages, state.page_index, preview_width);
     ImGui::EndGroup();
 }
 

@@ -169,7 +169,8 @@ void paint_print_preview_page(ImDrawList& painter, const PreviewLayout& layout,
     }
 }
 
-void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uint64_t& page_index) {
+void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uint64_t& page_index,
+                          float column_width) {
     if (pages.empty()) {
         ui_text_label(f, "Nothing to print.");
         return;
@@ -178,7 +179,7 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
     const Json& page = pages[page_index];
     const ImVec2 paper = preview_paper_size(page);
     const ImVec2 size = preview_picture_size(paper);
-    const float column = std::max(ImGui::GetContentRegionAvail().x, size.x);
+    const float column = std::max(column_width, size.x);
     const float left = ImGui::GetCursorPosX();
     auto centre = [&](float width) { ImGui::SetCursorPosX(left + (column - width) / 2); };
 

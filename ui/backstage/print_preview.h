@@ -71,6 +71,6 @@ void paint_print_preview_page(ImDrawList& painter, const PreviewLayout& layout,
 // The column: the picture of page `page_index` (clamped to the list), its
 // caption and the stepper; "Nothing to print." for an empty list.
 void print_preview_column(PageFrame& frame, const std::vector<Json>& pages,
-                          std::uint64_t& page_index);
+                          std::uint64_t& page_index, float column_width);
 
 }  // namespace calvix::ui::backstage
