@@ -99,7 +99,7 @@ void App::open_backstage(BackstagePage page) {
     if (backstage)
         backstage->page = page;
     else
-        backstage = BackstageState{page};
+        backstage = BackstageState(page);
 }
 
 void App::close_backstage() {

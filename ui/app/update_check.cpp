@@ -7,21 +7,11 @@
 #include <algorithm>
 
 #include "ui/app/app.h"
+#include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
-
-namespace {
-
-std::string replace_all(std::string text, std::string_view slot, std::string_view by) {
-    for (std::size_t at = text.find(slot); at != std::string::npos;
-         at = text.find(slot, at + by.size()))
-        text.replace(at, slot.size(), by);
-    return text;
-}
-
-}  // namespace
 
 void update_check_step(App& app, toolkit::Context& context) {
     UpdateDriver& updates = app.updates;
@@ -42,10 +32,10 @@ void update_check_step(App& app, toolkit::Context& context) {
     const std::uint8_t lang = app.ui_state.language;
     std::string text =
         state.outcome == Outcome::UpToDate
-            ? replace_all(std::string(tr("Tessary {version} is up to date.", lang)), "{version}",
-                          kUpdateVersion)
-            : replace_all(std::string(tr("Could not check for updates: {error}", lang)), "{error}",
-                          state.error);
+            ? fill_slot(std::string(tr("Tessary {version} is up to date.", lang)), "{version}",
+                        kUpdateVersion)
+            : fill_slot(std::string(tr("Could not check for updates: {error}", lang)), "{error}",
+                        state.error);
     state.report = false;
     state.outcome = Outcome::None;
     state.error.clear();

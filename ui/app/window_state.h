@@ -131,6 +131,8 @@ struct PrintPageState {
 
 // The File view while it is open; it starts afresh each time it opens.
 struct BackstageState {
+    explicit BackstageState(BackstagePage shown = BackstagePage::Home) : page(shown) {}
+
     BackstagePage page = BackstagePage::Home;
     // "xlsx", "csv", "html" or "pdf".
     std::string save_as_type = "xlsx";

@@ -12,6 +12,7 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/backstage/backstage_view.h"
+#include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/bar_text.h"
 
@@ -47,13 +48,6 @@ const model::Sheet* sheet_named(const model::Workbook& workbook, std::string_vie
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
         if (eq_ignore_ascii_case(workbook.sheet(i).name, name)) return &workbook.sheet(i);
     return nullptr;
-}
-
-std::string replace_all(std::string text, std::string_view slot, std::string_view by) {
-    for (std::size_t at = text.find(slot); at != std::string::npos;
-         at = text.find(slot, at + by.size()))
-        text.replace(at, slot.size(), by);
-    return text;
 }
 
 }  // namespace
@@ -213,9 +207,9 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
 
     ImGui::Dummy(ImVec2(0, 8));
     const std::string of =
-        replace_all(replace_all(std::string(tr("Page {page} of {pages}", f.language)), "{page}",
-                                std::to_string(page_index + 1)),
-                    "{pages}", std::to_string(pages.size()));
+        fill_slot(fill_slot(std::string(tr("Page {page} of {pages}", f.language)), "{page}",
+                            std::to_string(page_index + 1)),
+                  "{pages}", std::to_string(pages.size()));
     const float row_width = ImGui::GetFrameHeight() * 2 + text_size(small, of).x + 16;
     centre(row_width);
     ImGui::BeginDisabled(page_index == 0);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ui/app/app.h"
+#include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
@@ -118,12 +119,7 @@ std::string tr_count(std::uint8_t language, std::string_view templ, double n) {
         count = UINT64_MAX;
     else
         count = static_cast<std::uint64_t>(std::floor(n));
-    const std::string digits = std::to_string(count);
-    std::string text(tr(templ, language));
-    for (std::size_t at = text.find("{n}"); at != std::string::npos;
-         at = text.find("{n}", at + digits.size()))
-        text.replace(at, 3, digits);
-    return text;
+    return fill_slot(std::string(tr(templ, language)), "{n}", std::to_string(count));
 }
 
 std::string recent_age_text(const RecentFileInfo* info, double now_seconds, std::uint8_t language) {

@@ -31,13 +31,6 @@ struct StartFixture : test::AppFixture {
                         ImGui::GetTextLineHeight() + s.ItemSpacing.y + ImGui::GetFrameHeight() / 2;
         return ImVec2(w->Pos.x + s.WindowPadding.x + 10, y);
     }
-    void click(ImVec2 at) {
-        frame({toolkit::PointerMoved{at.x, at.y}});
-        frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-        frame(
-            {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-        frame();
-    }
 };
 
 TEST(StartPage, OpensAsTessaryAndItsBlankWorkbookActsAndCloses) {
