@@ -67,6 +67,10 @@ double utc_now_seconds() {
 
 }  // namespace
 
+float modified_column_width(float list_width) noexcept {
+    return list_width >= kModifiedColumnMinWidth ? kModifiedWidth : 0;
+}
+
 std::optional<double> seconds_since_1970(std::timespec time) noexcept {
     if (time.tv_sec < 0) return std::nullopt;
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
@@ -151,7 +155,7 @@ void recent_list(PageFrame& f, std::optional<std::size_t> limit) {
     }
 
     const float width = std::min(ImGui::GetContentRegionAvail().x, kPageMaxWidth);
-    const bool modified_shown = width >= kModifiedColumnMinWidth;
+    const bool modified_shown = modified_column_width(width) > 0;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const TextFont name_font = family_font("ui", 13.5f);
     const TextFont folder_font = family_font("ui", 11.5f);

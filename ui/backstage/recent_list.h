@@ -70,8 +70,10 @@ std::string tr_count(std::uint8_t language, std::string_view templ, double n);
 // missing file reads "Not available", one not yet examined is empty.
 std::string recent_age_text(const RecentFileInfo* info, double now_seconds, std::uint8_t language);
 
-// The Modified column shows from a list width of 420 on.
+// The Modified column: 150 points from a list width of 420 on, else left
+// out (0) so the names keep the row.
 inline constexpr float kModifiedColumnMinWidth = 420;
+float modified_column_width(float list_width) noexcept;
 
 // The list: rows for the first `limit` paths (all when none).
 void recent_list(PageFrame& frame, std::optional<std::size_t> limit);

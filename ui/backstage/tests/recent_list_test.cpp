@@ -64,6 +64,12 @@ TEST(RecentAge, TheTemplateIsTranslatedBeforeTheCountGoesIn) {
     EXPECT_NE(spanish.find('5'), std::string::npos);
 }
 
+TEST(RecentAge, TheModifiedColumnNeedsAListOf420Points) {
+    const std::pair<float, float> cases[] = {{419.9f, 0}, {420, 150}, {760, 150}, {0, 0}};
+    for (const auto& [width, column] : cases)
+        EXPECT_EQ(backstage::modified_column_width(width), column) << width;
+}
+
 TEST(RecentFileTimes, BeforeNineteenSeventyIsNone) {
     EXPECT_EQ(backstage::seconds_since_1970({0, 0}), 0.0);
     EXPECT_EQ(backstage::seconds_since_1970({12, 500'000'000}), 12.5);
