@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "backstage_fixture.h"
+#include "ui/backstage/info_pages.h"
+#include "ui/widgets/tests/widget_frame.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -159,6 +161,38 @@ TEST(OptionsPage, TheCheckBoxesSendTheirCommandsAndAutosaveFlipsInPlace) {
     f.click_on("Enable iterative calculation");
     EXPECT_EQ(f.dispatched.back(), (std::pair<std::string, Json>{"formulas.calculationOptions",
                                                                  Json{{"iterative", true}}}));
+}
+
+// The pages drawn straight into a frame for an App without any workbook
+// (the App's own frames always open one).
+TEST(OptionsPage, WithoutAWorkbookTheFormulasSectionAndTheDocumentPagesStandDown) {
+    WidgetFrame w;
+    App app(std::make_unique<engine::Engine>(), HostHooks{});
+    const backstage::ExamineFile examine;
+    std::vector<backstage::AccessEntry> seen;
+    const auto draw_page = [&](BackstagePage page, auto body) {
+        BackstageState state(page);
+        backstage::BackstageRequest request;
+        w.draw = [&] {
+            const theme::Palette palette = theme::palette(w.context);
+            backstage::PageFrame frame{app,     w.context, state,
+                                       request, palette,   backstage::backstage_colors(palette),
+                                       0,       examine};
+            body(frame);
+            seen = frame.access;
+        };
+        w.frame();
+    };
+    const auto labelled = [&](std::string_view label) {
+        return std::ranges::any_of(seen, [&](const auto& e) { return e.label == label; });
+    };
+    draw_page(BackstagePage::Options, [](backstage::PageFrame& f) { backstage::options_page(f); });
+    EXPECT_TRUE(labelled("Save .xlsx workbooks automatically after every change"));
+    EXPECT_FALSE(labelled("Enable iterative calculation"));
+    EXPECT_FALSE(labelled("Automatic"));
+    draw_page(BackstagePage::Info, [](backstage::PageFrame& f) { backstage::info_page(f); });
+    EXPECT_FALSE(labelled("Protect Workbook"));
+    EXPECT_FALSE(labelled("Title"));
 }
 
 }  // namespace
