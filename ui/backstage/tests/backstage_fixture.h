@@ -76,18 +76,20 @@ struct BackstageFixture : AppFixture {
         frame();
     }
     // The File view's button (or field) labelled `label` in the last frame.
-    std::optional<backstage::AccessEntry> find(std::string_view label) const {
+    // `nth` counts entries of the same label from 0 (the navigation row
+    // "Print" comes before the Print page's tile).
+    std::optional<backstage::AccessEntry> find(std::string_view label, int nth = 0) const {
         for (const backstage::AccessEntry& e : backstage::backstage_access_entries(context))
-            if (e.label == label) return e;
+            if (e.label == label && nth-- == 0) return e;
         return std::nullopt;
     }
-    ImVec2 centre_of(std::string_view label) const {
-        const auto e = find(label);
+    ImVec2 centre_of(std::string_view label, int nth = 0) const {
+        const auto e = find(label, nth);
         EXPECT_TRUE(e) << "no " << label;
         if (!e) return ImVec2(-100, -100);
         return ImVec2((e->min.x + e->max.x) / 2, (e->min.y + e->max.y) / 2);
     }
-    void click_on(std::string_view label) { click(centre_of(label)); }
+    void click_on(std::string_view label, int nth = 0) { click(centre_of(label, nth)); }
     void press(Key k) {
         frame(key(k));
         frame();

@@ -195,6 +195,32 @@ TEST(PrintPage, ADensePageStaysWithinTheToolkitsVertexIndices) {
         EXPECT_LT(f.last_draw->CmdLists[i]->VtxBuffer.Size, 1 << 16) << i;
 }
 
+TEST(PrintPage, TheTileHandsThePdfToThePrintServiceAndTheViewStays) {
+    PrintFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Revenue"}});
+    std::vector<std::uint8_t> sent;
+    std::string printer;
+    f.app.print_hooks.spawn_print_job = [&](printing::PrintJobRequest request,
+                                            std::vector<std::uint8_t> pdf) {
+        printer = request.printer;
+        sent = std::move(pdf);
+        return printing::OneShotReceiver<printing::JobOutcome>(
+            std::make_shared<printing::OneShotState<printing::JobOutcome>>());
+    };
+    f.app.print_dialog.printers.push_back({});
+    f.app.print_dialog.printers.back().name = "Office";
+    f.app.print_dialog.selected_printer = "Office";
+    f.open(BackstagePage::Print);
+    f.click_on("Print", 1);
+    ASSERT_GT(sent.size(), 4u);
+    EXPECT_EQ(std::string(sent.begin(), sent.begin() + 4), "%PDF");
+    EXPECT_EQ(printer, "Office");
+    ASSERT_TRUE(f.app.print_dialog.status);
+    EXPECT_EQ(f.app.print_dialog.status->kind, printing::PrintStatus::Kind::Submitting);
+    EXPECT_TRUE(f.app.backstage);
+    EXPECT_FALSE(f.app.message_box);
+}
+
 TEST(PrintPage, AFailedCompositionIsRememberedAndNotRetried) {
     PrintFixture f;
     f.open(BackstagePage::Print);
