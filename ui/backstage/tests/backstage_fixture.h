@@ -68,13 +68,6 @@ struct BackstageFixture : AppFixture {
         app.open_backstage(page);
         frames(2);
     }
-    void click(ImVec2 at) {
-        frame({toolkit::PointerMoved{at.x, at.y}});
-        frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-        frame(
-            {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-        frame();
-    }
     // The File view's button (or field) labelled `label` in the last frame.
     // `nth` counts entries of the same label from 0 (the navigation row
     // "Print" comes before the Print page's tile).
