@@ -23,6 +23,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
 
@@ -81,6 +82,7 @@ int run_app(std::span<const std::string> args) {
     auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
+    ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
