@@ -10,6 +10,10 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/dialogs/data/paste_special.h"
+#include "ui/dialogs/find/find_dialog.h"
+#include "ui/dialogs/find/go_to_dialog.h"
+#include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -136,6 +140,15 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     const SharedValues shared = shared_values(app);
     if (auto form = open_form(shared, name, params)) return form;
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
+    if (name == "find") return find_dialog_record(params);
+    if (name == "goTo") return go_to_dialog_record(*app.engine);
+    if (name == "pasteSpecial") return paste_special_dialog();
+    if (name == "formatCells") {
+        Json style;
+        if (auto cell = engine::run_command_text(*app.engine, "cell.get", Json::object()))
+            style = cell->value("style", Json());
+        return format_cells_dialog(params, std::move(style));
+    }
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));

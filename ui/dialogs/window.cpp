@@ -115,6 +115,8 @@ float dialog_width(std::string_view name) noexcept {
     if (name == "journal" || name == "agents") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
+    if (name == "pasteSpecial") return 480;
+    if (name == "formatCells") return 560;
     return kDialogWidth;
 }
 
@@ -175,6 +177,19 @@ void form_rows(Dialog& dialog, std::uint8_t lang) {
 void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
                        bool take_keys) {
     ImGui::Dummy(ImVec2(0, 8));
+    dialog_ok_cancel(context, lang, outcome, take_keys);
+}
+
+float ok_cancel_width(std::uint8_t lang) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const std::string ok = "   " + std::string(tr("OK", lang)) + "   ";
+    const std::string cancel = " " + std::string(tr("Cancel", lang)) + " ";
+    return ImGui::CalcTextSize(ok.c_str()).x + ImGui::CalcTextSize(cancel.c_str()).x +
+           style.FramePadding.x * 4 + style.ItemSpacing.x;
+}
+
+void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
+                      bool take_keys) {
     const theme::Palette palette = theme::palette(context);
     ImGui::PushStyleColor(ImGuiCol_Button, to_vec(palette.accent));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_vec(palette.accent_strong));
@@ -210,8 +225,9 @@ void confirm_in_window(App& app) {
 void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     if (info_dialog_window(app, context)) return;
-    // The dialogs drawn by the program's own bodies keep them.
-    if (app.dialog->form.empty()) {
+    const DialogBody body = dialog_body(app.dialog->name);
+    // The dialogs the App draws itself keep their windows.
+    if (app.dialog->form.empty() && !body) {
         dialog_renderer(app, context);
         return;
     }
@@ -225,16 +241,23 @@ void dialog_window(App& app, toolkit::Context& context) {
     const bool blocked = app.message_box.has_value();
     if (!blocked) ImGui::SetNextWindowFocus();
     FormOutcome outcome;
+    bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));
     bool open = true;
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
-        form_rows(dialog, lang);
-        dialog_button_row(context, lang, outcome, !blocked);
+        if (body) {
+            BodyFrame frame{app, context, dialog, outcome, !blocked};
+            body(frame);
+            replaced = frame.replaced;
+        } else {
+            form_rows(dialog, lang);
+            dialog_button_row(context, lang, outcome, !blocked);
+        }
     }
     ImGui::End();
-    if (blocked) return;
+    if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
     if (!outcome.keep_open) {
         app.dialog->wipe_passwords();

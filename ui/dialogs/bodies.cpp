@@ -1,0 +1,31 @@
+// ui/dialogs/bodies.cpp — which dialogs the dialog window draws with a body
+// of their own instead of the generic form, one row per dialog.
+#include <algorithm>
+#include <utility>
+
+#include "ui/dialogs/data/paste_special.h"
+#include "ui/dialogs/find/find_dialog.h"
+#include "ui/dialogs/find/go_to_dialog.h"
+#include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/window.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+constexpr std::pair<std::string_view, DialogBody> kBodies[]{
+    {"find", find_dialog},
+    {"goTo", go_to_dialog},
+    {"pasteSpecial", paste_special_body},
+    {"formatCells", format_cells_body},
+};
+
+}  // namespace
+
+DialogBody dialog_body(std::string_view name) noexcept {
+    const auto it =
+        std::ranges::find(kBodies, name, &std::pair<std::string_view, DialogBody>::first);
+    return it == std::end(kBodies) ? nullptr : it->second;
+}
+
+}  // namespace calvix::ui::dialogs
