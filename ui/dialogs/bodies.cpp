@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -18,6 +20,8 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"goTo", go_to_dialog},
     {"pasteSpecial", paste_special_body},
     {"formatCells", format_cells_body},
+    {"goalSeek", goal_seek_dialog},
+    {"solverResults", solver_results_dialog},
 };
 
 }  // namespace

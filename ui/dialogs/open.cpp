@@ -10,6 +10,8 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -149,6 +151,9 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
             style = cell->value("style", Json());
         return format_cells_dialog(params, std::move(style));
     }
+    if (name == "goalSeek")
+        return goal_seek_dialog_record(shared, app.engine->has_active_document());
+    if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));
