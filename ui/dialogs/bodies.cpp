@@ -9,6 +9,7 @@
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/insert_picture.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -22,6 +23,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"formatCells", format_cells_body},
     {"goalSeek", goal_seek_dialog},
     {"solverResults", solver_results_dialog},
+    {"insertPicture", insert_picture_dialog},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/insert_picture.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -154,6 +155,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "goalSeek")
         return goal_seek_dialog_record(shared, app.engine->has_active_document());
     if (name == "solverResults") return solver_results_record(app, std::move(params));
+    if (name == "insertPicture") return insert_picture_record(app, params);
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));
