@@ -5,6 +5,7 @@
 
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -24,6 +25,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"goalSeek", goal_seek_dialog},
     {"solverResults", solver_results_dialog},
     {"insertPicture", insert_picture_dialog},
+    {"manageRules", rules_manager_dialog},
 };
 
 }  // namespace

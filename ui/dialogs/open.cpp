@@ -156,6 +156,8 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         return goal_seek_dialog_record(shared, app.engine->has_active_document());
     if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "insertPicture") return insert_picture_record(app, params);
+    if (name == "manageRules")
+        return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));
