@@ -5,6 +5,7 @@
 
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
@@ -26,6 +27,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"solverResults", solver_results_dialog},
     {"insertPicture", insert_picture_dialog},
     {"manageRules", rules_manager_dialog},
+    {"analysisToolPak", analysis_toolpak_dialog},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/app/names.h"
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -156,6 +157,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         return goal_seek_dialog_record(shared, app.engine->has_active_document());
     if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "insertPicture") return insert_picture_record(app, params);
+    if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);
     if (name == "manageRules")
         return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
     if (name == "saveChanges" || name == "openPassword")

@@ -9,6 +9,7 @@
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
 #include "ui/i18n/tr.h"
@@ -113,6 +114,7 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
 
 float dialog_width(std::string_view name) noexcept {
     if (name == "journal" || name == "agents" || name == "manageRules") return 520;
+    if (name == "analysisToolPak") return 420;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;
@@ -212,6 +214,7 @@ void confirm_in_window(App& app) {
     std::optional<Dialog> taken = std::move(app.dialog);
     app.dialog.reset();
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
         app.drain_ui_requests();
@@ -219,6 +222,7 @@ void confirm_in_window(App& app) {
     }
     // The dialog stays with the user's entries; the message names it.
     if (!app.dialog) app.dialog = std::move(taken);
+    if (asked) return;
     app.message_box = MessageBox{app.dialog->title, strip_command_prefix(outcome.error())};
 }
 
