@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/charts/rules_manager.h"
@@ -24,6 +25,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"pasteSpecial", paste_special_body},
     {"formatCells", format_cells_body},
     {"goalSeek", goal_seek_dialog},
+    {"solver", solver_dialog},
     {"solverResults", solver_results_dialog},
     {"insertPicture", insert_picture_dialog},
     {"manageRules", rules_manager_dialog},

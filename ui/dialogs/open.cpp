@@ -11,6 +11,7 @@
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
 #include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/data/paste_special.h"
@@ -155,6 +156,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     }
     if (name == "goalSeek")
         return goal_seek_dialog_record(shared, app.engine->has_active_document());
+    if (name == "solver") return solver_dialog_record(app);
     if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "insertPicture") return insert_picture_record(app, params);
     if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);

@@ -9,6 +9,7 @@
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
@@ -115,6 +116,7 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
 float dialog_width(std::string_view name) noexcept {
     if (name == "journal" || name == "agents" || name == "manageRules") return 520;
     if (name == "analysisToolPak") return 420;
+    if (name == "solver") return 460;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;
@@ -218,6 +220,7 @@ void confirm_in_window(App& app) {
     if (outcome) {
         taken->wipe_passwords();
         app.drain_ui_requests();
+        solver_after_success(app, *taken, *outcome);
         return;
     }
     // The dialog stays with the user's entries; the message names it.

@@ -41,14 +41,14 @@ Json undo_mark(const App& app) {
                 {"after", reinterpret_cast<std::uintptr_t>(&d.workbook())}};
 }
 
-std::vector<std::string> wanted_reports(const Json& values) {
+}  // namespace
+
+std::vector<std::string> chosen_solver_reports(const Json& values) {
     std::vector<std::string> reports;
     if (flag(values, "answerReport")) reports.emplace_back("answer");
     if (flag(values, "limitsReport")) reports.emplace_back("limits");
     return reports;
 }
-
-}  // namespace
 
 Dialog solver_results_record(const App& app, Json result) {
     Dialog d = Dialog::make("solverResults", kTitle, std::move(result));
@@ -98,7 +98,7 @@ void solver_results_dialog(BodyFrame& frame) {
             else
                 app.message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
         }
-        const std::vector<std::string> reports = wanted_reports(values);
+        const std::vector<std::string> reports = chosen_solver_reports(values);
         if (reports_shown && !reports.empty()) {
             Json params = Json::object();
             params["reports"] = reports;

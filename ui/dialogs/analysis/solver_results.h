@@ -28,6 +28,10 @@ Dialog solver_results_record(const App& app, Json result);
 // when the dialog opened.
 bool solver_change_is_newest(const App& app, const Dialog& dialog);
 
+// The reports OK asks for: "answer" when "answerReport" holds true, then
+// "limits" when "limitsReport" does (only JSON true counts).
+std::vector<std::string> chosen_solver_reports(const Json& values);
+
 void solver_results_dialog(BodyFrame& frame);
 
 }  // namespace calvix::ui::dialogs
