@@ -11,12 +11,16 @@
 #include <algorithm>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/commands/run_command.h"
+#include "model/objects/pivot_table.h"
+#include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/panes/comments_pane.h"
 #include "ui/panes/format_chart_pane.h"
 #include "ui/panes/selection_pane.h"
 #include "ui/panes/task_pane_controls.h"
 #include "ui/panes/watch_window.h"
+#include "ui/pivot_pane/pivot_fields_pane.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
@@ -65,10 +69,59 @@ void task_pane_contents(const std::string& kind, const theme::Palette& palette, 
     ImGui::PopStyleColor();
 }
 
-// The panel's width as kept in the toolkit's memory, within its bounds.
-float kept_width(toolkit::Context& context, toolkit::Id id, float min, float max) {
-    const float kept = context.memory().get<float>(id).value_or(kTaskPaneDefaultWidth);
-    return std::clamp(kept, min, std::max(min, max));
+// The last "pivot.fields" answer and what it was asked for. Holding the
+// version keeps its identity unique while the answer is kept.
+struct PivotFieldsCache {
+    std::uint64_t document = 0;
+    engine::WorkbookPtr version;
+    std::string pivot;
+    Json result;
+    std::uint64_t queries = 0;
+};
+
+std::shared_ptr<PivotFieldsCache> pivot_cache(toolkit::Context& context) {
+    return context.memory().get_or_insert_shared<PivotFieldsCache>(
+        toolkit::id_of("calvix.pivot_fields_cache"),
+        [] { return std::make_shared<PivotFieldsCache>(); });
+}
+
+// A right-docked panel of `pane` points from the right end of the area at
+// the cursor; its width is kept under `id` and dragged at its left edge.
+template <class Contents>
+float side_panel(toolkit::Context& context, const char* id, float area, float height, float min,
+                 float max, float fallback, theme::Color fill, Contents contents) {
+    const toolkit::Id width_id = toolkit::id_of(id);
+    float pane = std::clamp(context.memory().get<float>(width_id).value_or(fallback), min,
+                            std::max(min, max));
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(origin.x + area - pane, origin.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPaneMargin, kPaneMargin));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(fill));
+    ImGui::BeginChild(id, ImVec2(pane, height), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    // The grip first, so the contents' own widgets win where they overlap.
+    const ImVec2 panel = ImGui::GetWindowPos();
+    const ImVec2 resume = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(panel);
+    // The grip lies in the margin, which the panel's clipping leaves out.
+    ImGui::PushClipRect(panel, ImVec2(panel.x + kGrip, panel.y + height), false);
+    ImGui::InvisibleButton("##grip", ImVec2(kGrip, height));
+    ImGui::PopClipRect();
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive())
+        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    if (ImGui::IsItemActive() && ImGui::GetIO().MouseDelta.x != 0) {
+        pane = std::clamp(pane - ImGui::GetIO().MouseDelta.x, min, std::max(min, max));
+        context.memory().insert(width_id, pane);
+        context.repaint().request();
+    }
+    ImGui::SetCursorScreenPos(resume);
+    contents();
+    ImGui::EndChild();
+    return pane;
 }
 
 }  // namespace
@@ -101,44 +154,63 @@ float show_task_pane(App& app, toolkit::Context& context, float width, float hei
     const std::optional<std::string> kind = resolve_task_pane(app);
     if (!kind) return 0;
     const theme::Palette palette = theme::palette(context);
-    const toolkit::Id width_id = toolkit::id_of("task_pane");
-    const float max = std::min(task_pane_max_width(width), width);
-    float pane = kept_width(context, width_id, kTaskPaneMinWidth, max);
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(origin.x + width - pane, origin.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPaneMargin, kPaneMargin));
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(palette.surface));
-    ImGui::BeginChild("task_pane", ImVec2(pane, height), false,
-                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                          ImGuiWindowFlags_AlwaysUseWindowPadding);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
-    // The grip first, so the contents' own widgets win where they overlap.
-    const ImVec2 panel = ImGui::GetWindowPos();
-    const ImVec2 resume = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(panel);
-    // The grip lies in the margin, which the panel's clipping leaves out.
-    ImGui::PushClipRect(panel, ImVec2(panel.x + kGrip, panel.y + height), false);
-    ImGui::InvisibleButton("##task_pane_grip", ImVec2(kGrip, height));
-    ImGui::PopClipRect();
-    if (ImGui::IsItemHovered() || ImGui::IsItemActive())
-        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-    if (ImGui::IsItemActive() && ImGui::GetIO().MouseDelta.x != 0) {
-        pane = std::clamp(pane - ImGui::GetIO().MouseDelta.x, kTaskPaneMinWidth,
-                          std::max(kTaskPaneMinWidth, max));
-        context.memory().insert(width_id, pane);
-        context.repaint().request();
+    return side_panel(context, "task_pane", width, height, kTaskPaneMinWidth,
+                      std::min(task_pane_max_width(width), width), kTaskPaneDefaultWidth,
+                      palette.surface, [&] { task_pane_contents(*kind, palette, app, context); });
+}
+
+std::optional<std::string> pivot_under_active_cell(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    const model::Workbook& wb = (*doc)->workbook();
+    if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
+    const CellRef at = (*doc)->selection.active;
+    for (const model::PivotTable& pivot : *wb.sheet((*doc)->active_sheet()).pivots) {
+        const bool inside = pivot.last_range && pivot.last_range->start.row <= at.row &&
+                            at.row <= pivot.last_range->end.row &&
+                            pivot.last_range->start.col <= at.col &&
+                            at.col <= pivot.last_range->end.col;
+        if (inside || pivot.anchor == at) return pivot.name;
     }
-    ImGui::SetCursorScreenPos(resume);
-    task_pane_contents(*kind, palette, app, context);
-    ImGui::EndChild();
-    return pane;
+    return std::nullopt;
+}
+
+float show_pivot_pane(App& app, toolkit::Context& context, float width, float height) {
+    const std::optional<std::string> pivot = pivot_under_active_cell(app);
+    if (!pivot) return 0;
+    const engine::Document& doc = **app.engine->active_document();
+    auto cache = pivot_cache(context);
+    if (cache->document != doc.id || !cache->version.same(doc.workbook_ptr()) ||
+        cache->pivot != *pivot || cache->result.is_null()) {
+        ++cache->queries;
+        auto answer =
+            engine::run_command_text(*app.engine, "pivot.fields", Json{{"pivot", *pivot}});
+        if (!answer) return 0;
+        cache->document = doc.id;
+        cache->version = doc.workbook_ptr();
+        cache->pivot = *pivot;
+        cache->result = std::move(*answer);
+    }
+    const theme::Palette palette = theme::palette(context);
+    const pivot_pane::PaneColors colors{palette.background, palette.surface,
+                                        palette.text_secondary};
+    // The answer is copied: a command of the pane replaces the cache.
+    const Json result = cache->result;
+    return side_panel(context, "pivot_pane", width, height, kTaskPaneMinWidth, width,
+                      kPivotPaneDefaultWidth, palette.surface,
+                      [&] { pivot_pane::pivot_fields_pane(app, context, result, *pivot, colors); });
+}
+
+std::uint64_t pivot_field_queries(toolkit::Context& context) {
+    return pivot_cache(context)->queries;
 }
 
 void install_task_panes(App& app) {
     app.panels.side_panes = [](App& a, toolkit::Context& context, float width, float height) {
-        return show_task_pane(a, context, width, height);
+        const ImVec2 origin = ImGui::GetCursorScreenPos();
+        const float pivot = show_pivot_pane(a, context, width, height);
+        ImGui::SetCursorScreenPos(origin);
+        return pivot + show_task_pane(a, context, width - pivot, height);
     };
 }
 

@@ -4,6 +4,7 @@
 // program's installation of it beside the grid.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,23 @@ std::optional<std::string> resolve_task_pane(App& app);
 // from the cursor, and gives the width it took (0 when no pane shows).
 float show_task_pane(App& app, toolkit::Context& context, float width, float height);
 
-// Installs the side panes beside the grid.
+inline constexpr float kPivotPaneDefaultWidth = 280;
+
+// The pivot table the pivot pane shows: the first of the active sheet's
+// pivot tables whose output range holds the active cell or whose anchor is
+// the active cell; none otherwise.
+std::optional<std::string> pivot_under_active_cell(const App& app);
+
+// Draws the pivot pane at the right of the area, and gives the width it
+// took (0 while the active cell is in no pivot table or the query fails).
+// The "pivot.fields" answer is cached per document, workbook version and
+// pivot table, so the query runs only when one of them changed.
+float show_pivot_pane(App& app, toolkit::Context& context, float width, float height);
+// How many "pivot.fields" queries the pivot pane ran in this context.
+std::uint64_t pivot_field_queries(toolkit::Context& context);
+
+// Installs the side panes beside the grid: the pivot pane at the outer
+// right, the task pane between it and the grid.
 void install_task_panes(App& app);
 
 }  // namespace calvix::ui::panes
