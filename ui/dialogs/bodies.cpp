@@ -7,7 +7,9 @@
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/rules_manager.h"
+#include "ui/dialogs/charts/select_data.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -29,6 +31,8 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"solverResults", solver_results_dialog},
     {"insertPicture", insert_picture_dialog},
     {"manageRules", rules_manager_dialog},
+    {"recommendedCharts", insert_chart_dialog},
+    {"selectData", select_data_dialog},
     {"analysisToolPak", analysis_toolpak_dialog},
 };
 

@@ -14,6 +14,8 @@
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/charts/insert_chart.h"
+#include "ui/dialogs/charts/select_data.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -159,6 +161,8 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "solver") return solver_dialog_record(app);
     if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "insertPicture") return insert_picture_record(app, params);
+    if (name == "recommendedCharts") return insert_chart_record(app, params);
+    if (name == "selectData") return select_data_record(app, params);
     if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);
     if (name == "manageRules")
         return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
