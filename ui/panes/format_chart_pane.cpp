@@ -9,10 +9,13 @@
 #include <array>
 #include <string>
 
+#include "chart/resolved_chart.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
+#include "model/styles/theme.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/color_picker.h"
 #include "ui/widgets/draft_text_field.h"
 
 namespace calvix::ui::panes {
@@ -89,7 +92,56 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
     }
 }
 
+void series_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+    const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
+    auto doc = app.engine->active_document();
+    std::array<std::uint32_t, model::kThemeColorCount> theme{};
+    if (doc) theme = (*doc)->workbook().theme->colors;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::uint32_t c = looks[i].color;
+        const ImVec4 swatch((c >> 16 & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f, (c & 0xFF) / 255.f,
+                            1.0f);
+        if (ImGui::ColorButton("##color", swatch, ImGuiColorEditFlags_NoTooltip))
+            ImGui::OpenPopup("series_color");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(looks[i].name.c_str());
+        if (ImGui::BeginPopup("series_color")) {
+            if (auto picked = color_palette(context, theme, "Automatic", false)) {
+                app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
+                                                           {"series", i},
+                                                           {"color", series_color_value(*picked)}});
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndPopup();
+        }
+        ImGui::PopID();
+    }
+}
+
 }  // namespace
+
+std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
+    std::vector<SeriesLook> looks;
+    std::optional<chart::ResolvedChart> resolved;
+    if (auto doc = app.engine->active_document())
+        resolved = chart::resolve_chart_data((*doc)->workbook(), (*doc)->active_sheet(), chart);
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+        if (resolved && i < resolved->series.size()) {
+            const chart::Rgba c = resolved->series[i].color;
+            looks.push_back({resolved->series[i].name, static_cast<std::uint32_t>(c.r()) << 16 |
+                                                           static_cast<std::uint32_t>(c.g()) << 8 |
+                                                           c.b()});
+        } else {
+            looks.push_back({"Series " + std::to_string(i + 1), 0xA0A0A0});
+        }
+    }
+    return looks;
+}
+
+Json series_color_value(const std::string& picked) {
+    return picked == "none" ? Json() : Json(picked);
+}
 
 const model::Chart* selected_chart_record(const App& app) {
     if (!app.selected_object) return nullptr;
@@ -126,6 +178,8 @@ void format_chart_body(App& app, toolkit::Context& context) {
             elements_section(app, context, chart);
         else if (name == "Size")
             size_section(app, context, chart);
+        else if (name == "Series")
+            series_section(app, context, chart);
         else
             ImGui::TextDisabled("This section is not available in this version yet.");
         ImGui::PopID();

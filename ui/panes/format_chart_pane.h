@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace calvix::model {
 struct Chart;
@@ -21,6 +24,20 @@ namespace calvix::ui::panes {
 // The chart of the active sheet whose id is the App's selected object (the
 // first in the sheet's order), or none.
 const model::Chart* selected_chart_record(const App& app);
+
+// The name and colour (0xRRGGBB) the Series section shows for each of the
+// chart's series: as the chart's data resolves them, else "Series " and
+// its position from 1 in grey, for series the data does not reach.
+struct SeriesLook {
+    std::string name;
+    std::uint32_t color = 0;
+    friend bool operator==(const SeriesLook&, const SeriesLook&) = default;
+};
+std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart);
+
+// The "color" a series colour pick sends: null for "Automatic" (the
+// picker's "none"), the picked text otherwise.
+nlohmann::json series_color_value(const std::string& picked);
 
 void format_chart_body(App& app, toolkit::Context& context);
 

@@ -231,5 +231,28 @@ TEST(FormatChartPane, FindsOnlyAChartWithTheSelectedId) {
     EXPECT_EQ(panes::selected_chart_record(f.app)->id, chart["chart"].get<std::uint32_t>());
 }
 
+TEST(FormatChartPane, SeriesTheDataDoesNotReachAreNamedByPositionInGrey) {
+    PaneFixture f;
+    f.run("cell.set", Json{{"cell", "B1"}, {"input", "Sales"}});
+    f.run("cell.set", Json{{"cell", "B2"}, {"input", "1"}});
+    f.run("cell.set", Json{{"cell", "C1"}, {"input", "Cost"}});
+    f.run("cell.set", Json{{"cell", "C2"}, {"input", "2"}});
+    f.run("insert.chart", Json{{"range", "B1:C2"}, {"type", "column"}});
+    auto doc = *f.app.engine->active_document();
+    model::Chart chart = doc->workbook().sheet(0).charts->back();
+    ASSERT_EQ(chart.series.size(), 2u);
+    const auto resolved = panes::chart_series_looks(f.app, chart);
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ(resolved[0].name, "Sales");
+    EXPECT_EQ(resolved[1].name, "Cost");
+    // Without a document nothing resolves: the series go by position, grey.
+    App bare{std::make_unique<engine::Engine>(), HostHooks{}};
+    const auto looks = panes::chart_series_looks(bare, chart);
+    EXPECT_EQ(looks,
+              (std::vector<panes::SeriesLook>{{"Series 1", 0xA0A0A0}, {"Series 2", 0xA0A0A0}}));
+    EXPECT_EQ(panes::series_color_value("none"), Json());
+    EXPECT_EQ(panes::series_color_value("#FF0000"), Json("#FF0000"));
+}
+
 }  // namespace
 }  // namespace calvix::ui::test
