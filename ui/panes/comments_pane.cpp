@@ -8,8 +8,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 
+#include "core/cow.h"
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -67,7 +69,7 @@ void comment_card(App& app, toolkit::Context& context, const std::string& refere
                   const CardIds& ids) {
     comment_card_header(app, reference, comment, palette);
     const std::string_view text = comment.text.view();
-    ImGui::PushTextWrapPos(0);
+    ImGui::PushTextWrapPos(ImGui::GetContentRegionMaxAbs().x - ImGui::GetWindowPos().x);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     for (const auto& [author, reply] : comment.replies) {
         const std::string line = "\u21b3 " + author + ": " + std::string(reply.view());
@@ -77,6 +79,42 @@ void comment_card(App& app, toolkit::Context& context, const std::string& refere
     std::string pending = context.memory().get<std::string>(ids.reply).value_or(std::string());
     comment_thread_actions(context, app, reference, comment.resolved, pending);
     context.memory().insert(ids.reply, std::move(pending));
+}
+
+// One card: its contents drawn over a rounded, bordered fill laid behind
+// them afterwards, so a card is no window of its own. Gives its height.
+float comment_card_frame(App& app, toolkit::Context& context, const std::string& reference,
+                         const model::Comment& comment, const theme::Palette& palette,
+                         toolkit::Id reply, float width) {
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(&painter, 2);
+    splitter.SetCurrentChannel(&painter, 1);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(start.x + kCardMargin, start.y + kCardMargin));
+    ImGui::BeginGroup();
+    // The card's contents end at its inner margin: the reply row and the
+    // wrapped texts measure the space left up to the region's right edge.
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImRect region = window->ContentRegionRect;
+    const ImRect work = window->WorkRect;
+    window->ContentRegionRect.Max.x = start.x + width - kCardMargin;
+    window->WorkRect.Max.x = start.x + width - kCardMargin;
+    comment_card(app, context, reference, comment, palette, CardIds{reply, 0});
+    window->ContentRegionRect = region;
+    window->WorkRect = work;
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + kCardMargin;
+    splitter.SetCurrentChannel(&painter, 0);
+    const ImVec2 end(start.x + width, bottom);
+    painter.AddRectFilled(start, end,
+                          (comment.resolved ? palette.background : palette.surface_3).packed(),
+                          kCardRounding);
+    painter.AddRect(start, end, palette.separator.packed(), kCardRounding, 0, 1.0f);
+    splitter.Merge(&painter);
+    ImGui::SetCursorScreenPos(start);
+    ImGui::Dummy(ImVec2(width, bottom - start.y));
+    return bottom - start.y;
 }
 
 }  // namespace
@@ -90,6 +128,36 @@ toolkit::Id pending_reply_id(std::uint64_t document, std::string_view sheet,
     return toolkit::id_with(id, cell);
 }
 
+namespace {
+
+// The cards' heights from their last layout, kept while the sheet's comment
+// map stays the same one.
+struct CardHeights {
+    std::uint64_t document = 0;
+    std::string sheet;
+    Cow<model::CommentMap> comments;
+    // The cells in the map's order, so a card is reached by its position.
+    std::vector<CellRef> cells;
+    // Each card's height from its last layout (0: never laid out, a guess
+    // stands in) and where each card's top lies below the list's top.
+    std::vector<float> heights;
+    std::vector<float> tops;
+    bool tops_stale = true;
+};
+
+void refresh_tops(CardHeights& cache, float estimate, float gap) {
+    cache.tops.resize(cache.heights.size() + 1);
+    float y = 0;
+    for (std::size_t i = 0; i < cache.heights.size(); ++i) {
+        cache.tops[i] = y;
+        y += (cache.heights[i] > 0 ? cache.heights[i] : estimate) + gap;
+    }
+    cache.tops.back() = y;
+    cache.tops_stale = false;
+}
+
+}  // namespace
+
 void comments_pane_body(App& app, toolkit::Context& context) {
     auto doc = app.engine->active_document();
     if (!doc) return;
@@ -101,45 +169,61 @@ void comments_pane_body(App& app, toolkit::Context& context) {
         ImGui::TextDisabled("No comments on this sheet yet. Select a cell and choose New Comment.");
         return;
     }
+    auto cache = context.memory().get_or_insert_shared<CardHeights>(
+        toolkit::id_of("calvix.comment_card_heights"),
+        [] { return std::make_shared<CardHeights>(); });
+    if (cache->document != (*doc)->id || cache->sheet != sheet.name ||
+        !cache->comments.same(sheet.comments)) {
+        // A changed map may shift every card: each is measured again when
+        // it is next drawn.
+        cache->document = (*doc)->id;
+        cache->sheet = sheet.name;
+        cache->comments = sheet.comments;
+        cache->cells.clear();
+        for (const auto& entry : comments) cache->cells.push_back(entry.first);
+        cache->heights.assign(comments.size(), 0.0f);
+        cache->tops_stale = true;
+    }
     const theme::Palette palette = theme::palette(context);
     const float width = ImGui::GetContentRegionAvail().x;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const float view_top = window->ClipRect.Min.y;
-    const float view_bottom = window->ClipRect.Max.y;
-    for (const auto& [cell, comment] : comments) {
-        const std::string reference = cell.to_a1();
-        const CardIds ids{
-            pending_reply_id((*doc)->id, sheet.name, reference),
-            toolkit::id_with(pending_reply_id((*doc)->id, sheet.name, reference), "h")};
-        const float top = ImGui::GetCursorScreenPos().y;
-        const std::optional<float> cached = context.memory().get<float>(ids.height);
-        if (cached && (top > view_bottom || top + *cached < view_top)) {
-            ImGui::Dummy(ImVec2(width, *cached));
-            card_gap();
-            continue;
-        }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float estimate = 2 * kCardMargin + 2 * ImGui::GetTextLineHeightWithSpacing() +
+                           ImGui::GetFrameHeight() + style.ItemSpacing.y;
+    if (cache->tops_stale) refresh_tops(*cache, estimate, kCardGap);
+    // Only the cards in view are laid out; the ones above and below take
+    // their kept heights as one space each.
+    const float list_top = ImGui::GetCursorScreenPos().y;
+    const std::vector<float>& tops = cache->tops;
+    const std::size_t count = cache->cells.size();
+    const float from = window->ClipRect.Min.y - list_top;
+    const float to = window->ClipRect.Max.y - list_top;
+    std::size_t first = static_cast<std::size_t>(
+        std::upper_bound(tops.begin(), tops.end() - 1, from) - tops.begin());
+    first = first > 0 ? first - 1 : 0;
+    std::size_t last = first;
+    while (last < count && tops[last] < to) ++last;
+    if (first > 0) ImGui::Dummy(ImVec2(width, tops[first] - style.ItemSpacing.y));
+    bool changed = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const auto it = comments.find(cache->cells[i]);
+        if (it == comments.end()) continue;
+        const std::string reference = it->first.to_a1();
+        const toolkit::Id reply = pending_reply_id((*doc)->id, sheet.name, reference);
         ImGui::PushID(reference.c_str());
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kCardMargin, kCardMargin));
-        ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, kCardRounding);
-        ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 1.0f);
-        ImGui::PushStyleColor(ImGuiCol_ChildBg,
-                              to_vec(comment.resolved ? palette.background : palette.surface_3));
-        ImGui::PushStyleColor(ImGuiCol_Border, to_vec(palette.separator));
-        const float last = cached.value_or(0);
-        ImGui::BeginChild("card", ImVec2(width, last > 0 ? last : 1), true,
-                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-        comment_card(app, context, reference, comment, palette, ids);
-        // The card's height follows what it held this frame.
-        const float wanted = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + kCardMargin;
-        ImGui::EndChild();
-        ImGui::PopStyleColor(2);
-        ImGui::PopStyleVar(3);
+        const float measured =
+            comment_card_frame(app, context, reference, it->second, palette, reply, width);
         ImGui::PopID();
-        if (wanted != last) {
-            context.memory().insert(ids.height, wanted);
-            context.repaint().request();
+        if (measured != cache->heights[i]) {
+            cache->heights[i] = measured;
+            changed = true;
         }
         card_gap();
+    }
+    if (last < count) ImGui::Dummy(ImVec2(width, tops[count] - tops[last] - style.ItemSpacing.y));
+    if (changed) {
+        cache->tops_stale = true;
+        context.repaint().request();
     }
 }
 

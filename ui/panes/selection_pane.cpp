@@ -76,11 +76,16 @@ void selection_pane_body(App& app, toolkit::Context& context) {
         return;
     }
     const theme::Color cross = theme::palette(context).text_secondary;
-    for (std::size_t i = listed->size(); i-- > 0;) {
-        ImGui::PushID(static_cast<int>(i));
-        selection_pane_row(app, listed_object((*listed)[i]), context, cross);
-        ImGui::PopID();
-    }
+    // Frontmost first; only the rows in view are laid out.
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(listed->size()));
+    while (clipper.Step())
+        for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+            const std::size_t i = listed->size() - 1 - static_cast<std::size_t>(row);
+            ImGui::PushID(static_cast<int>(i));
+            selection_pane_row(app, listed_object((*listed)[i]), context, cross);
+            ImGui::PopID();
+        }
 }
 
 }  // namespace calvix::ui::panes

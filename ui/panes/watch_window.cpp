@@ -10,6 +10,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::panes {
@@ -31,28 +32,35 @@ std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context&
     std::optional<std::string> removed;
     if (!ImGui::BeginTable("watch_grid", 4, ImGuiTableFlags_RowBg)) return removed;
     ImGui::TableNextRow();
+    const TextFont strong = family_font("ui-bold", ImGui::GetFontSize());
     for (const char* header : {"Cell", "Value", "Formula"}) {
         ImGui::TableNextColumn();
+        if (strong.font) ImGui::PushFont(strong.font);
         ImGui::TextUnformatted(header);
+        if (strong.font) ImGui::PopFont();
     }
     ImGui::TableNextColumn();
     if (result.is_array()) {
         const theme::Color cross = theme::palette(context).text_secondary;
-        int row = 0;
-        for (const Json& element : result) {
-            ImGui::PushID(row++);
-            ImGui::TableNextRow();
-            const std::string cell = member_text(element, "cell");
-            for (const char* key : {"cell", "value", "formula"}) {
+        // Only the rows in view are laid out; the list can be long.
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(result.size()));
+        while (clipper.Step())
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+                const Json& element = result[static_cast<std::size_t>(row)];
+                ImGui::PushID(row);
+                ImGui::TableNextRow();
+                const std::string cell = member_text(element, "cell");
+                for (const char* key : {"cell", "value", "formula"}) {
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(member_text(element, key).c_str());
+                }
                 ImGui::TableNextColumn();
-                ImGui::TextUnformatted(member_text(element, key).c_str());
+                if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize)
+                        .clicked)
+                    removed = cell;
+                ImGui::PopID();
             }
-            ImGui::TableNextColumn();
-            if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize)
-                    .clicked)
-                removed = cell;
-            ImGui::PopID();
-        }
     }
     ImGui::EndTable();
     return removed;

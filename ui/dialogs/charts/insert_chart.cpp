@@ -7,7 +7,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "chart/view/grid_objects.h"
+#include <cmath>
+
+#include "chart/render/render_chart.h"
+#include "chart/resolved_chart.h"
+#include "chart/view/paint_primitives.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
@@ -37,6 +41,10 @@ struct PreviewCache {
     Json subtype;
     bool prepared = false;
     std::optional<std::pair<std::size_t, model::Chart>> chart;
+    // The chart laid out at the preview's scale, in chart units, and that
+    // scale: painting it again costs no resolution of the data.
+    std::vector<chart::ChartPrimitive> display;
+    float scale = 0;
     double prepare_ms = 0;
     std::uint64_t preparations = 0;
 };
@@ -86,10 +94,26 @@ const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const 
     cache->type = type;
     cache->subtype = subtype;
     cache->prepared = true;
-    if (prepared)
+    cache->display.clear();
+    cache->scale = 0;
+    if (prepared) {
         cache->chart = std::move(*prepared);
-    else
+        const model::Chart& c = cache->chart->second;
+        const float cw = std::max(c.anchor.width, 1.0f);
+        const float ch = std::max(c.anchor.height, 1.0f);
+        const float scale = std::min(kPreviewWidth / cw, kPreviewHeight / ch);
+        if (std::isfinite(scale) && scale > 0) {
+            const chart::ResolvedChart resolved =
+                chart::resolve_chart_data((*doc)->workbook(), cache->chart->first, c);
+            const grid::DrawListChartPainter measuring(*ImGui::GetWindowDrawList());
+            const chart::ViewTextMeasure measure(measuring, scale);
+            cache->display = chart::render_chart(c, resolved, cw, ch, measure);
+            cache->scale = scale;
+        }
+    } else {
         cache->chart.reset();
+    }
+    cache->prepare_ms = app.now_ms() - start;
     return *cache;
 }
 
@@ -126,11 +150,16 @@ void preview(App& app, toolkit::Context& context, const Dialog& d,
     const ImVec2 end(at.x + kPreviewWidth, at.y + kPreviewHeight);
     painter.AddRectFilled(at, end, IM_COL32_WHITE, 2.0f);
     const PreviewCache& cache = prepared_preview(app, context, d);
-    if (cache.chart) {
+    if (cache.chart && cache.scale > 0) {
         grid::DrawListChartPainter chart_painter(painter);
-        const model::Workbook& wb = (*app.engine->active_document())->workbook();
-        chart::draw_chart_in_rect(chart_painter, chart::ScreenRect{at.x, at.y, end.x, end.y}, wb,
-                                  cache.chart->first, cache.chart->second);
+        const model::Chart& c = cache.chart->second;
+        const float ox =
+            at.x + kPreviewWidth / 2 - std::max(c.anchor.width, 1.0f) * cache.scale / 2;
+        const float oy =
+            at.y + kPreviewHeight / 2 - std::max(c.anchor.height, 1.0f) * cache.scale / 2;
+        chart_painter.push_clip(chart::ScreenRect{at.x, at.y, end.x, end.y});
+        chart::paint_chart_primitives(chart_painter, ox, oy, cache.display, cache.scale);
+        chart_painter.pop_clip();
     }
     ImGui::EndGroup();
 }
