@@ -28,6 +28,7 @@ struct PaneFixture : BarFixture {
         draw = [this] { taken = show_task_pane(app, context, area, 700); };
     }
     bool comments_flag() const { return app.engine->comments_pane_shown; }
+    void selected_chart_set() { app.selected_chart = 0; }
     // The toolkit window whose name holds `part` (the pane's and its body's
     // child windows), or none.
     static ImGuiWindow* window(std::string_view part) {
@@ -183,6 +184,29 @@ TEST(WatchWindow, AddTwiceListsOnceAndDeleteRemovesTheRow) {
     list = f.run("formulas.watchWindow");
     ASSERT_EQ(list.size(), 1u) << list;
     EXPECT_EQ(list[0]["cell"], "Sheet1!C1");
+}
+
+TEST(SelectionPane, ListsTheFrontmostFirstAndAClickSelectsIt) {
+    PaneFixture f;
+    f.area = 1440;
+    f.app.task_pane = "selection";
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    const Json shape = f.run("insert.shape");
+    const Json chart = f.run("insert.chart", Json{{"range", "A1"}, {"type", "column"}});
+    ASSERT_TRUE(shape.contains("shape") && chart.contains("chart")) << shape << chart;
+    f.selected_chart_set();
+    f.frames(2);
+    ImGuiWindow* body = PaneFixture::window("task_pane_body");
+    ASSERT_NE(body, nullptr);
+    const float row = ImGui::GetFrameHeightWithSpacing();
+    // The first row is the chart, added last and so in front.
+    f.click(ImVec2(body->Pos.x + 20, body->Pos.y + row / 2));
+    EXPECT_EQ(f.app.selected_object,
+              std::optional<std::uint32_t>(chart["chart"].get<std::uint32_t>()));
+    EXPECT_FALSE(f.app.selected_chart) << "one selection at a time";
+    f.click(ImVec2(body->Pos.x + 20, body->Pos.y + row * 1.5f));
+    EXPECT_EQ(f.app.selected_object,
+              std::optional<std::uint32_t>(shape["shape"].get<std::uint32_t>()));
 }
 
 TEST(CommentsPane, PendingRepliesAreKeptPerDocumentSheetAndCell) {
