@@ -71,8 +71,11 @@ void comment_card(App& app, toolkit::Context& context, const std::string& refere
     const std::string_view text = comment.text.view();
     ImGui::PushTextWrapPos(ImGui::GetContentRegionMaxAbs().x - ImGui::GetWindowPos().x);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    // The hooked arrow where the interface font has it; a font without it
+    // would show a box for the glyph.
+    const char* reply_mark = ImGui::GetFont()->FindGlyphNoFallback(0x21B3) ? "\u21b3 " : "- ";
     for (const auto& [author, reply] : comment.replies) {
-        const std::string line = "\u21b3 " + author + ": " + std::string(reply.view());
+        const std::string line = reply_mark + author + ": " + std::string(reply.view());
         ImGui::TextUnformatted(line.c_str());
     }
     ImGui::PopTextWrapPos();

@@ -179,9 +179,7 @@ void solver_dialog(BodyFrame& frame) {
     if (ImGui::Checkbox("Make Unconstrained Variables Non-Negative", &on))
         d.values["nonNegative"] = on;
 
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted("Select a Solving Method:");
-    ImGui::SameLine();
+    // The method box shows its own caption, "Select a Solving Method:".
     const std::string method = value_text(d.values, "method");
     solver_method_combo(frame.context, method, [&d](std::string_view key, const Json& value) {
         d.set_field(std::string(key), value);
