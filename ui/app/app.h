@@ -99,6 +99,11 @@ struct MainPanels {
     // The File view, drawn in place of the ribbon and the sheet while the
     // App holds a BackstageState; absent, a notice says it is missing.
     Draw backstage;
+    // The docked panels at the right edge (the pivot pane and the task
+    // pane), drawn in the area from below the formula bar down to the sheet
+    // tab row, `width` × `height` points from the cursor; gives the width
+    // they took, which the grid leaves them. Absent, the grid takes it all.
+    std::function<float(App&, toolkit::Context&, float width, float height)> side_panes;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;

@@ -18,6 +18,7 @@
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/selection/grid_drag.h"
 #include "ui/grid/selection/selection_glide.h"
+#include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
 
@@ -53,6 +54,9 @@ struct Dialog {
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.
     bool select_all_pending = false;
+    // Where an asynchronous picture picker leaves the picked file; the
+    // dialog reads only the slot it holds now.
+    std::shared_ptr<PictureSlot> picture_slot = nullptr;
 
     // A dialog with a body of its own: a non-empty object becomes `values`,
     // anything else leaves them empty.
