@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -18,6 +19,9 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"goTo", go_to_dialog},
     {"pasteSpecial", paste_special_body},
     {"formatCells", format_cells_body},
+    {"dataValidation", data_validation_dialog},
+    {"advancedFilter", advanced_filter_dialog},
+    {"sort", sort_dialog},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
@@ -143,6 +144,9 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "find") return find_dialog_record(params);
     if (name == "goTo") return go_to_dialog_record(*app.engine);
     if (name == "pasteSpecial") return paste_special_dialog();
+    if (name == "dataValidation") return data_validation_record(*app.engine);
+    if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
+    if (name == "sort") return sort_record(*app.engine);
     if (name == "formatCells") {
         Json style;
         if (auto cell = engine::run_command_text(*app.engine, "cell.get", Json::object()))

@@ -110,7 +110,11 @@ void find_dialog(BodyFrame& frame) {
     ImGui::Checkbox("Match case", &match_case);
     ImGui::SameLine();
     ImGui::Checkbox("Match entire cell contents", &whole_cell);
+    // The row wraps rather than run past the window's edge.
+    const float last = ImGui::CalcTextSize("Within workbook").x + ImGui::GetFrameHeight() +
+                       ImGui::GetStyle().ItemInnerSpacing.x + ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < last) ImGui::NewLine();
     ImGui::Checkbox("Within workbook", &workbook);
 
     values["what"] = what;
