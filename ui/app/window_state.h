@@ -47,6 +47,9 @@ struct Dialog {
     std::string tab = {};
     std::string search = {};
     std::size_t selected = 0;
+    // The `selected` index whose one-time effects the body has run (the
+    // spelling word whose cell it selected); none before the first.
+    std::optional<std::size_t> selected_shown = std::nullopt;
     bool show_password = false;
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.

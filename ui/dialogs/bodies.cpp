@@ -8,6 +8,8 @@
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -22,6 +24,11 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"dataValidation", data_validation_dialog},
     {"advancedFilter", advanced_filter_dialog},
     {"sort", sort_dialog},
+    {"nameManager", name_manager_body},
+    {"insertFunction", insert_function_body},
+    {"pasteName", paste_name_body},
+    {"pickList", pick_list_body},
+    {"spelling", spelling_dialog_body},
 };
 
 }  // namespace

@@ -113,6 +113,7 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
 
 float dialog_width(std::string_view name) noexcept {
     if (name == "journal" || name == "agents") return 520;
+    if (name == "nameManager" || name == "insertFunction") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;

@@ -53,6 +53,40 @@ void result_rows(App& app, const Json& results) {
 
 }  // namespace
 
+void find_act(App& app, Dialog& d, FindAction action, const Json& base, const std::string& with) {
+    Json params = base;
+    switch (action) {
+        case FindAction::ReplaceAll:
+            params["with"] = with;
+            params["all"] = true;
+            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
+                app.toast = Toast{
+                    "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
+                    app.now_ms()};
+            else
+                show_failure(app, r.error());
+            return;
+        case FindAction::Replace:
+            params["with"] = with;
+            params["all"] = false;
+            (void)app.execute_command(ids::kEditReplace, params);
+            (void)app.try_command(ids::kEditFind, base);
+            return;
+        case FindAction::FindAll:
+            params["all"] = true;
+            if (CommandOutcome r = app.try_command(ids::kEditFind, params))
+                d.payload = std::move(*r);
+            else
+                d.payload.reset();
+            return;
+        case FindAction::FindNext:
+            if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
+                show_failure(app, r.error());
+            app.reveal_active_cell = true;
+            return;
+    }
+}
+
 Dialog find_dialog_record(const Json& params) {
     Dialog d =
         Dialog::make("find", "Find and Replace",
@@ -124,45 +158,19 @@ void find_dialog(BodyFrame& frame) {
     values["within"] = workbook ? "workbook" : "sheet";
     const Json base = find_base_params(values);
 
+    std::optional<FindAction> action;
     if (replacing) {
-        if (ImGui::Button("Replace All")) {
-            Json params = base;
-            params["with"] = with;
-            params["all"] = true;
-            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
-                app.toast = Toast{
-                    "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
-                    app.now_ms()};
-            else
-                show_failure(app, r.error());
-        }
+        if (ImGui::Button("Replace All")) action = FindAction::ReplaceAll;
         ImGui::SameLine();
-        if (ImGui::Button("Replace")) {
-            Json params = base;
-            params["with"] = with;
-            params["all"] = false;
-            (void)app.execute_command(ids::kEditReplace, params);
-            (void)app.try_command(ids::kEditFind, base);
-        }
+        if (ImGui::Button("Replace")) action = FindAction::Replace;
         ImGui::SameLine();
     }
-    if (ImGui::Button("Find All")) {
-        Json params = base;
-        params["all"] = true;
-        if (CommandOutcome r = app.try_command(ids::kEditFind, params))
-            d.payload = std::move(*r);
-        else
-            d.payload.reset();
-    }
+    if (ImGui::Button("Find All")) action = FindAction::FindAll;
     ImGui::SameLine();
     // Enter steps to the next match wherever the focus is; it never replaces.
-    const bool find_next =
-        ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context));
-    if (find_next) {
-        if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
-            show_failure(app, r.error());
-        app.reveal_active_cell = true;
-    }
+    if (ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context)))
+        action = FindAction::FindNext;
+    if (action) find_act(app, d, *action, base, with);
     if (d.payload && d.payload->is_object())
         if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
             result_rows(app, *it);
