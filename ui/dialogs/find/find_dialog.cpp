@@ -38,7 +38,7 @@ void result_rows(App& app, const Json& results) {
     ImGui::Text("%zu cell(s) found", results.size());
     clipped_rows("find_results", results.size(), 180, [&](std::size_t i) {
         const Json& result = results[i];
-        if (!ImGui::Selectable(find_result_row_text(result).c_str(), false)) return;
+        if (!literal_selectable(find_result_row_text(result), false)) return;
         if (result.is_object()) {
             if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
                 (void)app.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});

@@ -51,8 +51,7 @@ void go_to_dialog(BodyFrame& frame) {
     std::string reference = reference_text(d.values);
     clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
         const std::string& entry = *entries[i];
-        if (ImGui::Selectable(entry.c_str(), reference == entry,
-                              ImGuiSelectableFlags_AllowDoubleClick)) {
+        if (literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick)) {
             d.values["reference"] = entry;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
         }

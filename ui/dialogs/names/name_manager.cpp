@@ -5,6 +5,7 @@
 
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
 
 namespace calvix::ui::dialogs {
@@ -78,8 +79,7 @@ void name_list_rows(const Json& names, std::size_t& selected) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushID(i);
-            if (ImGui::Selectable(text_of(name, "name").c_str(),
-                                  selected == static_cast<std::size_t>(i)))
+            if (literal_selectable(text_of(name, "name"), selected == static_cast<std::size_t>(i)))
                 selected = static_cast<std::size_t>(i);
             ImGui::PopID();
             ImGui::TableNextColumn();

@@ -80,8 +80,7 @@ void paste_name_body(BodyFrame& frame) {
     ImGui::TextUnformatted(std::string(tr("Paste name", lang)).c_str());
     if (names.empty()) ImGui::TextUnformatted(std::string(tr("No names defined", lang)).c_str());
     clipped_rows("paste_names", names.size(), 220, [&](std::size_t i) {
-        if (ImGui::Selectable(names[i]->c_str(), d.selected == i,
-                              ImGuiSelectableFlags_AllowDoubleClick)) {
+        if (literal_selectable(*names[i], d.selected == i, ImGuiSelectableFlags_AllowDoubleClick)) {
             d.selected = i;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
         }
@@ -120,12 +119,16 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
 void pick_list_body(BodyFrame& frame) {
     const auto& values = cached_pick_values(*frame.app.engine);
     if (!values) return;
-    for (const std::string& value : *values)
-        if (ImGui::Button(value.c_str())) {
-            frame.app.dispatch("cell.set", Json{{"input", value}});
+    for (std::size_t i = 0; i < values->size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const bool clicked = literal_button((*values)[i]);
+        ImGui::PopID();
+        if (clicked) {
+            frame.app.dispatch("cell.set", Json{{"input", (*values)[i]}});
             frame.outcome.keep_open = false;
             return;
         }
+    }
 }
 
 }  // namespace calvix::ui::dialogs

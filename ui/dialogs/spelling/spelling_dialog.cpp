@@ -8,8 +8,10 @@
 
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::dialogs {
 
@@ -97,7 +99,9 @@ void spelling_dialog_body(BodyFrame& frame) {
     ImGui::Text("Not in Dictionary (%s):", cell.c_str());
     const theme::Palette palette = theme::palette(frame.context);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
+    ImGui::PushFont(family_font("ui-bold", ImGui::GetFontSize()).font);
     ImGui::TextUnformatted(word.c_str());
+    ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::TextUnformatted("Suggestions:");
     std::string pick = text_of(d.values, "pick");
@@ -107,7 +111,9 @@ void spelling_dialog_body(BodyFrame& frame) {
             if (!s.is_string()) continue;
             any = true;
             const std::string& text = s.get_ref<const std::string&>();
-            if (ImGui::Selectable(text.c_str(), text == pick)) pick = text;
+            ImGui::PushID(&s);
+            if (literal_selectable(text, text == pick)) pick = text;
+            ImGui::PopID();
         }
     if (!any) ImGui::TextDisabled("(No suggestions)");
     d.values["pick"] = pick;
