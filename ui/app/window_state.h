@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ struct Dialog {
     // spelling word whose cell it selected); none before the first.
     std::optional<std::size_t> selected_shown = std::nullopt;
     bool show_password = false;
+    // What a body keeps between frames and agents do not see: what it read
+    // from the workbook, to be read again only after a change. It goes with
+    // the dialog, so no other dialog, document or engine ever reads it.
+    std::shared_ptr<void> body_state = nullptr;
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.
     bool select_all_pending = false;

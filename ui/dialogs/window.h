@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "ui/app/window_state.h"
@@ -51,6 +52,13 @@ struct BodyFrame {
     bool replaced = false;
 };
 using DialogBody = void (*)(BodyFrame&);
+
+// The dialog's body state of type T, made on first use.
+template <class T>
+T& body_state(Dialog& dialog) {
+    if (!dialog.body_state) dialog.body_state = std::make_shared<T>();
+    return *static_cast<T*>(dialog.body_state.get());
+}
 
 // The body drawn for `name` inside the dialog window, or none: a generic
 // form, or a dialog the App draws itself (bodies.cpp lists them).

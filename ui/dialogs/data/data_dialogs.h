@@ -38,9 +38,11 @@ void advanced_filter_dialog(BodyFrame& frame);
 Dialog sort_record(const engine::Engine& engine);
 
 // The column choices of the current region around the active cell, one per
-// column with its header text. They are kept between frames and found again
-// only when the document, its edits, the sheet or the active cell change.
-const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine);
+// column with its header text. The dialog keeps them between frames and
+// finds them again only when the document, its edits, the sheet or the
+// active cell change.
+const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine,
+                                                         Dialog& dialog);
 // How many times the choices were built from the sheet so far.
 std::uint64_t sort_region_scans() noexcept;
 

@@ -38,13 +38,9 @@ struct ChoicesKey {
 struct ChoicesCache {
     std::optional<ChoicesKey> key;
     std::vector<SortColumnChoice> choices;
-    std::uint64_t scans = 0;
 };
 
-ChoicesCache& cache() {
-    static ChoicesCache c;
-    return c;
-}
+std::uint64_t g_scans = 0;
 
 }  // namespace
 
@@ -57,7 +53,8 @@ Dialog sort_record(const engine::Engine& engine) {
              {"levels", Json::array({Json{{"column", column}, {"order", "asc"}}})}});
 }
 
-const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine) {
+const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine,
+                                                         Dialog& dialog) {
     static const std::vector<SortColumnChoice> none;
     auto doc = engine.active_document();
     if (!doc) return none;
@@ -65,7 +62,7 @@ const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& e
     const model::Workbook& wb = d.workbook();
     if (d.active_sheet() >= wb.sheets.size()) return none;
     const ChoicesKey key{d.id, d.edit_count, d.active_sheet(), d.selection.active};
-    ChoicesCache& c = cache();
+    ChoicesCache& c = body_state<ChoicesCache>(dialog);
     if (c.key == key) return c.choices;
     const model::Sheet& sheet = wb.sheet(d.active_sheet());
     const RangeRef region = engine::current_region(sheet, key.active.row, key.active.col);
@@ -75,12 +72,12 @@ const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& e
         c.choices.push_back({std::move(column.letters), std::move(column.label)});
     }
     c.key = key;
-    ++c.scans;
+    ++g_scans;
     return c.choices;
 }
 
 std::uint64_t sort_region_scans() noexcept {
-    return cache().scans;
+    return g_scans;
 }
 
 void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index, Json& level,
@@ -142,7 +139,7 @@ void sort_dialog(BodyFrame& frame) {
     d.values["header"] = header;
     Json levels = d.values.value("levels", Json());
     if (!levels.is_array()) levels = Json::array();
-    const std::vector<SortColumnChoice>& columns = sort_column_choices(*app.engine);
+    const std::vector<SortColumnChoice>& columns = sort_column_choices(*app.engine, d);
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,

@@ -15,13 +15,9 @@ namespace {
 struct NamesCache {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> key;  // document, edits
     Json names = Json::array();
-    std::uint64_t queries = 0;
 };
 
-NamesCache& cache() {
-    static NamesCache c;
-    return c;
-}
+std::uint64_t g_queries = 0;
 
 std::string text_of(const Json& object, const char* key) {
     if (!object.is_object()) return {};
@@ -31,8 +27,8 @@ std::string text_of(const Json& object, const char* key) {
 
 }  // namespace
 
-const Json& name_manager_names(engine::Engine& engine) {
-    NamesCache& c = cache();
+const Json& name_manager_names(engine::Engine& engine, Dialog& dialog) {
+    NamesCache& c = body_state<NamesCache>(dialog);
     auto doc = engine.active_document();
     const std::pair<std::uint64_t, std::uint64_t> key =
         doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
@@ -40,12 +36,12 @@ const Json& name_manager_names(engine::Engine& engine) {
     auto result = engine::run_command_text(engine, "formulas.nameManager", Json::object());
     c.names = result && result->is_array() ? std::move(*result) : Json::array();
     c.key = key;
-    ++c.queries;
+    ++g_queries;
     return c.names;
 }
 
 std::uint64_t name_manager_queries() noexcept {
-    return cache().queries;
+    return g_queries;
 }
 
 std::string name_value_text(const Json& value) {
@@ -96,7 +92,7 @@ void name_list_rows(const Json& names, std::size_t& selected) {
 void name_manager_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const Json& names = name_manager_names(*app.engine);
+    const Json& names = name_manager_names(*app.engine, d);
     const std::optional<Json> chosen =
         d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
     if (ImGui::Button("New…")) {
@@ -124,7 +120,7 @@ void name_manager_body(BodyFrame& frame) {
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.
-    name_list_rows(name_manager_names(*app.engine), d.selected);
+    name_list_rows(name_manager_names(*app.engine, d), d.selected);
     ImGui::Dummy(ImVec2(0, 8));
     if (ImGui::Button(" Close ")) frame.outcome.keep_open = false;
 }

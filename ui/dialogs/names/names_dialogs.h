@@ -19,8 +19,9 @@ namespace calvix::ui::dialogs {
 // -- Name Manager ----------------------------------------------------------------
 
 // The answer of "formulas.nameManager" for the active document (an empty
-// array when it fails), asked again only after the workbook changed.
-const Json& name_manager_names(engine::Engine& engine);
+// array when it fails), kept by the dialog and asked again only after the
+// workbook changed.
+const Json& name_manager_names(engine::Engine& engine, Dialog& dialog);
 // How many times the names were asked of the engine so far.
 std::uint64_t name_manager_queries() noexcept;
 // A value's compact JSON text cut to its first 30 characters.

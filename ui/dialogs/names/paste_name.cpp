@@ -23,13 +23,14 @@ struct PickCache {
     std::optional<std::vector<std::string>> values;
 };
 
-const std::optional<std::vector<std::string>>& cached_pick_values(const engine::Engine& engine) {
-    static PickCache c;
+const std::optional<std::vector<std::string>>& cached_pick_values(const engine::Engine& engine,
+                                                                  Dialog& dialog) {
     static const std::optional<std::vector<std::string>> none;
     auto doc = engine.active_document();
     if (!doc) return none;
     const engine::Document& d = **doc;
     auto key = std::tuple{d.id, d.edit_count, d.active_sheet(), d.selection.active};
+    PickCache& c = body_state<PickCache>(dialog);
     if (c.key != key) {
         c.values = pick_list_values(d);
         c.key = key;
@@ -117,7 +118,7 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
 }
 
 void pick_list_body(BodyFrame& frame) {
-    const auto& values = cached_pick_values(*frame.app.engine);
+    const auto& values = cached_pick_values(*frame.app.engine, frame.dialog);
     if (!values) return;
     for (std::size_t i = 0; i < values->size(); ++i) {
         ImGui::PushID(static_cast<int>(i));

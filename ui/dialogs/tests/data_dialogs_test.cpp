@@ -150,7 +150,7 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
     const std::uint64_t scans = sort_region_scans();
     f.frames(30);
     EXPECT_EQ(sort_region_scans(), scans + 1);
-    const auto& choices = sort_column_choices(*f.app.engine);
+    const auto& choices = sort_column_choices(*f.app.engine, *f.app.dialog);
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].label, "A: Name");
     f.app.dialog->values["levels"][0] = Json{{"column", "b"}, {"order", "desc"}};

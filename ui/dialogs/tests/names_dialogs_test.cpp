@@ -40,13 +40,13 @@ TEST_F(NamesDialogs, NameManagerAsksForTheNamesOncePerChange) {
     f.frames(30);
     EXPECT_EQ(name_manager_queries(), asked);
     EXPECT_EQ(f.app.engine->journal.entries.size(), journal);
-    const Json& names = name_manager_names(*f.app.engine);
+    const Json& names = name_manager_names(*f.app.engine, *f.app.dialog);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0]["name"], "Rate");
     f.run("formulas.defineName", Json{{"name", "Tax"}, {"refersTo", "=0.2"}});
     f.frames(2);
     EXPECT_EQ(name_manager_queries(), asked + 1);
-    EXPECT_EQ(name_manager_names(*f.app.engine).size(), 2u);
+    EXPECT_EQ(name_manager_names(*f.app.engine, *f.app.dialog).size(), 2u);
 }
 
 TEST(NameValues, CutAtThirtyCharactersNeverInsideOne) {
