@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <bit>
+#include <unordered_set>
 
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
@@ -105,12 +107,34 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
     if (document.active_sheet() >= wb.sheets.size()) return std::nullopt;
     const model::Sheet& sheet = wb.sheet(document.active_sheet());
     const CellRef at = document.selection.active;
+    // A column repeats a few entries many times: texts are told apart by
+    // their bytes in place and numbers by their bits, and only the distinct
+    // ones are turned into texts.
+    std::unordered_set<std::string_view> texts;
+    std::unordered_set<std::uint64_t> numbers;
     std::vector<std::string> values;
+    std::string_view previous_text;
+    bool after_text = false;
     for (std::uint32_t row = at.row; row-- > 0;) {
-        const Value v = sheet.value_at(row, at.col);
-        if (v.is_empty()) break;
-        values.push_back(v.is_error() ? std::string(error_literal(v.as_error()))
-                                      : v.to_text().value_or(std::string()));
+        const Value* v = sheet.value_ref_at(row, at.col);
+        if (!v || v->is_empty()) break;
+        if (v->is_text()) {
+            // A run of one entry costs one comparison per cell.
+            const std::string_view text = v->as_text();
+            if (after_text && text == previous_text) continue;
+            previous_text = text;
+            after_text = true;
+            if (texts.insert(text).second) values.emplace_back(text);
+            continue;
+        }
+        after_text = false;
+        if (v->is_number()) {
+            if (numbers.insert(std::bit_cast<std::uint64_t>(v->as_number())).second)
+                values.push_back(v->to_text().value_or(std::string()));
+        } else {
+            values.push_back(v->is_error() ? std::string(error_literal(v->as_error()))
+                                           : v->to_text().value_or(std::string()));
+        }
     }
     std::ranges::sort(values);
     values.erase(std::unique(values.begin(), values.end()), values.end());
