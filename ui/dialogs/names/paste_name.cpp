@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/commands/run_command.h"
@@ -19,6 +20,20 @@
 namespace calvix::ui::dialogs {
 
 namespace {
+
+// A cheap hash of a short cell text: its length and its first and last
+// eight bytes (the set compares the whole text on a hit).
+struct ShortTextHash {
+    std::size_t operator()(std::string_view text) const noexcept {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
+        if (text.size() > 8) std::memcpy(&tail, text.data() + text.size() - 8, 8);
+        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull)) + text.size();
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
 
 struct PickCache {
     std::optional<std::tuple<std::uint64_t, std::uint64_t, std::size_t, CellRef>> key;
@@ -110,7 +125,7 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
     // A column repeats a few entries many times: texts are told apart by
     // their bytes in place and numbers by their bits, and only the distinct
     // ones are turned into texts.
-    std::unordered_set<std::string_view> texts;
+    std::unordered_set<std::string_view, ShortTextHash> texts;
     std::unordered_set<std::uint64_t> numbers;
     std::vector<std::string> values;
     std::string_view previous_text;
