@@ -56,6 +56,9 @@ struct Dialog {
     // from the workbook, to be read again only after a change. It goes with
     // the dialog, so no other dialog, document or engine ever reads it.
     std::shared_ptr<void> body_state = nullptr;
+    // The dialog that opened this one and comes back when the window closes
+    // it (the Name Manager behind Define Name); none for one opened alone.
+    std::shared_ptr<Dialog> parent = nullptr;
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.
     bool select_all_pending = false;

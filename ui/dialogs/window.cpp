@@ -204,10 +204,18 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome&
     if (cancel) outcome.keep_open = false;
 }
 
+void close_dialog(App& app) {
+    if (!app.dialog) return;
+    app.dialog->wipe_passwords();
+    std::shared_ptr<Dialog> parent = std::move(app.dialog->parent);
+    app.dialog.reset();
+    if (parent) app.dialog = std::move(*parent);
+}
+
 void confirm_in_window(App& app) {
     if (!app.dialog) return;
     if (!app.dialog->ok_command) {
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     std::optional<Dialog> taken = std::move(app.dialog);
@@ -216,6 +224,8 @@ void confirm_in_window(App& app) {
     if (outcome) {
         taken->wipe_passwords();
         app.drain_ui_requests();
+        // The dialog behind it comes back unless the command opened another.
+        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it.
@@ -261,8 +271,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
     if (!outcome.keep_open) {
-        app.dialog->wipe_passwords();
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     if (outcome.confirm) confirm_in_window(app);

@@ -77,6 +77,10 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t language, FormOutc
                       bool take_keys);
 float ok_cancel_width(std::uint8_t language);
 
+// Closes the open dialog: its passwords are wiped and the dialog that
+// opened it, if any, comes back.
+void close_dialog(App& app);
+
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its
 // values and a message box titled like it on failure.

@@ -13,6 +13,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
@@ -21,11 +22,6 @@
 namespace calvix::ui::dialogs {
 
 namespace {
-
-std::string text_or(const Json& object, const char* key, const char* fallback) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
-}
 
 // What the choices were built from; a change of any part builds them again.
 struct ChoicesKey {
@@ -87,7 +83,7 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr(index == 0 ? "Sort by" : "Then by", lang)).c_str());
     ImGui::SameLine(70);
-    std::string column = text_or(level, "column", "A");
+    std::string column = json_text(level, "column", "A");
     if (!columns.empty()) {
         sort_column_combo(context, index, columns, column);
     } else {
@@ -98,7 +94,7 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     level["column"] = column;
     ImGui::SameLine();
-    std::string by = text_or(level, "by", "values");
+    std::string by = json_text(level, "by", "values");
     sort_on_combo(context, index, by);
     level["by"] = by;
     ImGui::SameLine();
@@ -133,8 +129,7 @@ void sort_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
     const std::uint8_t lang = app.ui_state.language;
-    bool header =
-        d.values.value("header", Json()).is_boolean() ? d.values["header"].get<bool>() : true;
+    bool header = json_flag(d.values, "header", true);
     ImGui::Checkbox("My list has headers", &header);
     d.values["header"] = header;
     Json levels = d.values.value("levels", Json());

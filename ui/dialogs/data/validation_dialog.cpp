@@ -5,6 +5,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
 
 namespace calvix::ui::dialogs {
@@ -17,11 +18,6 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 template <class E>
 std::string lower_name(E value) {
     return lower_first(Json(std::string(model::enum_text(value))));
-}
-
-std::string text_or(const Json& values, const char* key, const char* fallback) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
 const Options& type_options() {
@@ -128,8 +124,8 @@ Dialog data_validation_record(const engine::Engine& engine) {
 
 void data_validation_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    d.form =
-        validation_form(text_or(d.values, "type", "any"), text_or(d.values, "operator", "between"));
+    d.form = validation_form(json_text(d.values, "type", "any"),
+                             json_text(d.values, "operator", "between"));
     form_rows(d, frame.app.ui_state.language);
     dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/frame_keys.h"
@@ -17,17 +18,6 @@ namespace calvix::ui::dialogs {
 namespace {
 
 namespace ids = engine::command_ids;
-
-std::string text_member(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flag_member(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_boolean() && it->get<bool>();
-}
 
 void show_failure(App& app, const std::string& error) {
     app.message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
@@ -97,15 +87,15 @@ Dialog find_dialog_record(const Json& params) {
 }
 
 Json find_base_params(const Json& values) {
-    return Json{{"what", text_member(values, "what")},
-                {"matchCase", flag_member(values, "matchCase")},
-                {"wholeCell", flag_member(values, "wholeCell")},
-                {"within", text_member(values, "within") == "workbook" ? "workbook" : "sheet"}};
+    return Json{{"what", json_text(values, "what")},
+                {"matchCase", json_flag(values, "matchCase")},
+                {"wholeCell", json_flag(values, "wholeCell")},
+                {"within", json_text(values, "within") == "workbook" ? "workbook" : "sheet"}};
 }
 
 std::string find_result_row_text(const Json& result) {
-    return text_member(result, "sheet") + "  " + text_member(result, "cell") + "  " +
-           text_member(result, "value");
+    return json_text(result, "sheet") + "  " + json_text(result, "cell") + "  " +
+           json_text(result, "value");
 }
 
 void find_dialog(BodyFrame& frame) {
@@ -118,11 +108,11 @@ void find_dialog(BodyFrame& frame) {
     }
     ImGui::NewLine();
 
-    std::string what = text_member(values, "what");
-    std::string with = text_member(values, "with");
-    bool match_case = flag_member(values, "matchCase");
-    bool whole_cell = flag_member(values, "wholeCell");
-    bool workbook = text_member(values, "within") == "workbook";
+    std::string what = json_text(values, "what");
+    std::string with = json_text(values, "with");
+    bool match_case = json_flag(values, "matchCase");
+    bool whole_cell = json_flag(values, "wholeCell");
+    bool workbook = json_text(values, "within") == "workbook";
 
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Find what:");

@@ -13,6 +13,7 @@
 #include "core/unicode.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/formula_text/function_help.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr std::size_t kMaxRows = 300;
 
-std::string text_of(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The catalogue's names (as shown) and descriptions, lower-cased.
 struct LoweredCatalogue {
     std::vector<std::string> names, descriptions;
@@ -40,9 +36,9 @@ const LoweredCatalogue& lowered(bool spanish, std::uint8_t language) {
     auto [it, fresh] = made.try_emplace({spanish, language});
     if (!fresh) return it->second;
     for (const Json& record : function_help_list()) {
-        const std::string name = text_of(record, "name");
+        const std::string name = json_text(record, "name");
         it->second.names.push_back(lowercase_full(to_local_function_name(spanish, name)));
-        const std::string english = text_of(record, "description");
+        const std::string english = json_text(record, "description");
         const auto local = tr_function_description(language, english);
         it->second.descriptions.push_back(lowercase_full(local ? *local : english));
     }
@@ -117,10 +113,10 @@ void insert_function_body(BodyFrame& frame) {
     bool confirm = frame.outcome.confirm;
     clipped_rows("functions", rows.size(), 260, [&](std::size_t i) {
         const Json& record = list[rows[i]];
-        std::string shown(to_local_function_name(spanish, text_of(record, "name")));
+        std::string shown(to_local_function_name(spanish, json_text(record, "name")));
         if (shown.size() < 18) shown.resize(18, ' ');
         shown += " ";
-        shown += tr(function_category_label(text_of(record, "category")), lang);
+        shown += tr(function_category_label(json_text(record, "category")), lang);
         if (ImGui::Selectable(shown.c_str(), d.selected == i,
                               ImGuiSelectableFlags_AllowDoubleClick)) {
             d.selected = i;
@@ -129,7 +125,7 @@ void insert_function_body(BodyFrame& frame) {
     });
     const bool chosen = d.selected < rows.size();
     if (chosen) {
-        const std::string name = text_of(list[rows[d.selected]], "name");
+        const std::string name = json_text(list[rows[d.selected]], "name");
         ImGui::Separator();
         if (auto signature = localized_signature(name, spanish, lang))
             ImGui::TextUnformatted(signature->c_str());
@@ -141,7 +137,7 @@ void insert_function_body(BodyFrame& frame) {
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm && chosen && app.engine->active_document()) {
         const std::string name =
-            inserted_name(app, text_of(list[rows[d.selected]], "name"), spanish);
+            inserted_name(app, json_text(list[rows[d.selected]], "name"), spanish);
         const bool formula = app.cell_edit && app.cell_edit->text.starts_with('=');
         const std::string text = (formula ? app.cell_edit->text : std::string("=")) + name + "(";
         app.begin_cell_edit(text, false);

@@ -5,6 +5,7 @@
 
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
 
@@ -19,10 +20,11 @@ struct NamesCache {
 
 std::uint64_t g_queries = 0;
 
-std::string text_of(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+// Define Name over the Name Manager, which comes back when it closes.
+void open_over(App& app, const Dialog& manager, Json params) {
+    auto parent = std::make_shared<Dialog>(manager);
+    app.open_dialog_by_name("defineName", std::move(params));
+    if (app.dialog && app.dialog->name == "defineName") app.dialog->parent = std::move(parent);
 }
 
 }  // namespace
@@ -75,16 +77,17 @@ void name_list_rows(const Json& names, std::size_t& selected) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushID(i);
-            if (literal_selectable(text_of(name, "name"), selected == static_cast<std::size_t>(i)))
+            if (literal_selectable(json_text(name, "name"),
+                                   selected == static_cast<std::size_t>(i)))
                 selected = static_cast<std::size_t>(i);
             ImGui::PopID();
             ImGui::TableNextColumn();
             if (name.is_object() && name.contains("value"))
                 ImGui::TextUnformatted(name_value_text(name["value"]).c_str());
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(text_of(name, "refersTo").c_str());
+            ImGui::TextUnformatted(json_text(name, "refersTo").c_str());
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(text_of(name, "scope").c_str());
+            ImGui::TextUnformatted(json_text(name, "scope").c_str());
         }
     ImGui::EndTable();
 }
@@ -96,7 +99,7 @@ void name_manager_body(BodyFrame& frame) {
     const std::optional<Json> chosen =
         d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
     if (ImGui::Button("New…")) {
-        app.open_dialog_by_name("defineName", Json::object());
+        open_over(app, d, Json::object());
         frame.replaced = true;
         return;
     }
@@ -105,18 +108,18 @@ void name_manager_body(BodyFrame& frame) {
     if (ImGui::Button("Edit…") && chosen) {
         Json params = Json::object();
         for (const char* key : {"name", "scope", "comment", "refersTo"})
-            params[key] = text_of(*chosen, key);
-        params["oldName"] = text_of(*chosen, "name");
-        params["oldScope"] = text_of(*chosen, "scope");
+            params[key] = json_text(*chosen, key);
+        params["oldName"] = json_text(*chosen, "name");
+        params["oldScope"] = json_text(*chosen, "scope");
         ImGui::EndDisabled();
-        app.open_dialog_by_name("defineName", std::move(params));
+        open_over(app, d, std::move(params));
         frame.replaced = true;
         return;
     }
     ImGui::SameLine();
     if (ImGui::Button("Delete") && chosen)
-        app.dispatch("formulas.deleteName", Json{{"name", text_of(*chosen, "name")},
-                                                 {"scope", text_of(*chosen, "scope")}});
+        app.dispatch("formulas.deleteName", Json{{"name", json_text(*chosen, "name")},
+                                                 {"scope", json_text(*chosen, "scope")}});
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.

@@ -8,6 +8,7 @@
 
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
@@ -16,12 +17,6 @@
 namespace calvix::ui::dialogs {
 
 namespace {
-
-std::string text_of(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 void move_on(Dialog& dialog) {
     ++dialog.selected;
@@ -94,8 +89,8 @@ void spelling_dialog_body(BodyFrame& frame) {
         return;
     }
     const Json& issue = issues[d.selected];
-    const std::string word = text_of(issue, "word");
-    const std::string cell = text_of(issue, "cell");
+    const std::string word = json_text(issue, "word");
+    const std::string cell = json_text(issue, "cell");
     ImGui::Text("Not in Dictionary (%s):", cell.c_str());
     const theme::Palette palette = theme::palette(frame.context);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
@@ -104,7 +99,7 @@ void spelling_dialog_body(BodyFrame& frame) {
     ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::TextUnformatted("Suggestions:");
-    std::string pick = text_of(d.values, "pick");
+    std::string pick = json_text(d.values, "pick");
     bool any = false;
     if (issue.is_object() && issue.contains("suggestions") && issue["suggestions"].is_array())
         for (const Json& s : issue["suggestions"]) {

@@ -5,6 +5,7 @@
 #include "ui/dialogs/names/names_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
@@ -47,6 +48,33 @@ TEST_F(NamesDialogs, NameManagerAsksForTheNamesOncePerChange) {
     f.frames(2);
     EXPECT_EQ(name_manager_queries(), asked + 1);
     EXPECT_EQ(name_manager_names(*f.app.engine, *f.app.dialog).size(), 2u);
+}
+
+TEST_F(NamesDialogs, DefineNameOpenedFromTheManagerBringsItBack) {
+    f.run("formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=0.05"}});
+    f.app.open_dialog_by_name("nameManager", {});
+    f.frames(3);
+    ImGuiWindow* w = ImGui::FindWindowByName("###dialog");
+    ASSERT_TRUE(w);
+    // "New…" is the first widget under the title bar.
+    const float x = w->Pos.x + ImGui::GetStyle().WindowPadding.x + 12;
+    const float y = w->Pos.y + w->TitleBarHeight() + ImGui::GetStyle().WindowPadding.y + 6;
+    f.frame({toolkit::PointerMoved{x, y},
+             toolkit::PointerButtonEvent{x, y, toolkit::PointerButton::Primary, true, {}},
+             toolkit::PointerButtonEvent{x, y, toolkit::PointerButton::Primary, false, {}}});
+    f.settle();
+    ASSERT_TRUE(f.app.dialog);
+    ASSERT_EQ(f.app.dialog->name, "defineName");
+    f.app.dialog->set_field("name", "Tax");
+    f.app.dialog->set_field("refersTo", "=0.2");
+    f.frames(1);
+    enter();
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "nameManager");
+    f.frames(1);
+    EXPECT_EQ(name_manager_names(*f.app.engine, *f.app.dialog).size(), 2u);
+    f.frame(key(toolkit::Key::Escape));
+    EXPECT_FALSE(f.app.dialog);
 }
 
 TEST(NameValues, CutAtThirtyCharactersNeverInsideOne) {
