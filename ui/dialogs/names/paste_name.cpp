@@ -21,18 +21,55 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-// A cheap hash of a short cell text: its length and its first and last
-// eight bytes (the set compares the whole text on a hit).
-struct ShortTextHash {
-    std::size_t operator()(std::string_view text) const noexcept {
+// The distinct texts met so far, by open addressing on a cheap hash of a
+// short cell text (its length and its first and last eight bytes): a column
+// of a million cells asks it a million times.
+class TextSet {
+  public:
+    // True when `text` was not in the set before.
+    bool insert(std::string_view text) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const std::uint64_t h = hash(text);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.hash == 0) {
+                slot = {h, text};
+                ++count_;
+                return true;
+            }
+            if (slot.hash == h && slot.text == text) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t hash = 0;  // 0: empty
+        std::string_view text;
+    };
+    static std::uint64_t hash(std::string_view text) noexcept {
         std::uint64_t head = 0, tail = 0;
         std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
         if (text.size() > 8) std::memcpy(&tail, text.data() + text.size() - 8, 8);
         std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull)) + text.size();
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
+        h ^= h >> 32;
+        return h | 1;
     }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.hash == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].hash != 0) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 struct PickCache {
@@ -117,43 +154,86 @@ void paste_name_body(BodyFrame& frame) {
     dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
 }
 
+namespace {
+
+// Collects the distinct shown texts of the values it is handed. A column
+// repeats a few entries many times: texts are told apart by their bytes in
+// place and numbers by their bits, and only the distinct ones are turned
+// into texts.
+class DistinctTexts {
+  public:
+    void add(const Value& v) {
+        if (v.is_text()) {
+            // A run of one entry costs one comparison per cell.
+            const std::string_view text = v.as_text();
+            if (after_text_ && text == previous_) return;
+            previous_ = text;
+            after_text_ = true;
+            if (texts_.insert(text)) values_.emplace_back(text);
+            return;
+        }
+        after_text_ = false;
+        if (v.is_number()) {
+            if (numbers_.insert(std::bit_cast<std::uint64_t>(v.as_number())).second)
+                values_.push_back(v.to_text().value_or(std::string()));
+        } else {
+            values_.push_back(v.is_error() ? std::string(error_literal(v.as_error()))
+                                           : v.to_text().value_or(std::string()));
+        }
+    }
+    std::vector<std::string> take() {
+        std::ranges::sort(values_);
+        values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+        return std::move(values_);
+    }
+
+  private:
+    TextSet texts_;
+    std::unordered_set<std::uint64_t> numbers_;
+    std::vector<std::string> values_;
+    std::string_view previous_;
+    bool after_text_ = false;
+};
+
+}  // namespace
+
 std::optional<std::vector<std::string>> pick_list_values(const engine::Document& document) {
     const model::Workbook& wb = document.workbook();
     if (document.active_sheet() >= wb.sheets.size()) return std::nullopt;
     const model::Sheet& sheet = wb.sheet(document.active_sheet());
     const CellRef at = document.selection.active;
-    // A column repeats a few entries many times: texts are told apart by
-    // their bytes in place and numbers by their bits, and only the distinct
-    // ones are turned into texts.
-    std::unordered_set<std::string_view, ShortTextHash> texts;
-    std::unordered_set<std::uint64_t> numbers;
-    std::vector<std::string> values;
-    std::string_view previous_text;
-    bool after_text = false;
-    for (std::uint32_t row = at.row; row-- > 0;) {
-        const Value* v = sheet.value_ref_at(row, at.col);
-        if (!v || v->is_empty()) break;
-        if (v->is_text()) {
-            // A run of one entry costs one comparison per cell.
-            const std::string_view text = v->as_text();
-            if (after_text && text == previous_text) continue;
-            previous_text = text;
-            after_text = true;
-            if (texts.insert(text).second) values.emplace_back(text);
-            continue;
+    DistinctTexts distinct;
+    if (at.row == 0) return distinct.take();
+    if (!sheet.spill_values->empty()) {
+        // Spilled values fill cells the store does not hold: cell by cell.
+        for (std::uint32_t row = at.row; row-- > 0;) {
+            const Value* v = sheet.value_ref_at(row, at.col);
+            if (!v || v->is_empty()) break;
+            distinct.add(*v);
         }
-        after_text = false;
-        if (v->is_number()) {
-            if (numbers.insert(std::bit_cast<std::uint64_t>(v->as_number())).second)
-                values.push_back(v->to_text().value_or(std::string()));
-        } else {
-            values.push_back(v->is_error() ? std::string(error_literal(v->as_error()))
-                                           : v->to_text().value_or(std::string()));
-        }
+        return distinct.take();
     }
-    std::ranges::sort(values);
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    return values;
+    // Without spills the store's runs hold every value: one walk down the
+    // column finds where the block above the cell starts, a second one
+    // takes its values.
+    const model::CellStore& cells = sheet.cells();
+    const RangeRef above{{0, at.col}, {at.row - 1, at.col}};
+    std::uint32_t start = 0, next = 0;
+    cells.for_each_run(above, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t row = run.row(i);
+            if (row != next) start = row;
+            if (run.cell(i).value.is_empty()) start = row + 1;
+            next = row + 1;
+        }
+    });
+    if (next != at.row) return distinct.take();
+    cells.for_each_run(RangeRef{{start, at.col}, {at.row - 1, at.col}},
+                       [&](const model::CellRun& run) {
+                           for (std::uint32_t i = 0; i < run.size(); ++i)
+                               distinct.add(run.cell(i).value);
+                       });
+    return distinct.take();
 }
 
 void pick_list_body(BodyFrame& frame) {

@@ -165,6 +165,19 @@ TEST_F(NamesDialogs, PickListValuesAboveTheActiveCell) {
         ASSERT_TRUE(values);
         EXPECT_EQ(*values, c.want) << c.cell;
     }
+    // A cell holding only a style ends the block like an empty one.
+    f.run("cell.set", Json{{"cell", "D1"}, {"input", "top"}});
+    f.run("cell.set", Json{{"cell", "D3"}, {"input", "low"}});
+    f.select("D2");
+    f.run("home.bold");
+    f.select("D4");
+    EXPECT_EQ(*pick_list_values(**f.app.engine->active_document()),
+              std::vector<std::string>{"low"});
+    // Spilled values count as entries too.
+    f.run("cell.set", Json{{"cell", "F1"}, {"input", "=SEQUENCE(3)"}});
+    f.select("F4");
+    EXPECT_EQ(*pick_list_values(**f.app.engine->active_document()),
+              (std::vector<std::string>{"1", "2", "3"}));
 }
 
 }  // namespace
