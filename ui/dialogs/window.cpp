@@ -109,6 +109,14 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
     ImGui::EndCombo();
 }
 
+void radio_choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
+    const std::string current = string_value(dialog.values, field.key);
+    for (const auto& [value, label] : field.options) {
+        const std::string shown = std::string(tr(label, lang)) + "##" + field.key + value;
+        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
+    }
+}
+
 }  // namespace
 
 float dialog_width(std::string_view name) noexcept {
@@ -129,7 +137,7 @@ std::string dialog_window_label(std::string_view shown_title) {
     return std::string(shown_title) + "###dialog";
 }
 
-void form_rows(Dialog& dialog, std::uint8_t lang) {
+void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
     if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
@@ -161,7 +169,10 @@ void form_rows(Dialog& dialog, std::uint8_t lang) {
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
-                choice_row(dialog, field, lang);
+                if (choices == ChoiceLook::Radio)
+                    radio_choice_row(dialog, field, lang);
+                else
+                    choice_row(dialog, field, lang);
             } else {
                 if (field.kind == Kind::Number)
                     number_row(dialog, field, focus_here);

@@ -66,7 +66,9 @@ DialogBody dialog_body(std::string_view name) noexcept;
 
 // The generic form's rows for `dialog`, one per field in order; the first
 // text or number box takes the focus with its text selected.
-void form_rows(Dialog& dialog, std::uint8_t language);
+// How the rows draw a choice: a drop-down, or one radio button per option.
+enum class ChoiceLook : std::uint8_t { DropDown, Radio };
+void form_rows(Dialog& dialog, std::uint8_t language, ChoiceLook choices = ChoiceLook::DropDown);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.
 void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
