@@ -160,6 +160,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
             style = cell->value("style", Json());
         return format_cells_dialog(params, std::move(style));
     }
+    if (name == "start") return Dialog::make(name, "Tessary", Json::object());
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));

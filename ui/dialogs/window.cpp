@@ -11,6 +11,7 @@
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
+#include "ui/dialogs/start_page.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -247,6 +248,7 @@ void confirm_in_window(App& app) {
 void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     if (info_dialog_window(app, context)) return;
+    if (start_page_window(app, context)) return;
     const DialogBody body = dialog_body(app.dialog->name);
     // The dialogs the App draws itself keep their windows.
     if (app.dialog->form.empty() && !body) {
