@@ -10,11 +10,14 @@
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/charts/select_data.h"
+#include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -34,6 +37,14 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"recommendedCharts", insert_chart_dialog},
     {"selectData", select_data_dialog},
     {"analysisToolPak", analysis_toolpak_dialog},
+    {"dataValidation", data_validation_dialog},
+    {"advancedFilter", advanced_filter_dialog},
+    {"sort", sort_dialog},
+    {"nameManager", name_manager_body},
+    {"insertFunction", insert_function_body},
+    {"pasteName", paste_name_body},
+    {"pickList", pick_list_body},
+    {"spelling", spelling_dialog_body},
 };
 
 }  // namespace

@@ -26,4 +26,25 @@ void clipped_rows(const char* id, std::size_t count, float max_height,
     ImGui::EndChild();
 }
 
+bool literal_selectable(std::string_view text, bool selected, int flags) {
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::Selectable("##literal", selected, flags, ImVec2(0, size.y));
+    ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), text.data(),
+                                        text.data() + text.size());
+    return clicked;
+}
+
+bool literal_button(std::string_view text) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::Button(
+        "##literal", ImVec2(size.x + style.FramePadding.x * 2, size.y + style.FramePadding.y * 2));
+    ImGui::GetWindowDrawList()->AddText(
+        ImVec2(at.x + style.FramePadding.x, at.y + style.FramePadding.y),
+        ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    return clicked;
+}
+
 }  // namespace calvix::ui::dialogs

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "core/function_ref.h"
 
@@ -15,5 +16,11 @@ namespace calvix::ui::dialogs {
 // only for the rows in view.
 void clipped_rows(const char* id, std::size_t count, float max_height,
                   FunctionRef<void(std::size_t)> row);
+
+// A selectable row and a button whose text is shown exactly as it is: the
+// toolkit would take anything after "##" in a label for an id (a format
+// code such as #,##0, a cell's text). Their ids come from the id stack.
+bool literal_selectable(std::string_view text, bool selected, int flags = 0);
+bool literal_button(std::string_view text);
 
 }  // namespace calvix::ui::dialogs

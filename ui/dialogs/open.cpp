@@ -16,11 +16,14 @@
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/select_data.h"
+#include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/data/paste_special.h"
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -151,6 +154,14 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "find") return find_dialog_record(params);
     if (name == "goTo") return go_to_dialog_record(*app.engine);
     if (name == "pasteSpecial") return paste_special_dialog();
+    if (name == "dataValidation") return data_validation_record(*app.engine);
+    if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
+    if (name == "sort") return sort_record(*app.engine);
+    if (name == "nameManager") return Dialog::make(name, "Name Manager", Json::object());
+    if (name == "insertFunction") return Dialog::make(name, "Insert Function", Json::object());
+    if (name == "pasteName") return paste_name_record(*app.engine);
+    if (name == "pickList") return Dialog::make(name, "Pick From List", Json::object());
+    if (name == "spelling") return spelling_record(*app.engine);
     if (name == "formatCells") {
         Json style;
         if (auto cell = engine::run_command_text(*app.engine, "cell.get", Json::object()))

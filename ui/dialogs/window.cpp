@@ -112,12 +112,21 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
     ImGui::EndCombo();
 }
 
+void radio_choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
+    const std::string current = string_value(dialog.values, field.key);
+    for (const auto& [value, label] : field.options) {
+        const std::string shown = std::string(tr(label, lang)) + "##" + field.key + value;
+        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
+    }
+}
+
 }  // namespace
 
 float dialog_width(std::string_view name) noexcept {
     if (name == "journal" || name == "agents" || name == "manageRules") return 520;
     if (name == "analysisToolPak") return 420;
     if (name == "solver") return 460;
+    if (name == "nameManager" || name == "insertFunction") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;
@@ -133,7 +142,7 @@ std::string dialog_window_label(std::string_view shown_title) {
     return std::string(shown_title) + "###dialog";
 }
 
-void form_rows(Dialog& dialog, std::uint8_t lang) {
+void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
     if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
@@ -165,7 +174,10 @@ void form_rows(Dialog& dialog, std::uint8_t lang) {
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
-                choice_row(dialog, field, lang);
+                if (choices == ChoiceLook::Radio)
+                    radio_choice_row(dialog, field, lang);
+                else
+                    choice_row(dialog, field, lang);
             } else {
                 if (field.kind == Kind::Number)
                     number_row(dialog, field, focus_here);
@@ -208,10 +220,18 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome&
     if (cancel) outcome.keep_open = false;
 }
 
+void close_dialog(App& app) {
+    if (!app.dialog) return;
+    app.dialog->wipe_passwords();
+    std::shared_ptr<Dialog> parent = std::move(app.dialog->parent);
+    app.dialog.reset();
+    if (parent) app.dialog = std::move(*parent);
+}
+
 void confirm_in_window(App& app) {
     if (!app.dialog) return;
     if (!app.dialog->ok_command) {
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     std::optional<Dialog> taken = std::move(app.dialog);
@@ -222,6 +242,8 @@ void confirm_in_window(App& app) {
         taken->wipe_passwords();
         app.drain_ui_requests();
         solver_after_success(app, *taken, *outcome);
+        // The dialog behind it comes back unless the command opened another.
+        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it.
@@ -269,8 +291,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
     if (!outcome.keep_open) {
-        app.dialog->wipe_passwords();
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     if (outcome.confirm) confirm_in_window(app);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "ui/app/window_state.h"
@@ -52,13 +53,22 @@ struct BodyFrame {
 };
 using DialogBody = void (*)(BodyFrame&);
 
+// The dialog's body state of type T, made on first use.
+template <class T>
+T& body_state(Dialog& dialog) {
+    if (!dialog.body_state) dialog.body_state = std::make_shared<T>();
+    return *static_cast<T*>(dialog.body_state.get());
+}
+
 // The body drawn for `name` inside the dialog window, or none: a generic
 // form, or a dialog the App draws itself (bodies.cpp lists them).
 DialogBody dialog_body(std::string_view name) noexcept;
 
 // The generic form's rows for `dialog`, one per field in order; the first
 // text or number box takes the focus with its text selected.
-void form_rows(Dialog& dialog, std::uint8_t language);
+// How the rows draw a choice: a drop-down, or one radio button per option.
+enum class ChoiceLook : std::uint8_t { DropDown, Radio };
+void form_rows(Dialog& dialog, std::uint8_t language, ChoiceLook choices = ChoiceLook::DropDown);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.
 void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
@@ -68,6 +78,10 @@ void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOut
 void dialog_ok_cancel(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
                       bool take_keys);
 float ok_cancel_width(std::uint8_t language);
+
+// Closes the open dialog: its passwords are wiped and the dialog that
+// opened it, if any, comes back.
+void close_dialog(App& app);
 
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -49,11 +50,6 @@ bool handled_key(const toolkit::KeyEvent& k, LetterKeyRules rules) {
 
 ImVec4 to_vec(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
-}
-
-bool is_true(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_boolean() && it->get<bool>();
 }
 
 // A group under its label in a frame of the full width: a 1-point border
@@ -143,7 +139,7 @@ void paste_special_switches(Json& values, std::uint8_t lang) {
     for (const auto& [key, label] :
          {std::pair{"skipBlanks", "Skip blanks"}, std::pair{"transpose", "Transpose (E)"}}) {
         ImGui::TableNextColumn();
-        bool on = is_true(values, key);
+        bool on = json_flag(values, key);
         if (ImGui::Checkbox((std::string(tr(label, lang)) + "##" + key).c_str(), &on))
             values[key] = on;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/frame_keys.h"
@@ -18,17 +19,6 @@ namespace {
 
 namespace ids = engine::command_ids;
 
-std::string text_member(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flag_member(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_boolean() && it->get<bool>();
-}
-
 void show_failure(App& app, const std::string& error) {
     app.message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
 }
@@ -38,7 +28,7 @@ void result_rows(App& app, const Json& results) {
     ImGui::Text("%zu cell(s) found", results.size());
     clipped_rows("find_results", results.size(), 180, [&](std::size_t i) {
         const Json& result = results[i];
-        if (!ImGui::Selectable(find_result_row_text(result).c_str(), false)) return;
+        if (!literal_selectable(find_result_row_text(result), false)) return;
         if (result.is_object()) {
             if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
                 (void)app.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
@@ -53,6 +43,40 @@ void result_rows(App& app, const Json& results) {
 
 }  // namespace
 
+void find_act(App& app, Dialog& d, FindAction action, const Json& base, const std::string& with) {
+    Json params = base;
+    switch (action) {
+        case FindAction::ReplaceAll:
+            params["with"] = with;
+            params["all"] = true;
+            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
+                app.toast = Toast{
+                    "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
+                    app.now_ms()};
+            else
+                show_failure(app, r.error());
+            return;
+        case FindAction::Replace:
+            params["with"] = with;
+            params["all"] = false;
+            (void)app.execute_command(ids::kEditReplace, params);
+            (void)app.try_command(ids::kEditFind, base);
+            return;
+        case FindAction::FindAll:
+            params["all"] = true;
+            if (CommandOutcome r = app.try_command(ids::kEditFind, params))
+                d.payload = std::move(*r);
+            else
+                d.payload.reset();
+            return;
+        case FindAction::FindNext:
+            if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
+                show_failure(app, r.error());
+            app.reveal_active_cell = true;
+            return;
+    }
+}
+
 Dialog find_dialog_record(const Json& params) {
     Dialog d =
         Dialog::make("find", "Find and Replace",
@@ -63,15 +87,15 @@ Dialog find_dialog_record(const Json& params) {
 }
 
 Json find_base_params(const Json& values) {
-    return Json{{"what", text_member(values, "what")},
-                {"matchCase", flag_member(values, "matchCase")},
-                {"wholeCell", flag_member(values, "wholeCell")},
-                {"within", text_member(values, "within") == "workbook" ? "workbook" : "sheet"}};
+    return Json{{"what", json_text(values, "what")},
+                {"matchCase", json_flag(values, "matchCase")},
+                {"wholeCell", json_flag(values, "wholeCell")},
+                {"within", json_text(values, "within") == "workbook" ? "workbook" : "sheet"}};
 }
 
 std::string find_result_row_text(const Json& result) {
-    return text_member(result, "sheet") + "  " + text_member(result, "cell") + "  " +
-           text_member(result, "value");
+    return json_text(result, "sheet") + "  " + json_text(result, "cell") + "  " +
+           json_text(result, "value");
 }
 
 void find_dialog(BodyFrame& frame) {
@@ -84,11 +108,11 @@ void find_dialog(BodyFrame& frame) {
     }
     ImGui::NewLine();
 
-    std::string what = text_member(values, "what");
-    std::string with = text_member(values, "with");
-    bool match_case = flag_member(values, "matchCase");
-    bool whole_cell = flag_member(values, "wholeCell");
-    bool workbook = text_member(values, "within") == "workbook";
+    std::string what = json_text(values, "what");
+    std::string with = json_text(values, "with");
+    bool match_case = json_flag(values, "matchCase");
+    bool whole_cell = json_flag(values, "wholeCell");
+    bool workbook = json_text(values, "within") == "workbook";
 
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Find what:");
@@ -110,7 +134,11 @@ void find_dialog(BodyFrame& frame) {
     ImGui::Checkbox("Match case", &match_case);
     ImGui::SameLine();
     ImGui::Checkbox("Match entire cell contents", &whole_cell);
+    // The row wraps rather than run past the window's edge.
+    const float last = ImGui::CalcTextSize("Within workbook").x + ImGui::GetFrameHeight() +
+                       ImGui::GetStyle().ItemInnerSpacing.x + ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < last) ImGui::NewLine();
     ImGui::Checkbox("Within workbook", &workbook);
 
     values["what"] = what;
@@ -120,45 +148,19 @@ void find_dialog(BodyFrame& frame) {
     values["within"] = workbook ? "workbook" : "sheet";
     const Json base = find_base_params(values);
 
+    std::optional<FindAction> action;
     if (replacing) {
-        if (ImGui::Button("Replace All")) {
-            Json params = base;
-            params["with"] = with;
-            params["all"] = true;
-            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
-                app.toast = Toast{
-                    "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
-                    app.now_ms()};
-            else
-                show_failure(app, r.error());
-        }
+        if (ImGui::Button("Replace All")) action = FindAction::ReplaceAll;
         ImGui::SameLine();
-        if (ImGui::Button("Replace")) {
-            Json params = base;
-            params["with"] = with;
-            params["all"] = false;
-            (void)app.execute_command(ids::kEditReplace, params);
-            (void)app.try_command(ids::kEditFind, base);
-        }
+        if (ImGui::Button("Replace")) action = FindAction::Replace;
         ImGui::SameLine();
     }
-    if (ImGui::Button("Find All")) {
-        Json params = base;
-        params["all"] = true;
-        if (CommandOutcome r = app.try_command(ids::kEditFind, params))
-            d.payload = std::move(*r);
-        else
-            d.payload.reset();
-    }
+    if (ImGui::Button("Find All")) action = FindAction::FindAll;
     ImGui::SameLine();
     // Enter steps to the next match wherever the focus is; it never replaces.
-    const bool find_next =
-        ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context));
-    if (find_next) {
-        if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
-            show_failure(app, r.error());
-        app.reveal_active_cell = true;
-    }
+    if (ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context)))
+        action = FindAction::FindNext;
+    if (action) find_act(app, d, *action, base, with);
     if (d.payload && d.payload->is_object())
         if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
             result_rows(app, *it);

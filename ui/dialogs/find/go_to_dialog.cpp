@@ -10,19 +10,11 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/helpers/goto_reference.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
-
-namespace {
-
-std::string reference_text(const Json& values) {
-    auto it = values.find("reference");
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-}  // namespace
 
 std::vector<std::string> go_to_names(const engine::Engine& engine) {
     auto doc = engine.active_document();
@@ -48,16 +40,15 @@ void go_to_dialog(BodyFrame& frame) {
     if (d.payload && d.payload->is_array())
         for (const Json& entry : *d.payload)
             if (entry.is_string()) entries.push_back(&entry.get_ref<const std::string&>());
-    std::string reference = reference_text(d.values);
+    std::string reference = json_text(d.values, "reference");
     clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
         const std::string& entry = *entries[i];
-        if (ImGui::Selectable(entry.c_str(), reference == entry,
-                              ImGuiSelectableFlags_AllowDoubleClick)) {
+        if (literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick)) {
             d.values["reference"] = entry;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
         }
     });
-    reference = reference_text(d.values);
+    reference = json_text(d.values, "reference");
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr("Reference:", lang)).c_str());
     ImGui::SameLine();

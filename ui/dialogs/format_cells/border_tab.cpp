@@ -77,6 +77,39 @@ void dotted(ImDrawList& list, ImVec2 a, ImVec2 b, float radius, float step, std:
                              radius, colour, 6);
 }
 
+// A row's caption; a diagonal arrow the interface font lacks is drawn as a
+// short line with its head instead of the font's replacement mark.
+void row_caption(const std::string& text) {
+    struct Arrow {
+        std::string_view utf8;
+        ImWchar code;
+        bool down;
+    };
+    for (const Arrow arrow : {Arrow{"\u2198", 0x2198, true}, Arrow{"\u2197", 0x2197, false}}) {
+        const std::size_t at = text.find(arrow.utf8);
+        if (at == std::string::npos || ImGui::GetFont()->FindGlyphNoFallback(arrow.code)) continue;
+        const std::string before = text.substr(0, at);
+        const std::string after = text.substr(at + arrow.utf8.size());
+        ImGui::TextUnformatted(before.c_str());
+        ImGui::SameLine(0, 0);
+        const float h = ImGui::GetTextLineHeight();
+        const ImVec2 p = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(h, h));
+        const float y0 = arrow.down ? p.y + h * 0.25f : p.y + h * 0.75f;
+        const float y1 = arrow.down ? p.y + h * 0.75f : p.y + h * 0.25f;
+        const ImVec2 a(p.x + h * 0.2f, y0), b(p.x + h * 0.8f, y1);
+        const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->AddLine(a, b, colour, 1.2f);
+        list->AddLine(b, ImVec2(b.x - h * 0.3f, b.y), colour, 1.2f);
+        list->AddLine(b, ImVec2(b.x, b.y + (arrow.down ? -h * 0.3f : h * 0.3f)), colour, 1.2f);
+        ImGui::SameLine(0, 0);
+        ImGui::TextUnformatted(after.c_str());
+        return;
+    }
+    ImGui::TextUnformatted(text.c_str());
+}
+
 grid::CellPainter painter_for(toolkit::Context& context, ImDrawList* list) {
     const ImVec2 min = list->GetClipRectMin(), max = list->GetClipRectMax();
     return grid::CellPainter{list, grid::ScreenRect{min.x, min.y, max.x, max.y}, &context};
@@ -187,7 +220,7 @@ void border_tab(PageEdit& e, toolkit::Context& context, std::span<const std::uin
     for (const LineRow& row : kRows) {
         model::BorderLine& line = borders.*row.line;
         ImGui::AlignTextToFramePadding();
-        ImGui::TextUnformatted((std::string(tr(row.label, lang)) + ":").c_str());
+        row_caption(std::string(tr(row.label, lang)) + ":");
         ImGui::SameLine(110);
         for (const StyleButton& button : kStyleButtons) {
             const std::string shown = std::string(tr(button.label, lang)) + "##" +

@@ -9,7 +9,6 @@
 #include "ui/dialogs/format_cells/format_cells.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +18,9 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
+#include "ui/theme/face_catalogue.h"
 #include "ui/widgets/color_picker.h"
+#include "ui/widgets/combo_instances.h"
 
 namespace calvix::ui::dialogs {
 
@@ -41,8 +42,16 @@ template <class E, std::size_t N>
 bool radio_row(E& value, const std::array<std::string_view, N>& labels, std::uint8_t lang) {
     bool moved = false;
     for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) ImGui::SameLine();
-        const std::string shown = label(labels[i], lang) + "##" + std::to_string(i);
+        const std::string text = label(labels[i], lang);
+        if (i > 0) {
+            // The row wraps rather than run past the window's edge.
+            const ImGuiStyle& style = ImGui::GetStyle();
+            const float width = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+                                ImGui::CalcTextSize(text.c_str()).x + style.ItemSpacing.x;
+            ImGui::SameLine();
+            if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+        }
+        const std::string shown = text + "##" + std::to_string(i);
         if (ImGui::RadioButton(shown.c_str(), static_cast<std::size_t>(value) == i)) {
             value = static_cast<E>(i);
             moved = true;
@@ -73,11 +82,10 @@ model::Color chosen_colour(const std::string& text) {
 void font_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint32_t> theme) {
     model::Font& font = e.style.font;
     const std::uint8_t lang = e.language;
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(label("Font", lang).c_str());
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(240);
-    if (ImGui::InputText("##font_name", &font.name)) e.moved.push_back({"font", "name"});
+    static const std::vector<std::string> names = theme::font_name_choices();
+    const std::string before = font.name;
+    font_name_combo(context, names, font.name, lang);
+    if (font.name != before) e.moved.push_back({"font", "name"});
     float size = font.size;
     if (ImGui::SliderFloat(label("Size", lang).c_str(), &size, 6, 72, "%g",
                            ImGuiSliderFlags_AlwaysClamp)) {

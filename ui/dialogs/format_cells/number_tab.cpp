@@ -10,6 +10,7 @@
 #include "engine/display/number_format_cache.h"
 #include "numfmt/rendered_text.h"
 #include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/bar_text.h"
 
@@ -46,7 +47,7 @@ void number_tab(PageEdit& e, const std::optional<Value>& sample, bool date1904) 
     const std::uint8_t lang = e.language;
     std::string code(e.style.num_fmt.view());
     bool moved = false;
-    if (ImGui::BeginTable("number_page", 2)) {
+    if (ImGui::BeginTable("number_page", 2, ImGuiTableFlags_SizingStretchSame)) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TextUnformatted(std::string(tr("Category:", lang)).c_str());
@@ -72,11 +73,14 @@ void number_tab(PageEdit& e, const std::optional<Value>& sample, bool date1904) 
         ImGui::TextUnformatted(std::string(tr("Type (custom format code):", lang)).c_str());
         ImGui::SetNextItemWidth(-1);
         if (ImGui::InputText("##code", &code)) moved = true;
-        for (const std::string_view common : kCommonCodes)
-            if (ImGui::SmallButton(std::string(common).c_str())) {
-                code = std::string(common);
+        for (std::size_t i = 0; i < std::size(kCommonCodes); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            if (literal_button(kCommonCodes[i])) {
+                code = std::string(kCommonCodes[i]);
                 moved = true;
             }
+            ImGui::PopID();
+        }
         ImGui::EndTable();
     }
     if (!moved) return;

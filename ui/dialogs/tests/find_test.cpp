@@ -84,6 +84,41 @@ TEST(FindRecord, BaseParametersReadTheirDefaults) {
     EXPECT_EQ(find_result_row_text(Json{{"cell", "B7"}, {"value", 4}}), "  B7  ");
 }
 
+TEST_F(FindDialog, ReplaceAllCountsItsReplacementsAndFindAllKeepsOrClearsTheRows) {
+    open_and_type("apple");
+    Dialog& d = *f.app.dialog;
+    const Json base = find_base_params(d.values);
+    find_act(f.app, d, FindAction::FindAll, base, "");
+    ASSERT_TRUE(d.payload);
+    EXPECT_EQ((*d.payload)["results"].size(), 2u);
+    find_act(f.app, d, FindAction::ReplaceAll, base, "plum");
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_EQ(f.app.toast->text, "All done. We made 2 replacements.");
+    EXPECT_EQ(f.value("C3"), "pineplum");
+    // Nothing left to replace: no failure, and the count is 0.
+    find_act(f.app, d, FindAction::ReplaceAll, base, "plum");
+    EXPECT_EQ(f.app.toast->text, "All done. We made 0 replacements.");
+    EXPECT_FALSE(f.app.message_box);
+    // Find All with no match hides the rows without a message.
+    find_act(f.app, d, FindAction::FindAll, base, "");
+    EXPECT_FALSE(d.payload);
+    EXPECT_FALSE(f.app.message_box);
+}
+
+TEST_F(FindDialog, ReplaceChangesOnlyAMatchInTheActiveCellThenMovesOn) {
+    open_and_type("apple");
+    Dialog& d = *f.app.dialog;
+    const Json base = find_base_params(d.values);
+    f.select("E5");
+    find_act(f.app, d, FindAction::Replace, base, "fig");
+    EXPECT_EQ(f.value("A1"), "apple");
+    EXPECT_EQ(f.value("C3"), "pineapple");
+    EXPECT_EQ(f.active_cell(), "A1");
+    find_act(f.app, d, FindAction::Replace, base, "fig");
+    EXPECT_EQ(f.value("A1"), "fig");
+    EXPECT_EQ(f.active_cell(), "C3");
+}
+
 TEST_F(FindDialog, FindAllOverManyRowsLaysOutOnlyTheRowsInView) {
     open_and_type("apple");
     Json results = Json::array();
