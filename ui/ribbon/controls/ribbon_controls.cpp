@@ -4,6 +4,7 @@
 #include "ui/ribbon/controls/ribbon_controls.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -98,9 +99,22 @@ bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup
     if (!layout) return ribbon_dropdown(popup, anchor, force_open);
     if (!begin_dropdown(std::string(popup), anchor, force_open, layout->width, layout->max_height))
         return false;
+    // Escape closes the open drop-down before the grid sees it.
+    if (context.consume_key(toolkit::Key::Escape)) ImGui::CloseCurrentPopup();
     draw_menu_body(app, context, popup);
     end_dropdown(layout->closes);
     return true;
+}
+
+void close_ribbon_dropdown(std::string_view popup) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const std::string id_text(popup);
+    const ImGuiID id = ImGui::GetID(id_text.c_str());
+    for (int i = 0; i < g.OpenPopupStack.Size; ++i)
+        if (g.OpenPopupStack[i].PopupId == id) {
+            ImGui::ClosePopupToLevel(i, true);
+            return;
+        }
 }
 
 bool take_pending_control(App& app, std::string_view command) {

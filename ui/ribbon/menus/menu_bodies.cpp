@@ -26,6 +26,8 @@ struct MenuBody {
 
 constexpr MenuBodyLayout kList{};
 constexpr MenuBodyLayout kOwnClose{DropdownCloses::ByBody, 0, 0};
+// Wide enough for the ten columns of swatches and the window's padding.
+constexpr MenuBodyLayout kPalette{DropdownCloses::ByBody, 200, 0};
 
 #define CALVIX_MENU(fn) [](App& a, toolkit::Context& c, std::string_view) { fn(a, c); }
 
@@ -38,8 +40,8 @@ const std::array<MenuBody, 47> kBodies = {{
     // Home
     {"underline_menu", kList, CALVIX_MENU(underline_menu)},
     {"borders_menu", kList, CALVIX_MENU(borders_menu)},
-    {"fill_color_menu", kOwnClose, CALVIX_MENU(fill_color_menu)},
-    {"font_color_menu", kOwnClose, CALVIX_MENU(font_color_menu)},
+    {"fill_color_menu", kPalette, CALVIX_MENU(fill_color_menu)},
+    {"font_color_menu", kPalette, CALVIX_MENU(font_color_menu)},
     {"orientation_menu", kList, CALVIX_MENU(text_orientation_menu)},
     {"merge_menu", kList, CALVIX_MENU(merge_menu)},
     {"accounting_format_menu", kList, CALVIX_MENU(accounting_format_menu)},
