@@ -61,18 +61,33 @@ bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_
 
 namespace {
 
-// Opens, places and begins the popup; whether it is open.
+// Opens, places and begins the popup; whether it is open. A fixed `width`
+// is that of the drawing area inside the popup's padding. The popup hangs
+// below the anchor, moved left as far as it must to stay on the screen
+// (by its width in the frame before).
 bool begin_dropdown(const std::string& id, const Response& anchor, bool force_open, float width,
                     float max_height) {
     toggle_popup(anchor, id);
     if (force_open && !ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    ImGui::SetNextWindowPos(ImVec2(anchor.min.x, anchor.max.y));
+    if (!ImGui::IsPopupOpen(id.c_str())) return false;
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const std::string width_text = id + "#width";
+    const ImGuiID width_key = ImGui::GetID(width_text.c_str());
+    const float padding = 2 * ImGui::GetStyle().WindowPadding.x;
+    const float known = width > 0 ? width + padding : storage.GetFloat(width_key, 0);
+    const ImGuiViewport& screen = *ImGui::GetMainViewport();
+    float x = anchor.min.x;
+    if (known > 0) x = std::min(x, screen.WorkPos.x + screen.WorkSize.x - known);
+    ImGui::SetNextWindowPos(ImVec2(std::max(x, screen.WorkPos.x), anchor.max.y));
     const float high = max_height > 0 ? max_height : FLT_MAX;
     if (width > 0)
-        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, high));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width + padding, 0),
+                                            ImVec2(width + padding, high));
     else if (max_height > 0)
         ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, high));
-    return ImGui::BeginPopup(id.c_str());
+    if (!ImGui::BeginPopup(id.c_str())) return false;
+    storage.SetFloat(width_key, ImGui::GetWindowWidth());
+    return true;
 }
 
 // A list menu closes on any click inside it, once its entry has run.

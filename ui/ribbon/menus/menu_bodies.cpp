@@ -26,8 +26,8 @@ struct MenuBody {
 
 constexpr MenuBodyLayout kList{};
 constexpr MenuBodyLayout kOwnClose{DropdownCloses::ByBody, 0, 0};
-// Wide enough for the ten columns of swatches and the window's padding.
-constexpr MenuBodyLayout kPalette{DropdownCloses::ByBody, 200, 0};
+// Wide enough for the ten columns of swatches.
+constexpr MenuBodyLayout kPalette{DropdownCloses::ByBody, 184, 0};
 
 #define CALVIX_MENU(fn) [](App& a, toolkit::Context& c, std::string_view) { fn(a, c); }
 

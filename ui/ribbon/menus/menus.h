@@ -165,7 +165,8 @@ void function_category_menu(std::string_view category, App& app, toolkit::Contex
 
 // The body behind a popup id of `ribbon_dropdown`, drawn inside the open
 // popup; whether the id names one. `closes` and `width` tell the popup how
-// it closes and the width it is fixed at (0: as wide as its content).
+// it closes and the width its drawing area is fixed at (0: as wide as its
+// content); `max_height` caps the whole popup (0: none).
 struct MenuBodyLayout {
     DropdownCloses closes = DropdownCloses::OnAnyClick;
     float width = 0;

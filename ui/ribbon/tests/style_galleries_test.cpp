@@ -29,7 +29,7 @@ std::vector<float> row_tops(const MenuFixture& f, std::string_view prefix, int c
 TEST(TableStyleGallery, OffersSixtyStylesSevenToARow) {
     MenuFixture f{"table_style_gallery"};
     ASSERT_NE(BarFixture::open_popup(), nullptr);
-    EXPECT_FLOAT_EQ(BarFixture::open_popup()->Size.x, 430);
+    EXPECT_FLOAT_EQ(popup_area_width(), 430);
     EXPECT_EQ(f.labels().size(), 60u);
     EXPECT_EQ(row_tops(f, "TableStyleLight", 21).size(), 3u);
     EXPECT_EQ(row_tops(f, "TableStyleMedium", 28).size(), 4u);
@@ -61,7 +61,7 @@ TEST(TableStyleGallery, APickSendsTheOpenersCommandAndCloses) {
 TEST(CellStyleGallery, OffersFortySevenStylesSixToARow) {
     MenuFixture f{"cell_styles_gallery"};
     ASSERT_NE(BarFixture::open_popup(), nullptr);
-    EXPECT_FLOAT_EQ(BarFixture::open_popup()->Size.x, 520);
+    EXPECT_FLOAT_EQ(popup_area_width(), 520);
     const std::vector<std::string> names = f.labels();
     ASSERT_EQ(names.size(), 47u);
     EXPECT_EQ(names.front(), "Normal");
@@ -107,8 +107,7 @@ TEST(StyleGalleries, WithoutADocumentTheyKeepTheirWidthAndShowNothing) {
         f.reopen();
         EXPECT_TRUE(f.labels().empty()) << popup;
         ASSERT_NE(BarFixture::open_popup(), nullptr);
-        EXPECT_FLOAT_EQ(BarFixture::open_popup()->Size.x,
-                        popup == "table_style_gallery" ? 430 : 520);
+        EXPECT_FLOAT_EQ(popup_area_width(), popup == "table_style_gallery" ? 430 : 520);
     }
 }
 

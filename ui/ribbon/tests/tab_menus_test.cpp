@@ -67,7 +67,7 @@ TEST(InsertMenus, IconsAndSymbolsAreFixedWidthAndThePicturesAndIconsClose) {
     for (const std::string_view popup : {"icons_menu", "symbol_menu"}) {
         MenuFixture f{std::string(popup)};
         ASSERT_NE(BarFixture::open_popup(), nullptr);
-        EXPECT_FLOAT_EQ(BarFixture::open_popup()->Size.x, 260) << popup;
+        EXPECT_FLOAT_EQ(popup_area_width(), 260) << popup;
     }
     MenuFixture icons{"icons_menu"};
     const std::vector<std::string> names = icons.labels();
