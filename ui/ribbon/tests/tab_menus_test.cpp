@@ -5,7 +5,9 @@
 
 #include "engine/engine.h"
 #include "menu_fixture.h"
+#include "ui/app/title_bar.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/ribbon_frame.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -214,6 +216,34 @@ TEST(QuickAccessMenus, UndoListIsEmptyWhileUndoCannotRun) {
     ASSERT_TRUE(f.app.engine->begin_undo_group("running").has_value());
     f.frame();
     EXPECT_TRUE(f.labels().empty());
+}
+
+// With the ribbon installed, the quick-access toolbar's arrows open the
+// ribbon's lists.
+TEST(QuickAccessMenus, TheToolbarOpensTheRibbonsLists) {
+    BarFixture f;
+    install_ribbon(f.app);
+    Json sent = Json::array();
+    f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+        sent.push_back(Json::array({id, params}));
+    };
+    RibbonControls entries;
+    QuickAccessRow row;
+    f.draw = [&] {
+        entries.drawn.clear();
+        const MenuRecording recording(entries);
+        row = quick_access_toolbar(f.context, f.app, theme::Palette::light());
+    };
+    f.frames(2);
+    f.click(row.more);
+    f.frames(2);
+    ASSERT_NE(entries.find("Calculate Now"), nullptr);
+    f.click(*entries.find("Calculate Now"));
+    EXPECT_EQ(sent, Json::parse(R"([["formulas.calculateNow",{}]])"));
+    f.click(row.undo_list);
+    f.frames(2);
+    EXPECT_TRUE(entries.drawn.empty()) << "an empty undo list shows only its note";
+    EXPECT_NE(BarFixture::open_popup(), nullptr);
 }
 
 TEST(WindowMenus, OneRowPerWindowInWindowOrder) {
