@@ -36,7 +36,7 @@ bool undo_enabled(const App& app) {
     return !engine::can_undo(*app.engine).has_value();
 }
 
-const std::array<MenuBody, 47> kBodies = {{
+const std::array<MenuBody, 48> kBodies = {{
     // Home
     {"underline_menu", kList, CALVIX_MENU(underline_menu)},
     {"borders_menu", kList, CALVIX_MENU(borders_menu)},
@@ -126,6 +126,13 @@ const std::array<MenuBody, 47> kBodies = {{
     {"notes_menu", kList, CALVIX_MENU(notes_menu)},
     {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
     {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
+    // Automate: the App keeps no recent macro names in this version.
+    {"run_macro_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         std::span<const model::Macro> macros;
+         if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
+         run_macro_menu({}, a, macros, c);
+     }},
 }};
 
 #undef CALVIX_MENU

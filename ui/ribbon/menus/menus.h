@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/macros/macro.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 
 namespace calvix::engine {
@@ -159,6 +160,16 @@ void icon_gallery(App& app, toolkit::Context& context);
 
 void notes_menu(App& app, toolkit::Context& context);
 void calculation_options_menu(App& app, toolkit::Context& context);
+// -- Automate tab ------------------------------------------------------------------
+
+// The recent names, in their order and spelling, that name one of `macros`
+// (ASCII letters compared without case).
+std::vector<std::string> recent_macros_in_workbook(std::span<const std::string> recent,
+                                                   std::span<const model::Macro> macros);
+// The recent macros, the workbook's first 30 and "Macros…".
+void run_macro_menu(std::span<const std::string> recent, App& app,
+                    std::span<const model::Macro> macros, toolkit::Context& context);
+
 // The scrolling list of one category's functions (at most 420 points high);
 // only the rows in view are laid out.
 void function_category_menu(std::string_view category, App& app, toolkit::Context& context);
