@@ -36,7 +36,7 @@ bool undo_enabled(const App& app) {
     return !engine::can_undo(*app.engine).has_value();
 }
 
-const std::array<MenuBody, 48> kBodies = {{
+const std::array<MenuBody, 49> kBodies = {{
     // Home
     {"underline_menu", kList, CALVIX_MENU(underline_menu)},
     {"borders_menu", kList, CALVIX_MENU(borders_menu)},
@@ -124,6 +124,11 @@ const std::array<MenuBody, 48> kBodies = {{
          function_category_menu(category, a, c);
      }},
     {"notes_menu", kList, CALVIX_MENU(notes_menu)},
+    // Header & Footer: ":1" for the Footer button
+    {"header_footer_presets_menu", kOwnClose,
+     [](App& a, toolkit::Context& c, std::string_view footer) {
+         header_footer_presets_for_editor(a, c, footer == "1");
+     }},
     {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
     {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
     // Automate: the App keeps no recent macro names in this version.

@@ -75,6 +75,13 @@ std::span<const std::string_view> palette_symbols() noexcept;
 void use_in_formula_menu(App& app, toolkit::Context& context);
 void error_checking_menu(App& app, toolkit::Context& context);
 
+// The Header & Footer tab's presets for the band being edited: `kind` 0
+// default, 1 even pages, 2 first page; `footer` for the Footer button.
+void header_footer_presets_menu(App& app, toolkit::Context& context, std::string_view sheet_name,
+                                std::string_view book_name, std::uint8_t kind, bool footer);
+// The same for the open header and footer editor (nothing without one).
+void header_footer_presets_for_editor(App& app, toolkit::Context& context, bool footer);
+
 // -- Charts and the quick-access toolbar ---------------------------------------
 
 struct ChartMenuEntry {
