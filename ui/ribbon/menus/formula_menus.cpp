@@ -106,15 +106,19 @@ void error_checking_menu(App& app, toolkit::Context& context) {
     const std::vector<CircularReference> cells = circular_reference_cells(app);
     const std::string title(tr("Circular References", language));
     // Greyed and closed while there is nothing to list.
-    if (!ImGui::BeginMenu(title.c_str(), !cells.empty())) return;
-    ImGui::BeginChild("circular_references",
-                      ImVec2(240, std::min(400.0f, 26.0f * static_cast<float>(cells.size()) + 8)));
-    bool reveal = false;
+    const bool open = ImGui::BeginMenu(title.c_str(), !cells.empty());
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    note_menu_entry(title, r);
+    if (!open) return;
+    // The list's scroll area takes the menu's width, which this sets.
+    ImGui::Dummy(ImVec2(240, 0));
+    // A chosen cell is selected and scrolled into view.
     circular_reference_items(
         cells,
         [&](std::string_view id, const Json& params) { app.dispatch(std::string(id), params); },
-        reveal);
-    ImGui::EndChild();
+        app.reveal_active_cell);
     ImGui::EndMenu();
 }
 
