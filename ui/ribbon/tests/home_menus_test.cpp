@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "ribbon_fixture.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui::test {
@@ -81,6 +82,30 @@ TEST(FontMenus, ColourPalettesSendAndRememberOnlyRealColours) {
         EXPECT_EQ(last, c.remembered) << c.popup;
         EXPECT_FALSE(f.is_open()) << c.popup;
     }
+}
+
+// Through the Home tab: the arrow opens the menu, a preset is remembered,
+// and the main half then applies it.
+TEST(FontMenus, TheBordersButtonAppliesTheLastPresetChosen) {
+    HomeFixture f;
+    const Response arrow = f.control("Borders");
+    RibbonControls entries;
+    f.draw = [&] {
+        f.drawn.drawn.clear();
+        entries.drawn.clear();
+        const MenuRecording recording(entries);
+        home_tab(f.app, f.context, &f.drawn);
+    };
+    f.click(arrow);
+    f.frames(2);
+    ASSERT_NE(entries.find("No Border"), nullptr);
+    f.click(*entries.find("No Border"));
+    f.frames_apart();
+    EXPECT_EQ(f.take(), Json::parse(R"([["home.borders",{"preset":"none"}]])"));
+    EXPECT_EQ(HomeFixture::open_popup(), nullptr);
+    f.click(ImVec2(arrow.min.x - 12, arrow.center().y));
+    f.frames_apart();
+    EXPECT_EQ(f.take(), Json::parse(R"([["home.borders",{"preset":"none"}]])"));
 }
 
 TEST(AlignmentMenus, EntriesSendTheirParameters) {

@@ -9,6 +9,7 @@
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/theme/font_setup.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -265,7 +266,7 @@ TEST(WindowMenus, OneRowPerWindowInWindowOrder) {
     EXPECT_EQ(window_menu_label(other), "    " + other.title + " \u2022");
     f.reopen();
     // A click on the active row still sends its id, and closes the menu.
-    ASSERT_TRUE(f.click_entry(window_menu_label(active)));
+    ASSERT_TRUE(f.click_entry(theme::ui_glyph_fallback_text(f.context, window_menu_label(active))));
     EXPECT_EQ(f.take(),
               Json::array({Json::array({"view.switchWindows", Json{{"window", active.window}}})}));
     EXPECT_FALSE(f.is_open());
