@@ -43,7 +43,7 @@ constexpr std::array<std::string_view, 20> kPaperSizes = {
 void theme_preset_row(const engine::ThemePreset& preset, App& app) {
     ImGui::PushID(preset.name.data(), preset.name.data() + preset.name.size());
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const float side = 14;
+    const float side = 12;
     for (std::size_t i = 0; i < 6; ++i) {
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::Dummy(ImVec2(side, side));

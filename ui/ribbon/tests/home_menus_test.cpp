@@ -30,6 +30,9 @@ TEST(FontMenus, EntriesSendTheirParameters) {
 TEST(FontMenus, BordersRememberEveryPresetAndTheMenuCloses) {
     for (const BorderPreset& preset : border_presets()) {
         MenuFixture f{"borders_menu"};
+        ASSERT_NE(f.entry(preset.label), nullptr) << preset.label;
+        EXPECT_FLOAT_EQ(f.entry(preset.label)->width(), 254);
+        EXPECT_FLOAT_EQ(f.entry(preset.label)->height(), 26);
         ASSERT_TRUE(f.click_entry(preset.label)) << preset.label;
         EXPECT_EQ(f.app.border_preset, preset.preset);
         EXPECT_FALSE(f.is_open()) << preset.label;
