@@ -35,7 +35,7 @@ void step_rows(const std::vector<model::Step>& steps, std::string_view list_path
         std::string if_path;
     };
     std::vector<Frame> stack;
-    stack.push_back({&steps, std::string(list_path), depth});
+    stack.push_back({&steps, std::string(list_path), depth, 0, nullptr, {}});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.depth >= kStepRowDepthLimit || top.next >= top.list->size()) {
@@ -44,7 +44,8 @@ void step_rows(const std::vector<model::Step>& steps, std::string_view list_path
             if (done.then_of) {
                 std::string else_path = done.if_path + ".else";
                 rows.push_back({else_path, done.if_path, 0, done.depth - 1, std::string("Else")});
-                stack.push_back({&done.then_of->else_, std::move(else_path), done.depth});
+                stack.push_back(
+                    {&done.then_of->else_, std::move(else_path), done.depth, 0, nullptr, {}});
             }
             continue;
         }
@@ -54,7 +55,7 @@ void step_rows(const std::vector<model::Step>& steps, std::string_view list_path
         std::string path = child_step_path(top.path, i);
         rows.push_back({path, top.path, i, d, std::nullopt});
         if (const auto* repeat = std::get_if<model::StepKind::Repeat>(&step.kind.data)) {
-            stack.push_back({&repeat->body, std::move(path), d + 1});
+            stack.push_back({&repeat->body, std::move(path), d + 1, 0, nullptr, {}});
         } else if (const auto* test = std::get_if<model::StepKind::If>(&step.kind.data)) {
             std::string then_path = path + ".then";
             rows.push_back({then_path, path, 0, d + 1, std::string("Then")});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/json_value.h"
 #include "model/macros/macro.h"
 
 namespace calvix::ui {
@@ -62,6 +63,8 @@ struct MacroEditorState {
     std::uint64_t picker_highlight = 0;
     // The status line: a check summary, an action's error or a run outcome.
     std::optional<std::string> status;
+    // The last successful reply of a check.
+    std::optional<JsonValue> check_result;
     // Error messages keyed by step path from the last check or run.
     std::map<std::string, std::string> step_errors;
     // What the right-hand pane shows: 0 the selected step, 1 the inputs,
