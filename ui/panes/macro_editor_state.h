@@ -65,6 +65,8 @@ struct MacroEditorState {
     std::optional<std::string> status;
     // The last successful reply of a check.
     std::optional<JsonValue> check_result;
+    // The last debugger reply that left the run paused.
+    std::optional<JsonValue> debug_state;
     // Error messages keyed by step path from the last check or run.
     std::map<std::string, std::string> step_errors;
     // What the right-hand pane shows: 0 the selected step, 1 the inputs,
