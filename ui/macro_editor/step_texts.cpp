@@ -158,7 +158,16 @@ nlohmann::json parse_typed_value(std::string_view text) {
 
 bool matches_search(std::string_view search, std::string_view entry) {
     if (search.empty()) return true;
-    return ascii_lower(entry).find(search) != std::string::npos;
+    // The entry is lowered as it is compared: the picker runs this over the
+    // whole registry on every keystroke, so nothing is allocated.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (search.size() > entry.size()) return false;
+    for (std::size_t at = 0; at + search.size() <= entry.size(); ++at) {
+        std::size_t k = 0;
+        while (k < search.size() && lower(entry[at + k]) == search[k]) ++k;
+        if (k == search.size()) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> param_key_of_entry(std::string_view entry) {
