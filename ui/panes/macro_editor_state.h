@@ -74,6 +74,8 @@ struct MacroEditorState {
     std::uint8_t detail_mode = 0;
     // The edited macro differs from what is stored.
     bool modified = false;
+    // The prompt that ends the debug run is to be shown.
+    bool stop_requested = false;
 };
 
 }  // namespace calvix::ui
