@@ -191,3 +191,39 @@ TEST(StepList, SiblingRectsSkipLabelsAndOtherLists) {
 
 }  // namespace
 }  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+TEST(StepDragSource, GrabCursorUntilTheDragStartsThenThePayload) {
+    WidgetFrame f;
+    DragResponse response;
+    ImGuiMouseCursor cursor = ImGuiMouseCursor_Arrow;
+    f.draw = [&] {
+        step_drag_source(f.context, response, {"2", 1, "Set B2 to 1"});
+        cursor = ImGui::GetMouseCursor();
+    };
+    response.hovered = true;
+    f.frame();
+    EXPECT_EQ(cursor, ImGuiMouseCursor_Hand);
+    EXPECT_FALSE(step_drag_payload(f.context));
+
+    // The frame the drag starts stores the record and shows no grab cursor.
+    response.drag_started = true;
+    f.frame();
+    EXPECT_EQ(step_drag_payload(f.context), (StepDragPayload{"2", 1, "Set B2 to 1"}));
+    EXPECT_NE(cursor, ImGuiMouseCursor_Hand);
+    response.drag_started = false;
+    f.frame();
+    EXPECT_NE(cursor, ImGuiMouseCursor_Hand);
+
+    // Not hovered: no cursor, and a record not handed over is dropped.
+    clear_step_drag_payload(f.context);
+    response.hovered = false;
+    f.frame();
+    EXPECT_NE(cursor, ImGuiMouseCursor_Hand);
+    EXPECT_FALSE(step_drag_payload(f.context));
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
