@@ -46,7 +46,8 @@ struct DownloadJob {
 
 // The asset's digest from the signed checksum list (the feed's own digest,
 // when it has one, must agree with it).
-std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& job, const Release& release,
+std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& job,
+                                                            const Release& release,
                                                             const ReleaseAsset& asset);
 
 // Brings the asset into the downloads folder; gives the verified file's path.

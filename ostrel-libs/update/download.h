@@ -58,7 +58,8 @@ inline constexpr int attempts_before_pause = 8;
 // may be taken up again; any other text is a failure meant for the user.
 std::expected<void, std::string> download_checked(const DownloadRequest& request);
 
-std::filesystem::path partial_path(const std::filesystem::path& destination, std::uint64_t expected_size);
+std::filesystem::path partial_path(const std::filesystem::path& destination,
+                                   std::uint64_t expected_size);
 // The pause before attempt n (n >= 1): 1, 2, 4, ... seconds, at most 30.
 std::chrono::seconds retry_pause(int attempt);
 

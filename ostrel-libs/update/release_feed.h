@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <expected>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "ostrel-libs/update/version.h"
 
@@ -42,11 +41,14 @@ struct FeedSite {
     std::string download_prefix() const { return releases_page() + "/download/"; }
 };
 
-std::expected<std::optional<Release>, std::string> parse_release_list(
-    std::string_view answer, const FeedSite& site, bool prereleases_eligible);
+std::expected<std::optional<Release>, std::string> parse_release_list(std::string_view answer,
+                                                                      const FeedSite& site,
+                                                                      bool prereleases_eligible);
 
-std::vector<ReleaseAsset> parse_assets(const nlohmann::json& assets, std::string_view download_prefix);
-std::optional<ReleaseAsset> parse_asset(const nlohmann::json& asset, std::string_view download_prefix);
+std::vector<ReleaseAsset> parse_assets(const nlohmann::json& assets,
+                                       std::string_view download_prefix);
+std::optional<ReleaseAsset> parse_asset(const nlohmann::json& asset,
+                                        std::string_view download_prefix);
 
 bool is_safe_https_url(std::string_view url);
 bool is_safe_file_name(std::string_view name);

@@ -10,12 +10,17 @@
 namespace ostrel::update {
 namespace detail {
 
-inline void append_arg(std::string& out, std::string_view v) { out += v; }
-inline void append_arg(std::string& out, const std::string& v) { out += v; }
-inline void append_arg(std::string& out, const char* v) { out += v; }
+inline void append_arg(std::string& out, std::string_view v) {
+    out += v;
+}
+inline void append_arg(std::string& out, const std::string& v) {
+    out += v;
+}
+inline void append_arg(std::string& out, const char* v) {
+    out += v;
+}
 template <std::integral T>
-    requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-void append_arg(std::string& out, T v) {
+requires(!std::same_as<T, char> && !std::same_as<T, bool>) void append_arg(std::string& out, T v) {
     out += std::to_string(v);
 }
 

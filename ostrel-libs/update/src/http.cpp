@@ -4,9 +4,10 @@
 #include <curl/curl.h>
 
 #include <charconv>
-#include "ostrel-libs/update/src/fill.h"
 #include <memory>
 #include <mutex>
+
+#include "ostrel-libs/update/src/fill.h"
 
 namespace ostrel::update {
 namespace {
@@ -19,15 +20,14 @@ void global_init() {
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
 std::string_view trim_ascii(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
 }
@@ -81,17 +81,14 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
 
 std::string host_of(std::string_view url) {
     std::string_view host = url_host(url);
-    if (std::size_t at = host.rfind('@'); at != host.npos)
-        host.remove_prefix(at + 1);
-    if (host.starts_with("["))
-        return std::string(host.substr(0, host.find(']') + 1));
+    if (std::size_t at = host.rfind('@'); at != host.npos) host.remove_prefix(at + 1);
+    if (host.starts_with("[")) return std::string(host.substr(0, host.find(']') + 1));
     return std::string(host.substr(0, host.find(':')));
 }
 
 bool proxy_header_ok(std::string_view v) {
     for (char c : v)
-        if (!((c >= ' ' && c <= '~') || c == '\t'))
-            return false;
+        if (!((c >= ' ' && c <= '~') || c == '\t')) return false;
     return true;
 }
 
@@ -99,14 +96,12 @@ bool proxy_header_ok(std::string_view v) {
 
 std::optional<std::string_view> HttpHead::header(std::string_view name) const {
     for (const auto& [k, v] : headers)
-        if (k == name)
-            return std::string_view(v);
+        if (k == name) return std::string_view(v);
     return std::nullopt;
 }
 
 std::optional<std::string_view> printable_header(std::optional<std::string_view> value) {
-    if (!value || !proxy_header_ok(*value))
-        return std::nullopt;
+    if (!value || !proxy_header_ok(*value)) return std::nullopt;
     return trim_ascii(*value);
 }
 
@@ -116,8 +111,7 @@ HttpOutcome HttpClient::get(Agent agent, std::string_view url,
     global_init();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(nullptr, curl_slist_free_all);
-    if (!curl)
-        return {std::nullopt, "the HTTP client could not start", false};
+    if (!curl) return {std::nullopt, "the HTTP client could not start", false};
     std::string url_text(url);
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url_text.c_str());
@@ -130,25 +124,21 @@ HttpOutcome HttpClient::get(Agent agent, std::string_view url,
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 262144L);
-    if (!extra_ca_file.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, extra_ca_file.c_str());
+    if (!extra_ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, extra_ca_file.c_str());
     bool direct = agent == Agent::DirectApi || agent == Agent::DirectDownload;
     std::string proxy_url;
     if (!direct && proxy && !bypasses_proxy(*proxy, host_of(url))) {
         proxy_url = fill("{}://{}:{}", proxy_scheme(proxy->protocol), proxy->host, proxy->port);
         curl_easy_setopt(c, CURLOPT_PROXY, proxy_url.c_str());
-        if (proxy->user)
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy->user->c_str());
-        if (proxy->password)
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy->password->c_str());
+        if (proxy->user) curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy->user->c_str());
+        if (proxy->password) curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy->password->c_str());
     } else {
         // An empty proxy turns off curl's own reading of the environment.
         curl_easy_setopt(c, CURLOPT_PROXY, "");
     }
     if (agent == Agent::Api || agent == Agent::DirectApi) {
         curl_easy_setopt(c, CURLOPT_TIMEOUT, 20L);
-        if (agent == Agent::DirectApi)
-            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 5L);
+        if (agent == Agent::DirectApi) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 5L);
     } else {
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
         // A response that stops sending counts as dropped.
@@ -157,11 +147,9 @@ HttpOutcome HttpClient::get(Agent agent, std::string_view url,
     }
     for (const auto& [name, value] : headers) {
         curl_slist* next = curl_slist_append(list.get(), (name + ": " + value).c_str());
-        if (next)
-            list.release(), list.reset(next);
+        if (next) list.release(), list.reset(next);
     }
-    if (list)
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
     Transfer t{&on_head, &on_body, {}, false, true, false};
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
@@ -171,13 +159,11 @@ HttpOutcome HttpClient::get(Agent agent, std::string_view url,
     HttpOutcome out;
     out.stopped = t.stopped;
     if (rc == CURLE_OK) {
-        if (!t.send_head())
-            out.stopped = true;
+        if (!t.send_head()) out.stopped = true;
         out.head = std::move(t.head);
         return out;
     }
-    if (t.head_sent)
-        out.head = std::move(t.head);
+    if (t.head_sent) out.head = std::move(t.head);
     out.error = curl_easy_strerror(rc);
     return out;
 }
@@ -197,13 +183,11 @@ bool is_valid_utf8(std::string_view s) {
             continue;
         }
         std::size_t n = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size() || (n == 2 && b < 0xc2))
-            return false;
+        if (n == 0 || i + n > s.size() || (n == 2 && b < 0xc2)) return false;
         char32_t cp = n == 2 ? (b & 0x1f) : n == 3 ? (b & 0x0f) : (b & 0x07);
         for (std::size_t k = 1; k < n; ++k) {
             auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xc0) != 0x80)
-                return false;
+            if ((cb & 0xc0) != 0x80) return false;
             cp = (cp << 6) | (cb & 0x3f);
         }
         if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
@@ -237,7 +221,11 @@ std::optional<TextReply> get_text(const HttpClient& client, Agent agent, std::st
     std::string body;
     HttpHead seen;
     auto outcome = client.get(
-        agent, url, headers, [&](const HttpHead& h) { seen = h; return true; },
+        agent, url, headers,
+        [&](const HttpHead& h) {
+            seen = h;
+            return true;
+        },
         [&](std::span<const char> bytes) {
             std::size_t room = max_text_body + 1 - body.size();
             body.append(bytes.data(), std::min(room, bytes.size()));
@@ -257,13 +245,10 @@ std::optional<TextReply> get_text(const HttpClient& client, Agent agent, std::st
 
 bool whole_signed_number(std::string_view v) {
     std::string_view digits = v;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
-        digits.remove_prefix(1);
-    if (digits.empty())
-        return false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return false;
     for (char c : digits)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     std::string_view number = v[0] == '-' ? v : digits;
     std::int64_t n = 0;
     auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
@@ -272,66 +257,60 @@ bool whole_signed_number(std::string_view v) {
 
 }  // namespace
 
-std::expected<GithubReply, std::string> github_request(const HttpClient& client, std::string_view url) {
+std::expected<GithubReply, std::string> github_request(const HttpClient& client,
+                                                       std::string_view url) {
     static const std::pair<std::string, std::string> headers[] = {
         {"Accept", "application/vnd.github+json"}, {"X-GitHub-Api-Version", "2022-11-28"}};
     std::string error;
     auto reply = get_text(client, Agent::Api, url, headers, error);
-    if (!reply)
-        return std::unexpected(fill("couldn't reach GitHub ({})", error));
+    if (!reply) return std::unexpected(fill("couldn't reach GitHub ({})", error));
     switch (reply->status) {
-    case 200:
-        if (!reply->body)
-            return std::unexpected(fill("unreadable answer from GitHub ({})", reply->body.error()));
-        return GithubBody{std::move(*reply->body)};
-    case 304:
-        return GithubNotModified{};
-    case 404:
-        return GithubNotFound{};
-    case 403:
-    case 429: {
-        auto remaining = printable_header(reply->head.header("x-ratelimit-remaining"));
-        auto retry = printable_header(reply->head.header("retry-after"));
-        if ((remaining && *remaining == "0") || (retry && whole_signed_number(*retry)) ||
-            reply->status == 429)
-            return GithubRateLimited{};
-        return std::unexpected(fill("GitHub refused the request (HTTP {})", reply->status));
-    }
-    default:
-        return std::unexpected(fill("GitHub answered HTTP {}", reply->status));
+        case 200:
+            if (!reply->body)
+                return std::unexpected(
+                    fill("unreadable answer from GitHub ({})", reply->body.error()));
+            return GithubBody{std::move(*reply->body)};
+        case 304:
+            return GithubNotModified{};
+        case 404:
+            return GithubNotFound{};
+        case 403:
+        case 429: {
+            auto remaining = printable_header(reply->head.header("x-ratelimit-remaining"));
+            auto retry = printable_header(reply->head.header("retry-after"));
+            if ((remaining && *remaining == "0") || (retry && whole_signed_number(*retry)) ||
+                reply->status == 429)
+                return GithubRateLimited{};
+            return std::unexpected(fill("GitHub refused the request (HTTP {})", reply->status));
+        }
+        default:
+            return std::unexpected(fill("GitHub answered HTTP {}", reply->status));
     }
 }
 
 std::expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
                                                                   std::string_view url) {
     std::string error;
-    auto reply = get_text(client, is_loopback_http_url(url) ? Agent::DirectApi : Agent::Api, url, {}, error);
-    if (!reply)
-        return std::unexpected(fill("couldn't reach {} ({})", url_host(url), error));
-    if (reply->status == 404)
-        return std::optional<std::string>{};
+    auto reply =
+        get_text(client, is_loopback_http_url(url) ? Agent::DirectApi : Agent::Api, url, {}, error);
+    if (!reply) return std::unexpected(fill("couldn't reach {} ({})", url_host(url), error));
+    if (reply->status == 404) return std::optional<std::string>{};
     if (reply->status != 200)
         return std::unexpected(fill("{} answered HTTP {}", url_host(url), reply->status));
-    if (!reply->body)
-        return std::unexpected(fill("unreadable answer ({})", reply->body.error()));
+    if (!reply->body) return std::unexpected(fill("unreadable answer ({})", reply->body.error()));
     return std::optional<std::string>(std::move(*reply->body));
 }
 
 bool is_loopback_http_url(std::string_view url) {
-    if (!url.starts_with("http://"))
-        return false;
+    if (!url.starts_with("http://")) return false;
     std::string_view rest = url.substr(7);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     std::size_t colon = authority.rfind(':');
-    if (colon == authority.npos)
-        return false;
+    if (colon == authority.npos) return false;
     std::string_view host = authority.substr(0, colon), port = authority.substr(colon + 1);
-    if (host != "[::1]" && host != "127.0.0.1" && host != "localhost")
-        return false;
-    if (port.starts_with("+"))
-        port.remove_prefix(1);
-    if (port.empty() || port[0] == '+' || port[0] == '-')
-        return false;
+    if (host != "[::1]" && host != "127.0.0.1" && host != "localhost") return false;
+    if (port.starts_with("+")) port.remove_prefix(1);
+    if (port.empty() || port[0] == '+' || port[0] == '-') return false;
     std::uint16_t n = 0;
     auto [p, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
     return ec == std::errc{} && p == port.data() + port.size();
@@ -339,8 +318,7 @@ bool is_loopback_http_url(std::string_view url) {
 
 std::string_view url_host(std::string_view url) {
     std::size_t sep = url.find("://");
-    if (sep == url.npos)
-        return url;
+    if (sep == url.npos) return url;
     std::string_view rest = url.substr(sep + 3);
     return rest.substr(0, rest.find('/'));
 }

@@ -36,14 +36,14 @@ struct HttpOutcome {
 };
 
 class HttpClient {
-public:
+  public:
     using HeadFn = std::function<bool(const HttpHead&)>;
     using BodyFn = std::function<bool(std::span<const char>)>;
 
     std::string user_agent;
     std::optional<ProxySetting> proxy;
-    // Trust anchors beyond the system store: tests point this at their own
-    // certificate authority. Verification itself never turns off.
+    // A certificate file used in place of the system store: tests point it
+    // at their own certificate authority. Verification never turns off.
     std::string extra_ca_file;
     // A download response that sends nothing for this long has stalled.
     std::chrono::seconds stall_limit{60};
@@ -66,7 +66,8 @@ struct GithubNotFound {};
 struct GithubRateLimited {};
 using GithubReply = std::variant<GithubBody, GithubNotModified, GithubNotFound, GithubRateLimited>;
 
-std::expected<GithubReply, std::string> github_request(const HttpClient& client, std::string_view url);
+std::expected<GithubReply, std::string> github_request(const HttpClient& client,
+                                                       std::string_view url);
 // The body, nothing on 404, or an error text.
 std::expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
                                                                   std::string_view url);

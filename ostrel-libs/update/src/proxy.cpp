@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include "ostrel-libs/update/src/fill.h"
 
+#include "ostrel-libs/update/src/fill.h"
 #include "ostrel-libs/update/update_log.h"
 #include "ostrel-libs/update/version.h"
 
@@ -17,20 +17,21 @@ constexpr std::string_view log_target = "ostrel_update::proxy";
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
+        if (n == 0 || i + n > s.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80)
-                return false;
+            if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
         i += n;
     }
     return true;
@@ -38,18 +39,12 @@ bool valid_utf8(std::string_view s) {
 
 std::optional<ProxyProtocol> protocol_of(std::string_view scheme) {
     std::string s = lower(scheme);
-    if (s == "http")
-        return ProxyProtocol::Http;
-    if (s == "https")
-        return ProxyProtocol::Https;
-    if (s == "socks4")
-        return ProxyProtocol::Socks4;
-    if (s == "socks4a")
-        return ProxyProtocol::Socks4a;
-    if (s == "socks5" || s == "socks")
-        return ProxyProtocol::Socks5;
-    if (s == "socks5h")
-        return ProxyProtocol::Socks5h;
+    if (s == "http") return ProxyProtocol::Http;
+    if (s == "https") return ProxyProtocol::Https;
+    if (s == "socks4") return ProxyProtocol::Socks4;
+    if (s == "socks4a") return ProxyProtocol::Socks4a;
+    if (s == "socks5" || s == "socks") return ProxyProtocol::Socks5;
+    if (s == "socks5h") return ProxyProtocol::Socks5h;
     return std::nullopt;
 }
 
@@ -77,8 +72,7 @@ std::optional<ProxySetting> parse_proxy_url(std::string_view url) {
     std::size_t sep = url.find("://");
     if (sep != url.npos) {
         auto protocol = protocol_of(url.substr(0, sep));
-        if (!protocol)
-            return std::nullopt;
+        if (!protocol) return std::nullopt;
         p.protocol = *protocol;
         url.remove_prefix(sep + 3);
     }
@@ -87,35 +81,30 @@ std::optional<ProxySetting> parse_proxy_url(std::string_view url) {
         std::string_view userinfo = url.substr(0, at);
         std::size_t colon = userinfo.find(':');
         p.user = percent_decode(userinfo.substr(0, colon));
-        if (colon != userinfo.npos)
-            p.password = percent_decode(userinfo.substr(colon + 1));
+        if (colon != userinfo.npos) p.password = percent_decode(userinfo.substr(colon + 1));
         url.remove_prefix(at + 1);
     }
     std::string_view host = url, port;
     if (url.starts_with("[")) {
         std::size_t close = url.find(']');
-        if (close == url.npos)
-            return std::nullopt;
+        if (close == url.npos) return std::nullopt;
         host = url.substr(0, close + 1);
         std::string_view after = url.substr(close + 1);
         if (!after.empty()) {
-            if (after[0] != ':')
-                return std::nullopt;
+            if (after[0] != ':') return std::nullopt;
             port = after.substr(1);
         }
     } else if (std::size_t colon = url.rfind(':'); colon != url.npos) {
         host = url.substr(0, colon);
         port = url.substr(colon + 1);
     }
-    if (host.empty() || host.find_first_of(" \t@") != host.npos)
-        return std::nullopt;
+    if (host.empty() || host.find_first_of(" \t@") != host.npos) return std::nullopt;
     p.host = std::string(host);
     p.port = default_port(p.protocol);
     if (!port.empty()) {
         std::uint16_t n = 0;
         auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
-        if (ec != std::errc{} || end != port.data() + port.size())
-            return std::nullopt;
+        if (ec != std::errc{} || end != port.data() + port.size()) return std::nullopt;
         p.port = n;
     }
     return p;
@@ -124,7 +113,7 @@ std::optional<ProxySetting> parse_proxy_url(std::string_view url) {
 }  // namespace
 
 std::string_view proxy_scheme(ProxyProtocol protocol) {
-    static constexpr std::array<std::string_view, 6> names{"http",   "https",  "socks4",
+    static constexpr std::array<std::string_view, 6> names{"http",    "https",  "socks4",
                                                            "socks4a", "socks5", "socks5h"};
     return names[static_cast<std::size_t>(protocol)];
 }
@@ -136,16 +125,12 @@ std::string_view proxy_protocol_text(ProxyProtocol protocol) {
 }
 
 NoProxyEntry make_no_proxy_entry(std::string_view piece) {
-    if (piece == "*")
-        return {NoProxyKind::Any, "*"};
-    if (piece.starts_with("."))
-        return {NoProxyKind::Suffix, lower(piece)};
-    if (piece.starts_with("*"))
-        return {NoProxyKind::Suffix, lower(piece.substr(1))};
+    if (piece == "*") return {NoProxyKind::Any, "*"};
+    if (piece.starts_with(".")) return {NoProxyKind::Suffix, lower(piece)};
+    if (piece.starts_with("*")) return {NoProxyKind::Suffix, lower(piece.substr(1))};
     if (piece.ends_with("*"))
         return {NoProxyKind::Prefix, lower(piece.substr(0, piece.size() - 1))};
-    if (piece.ends_with("."))
-        return {NoProxyKind::Prefix, lower(piece)};
+    if (piece.ends_with(".")) return {NoProxyKind::Prefix, lower(piece)};
     return {NoProxyKind::Exact, lower(piece)};
 }
 
@@ -153,32 +138,28 @@ bool bypasses_proxy(const ProxySetting& proxy, std::string_view host) {
     std::string h = lower(host);
     for (const auto& e : proxy.no_proxy) {
         switch (e.kind) {
-        case NoProxyKind::Any:
-            return true;
-        case NoProxyKind::Exact:
-            if (h == e.text)
+            case NoProxyKind::Any:
                 return true;
-            break;
-        case NoProxyKind::Prefix:
-            if (h.starts_with(e.text))
-                return true;
-            break;
-        case NoProxyKind::Suffix:
-            if (h.ends_with(e.text))
-                return true;
-            break;
+            case NoProxyKind::Exact:
+                if (h == e.text) return true;
+                break;
+            case NoProxyKind::Prefix:
+                if (h.starts_with(e.text)) return true;
+                break;
+            case NoProxyKind::Suffix:
+                if (h.ends_with(e.text)) return true;
+                break;
         }
     }
     return false;
 }
 
 std::optional<ProxySetting> proxy_settings_from(const EnvironmentReader& env) {
-    static constexpr std::array<const char*, 6> variables{"ALL_PROXY",   "all_proxy", "HTTPS_PROXY",
-                                                          "https_proxy", "HTTP_PROXY", "http_proxy"};
+    static constexpr std::array<const char*, 6> variables{
+        "ALL_PROXY", "all_proxy", "HTTPS_PROXY", "https_proxy", "HTTP_PROXY", "http_proxy"};
     for (const char* name : variables) {
         auto value = env(name);
-        if (!value || !valid_utf8(*value))
-            continue;
+        if (!value || !valid_utf8(*value)) continue;
         auto proxy = parse_proxy_url(trim_unicode_space(*value));
         if (!proxy) {
             // An unreadable proxy is not a reason to connect around the user's choice
@@ -186,17 +167,14 @@ std::optional<ProxySetting> proxy_settings_from(const EnvironmentReader& env) {
             continue;
         }
         auto list = env("NO_PROXY");
-        if (!list || !valid_utf8(*list))
-            list = env("no_proxy");
+        if (!list || !valid_utf8(*list)) list = env("no_proxy");
         if (list && valid_utf8(*list)) {
             std::string_view rest = *list;
             while (true) {
                 std::size_t comma = rest.find(',');
                 std::string_view piece = trim_unicode_space(rest.substr(0, comma));
-                if (!piece.empty())
-                    proxy->no_proxy.push_back(make_no_proxy_entry(piece));
-                if (comma == rest.npos)
-                    break;
+                if (!piece.empty()) proxy->no_proxy.push_back(make_no_proxy_entry(piece));
+                if (comma == rest.npos) break;
                 rest.remove_prefix(comma + 1);
             }
         }
@@ -205,7 +183,7 @@ std::optional<ProxySetting> proxy_settings_from(const EnvironmentReader& env) {
             proxy->no_proxy.push_back({NoProxyKind::Exact, loopback});
         log_line(LogLevel::Info, log_target,
                  fill("HTTP proxy: {} {}:{} (from environment variables)",
-                             proxy_protocol_text(proxy->protocol), proxy->host, proxy->port));
+                      proxy_protocol_text(proxy->protocol), proxy->host, proxy->port));
         return proxy;
     }
     // The desktop proxy settings of other platforms have no counterpart here.

@@ -18,7 +18,8 @@ TEST(AssetName, ReadsNames) {
     } cases[] = {
         {"calvix-10.2.0-windows-x64.msi", "10.2.0", "windows-x64", AssetKind::Msi},
         {"calvix-10.2.0-windows-x64-portable.zip", "10.2.0", "windows-x64", AssetKind::PortableZip},
-        {"calvix-10.2.0-linux-x86_64-portable.zip", "10.2.0", "linux-x86_64", AssetKind::PortableZip},
+        {"calvix-10.2.0-linux-x86_64-portable.zip", "10.2.0", "linux-x86_64",
+         AssetKind::PortableZip},
         {"calvix-10.2.0-windows-x64.tar.gz", "10.2.0", "windows-x64", AssetKind::Tarball},
         {"calvix-10.2.0-beta.1-windows-x64.msi", "10.2.0-beta.1", "windows-x64", AssetKind::Msi},
         {"calvix-10.2.0-windows-x64.MSI", nullptr, "", {}},
@@ -53,7 +54,8 @@ TEST(AssetName, PicksByKindThenTargetThenOrder) {
     constexpr AssetKind msi[] = {AssetKind::Msi};
     auto pick = pick_platform_asset(r, products, TargetOs::Windows, TargetArch::Aarch64, msi);
     ASSERT_TRUE(pick);
-    EXPECT_EQ(pick->first.name, "calvix-1.0.0-windows-x64.msi");  // x64 beats x86; first of two wins
+    EXPECT_EQ(pick->first.name,
+              "calvix-1.0.0-windows-x64.msi");  // x64 beats x86; first of two wins
     constexpr AssetKind portable_first[] = {AssetKind::PortableZip, AssetKind::Msi};
     pick = pick_platform_asset(r, products, TargetOs::Windows, TargetArch::X86, portable_first);
     ASSERT_TRUE(pick);
@@ -63,7 +65,8 @@ TEST(AssetName, PicksByKindThenTargetThenOrder) {
     EXPECT_EQ(pick->second, AssetKind::PortableZip);
     pick = pick_platform_asset(r, products, TargetOs::Linux, TargetArch::X86_64, portable_first);
     EXPECT_EQ(pick->first.name, "calvix-1.0.0-linux-x86_64-portable.zip");
-    EXPECT_FALSE(pick_platform_asset(r, products, TargetOs::MacOs, TargetArch::X86, portable_first));
+    EXPECT_FALSE(
+        pick_platform_asset(r, products, TargetOs::MacOs, TargetArch::X86, portable_first));
     EXPECT_FALSE(pick_platform_asset(r, products, TargetOs::Windows, TargetArch::X86_64, {}));
 }
 

@@ -38,13 +38,13 @@ TEST(ChecksumList, ReadsLines) {
         {"SHA256 (setup.msi) = " + digits, std::nullopt},
         {digits + " dir/setup.msi", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(parse_checksum_line(c.line), c.entry) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(parse_checksum_line(c.line), c.entry) << c.line;
 }
 
 TEST(ChecksumList, SplitsLinesOfEitherEnding) {
     std::string b(64, 'b');
-    auto list = parse_checksum_list(digits + "  a.zip\r\n\r\ngarbage\n" + b + "  a.zip\n" + b + "  c.zip");
+    auto list =
+        parse_checksum_list(digits + "  a.zip\r\n\r\ngarbage\n" + b + "  a.zip\n" + b + "  c.zip");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], (ChecksumEntry{digits, "a.zip"}));
     EXPECT_EQ(list[2], (ChecksumEntry{b, "c.zip"}));
@@ -63,10 +63,11 @@ TEST(ChecksumList, SignatureBindsKeyAndBytes) {
 // A loopback release: an archive, its checksum list and the list's
 // signature, each of which a test may spoil.
 class SignedRelease : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ostrel_update_sums_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ostrel_update_sums_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         archive = std::string(70'000, 'p') + "archive";
         std::ofstream(dir.string() + ".tmp", std::ios::binary) << archive;
@@ -84,7 +85,8 @@ protected:
                 c.respond(200, it->second);
         });
         for (const char* asset : {"SHA256SUMS.txt", "SHA256SUMS.txt.sig"})
-            release.assets.push_back({asset, server->url(std::string("/dl/") + asset), std::nullopt, 0});
+            release.assets.push_back(
+                {asset, server->url(std::string("/dl/") + asset), std::nullopt, 0});
         release.assets.insert(release.assets.begin(),
                               {name, server->url("/dl/" + name), std::nullopt, archive.size()});
         release.tag = "v99.0.0";
@@ -93,7 +95,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::expected<fs::path, std::string> fetch(std::string_view key) {
-        DownloadJob job{client, dir / "downloads", control, [this](const DownloadProgress& p) { kinds.push_back(p.kind); },
+        DownloadJob job{client,    dir / "downloads",
+                        control,   [this](const DownloadProgress& p) { kinds.push_back(p.kind); },
                         "Tessary", key};
         return download_release_asset(job, release, release.assets[0]);
     }
@@ -127,14 +130,16 @@ TEST_F(SignedRelease, FeedDigestMustAgreeWithSignedList) {
     release.assets[0].digest = digits;
     auto r = fetch(signer.public_hex());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "the download doesn't match its published checksum, so it wasn't installed");
+    EXPECT_EQ(r.error(),
+              "the download doesn't match its published checksum, so it wasn't installed");
     EXPECT_FALSE(fs::exists(dir / "downloads" / name));
 }
 
 TEST_F(SignedRelease, RefusalsWriteNothing) {
     const std::string unsigned_text = "SHA256SUMS.txt isn't signed by Tessary's publisher";
-    const std::string no_checksum = "the release publishes no checksum for " + name +
-                                    ", so it can't be verified and wasn't installed. Try again later, or report it on GitHub.";
+    const std::string no_checksum =
+        "the release publishes no checksum for " + name +
+        ", so it can't be verified and wasn't installed. Try again later, or report it on GitHub.";
     TestSigner stranger;
     struct Case {
         const char* what;
@@ -143,18 +148,23 @@ TEST_F(SignedRelease, RefusalsWriteNothing) {
         std::string text;
     } cases[] = {
         {"no key in the build", [] {}, "",
-         "this copy of Tessary isn't signed (it carries no publisher key), so it doesn't install updates"},
+         "this copy of Tessary isn't signed (it carries no publisher key), so it doesn't install "
+         "updates"},
         {"signed by someone else",
          [&] { files["/dl/SHA256SUMS.txt.sig"] = stranger.sign(files["/dl/SHA256SUMS.txt"]); },
          signer.public_hex(), unsigned_text},
-        {"list changed after signing", [&] { files["/dl/SHA256SUMS.txt"] += digits + "  extra.zip\n"; },
-         signer.public_hex(), unsigned_text},
-        {"signature missing", [&] { files.erase("/dl/SHA256SUMS.txt.sig"); }, signer.public_hex(), unsigned_text},
-        {"no signature asset", [&] { release.assets.pop_back(); }, signer.public_hex(), unsigned_text},
-        {"list answers 404", [&] { files.erase("/dl/SHA256SUMS.txt"); }, signer.public_hex(), no_checksum},
-        {"no list asset", [&] { release.assets.erase(release.assets.begin() + 1); }, signer.public_hex(), no_checksum},
-        {"archive tampered",
-         [&] { files["/dl/" + name][5] = 'q'; }, signer.public_hex(),
+        {"list changed after signing",
+         [&] { files["/dl/SHA256SUMS.txt"] += digits + "  extra.zip\n"; }, signer.public_hex(),
+         unsigned_text},
+        {"signature missing", [&] { files.erase("/dl/SHA256SUMS.txt.sig"); }, signer.public_hex(),
+         unsigned_text},
+        {"no signature asset", [&] { release.assets.pop_back(); }, signer.public_hex(),
+         unsigned_text},
+        {"list answers 404", [&] { files.erase("/dl/SHA256SUMS.txt"); }, signer.public_hex(),
+         no_checksum},
+        {"no list asset", [&] { release.assets.erase(release.assets.begin() + 1); },
+         signer.public_hex(), no_checksum},
+        {"archive tampered", [&] { files["/dl/" + name][5] = 'q'; }, signer.public_hex(),
          "the download doesn't match its published checksum, so it wasn't installed"},
     };
     auto pristine_files = files;
@@ -185,7 +195,8 @@ TEST_F(SignedRelease, UnreachableListIsAFetchFailure) {
     release.assets[1].url = "http://127.0.0.1:1/dl/SHA256SUMS.txt";
     auto r = fetch(signer.public_hex());
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("couldn't fetch the release's checksums (couldn't reach 127.0.0.1:1 ("))
+    EXPECT_TRUE(r.error().starts_with(
+        "couldn't fetch the release's checksums (couldn't reach 127.0.0.1:1 ("))
         << r.error();
     EXPECT_TRUE(r.error().ends_with(")). Try again")) << r.error();
 }

@@ -21,13 +21,13 @@ using testing::Request;
 std::string random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(gen());
+    for (char& c : s) c = static_cast<char>(gen());
     return s;
 }
 
 void write_file(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string read_file(const fs::path& p) {
@@ -60,15 +60,16 @@ void serve_file(const Request& r, Connection& c, const std::string& file) {
         return;
     }
     c.respond(206, std::string_view(file).substr(from),
-              "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(file.size() - 1) + "/" +
-                  std::to_string(file.size()) + "\r\n");
+              "Content-Range: bytes " + std::to_string(from) + "-" +
+                  std::to_string(file.size() - 1) + "/" + std::to_string(file.size()) + "\r\n");
 }
 
 class Download : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ostrel_update_dl_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ostrel_update_dl_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = random_bytes(300'000, 7);
@@ -80,11 +81,15 @@ protected:
     std::expected<void, std::string> run(const LoopbackServer& server, std::uint64_t expected_size,
                                          std::string_view path = "/file") {
         std::string url = server.url(path);
-        DownloadRequest req{client, url, dest(), expected_size, sha, control,
+        DownloadRequest req{client,
+                            url,
+                            dest(),
+                            expected_size,
+                            sha,
+                            control,
                             [this](const DownloadProgress& p) {
                                 events.push_back(p);
-                                if (on_progress)
-                                    on_progress(p);
+                                if (on_progress) on_progress(p);
                             },
                             clock()};
         return download_checked(req);
@@ -144,7 +149,8 @@ TEST_F(Download, DropResumesAfterPause) {
     LoopbackServer server([&](const Request& r, Connection& c) {
         if (calls++ == 0) {
             // Promise the whole file, send a third, hang up.
-            c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n");
+            c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) +
+                   "\r\n\r\n");
             c.send(std::string_view(file).substr(0, 100'000));
             return;
         }
@@ -172,11 +178,15 @@ TEST_F(Download, FinalFailures) {
          "the file is no longer on the release page"},
         {"gone410", [](const Request&, Connection& c) { c.respond(410, "no"); }, 300'000,
          "the file is no longer on the release page"},
-        {"wrong size", [this](const Request&, Connection& c) { c.respond(200, file + "x"); }, 300'000,
-         "the server offered 300001 bytes, but the release lists 300000"},
-        {"gzip", [this](const Request&, Connection& c) { c.respond(200, file, "Content-Encoding: gzip\r\n"); },
+        {"wrong size", [this](const Request&, Connection& c) { c.respond(200, file + "x"); },
+         300'000, "the server offered 300001 bytes, but the release lists 300000"},
+        {"gzip",
+         [this](const Request&, Connection& c) {
+             c.respond(200, file, "Content-Encoding: gzip\r\n");
+         },
          300'000, "unexpected Content-Encoding 'gzip' on binary artifact download"},
-        {"empty encoding", [this](const Request&, Connection& c) { c.respond(200, file, "Content-Encoding:\r\n"); },
+        {"empty encoding",
+         [this](const Request&, Connection& c) { c.respond(200, file, "Content-Encoding:\r\n"); },
          300'000, "unexpected Content-Encoding '' on binary artifact download"},
         {"past the cap",
          [this](const Request&, Connection& c) {
@@ -198,7 +208,9 @@ TEST_F(Download, FinalFailures) {
 }
 
 TEST_F(Download, IdentityEncodingIsAccepted) {
-    LoopbackServer server([&](const Request&, Connection& c) { c.respond(200, file, "Content-Encoding: IDENTITY\r\n"); });
+    LoopbackServer server([&](const Request&, Connection& c) {
+        c.respond(200, file, "Content-Encoding: IDENTITY\r\n");
+    });
     EXPECT_TRUE(run(server, file.size()));
 }
 
@@ -208,12 +220,14 @@ TEST_F(Download, MismatchDownloadsOnceMoreThenGivesUp) {
     LoopbackServer server([&](const Request&, Connection& c) { c.respond(200, wrong); });
     auto r = run(server, file.size());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "the download doesn't match its published checksum, so it wasn't installed");
+    EXPECT_EQ(r.error(),
+              "the download doesn't match its published checksum, so it wasn't installed");
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_FALSE(fs::exists(dest()));
     EXPECT_FALSE(fs::exists(part(file.size())));
 
-    LoopbackServer once([&](const Request&, Connection& c) { c.respond(200, calls++ == 0 ? wrong : file); });
+    LoopbackServer once(
+        [&](const Request&, Connection& c) { c.respond(200, calls++ == 0 ? wrong : file); });
     ASSERT_TRUE(run(once, file.size()));
     EXPECT_EQ(read_file(dest()), file);
 }
@@ -239,8 +253,7 @@ TEST_F(Download, NoProgressPausesAfterEightAttempts) {
 TEST_F(Download, PauseKeepsAndCancelDeletesThePartialFile) {
     LoopbackServer server([&](const Request& r, Connection& c) { serve_file(r, c, file); });
     on_progress = [&](const DownloadProgress& p) {
-        if (p.done > 0)
-            control = 1;
+        if (p.done > 0) control = 1;
     };
     auto r = run(server, file.size());
     ASSERT_FALSE(r);
@@ -259,8 +272,7 @@ TEST_F(Download, PauseKeepsAndCancelDeletesThePartialFile) {
 
     fs::remove(dest());
     on_progress = [&](const DownloadProgress& p) {
-        if (p.done > 0)
-            control = 2;
+        if (p.done > 0) control = 2;
     };
     control = 0;
     r = run(server, file.size());
@@ -286,7 +298,8 @@ TEST_F(Download, StalledResponseCountsAsDropped) {
     std::atomic<int> calls{0};
     LoopbackServer server([&](const Request& r, Connection& c) {
         if (calls++ == 0) {
-            c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n");
+            c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) +
+                   "\r\n\r\n");
             c.send(std::string_view(file).substr(0, 50'000));
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             return;
@@ -303,14 +316,14 @@ TEST_F(Download, ChecksIntakeBeforeAnyRequest) {
     sha = "abc";
     auto r = run(server, file.size());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "the release publishes no valid checksum for this file, so it wasn't downloaded");
+    EXPECT_EQ(r.error(),
+              "the release publishes no valid checksum for this file, so it wasn't downloaded");
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(DownloadRules, PausesAndNames) {
     int expected[] = {1, 2, 4, 8, 16, 30, 30};
-    for (int n = 1; n <= 7; ++n)
-        EXPECT_EQ(retry_pause(n).count(), expected[n - 1]);
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(retry_pause(n).count(), expected[n - 1]);
     EXPECT_EQ(partial_path("/d/setup.msi", 48213504), fs::path("/d/setup.msi.48213504.part"));
     EXPECT_EQ(control_stop_message(1), "paused");
     EXPECT_EQ(control_stop_message(2), "cancelled");

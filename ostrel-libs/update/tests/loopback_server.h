@@ -30,13 +30,12 @@ struct Request {
 };
 
 class Connection {
-public:
+  public:
     explicit Connection(int fd) : fd_(fd) {}
     bool send(std::string_view bytes) {
         while (!bytes.empty()) {
             ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
         return true;
@@ -50,12 +49,12 @@ public:
     }
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
 class LoopbackServer {
-public:
+  public:
     using Handler = std::function<void(const Request&, Connection&)>;
 
     explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
@@ -77,8 +76,7 @@ public:
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
         thread_.join();
-        for (auto& t : workers_)
-            t.join();
+        for (auto& t : workers_) t.join();
     }
     int port() const { return port_; }
     std::string url(std::string_view path) const {
@@ -91,12 +89,11 @@ public:
     // The listening socket, for a test that speaks TLS on top of it.
     int listener() const { return listener_; }
 
-private:
+  private:
     void serve() {
         while (!stopping_) {
             int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
+            if (fd < 0) return;
             workers_.emplace_back([this, fd] {
                 Request request;
                 if (read_request(fd, request)) {
@@ -118,8 +115,7 @@ private:
         char buffer[4096];
         while (data.find("\r\n\r\n") == std::string::npos) {
             ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             data.append(buffer, static_cast<std::size_t>(n));
         }
         std::size_t end = data.find("\r\n");
@@ -130,8 +126,7 @@ private:
         std::size_t pos = end + 2;
         while (true) {
             std::size_t next = data.find("\r\n", pos);
-            if (next == pos || next == std::string::npos)
-                break;
+            if (next == pos || next == std::string::npos) break;
             std::string line = data.substr(pos, next - pos);
             std::size_t colon = line.find(':');
             if (colon != std::string::npos) {
@@ -139,8 +134,7 @@ private:
                 for (char& ch : name)
                     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 std::string value = line.substr(colon + 1);
-                while (!value.empty() && value.front() == ' ')
-                    value.erase(0, 1);
+                while (!value.empty() && value.front() == ' ') value.erase(0, 1);
                 request.headers[name] = value;
             }
             pos = next + 2;

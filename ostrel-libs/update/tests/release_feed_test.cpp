@@ -14,17 +14,20 @@ const std::string page = "https://github.com/maker/calvix/releases";
 const std::string dl = page + "/download/";
 
 nlohmann::json entry(const std::string& tag) {
-    return {{"tag_name", tag}, {"html_url", page + "/tag/" + tag}, {"assets", nlohmann::json::array()}};
+    return {
+        {"tag_name", tag}, {"html_url", page + "/tag/" + tag}, {"assets", nlohmann::json::array()}};
 }
 
-std::optional<Release> choose(const std::vector<nlohmann::json>& entries, bool prereleases = false) {
+std::optional<Release> choose(const std::vector<nlohmann::json>& entries,
+                              bool prereleases = false) {
     auto r = parse_release_list(nlohmann::json(entries).dump(), site, prereleases);
     EXPECT_TRUE(r) << (r ? "" : r.error());
     return r ? *r : std::nullopt;
 }
 
 TEST(ReleaseFeed, AnswersThatAreNotAList) {
-    EXPECT_EQ(parse_release_list("{\"message\":\"Not Found\"}", site, false).error(), "unexpected answer from GitHub");
+    EXPECT_EQ(parse_release_list("{\"message\":\"Not Found\"}", site, false).error(),
+              "unexpected answer from GitHub");
     auto bad = parse_release_list("[1,", site, false);
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.error().starts_with("unreadable answer from GitHub (")) << bad.error();
@@ -38,8 +41,15 @@ TEST(ReleaseFeed, ChoosesHighestEligibleVersion) {
     pre["prerelease"] = true;
     auto draft = entry("v8.0.0");
     draft["draft"] = true;
-    auto r = choose({entry("v1.2.0"), entry("1.2.0"), pre, draft, entry("2.0.0-beta.1"), entry("v1.1.9"),
-                     {{"message", "x"}, {"tag_name", "v7.0.0"}}, entry("v" + std::string(64, '1')), 5});
+    auto r = choose({entry("v1.2.0"),
+                     entry("1.2.0"),
+                     pre,
+                     draft,
+                     entry("2.0.0-beta.1"),
+                     entry("v1.1.9"),
+                     {{"message", "x"}, {"tag_name", "v7.0.0"}},
+                     entry("v" + std::string(64, '1')),
+                     5});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->tag, "v1.2.0");  // equal versions: the first stays
     EXPECT_EQ(r->version->text(), "1.2.0");
@@ -104,16 +114,11 @@ TEST(ReleaseFeed, AssetsAreCheckedOneByOne) {
     };
     auto e = entry("v1.0.0");
     e["assets"] = {
-        asset("a.zip", dl + "v1.0.0/a.zip"),
-        asset("b.zip", dl + "v1.0.0/x/b.zip"),
-        asset("c.zip", dl + "../c.zip"),
-        asset("d.zip", dl + "v1.0.0/.d.zip"),
-        asset("e:zip", dl + "v1.0.0/e.zip"),
-        asset("f.zip", dl + "v1.0.0%2ff.zip"),
-        asset("g.zip", dl + "v1.0.0/g.zip?x"),
-        asset("h.zip", "https://evil.example/v1.0.0/h.zip"),
-        asset("i.zip", dl + "v1.0.0/i.zip"),
-        "not an object",
+        asset("a.zip", dl + "v1.0.0/a.zip"),   asset("b.zip", dl + "v1.0.0/x/b.zip"),
+        asset("c.zip", dl + "../c.zip"),       asset("d.zip", dl + "v1.0.0/.d.zip"),
+        asset("e:zip", dl + "v1.0.0/e.zip"),   asset("f.zip", dl + "v1.0.0%2ff.zip"),
+        asset("g.zip", dl + "v1.0.0/g.zip?x"), asset("h.zip", "https://evil.example/v1.0.0/h.zip"),
+        asset("i.zip", dl + "v1.0.0/i.zip"),   "not an object",
     };
     e["assets"][8]["digest"] = "sha256:" + std::string(64, 'A');
     e["assets"][0]["digest"] = "sha512:" + std::string(64, 'a');
@@ -134,12 +139,19 @@ TEST(ReleaseFeed, SafeFileNames) {
         std::string name;
         bool safe;
     } cases[] = {
-        {"calvix 1.zip", true}, {"", false}, {".hidden", false}, {"..", false},
-        {"a/b", false},         {"a\\b", false}, {"a\x01", false}, {"a\u0085", false},
-        {"a?", false},          {std::string(200, 'a'), true}, {std::string(201, 'a'), false},
+        {"calvix 1.zip", true},
+        {"", false},
+        {".hidden", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a\x01", false},
+        {"a\u0085", false},
+        {"a?", false},
+        {std::string(200, 'a'), true},
+        {std::string(201, 'a'), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(is_safe_file_name(c.name), c.safe) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(is_safe_file_name(c.name), c.safe) << c.name;
 }
 
 }  // namespace

@@ -54,12 +54,18 @@ TEST(Version, NewerFollowsPrecedenceAndLocalBuilds) {
         const char* current;
         bool newer;
     } cases[] = {
-        {"10.1.0", "10.1.0-dev", false},      {"10.1.1", "10.1.0-dev", true},
-        {"10.1.0", "10.1.0-beta.2", true},    {"10.1.0", "10.1.0-RC.1", true},
-        {"10.1.0+build6", "10.1.0+build5", false}, {"1.0.0-alpha.1", "1.0.0-alpha", true},
-        {"1.0.0-alpha.beta", "1.0.0-alpha.1", true}, {"1.0.0-beta.11", "1.0.0-beta.2", true},
-        {"1.0.0-rc.1", "1.0.0-beta.11", true}, {"1.0.0", "1.0.0", false},
-        {"2.0.0", "10.0.0", false},           {"1.10.0", "1.9.0", true},
+        {"10.1.0", "10.1.0-dev", false},
+        {"10.1.1", "10.1.0-dev", true},
+        {"10.1.0", "10.1.0-beta.2", true},
+        {"10.1.0", "10.1.0-RC.1", true},
+        {"10.1.0+build6", "10.1.0+build5", false},
+        {"1.0.0-alpha.1", "1.0.0-alpha", true},
+        {"1.0.0-alpha.beta", "1.0.0-alpha.1", true},
+        {"1.0.0-beta.11", "1.0.0-beta.2", true},
+        {"1.0.0-rc.1", "1.0.0-beta.11", true},
+        {"1.0.0", "1.0.0", false},
+        {"2.0.0", "10.0.0", false},
+        {"1.10.0", "1.9.0", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(is_newer(parse_version(c.candidate), parse_version(c.current)), c.newer)
