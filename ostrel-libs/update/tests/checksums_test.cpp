@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "ostrel-libs/update/tests/file_helpers.h"
 #include "ostrel-libs/update/tests/loopback_server.h"
 #include "ostrel-libs/update/tests/test_signer.h"
 
@@ -17,8 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Connection;
 using testing::LoopbackServer;
+using testing::read_file;
 using testing::Request;
 using testing::TestSigner;
+using testing::write_file;
 
 const std::string digits(64, 'a');
 
@@ -65,10 +68,7 @@ TEST(ChecksumList, SignatureBindsKeyAndBytes) {
 class SignedRelease : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ostrel_update_sums_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testing::fresh_test_folder("sums");
         archive = std::string(70'000, 'p') + "archive";
         std::ofstream(dir.string() + ".tmp", std::ios::binary) << archive;
         sha = sha256_file_hex(dir.string() + ".tmp").value();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "ostrel-libs/update/tests/file_helpers.h"
 #include "ostrel-libs/update/tests/loopback_server.h"
 
 namespace ostrel::update {
@@ -16,23 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Connection;
 using testing::LoopbackServer;
+using testing::read_file;
 using testing::Request;
+using testing::write_file;
 
 std::string random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
     for (char& c : s) c = static_cast<char>(gen());
     return s;
-}
-
-void write_file(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::string digest_of(std::string_view bytes, const fs::path& scratch) {
@@ -67,11 +60,7 @@ void serve_file(const Request& r, Connection& c, const std::string& file) {
 class Download : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ostrel_update_dl_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing::fresh_test_folder("dl");
         file = random_bytes(300'000, 7);
         sha = digest_of(file, dir / "scratch");
         client.user_agent = "Tessary/Update";
