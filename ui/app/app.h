@@ -25,6 +25,7 @@
 #include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
+#include "ui/app/update_check.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
@@ -33,6 +34,7 @@
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
+#include "ui/widgets/widget_response.h"
 
 namespace ostrel::window {
 struct WindowList;
@@ -95,6 +97,19 @@ struct MainPanels {
     // reach.
     Draw keytip_step;
     std::map<std::string, Draw, std::less<>> ribbon_bodies;
+    // The File view, drawn in place of the ribbon and the sheet while the
+    // App holds a BackstageState; absent, a notice says it is missing.
+    Draw backstage;
+    // The docked panels at the right edge (the pivot pane and the task
+    // pane), drawn in the area from below the formula bar down to the sheet
+    // tab row, `width` × `height` points from the cursor; gives the width
+    // they took, which the grid leaves them. Absent, the grid takes it all.
+    std::function<float(App&, toolkit::Context&, float width, float height)> side_panes;
+    // The ribbon's drop-down by popup id for the bars outside the ribbon
+    // (the quick-access toolbar's lists): toggled by a click on `anchor`,
+    // drawn below it; absent, those popups open empty.
+    std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
+        dropdown;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -150,6 +165,10 @@ class App : public WindowUiState {
     std::optional<Dialog> open_dialog(const std::string& name, Json params);
     void open_backstage(BackstagePage page);
     void close_backstage();
+    // Protect Workbook: unprotects a structure locked without a password at
+    // once, asks for the password of one locked with it, else opens the
+    // protecting dialog.
+    void toggle_workbook_protection();
 
     // -- Files ----------------------------------------------------------------
 
@@ -230,6 +249,9 @@ class App : public WindowUiState {
     std::optional<std::string> task_pane;
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
+
+    // The update checks (inactive while no updater is installed).
+    UpdateDriver updates;
 
     printing::PrintDialog print_dialog;
     std::optional<printing::PrintStatus> last_print_status;

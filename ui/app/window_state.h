@@ -3,8 +3,10 @@
 // notice, the File view and the small records around them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/selection/grid_drag.h"
 #include "ui/grid/selection/selection_glide.h"
+#include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
 
@@ -47,10 +50,23 @@ struct Dialog {
     std::string tab = {};
     std::string search = {};
     std::size_t selected = 0;
+    // The `selected` index whose one-time effects the body has run (the
+    // spelling word whose cell it selected); none before the first.
+    std::optional<std::size_t> selected_shown = std::nullopt;
     bool show_password = false;
+    // What a body keeps between frames and agents do not see: what it read
+    // from the workbook, to be read again only after a change. It goes with
+    // the dialog, so no other dialog, document or engine ever reads it.
+    std::shared_ptr<void> body_state = nullptr;
+    // The dialog that opened this one and comes back when the window closes
+    // it (the Name Manager behind Define Name); none for one opened alone.
+    std::shared_ptr<Dialog> parent = nullptr;
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.
     bool select_all_pending = false;
+    // Where an asynchronous picture picker leaves the picked file; the
+    // dialog reads only the slot it holds now.
+    std::shared_ptr<PictureSlot> picture_slot = nullptr;
 
     // A dialog with a body of its own: a non-empty object becomes `values`,
     // anything else leaves them empty.
@@ -107,9 +123,40 @@ enum class BackstagePage : std::uint8_t {
     Account
 };
 
+// The results of the recent-workbook check, shared with its worker thread
+// (the File view's library defines it; the state only holds it).
+struct RecentInfoTable;
+
+// What the Print page keeps between frames: the preview's cache keys and
+// result, the page shown and the two choices. Scope 2 means nothing cached,
+// so the page's first frame composes a preview.
+struct PrintPageState {
+    std::uint64_t preview_doc = 0;
+    std::uint64_t preview_edit = 0;
+    std::uint8_t preview_scope = 2;
+    bool preview_fit = false;
+    Json preview_result;
+    std::uint64_t page_index = 0;
+    bool entire_workbook = false;
+    bool fit_to_page = false;
+    // How often the preview was composed while the page was open.
+    std::uint64_t preview_runs = 0;
+};
+
+// The File view while it is open; it starts afresh each time it opens.
 struct BackstageState {
+    explicit BackstageState(BackstagePage shown = BackstagePage::Home) : page(shown) {}
+
     BackstagePage page = BackstagePage::Home;
-    std::string export_format = "xlsx";
+    // "xlsx", "csv", "html" or "pdf".
+    std::string save_as_type = "xlsx";
+    // The Info page's property fields while one is edited: title, subject,
+    // author, company, keywords, description.
+    std::array<std::string, 6> property_edits;
+    // The recent paths the last check was started for, and its results.
+    std::vector<std::string> recent_checked;
+    std::shared_ptr<RecentInfoTable> recent_info;
+    PrintPageState print_page_state;
 };
 
 // The text of a text box shape being edited in place.

@@ -15,6 +15,7 @@
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
+#include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/ribbon/search/command_search.h"
 #include "ui/toolkit/context.h"
@@ -227,6 +228,10 @@ void install_ribbon(App& app) {
     };
     app.panels.ribbon_bodies.insert_or_assign(
         "Home", [](App& a, toolkit::Context& context) { home_tab(a, context, nullptr); });
+    app.panels.dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
+                             const Response& anchor) {
+        return ribbon_dropdown(a, context, popup, anchor);
+    };
 }
 
 }  // namespace calvix::ui
