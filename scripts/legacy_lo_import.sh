@@ -47,6 +47,10 @@ mkdir -p "$work/ours" "$work/calc" "$work/gnumeric"
 
 files=()
 while IFS=$'\t' read -r kind name; do
+    # A pivot report is computed by whoever opens the file (Calc writes
+    # its cells into the .ods, we refresh it): the xlsx round trip compares
+    # the pivot tables themselves, the importers read data.
+    [[ $name == pivots.xlsx ]] && continue
     [[ $kind == calc ]] && files+=("$work/ours/$name")
 done < <("$dump" --generate "$work/ours" 2>/dev/null) || true
 if [[ ${#files[@]} -eq 0 ]]; then
