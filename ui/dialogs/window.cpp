@@ -11,6 +11,7 @@
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
+#include "ui/dialogs/zoom.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -211,7 +212,8 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     if (info_dialog_window(app, context)) return;
     // The dialogs drawn by the program's own bodies keep them.
-    if (app.dialog->form.empty()) {
+    const bool zoom = app.dialog->name == "zoom";
+    if (app.dialog->form.empty() && !zoom) {
         dialog_renderer(app, context);
         return;
     }
@@ -230,7 +232,10 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
-        form_rows(dialog, lang);
+        if (zoom)
+            zoom_dialog_body(dialog, lang);
+        else
+            form_rows(dialog, lang);
         dialog_button_row(context, lang, outcome, !blocked);
     }
     ImGui::End();
