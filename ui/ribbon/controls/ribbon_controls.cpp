@@ -1,33 +1,105 @@
 // ui/ribbon/controls/ribbon_controls.cpp — the active cell's style, the
-// separator and the drop-down popups of the ribbon's buttons.
+// separator, the drop-down popups of the ribbon's buttons and the command
+// menus drawn in them.
 #include "ui/ribbon/controls/ribbon_controls.h"
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "engine/cmd/format/restyle.h"
 #include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/keytips/keytip_table.h"
+#include "ui/keytips/paint_keytip.h"
+#include "ui/ribbon/menus/menus.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
+
+namespace {
+
+// The recording tests install; none in the program.
+RibbonControls* g_menu_recording = nullptr;
+
+void separator_line(const theme::Palette& palette) {
+    const Response r = interact("##ribbon_separator", ImVec2(13, 72), Sense::Hover);
+    const float x = std::floor((r.min.x + r.max.x) / 2) + 0.5f;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(x, r.min.y + 6), ImVec2(x, r.max.y - 6),
+                                        palette.separator.packed(), 1);
+}
+
+}  // namespace
 
 model::Style active_cell_style(const App& app) {
     auto style = engine::active_cell_style(*app.engine);
     return style ? std::move(*style) : model::Style{};
 }
 
+void ribbon_separator(toolkit::Context& context) {
+    separator_line(theme::palette(context));
+}
+
 void ribbon_separator() {
-    ImGui::Dummy(ImVec2(13, 72));
+    // Without the context the set follows the visuals in force: dark
+    // visuals draw light text.
+    const ImVec4 text = ImGui::GetStyle().Colors[ImGuiCol_Text];
+    const bool dark = text.x + text.y + text.z > 1.5f;
+    separator_line(dark ? theme::Palette::dark_set() : theme::Palette::light());
 }
 
 bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_open) {
-    const std::string id(popup);
+    static const std::function<void()> kEmpty = [] { ImGui::Dummy(ImVec2(220, 1)); };
+    return ribbon_dropdown(popup, anchor, force_open, kEmpty);
+}
+
+namespace {
+
+// Opens, places and begins the popup; whether it is open.
+bool begin_dropdown(const std::string& id, const Response& anchor, bool force_open, float width,
+                    float max_height) {
     toggle_popup(anchor, id);
     if (force_open && !ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
     ImGui::SetNextWindowPos(ImVec2(anchor.min.x, anchor.max.y));
-    if (!ImGui::BeginPopup(id.c_str())) return false;
-    ImGui::Dummy(ImVec2(220, 1));
+    const float high = max_height > 0 ? max_height : FLT_MAX;
+    if (width > 0)
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, high));
+    else if (max_height > 0)
+        ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, high));
+    return ImGui::BeginPopup(id.c_str());
+}
+
+// A list menu closes on any click inside it, once its entry has run.
+void end_dropdown(DropdownCloses closes) {
+    if (closes == DropdownCloses::OnAnyClick && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
+        ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
+}
+
+}  // namespace
+
+bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_open,
+                     const std::function<void()>& body, DropdownCloses closes) {
+    if (!begin_dropdown(std::string(popup), anchor, force_open, 0, 0)) return false;
+    if (body) body();
+    end_dropdown(closes);
+    return true;
+}
+
+bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup,
+                     const Response& anchor, bool force_open) {
+    const std::optional<MenuBodyLayout> layout = menu_body_layout(popup);
+    if (!layout) return ribbon_dropdown(popup, anchor, force_open);
+    if (!begin_dropdown(std::string(popup), anchor, force_open, layout->width, layout->max_height))
+        return false;
+    draw_menu_body(app, context, popup);
+    end_dropdown(layout->closes);
     return true;
 }
 
@@ -35,6 +107,79 @@ bool take_pending_control(App& app, std::string_view command) {
     if (!app.pending_control || *app.pending_control != command) return false;
     app.pending_control.reset();
     return true;
+}
+
+std::optional<std::string_view> menu_keytip(std::string_view typed, std::string_view command) {
+    for (const std::string_view keys : keytips::keytips_for_command(command))
+        if (keys.size() == typed.size() + 1 && keys.starts_with(typed)) return keys;
+    return std::nullopt;
+}
+
+Response menu_entry_button(toolkit::Context& context, std::string_view label, float min_width,
+                           float height, bool selected) {
+    const TextFont font = family_font("ui", 13);
+    const ImVec2 size = text_size(font, label);
+    const float width = std::max(min_width, size.x + 16 + 24);
+    ImGui::PushID(label.data(), label.data() + label.size());
+    const Response r = interact("##menu_entry", ImVec2(width, height));
+    ImGui::PopID();
+    const theme::Palette palette = theme::palette(context);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    if (r.held)
+        painter.AddRectFilled(r.min, r.max, palette.pressed.packed(), 4);
+    else if (r.hovered || selected)
+        painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 4);
+    paint_text(painter, font, ImVec2(r.min.x + 8, r.min.y + (height - size.y) / 2), palette.text,
+               label);
+    note_menu_entry(label, r);
+    return r;
+}
+
+Response plain_menu_button(std::string_view label) {
+    const std::string text(label);
+    const bool pressed = ImGui::Button(text.c_str());
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    r.hovered = ImGui::IsItemHovered();
+    r.clicked = pressed;
+    note_menu_entry(label, r);
+    return r;
+}
+
+void menu_command_item(App& app, toolkit::Context& context, std::span<const MenuItem> items) {
+    const std::uint8_t language = app.ui_state.language;
+    for (const MenuItem& item : items) {
+        if (item.label == "-") {
+            ImGui::Separator();
+            continue;
+        }
+        const Response r = menu_entry_button(context, tr(item.label, language));
+        if (app.keytips.on())
+            if (const auto keys = menu_keytip(app.keytips.prefix(), item.command))
+                keytips::paint_keytip(app, context, *keys,
+                                      ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
+        if (!r.clicked) continue;
+        constexpr std::string_view kDialog = "dialog:";
+        if (item.command.starts_with(kDialog))
+            app.open_dialog_by_name(std::string(item.command.substr(kDialog.size())), item.params);
+        else if (item.command == "edit.paste")
+            app.paste();
+        else
+            app.dispatch(std::string(item.command), item.params);
+    }
+}
+
+MenuRecording::MenuRecording(RibbonControls& controls) : previous_(g_menu_recording) {
+    g_menu_recording = &controls;
+}
+
+MenuRecording::~MenuRecording() {
+    g_menu_recording = previous_;
+}
+
+void note_menu_entry(std::string_view label, const Response& r) {
+    if (g_menu_recording) g_menu_recording->note(label, r);
 }
 
 }  // namespace calvix::ui

@@ -180,7 +180,8 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
     home.note(tooltip, arrow);
     home.badge(command, arrow);
     if (main) dispatch(home, command, params);
-    ribbon_dropdown(popup, arrow, pending && take_pending_control(home.app, command));
+    ribbon_dropdown(home.app, home.context, popup, arrow,
+                    pending && take_pending_control(home.app, command));
     ImGui::SameLine();
 }
 

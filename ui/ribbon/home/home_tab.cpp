@@ -11,6 +11,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
+#include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
@@ -32,8 +33,8 @@ void group(Body&& body) {
     ImGui::SameLine();
 }
 
-void separator() {
-    ribbon_separator();
+void separator(const HomeFrame& home) {
+    ribbon_separator(home.context);
     ImGui::SameLine();
 }
 
@@ -55,7 +56,10 @@ void paste_button(const HomeFrame& home) {
     }
     if (r.secondary_clicked) ImGui::OpenPopup("paste_menu");
     if (ImGui::BeginPopup("paste_menu")) {
-        ImGui::Dummy(ImVec2(220, 1));
+        draw_menu_body(home.app, home.context, "paste_menu");
+        if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+            ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
+            ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
 }
@@ -70,7 +74,7 @@ void menu_button(const HomeFrame& home, Icon icon, std::string_view label, std::
         home.group_badge(commands, r);
     else
         home.group_prefix_badges(commands, r);
-    ribbon_dropdown(popup, r);
+    ribbon_dropdown(home.app, home.context, popup, r);
     ImGui::SameLine();
 }
 
@@ -162,7 +166,7 @@ void alignment_group(const HomeFrame& home) {
         small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
     home.note("Orientation", orientation);
     home.badge("home.orientation", orientation);
-    ribbon_dropdown("orientation_menu", orientation,
+    ribbon_dropdown(home.app, home.context, "orientation_menu", orientation,
                     take_pending_control(home.app, "home.orientation"));
     ImGui::SameLine();
     const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
@@ -194,7 +198,7 @@ void alignment_group(const HomeFrame& home) {
     home.note("Merge & Center", merge_arrow);
     home.badge("home.mergeCenter", merge_arrow);
     if (merge) dispatch(home, "home.mergeCenter");
-    ribbon_dropdown("merge_menu", merge_arrow);
+    ribbon_dropdown(home.app, home.context, "merge_menu", merge_arrow);
     caption(home, "Merge & Center");
 }
 
@@ -227,7 +231,7 @@ void cells_group(const HomeFrame& home) {
         // Format menu while exactly those two keys are typed.
         const bool forced =
             label == "Format" && home.app.keytips.on() && (home.keys == "HO" || home.keys == "OC");
-        ribbon_dropdown(popup, r, forced);
+        ribbon_dropdown(home.app, home.context, popup, r, forced);
     }
 }
 
@@ -244,14 +248,14 @@ void editing_group(const HomeFrame& home) {
                                                               "edit.fillUp",   "edit.fillLeft",
                                                               "dialog:series", "edit.flashFill"};
     home.group_prefix_badges(kFill, fill);
-    ribbon_dropdown("editing_fill_menu", fill);
+    ribbon_dropdown(home.app, home.context, "editing_fill_menu", fill);
     const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
     home.note("Clear", clear);
     static constexpr std::array<std::string_view, 5> kClear = {
         "edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
         "edit.clearHyperlinks"};
     home.group_prefix_badges(kClear, clear);
-    ribbon_dropdown("editing_clear_menu", clear);
+    ribbon_dropdown(home.app, home.context, "editing_clear_menu", clear);
 }
 
 void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
@@ -268,22 +272,22 @@ void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
         "dialog:find", "dialog:goTo", "dialog:goToSpecial", "edit.goToSpecial"};
     paste_button(home);
     group([&] { clipboard_group(home); });
-    separator();
+    separator(home);
     group([&] { font_group(home); });
-    separator();
+    separator(home);
     group([&] { alignment_group(home); });
-    separator();
+    separator(home);
     group([&] { number_group(home); });
-    separator();
+    separator(home);
     menu_button(home, Icon::ConditionalFormat, "Conditional\nFormatting", "Conditional Formatting",
                 "conditional_format_menu", kConditional, true);
     menu_button(home, Icon::FormatAsTable, "Format\nas Table", "Format as Table",
                 "table_style_gallery", kTableStyle, true);
     menu_button(home, Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery",
                 kCellStyles, true);
-    separator();
+    separator(home);
     group([&] { cells_group(home); });
-    separator();
+    separator(home);
     group([&] { editing_group(home); });
     menu_button(home, Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu",
                 kSortFilter, false);

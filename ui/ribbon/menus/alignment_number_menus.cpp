@@ -1,0 +1,77 @@
+// ui/ribbon/menus/alignment_number_menus.cpp — the Orientation, Merge &
+// Center and accounting-format drop-downs of the Alignment and Number
+// groups.
+#include <array>
+
+#include "ui/ribbon/menus/menus.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// The codes are passed on exactly as written: currency tags, underscore
+// spacing, star fill and "??" placeholders. Japanese and Korean have no
+// decimals, and the euro code has a blank before its star.
+constexpr std::array<AccountingFormat, 11> kAccounting = {{
+    {"$ English (United States)", R"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))"},
+    {"£ English (United Kingdom)",
+     R"(_-[$£-809]* #,##0.00_-;-[$£-809]* #,##0.00_-;_-[$£-809]* "-"??_-;_-@_-)"},
+    {"€ Euro",
+     R"(_-[$€-x-euro2] * #,##0.00_-;-[$€-x-euro2] * #,##0.00_-;_-[$€-x-euro2] * "-"??_-;_-@_-)"},
+    {"¥ Japanese", R"(_-[$¥-411]* #,##0_-;-[$¥-411]* #,##0_-;_-[$¥-411]* "-"_-;_-@_-)"},
+    {"¥ Chinese (PRC)",
+     R"(_-[$¥-804]* #,##0.00_-;-[$¥-804]* #,##0.00_-;_-[$¥-804]* "-"??_-;_-@_-)"},
+    {"₹ English (India)",
+     R"(_-[$₹-4009]* #,##0.00_-;-[$₹-4009]* #,##0.00_-;_-[$₹-4009]* "-"??_-;_-@_-)"},
+    {"CHF German (Switzerland)",
+     R"(_-[$CHF-807]* #,##0.00_-;-[$CHF-807]* #,##0.00_-;_-[$CHF-807]* "-"??_-;_-@_-)"},
+    {"Rp Indonesian",
+     R"(_-[$Rp-421]* #,##0.00_-;-[$Rp-421]* #,##0.00_-;_-[$Rp-421]* "-"??_-;_-@_-)"},
+    {"₩ Korean", R"(_-[$₩-412]* #,##0_-;-[$₩-412]* #,##0_-;_-[$₩-412]* "-"_-;_-@_-)"},
+    {"R$ Portuguese (Brazil)",
+     R"(_-[$R$-416]* #,##0.00_-;-[$R$-416]* #,##0.00_-;_-[$R$-416]* "-"??_-;_-@_-)"},
+    {"₽ Russian",
+     R"(_-[$₽-419]* #,##0.00_-;-[$₽-419]* #,##0.00_-;_-[$₽-419]* "-"??_-;_-@_-)"},
+}};
+
+}  // namespace
+
+std::span<const AccountingFormat> accounting_formats() noexcept {
+    return kAccounting;
+}
+
+void text_orientation_menu(App& app, toolkit::Context& context) {
+    const std::array<MenuItem, 8> items = {{
+        {"Angle Counterclockwise", "home.orientation", Json{{"angle", "counterclockwise"}}},
+        {"Angle Clockwise", "home.orientation", Json{{"angle", "clockwise"}}},
+        {"Vertical Text", "home.orientation", Json{{"angle", "vertical"}}},
+        {"Rotate Text Up", "home.orientation", Json{{"angle", "up"}}},
+        {"Rotate Text Down", "home.orientation", Json{{"angle", "down"}}},
+        // The number zero: the engine reads a number as the angle itself.
+        {"Horizontal", "home.orientation", Json{{"angle", 0}}},
+        {"-", "", Json::object()},
+        {"Format Cell Alignment…", "dialog:formatCells", Json{{"tab", "Alignment"}}},
+    }};
+    menu_command_item(app, context, items);
+}
+
+void merge_menu(App& app, toolkit::Context& context) {
+    const std::array<MenuItem, 4> items = {{
+        {"Merge & Center", "home.mergeCenter"},
+        {"Merge Across", "home.mergeAcross"},
+        {"Merge Cells", "home.mergeCells"},
+        {"Unmerge Cells", "home.unmergeCells"},
+    }};
+    menu_command_item(app, context, items);
+}
+
+void accounting_format_menu(App& app, toolkit::Context& context) {
+    std::array<MenuItem, 13> items;
+    for (std::size_t i = 0; i < kAccounting.size(); ++i)
+        items[i] = {kAccounting[i].label, "home.numberFormat", Json{{"code", kAccounting[i].code}}};
+    items[11] = {"-", ""};
+    items[12] = {"More Accounting Formats…", "dialog:formatCells", Json{{"tab", "Number"}}};
+    menu_command_item(app, context, items);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,69 @@
+// ui/ribbon/menus/cells_menus.cpp — the Insert, Delete and Format
+// drop-downs of the Cells group. Every entry sends {}: the commands act on
+// the selection and the active sheet.
+#include <array>
+
+#include "ui/app/app.h"
+#include "ui/ribbon/menus/menus.h"
+
+namespace calvix::ui {
+
+std::string_view protection_menu_label(const App& app) {
+    if (auto doc = app.engine->active_document()) {
+        const model::Workbook& wb = (*doc)->workbook();
+        if ((*doc)->active_sheet() < wb.sheets.size() &&
+            wb.sheet((*doc)->active_sheet()).protection->has_value())
+            return "Unprotect Sheet…";
+    }
+    return "Protect Sheet…";
+}
+
+void insert_cells_menu(App& app, toolkit::Context& context) {
+    const std::array<MenuItem, 4> items = {{
+        {"Insert Cells…", "dialog:insertCells"},
+        {"Insert Sheet Rows", "home.insertRows"},
+        {"Insert Sheet Columns", "home.insertColumns"},
+        {"Insert Sheet", "home.insertSheet"},
+    }};
+    menu_command_item(app, context, items);
+}
+
+void delete_cells_menu(App& app, toolkit::Context& context) {
+    const std::array<MenuItem, 4> items = {{
+        {"Delete Cells…", "dialog:deleteCells"},
+        {"Delete Sheet Rows", "home.deleteRows"},
+        {"Delete Sheet Columns", "home.deleteColumns"},
+        {"Delete Sheet", "home.deleteSheet"},
+    }};
+    menu_command_item(app, context, items);
+}
+
+void cells_format_menu(App& app, toolkit::Context& context, std::string_view protection_label) {
+    // "Unhide Sheet…" runs the engine's command, which picks the sheet
+    // itself; the protection entry opens the unprotect dialog, or
+    // unprotects at once, on a sheet already protected.
+    const std::array<MenuItem, 19> items = {{
+        {"Row Height…", "dialog:rowHeight"},
+        {"AutoFit Row Height", "home.autofitRowHeight"},
+        {"Column Width…", "dialog:columnWidth"},
+        {"AutoFit Column Width", "home.autofitColumnWidth"},
+        {"Default Width…", "dialog:defaultWidth"},
+        {"-", ""},
+        {"Hide Rows", "home.hideRows"},
+        {"Hide Columns", "home.hideColumns"},
+        {"Unhide Rows", "home.unhideRows"},
+        {"Unhide Columns", "home.unhideColumns"},
+        {"Hide Sheet", "sheet.hide"},
+        {"Unhide Sheet…", "sheet.unhide"},
+        {"-", ""},
+        {"Rename Sheet", "dialog:renameSheet"},
+        {"Move or Copy Sheet…", "dialog:moveSheet"},
+        {"-", ""},
+        {protection_label, "dialog:protectSheet"},
+        {"Lock Cell", "home.lockCell"},
+        {"Format Cells…", "dialog:formatCells"},
+    }};
+    menu_command_item(app, context, items);
+}
+
+}  // namespace calvix::ui

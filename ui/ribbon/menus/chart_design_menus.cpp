@@ -1,0 +1,51 @@
+// ui/ribbon/menus/chart_design_menus.cpp — the Chart Design tab's Add Chart
+// Element and Change Chart Type drop-downs, for the selected chart's id.
+#include <array>
+
+#include "ui/app/app.h"
+#include "ui/ribbon/menus/menus.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr std::array<ChartMenuEntry, 12> kChartTypes = {{
+    {"Clustered Column", "column", ""},
+    {"Stacked Column", "column", "stacked"},
+    {"Bar", "bar", ""},
+    {"Line", "line", "markers"},
+    {"Area", "area", ""},
+    {"Pie", "pie", ""},
+    {"Doughnut", "doughnut", ""},
+    {"Scatter", "scatter", ""},
+    {"Radar", "radar", ""},
+    {"Waterfall", "waterfall", ""},
+    {"Funnel", "funnel", ""},
+    {"Treemap", "treemap", ""},
+}};
+
+}  // namespace
+
+void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& context) {
+    const std::array<MenuItem, 9> items = {{
+        {"Legend: Bottom", "chart.set", Json{{"chart", chart}, {"legend", "bottom"}}},
+        {"Legend: Right", "chart.set", Json{{"chart", chart}, {"legend", "right"}}},
+        {"Legend: Top", "chart.set", Json{{"chart", chart}, {"legend", "top"}}},
+        {"Legend: None", "chart.set", Json{{"chart", chart}, {"legend", "none"}}},
+        {"-", ""},
+        {"Data Labels: Show", "chart.set", Json{{"chart", chart}, {"dataLabels", true}}},
+        {"Data Labels: None", "chart.set", Json{{"chart", chart}, {"dataLabels", false}}},
+        {"Gridlines: Show", "chart.set", Json{{"chart", chart}, {"gridlines", true}}},
+        {"Gridlines: None", "chart.set", Json{{"chart", chart}, {"gridlines", false}}},
+    }};
+    menu_command_item(app, context, items);
+}
+
+void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context&) {
+    for (const ChartMenuEntry& entry : kChartTypes)
+        if (plain_menu_button(entry.label).clicked)
+            app.dispatch("chart.set",
+                         Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,98 @@
+// ui/ribbon/menus/insert_menus.cpp — the Insert tab's Shapes, Sparklines,
+// Pictures, Icons and Symbol drop-downs. The shape, sparkline and picture
+// labels are shown as written in every language; each entry sends one
+// fixed parameter.
+#include <imgui.h>
+
+#include <array>
+
+#include "ui/app/app.h"
+#include "ui/ribbon/menus/menus.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/icon_painter.h"
+
+namespace calvix::ui {
+
+namespace {
+
+struct LabelValue {
+    std::string_view label;
+    std::string_view value;
+};
+
+constexpr std::array<LabelValue, 7> kShapes = {{
+    {"Rectangle", "rectangle"},
+    {"Rounded Rectangle", "roundedRectangle"},
+    {"Oval", "ellipse"},
+    {"Triangle", "triangle"},
+    {"Line", "line"},
+    {"Arrow", "arrow"},
+    {"Text Box", "textBox"},
+}};
+
+constexpr std::array<LabelValue, 3> kSparklines = {{
+    {"Line", "line"},
+    {"Column", "column"},
+    {"Win/Loss", "winLoss"},
+}};
+
+constexpr std::array<LabelValue, 2> kPictures = {{
+    {"Place in Cell", "cell"},
+    {"Place over Cells", "overCells"},
+}};
+
+}  // namespace
+
+void shapes_menu(App& app, toolkit::Context&) {
+    for (const LabelValue& shape : kShapes)
+        if (plain_menu_button(shape.label).clicked)
+            app.dispatch("insert.shape", Json{{"kind", shape.value}});
+}
+
+void sparklines_menu(App& app, toolkit::Context&) {
+    for (const LabelValue& kind : kSparklines)
+        if (plain_menu_button(kind.label).clicked)
+            app.open_dialog_by_name("sparkline", Json{{"type", kind.value}});
+}
+
+void pictures_menu(App& app, toolkit::Context&) {
+    for (const LabelValue& place : kPictures) {
+        if (!plain_menu_button(place.label).clicked) continue;
+        app.open_dialog_by_name("insertPicture", Json{{"placement", place.value}});
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void icon_gallery(App& app, toolkit::Context& context) {
+    const theme::Palette palette = theme::palette(context);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    int drawn = 0;
+    for (const NamedIcon& entry : named_icons()) {
+        ImGui::PushID(entry.name.data(), entry.name.data() + entry.name.size());
+        const Response r = interact("##icon", ImVec2(36, 36));
+        ImGui::PopID();
+        if (r.hovered) painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 4);
+        paint_icon(painter, ImVec2(r.min.x + 6, r.min.y + 6), ImVec2(r.max.x - 6, r.max.y - 6),
+                   entry.icon, palette.text, palette);
+        // The names are the command's own, shown untranslated.
+        if (r.hovered)
+            ImGui::SetTooltip("%.*s", static_cast<int>(entry.name.size()), entry.name.data());
+        note_menu_entry(entry.name, r);
+        if (r.clicked) {
+            app.dispatch("insert.icons", Json{{"name", entry.name}});
+            ImGui::CloseCurrentPopup();
+        }
+        if (++drawn % 6 != 0) ImGui::SameLine();
+    }
+}
+
+void icons_menu(App& app, toolkit::Context& context) {
+    icon_gallery(app, context);
+}
+
+void symbols_menu(App& app, toolkit::Context& context) {
+    symbol_palette(app, context);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,158 @@
+// ui/ribbon/menus/menu_bodies.cpp — which body each drop-down's popup id
+// opens, how that drop-down closes and the width it is fixed at. The tabs
+// open their menus by popup id (`ribbon_dropdown`), so the tabs and the
+// menus meet only here.
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+#include "engine/commands/enabled_checks.h"
+#include "ui/app/app.h"
+#include "ui/ribbon/galleries/style_galleries.h"
+#include "ui/ribbon/menus/menus.h"
+
+namespace calvix::ui {
+
+namespace {
+
+using Body = void (*)(App&, toolkit::Context&, std::string_view argument);
+
+struct MenuBody {
+    std::string_view name;
+    MenuBodyLayout layout;
+    Body body;
+};
+
+constexpr MenuBodyLayout kList{};
+constexpr MenuBodyLayout kOwnClose{DropdownCloses::ByBody, 0, 0};
+
+#define CALVIX_MENU(fn) [](App& a, toolkit::Context& c, std::string_view) { fn(a, c); }
+
+// Whether "edit.undo" could run now: the engine's enabled check.
+bool undo_enabled(const App& app) {
+    return !engine::can_undo(*app.engine).has_value();
+}
+
+const std::array<MenuBody, 47> kBodies = {{
+    // Home
+    {"underline_menu", kList, CALVIX_MENU(underline_menu)},
+    {"borders_menu", kList, CALVIX_MENU(borders_menu)},
+    {"fill_color_menu", kOwnClose, CALVIX_MENU(fill_color_menu)},
+    {"font_color_menu", kOwnClose, CALVIX_MENU(font_color_menu)},
+    {"orientation_menu", kList, CALVIX_MENU(text_orientation_menu)},
+    {"merge_menu", kList, CALVIX_MENU(merge_menu)},
+    {"accounting_format_menu", kList, CALVIX_MENU(accounting_format_menu)},
+    {"cells_insert_menu", kList, CALVIX_MENU(insert_cells_menu)},
+    {"cells_delete_menu", kList, CALVIX_MENU(delete_cells_menu)},
+    {"cells_format_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         cells_format_menu(a, c, protection_menu_label(a));
+     }},
+    {"editing_clear_menu", kList, CALVIX_MENU(clear_menu)},
+    {"editing_fill_menu", kList, CALVIX_MENU(fill_commands_menu)},
+    {"paste_menu", kList, CALVIX_MENU(paste_menu)},
+    {"sort_filter_menu", kList, CALVIX_MENU(sort_filter_menu)},
+    {"find_select_menu", kList, CALVIX_MENU(find_select_menu)},
+    {"conditional_format_menu", kOwnClose, CALVIX_MENU(conditional_formatting_menu)},
+    {"table_style_gallery",
+     {DropdownCloses::ByBody, 430, 0},
+     [](App& a, toolkit::Context& c, std::string_view command) {
+         table_style_gallery(a, c, command.empty() ? "home.formatAsTable" : command);
+     }},
+    {"cell_styles_gallery", {DropdownCloses::ByBody, 520, 0}, CALVIX_MENU(cell_styles_gallery)},
+    // Quick-access toolbar
+    {"more_commands_menu", kList, CALVIX_MENU(quick_access_more_menu)},
+    {"undo_list_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) { undo_list_menu(undo_enabled(a), a, c); }},
+    // Insert
+    {"insert.chart.column", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.column"), a, c);
+     }},
+    {"insert.chart.line", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.line"), a, c);
+     }},
+    {"insert.chart.pie", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.pie"), a, c);
+     }},
+    {"insert.chart.scatter", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.scatter"), a, c);
+     }},
+    {"insert.chart.statistic", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.statistic"), a, c);
+     }},
+    {"insert.chart.hierarchy", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries("insert.chart.hierarchy"), a, c);
+     }},
+    {"shapes_menu", kList, CALVIX_MENU(shapes_menu)},
+    {"sparklines_menu", kList, CALVIX_MENU(sparklines_menu)},
+    {"pictures_menu", kOwnClose, CALVIX_MENU(pictures_menu)},
+    {"icons_menu", {DropdownCloses::ByBody, 260, 0}, CALVIX_MENU(icons_menu)},
+    {"symbol_menu", {DropdownCloses::OnAnyClick, 260, 0}, CALVIX_MENU(symbols_menu)},
+    // Chart Design: the chart is the selected one
+    {"add_chart_element_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         if (a.selected_chart) chart_elements_menu(a, *a.selected_chart, c);
+     }},
+    {"change_chart_type_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         if (a.selected_chart) chart_type_menu(a, *a.selected_chart, c);
+     }},
+    // Page Layout
+    {"themes_menu", kList, CALVIX_MENU(themes_menu)},
+    {"margins_menu", kList, CALVIX_MENU(margins_menu)},
+    {"page_orientation_menu", kList, CALVIX_MENU(orientation_menu)},
+    {"paper_size_menu", kList, CALVIX_MENU(paper_size_menu)},
+    {"print_area_menu", kList, CALVIX_MENU(print_area_menu)},
+    {"breaks_menu", kList, CALVIX_MENU(breaks_menu)},
+    // Data, Formulas, Review, View
+    {"data_validation_menu", kList, CALVIX_MENU(data_validation_menu)},
+    {"use_in_formula_menu", kOwnClose, CALVIX_MENU(use_in_formula_menu)},
+    {"error_checking_menu", kOwnClose, CALVIX_MENU(error_checking_menu)},
+    {"calculation_options_menu", kList, CALVIX_MENU(calculation_options_menu)},
+    {"function_category_menu",
+     {DropdownCloses::ByBody, 0, 420},
+     [](App& a, toolkit::Context& c, std::string_view category) {
+         function_category_menu(category, a, c);
+     }},
+    {"notes_menu", kList, CALVIX_MENU(notes_menu)},
+    {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
+    {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
+}};
+
+#undef CALVIX_MENU
+
+// The entry for a popup id, and the argument after its ":".
+const MenuBody* find_body(std::string_view popup, std::string_view& argument) {
+    const std::size_t colon = popup.find(':');
+    const std::string_view name = popup.substr(0, colon);
+    argument = colon == std::string_view::npos ? std::string_view() : popup.substr(colon + 1);
+    for (const MenuBody& body : kBodies)
+        if (body.name == name) return &body;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<MenuBodyLayout> menu_body_layout(std::string_view popup) {
+    std::string_view argument;
+    const MenuBody* body = find_body(popup, argument);
+    if (!body) return std::nullopt;
+    return body->layout;
+}
+
+bool draw_menu_body(App& app, toolkit::Context& context, std::string_view popup) {
+    std::string_view argument;
+    const MenuBody* body = find_body(popup, argument);
+    if (!body) return false;
+    body->body(app, context, argument);
+    return true;
+}
+
+}  // namespace calvix::ui

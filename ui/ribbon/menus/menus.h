@@ -1,0 +1,177 @@
+// ui/ribbon/menus/menus.h — the bodies of the ribbon's drop-downs. Each is
+// drawn every frame while its popup is open, with the App and the toolkit
+// context of the popup; it draws the entries and acts on a click through
+// App::dispatch, App::open_dialog_by_name or App::paste. None keeps state
+// of its own beyond what the toolkit's memory holds for a frame's reuse.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/ribbon/controls/ribbon_controls.h"
+
+namespace calvix::engine {
+class Engine;
+}
+
+namespace calvix::ui {
+
+class App;
+namespace toolkit {
+class Context;
+}
+
+// -- Font group --------------------------------------------------------------
+
+void underline_menu(App& app, toolkit::Context& context);
+void borders_menu(App& app, toolkit::Context& context);
+// The two palettes close their drop-down themselves after a choice.
+void fill_color_menu(App& app, toolkit::Context& context);
+void font_color_menu(App& app, toolkit::Context& context);
+
+// The fourteen border presets: (English label, preset name).
+struct BorderPreset {
+    std::string_view label;
+    std::string_view preset;
+};
+std::span<const BorderPreset> border_presets() noexcept;
+
+// -- Alignment and Number groups ---------------------------------------------
+
+void text_orientation_menu(App& app, toolkit::Context& context);
+void merge_menu(App& app, toolkit::Context& context);
+void accounting_format_menu(App& app, toolkit::Context& context);
+
+struct AccountingFormat {
+    std::string_view label;
+    std::string_view code;
+};
+std::span<const AccountingFormat> accounting_formats() noexcept;
+
+// -- Cells group ---------------------------------------------------------------
+
+void insert_cells_menu(App& app, toolkit::Context& context);
+void delete_cells_menu(App& app, toolkit::Context& context);
+// `protection_label` is "Unprotect Sheet…" on a protected sheet, else
+// "Protect Sheet…" (`protection_menu_label`).
+void cells_format_menu(App& app, toolkit::Context& context, std::string_view protection_label);
+std::string_view protection_menu_label(const App& app);
+
+// -- Editing group and symbols -------------------------------------------------
+
+void clear_menu(App& app, toolkit::Context& context);
+void fill_commands_menu(App& app, toolkit::Context& context);
+// The thirty symbol buttons; `symbols_menu` lays them out.
+void symbol_palette(App& app, toolkit::Context& context);
+std::span<const std::string_view> palette_symbols() noexcept;
+
+// -- Formulas tab --------------------------------------------------------------
+
+void use_in_formula_menu(App& app, toolkit::Context& context);
+void error_checking_menu(App& app, toolkit::Context& context);
+
+// -- Charts and the quick-access toolbar ---------------------------------------
+
+struct ChartMenuEntry {
+    std::string_view label;
+    std::string_view type;
+    std::string_view subtype;
+};
+// The kinds each chart button of the Insert tab lists, by the button's
+// command id ("insert.chart.column" …); empty for another id.
+std::span<const ChartMenuEntry> chart_button_entries(std::string_view button_command) noexcept;
+void insert_chart_menu(std::span<const ChartMenuEntry> entries, App& app,
+                       toolkit::Context& context);
+void quick_access_more_menu(App& app, toolkit::Context& context);
+// `can_undo`: the enabled check of "edit.undo" passes now.
+void undo_list_menu(bool can_undo, App& app, toolkit::Context& context);
+
+// -- Table Design tab ----------------------------------------------------------
+
+struct QuickGalleryInputs {
+    App& app;
+    std::string_view current_style;
+    std::uint32_t icon_colour = 0;
+    std::uint32_t outline_colour = 0;
+    std::string_view table_name;
+};
+void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Context& context);
+
+// -- Chart Design tab ----------------------------------------------------------
+
+void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& context);
+void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context& context);
+
+// -- Page Layout tab -----------------------------------------------------------
+
+void themes_menu(App& app, toolkit::Context& context);
+void margins_menu(App& app, toolkit::Context& context);
+void orientation_menu(App& app, toolkit::Context& context);
+void paper_size_menu(App& app, toolkit::Context& context);
+void print_area_menu(App& app, toolkit::Context& context);
+void breaks_menu(App& app, toolkit::Context& context);
+std::span<const std::string_view> paper_size_names() noexcept;
+
+// -- Data tab ------------------------------------------------------------------
+
+void data_validation_menu(App& app, toolkit::Context& context);
+
+// -- Home tab: Clipboard, Styles, Editing ----------------------------------------
+
+void paste_menu(App& app, toolkit::Context& context);
+void sort_filter_menu(App& app, toolkit::Context& context);
+void find_select_menu(App& app, toolkit::Context& context);
+void conditional_formatting_menu(App& app, toolkit::Context& context);
+
+// -- View tab ------------------------------------------------------------------
+
+void freeze_panes_menu(App& app, toolkit::Context& context);
+
+struct WindowMenuEntry {
+    std::string title;
+    std::uint64_t window = 0;
+    bool dirty = false;
+    bool active = false;
+};
+// One row per window whose document is open and that has a title, in the
+// engine's window order.
+std::vector<WindowMenuEntry> window_menu_entries(const engine::Engine& engine);
+// "✓ " or four blanks, the title, " •" when unsaved.
+std::string window_menu_label(const WindowMenuEntry& entry);
+void switch_windows_menu(App& app, toolkit::Context& context);
+
+// -- Insert tab ------------------------------------------------------------------
+
+void shapes_menu(App& app, toolkit::Context& context);
+void sparklines_menu(App& app, toolkit::Context& context);
+void pictures_menu(App& app, toolkit::Context& context);
+// Their drop-downs are fixed at 260 points wide (`menu_body_layout`).
+void icons_menu(App& app, toolkit::Context& context);
+void symbols_menu(App& app, toolkit::Context& context);
+// The thirty icons of the library (`named_icons`) in rows of six.
+void icon_gallery(App& app, toolkit::Context& context);
+
+// -- Review and Formulas tabs ------------------------------------------------------
+
+void notes_menu(App& app, toolkit::Context& context);
+void calculation_options_menu(App& app, toolkit::Context& context);
+// The scrolling list of one category's functions (at most 420 points high);
+// only the rows in view are laid out.
+void function_category_menu(std::string_view category, App& app, toolkit::Context& context);
+
+// The body behind a popup id of `ribbon_dropdown`, drawn inside the open
+// popup; whether the id names one. `closes` and `width` tell the popup how
+// it closes and the width it is fixed at (0: as wide as its content).
+struct MenuBodyLayout {
+    DropdownCloses closes = DropdownCloses::OnAnyClick;
+    float width = 0;
+    float max_height = 0;
+};
+std::optional<MenuBodyLayout> menu_body_layout(std::string_view popup);
+bool draw_menu_body(App& app, toolkit::Context& context, std::string_view popup);
+
+}  // namespace calvix::ui

@@ -1,0 +1,57 @@
+// ui/ribbon/menus/window_menus.cpp — the View tab's Freeze Panes and Switch
+// Windows drop-downs: four fixed commands, and one row per open window in
+// the engine's window order.
+#include <imgui.h>
+
+#include <array>
+
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/ribbon/menus/menus.h"
+
+namespace calvix::ui {
+
+void freeze_panes_menu(App& app, toolkit::Context& context) {
+    const std::array<MenuItem, 4> items = {{
+        {"Freeze Panes", "view.freezePanes"},
+        {"Freeze Top Row", "view.freezeTopRow"},
+        {"Freeze First Column", "view.freezeFirstColumn"},
+        {"Unfreeze Panes", "view.unfreezePanes"},
+    }};
+    menu_command_item(app, context, items);
+}
+
+std::vector<WindowMenuEntry> window_menu_entries(const engine::Engine& engine) {
+    std::vector<WindowMenuEntry> rows;
+    for (const engine::Window& window : engine.windows) {
+        const engine::Document* doc = engine.document_by_id(window.document);
+        if (!doc) continue;
+        std::optional<std::string> title = engine.window_title(window.id);
+        if (!title) continue;
+        rows.push_back(WindowMenuEntry{std::move(*title), window.id, doc->edited(),
+                                       engine.active_window == window.id});
+    }
+    return rows;
+}
+
+std::string window_menu_label(const WindowMenuEntry& entry) {
+    std::string label = entry.active ? "\u2713 " : "    ";
+    label += entry.title;
+    if (entry.dirty) label += " \u2022";
+    return label;
+}
+
+void switch_windows_menu(App& app, toolkit::Context& context) {
+    for (const WindowMenuEntry& entry : window_menu_entries(*app.engine)) {
+        ImGui::PushID(static_cast<int>(entry.window));
+        const Response r =
+            menu_entry_button(context, window_menu_label(entry), 220, 22, entry.active);
+        ImGui::PopID();
+        if (!r.clicked) continue;
+        // The active window's row still sends its id.
+        app.dispatch("view.switchWindows", Json{{"window", entry.window}});
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+}  // namespace calvix::ui
