@@ -101,16 +101,9 @@ void paint_outline(const Response& r, theme::Color colour, float thickness) {
     ImGui::GetWindowDrawList()->AddRect(r.min, r.max, colour.packed(), 5, 0, thickness);
 }
 
-void tab_menu(std::string_view popup, const Response& anchor, bool force_open) {
-    ribbon_dropdown(popup, anchor, force_open);
-}
-
-bool open_own_menu(std::string_view popup, const Response& anchor, bool force_open) {
-    const std::string id(popup);
-    toggle_popup(anchor, id);
-    if (force_open && !ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    ImGui::SetNextWindowPos(ImVec2(anchor.min.x, anchor.max.y));
-    return ImGui::BeginPopup(id.c_str());
+void tab_menu(const TabFrame& tab, std::string_view popup, const Response& anchor,
+              bool force_open) {
+    ribbon_dropdown(tab.app, tab.context, popup, anchor, force_open);
 }
 
 }  // namespace calvix::ui

@@ -82,12 +82,8 @@ bool tab_check(const TabFrame& tab, std::string_view name, std::string_view capt
 void paint_outline(const Response& r, theme::Color colour, float thickness);
 
 // A drop-down whose body comes from the menu layer, by its popup id.
-void tab_menu(std::string_view popup, const Response& anchor, bool force_open = false);
-
-// A drop-down whose body the tab draws: toggled by a click on the anchor,
-// opened regardless when `force_open`, hanging below it.
-template <typename Body>
-void tab_own_menu(std::string_view popup, const Response& anchor, bool force_open, Body&& body);
+void tab_menu(const TabFrame& tab, std::string_view popup, const Response& anchor,
+              bool force_open = false);
 
 // Runs `body` as a top-to-bottom column, the layout continuing after it.
 template <typename Body>

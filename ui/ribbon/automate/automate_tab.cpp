@@ -94,7 +94,7 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     // by name, which this version does not have yet: the Macros dialog,
     // where the user chooses and runs one, stands in.
     if (run.clicked) tab.open("macros");
-    tab_menu("run_macro_menu", run_arrow);
+    tab_menu(tab, "run_macro_menu", run_arrow);
     ImGui::SameLine();
     tab_separator();
     struct Link {

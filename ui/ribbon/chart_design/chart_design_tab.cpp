@@ -23,7 +23,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     static constexpr std::array<std::string_view, 1> kSet = {"chart.set"};
     tab.group_prefix_badges(kSet, element);
     // The menus read the chart from the selection, as the buttons do.
-    tab_menu("add_chart_element_menu", element);
+    tab_menu(tab, "add_chart_element_menu", element);
     const Response swap =
         tab_large(tab, "Switch Row/Column", 43, "Switch\nRow/Column", "Switch Row/Column", false);
     tab.badge("chart.switchRowColumn", swap);
@@ -33,7 +33,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     const Response type =
         tab_large(tab, "Change Chart Type", 62, "Change\nChart Type", "Change Chart Type", true);
     tab.group_prefix_badges(CHART_TYPE_KEYTIP_NAMES, type);
-    tab_menu("change_chart_type_menu", type);
+    tab_menu(tab, "change_chart_type_menu", type);
     if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
             .clicked)
         app.task_pane = "formatChart";

@@ -92,14 +92,14 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     static constexpr std::array<std::string_view, 2> kValidation = {"data.validation",
                                                                     "data.circleInvalid"};
     tab.group_prefix_badges(kValidation, validation);
-    tab_menu("data_validation_menu", validation);
+    tab_menu(tab, "data_validation_menu", validation);
     tab_separator();
     const Response what_if =
         tab_large(tab, "What-If Analysis", 78, "What-If\nAnalysis", "What-If Analysis", true);
     static constexpr std::array<std::string_view, 3> kWhatIf = {
         "dialog:goalSeek", "data.scenarioManager", "data.dataTable"};
     tab.group_prefix_badges(kWhatIf, what_if);
-    tab_own_menu("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
+    ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
     large(tab, {63, "Forecast\nSheet", "Forecast Sheet", "dialog:forecastSheet", std::nullopt});
     tab_separator();
     stack(tab, kOutline);

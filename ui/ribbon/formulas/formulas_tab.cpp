@@ -55,13 +55,13 @@ void function_library(const TabFrame& tab) {
     tab.note("AutoSum arrow", sum_arrow);
     tab.badge("formulas.autoSum", sum_arrow);
     if (sum.clicked) tab.send("formulas.autoSum");
-    tab_menu("autosum_menu", sum_arrow);
+    tab_menu(tab, "autosum_menu", sum_arrow);
     ImGui::SameLine();
     for (const Category& c : kCategories) {
         const Response r = tab_large(tab, c.command, 107, c.label, c.label, true);
         tab.badge(c.command, r);
         // The category's function list is the menu layer's.
-        tab_menu(std::string("function_category_menu:") + std::string(c.key), r,
+        tab_menu(tab, std::string("function_category_menu:") + std::string(c.key), r,
                  tab.take_pending(c.command));
     }
 }
@@ -77,7 +77,7 @@ void defined_names(const TabFrame& tab) {
             tab_small(tab, "Use in Formula", 75, "Use in Formula", "Use in Formula", true);
         static constexpr std::array<std::string_view, 1> kPaste = {"dialog:pasteName"};
         tab.group_badge(kPaste, use);
-        tab_menu("use_in_formula_menu", use);
+        tab_menu(tab, "use_in_formula_menu", use);
         small_command(tab, 59, "Create from Selection", "Create from Selection",
                       "formulas.createFromSelection", true);
     });
@@ -101,7 +101,7 @@ void auditing(const TabFrame& tab) {
         tab.note("Error Checking arrow", check_arrow);
         tab.badge("dialog:errorChecking", check);
         if (check.clicked) tab.open("errorChecking");
-        tab_menu("error_checking_menu", check_arrow);
+        tab_menu(tab, "error_checking_menu", check_arrow);
         small_command(tab, 78, "Evaluate Formula", "Evaluate Formula", "dialog:evaluateFormula",
                       true);
     });
@@ -115,7 +115,7 @@ void calculation(const TabFrame& tab) {
                                        "Calculation Options", true);
     static constexpr std::array<std::string_view, 1> kOptions = {"formulas.calculationOptions"};
     tab.group_prefix_badges(kOptions, options);
-    tab_menu("calculation_options_menu", options);
+    tab_menu(tab, "calculation_options_menu", options);
     tab_column([&] {
         small_command(tab, 78, "Calculate Now", "Calculate Now (F9)", "formulas.calculateNow",
                       true);

@@ -73,9 +73,9 @@ void header_footer_tab(App& app, toolkit::Context& context, RibbonControls* draw
     const paper_view::HeaderFooterEditor editor = *state.editor;
     // 1. The presets, from the menu layer under each button's id.
     const Response header = tab_large(tab, "Header", 109, "Header", "Header", true);
-    tab_menu("header_footer_presets_menu:0", header);
+    tab_menu(tab, "header_footer_presets_menu:0", header);
     const Response footer = tab_large(tab, "Footer", 110, "Footer", "Footer", true);
-    tab_menu("header_footer_presets_menu:1", footer);
+    tab_menu(tab, "header_footer_presets_menu:1", footer);
     tab_separator();
     // 2. The codes, at the caret.
     for (const HeaderFooterCode& c : HEADER_FOOTER_CODES)

@@ -31,7 +31,7 @@ void menu_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
     const Response r = tab_large(tab, tooltip, icon, label, tooltip, true);
     const std::array<std::string_view, 1> commands = {group_command};
     tab.group_badge(commands, r);
-    tab_menu(popup, r);
+    tab_menu(tab, popup, r);
 }
 
 void charts_group(const TabFrame& tab) {
@@ -43,7 +43,7 @@ void charts_group(const TabFrame& tab) {
             tab.badge(b.command, r);
             const bool forced = tab.take_pending(b.command);
             // The subtype list is the menu layer's, under the button's id.
-            tab_menu(b.command, r, forced);
+            tab_menu(tab, b.command, r, forced);
             if (i % 3 != 2) ImGui::SameLine();
         }
     });
@@ -144,7 +144,7 @@ void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     header_footer_button(tab);
     const Response symbol = tab_large(tab, "Symbol", 72, "Symbol", "Symbol", true);
     tab.badge("insert.symbol", symbol);
-    tab_menu("symbol_menu", symbol);
+    tab_menu(tab, "symbol_menu", symbol);
 }
 
 }  // namespace calvix::ui

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/combo_instances.h"
@@ -21,8 +22,6 @@
 namespace calvix::ui {
 
 namespace {
-
-constexpr std::size_t kMaxCircularReferences = 100;
 
 // The names list with the key it was made for: names_in_scope runs only
 // when the document, its edit counter or its active sheet changes.
@@ -61,25 +60,6 @@ std::shared_ptr<const std::vector<std::string>> names_for_menu(const App& app,
     return names;
 }
 
-// The active document's circular references without repeats, at most 100,
-// in the order found.
-std::vector<CircularReference> circular_reference_cells(const App& app) {
-    std::vector<CircularReference> out;
-    auto doc = app.engine->active_document();
-    if (!doc) return out;
-    const model::Workbook& wb = (*doc)->workbook();
-    std::set<calc::CellKey> seen;
-    for (const calc::CellKey& key : (*doc)->calc.circular) {
-        if (out.size() == kMaxCircularReferences) break;
-        if (!seen.insert(key).second) continue;
-        const model::Sheet* sheet = wb.find_sheet(key.sheet);
-        const std::string cell = CellRef{key.row, key.col}.to_a1();
-        out.push_back(CircularReference{cell, static_cast<std::uint32_t>(key.sheet),
-                                        sheet ? sheet->name + "!" + cell : cell});
-    }
-    return out;
-}
-
 }  // namespace
 
 void use_in_formula_menu(App& app, toolkit::Context& context) {
@@ -103,18 +83,12 @@ void error_checking_menu(App& app, toolkit::Context& context) {
         app.open_dialog_by_name("errorChecking", Json::object());
         ImGui::CloseCurrentPopup();
     }
-    const std::vector<CircularReference> cells = circular_reference_cells(app);
+    const std::vector<CircularReference> cells = circular_reference_list(app);
     const std::string title(tr("Circular References", language));
     // Greyed and closed while there is nothing to list.
     if (!ImGui::BeginMenu(title.c_str(), !cells.empty())) return;
-    ImGui::BeginChild("circular_references",
-                      ImVec2(240, std::min(400.0f, 26.0f * static_cast<float>(cells.size()) + 8)));
-    bool reveal = false;
-    circular_reference_items(
-        cells,
-        [&](std::string_view id, const Json& params) { app.dispatch(std::string(id), params); },
-        reveal);
-    ImGui::EndChild();
+    ImGui::Dummy(ImVec2(240, 0));
+    circular_references_frame(cells, app);
     ImGui::EndMenu();
 }
 

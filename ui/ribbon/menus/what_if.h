@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "ui/ribbon/controls/ribbon_controls.h"
+
 namespace calvix::ui {
 
 class App;
@@ -12,14 +14,10 @@ namespace toolkit {
 class Context;
 }
 
-struct WhatIfEntry {
-    std::string_view label;
-    std::string_view command;  // "dialog:" and a name opens that dialog
-};
-extern const std::array<WhatIfEntry, 3> WHAT_IF_ENTRIES;
+extern const std::array<MenuItem, 3> WHAT_IF_ENTRIES;
 
-// The entries top to bottom inside the open popup; a chosen one runs (or
-// opens) with {} and the menu closes.
+// The entries top to bottom inside the open popup, each run (or opened)
+// with {}; the drop-down closes on the click.
 void what_if_menu(App& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

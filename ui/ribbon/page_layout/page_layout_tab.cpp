@@ -70,28 +70,28 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     const Response themes = menu_button(93, "Themes", "Themes");
     static constexpr std::array<std::string_view, 1> kTheme = {"pageLayout.theme"};
     tab.group_badge(kTheme, themes);
-    tab_menu("themes_menu", themes);
+    tab_menu(tab, "themes_menu", themes);
     tab_separator();
     const Response margins = menu_button(94, "Margins", "Margins");
     static constexpr std::array<std::string_view, 2> kMargins = {"pageLayout.margins",
                                                                  "dialog:pageSetup"};
     tab.group_prefix_badges(kMargins, margins);
-    tab_menu("margins_menu", margins);
+    tab_menu(tab, "margins_menu", margins);
     const Response orientation = tab_large(tab, "Orientation", 95, "Page Layout|Orientation",
                                            "Page Layout|Orientation", true);
     tab.badge("pageLayout.orientation", orientation);
-    tab_menu("page_orientation_menu", orientation);
+    tab_menu(tab, "page_orientation_menu", orientation);
     const Response size = menu_button(97, "Size", "Paper Size");
     tab.badge("pageLayout.size", size);
-    tab_menu("paper_size_menu", size);
+    tab_menu(tab, "paper_size_menu", size);
     const Response area = menu_button(98, "Print\nArea", "Print Area");
     static constexpr std::array<std::string_view, 1> kArea = {"pageLayout.printArea"};
     tab.group_badge(kArea, area);
-    tab_menu("print_area_menu", area);
+    tab_menu(tab, "print_area_menu", area);
     const Response breaks = menu_button(57, "Breaks", "Page Breaks");
     static constexpr std::array<std::string_view, 1> kBreaks = {"pageLayout.breaks"};
     tab.group_prefix_badges(kBreaks, breaks);
-    tab_menu("breaks_menu", breaks);
+    tab_menu(tab, "breaks_menu", breaks);
     const Response titles =
         tab_large(tab, "Print Titles", 105, "Print\nTitles", "Print Titles", false);
     tab.badge("pageLayout.printTitles", titles);
@@ -127,7 +127,12 @@ void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& co
         ImGui::SameLine();
     }
     const std::string label = std::string(name) + "##theme_row";
-    if (ImGui::Button(label.c_str())) {
+    const bool clicked = ImGui::Button(label.c_str());
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    note_menu_entry(name, r);
+    if (clicked) {
         app.dispatch("pageLayout.theme", Json{{"name", std::string(name)}});
         ImGui::CloseCurrentPopup();
     }

@@ -68,7 +68,7 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {"review.nextComment"};
     tab.group_badge(kNotes, notes);
-    tab_menu("notes_menu", notes);
+    tab_menu(tab, "notes_menu", notes);
     tab_separator();
     const model::Sheet* sheet = active_sheet(app);
     const bool locked = sheet && sheet->protection->has_value();

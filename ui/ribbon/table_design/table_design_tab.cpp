@@ -12,6 +12,7 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/draft_text_field.h"
@@ -92,8 +93,9 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     tab.note("More Table Styles", more);
     static constexpr std::array<std::string_view, 1> kStyle = {"table.style"};
     tab.group_badge(kStyle, more);
-    tab_own_menu("table_styles_more", more, false,
-                 [&] { table_style_menu_body(tab.app, tab.context); });
+    ribbon_dropdown(
+        "table_styles_more", more, false, [&] { table_style_menu_body(tab.app, tab.context); },
+        DropdownCloses::ByBody);
 }
 
 }  // namespace
@@ -103,22 +105,7 @@ const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES = {
     "TableStyleLight5", "TableStyleLight6", "TableStyleLight7"};
 
 void table_style_menu_body(App& app, toolkit::Context& context) {
-    (void)context;
-    // One row per built-in style, by name, in the gallery's three groups.
-    const model::Table* t = table_at_active_cell(app);
-    constexpr std::array<std::pair<std::string_view, int>, 3> kGroups = {
-        {{"Light", 21}, {"Medium", 28}, {"Dark", 11}}};
-    for (const auto& [group, count] : kGroups) {
-        ImGui::TextDisabled("%s", std::string(group).c_str());
-        for (int i = 1; i <= count; ++i) {
-            const std::string style = "TableStyle" + std::string(group) + std::to_string(i);
-            if (ImGui::Selectable(style.c_str(), t && t->style == style, 0, ImVec2(220, 0))) {
-                Json params{{"style", style}};
-                if (t) params["table"] = t->name;
-                app.dispatch("table.style", std::move(params));
-            }
-        }
-    }
+    table_style_gallery(app, context, "table.style");
 }
 
 void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {

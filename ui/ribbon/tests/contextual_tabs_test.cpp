@@ -114,22 +114,19 @@ TEST(TableDesignTab, ARenameIsSentOnceAndOnlyForAChangedName) {
     }
 }
 
-TEST(TableDesignTab, MoreTableStylesListsEveryBuiltInStyle) {
+TEST(TableDesignTab, MoreTableStylesOffersEveryBuiltInStyle) {
     TabFixture f(table_design_tab);
     add_tables(f);
     select(f, "B2");
     f.take();
     f.click_control("More Table Styles");
-    ImGuiWindow* popup = TabFixture::open_popup();
-    ASSERT_NE(popup, nullptr);
-    // Light 1–21, Medium 1–28 and Dark 1–11 under three group captions.
-    const float row = ImGui::GetFontSize() + ImGui::GetStyle().ItemSpacing.y;
-    const ImVec2 at(popup->Pos.x + 60, popup->Pos.y + ImGui::GetStyle().WindowPadding.y + row * 2 +
-                                           ImGui::GetFontSize() / 2);
-    f.click(at);
-    EXPECT_EQ(
-        f.take(),
-        Json::array({pair("table.style", {{"style", "TableStyleLight2"}, {"table", "Sales"}})}));
+    ASSERT_NE(TabFixture::open_popup(), nullptr);
+    for (const std::string_view style :
+         {"TableStyleLight21", "TableStyleMedium28", "TableStyleDark11"})
+        EXPECT_NE(f.entries.find(style), nullptr) << style;
+    EXPECT_EQ(f.entries.find("TableStyleDark12"), nullptr);
+    f.click_entry("TableStyleMedium9");
+    EXPECT_EQ(f.take(), Json::array({pair("table.style", {{"style", "TableStyleMedium9"}})}));
     EXPECT_EQ(TabFixture::open_popup(), nullptr);
 }
 

@@ -298,20 +298,17 @@ TEST(DataTab, EachControlSendsItsCommandOrOpensItsDialog) {
 }
 
 TEST(DataTab, WhatIfMenuEntriesRunOrOpenWithEmptyParameters) {
-    const std::vector<Json> expected = {pair("dialog:goalSeek"), pair("data.scenarioManager"),
-                                        pair("data.dataTable")};
-    for (int row = 0; row < 3; ++row) {
+    const std::vector<std::pair<std::string_view, Json>> cases = {
+        {"Goal Seek…", pair("dialog:goalSeek")},
+        {"Scenario Manager…", pair("data.scenarioManager")},
+        {"Data Table…", pair("data.dataTable")}};
+    for (const auto& [label, expected] : cases) {
         TabFixture f(data_tab);
         f.click_control("What-If Analysis");
-        ImGuiWindow* popup = TabFixture::open_popup();
-        ASSERT_NE(popup, nullptr);
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const ImVec2 at(
-            popup->Pos.x + style.WindowPadding.x + 40,
-            popup->Pos.y + style.WindowPadding.y + row * (22 + style.ItemSpacing.y) + 11);
-        f.click(at);
-        EXPECT_EQ(f.take(), Json::array({expected[row]})) << row;
-        EXPECT_EQ(TabFixture::open_popup(), nullptr) << row;
+        ASSERT_NE(TabFixture::open_popup(), nullptr);
+        f.click_entry(label);
+        EXPECT_EQ(f.take(), Json::array({expected})) << label;
+        EXPECT_EQ(TabFixture::open_popup(), nullptr) << label;
     }
 }
 

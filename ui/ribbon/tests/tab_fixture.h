@@ -22,6 +22,8 @@ struct TabFixture : BarFixture {
     // [id, params] for commands, ["dialog:" name, params] for dialogs.
     Json sent = Json::array();
     RibbonControls drawn;
+    // The entries of the open drop-downs, by their shown labels.
+    RibbonControls entries;
     float shift = 0;
 
     explicit TabFixture(TabBody body) {
@@ -39,6 +41,8 @@ struct TabFixture : BarFixture {
         };
         draw = [this, body] {
             drawn.drawn.clear();
+            entries.drawn.clear();
+            const MenuRecording recording(entries);
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos(ImVec2(at.x - shift, at.y));
             body(app, context, &drawn);
@@ -55,6 +59,16 @@ struct TabFixture : BarFixture {
             return none;
         }
         return *r;
+    }
+    // Clicks an entry of the open drop-down by its label.
+    void click_entry(std::string_view label) {
+        const Response* r = entries.find(label);
+        if (!r) {
+            ADD_FAILURE() << "no entry " << label;
+            return;
+        }
+        click(r->center());
+        frames_apart();
     }
     // Clicks a control, first moving the body left when it lies past the
     // window's right edge.

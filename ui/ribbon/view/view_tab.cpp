@@ -97,13 +97,13 @@ void window_buttons(const TabFrame& tab) {
     static constexpr std::array<std::string_view, 3> kFreeze = {
         "view.freezePanes", "view.freezeTopRow", "view.freezeFirstColumn"};
     tab.group_prefix_badges(kFreeze, freeze);
-    tab_menu("freeze_panes_menu", freeze);
+    tab_menu(tab, "freeze_panes_menu", freeze);
     const Response windows =
         tab_large(tab, "Switch Windows", 107, "Switch\nWindows", "Switch Windows", true);
     tab.badge("view.switchWindows", windows);
     const bool requested = std::exchange(tab.app.switch_windows_menu, false);
     const bool by_keys = tab.take_pending("view.switchWindows");
-    tab_menu("switch_windows_menu", windows, requested || by_keys);
+    tab_menu(tab, "switch_windows_menu", windows, requested || by_keys);
 }
 
 void program_columns(const TabFrame& tab) {
