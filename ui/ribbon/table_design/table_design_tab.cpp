@@ -9,6 +9,7 @@
 
 #include "model/objects/table.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_tabs.h"
@@ -67,13 +68,14 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     ImGui::Dummy(ImVec2(12, 1));
     ImGui::SameLine();
     std::optional<std::string_view> picked;
+    auto doc = tab.app.engine->active_document();
+    const model::Theme* theme = doc ? &*(*doc)->workbook().theme : nullptr;
     for (const std::string_view style : TABLE_DESIGN_ROW_STYLES) {
         const std::string id = "table_design_style" + std::string(style);
         const Response r = interact(id, ImVec2(52, 40));
         tab.note(style, r);
         ImDrawList& painter = *ImGui::GetWindowDrawList();
-        painter.AddRectFilled(r.min, r.max, tab.palette.surface_raised.packed(), 2);
-        painter.AddRect(r.min, r.max, tab.palette.separator.packed(), 2);
+        if (theme) paint_table_style_preview(tab.palette, r.min, r.max, *theme, style);
         if (style == table.style)
             painter.AddRect(ImVec2(r.min.x - 2.5f, r.min.y - 2.5f),
                             ImVec2(r.max.x + 2.5f, r.max.y + 2.5f), tab.palette.accent.packed(), 2,

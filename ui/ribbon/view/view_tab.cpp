@@ -10,7 +10,6 @@
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/tab_frame.h"
-#include "ui/widgets/bar_text.h"
 #include "ui/widgets/combo_instances.h"
 
 namespace calvix::ui {
@@ -106,14 +105,14 @@ void window_buttons(const TabFrame& tab) {
     tab_menu(tab, "switch_windows_menu", windows, requested || by_keys);
 }
 
+// The program's own settings; each box carries its caption beside it.
 void program_columns(const TabFrame& tab) {
     App& app = tab.app;
     const std::uint8_t lang = app.ui_state.language;
     tab_column([&] {
-        ImGui::TextUnformatted(std::string(tr("Display theme", lang)).c_str());
         display_theme_combo(tab.context,
-                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark), lang,
-                            dispatcher(app));
+                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark),
+                            lang, dispatcher(app));
         bool animations = app.ui_state.animations;
         if (tab_check(tab, "view.animations", tr("Animations", lang), animations))
             tab.send("view.animations", Json{{"on", animations}});
@@ -124,20 +123,8 @@ void program_columns(const TabFrame& tab) {
                                         .c_str());
     });
     tab_separator();
-    const TextFont caption = family_font("ui", 11.5f);
-    const auto caption_text = [&](std::string_view text) {
-        const std::string_view shown = tr(text, lang);
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const ImVec2 size = text_size(caption, shown);
-        ImGui::Dummy(size);
-        paint_text(*ImGui::GetWindowDrawList(), caption, at, tab.palette.text_secondary, shown);
-    };
     tab_column([&] {
-        caption_text("Interface size");
         interface_size_combo(tab.context, app.ui_state.interface_scale, lang, dispatcher(app));
-    });
-    tab_column([&] {
-        caption_text("Interface language");
         ribbon_language_combo(tab.context, lang, dispatcher(app));
     });
 }
