@@ -1,0 +1,335 @@
+// ostrel-libs/print/pdf/pdf_lexer.cpp — the object parser: literal and hex
+// strings, names with #xx escapes, arrays, dictionaries, numbers and
+// references, each charged to the cursor's object and memory limits.
+#include "ostrel-libs/print/pdf/pdf_lexer.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace ostrel::print {
+
+namespace {
+
+// Byte classes: 1 whitespace, 2 delimiter, 0 regular.
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : {'\0', '\t', '\n', '\f', '\r', ' '})
+        t[static_cast<unsigned char>(c)] = 1;
+    for (unsigned char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'}) t[c] = 2;
+    return t;
+}();
+
+bool regular(unsigned char c) {
+    return kClasses[c] == 0;
+}
+
+std::string_view regular_run(const PdfLexer& lexer) {
+    std::uint64_t end = lexer.position;
+    while (end < lexer.data.size() && regular(static_cast<unsigned char>(lexer.data[end]))) ++end;
+    return lexer.data.substr(lexer.position, end - lexer.position);
+}
+
+// Charges a token's raw length before it is copied.
+bool charge(PdfLexer& lexer, std::size_t bytes) {
+    if (lexer.memory_used + bytes > lexer.memory_limit) {
+        lexer.exceeded = true;
+        return false;
+    }
+    lexer.memory_used += bytes;
+    return true;
+}
+
+int hex_digit(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> parse_name(PdfLexer& lexer) {
+    ++lexer.position;  // the slash
+    const std::string_view run = regular_run(lexer);
+    if (!charge(lexer, run.size() + 1)) return std::nullopt;
+    lexer.position += run.size();
+    if (run.find('#') == std::string_view::npos) return std::string(run);
+    std::string name;
+    name.reserve(run.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (run[i] == '#' && i + 2 < run.size()) {
+            const int hi = hex_digit(static_cast<unsigned char>(run[i + 1]));
+            const int lo = hex_digit(static_cast<unsigned char>(run[i + 2]));
+            if (hi >= 0 && lo >= 0) {
+                name += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        name += run[i];
+    }
+    return name;
+}
+
+std::optional<PdfObject> parse_literal_string(PdfLexer& lexer) {
+    const std::uint64_t start = lexer.position;
+    int level = 0;
+    for (std::uint64_t i = start; i < lexer.data.size(); ++i) {
+        const char c = lexer.data[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '(') {
+            ++level;
+        } else if (c == ')') {
+            if (--level == 0) {
+                const std::size_t length = i + 1 - start;
+                if (!charge(lexer, length)) return std::nullopt;
+                lexer.position = i + 1;
+                return PdfObject::string(std::string(lexer.data.substr(start, length)));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PdfObject> parse_hex_string(PdfLexer& lexer) {
+    const std::uint64_t start = lexer.position;
+    const std::size_t close = lexer.data.find('>', start);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::size_t length = close + 1 - start;
+    if (!charge(lexer, length)) return std::nullopt;
+    lexer.position = close + 1;
+    return PdfObject::string(std::string(lexer.data.substr(start, length)));
+}
+
+std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
+    ++lexer.position;
+    std::vector<PdfObject> elements;
+    for (;;) {
+        skip_whitespace(lexer);
+        if (lexer.position >= lexer.data.size()) return std::nullopt;
+        if (lexer.data[lexer.position] == ']') {
+            ++lexer.position;
+            return PdfObject::make_array(std::move(elements));
+        }
+        auto element = parse_object(lexer, depth + 1);
+        if (!element) return std::nullopt;
+        elements.push_back(std::move(*element));
+    }
+}
+
+std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
+    lexer.position += 2;
+    PdfDictionary dictionary;
+    dictionary.entries.reserve(8);
+    for (;;) {
+        skip_whitespace(lexer);
+        if (lexer.position >= lexer.data.size()) return std::nullopt;
+        const char c = lexer.data[lexer.position];
+        if (c == '>' && lexer.position + 1 < lexer.data.size() &&
+            lexer.data[lexer.position + 1] == '>') {
+            lexer.position += 2;
+            return PdfObject::make_dictionary(std::move(dictionary));
+        }
+        if (c != '/') return std::nullopt;
+        auto key = parse_name(lexer);
+        if (!key) return std::nullopt;
+        auto value = parse_object(lexer, depth + 1);
+        if (!value) return std::nullopt;
+        dict_set_parsed(dictionary, std::move(*key), std::move(*value));
+    }
+}
+
+bool numeric_byte(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+
+std::optional<PdfObject> parse_number_or_reference(PdfLexer& lexer) {
+    const std::string_view run = regular_run(lexer);
+    bool digit = false, all_digits = !run.empty();
+    for (char c : run) {
+        if (!numeric_byte(c)) return std::nullopt;
+        const bool d = c >= '0' && c <= '9';
+        digit = digit || d;
+        all_digits = all_digits && d;
+    }
+    if (!digit) return std::nullopt;
+    lexer.position += run.size();
+    if (all_digits) {
+        std::uint32_t number = 0;
+        const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), number);
+        if (ec == std::errc{} && end == run.data() + run.size()) {
+            const std::uint64_t remembered = lexer.position;
+            const auto generation = read_unsigned(lexer);
+            if (generation && *generation < 65'536 && expect_keyword(lexer, "R"))
+                return PdfObject::make_reference({number, static_cast<std::uint16_t>(*generation)});
+            lexer.position = remembered;
+        }
+    }
+    if (!charge(lexer, run.size())) return std::nullopt;
+    return PdfObject::number(std::string(run));
+}
+
+}  // namespace
+
+PdfLexer PdfLexer::over(std::string_view data, std::uint64_t position, const ParseBudget& budget) {
+    PdfLexer lexer;
+    lexer.data = data;
+    lexer.position = position;
+    lexer.object_limit = budget.cursor_object_limit();
+    lexer.memory_limit = budget.cursor_memory_limit();
+    return lexer;
+}
+
+bool pdf_is_whitespace(unsigned char c) {
+    return kClasses[c] == 1;
+}
+
+bool pdf_is_delimiter(unsigned char c) {
+    return kClasses[c] == 2;
+}
+
+void skip_whitespace(PdfLexer& lexer) {
+    const std::string_view d = lexer.data;
+    std::uint64_t p = lexer.position;
+    while (p < d.size()) {
+        const auto c = static_cast<unsigned char>(d[p]);
+        if (kClasses[c] == 1) {
+            ++p;
+        } else if (c == '%') {
+            while (p < d.size() && d[p] != '\r' && d[p] != '\n') ++p;
+        } else {
+            break;
+        }
+    }
+    lexer.position = p;
+}
+
+std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth) {
+    if (lexer.object_count >= lexer.object_limit) {
+        lexer.exceeded = true;
+        return std::nullopt;
+    }
+    ++lexer.object_count;
+    if (depth > kMaxPdfDepth) return std::nullopt;
+    skip_whitespace(lexer);
+    if (lexer.position >= lexer.data.size()) return std::nullopt;
+    const char c = lexer.data[lexer.position];
+    switch (c) {
+        case '(':
+            return parse_literal_string(lexer);
+        case '<':
+            if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
+                return parse_dictionary(lexer, depth);
+            return parse_hex_string(lexer);
+        case '/': {
+            auto name = parse_name(lexer);
+            if (!name) return std::nullopt;
+            return PdfObject::name(std::move(*name));
+        }
+        case '[':
+            return parse_array(lexer, depth);
+        default:
+            break;
+    }
+    if (numeric_byte(c)) return parse_number_or_reference(lexer);
+    const std::string_view run = regular_run(lexer);
+    std::optional<PdfObject> result;
+    if (run == "null")
+        result = PdfObject::null();
+    else if (run == "true")
+        result = PdfObject::make_bool(true);
+    else if (run == "false")
+        result = PdfObject::make_bool(false);
+    if (result) lexer.position += run.size();
+    return result;
+}
+
+std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer) {
+    skip_whitespace(lexer);
+    const std::string_view run = regular_run(lexer);
+    if (run.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : run)
+        if (c < '0' || c > '9') return std::nullopt;
+    const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
+    if (ec != std::errc{} || end != run.data() + run.size()) return std::nullopt;
+    lexer.position += run.size();
+    return value;
+}
+
+bool expect_keyword(PdfLexer& lexer, std::string_view keyword) {
+    skip_whitespace(lexer);
+    const std::string_view rest =
+        lexer.data.substr(std::min<std::uint64_t>(lexer.position, lexer.data.size()));
+    if (!rest.starts_with(keyword)) return false;
+    if (rest.size() > keyword.size()) {
+        const auto after = static_cast<unsigned char>(rest[keyword.size()]);
+        if (!pdf_is_whitespace(after) && !pdf_is_delimiter(after)) return false;
+    }
+    lexer.position += keyword.size();
+    return true;
+}
+
+namespace {
+
+// The end of a stream's data found by searching for "endstream", less one
+// end-of-line in front of it.
+std::optional<std::uint64_t> searched_stream_end(std::string_view data, std::uint64_t start) {
+    const std::size_t found = data.find("endstream", start);
+    if (found == std::string_view::npos) return std::nullopt;
+    std::uint64_t end = found;
+    if (end >= start + 2 && data[end - 2] == '\r' && data[end - 1] == '\n')
+        end -= 2;
+    else if (end >= start + 1 && (data[end - 1] == '\n' || data[end - 1] == '\r'))
+        end -= 1;
+    return end;
+}
+
+}  // namespace
+
+std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::uint64_t offset,
+                                                    ParseBudget& budget) {
+    if (offset > data.size()) return std::nullopt;
+    PdfLexer lexer = PdfLexer::over(data, offset, budget);
+    const auto number = read_unsigned(lexer);
+    if (!number || *number >= (std::uint64_t{1} << 32)) return std::nullopt;
+    if (!read_unsigned(lexer) || !expect_keyword(lexer, "obj")) return std::nullopt;
+    auto object = parse_object(lexer, 0);
+    if (lexer.exceeded) {
+        budget.exceeded = true;
+        return std::nullopt;
+    }
+    if (!budget.charge_cursor(lexer.object_count, lexer.memory_used)) return std::nullopt;
+    if (!object) return std::nullopt;
+
+    IndirectObject result;
+    result.number = static_cast<std::uint32_t>(*number);
+    if (object->kind == PdfKind::Dictionary && expect_keyword(lexer, "stream")) {
+        std::uint64_t start = lexer.position;
+        if (start < data.size() && data[start] == '\r') {
+            ++start;
+            if (start < data.size() && data[start] == '\n') ++start;
+        } else if (start < data.size() && data[start] == '\n') {
+            ++start;
+        }
+        std::optional<std::string_view> stream;
+        const PdfObject* length_entry = dict_get(object->dictionary, "Length");
+        const auto length = length_entry ? as_integer(*length_entry) : std::nullopt;
+        if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= data.size() - start) {
+            PdfLexer after = lexer;
+            after.position = start + static_cast<std::uint64_t>(*length);
+            if (expect_keyword(after, "endstream"))
+                stream = data.substr(start, static_cast<std::uint64_t>(*length));
+        }
+        if (!stream) {
+            const auto end = searched_stream_end(data, start);
+            if (!end) return std::nullopt;
+            stream = data.substr(start, *end - start);
+        }
+        result.stream = stream;
+    }
+    result.object = std::move(*object);
+    return result;
+}
+
+}  // namespace ostrel::print

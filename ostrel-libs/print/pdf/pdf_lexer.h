@@ -1,0 +1,48 @@
+// ostrel-libs/print/pdf/pdf_lexer.h — the byte cursor with hard limits and
+// the parsers of single PDF objects and of indirect objects with their
+// stream extents. Everything reads from a buffer the caller keeps alive;
+// objects are copied out, stream data only sliced.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ostrel-libs/print/pdf/parse_budget.h"
+#include "ostrel-libs/print/pdf/pdf_object.h"
+
+namespace ostrel::print {
+
+struct PdfLexer {
+    std::string_view data;
+    std::uint64_t position = 0;
+    std::uint64_t object_count = 0;
+    std::uint64_t memory_used = 0;
+    std::uint64_t object_limit = ParseBudget::kCursorObjects;
+    std::uint64_t memory_limit = ParseBudget::kCursorMemory;
+    bool exceeded = false;
+
+    // A cursor at the offset with the budget's per-cursor limits.
+    static PdfLexer over(std::string_view data, std::uint64_t position, const ParseBudget& budget);
+};
+
+struct IndirectObject {
+    PdfObject object;
+    std::optional<std::string_view> stream;  // a slice of the file
+    std::uint32_t number = 0;
+};
+
+inline constexpr int kMaxPdfDepth = 64;
+
+bool pdf_is_whitespace(unsigned char c);
+bool pdf_is_delimiter(unsigned char c);
+void skip_whitespace(PdfLexer& lexer);
+
+std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth);
+std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer);
+bool expect_keyword(PdfLexer& lexer, std::string_view keyword);
+std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::uint64_t offset,
+                                                    ParseBudget& budget);
+
+}  // namespace ostrel::print
