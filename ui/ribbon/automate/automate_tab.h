@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/macros/macro.h"
-#include "ui/ribbon/controls/ribbon_controls.h"
 
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

@@ -3,11 +3,10 @@
 // the outline, the analysis tools and the solver.
 #pragma once
 
-#include "ui/ribbon/controls/ribbon_controls.h"
-
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

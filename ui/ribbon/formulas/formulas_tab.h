@@ -3,11 +3,10 @@
 // commands, and calculation.
 #pragma once
 
-#include "ui/ribbon/controls/ribbon_controls.h"
-
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

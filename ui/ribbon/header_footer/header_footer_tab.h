@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/ribbon/controls/ribbon_controls.h"
-
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ui/app/window_state.h"
-#include "ui/ribbon/controls/ribbon_controls.h"
 
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "model/styles/theme.h"
-#include "ui/ribbon/controls/ribbon_controls.h"
 
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

@@ -7,11 +7,10 @@
 #include <array>
 #include <string_view>
 
-#include "ui/ribbon/controls/ribbon_controls.h"
-
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }

@@ -111,8 +111,8 @@ void program_columns(const TabFrame& tab) {
     const std::uint8_t lang = app.ui_state.language;
     tab_column([&] {
         display_theme_combo(tab.context,
-                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark),
-                            lang, dispatcher(app));
+                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark), lang,
+                            dispatcher(app));
         bool animations = app.ui_state.animations;
         if (tab_check(tab, "view.animations", tr("Animations", lang), animations))
             tab.send("view.animations", Json{{"on", animations}});

@@ -5,11 +5,10 @@
 
 #include <utility>
 
-#include "ui/ribbon/controls/ribbon_controls.h"
-
 namespace calvix::ui {
 
 class App;
+struct RibbonControls;
 namespace toolkit {
 class Context;
 }
