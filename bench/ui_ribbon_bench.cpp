@@ -1,22 +1,28 @@
 // bench/ui_ribbon_bench.cpp — the ribbon drawn headless in a toolkit context
 // without a window: the title bar and the Home tab over a 1,000 × 20
 // workbook with a styled active cell, with keytip mode off and with "H"
-// typed (every badge drawn); the keytip lookups of the Home tab; and the
-// command search's frame over the whole registry; every other tab's frame,
-// and the Circular References list over 100,000 circular cells.
+// typed (every badge drawn); the keytip lookups of the Home tab; the
+// command search's frame over the whole registry; the drop-downs with the
+// most to draw: the longest function category list and the two style
+// galleries; every other tab's frame, and the Circular References list over
+// 100,000 circular cells.
 //
 // Heap allocations are counted by replacing the global operator new.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 
+#include "engine/cmd/formulas/function_list.h"
 #include "engine/commands/command_registry.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -24,6 +30,7 @@
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/ribbon_frame.h"
@@ -184,6 +191,43 @@ void BM_CircularRefsFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CircularRefsFrame);
+// One drop-down held open by its popup id, drawn every frame.
+void run_dropdown(benchmark::State& state, const std::string& popup) {
+    Headless h;
+    bool open = true;
+    Response anchor;
+    anchor.min = ImVec2(40, 40);
+    anchor.max = ImVec2(80, 60);
+    const auto draw = [&] {
+        ribbon_dropdown(h.app, h.context, popup, anchor, std::exchange(open, false));
+    };
+    for (int i = 0; i < 3; ++i) h.frame(draw);
+    const std::int64_t before = g_allocations.load();
+    for (auto _ : state) h.frame(draw);
+    state.counters["heap_allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+                                              static_cast<double>(state.iterations());
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FunctionCategoryMenu(benchmark::State& state) {
+    // The category with the most functions.
+    std::map<std::string, int, std::less<>> counts;
+    for (const engine::FunctionListEntry& e : engine::function_list())
+        ++counts[std::string(e.category)];
+    const auto longest = std::max_element(counts.begin(), counts.end(),
+                                          [](auto& a, auto& b) { return a.second < b.second; });
+    run_dropdown(state, "function_category_menu:" + longest->first);
+    state.SetLabel(longest->first + " (" + std::to_string(longest->second) + ")");
+}
+BENCHMARK(BM_FunctionCategoryMenu);
+
+void BM_GalleryFrame(benchmark::State& state) {
+    const bool tables = state.range(0) == 0;
+    run_dropdown(state, tables ? "table_style_gallery" : "cell_styles_gallery");
+    state.SetLabel(tables ? "tableStyles" : "cellStyles");
+}
+BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace calvix::ui

@@ -32,6 +32,7 @@
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
+#include "ui/widgets/widget_response.h"
 
 namespace ostrel::window {
 struct WindowList;
@@ -94,6 +95,11 @@ struct MainPanels {
     // reach.
     Draw keytip_step;
     std::map<std::string, Draw, std::less<>> ribbon_bodies;
+    // The ribbon's drop-down by popup id for the bars outside the ribbon
+    // (the quick-access toolbar's lists): toggled by a click on `anchor`,
+    // drawn below it; absent, those popups open empty.
+    std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
+        dropdown;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;

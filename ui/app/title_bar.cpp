@@ -129,9 +129,13 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
     if (row.undo.clicked && undo) app.dispatch("edit.undo", Json::object());
     ImGui::SameLine();
-    // The undo list's and the More menu's entries come with the ribbon's
-    // menus; their popups open empty until then.
-    const auto menu = [](const Response& button, const char* popup) {
+    // The undo list's and the More menu's entries are the ribbon's menus;
+    // without the ribbon their popups open empty.
+    const auto menu = [&](const Response& button, const char* popup) {
+        if (app.panels.dropdown) {
+            app.panels.dropdown(app, context, popup, button);
+            return;
+        }
         toggle_popup(button, popup);
         place_below(button);
         if (ImGui::BeginPopup(popup)) {

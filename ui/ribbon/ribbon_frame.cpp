@@ -18,6 +18,7 @@
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
+#include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/data/data_tab.h"
 #include "ui/ribbon/draw/draw_tab.h"
 #include "ui/ribbon/formulas/formulas_tab.h"
@@ -258,6 +259,10 @@ void install_ribbon(App& app) {
         app.panels.ribbon_bodies.insert_or_assign(
             std::string(name),
             [body](App& a, toolkit::Context& context) { body(a, context, nullptr); });
+    app.panels.dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
+                             const Response& anchor) {
+        return ribbon_dropdown(a, context, popup, anchor);
+    };
 }
 
 }  // namespace calvix::ui

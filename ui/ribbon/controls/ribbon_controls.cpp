@@ -4,6 +4,7 @@
 #include "ui/ribbon/controls/ribbon_controls.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -60,18 +61,33 @@ bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_
 
 namespace {
 
-// Opens, places and begins the popup; whether it is open.
+// Opens, places and begins the popup; whether it is open. A fixed `width`
+// is that of the drawing area inside the popup's padding. The popup hangs
+// below the anchor, moved left as far as it must to stay on the screen
+// (by its width in the frame before).
 bool begin_dropdown(const std::string& id, const Response& anchor, bool force_open, float width,
                     float max_height) {
     toggle_popup(anchor, id);
     if (force_open && !ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    ImGui::SetNextWindowPos(ImVec2(anchor.min.x, anchor.max.y));
+    if (!ImGui::IsPopupOpen(id.c_str())) return false;
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const std::string width_text = id + "#width";
+    const ImGuiID width_key = ImGui::GetID(width_text.c_str());
+    const float padding = 2 * ImGui::GetStyle().WindowPadding.x;
+    const float known = width > 0 ? width + padding : storage.GetFloat(width_key, 0);
+    const ImGuiViewport& screen = *ImGui::GetMainViewport();
+    float x = anchor.min.x;
+    if (known > 0) x = std::min(x, screen.WorkPos.x + screen.WorkSize.x - known);
+    ImGui::SetNextWindowPos(ImVec2(std::max(x, screen.WorkPos.x), anchor.max.y));
     const float high = max_height > 0 ? max_height : FLT_MAX;
     if (width > 0)
-        ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, high));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(width + padding, 0),
+                                            ImVec2(width + padding, high));
     else if (max_height > 0)
         ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, high));
-    return ImGui::BeginPopup(id.c_str());
+    if (!ImGui::BeginPopup(id.c_str())) return false;
+    storage.SetFloat(width_key, ImGui::GetWindowWidth());
+    return true;
 }
 
 // A list menu closes on any click inside it, once its entry has run.
@@ -98,9 +114,22 @@ bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup
     if (!layout) return ribbon_dropdown(popup, anchor, force_open);
     if (!begin_dropdown(std::string(popup), anchor, force_open, layout->width, layout->max_height))
         return false;
+    // Escape closes the open drop-down before the grid sees it.
+    if (context.consume_key(toolkit::Key::Escape)) ImGui::CloseCurrentPopup();
     draw_menu_body(app, context, popup);
     end_dropdown(layout->closes);
     return true;
+}
+
+void close_ribbon_dropdown(std::string_view popup) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const std::string id_text(popup);
+    const ImGuiID id = ImGui::GetID(id_text.c_str());
+    for (int i = 0; i < g.OpenPopupStack.Size; ++i)
+        if (g.OpenPopupStack[i].PopupId == id) {
+            ImGui::ClosePopupToLevel(i, true);
+            return;
+        }
 }
 
 bool take_pending_control(App& app, std::string_view command) {

@@ -70,6 +70,9 @@ bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_
 bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup,
                      const Response& anchor, bool force_open = false);
 
+// Closes the drop-down `popup` of the current window when it is open.
+void close_ribbon_dropdown(std::string_view popup);
+
 // Takes the App's pending control request when it names `command`.
 bool take_pending_control(App& app, std::string_view command);
 

@@ -222,7 +222,7 @@ void cell_style_cells(std::span<const std::string_view> names, const model::Them
 }
 
 void table_style_gallery(App& app, toolkit::Context& context, std::string_view command) {
-    ImGui::Dummy(ImVec2(kTableGalleryWidth - 2 * ImGui::GetStyle().WindowPadding.x, 0));
+    ImGui::Dummy(ImVec2(kTableGalleryWidth, 0));
     const model::Theme* theme = active_theme(app);
     if (!theme) return;
     for (const TableStyleFamily& family : kFamilies) {
@@ -234,7 +234,7 @@ void table_style_gallery(App& app, toolkit::Context& context, std::string_view c
 }
 
 void cell_styles_gallery(App& app, toolkit::Context& context) {
-    ImGui::Dummy(ImVec2(kCellGalleryWidth - 2 * ImGui::GetStyle().WindowPadding.x, 0));
+    ImGui::Dummy(ImVec2(kCellGalleryWidth, 0));
     const model::Theme* theme = active_theme(app);
     if (!theme) return;
     for (const CellStyleSection& section : kSections) {

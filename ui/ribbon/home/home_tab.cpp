@@ -38,6 +38,19 @@ void separator(const HomeFrame& home) {
     ImGui::SameLine();
 }
 
+// Whether the keytip keys typed hold `popup` open: they open it while they
+// are typed and close it once they are not (Escape steps back a key, or a
+// further key ran one of its entries).
+bool held_by_keys(std::string_view popup, bool by_keys) {
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const std::string key_text = std::string(popup) + "#by_keys";
+    const ImGuiID key = ImGui::GetID(key_text.c_str());
+    const bool before = storage.GetBool(key, false);
+    storage.SetBool(key, by_keys);
+    if (before && !by_keys) close_ribbon_dropdown(popup);
+    return by_keys;
+}
+
 // The Paste button and its menu, opened by a secondary click at the pointer.
 void paste_button(const HomeFrame& home) {
     const Response r = large_button(home.context, Icon::Paste, "Paste", "Paste", true);
@@ -49,7 +62,8 @@ void paste_button(const HomeFrame& home) {
     if (r.clicked) home.app.paste();
     // The keytips of the Paste group open the menu below the button; a
     // secondary click opens it at the pointer.
-    const bool by_keys = home.app.keytips.on() && (home.keys == "HV" || home.keys == "E");
+    const bool by_keys = held_by_keys(
+        "paste_menu", home.app.keytips.on() && (home.keys == "HV" || home.keys == "E"));
     if (by_keys && !ImGui::IsPopupOpen("paste_menu")) {
         ImGui::OpenPopup("paste_menu");
         ImGui::SetNextWindowPos(ImVec2(r.min.x, r.max.y));
@@ -230,7 +244,8 @@ void cells_group(const HomeFrame& home) {
         // "HO" (Format under Home) and "OC" (on the way to "OCA") open the
         // Format menu while exactly those two keys are typed.
         const bool forced =
-            label == "Format" && home.app.keytips.on() && (home.keys == "HO" || home.keys == "OC");
+            label == "Format" &&
+            held_by_keys(popup, home.app.keytips.on() && (home.keys == "HO" || home.keys == "OC"));
         ribbon_dropdown(home.app, home.context, popup, r, forced);
     }
 }

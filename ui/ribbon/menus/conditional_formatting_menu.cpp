@@ -125,7 +125,13 @@ void clear_rules_menu(App& app, toolkit::Context& context) {
 // A nested menu beside this one; its entries close the whole drop-down.
 template <typename Body>
 void submenu(const char* title, Body&& body) {
-    if (!ImGui::BeginMenu(title)) return;
+    const bool open = ImGui::BeginMenu(title);
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    r.hovered = ImGui::IsItemHovered();
+    note_menu_entry(title, r);
+    if (!open) return;
     body();
     if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
         ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))

@@ -9,6 +9,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "ui/app/app.h"
+#include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/menus/menus.h"
 
@@ -26,6 +27,8 @@ struct MenuBody {
 
 constexpr MenuBodyLayout kList{};
 constexpr MenuBodyLayout kOwnClose{DropdownCloses::ByBody, 0, 0};
+// Wide enough for the ten columns of swatches.
+constexpr MenuBodyLayout kPalette{DropdownCloses::ByBody, 184, 0};
 
 #define CALVIX_MENU(fn) [](App& a, toolkit::Context& c, std::string_view) { fn(a, c); }
 
@@ -34,12 +37,12 @@ bool undo_enabled(const App& app) {
     return !engine::can_undo(*app.engine).has_value();
 }
 
-const std::array<MenuBody, 47> kBodies = {{
+const std::array<MenuBody, 49> kBodies = {{
     // Home
     {"underline_menu", kList, CALVIX_MENU(underline_menu)},
     {"borders_menu", kList, CALVIX_MENU(borders_menu)},
-    {"fill_color_menu", kOwnClose, CALVIX_MENU(fill_color_menu)},
-    {"font_color_menu", kOwnClose, CALVIX_MENU(font_color_menu)},
+    {"fill_color_menu", kPalette, CALVIX_MENU(fill_color_menu)},
+    {"font_color_menu", kPalette, CALVIX_MENU(font_color_menu)},
     {"orientation_menu", kList, CALVIX_MENU(text_orientation_menu)},
     {"merge_menu", kList, CALVIX_MENU(merge_menu)},
     {"accounting_format_menu", kList, CALVIX_MENU(accounting_format_menu)},
@@ -122,8 +125,20 @@ const std::array<MenuBody, 47> kBodies = {{
          function_category_menu(category, a, c);
      }},
     {"notes_menu", kList, CALVIX_MENU(notes_menu)},
+    // Header & Footer: ":1" for the Footer button
+    {"header_footer_presets_menu", kOwnClose,
+     [](App& a, toolkit::Context& c, std::string_view footer) {
+         header_footer_presets_for_editor(a, c, footer == "1");
+     }},
     {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
     {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
+    // Automate: the recent macros the workbook still has come first.
+    {"run_macro_menu", kList,
+     [](App& a, toolkit::Context& c, std::string_view) {
+         std::span<const model::Macro> macros;
+         if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
+         run_macro_menu(existing_recent_macros(a.recent_macros, macros), a, macros, c);
+     }},
 }};
 
 #undef CALVIX_MENU

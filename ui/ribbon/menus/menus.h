@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/macros/macro.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 
 namespace calvix::engine {
@@ -73,6 +74,13 @@ std::span<const std::string_view> palette_symbols() noexcept;
 
 void use_in_formula_menu(App& app, toolkit::Context& context);
 void error_checking_menu(App& app, toolkit::Context& context);
+
+// The Header & Footer tab's presets for the band being edited: `kind` 0
+// default, 1 even pages, 2 first page; `footer` for the Footer button.
+void header_footer_presets_menu(App& app, toolkit::Context& context, std::string_view sheet_name,
+                                std::string_view book_name, std::uint8_t kind, bool footer);
+// The same for the open header and footer editor (nothing without one).
+void header_footer_presets_for_editor(App& app, toolkit::Context& context, bool footer);
 
 // -- Charts and the quick-access toolbar ---------------------------------------
 
@@ -159,13 +167,20 @@ void icon_gallery(App& app, toolkit::Context& context);
 
 void notes_menu(App& app, toolkit::Context& context);
 void calculation_options_menu(App& app, toolkit::Context& context);
+// -- Automate tab ------------------------------------------------------------------
+
+// The recent macros, the workbook's first 30 and "Macros…".
+void run_macro_menu(std::span<const std::string> recent, App& app,
+                    std::span<const model::Macro> macros, toolkit::Context& context);
+
 // The scrolling list of one category's functions (at most 420 points high);
 // only the rows in view are laid out.
 void function_category_menu(std::string_view category, App& app, toolkit::Context& context);
 
 // The body behind a popup id of `ribbon_dropdown`, drawn inside the open
 // popup; whether the id names one. `closes` and `width` tell the popup how
-// it closes and the width it is fixed at (0: as wide as its content).
+// it closes and the width its drawing area is fixed at (0: as wide as its
+// content); `max_height` caps the whole popup (0: none).
 struct MenuBodyLayout {
     DropdownCloses closes = DropdownCloses::OnAnyClick;
     float width = 0;

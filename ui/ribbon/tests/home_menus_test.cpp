@@ -221,6 +221,20 @@ TEST(CommandMenus, AnEntryClosesItsMenuAndMissingIdsOpenAnEmptyOne) {
     EXPECT_TRUE(unknown.labels().empty());
 }
 
+// A drop-down of a button near the right edge moves left to stay on the
+// screen; one with room hangs from its button's left edge.
+TEST(CommandMenus, ADropDownStaysOnTheScreen) {
+    for (const std::string_view popup : {"find_select_menu", "cell_styles_gallery"}) {
+        MenuFixture f{std::string(popup), 1380};
+        const ImGuiWindow* window = BarFixture::open_popup();
+        ASSERT_NE(window, nullptr);
+        EXPECT_LE(window->Pos.x + window->Size.x, 1440.5f) << popup;
+        EXPECT_GE(window->Pos.x, 0) << popup;
+    }
+    MenuFixture f{"find_select_menu", 300};
+    EXPECT_FLOAT_EQ(BarFixture::open_popup()->Pos.x, 300);
+}
+
 TEST(CommandMenus, LabelsFollowTheInterfaceLanguageWhereTheMenuTranslates) {
     MenuFixture f{"underline_menu"};
     f.app.ui_state.language = 1;  // the first language after English

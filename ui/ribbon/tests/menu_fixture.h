@@ -19,8 +19,10 @@ struct MenuFixture : BarFixture {
     RibbonControls entries;
     std::string popup;
     bool open_next = true;
+    float anchor_x = 100;
 
-    explicit MenuFixture(std::string popup_id) : popup(std::move(popup_id)) {
+    explicit MenuFixture(std::string popup_id, float anchor_left = 100)
+        : popup(std::move(popup_id)), anchor_x(anchor_left) {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.push_back(Json::array({id, params}));
         };
@@ -33,8 +35,8 @@ struct MenuFixture : BarFixture {
             entries.drawn.clear();
             const MenuRecording recording(entries);
             Response anchor;
-            anchor.min = ImVec2(100, 60);
-            anchor.max = ImVec2(140, 80);
+            anchor.min = ImVec2(anchor_x, 60);
+            anchor.max = ImVec2(anchor_x + 40, 80);
             ribbon_dropdown(app, context, popup, anchor, std::exchange(open_next, false));
         };
         // The popup opens hidden for a frame while it measures itself.
@@ -73,6 +75,12 @@ struct MenuFixture : BarFixture {
         return out;
     }
 };
+
+// The width of the open popup's drawing area, inside its padding.
+inline float popup_area_width() {
+    const ImGuiWindow* popup = BarFixture::open_popup();
+    return popup ? popup->Size.x - 2 * ImGui::GetStyle().WindowPadding.x : 0;
+}
 
 // One row of a menu's table: the entry clicked, and what it sent and opened
 // as JSON texts ([[id, params], …]).

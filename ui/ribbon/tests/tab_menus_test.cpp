@@ -5,7 +5,10 @@
 
 #include "engine/engine.h"
 #include "menu_fixture.h"
+#include "ui/app/title_bar.h"
+#include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/ribbon_frame.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -67,7 +70,7 @@ TEST(InsertMenus, IconsAndSymbolsAreFixedWidthAndThePicturesAndIconsClose) {
     for (const std::string_view popup : {"icons_menu", "symbol_menu"}) {
         MenuFixture f{std::string(popup)};
         ASSERT_NE(BarFixture::open_popup(), nullptr);
-        EXPECT_FLOAT_EQ(BarFixture::open_popup()->Size.x, 260) << popup;
+        EXPECT_FLOAT_EQ(popup_area_width(), 260) << popup;
     }
     MenuFixture icons{"icons_menu"};
     const std::vector<std::string> names = icons.labels();
@@ -216,6 +219,34 @@ TEST(QuickAccessMenus, UndoListIsEmptyWhileUndoCannotRun) {
     EXPECT_TRUE(f.labels().empty());
 }
 
+// With the ribbon installed, the quick-access toolbar's arrows open the
+// ribbon's lists.
+TEST(QuickAccessMenus, TheToolbarOpensTheRibbonsLists) {
+    BarFixture f;
+    install_ribbon(f.app);
+    Json sent = Json::array();
+    f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+        sent.push_back(Json::array({id, params}));
+    };
+    RibbonControls entries;
+    QuickAccessRow row;
+    f.draw = [&] {
+        entries.drawn.clear();
+        const MenuRecording recording(entries);
+        row = quick_access_toolbar(f.context, f.app, theme::Palette::light());
+    };
+    f.frames(2);
+    f.click(row.more);
+    f.frames(2);
+    ASSERT_NE(entries.find("Calculate Now"), nullptr);
+    f.click(*entries.find("Calculate Now"));
+    EXPECT_EQ(sent, Json::parse(R"([["formulas.calculateNow",{}]])"));
+    f.click(row.undo_list);
+    f.frames(2);
+    EXPECT_TRUE(entries.drawn.empty()) << "an empty undo list shows only its note";
+    EXPECT_NE(BarFixture::open_popup(), nullptr);
+}
+
 TEST(WindowMenus, OneRowPerWindowInWindowOrder) {
     MenuFixture f{"switch_windows_menu"};
     std::vector<WindowMenuEntry> rows = window_menu_entries(*f.app.engine);
@@ -275,6 +306,48 @@ TEST(FormulaMenus, ErrorCheckingOpensItsDialogAndGreysAnEmptyCircularList) {
     MenuFixture f{"error_checking_menu"};
     ASSERT_TRUE(f.click_entry("Error Checking…"));
     EXPECT_EQ(f.take_dialogs(), Json::parse(R"([["errorChecking",{}]])"));
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+TEST(HeaderFooterPresets, APresetClosesTheEditorAndSetsTheEditedBand) {
+    struct Case {
+        std::string_view popup;
+        paper_view::HeaderFooterKind kind;
+        std::string_view label;
+        std::string_view sent;
+    };
+    using K = paper_view::HeaderFooterKind;
+    const Case cases[] = {
+        {"header_footer_presets_menu:1", K::Default, "Page 1 of ?",
+         R"([["pageLayout.headerFooter",{"footer":"&CPage &P of &N","sheet":0}]])"},
+        {"header_footer_presets_menu:0", K::First, "(none)",
+         R"([["pageLayout.headerFooter",{"firstHeader":"","sheet":0}]])"},
+        {"header_footer_presets_menu:0", K::Even, "Sheet1, Page 1",
+         R"([["pageLayout.headerFooter",{"evenHeader":"&C&A, Page &P","sheet":0}]])"},
+        {"header_footer_presets_menu:1", K::Default, "Book1",
+         R"([["pageLayout.headerFooter",{"footer":"&C&F","sheet":0}]])"},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f{std::string(c.popup)};
+        EXPECT_TRUE(f.labels().empty()) << "no editor, no presets";
+        paper_view::HeaderFooterEditor editor;
+        editor.kind = c.kind;
+        editor.footer = c.popup.ends_with("1");
+        paper_view::paper_view_state(f.context).editor = editor;
+        f.reopen();
+        EXPECT_EQ(f.labels(),
+                  (std::vector<std::string>{"(none)", "Page 1", "Page 1 of ?", "Sheet1", "Book1",
+                                            "Sheet1, Page 1", "Book1, Page 1"}));
+        ASSERT_TRUE(f.click_entry(c.label)) << c.label;
+        EXPECT_EQ(f.take(), Json::parse(c.sent)) << c.label;
+        EXPECT_FALSE(paper_view::paper_view_state(f.context).editor.has_value());
+        EXPECT_FALSE(f.is_open());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// ui/ribbon/menus/run_macro_menu.cpp — the Automate tab's Run Macro
+// drop-down: the macros run lately that the workbook still has, the
+// workbook's own macros (at most 30) and the Macros dialog.
+#include <imgui.h>
+
+#include <string>
+
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/ribbon/menus/menus.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr std::size_t kMaxListedMacros = 30;
+
+// Runs a macro by name. Running from the menu asks for the macro runner,
+// which this version does not have yet: the Macros dialog opens instead,
+// where macros are run.
+void run_macro(App& app, std::string_view) {
+    app.open_dialog_by_name("macros", Json::object());
+}
+
+void note(const theme::Palette& palette, std::string_view text) {
+    ImGui::PushStyleColor(
+        ImGuiCol_Text, ImVec4(palette.text_secondary.r / 255.0f, palette.text_secondary.g / 255.0f,
+                              palette.text_secondary.b / 255.0f, 1));
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+void run_macro_menu(std::span<const std::string> recent, App& app,
+                    std::span<const model::Macro> macros, toolkit::Context& context) {
+    const theme::Palette palette = theme::palette(context);
+    const std::uint8_t language = app.ui_state.language;
+    if (!recent.empty()) {
+        note(palette, tr("Recent", language));
+        for (std::size_t i = 0; i < recent.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            const bool clicked = menu_entry_button(context, recent[i], 200).clicked;
+            ImGui::PopID();
+            if (clicked) run_macro(app, recent[i]);
+        }
+        ImGui::Separator();
+    }
+    if (macros.empty()) note(palette, "No macros in this workbook");
+    for (std::size_t i = 0; i < macros.size() && i < kMaxListedMacros; ++i) {
+        const model::Macro& macro = macros[i];
+        ImGui::PushID(static_cast<int>(1000 + i));
+        const Response r = menu_entry_button(context, macro.name, 200);
+        ImGui::PopID();
+        if (r.hovered && !macro.description.empty())
+            ImGui::SetTooltip("%s", macro.description.c_str());
+        if (r.clicked) run_macro(app, macro.name);
+    }
+    ImGui::Separator();
+    if (menu_entry_button(context, tr("Macros…", language), 200).clicked)
+        app.open_dialog_by_name("macros", Json::object());
+}
+
+}  // namespace calvix::ui
