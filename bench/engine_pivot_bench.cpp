@@ -1,11 +1,15 @@
 // engine_pivot_bench — the pivot computation over a prebuilt cache of a
 // million records (flat and nested), a field move through run_command with
 // everything it does (cache from the cells, computation, checks, writing,
-// commit), and a calculated field over a hundred thousand row items. The
-// counter cache_bytes_per_cell is the heap the cache holds per source cell.
+// commit), a calculated field over a hundred thousand row items, and through
+// run_command over the million records: an item filter of 100,000 labels,
+// Show Details of the grand total, and the recommended layouts of a source
+// of six columns. The counter cache_bytes_per_cell is the heap the cache
+// holds per source cell.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,12 +29,15 @@ constexpr std::uint32_t kRecords = 1'000'000;
 constexpr double kFirstDay = 45292;  // 1 January 2024
 
 // Region (`regions` distinct texts), Date (three months), Units, Sales and,
-// with `kinds`, a Kind column of ten texts.
-model::Workbook source_book(std::uint32_t records, std::uint32_t regions, bool kinds) {
+// with `kinds`, a Kind column of ten texts, with `orders` an Order column of
+// a distinct text a record.
+model::Workbook source_book(std::uint32_t records, std::uint32_t regions, bool kinds,
+                            bool orders = false) {
     model::Workbook book;
     model::Sheet& sheet = book.sheet_mut(0);
     std::vector<std::string> headers{"Region", "Date", "Units", "Sales"};
     if (kinds) headers.push_back("Kind");
+    if (orders) headers.push_back("Order");
     for (std::uint32_t c = 0; c < headers.size(); ++c)
         (void)sheet.set_value(0, c, Value::text_from_str(headers[c]));
     std::vector<Value> names;
@@ -53,6 +60,9 @@ model::Workbook source_book(std::uint32_t records, std::uint32_t regions, bool k
         (void)sheet.set_value(r, 2, Value::number(static_cast<double>((x >> 30) % 50 + 1)));
         (void)sheet.set_value(r, 3, Value::number(static_cast<double>((x >> 40) % 10'000) / 100));
         if (kinds) (void)sheet.set_value(r, 4, kind_names[(x >> 50) % 10]);
+        if (orders)
+            (void)sheet.set_value(r, kinds ? 5 : 4,
+                                  Value::text_from_string("O" + std::to_string(r)));
     }
     return book;
 }
@@ -176,6 +186,76 @@ void BM_PivotCalcField(benchmark::State& state) {
     state.SetItemsProcessed(cells);
 }
 BENCHMARK(BM_PivotCalcField)->Unit(benchmark::kMillisecond);
+
+// An engine holding the million-record source on Sheet1 and, with `report`,
+// a pivot of Sum of Sales by Region at Sheet1!H3.
+std::unique_ptr<engine::Engine> pivot_engine(bool report, bool kinds = false, bool orders = false) {
+    auto engine = std::make_unique<engine::Engine>();
+    engine->add_document(engine::Document(source_book(kRecords, 1'000, kinds, orders), "Book1",
+                                          std::nullopt, false));
+    if (report) {
+        auto made = engine::run_command(*engine, "insert.pivotTable",
+                                        {{"source", source_text(kRecords, false)},
+                                         {"destination", "Sheet1!H3"},
+                                         {"rows", "Region"},
+                                         {"values", "Sales"}});
+        if (!made) return nullptr;
+    }
+    return engine;
+}
+
+void BM_PivotFilter(benchmark::State& state) {
+    auto engine = pivot_engine(true);
+    if (!engine) {
+        state.SkipWithError("the pivot was not created");
+        return;
+    }
+    nlohmann::json labels = nlohmann::json::array();
+    for (int i = 0; i < 100'000; ++i) labels.push_back("Region " + std::to_string(i * 7));
+    for (auto _ : state) {
+        auto filtered = engine::run_command(*engine, "pivot.filter",
+                                            {{"field", "Region"}, {"selected", labels}});
+        if (!filtered) state.SkipWithError(filtered.error().text().c_str());
+        engine->documents[0].undo.clear();
+    }
+}
+BENCHMARK(BM_PivotFilter)->Unit(benchmark::kMillisecond);
+
+void BM_PivotShowDetails(benchmark::State& state) {
+    auto engine = pivot_engine(true);
+    if (!engine) {
+        state.SkipWithError("the pivot was not created");
+        return;
+    }
+    // The header at row 3, 1,000 regions, then the grand total.
+    const std::string grand = "I" + std::to_string(3 + 1'000 + 1);
+    for (auto _ : state) {
+        auto listed = engine::run_command(*engine, "pivot.showDetails", {{"cell", grand}});
+        if (!listed) {
+            state.SkipWithError(listed.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        (void)engine::run_command(*engine, "edit.undo", nlohmann::json::object());
+        engine->documents[0].redo.clear();
+        state.ResumeTiming();
+    }
+    // Cells written: the records times their four fields.
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords * 4);
+}
+BENCHMARK(BM_PivotShowDetails)->Unit(benchmark::kMillisecond);
+
+void BM_PivotRecommend(benchmark::State& state) {
+    auto engine = pivot_engine(false, true, true);
+    const nlohmann::json params = {{"source", "Sheet1!$A$1:$F$" + std::to_string(kRecords + 1)}};
+    for (auto _ : state) {
+        auto listed = engine::run_command(*engine, "insert.recommendedPivotTables", params);
+        if (!listed) state.SkipWithError(listed.error().text().c_str());
+        benchmark::DoNotOptimize(listed);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
+}
+BENCHMARK(BM_PivotRecommend)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 // the parts compressed by the save's compression workers (the first argument
 // is the number of workers, 0: the machine's default); a sheet of 10,000
 // pictures over 10 media parts and 10,000 shapes with text, written and read
-// back; and the check that decides which plain formulas are written as
-// one-cell array formulas.
+// back; the check that decides which plain formulas are written as one-cell
+// array formulas; and one pivot cache over 250,000 rows of 4 columns (about
+// 1,000 distinct items a field) built and written as its definition and
+// records parts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
+#include "xlsx/pivot/write/pivot_cache_builder.h"
+#include "xlsx/pivot/write/pivot_cache_writer.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/xlsx_package_writer.h"
@@ -159,6 +163,66 @@ void BM_XlsxDrawings(benchmark::State& state) {
     state.counters["package_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_XlsxDrawings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+using namespace calvix;
+
+// Region and Product texts, Date serials and Amount numbers, each cycling
+// through about 1,000 values with different periods.
+constexpr std::uint32_t kPivotRows = 250000;
+
+const model::Workbook& pivot_workbook() {
+    static const model::Workbook book = [] {
+        model::Workbook b;
+        model::Sheet& sheet = b.sheet_mut(0);
+        const char* headers[] = {"Region", "Product", "Date", "Amount"};
+        for (std::uint32_t c = 0; c < 4; ++c)
+            if (!sheet.set_value(0, c, Value::text_from_str(headers[c]))) std::abort();
+        std::vector<Value> regions, products;
+        for (std::uint32_t i = 0; i < 1000; ++i) {
+            regions.push_back(Value::text_from_string("Region " + std::to_string(i)));
+            products.push_back(Value::text_from_string("Product " + std::to_string(i)));
+        }
+        for (std::uint32_t r = 1; r <= kPivotRows; ++r) {
+            if (!sheet.set_value(r, 0, regions[r % 1000]) ||
+                !sheet.set_value(r, 1, products[(r * 7) % 997]) ||
+                !sheet.set_value(r, 2, Value::number(45000 + r % 1009)) ||
+                !sheet.set_value(r, 3, Value::number((r % 991) * 1.5)))
+                std::abort();
+        }
+        model::PivotTable pivot;
+        pivot.source = "Sheet1!A1:D250001";
+        pivot.rows = {model::PivotField{.source_col = "Region"}};
+        pivot.columns = {model::PivotField{.source_col = "Product"}};
+        pivot.values = {model::PivotValue{.source_col = "Amount"}};
+        sheet.pivots.write() = {pivot};
+        return b;
+    }();
+    return book;
+}
+
+void BM_XlsxPivotCache(benchmark::State& state) {
+    const model::Workbook& book = pivot_workbook();
+    const model::PivotTable& pivot = book.sheet(0).pivots->front();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto built = xlsx::build_pivot_cache(book, 0, pivot);
+        if (!built.build) std::abort();
+        std::string definition = xlsx::pivot_cache_definition_xml(*built.build, false, "rId1");
+        std::string records = xlsx::pivot_cache_records_xml(*built.build, book.sheet(0), false);
+        bytes = definition.size() + records.size();
+        benchmark::DoNotOptimize(definition.data());
+        benchmark::DoNotOptimize(records.data());
+    }
+    const double cells = (kPivotRows + 1) * 4.0;
+    state.counters["source_cells_per_s"] =
+        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["part_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_XlsxPivotCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 // memory; or the text of a kept VML drawing, or kept markup whose
 // relationship ids are rewritten; or the drawing part (beside fixed media and
 // chart parts), a chart part, a chartex part, the theme part or a comments
-// part of a fixed package. Every input
+// part of a fixed package; or the pivot cache definition or the pivot table
+// definition of a fixed package whose sheet holds the pivot's source. Every
+// input
 // must give a workbook or one error, never a crash, a hang or unbounded
 // memory; a workbook that is read must hold at least one sheet. A workbook
 // that is read is then written: writing it twice gives the same bytes, and
@@ -80,6 +82,58 @@ void add_drawing(testing::PackageParts& def, std::uint8_t which, std::string_vie
                            false);
 }
 
+// A sheet holding a 3-column source and a pivot table over it, with its
+// cache: the fuzzed part is the cache definition (13) or the table (14).
+void add_pivot(testing::PackageParts& def, std::uint8_t which, std::string_view part) {
+    const auto inline_text = [](std::string_view ref, std::string_view text) {
+        return "<c r='" + std::string(ref) + "' t='inlineStr'><is><t>" + std::string(text) +
+               "</t></is></c>";
+    };
+    def.sheets[0].xml = testing::worksheet_xml(
+        "<row r='1'>" + inline_text("A1", "Region") + inline_text("B1", "Amount") +
+        inline_text("C1", "Date") + "</row><row r='2'>" + inline_text("A2", "East") +
+        "<c r='B2'><v>5</v></c><c r='C2'><v>45300</v></c></row><row r='3'>" +
+        inline_text("A3", "West") + "<c r='B3'><v>7.5</v></c><c r='C3'><v>45400</v></c></row>");
+    const std::string cache =
+        "<pivotCacheDefinition xmlns='" + testing::kMainNs + "' xmlns:r='" + testing::kRelNs +
+        "'><cacheSource type='worksheet'><worksheetSource ref='A1:C3' sheet='S'/></cacheSource>"
+        "<cacheFields count='4'><cacheField name='Region'><sharedItems><s v='East'/><s "
+        "v='West'/></sharedItems></cacheField><cacheField name='Amount'><sharedItems/>"
+        "</cacheField><cacheField name='Date' numFmtId='14'><sharedItems/><fieldGroup par='3' "
+        "base='2'><rangePr groupBy='months'/><groupItems><s v='&lt;1/8/2024'/><s v='Jan'/><s "
+        "v='Apr'/></groupItems></fieldGroup></cacheField><cacheField name='Years' "
+        "databaseField='0'><fieldGroup base='2'><rangePr groupBy='years'/><groupItems><s "
+        "v='2024'/></groupItems></fieldGroup></cacheField></cacheFields></pivotCacheDefinition>";
+    const std::string table =
+        "<pivotTableDefinition xmlns='" + testing::kMainNs +
+        "' name='P' cacheId='1'><location ref='E3:G9'/><pivotFields count='4'><pivotField "
+        "axis='axisRow' sortType='descending'><items><item x='0' sd='0'/><item x='1' h='1'/>"
+        "<item t='default'/></items></pivotField><pivotField dataField='1'/><pivotField "
+        "axis='axisCol'/><pivotField axis='axisCol'/></pivotFields><rowFields><field x='0'/>"
+        "</rowFields><colFields><field x='3'/><field x='2'/></colFields><pageFields><pageField "
+        "fld='1' item='0'/></pageFields><dataFields><dataField fld='1' subtotal='average' "
+        "showDataAs='percentOfRow' numFmtId='10'/></dataFields><pivotTableStyleInfo "
+        "name='PivotStyleLight16'/></pivotTableDefinition>";
+    const std::string rels_head = "<Relationships xmlns='" + testing::kPkgRelNs + "'>";
+    def.extra.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
+                           rels_head + "<Relationship Id='rId1' Type='" + testing::kRelNs +
+                               "/pivotTable' Target='../pivotTables/pivotTable1.xml'/>"
+                               "</Relationships>",
+                           false);
+    def.extra.emplace_back("xl/pivotTables/_rels/pivotTable1.xml.rels",
+                           rels_head + "<Relationship Id='rId1' Type='" + testing::kRelNs +
+                               "/pivotCacheDefinition' "
+                               "Target='../pivotCache/pivotCacheDefinition1.xml'/></Relationships>",
+                           false);
+    def.extra.emplace_back("xl/pivotTables/pivotTable1.xml",
+                           which == 14 ? std::string(part) : table, false);
+    def.extra.emplace_back("xl/pivotCache/pivotCacheDefinition1.xml",
+                           which == 13 ? std::string(part) : cache, false);
+    def.workbook_inner = "<pivotCaches><pivotCache cacheId='1' r:id='rIdC'/></pivotCaches>";
+    def.workbook_rels = "<Relationship Id='rIdC' Type='" + testing::kRelNs +
+                        "/pivotCacheDefinition' Target='pivotCache/pivotCacheDefinition1.xml'/>";
+}
+
 std::string package_with(std::uint8_t which, std::string_view part) {
     testing::PackageParts def;
     def.deflate = false;  // stored parts keep each run quick
@@ -116,6 +170,10 @@ std::string package_with(std::uint8_t which, std::string_view part) {
         case 9:
         case 10:
             add_drawing(def, which, part);
+            break;
+        case 13:
+        case 14:
+            add_pivot(def, which, part);
             break;
         case 11:
             def.workbook_rels = "<Relationship Id='rIdT' Type='" + testing::kRelNs +
@@ -209,7 +267,7 @@ void fuzz_kept_markup(std::string_view markup) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::uint8_t which = data[0] % 13;
+    const std::uint8_t which = data[0] % 15;
     if (which == 6) {
         fuzz_vml_text(rest);
         return 0;

@@ -24,6 +24,9 @@ CALVIX_PACKAGES=(
     # the readers the PDF tests check every written file with (qpdf --check,
     # pdftotext with the CJK character maps, pdfinfo, pdftoppm)
     poppler-utils poppler-data qpdf
+    # printing goes through CUPS; its tests run a private scheduler with the
+    # daemon's own programs
+    cups-daemon cups-client libcups2-dev
     # rsvg-convert, which draws the charts of exported web pages in the
     # engine's rendering check
     librsvg2-bin

@@ -5,8 +5,9 @@
 # with a private profile, and xlsx_dump of each converted file is compared
 # with xlsx_dump of ours: cell values (numbers to 15 significant digits),
 # formula texts, merged ranges, defined names, note texts, the anchor cells of
-# pictures, the texts of shapes and the kinds and series references of
-# charts. Stops at the first difference.
+# pictures, the texts of shapes, the kinds and series references of charts
+# and the definitions of pivot tables (source, fields, layout and options).
+# Stops at the first difference.
 #
 #   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
 #
@@ -145,9 +146,37 @@ def same_format(code):
     return "".join(x[1] if len(x) == 2 and x[0] == bs and x[1] in " $-,€():+" else x
                    for x in out)
 
-out = []
-for line in sys.stdin:
+def cell_at(a1):
+    m = re.match(r"^([A-Z]+)(\d+)$", a1)
+    col = 0
+    for ch in m.group(1):
+        col = col * 26 + ord(ch) - 64
+    return int(m.group(2)), col
+
+# Calc computes the report of a pivot table into its cells when it opens the
+# file; the engine of Tessary does that after the open. The cells inside a pivot
+# table range are left out of the comparison.
+lines = sys.stdin.readlines()
+reports = []
+for line in lines:
     f = line.rstrip("\n").split("\t")
+    if f[0] == "pivot" and len(f) > 4 and f[4] != "-":
+        corners = [cell_at(x) for x in f[4].split(":")]
+        reports.append((f[1].rsplit("!", 1)[0], corners[0], corners[-1]))
+
+def in_report(ref):
+    sheet, _, a1 = ref.rpartition("!")
+    if not re.match(r"^[A-Z]+\d+$", a1):
+        return False
+    row, col = cell_at(a1)
+    return any(s == sheet and a[0] <= row <= b[0] and a[1] <= col <= b[1] for s, a, b in reports)
+
+out = []
+for line in lines:
+    f = line.rstrip("\n").split("\t")
+    if len(f) >= 4 and f[0] not in ("style", "pivot", "chart", "shape", "picture", "comment") \
+            and in_report(f[0]):
+        continue
     if f[0] in ("style", "row", "col"):
         if not styled:
             continue
@@ -190,6 +219,10 @@ for line in sys.stdin:
     elif f[0] == "chart":
         # Its kind and the references of its series.
         out.append("\t".join([f[0]] + f[2:]))
+    elif f[0] == "pivot":
+        # The whole definition; Calc gives a value field without a format
+        # of its own its custom format General.
+        out.append("\t".join(re.sub(r"^(value .*),General$", r"\1,-", x) for x in f))
     elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
         if f[1] == "number":
             f[2] = "%.15g" % float(f[2])

@@ -11,6 +11,7 @@
 #include "xlsx/import_ops.h"
 #include "xlsx/passthrough/sheet_passthrough.h"
 #include "xlsx/passthrough/workbook_passthrough.h"
+#include "xlsx/pivot/read/pivot_table_reader.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/shared_strings.h"
@@ -115,6 +116,8 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     XlsxReadContext& ctx, ContentTypes& types, model::Workbook& workbook, const XmlElement& root,
     std::span<const PartRelationship> rels) {
     SheetPositionMap positions;
+    PivotCacheIndex pivot_caches;
+    pivot_caches.cache_parts = read_pivot_cache_ids(root, rels);
     const XmlElement* sheets = root.child("sheets");
     if (!sheets) return positions;
     // Every sheet names its part by Id: one map instead of a search per sheet
@@ -148,6 +151,16 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
             }
             ctx.note("sheet \"" + name + "\" could not be read: " + sheet.error().display());
             sheet = model::Sheet(name);
+        }
+        auto pivots = read_pivot_parts(ctx, pivot_caches, rel->target, name);
+        if (!pivots) {
+            if (pivots.error().kind == XlsxError::Kind::TooLarge) {
+                return std::unexpected(std::move(pivots.error()));
+            }
+            ctx.note("PivotTables on sheet \"" + name +
+                     "\" could not be read: " + pivots.error().display());
+        } else if (!pivots->empty()) {
+            sheet->pivots.write() = std::move(*pivots);
         }
         sheet->kept_parts = read_sheet_extras(types, ctx, rel->target, name);
         sheet->read_sheet_id = e.attr_u32("sheetId").value_or(0);

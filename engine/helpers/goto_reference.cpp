@@ -120,6 +120,17 @@ std::optional<std::pair<std::vector<RangeRef>, std::size_t>> resolve_name_ranges
     return std::make_pair(std::move(ranges), *on);
 }
 
+std::optional<std::string> goto_name_label(const model::Workbook& workbook, std::size_t sheet,
+                                           const std::set<std::string>& local,
+                                           const model::DefinedName& name) {
+    if (name.scope && *name.scope != sheet) {
+        if (*name.scope >= workbook.sheets.size()) return std::nullopt;
+        return quote_sheet_name(workbook.sheet(*name.scope).name) + "!" + name.name;
+    }
+    if (!name.scope && local.contains(folded(name.name))) return std::nullopt;
+    return name.name;
+}
+
 std::vector<std::string> goto_named_ranges(const model::Workbook& workbook, std::size_t sheet) {
     std::set<std::string> local;
     for (const model::DefinedName& name : *workbook.names)
@@ -128,17 +139,9 @@ std::vector<std::string> goto_named_ranges(const model::Workbook& workbook, std:
     for (const model::DefinedName& name : *workbook.names) {
         if (name.hidden) continue;
         if (!resolve_name_ranges(workbook, name, sheet, 0)) continue;
-        std::string label;
-        if (name.scope && *name.scope != sheet) {
-            if (*name.scope >= workbook.sheets.size()) continue;
-            label = quote_sheet_name(workbook.sheet(*name.scope).name) + "!" + name.name;
-        } else if (name.scope) {
-            label = name.name;
-        } else {
-            if (local.contains(folded(name.name))) continue;
-            label = name.name;
-        }
-        labels.emplace_back(folded(label), std::move(label));
+        std::optional<std::string> label = goto_name_label(workbook, sheet, local, name);
+        if (!label) continue;
+        labels.emplace_back(folded(*label), std::move(*label));
     }
     std::stable_sort(labels.begin(), labels.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

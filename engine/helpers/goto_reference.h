@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,14 @@ std::optional<GotoTarget> resolve_goto_reference(const model::Workbook& workbook
 std::optional<std::pair<std::vector<RangeRef>, std::size_t>> resolve_name_ranges(
     const model::Workbook& workbook, const model::DefinedName& name, std::size_t sheet,
     std::uint32_t depth);
+
+// The label under which Go To lists `name` from sheet `sheet`: a name of this
+// sheet as it is, a name of another sheet as 'Sheet'!Name (none when its
+// sheet is gone), a workbook-wide one as it is unless `local` (the
+// case-folded names of this sheet's own names) holds it.
+std::optional<std::string> goto_name_label(const model::Workbook& workbook, std::size_t sheet,
+                                           const std::set<std::string>& local,
+                                           const model::DefinedName& name);
 
 // The names to offer from sheet `sheet`, sorted ignoring case: names of this
 // sheet and workbook-wide ones (a local name hides a workbook-wide one of the

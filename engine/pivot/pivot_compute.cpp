@@ -314,8 +314,8 @@ Value divide_by_total(const Value& value, const std::optional<Value>& total) {
 class Computation {
   public:
     Computation(const model::Workbook& workbook, const model::PivotTable& pivot,
-                const PivotCache& cache)
-        : workbook_(workbook), pivot_(pivot), cache_(cache) {}
+                const PivotCache& cache, PivotProbe* probe)
+        : workbook_(workbook), pivot_(pivot), cache_(cache), probe_(probe) {}
 
     std::expected<PivotReport, std::string> run() {
         if (auto r = resolve(); !r) return std::unexpected(r.error());
@@ -328,6 +328,7 @@ class Computation {
     const model::Workbook& workbook_;
     const model::PivotTable& pivot_;
     const PivotCache& cache_;
+    PivotProbe* probe_ = nullptr;
 
     std::vector<ResolvedField> rows_, cols_;
     std::vector<ResolvedValue> values_;
@@ -495,6 +496,10 @@ class Computation {
         const bool collapsing =
             std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
         const std::size_t records = cache_.record_count();
+        if (probe_ && probe_->records) {
+            probe_->records->row_width = rows_.size();
+            probe_->records->col_width = cols_.size();
+        }
         const std::size_t value_slots = std::max<std::size_t>(values_.size(), 1);
         // Bounded by the accumulators the value and extra fields stand for,
         // shared or not.
@@ -510,6 +515,12 @@ class Computation {
             for (std::size_t j = 0; j < cols_.size(); ++j) {
                 ck[j] = col_items_[j].intern(record[cols_[j].col], r);
                 cp[j + 1] = col_trie_.intern(cp[j], ck[j]);
+            }
+            if (probe_ && probe_->records) {
+                PivotProbeRecords& noted = *probe_->records;
+                noted.keys.insert(noted.keys.end(), rk.begin(), rk.end());
+                noted.keys.insert(noted.keys.end(), ck.begin(), ck.end());
+                noted.indices.push_back(r);
             }
             const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
             if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
@@ -647,6 +658,12 @@ class Computation {
     }
 
     // -- layout ---------------------------------------------------------------
+
+    void note_data_cell(std::size_t row, std::size_t col, const Key& row_key, const Key& col_key) {
+        const PivotGridCell at{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)};
+        if (probe_->cells) probe_->cells->insert(at);
+        if (probe_->want && *probe_->want == at) probe_->found.emplace(row_key, col_key);
+    }
 
     struct Grid {
         std::vector<std::vector<ReportCell>> rows;
@@ -1025,7 +1042,10 @@ class Computation {
                     slots[s].value_index ? slots[s].value_index : e.value_index;
                 if (!vi) continue;
                 std::optional<Value> value = cell_value(e.key, columns[slots[s].entry].key, *vi);
-                if (!value || value->is_empty()) continue;
+                if (!value) continue;
+                if (probe_)
+                    note_data_cell(*row, label_width + s, e.key, columns[slots[s].entry].key);
+                if (value->is_empty()) continue;
                 grid.set(*row, label_width + s, std::move(*value), data_style, 0,
                          values_[*vi].number_format);
             }
@@ -1060,8 +1080,8 @@ class Computation {
 
 std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
                                                       const model::PivotTable& pivot,
-                                                      const PivotCache& cache) {
-    return Computation(workbook, pivot, cache).run();
+                                                      const PivotCache& cache, PivotProbe* probe) {
+    return Computation(workbook, pivot, cache, probe).run();
 }
 
 }  // namespace calvix::engine

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/value.h"
@@ -83,11 +85,39 @@ struct PivotReport {
     std::uint32_t width = 0;
 };
 
+// A grid position of a report: row and column from its top-left cell (the
+// filter area included).
+using PivotGridCell = std::pair<std::uint32_t, std::uint32_t>;
+// Item positions of one area, outermost field first.
+using PivotItemKey = std::vector<std::uint32_t>;
+
+// The admitted records of a computation with their full row and column keys,
+// in record order: record k's row key is `keys[k*(row_width+col_width)…]`,
+// its column key follows it.
+struct PivotProbeRecords {
+    std::size_t row_width = 0;
+    std::size_t col_width = 0;
+    std::vector<std::uint32_t> keys;
+    std::vector<std::size_t> indices;
+};
+
+// What a computation notes down for the questions asked of a report already
+// on the sheet; each member is filled only when present on the way in.
+struct PivotProbe {
+    // The data cell whose row and column keys are wanted.
+    std::optional<PivotGridCell> want;
+    std::optional<std::pair<PivotItemKey, PivotItemKey>> found;
+    std::optional<PivotProbeRecords> records;
+    // Every data cell that receives a value (an empty Rank cell included).
+    std::optional<std::set<PivotGridCell>> cells;
+};
+
 // The report of `pivot` over `cache`; one of the limit messages on failure.
 // Reads the workbook only for its date system and to evaluate calculated
 // fields, whose evaluations all draw on one LAMBDA budget.
 [[nodiscard]] std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
                                                                     const model::PivotTable& pivot,
-                                                                    const PivotCache& cache);
+                                                                    const PivotCache& cache,
+                                                                    PivotProbe* probe = nullptr);
 
 }  // namespace calvix::engine

@@ -11,6 +11,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
 #include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_chart_series.h"
 #include "engine/pivot/pivot_compute.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/table.h"
@@ -182,6 +183,9 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
         if (px > current) out.cols.write()[col].size = px;
     }
     out.pivots.write()[pivot_index].last_range = target;
+    // Charts bound to the pivot follow its report.
+    const std::string sheet_name = out.name;
+    update_pivot_charts(workbook, sheet_name, pivot.name, target.start, report);
     return target;
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,6 +248,19 @@ class App : public WindowUiState {
     std::uint64_t viewport_generation_counter = 0;
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> scroll_offsets;
+
+    // The data cells of the last pivot the cell menu asked about, as offsets
+    // from its report's top-left cell (none: they could not be computed), for
+    // that document's edit count, sheet and pivot; any edit moves the count
+    // on, so the answer is never stale.
+    struct PivotDetailsCache {
+        std::uint64_t document = 0;
+        std::uint64_t edit_count = 0;
+        std::uint64_t sheet = 0;
+        std::uint64_t pivot = 0;
+        std::optional<std::set<std::pair<std::uint32_t, std::uint32_t>>> cells;
+    };
+    std::optional<PivotDetailsCache> pivot_details_cache;
 
     HostHooks hooks;
 

@@ -34,16 +34,15 @@ Workers& print_workers() {
 
 }  // namespace
 
-ostrel::print::PrintJobOptions print_job_options(const PrintJobRequest& request) {
-    ostrel::print::PrintJobOptions options;
+ostrel::print::JobSettings print_job_options(const PrintJobRequest& request) {
+    ostrel::print::JobSettings options;
     options.document_name = "Tessary document";
-    options.printer = request.printer;
+    if (!request.printer.empty()) options.printer = request.printer;
     options.copies = std::clamp<std::uint32_t>(request.copies, 1, kMaxPrintCopies);
     options.duplex = request.duplex;
     options.grayscale = request.grayscale;
+    options.collate = true;
     options.fit_to_paper = true;
-    options.auto_rotate = true;
-    options.page_ranges.clear();
     return options;
 }
 
@@ -57,8 +56,8 @@ OneShotReceiver<JobOutcome> spawn_print_job(PrintJobRequest request, std::vector
                             failed]() mutable {
             set_log_thread_name("print-submit");
             try {
-                const ostrel::print::PrintJobOptions options = print_job_options(request);
-                JobOutcome outcome = submit(pdf, options, [](std::uint32_t, std::uint32_t) {});
+                const ostrel::print::JobSettings options = print_job_options(request);
+                JobOutcome outcome = submit(pdf, options, [](std::uint64_t, std::uint64_t) {});
                 sender.send(std::move(outcome));
             } catch (...) {
                 // The sender goes with the thread: the App sees a stopped worker.

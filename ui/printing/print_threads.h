@@ -30,12 +30,12 @@ using PrinterList = std::vector<ostrel::print::PrinterInfo>;
 
 // The print library's submission (replaceable in tests).
 using SubmitFn =
-    std::function<JobOutcome(std::span<const std::uint8_t>, const ostrel::print::PrintJobOptions&,
+    std::function<JobOutcome(std::span<const std::uint8_t>, const ostrel::print::JobSettings&,
                              const ostrel::print::PrintProgress&)>;
 using DiscoverFn = std::function<PrinterList()>;
 
 // The options handed to the print library: copies 0 made 1, above 999 made 999.
-ostrel::print::PrintJobOptions print_job_options(const PrintJobRequest& request);
+ostrel::print::JobSettings print_job_options(const PrintJobRequest& request);
 
 // Starts a "print-submit" thread that submits `pdf`; its handle is kept for
 // join_print_workers.

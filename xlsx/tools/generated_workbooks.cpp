@@ -7,7 +7,9 @@
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
 #include "model/objects/shape.h"
+#include "model/objects/table.h"
 #include "model/phonetic.h"
 
 namespace calvix::xlsx {
@@ -347,6 +349,52 @@ model::Workbook drawings_book() {
     return book;
 }
 
+// A pivot table over a table of 4 columns: Region and Product on the axes,
+// the sum of Sales as its value.
+model::Workbook pivots_book() {
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    s.name = "Data";
+    const char* headers[] = {"Region", "Product", "Units", "Sales"};
+    const char* regions[] = {"East", "West", "East", "North", "West", "East", "North", "West"};
+    const char* products[] = {"Apple", "Pear", "Pear", "Apple", "Plum", "Plum", "Pear", "Apple"};
+    model::Table table;
+    table.id = 1;
+    table.name = "Sales";
+    table.range = RangeRef{{0, 0}, {8, 3}};
+    table.header_row = true;
+    table.style = "TableStyleMedium2";
+    table.banded_rows = true;
+    table.filter_button = true;
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        put(s, 0, c, Value::text_from_str(headers[c]));
+        model::TableColumn column;
+        column.name = headers[c];
+        table.columns.push_back(std::move(column));
+    }
+    for (std::uint32_t r = 1; r <= 8; ++r) {
+        put(s, r, 0, Value::text_from_str(regions[r - 1]));
+        put(s, r, 1, Value::text_from_str(products[r - 1]));
+        put(s, r, 2, Value::number(r * 3));
+        put(s, r, 3, Value::number(r * 12.5));
+    }
+    s.tables.write().push_back(std::move(table));
+    if (!book.add_sheet("Report")) throw std::logic_error("Report");
+    model::PivotTable pivot;
+    pivot.id = 1;
+    pivot.name = "SalesByRegion";
+    pivot.source = "Data!$A$1:$D$9";
+    pivot.anchor = CellRef{2, 0};
+    // The layout, order and extent Calc writes back for such a table.
+    pivot.layout = model::PivotLayout::Outline;
+    pivot.rows = {model::PivotField{.source_col = "Region", .sort = model::PivotSort::None}};
+    pivot.columns = {model::PivotField{.source_col = "Product", .sort = model::PivotSort::None}};
+    pivot.values = {model::PivotValue{.source_col = "Sales", .name = "Sum of Sales"}};
+    pivot.last_range = RangeRef{{2, 0}, {7, 4}};
+    book.sheet_mut(1).pivots.write().push_back(std::move(pivot));
+    return book;
+}
+
 }  // namespace
 
 std::vector<GeneratedWorkbook> generated_workbooks() {
@@ -360,6 +408,7 @@ std::vector<GeneratedWorkbook> generated_workbooks() {
     set.push_back({"newer_values.xlsx", false, newer_values_book()});
     set.push_back({"pictures.xlsx", false, pictures_book()});
     set.push_back({"drawings.xlsx", true, drawings_book()});
+    set.push_back({"pivots.xlsx", true, pivots_book()});
     return set;
 }
 

@@ -9,6 +9,7 @@
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
 #include "model/objects/shape.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -101,6 +102,46 @@ void line_records(std::string& out, const model::Sheet& sheet, bool rows,
     }
 }
 
+// A pivot table's definition after its anchor: name, source, last range,
+// layout and style, the flags, then one field per row, column, value,
+// filter and calculated field.
+void pivot_text(std::string& out, const model::PivotTable& p) {
+    const auto field = [&](std::string_view text) {
+        out += '\t';
+        put_field(out, text);
+    };
+    const auto joined = [](const std::vector<std::string>& texts) {
+        std::string t;
+        for (const std::string& x : texts) t += (t.empty() ? "" : ";") + x;
+        return t;
+    };
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    put_field(out, p.name);
+    field(p.source);
+    field(p.last_range ? p.last_range->to_a1() : "-");
+    field(model::enum_text(p.layout));
+    field(p.style);
+    field(std::string(flag(p.grand_totals_rows)) + flag(p.grand_totals_cols) + flag(p.subtotals) +
+          flag(p.subtotals_top) + flag(p.show_headers) + flag(p.enable_show_details) +
+          flag(p.values_on_rows) +
+          (p.values_position ? " " + std::to_string(*p.values_position) : ""));
+    for (const auto* axis : {&p.rows, &p.columns}) {
+        for (const model::PivotField& f : *axis) {
+            field(std::string(axis == &p.rows ? "row " : "column ") + f.source_col + "," +
+                  std::string(model::enum_text(f.sort)) + "," +
+                  std::string(model::enum_text(f.date_group)) + "," + joined(f.collapsed_items));
+        }
+    }
+    for (const model::PivotValue& v : p.values) {
+        field("value " + v.source_col + "," + std::string(model::enum_text(v.func)) + "," + v.name +
+              "," + std::string(model::enum_text(v.show_as)) + "," + v.number_format.value_or("-"));
+    }
+    for (const model::PivotFilter& f : p.filters)
+        field("filter " + f.source_col + "," + (f.selected ? joined(*f.selected) : "*"));
+    for (const model::PivotCalcField& c : p.calculated_fields)
+        field("calculated " + c.name + "," + c.formula);
+}
+
 }  // namespace
 
 void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view)> line) {
@@ -175,6 +216,12 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
                 out += '\t';
                 put_field(out, series.values);
             }
+            out += '\n';
+            line(out);
+        }
+        for (const model::PivotTable& pivot : *sheet.pivots) {
+            place("pivot", pivot.anchor);
+            pivot_text(out, pivot);
             out += '\n';
             line(out);
         }

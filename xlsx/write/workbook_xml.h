@@ -16,6 +16,7 @@
 
 #include "core/cell_ref.h"
 #include "model/workbook.h"
+#include "xlsx/absolute_range_text.h"
 #include "xlsx/write/sheet_ids.h"
 
 namespace calvix::xlsx {
@@ -40,9 +41,6 @@ std::size_t written_sheet_index(std::size_t k, std::span<const KeptSheet> kept);
 // One sheet entry of the sheet list; the name is cut to 31 characters.
 std::string sheet_entry_xml(std::string_view name, std::uint32_t sheet_id,
                             std::string_view state_attr, std::string_view relationship_id);
-
-// The absolute A1 text of a print range: $A:$B, $1:$2, $C$5, $A$1:$D$10.
-std::string absolute_range_text(const RangeRef& range);
 
 // The whole part. Names left out are described in `left_out`.
 std::string workbook_xml(const model::Workbook& workbook, const WorkbookPartInput& input,

@@ -12,6 +12,8 @@
 #include "model/objects/slicer.h"
 #include "model/objects/sparkline.h"
 #include "xlsx/part_name.h"
+#include "xlsx/pivot/write/pivot_cache_writer.h"
+#include "xlsx/pivot/write/pivot_table_writer.h"
 #include "xlsx/write/cell_pictures_writer.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/write/kept_part_names.h"
@@ -70,7 +72,6 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
-    note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
     // The program's own 64-bit password hash has no form in a package: the
     // sheet is saved protected, without its password.
     if (const auto& protection = *sheet.protection;
@@ -156,6 +157,7 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     const std::vector<KeptSheet>& kept_sheets = kept.sheets;
     SheetIds ids(workbook, kept_sheets);
 
+    PivotSaveState pivots;
     std::string sheet_list;
     const std::size_t sheet_count = workbook.sheets.size();
     for (std::size_t k = 0; k < sheet_count; ++k) {
@@ -164,6 +166,8 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
         sheet_list += write_kept_sheet_entries(kept_sheets, k, false, ids);
         WorksheetOutput output = write_worksheet_part(workbook, k, k == active_tab, package);
         note_unwritten_objects(result.left_out, sheet);
+        write_pivot_cache_parts(pivots, workbook, k, package, output.relationships,
+                                result.left_out);
         package.add(sheet_number_name("xl/worksheets/sheet", n, ".xml"), std::move(output.bytes),
                     kWorksheetType);
         if (!output.relationships.empty()) {
@@ -191,10 +195,20 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     input.external_references = kept.external_references;
     input.chart_name_formulas = package.chart_name_formulas;
     input.full_calc_on_load = package.full_calc_on_load_flag;
+    const std::string pivot_caches = write_pivot_caches_element(pivots, workbook_rels);
+    input.pivot_caches = pivot_caches;
     std::string workbook_text = workbook_xml(workbook, input, result.left_out);
 
+    // The pivot value fields' number formats are listed in the styles part,
+    // whose ids the pivot table parts then name.
     NumFmtTable num_fmts;
-    package.add("xl/styles.xml", write_styles_part(workbook, package.dxfs, {}, num_fmts),
+    const std::vector<std::string> pivot_formats = collect_pivot_number_formats(pivots, workbook);
+    std::string styles_text = write_styles_part(workbook, package.dxfs, pivot_formats, num_fmts);
+    write_pivot_table_part(pivots.pending, workbook, package,
+                           [&](std::string_view code) -> std::optional<std::uint32_t> {
+                               return num_fmt_id(num_fmts, code);
+                           });
+    package.add("xl/styles.xml", std::move(styles_text),
                 "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
     add_relationship(workbook_rels, "styles", "styles.xml");
 

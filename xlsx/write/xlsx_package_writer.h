@@ -5,9 +5,9 @@
 // can hold, no formula under a picture in a cell); then each part writer adds
 // its part to one PackageParts in a fixed order, and the parts are packed
 // into the archive. Besides the bytes, the writer lists what it could not
-// write (names it left out; a sheet's comments, pictures, charts, shapes,
-// sparklines, slicers and pivot tables, whose writers are not part of this
-// version), so that the save can tell the user.
+// write (names it left out; a sheet's slicers, whose writer is not part of
+// this version; pivot tables whose source gives no cache), so that the save
+// can tell the user.
 #pragma once
 
 #include <expected>

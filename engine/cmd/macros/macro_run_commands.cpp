@@ -56,13 +56,18 @@ std::optional<std::string> macro_runtime_enabled(const Engine&) {
     return std::nullopt;
 }
 
+std::optional<std::pair<std::string, JsonValue>> command_step_pair(const model::Step& step) {
+    const auto* command = std::get_if<model::StepKind::Command>(&step.kind.data);
+    if (!command) return std::nullopt;
+    return std::pair{command->id, command->params};
+}
+
 std::vector<std::pair<std::string, JsonValue>> plain_command_steps(
     std::span<const model::Step> steps) {
     std::vector<std::pair<std::string, JsonValue>> out;
-    for (const model::Step& step : steps) {
-        const auto* command = std::get_if<model::StepKind::Command>(&step.kind.data);
-        if (command && step.enabled) out.emplace_back(command->id, command->params);
-    }
+    for (const model::Step& step : steps)
+        if (step.enabled)
+            if (auto pair = command_step_pair(step)) out.push_back(std::move(*pair));
     return out;
 }
 

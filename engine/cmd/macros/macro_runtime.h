@@ -38,6 +38,10 @@ struct MacroRuntime {
 void register_macro_runtime(const MacroRuntime* runtime) noexcept;
 const MacroRuntime* macro_runtime() noexcept;
 
+// (command id, parameters) of a command step; none for repeat, if and stop
+// steps.
+std::optional<std::pair<std::string, JsonValue>> command_step_pair(const model::Step& step);
+
 // (command id, parameters) of each enabled step of a plain macro's steps, in
 // order: what a recording keeps in place of running the macro.
 std::vector<std::pair<std::string, JsonValue>> plain_command_steps(

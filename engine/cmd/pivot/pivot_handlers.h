@@ -23,6 +23,24 @@ CommandResult pivot_list_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_add_field_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_remove_field_command(Engine& engine, const nlohmann::json& params);
 CommandResult pivot_move_field_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_value_settings_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_calculated_field_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_sort_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_filter_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_group_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_collapse_command(Engine& engine, const nlohmann::json& params);
+// "pivot.layout", "pivot.reportLayout" and "pivot.style".
+CommandResult pivot_layout_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_subtotals_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_grand_totals_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_refresh_command(Engine& engine, const nlohmann::json& params);
+CommandResult data_refresh_all_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_change_source_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_show_details_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_options_command(Engine& engine, const nlohmann::json& params);
+CommandResult pivot_delete_command(Engine& engine, const nlohmann::json& params);
+CommandResult insert_pivot_chart_command(Engine& engine, const nlohmann::json& params);
+CommandResult insert_recommended_pivot_tables_command(Engine& engine, const nlohmann::json& params);
 
 // The JSON description of one pivot table ("id", "name", "sheet", "anchor",
 // "range", "source", the four areas, the layout options, calculated fields).

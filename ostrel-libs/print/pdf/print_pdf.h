@@ -51,6 +51,8 @@ inline constexpr std::size_t kMaxPrintPages = 100'000;
 inline constexpr int kMaxPageTreeDepth = 64;
 
 std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes);
+// The result borrows the bytes: a temporary would be gone before it is used.
+std::expected<PrintPdf, std::string> read_print_pdf(std::string&& bytes) = delete;
 
 // Removes every "Contents" entry, keeping the order of the others.
 void remove_contents_entries(PdfDictionary& page);

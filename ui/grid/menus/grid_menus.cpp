@@ -11,6 +11,7 @@
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
+#include "engine/pivot/pivot_probes.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -88,17 +89,6 @@ bool escape(toolkit::Context& context) {
 bool closes_like_header(toolkit::Context& context, const PopupFrame& p, bool already_open) {
     if (escape(context) || unfocused(context)) return true;
     return already_open && any_press() && !p.hovered && pointer_outside(p.rect);
-}
-
-// Show Details for the active cell: inside the first pivot holding it,
-// when that pivot allows it. The value cells of a pivot are not known
-// here, so every cell of its range offers it.
-bool offers_show_details(const model::Sheet& sheet, CellRef active) {
-    for (const model::PivotTable& pivot : *sheet.pivots) {
-        if (!pivot.last_range || !pivot.last_range->contains(active)) continue;
-        return pivot.enable_show_details;
-    }
-    return false;
 }
 
 void filter_by_active_value(App& app) {
@@ -206,15 +196,41 @@ void show_header_menu(App& app, toolkit::Context& context) {
     if (closes_like_header(context, p, already_open)) app.header_menu.reset();
 }
 
+bool offers_show_details(App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return false;
+    const model::Workbook& wb = (*doc)->workbook();
+    const std::size_t sheet_index = (*doc)->active_sheet();
+    if (sheet_index >= wb.sheets.size()) return false;
+    const CellRef active = (*doc)->selection.active;
+    const auto& pivots = *wb.sheet(sheet_index).pivots;
+    for (std::size_t i = 0; i < pivots.size(); ++i) {
+        const model::PivotTable& pivot = pivots[i];
+        if (!pivot.last_range || !pivot.last_range->contains(active)) continue;
+        if (!pivot.enable_show_details) return false;
+        auto& cache = app.pivot_details_cache;
+        if (!cache || cache->document != (*doc)->id || cache->edit_count != (*doc)->edit_count ||
+            cache->sheet != sheet_index || cache->pivot != i) {
+            auto cells = engine::pivot_detail_cells(wb, pivot, sheet_index);
+            cache = App::PivotDetailsCache{(*doc)->id, (*doc)->edit_count, sheet_index, i,
+                                           cells ? std::optional(std::move(*cells)) : std::nullopt};
+        }
+        // Cells that cannot be told apart offer it everywhere; the command
+        // then says what is wrong.
+        if (!cache->cells) return true;
+        return cache->cells->contains(
+            {active.row - pivot.last_range->start.row, active.col - pivot.last_range->start.col});
+    }
+    return false;
+}
+
 void show_cell_menu(App& app, toolkit::Context& context) {
     if (!app.cell_menu) return;
     const CellMenuRequest request = *app.cell_menu;
     bool details = false;
     if (auto doc = app.engine->active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
-        if ((*doc)->active_sheet() < wb.sheets.size())
-            details =
-                offers_show_details(wb.sheet((*doc)->active_sheet()), (*doc)->selection.active);
+        if ((*doc)->active_sheet() < wb.sheets.size()) details = offers_show_details(app);
     }
     const auto items = cell_menu_items(active_copy_mark(app), details);
     const PopupFrame p =

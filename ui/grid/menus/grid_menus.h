@@ -39,6 +39,12 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id);
 // Runs a fill-handle menu choice (a fill mode or "ui:series").
 void run_fill_choice(App& app, std::string_view id, const RangeRef& source, const RangeRef& target);
 
+// Whether the cell menu offers Show Details at the active cell: on the data
+// cells of the first pivot whose report holds it when that pivot allows it
+// (every cell of it when its data cells cannot be computed), asked through
+// the App's cache of the pivot's data cells.
+bool offers_show_details(App& app);
+
 // True for a number cell without a formula whose format is a date format.
 bool source_is_date(const App& app, CellRef cell);
 

@@ -12,7 +12,7 @@ namespace calvix::ui::printing {
 namespace {
 
 using namespace std::chrono_literals;
-using ostrel::print::PrintJobOptions;
+using ostrel::print::JobSettings;
 using ostrel::print::PrintProgress;
 
 template <class T>
@@ -30,22 +30,23 @@ TEST(PrintThreads, OptionsClampCopiesAndNameTheDocument) {
                                                              {999, 999}, {1000, 999}, {5000, 999}};
     for (const auto& [asked, printed] : cases) {
         PrintJobRequest request{"Office", asked, ostrel::print::Duplex::LongEdge, true};
-        const PrintJobOptions options = print_job_options(request);
+        const JobSettings options = print_job_options(request);
         EXPECT_EQ(options.copies, printed) << asked;
         EXPECT_EQ(options.document_name, "Tessary document");
         EXPECT_EQ(options.printer, "Office");
         EXPECT_EQ(options.duplex, ostrel::print::Duplex::LongEdge);
         EXPECT_TRUE(options.grayscale);
-        EXPECT_TRUE(options.fit_to_paper && options.auto_rotate);
-        EXPECT_TRUE(options.page_ranges.empty());
+        EXPECT_TRUE(options.fit_to_paper && options.collate);
     }
+    // No printer chosen: the system's default printer.
+    EXPECT_FALSE(print_job_options(PrintJobRequest{}).printer);
 }
 
 TEST(PrintThreads, AJobSendsTheLibrarysAnswerAndExitWaitsForEveryJob) {
     std::atomic<int> finished{0};
     std::vector<std::uint32_t> copies_seen(2);
     const auto slow = [&](int slot) {
-        return [&, slot](std::span<const std::uint8_t> pdf, const PrintJobOptions& options,
+        return [&, slot](std::span<const std::uint8_t> pdf, const JobSettings& options,
                          const PrintProgress&) -> JobOutcome {
             std::this_thread::sleep_for(50ms);
             copies_seen[static_cast<std::size_t>(slot)] = options.copies;
@@ -92,17 +93,17 @@ TEST(PrintThreads, ExitDoesNotWaitForADiscovery) {
     EXPECT_EQ(std::get<PrinterList>(polled).front().name, "Office");
 }
 
-TEST(PrintThreads, ThisVersionsLibraryFindsNoPrinterAndPrintsNothing) {
+TEST(PrintThreads, TheLibraryRefusesBytesThatAreNoPdf) {
     auto discovery = spawn_printer_discovery();
     Polled<PrinterList> list = wait_for(discovery);
     ASSERT_TRUE(std::holds_alternative<PrinterList>(list));
-    EXPECT_TRUE(std::get<PrinterList>(list).empty());
     auto job = spawn_print_job({"P", 1}, {'%', 'P', 'D', 'F'});
     join_print_workers();
     Polled<JobOutcome> outcome = job.poll();
     ASSERT_TRUE(std::holds_alternative<JobOutcome>(outcome));
     EXPECT_EQ(std::get<JobOutcome>(outcome),
-              JobOutcome(std::unexpected("printing is not available in this version yet")));
+              JobOutcome(std::unexpected(
+                  "the print-ready PDF could not be read for printing: no cross-reference table")));
 }
 
 }  // namespace

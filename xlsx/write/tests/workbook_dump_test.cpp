@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/tools/generated_workbooks.h"
+#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -76,6 +78,27 @@ TEST(WorkbookDump, ManyCellsOfOneLongSharedStringGoOutLineByLine) {
     EXPECT_EQ(cells, 300u);
     EXPECT_LT(largest, text.size() + 64);
     EXPECT_GT(total, 300 * text.size());
+}
+
+TEST(WorkbookDump, APivotTableIsOneLineOfItsDefinition) {
+    for (const GeneratedWorkbook& g : generated_workbooks()) {
+        if (g.file_name != "pivots.xlsx") continue;
+        auto written = write_xlsx_package(g.workbook, WorkbookFlavor::Xlsx, g.file_name, {1});
+        ASSERT_TRUE(written);
+        auto read = read_xlsx_package(written->bytes);
+        ASSERT_TRUE(read);
+        const std::vector<std::string> lines = dump_lines(*read);
+        const auto pivot = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("pivot");
+        });
+        ASSERT_NE(pivot, lines.end());
+        EXPECT_EQ(*pivot,
+                  "pivot\tReport!A3\tSalesByRegion\tData!$A$1:$D$9\tA3:E8\tOutline\t"
+                  "PivotStyleLight16\t1111110\trow Region,None,None,\tcolumn Product,None,None,"
+                  "\tvalue Sales,Sum,Sum of Sales,Normal,-\n");
+        return;
+    }
+    FAIL() << "no pivots.xlsx in the generated set";
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <expected>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ostrel-libs/print/pdf/print_pdf.h"
 
 namespace ostrel::print::testing {
 
@@ -56,6 +60,14 @@ inline std::string one_page_pdf(const std::string& page_extra = "",
     f.stream(4, "", "0 0 m 10 10 l S");
     f.classic(" /Size 5 /Root 1 0 R");
     return f.bytes;
+}
+
+// Reads bytes kept alive for the rest of the test program: a reading
+// borrows its bytes.
+inline std::expected<PrintPdf, std::string> read_kept(std::string bytes) {
+    static std::deque<std::string> kept;
+    kept.push_back(std::move(bytes));
+    return read_print_pdf(kept.back());
 }
 
 }  // namespace ostrel::print::testing

@@ -13,6 +13,7 @@ namespace {
 
 using testing::one_page_pdf;
 using testing::PdfFixture;
+using testing::read_kept;
 
 const std::string kPrefix = "the print-ready PDF could not be read for printing: ";
 
@@ -173,7 +174,7 @@ TEST(PrintPdfRead, ObjectsInsideAnObjectStream) {
 }
 
 TEST(PrintPdfRead, InheritedBoxesAndTheirNormalisation) {
-    const auto pdf = read_print_pdf(
+    const auto pdf = read_kept(
         tree_pdf("<</Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /MediaBox [612 792 0 0]>>",
                  {{3, "<</Type /Page>>"},
                   {4, "<</Type /Page /MediaBox [0 0 300 400] /CropBox [-10 -10 900 900]>>"},
@@ -198,7 +199,7 @@ TEST(PrintPdfRead, RotationAndUserUnit) {
                           {"/Rotate 90.0", 0},
                           {"/UserUnit 1.0", 0}};
     for (const Case& c : cases) {
-        const auto pdf = read_print_pdf(one_page_pdf(std::string(" ") + c.page));
+        const auto pdf = read_kept(one_page_pdf(std::string(" ") + c.page));
         ASSERT_TRUE(pdf) << c.page << pdf.error();
         EXPECT_EQ(pdf->pages[0].rotation, c.rotation) << c.page;
     }
@@ -208,7 +209,7 @@ TEST(PrintPdfRead, RotationAndUserUnit) {
 }
 
 TEST(PrintPdfRead, ContentsForms) {
-    const auto direct = read_print_pdf(
+    const auto direct = read_kept(
         tree_pdf("<</Type /Pages /Kids [3 0 R 6 0 R]>>", {{3, "<</Type /Page /Contents 4 0 R>>"},
                                                           {4, "[5 0 R 5 0 R]"},
                                                           {5, "<</Length 0>>"},
@@ -270,7 +271,7 @@ TEST(PrintPdfRead, AnnotationFlags) {
         {" /Annots [<</Subtype /Link /AP <<>> >>]", true, false},
     };
     for (const Case& c : cases) {
-        const auto pdf = read_print_pdf(one_page_pdf(c.annots));
+        const auto pdf = read_kept(one_page_pdf(c.annots));
         ASSERT_TRUE(pdf) << c.annots;
         EXPECT_EQ(pdf->pages[0].has_annotations, c.has) << c.annots;
         EXPECT_EQ(pdf->pages[0].annotations_print_as_shown, c.as_shown) << c.annots;
@@ -278,11 +279,11 @@ TEST(PrintPdfRead, AnnotationFlags) {
 }
 
 TEST(PrintPdfRead, ResourcesInheritedOnlyWithoutUsableOwnOnes) {
-    const auto pdf = read_print_pdf(
-        tree_pdf("<</Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Resources <</Font <<>> >> >>",
-                 {{3, "<</Type /Page /Resources 30 0 R>>"},
-                  {4, "<</Type /Page /Resources <<>> >>"},
-                  {5, "<</Type /Page>>"}}));
+    const auto pdf =
+        read_kept(tree_pdf("<</Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Resources <</Font <<>> >> >>",
+                           {{3, "<</Type /Page /Resources 30 0 R>>"},
+                            {4, "<</Type /Page /Resources <<>> >>"},
+                            {5, "<</Type /Page>>"}}));
     ASSERT_TRUE(pdf) << pdf.error();
     EXPECT_TRUE(pdf->pages[0].inherited_resources);
     EXPECT_FALSE(pdf->pages[1].inherited_resources);

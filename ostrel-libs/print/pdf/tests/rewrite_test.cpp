@@ -17,6 +17,7 @@ namespace {
 
 using testing::one_page_pdf;
 using testing::PdfFixture;
+using testing::read_kept;
 
 std::string bytes_of(const RewriteResult& r) {
     if (const auto* ok = std::get_if<RewrittenPdf>(&r)) return ok->bytes;
@@ -136,20 +137,20 @@ TEST(RewritePrintPdf, FitWrapsTheContentAndSetsThePaperBoxes) {
 TEST(RewritePrintPdf, FitRefusals) {
     PagePlacement fit;
     fit.kind = PagePlacement::Kind::Fit;
-    const auto annotated = read_print_pdf(one_page_pdf(" /Annots [<</Subtype /Text /F 4>>]"));
+    const auto annotated = read_kept(one_page_pdf(" /Annots [<</Subtype /Text /F 4>>]"));
     EXPECT_EQ(bytes_of(rewrite_print_pdf(*annotated, std::vector{fit}, 1, Sides::OneSided)),
               "error: the print-ready PDF can't be fitted to the paper: flatten page annotations "
               "before using "
               "shrink-to-fit");
     for (const char* fine : {" /Annots null", " /Annots []", " /Annots [<</Subtype /Link>>]"}) {
-        const auto pdf = read_print_pdf(one_page_pdf(fine));
+        const auto pdf = read_kept(one_page_pdf(fine));
         EXPECT_FALSE(bytes_of(rewrite_print_pdf(*pdf, std::vector{fit}, 1, Sides::OneSided))
                          .starts_with("error"))
             << fine;
     }
     PagePlacement beyond;
     beyond.page_index = 1;
-    const auto pdf = read_print_pdf(one_page_pdf());
+    const auto pdf = read_kept(one_page_pdf());
     EXPECT_EQ(bytes_of(rewrite_print_pdf(*pdf, std::vector{beyond}, 1, Sides::OneSided)),
               "error: the print-ready PDF can't be fitted to the paper: no such sheet");
     PrintPdf full = *pdf;
@@ -186,7 +187,7 @@ TEST(LayCopies, CopiesAndBlankPagesInOneDocument) {
     const Case cases[] = {
         {2, 3, Sides::OneSided, 6}, {3, 3, Sides::TwoSided, 11}, {4, 2, Sides::TwoSided, 8}};
     for (const Case& c : cases) {
-        const auto pdf = read_print_pdf(pages_pdf(c.pages));
+        const auto pdf = read_kept(pages_pdf(c.pages));
         ASSERT_TRUE(pdf);
         const std::string out = bytes_of(rewrite_print_pdf(*pdf, {}, c.copies, c.sides));
         const auto again = read_print_pdf(out);
@@ -207,9 +208,9 @@ TEST(LayCopies, CopiesAndBlankPagesInOneDocument) {
 }
 
 TEST(LayCopies, DocumentsThatCannotShareTheCopies) {
-    const auto annotated = read_print_pdf(pages_pdf(2, " /Annots [<</Subtype /Text /F 4>>]"));
+    const auto annotated = read_kept(pages_pdf(2, " /Annots [<</Subtype /Text /F 4>>]"));
     EXPECT_EQ(bytes_of(rewrite_print_pdf(*annotated, {}, 2, Sides::OneSided)), "separate");
-    const auto big = read_print_pdf(pages_pdf(3));
+    const auto big = read_kept(pages_pdf(3));
     PrintPdf many = *big;
     many.pages.resize(50'001, many.pages[0]);
     EXPECT_EQ(bytes_of(rewrite_print_pdf(many, {}, 2, Sides::OneSided)), "separate");

@@ -1,0 +1,121 @@
+// engine/cmd/pivot/charts/pivot_recommend.cpp — recommend_pivots and
+// "insert.recommendedPivotTables", which lists the suggestions or creates one
+// through "insert.pivotTable".
+#include "engine/cmd/pivot/charts/pivot_recommend.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/engine.h"
+#include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_items.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json value_spec(const std::string& field, const char* func) {
+    return Json{{"field", field}, {"func", func}};
+}
+
+}  // namespace
+
+void push_pivot_suggestion(Json& list, std::string title, Json rows, Json columns, Json values) {
+    if (!list.is_array()) list = Json::array();
+    if (list.size() >= kMaxPivotSuggestions) return;
+    Json s = Json::object();
+    s["index"] = list.size();
+    s["title"] = std::move(title);
+    s["rows"] = std::move(rows);
+    s["columns"] = std::move(columns);
+    s["values"] = std::move(values);
+    list.push_back(std::move(s));
+}
+
+bool is_category_field(const model::Workbook& workbook, const PivotCache& cache,
+                       std::size_t field) {
+    if (cache.numeric[field]) return false;
+    // Counting stops past the limit: an identifier column of a million
+    // records is known to be no category after 1,001 items.
+    ItemIndex items(workbook, model::DateGroup::None, cache.number_formats[field]);
+    const std::size_t records = cache.record_count();
+    for (std::size_t r = 0; r < records && items.size() <= kMaxCategoryItems; ++r)
+        items.intern(cache.record(r)[field], r);
+    const std::size_t distinct = items.size();
+    if (distinct < 1 || distinct > kMaxCategoryItems) return false;
+    return records < 3 || distinct < records;
+}
+
+Json recommend_pivots(const model::Workbook& workbook, const PivotCache& cache) {
+    std::vector<std::string> c, m, d;
+    for (std::size_t f = 0; f < cache.width(); ++f) {
+        if (cache.dates[f])
+            d.push_back(cache.names[f]);
+        else if (cache.numeric[f])
+            m.push_back(cache.names[f]);
+        else if (is_category_field(workbook, cache, f))
+            c.push_back(cache.names[f]);
+    }
+    Json list = Json::array();
+    const Json none = Json::array();
+    if (!c.empty() && !m.empty())
+        push_pivot_suggestion(list, "Sum of " + m[0] + " by " + c[0], {c[0]}, none,
+                              {value_spec(m[0], "sum")});
+    if (c.size() >= 2 && !m.empty())
+        push_pivot_suggestion(list, "Sum of " + m[0] + " by " + c[0] + " and " + c[1], {c[0]},
+                              {c[1]}, {value_spec(m[0], "sum")});
+    if (!d.empty() && !m.empty())
+        push_pivot_suggestion(list, "Sum of " + m[0] + " by " + d[0] + " (quarters)",
+                              {Json{{"field", d[0]}, {"group", "quarters"}}}, none,
+                              {value_spec(m[0], "sum")});
+    if (m.size() >= 2 && !c.empty())
+        push_pivot_suggestion(list, "Sum of " + m[0] + " and " + m[1] + " by " + c[0], {c[0]}, none,
+                              {value_spec(m[0], "sum"), value_spec(m[1], "sum")});
+    if (!c.empty())
+        push_pivot_suggestion(list, "Count of " + c[0] + " by " + c[0], {c[0]}, none,
+                              {value_spec(c[0], "count")});
+    if (c.size() >= 2 && !m.empty())
+        push_pivot_suggestion(list, "Average of " + m[0] + " by " + c[1], {c[1]}, none,
+                              {value_spec(m[0], "average")});
+    if (c.empty() && d.empty() && !m.empty())
+        push_pivot_suggestion(list, "Sum of " + m[0], none, none, {value_spec(m[0], "sum")});
+    return list;
+}
+
+CommandResult insert_recommended_pivot_tables_command(Engine& engine, const Json& params) {
+    auto source = pivot_source_arg(engine, params);
+    if (!source) return std::unexpected(source.error());
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    const model::Workbook& wb = (*doc)->workbook();
+    auto cache = build_pivot_cache(wb, *source, (*doc)->active_sheet());
+    if (!cache) return std::unexpected(CommandError::message(cache.error()));
+    Json suggestions = recommend_pivots(wb, *cache);
+    std::optional<std::size_t> apply;
+    if (params.is_object())
+        if (auto it = params.find("apply"); it != params.end()) {
+            if (it->is_number_unsigned())
+                apply = it->get<std::size_t>();
+            else if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
+                apply = static_cast<std::size_t>(it->get<std::int64_t>());
+        }
+    if (!apply) return Json{{"source", *source}, {"suggestions", std::move(suggestions)}};
+    if (*apply >= suggestions.size())
+        return std::unexpected(CommandError::invalid("insert.recommendedPivotTables",
+                                                     "no suggestion with that index"));
+    Json& chosen = suggestions[*apply];
+    Json create = {{"source", *source},
+                   {"rows", chosen["rows"]},
+                   {"columns", chosen["columns"]},
+                   {"values", chosen["values"]}};
+    for (const char* passed : {"destination", "replace"})
+        if (params.contains(passed)) create[passed] = params[passed];
+    auto made = insert_pivot_table_command(engine, create);
+    if (made && made->is_object()) (*made)["suggestion"] = std::move(chosen);
+    return made;
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,150 @@
+// ostrel-libs/print/print_job_writer.cpp — one job from a validated ticket:
+// who makes the copies, the pages fitted to the ticket's paper, the spool
+// file written, then printed once per print job. Nothing reaches the
+// printer before the ticket, the copies and the paper are all settled.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <variant>
+
+#include "ostrel-libs/print/pdf/rewrite_print_pdf.h"
+#include "ostrel-libs/print/print_job.h"
+#include "ostrel-libs/print/print_ticket.h"
+
+namespace ostrel::print {
+
+namespace {
+
+struct CopyPlan {
+    MergedTicket merged;
+    std::uint32_t job_count = 1;
+    std::uint32_t copies_in_document = 1;
+    SheetSides copy_sides = SheetSides::Undetermined;
+};
+
+std::expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const PrintJob& job) {
+    const JobSettings& settings = *job.settings;
+    const std::optional<PrinterCapabilities> caps = spooler.capabilities(job.printer.name);
+    auto merged = merge_print_ticket(job.printer.name, caps, settings, job.page_width,
+                                     job.page_height, job.landscape);
+    if (!merged) return std::unexpected(merged.error());
+    CopyPlan plan{std::move(*merged)};
+    const auto first =
+        verify_ticket(plan.merged.ticket, settings, job.page_count, CapabilityFlags{});
+    const bool collating = settings.collate && job.page_count >= 2 && settings.copies >= 2;
+    if (first && !collating) return plan;
+
+    const CapabilityFlags flags = printer_capability_flags(caps);
+    if (collating && flags.collate == TriState::No) {
+        // The printer cannot collate: the library makes the copies.
+        JobSettings single = settings;
+        single.copies = 1;
+        auto again = merge_print_ticket(job.printer.name, caps, single, job.page_width,
+                                        job.page_height, job.landscape);
+        if (!again) return std::unexpected(again.error());
+        if (auto ok = verify_ticket(again->ticket, single, job.page_count, flags); !ok)
+            return std::unexpected(ok.error());
+        plan.merged = std::move(*again);
+        const std::uint32_t copies = expected_copies(settings.copies);
+        const SheetSides sides = read_ticket_sides(plan.merged.ticket);
+        if (sides == SheetSides::Undetermined) {
+            plan.job_count = copies;
+        } else {
+            plan.copies_in_document = copies;
+            plan.copy_sides = sides;
+        }
+        return plan;
+    }
+    if (!first) {
+        if (auto second = verify_ticket(plan.merged.ticket, settings, job.page_count, flags);
+            !second)
+            return std::unexpected(second.error());
+    }
+    return plan;
+}
+
+std::string file_error(const std::string& detail) {
+    return "the print job could not be written: " + detail;
+}
+
+}  // namespace
+
+std::string describe_print_failure(std::uint32_t job, std::uint32_t job_count,
+                                   const PrintFailure& failure) {
+    std::string text = failure.text;
+    for (const std::string& cause : failure.causes) text += ": " + cause;
+    if (job > 0)
+        text = std::to_string(job) + " of " + std::to_string(job_count) +
+               " copies were sent, each as a job of its own, and the next was not: " + text;
+    return text;
+}
+
+std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const PrintJob& job,
+                                                         const ProgressSend& send) {
+    const JobSettings& settings = *job.settings;
+    auto plan = settle_ticket(spooler, job);
+    if (!plan) return std::unexpected(plan.error());
+
+    // The paper: the ticket's, fitted within the printer's margin, or the
+    // PDF's own size.
+    std::expected<std::vector<PagePlacement>, std::string> placements;
+    if (settings.fit_to_paper) {
+        const double margin = printable_margin_points(plan->merged.ticket);
+        const double w = plan->merged.paper_width * 72.0 / 25'400.0;
+        const double h = plan->merged.paper_height * 72.0 / 25'400.0;
+        const double longer = std::max(w, h), shorter = std::min(w, h);
+        placements = job.landscape
+                         ? check_paper_sizes(job.document->pages, longer, shorter, true, margin)
+                         : check_paper_sizes(job.document->pages, shorter, longer, true, margin);
+    } else {
+        placements =
+            check_paper_sizes(job.document->pages, job.page_width, job.page_height, false, 0);
+    }
+    if (!placements) return std::unexpected(placements.error());
+
+    std::string_view spooled(reinterpret_cast<const char*>(job.pdf.data()), job.pdf.size());
+    std::string rewritten;
+    if (plan->copy_sides != SheetSides::Undetermined) {
+        const Sides sides =
+            plan->copy_sides == SheetSides::Duplex ? Sides::TwoSided : Sides::OneSided;
+        RewriteResult r =
+            rewrite_print_pdf(*job.document, *placements, plan->copies_in_document, sides);
+        if (auto* e = std::get_if<RewriteError>(&r)) return std::unexpected(e->message);
+        if (auto* ok = std::get_if<RewrittenPdf>(&r); ok && ok->bytes != spooled) {
+            rewritten = std::move(ok->bytes);
+            spooled = rewritten;
+        } else {
+            // The copies could not be laid into the document: one job each.
+            plan->copy_sides = SheetSides::Undetermined;
+            plan->job_count = plan->copies_in_document;
+        }
+    }
+    if (plan->copy_sides == SheetSides::Undetermined && !placements->empty()) {
+        RewriteResult r = rewrite_print_pdf(*job.document, *placements, 1, Sides::SeparatePasses);
+        if (auto* e = std::get_if<RewriteError>(&r)) return std::unexpected(e->message);
+        if (auto* ok = std::get_if<RewrittenPdf>(&r)) {
+            rewritten = std::move(ok->bytes);
+            spooled = rewritten;
+        }
+    }
+
+    {
+        std::ofstream out(job.spool_path, std::ios::binary | std::ios::trunc);
+        if (!out) return std::unexpected(file_error(std::strerror(errno)));
+        out.write(spooled.data(), static_cast<std::streamsize>(spooled.size()));
+        out.flush();
+        if (!out) return std::unexpected(file_error(std::strerror(errno)));
+    }
+
+    const std::uint64_t n = job.page_count;
+    for (std::uint32_t j = 0; j < plan->job_count; ++j) {
+        send(j * n, n * plan->job_count);
+        auto printed = spooler.print_file(job.printer.name, job.spool_path, plan->merged.ticket,
+                                          [&] { send((j + 1) * n, n * plan->job_count); });
+        if (!printed)
+            return std::unexpected(describe_print_failure(j, plan->job_count, printed.error()));
+    }
+    return PrintOutcome{plan->job_count, plan->copies_in_document, plan->copy_sides};
+}
+
+}  // namespace ostrel::print

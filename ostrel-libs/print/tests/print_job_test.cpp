@@ -1,0 +1,288 @@
+// ostrel-libs/print/tests/print_job_test.cpp — the job side over a print
+// system of the test's own: spool names, paper candidates, ticket checks,
+// discovery order, the submission's refusals, the copies strategy,
+// progress and a crashing job.
+#include "ostrel-libs/print/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ostrel-libs/print/print_filters.h"
+#include "ostrel-libs/print/print_ticket.h"
+#include "ostrel-libs/print/tests/test_pdfs.h"
+#include "pdf/pdf_document.h"
+
+namespace ostrel::print {
+namespace {
+
+using testing::as_bytes;
+using testing::writer_pdf;
+
+MediaSizeEntry a4() {
+    return {"iso_a4_210x297mm", 210'000, 297'000, 4'000, 4'000, 4'000, 4'000};
+}
+
+PrinterCapabilities office_caps() {
+    PrinterCapabilities c;
+    c.media = {a4(), {"na_letter_8.5x11in", 215'900, 279'400}};
+    c.default_media = a4();
+    c.sides = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+    c.color_modes = {"color", "monochrome"};
+    c.default_color_mode = "color";
+    c.collates = true;
+    c.copies_max = 999;
+    c.orientations = {3, 4, 5, 6};
+    c.scaling = {"auto", "none"};
+    c.default_scaling = "auto";
+    return c;
+}
+
+// A print system of the test's own: printers, capabilities, and the files
+// it was asked to print with their tickets.
+struct FakeSpooler : Spooler {
+    std::vector<PrinterRecord> printers{{"Office", "", true}};
+    std::optional<PrinterCapabilities> caps = office_caps();
+    int enumerations = 0;
+    bool crash = false;
+    std::vector<std::pair<std::string, SpoolTicket>> printed;  // spool bytes, ticket
+
+    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+        ++enumerations;
+        return printers;
+    }
+    std::optional<PrinterCapabilities> capabilities(const std::string&) override { return caps; }
+    std::expected<void, PrintFailure> print_file(const std::string&,
+                                                 const std::filesystem::path& spool,
+                                                 const SpoolTicket& ticket,
+                                                 const std::function<void()>& sent) override {
+        if (crash) throw std::runtime_error("driver crashed");
+        std::ifstream in(spool, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        printed.emplace_back(text.str(), ticket);
+        sent();
+        return {};
+    }
+};
+
+JobSettings settings(std::uint32_t copies = 1) {
+    JobSettings s;
+    s.document_name = "Tessary document";
+    s.copies = copies;
+    return s;
+}
+
+TEST(SpoolFileName, SafeNamesForTheQueue) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Q3 report.PDF", "Q3 report.pdf"},
+        {"a/b:c", "a_b_c.pdf"},
+        {"con.txt", "_con.txt.pdf"},
+        {"...", "Print.pdf"},
+        {"CON", "_CON.pdf"},
+        {"lpt9.txt", "_lpt9.txt.pdf"},
+        {"COM10", "COM10.pdf"},
+        {"", "Print.pdf"},
+        {" . . ", "Print.pdf"},
+        {"Bericht.Pdf", "Bericht.Pdf.pdf"},
+        {"Отчёт 1", "Отчёт 1.pdf"},
+        {std::string(150, 'x'), std::string(100, 'x') + ".pdf"},
+    };
+    for (const auto& [name, spool] : cases) EXPECT_EQ(spool_file_name(name), spool) << name;
+}
+
+TEST(PrintFilters, PaperCandidatesAndPrinterNames) {
+    const std::vector<MediaSizeEntry> media = {
+        {"letter turned", 279'400, 215'900}, {"near", 216'150, 279'400}, {"far", 216'151, 279'400}};
+    const auto c = media_size_candidates(media, 0, 215'900, 279'400);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].distance, 0u);
+    EXPECT_EQ(c[1].distance, 250u);
+    std::vector<PrinterInfo> names = {{"A"}, {"A"}, {"B"}, {"b"}};
+    dedup_printer_names(names);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2].name, "b");
+}
+
+TEST(PrintTicket, VerificationRefusesWhatTheDriverDropped) {
+    SpoolTicket t;
+    t.copies = 999;
+    t.collated = true;
+    t.sides = "one-sided";
+    t.color_mode = "color";
+    JobSettings s = settings(1'500);
+    EXPECT_TRUE(verify_ticket(t, s, 3, {}));
+    t.copies = 998;
+    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
+              "the printer's driver did not retain the requested copy count; nothing was sent");
+    t.copies = 999;
+    t.collated = false;
+    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
+              "the printer's driver did not retain the requested collation; nothing was sent");
+    EXPECT_TRUE(verify_ticket(t, s, 1, {}));  // one page: collation does not matter
+    EXPECT_EQ(verify_ticket(t, s, 3, {TriState::Yes, TriState::Yes, TriState::No}).error(),
+              "the printer's driver can't collate copies; nothing was sent (turn collation off, or "
+              "print one copy "
+              "at a time)");
+    t.collated = true;
+    s.duplex = Duplex::LongEdge;
+    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
+              "the printer's driver did not retain the requested simplex/duplex setting; nothing "
+              "was sent");
+    s.duplex = Duplex::Off;
+    t.sides = "";
+    EXPECT_TRUE(verify_ticket(t, s, 3, {TriState::No, TriState::Yes, TriState::Yes}));
+    EXPECT_FALSE(verify_ticket(t, s, 3, {}));
+    s.duplex = Duplex::PrinterDefault;
+    s.grayscale = true;
+    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
+              "the printer's driver did not retain the requested grayscale; nothing was sent");
+    EXPECT_TRUE(verify_ticket(t, s, 3, {TriState::Yes, TriState::No, TriState::Yes}));
+    t.color_mode = "monochrome";
+    EXPECT_TRUE(verify_ticket(t, s, 3, {}));
+}
+
+TEST(PrintTicket, MergeChoosesThePrintersPaperOrRefuses) {
+    const auto merged = merge_print_ticket("Office", office_caps(), settings(), 612, 792, false);
+    ASSERT_TRUE(merged) << merged.error();
+    EXPECT_EQ(merged->ticket.media->name, "na_letter_8.5x11in");
+    EXPECT_EQ(merged->ticket.scaling, "none");
+    JobSettings exact = settings();
+    exact.fit_to_paper = false;
+    EXPECT_EQ(merge_print_ticket("Office", office_caps(), exact, 595.0 + 300, 842.0, false).error(),
+              "Office has no 12.43 × 11.69 inch paper; choose a paper size it has, or add this one "
+              "in its driver");
+    // Fitting: the printer's default paper.
+    const auto fitted = merge_print_ticket("Office", office_caps(), settings(), 900, 842, true);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->ticket.media->name, "iso_a4_210x297mm");
+    PrinterCapabilities portrait_only = office_caps();
+    portrait_only.orientations = {3};
+    EXPECT_EQ(merge_print_ticket("Office", portrait_only, settings(), 842, 595, true).error(),
+              "the printer's driver changed the orientation; nothing was sent");
+    PrinterCapabilities roll = office_caps();
+    roll.media = {};
+    roll.default_media = MediaSizeEntry{"roll", 210'000, 0};
+    EXPECT_EQ(merge_print_ticket("Office", roll, settings(), 595, 842, false).error(),
+              "the printer's driver gave a paper without a size (a roll?); nothing was sent");
+}
+
+TEST(PrintDiscovery, SortedOnceEachWithoutBlankNames) {
+    FakeSpooler spooler;
+    spooler.printers = {{"B"}, {"a"}, {"A", "", true}, {"B"}, {"   "}};
+    const auto list = discover_printers_with(spooler);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "A");
+    EXPECT_TRUE(list[0].is_default);
+    EXPECT_EQ(list[1].name, "B");
+    EXPECT_EQ(list[2].name, "a");
+    EXPECT_EQ(list[0].duplex_support, DuplexSupport::Offered);
+    spooler.caps.reset();
+    EXPECT_EQ(discover_printers_with(spooler)[0].duplex_support, DuplexSupport::Undetermined);
+}
+
+TEST(PrintSubmission, RefusalsInTheirOrder) {
+    FakeSpooler spooler;
+    const std::string mixed = [] {
+        calvix::pdf::PdfDocument doc;
+        doc.add_page(612, 792);
+        doc.add_page(595.28f, 841.89f);
+        return calvix::pdf::write_pdf(std::move(doc));
+    }();
+    JobSettings exact = settings();
+    exact.fit_to_paper = false;
+    EXPECT_TRUE(submit_print_job_with(spooler, as_bytes(mixed), exact, {})
+                    .error()
+                    .starts_with("Windows prints one paper size per job: sheet 2"));
+    EXPECT_EQ(spooler.enumerations, 0);
+    const std::string pdf = writer_pdf(1);
+    spooler.printers = {{"Office"}};
+    EXPECT_EQ(submit_print_job_with(spooler, as_bytes(pdf), settings(), {}).error(),
+              "there is no default printer; choose a printer");
+    JobSettings other = settings();
+    other.printer = "office";
+    EXPECT_EQ(submit_print_job_with(spooler, as_bytes(pdf), other, {}).error(),
+              "the printer is not available: office (reopen Print to refresh the list)");
+    const std::string not_pdf = "not a pdf";
+    EXPECT_EQ(submit_print_job_with(spooler, as_bytes(not_pdf), settings(), {}).error(),
+              "the print-ready PDF could not be read for printing: no cross-reference table");
+    EXPECT_TRUE(spooler.printed.empty());
+}
+
+TEST(PrintSubmission, ThePrinterCollatesOrTheLibraryLaysTheCopiesOut) {
+    const std::string pdf = writer_pdf(3);
+    FakeSpooler collating;
+    EXPECT_EQ(submit_print_job_with(collating, as_bytes(pdf), settings(2), {}),
+              "spooled 3 sheet(s)");
+    ASSERT_EQ(collating.printed.size(), 1u);
+    EXPECT_EQ(collating.printed[0].second.copies, 2u);
+    EXPECT_TRUE(collating.printed[0].second.collated);
+
+    FakeSpooler plain;
+    plain.caps->collates = false;
+    JobSettings two_sided = settings(2);
+    two_sided.duplex = Duplex::LongEdge;
+    EXPECT_EQ(submit_print_job_with(plain, as_bytes(pdf), two_sided, {}),
+              "spooled 3 sheet(s) 2 times, collated");
+    ASSERT_EQ(plain.printed.size(), 1u);
+    EXPECT_EQ(plain.printed[0].second.copies, 1u);
+    // Two copies of three pages, a blank back between them.
+    const auto laid = read_print_pdf(plain.printed[0].first);
+    ASSERT_TRUE(laid) << laid.error();
+    EXPECT_EQ(laid->pages.size(), 7u);
+
+    FakeSpooler stapler;
+    stapler.caps->collates = false;
+    stapler.caps->default_sides = "";
+    stapler.caps->sides = {};
+    EXPECT_EQ(submit_print_job_with(stapler, as_bytes(pdf), settings(2), {}),
+              "spooled 3 sheet(s) as 2 jobs, one per collated copy");
+    EXPECT_EQ(stapler.printed.size(), 2u);
+}
+
+TEST(PrintSubmission, FittingGivesThePapersPagesAndTheSpoolFolderGoes) {
+    FakeSpooler spooler;
+    const std::string letter = writer_pdf(2, 612, 792);
+    spooler.caps->media = {a4()};
+    ASSERT_TRUE(submit_print_job_with(spooler, as_bytes(letter), settings(), {}));
+    const auto printed = read_print_pdf(spooler.printed.at(0).first);
+    ASSERT_TRUE(printed) << printed.error();
+    EXPECT_NEAR(printed->pages[0].media_box[2], 595.2756, 0.01);
+    EXPECT_NEAR(printed->pages[0].media_box[3], 841.8898, 0.01);
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("ostrel-print-")) << e.path();
+}
+
+TEST(PrintSubmission, ProgressAndACrashingJob) {
+    FakeSpooler spooler;
+    spooler.caps->collates = false;
+    spooler.caps->sides = {};
+    spooler.caps->default_sides = "";
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+    const std::string pdf = writer_pdf(3);
+    ASSERT_TRUE(
+        submit_print_job_with(spooler, as_bytes(pdf), settings(2),
+                              [&](std::uint64_t d, std::uint64_t t) { seen.emplace_back(d, t); }));
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+        {0, 6}, {3, 6}, {3, 6}, {6, 6}};
+    EXPECT_EQ(seen, expected);
+    spooler.crash = true;
+    EXPECT_EQ(
+        submit_print_job_with(spooler, as_bytes(pdf), settings(), {}).error(),
+        "the print job stopped unexpectedly; check the printer's queue before printing again");
+}
+
+TEST(PrintFailureText, CausesAndEarlierCopies) {
+    const PrintFailure f{"Print job failed, was canceled, or timed out", {"aborted-by-system"}};
+    EXPECT_EQ(describe_print_failure(0, 1, f),
+              "Print job failed, was canceled, or timed out: aborted-by-system");
+    EXPECT_EQ(describe_print_failure(2, 4, f),
+              "2 of 4 copies were sent, each as a job of its own, and the next was not: Print job "
+              "failed, was "
+              "canceled, or timed out: aborted-by-system");
+}
+
+}  // namespace
+}  // namespace ostrel::print
