@@ -15,6 +15,7 @@
 #include "mcp/control_auth.h"
 #include "ui/app/app.h"
 #include "ui/app/theme_channel.h"
+#include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
@@ -82,6 +83,7 @@ int run_app(std::span<const std::string> args) {
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
     ui::install_ribbon(*app);
+    ui::backstage::install_backstage(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
     app->desktop_theme = ui::spawn_desktop_theme_watcher();

@@ -25,6 +25,7 @@
 #include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
+#include "ui/app/update_check.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
@@ -101,6 +102,9 @@ struct MainPanels {
     // drawn below it; absent, those popups open empty.
     std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
         dropdown;
+    // The File view, drawn in place of the ribbon and the sheet while the
+    // App holds a BackstageState; absent, a notice says it is missing.
+    Draw backstage;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -156,6 +160,10 @@ class App : public WindowUiState {
     std::optional<Dialog> open_dialog(const std::string& name, Json params);
     void open_backstage(BackstagePage page);
     void close_backstage();
+    // Protect Workbook: unprotects a structure locked without a password at
+    // once, asks for the password of one locked with it, else opens the
+    // protecting dialog.
+    void toggle_workbook_protection();
 
     // -- Files ----------------------------------------------------------------
 
@@ -236,6 +244,9 @@ class App : public WindowUiState {
     std::optional<std::string> task_pane;
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
+
+    // The update checks (inactive while no updater is installed).
+    UpdateDriver updates;
 
     printing::PrintDialog print_dialog;
     std::optional<printing::PrintStatus> last_print_status;

@@ -185,9 +185,9 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
             } else if (auto p = parse_backstage_page(name)) {
                 open_backstage(*p);
             } else {
-                return std::unexpected(
-                    "unknown File page " + quote_name(name) +
-                    " (use home, new, open, info, saveAs, print, export, options or close)");
+                return std::unexpected("unknown File page " + quote_name(name) +
+                                       " (use home, new, open, info, saveAs, print, export, "
+                                       "options, account or close)");
             }
         } else {
             open_backstage(BackstagePage::Home);

@@ -99,11 +99,23 @@ void App::open_backstage(BackstagePage page) {
     if (backstage)
         backstage->page = page;
     else
-        backstage = BackstageState{page, "xlsx"};
+        backstage = BackstageState(page);
 }
 
 void App::close_backstage() {
     backstage.reset();
+}
+
+void App::toggle_workbook_protection() {
+    auto doc = engine->active_document();
+    if (doc && (*doc)->workbook().protected_structure) {
+        if (!(*doc)->workbook().structure_password)
+            dispatch("review.protectWorkbook", Json{{"on", false}});
+        else
+            open_dialog_by_name("unprotectWorkbook", Json::object());
+        return;
+    }
+    open_dialog_by_name("protectWorkbook", Json::object());
 }
 
 }  // namespace calvix::ui

@@ -38,9 +38,11 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
     ImGui::Begin("calvix.main", nullptr, kFlags);
     title_bar(app, context, palette);
-    if (app.backstage) {
-        // The File view replaces the sheet while it is open; its pages come
-        // with a later version, so it says so and offers the way back.
+    if (app.backstage && app.panels.backstage) {
+        app.panels.backstage(app, context);
+    } else if (app.backstage) {
+        // The File view replaces the sheet while it is open; without its
+        // library installed it says so and offers the way back.
         ImGui::TextUnformatted(std::string(tr("The File view is not available in this version yet.",
                                               app.ui_state.language))
                                    .c_str());
@@ -74,6 +76,7 @@ void App::ui(toolkit::Context& context) {
         return;
     }
     const double start = now_ms();
+    update_prompt_step(*this, context);
 
     // 3.
     sync_window_state();

@@ -139,7 +139,8 @@ void App::logic(toolkit::Context& context) {
         }
     }
 
-    // 10. (Update checks are disabled in this version.)
+    // 10. Update checks (only once an updater is installed).
+    update_check_step(*this, context);
 
     // 11. Automatic save.
     const double now = toolkit::monotonic_ms();

@@ -138,6 +138,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     const SharedValues shared = shared_values(app);
     if (auto form = open_form(shared, name, params)) return form;
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
+    if (name == "start") return Dialog::make(name, "Tessary", Json::object());
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));

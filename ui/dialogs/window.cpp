@@ -11,6 +11,7 @@
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
+#include "ui/dialogs/start_page.h"
 #include "ui/dialogs/zoom.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
@@ -211,6 +212,7 @@ void confirm_in_window(App& app) {
 void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     if (info_dialog_window(app, context)) return;
+    if (start_page_window(app, context)) return;
     // The dialogs drawn by the program's own bodies keep them.
     const bool zoom = app.dialog->name == "zoom";
     if (app.dialog->form.empty() && !zoom) {

@@ -56,6 +56,16 @@ struct AppFixture {
         for (int i = 0; i < n; ++i) frame();
     }
 
+    // A primary click at `at`: the move, the press and the release each in a
+    // frame of their own, then one more frame.
+    void click(ImVec2 at) {
+        frame({toolkit::PointerMoved{at.x, at.y}});
+        frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+        frame(
+            {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+        frame();
+    }
+
     // Runs until no input waits in the toolkit or the App (at most 20 frames).
     void settle() {
         for (int i = 0; i < 20 && (context.pending_input() > 0 || !app.queued_input.empty() ||

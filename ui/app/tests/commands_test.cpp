@@ -95,8 +95,19 @@ TEST(AppCommands, InterfaceCommandsChangeSettingsAsTheirTableSays) {
          {{"page", "pr\"int"}},
          {{"error",
            "unknown File page \"pr\\\"int\" (use home, new, open, info, saveAs, print, "
-           "export, options or close)"}},
+           "export, options, account or close)"}},
          nullptr},
+        {"ui.backstage", {{"page", " SAVEAS "}}, {{"page", "saveAs"}}, nullptr},
+        {"ui.backstage", {{"page", "account"}}, {{"page", "account"}}, nullptr},
+        // Only the exact lower-case word closes; "Close" is no page name.
+        {"ui.backstage",
+         {{"page", "Close"}},
+         {{"error",
+           "unknown File page \"Close\" (use home, new, open, info, saveAs, print, "
+           "export, options, account or close)"}},
+         nullptr},
+        {"ui.backstage", {{"page", "close"}}, {{"page", nullptr}}, nullptr},
+        {"ui.backstage", Json::object(), {{"page", "home"}}, nullptr},
         {"help.checkForUpdates", Json::object(), Json(),
          [](const App& a) {
              ASSERT_TRUE(a.message_box);

@@ -236,7 +236,7 @@ TEST_F(UiInspect, DescribesTheStateAsItIs) {
 
     result("ui.edit.begin", {{"text", "=1+"}});
     app.frame_rate = NAN;
-    app.backstage = BackstageState{BackstagePage::Print, "xlsx"};
+    app.backstage = BackstageState(BackstagePage::Print);
     state = result("ui.inspect");
     EXPECT_EQ(state["editor"],
               Json({{"cell", "A1"}, {"formulaBar", false}, {"point", true}, {"text", "=1+"}}));

@@ -1,0 +1,66 @@
+// ui/app/update_check.cpp — the update check steps: the pending request is
+// taken once, the automatic check starts once per run, a finished check
+// becomes one message box, and the updater's close request is carried out
+// only while every open workbook is saved.
+#include "ui/app/update_check.h"
+
+#include <algorithm>
+
+#include "ui/app/app.h"
+#include "ui/i18n/fill_slot.h"
+#include "ui/i18n/tr.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+void update_check_step(App& app, toolkit::Context& context) {
+    UpdateDriver& updates = app.updates;
+    if (!updates.updater) return;
+    UpdaterState& state = updates.state;
+    const std::uint8_t request = std::exchange(updates.pending_request, 0);
+    if (request != 0) {
+        state.started = true;
+        updates.updater->start_update_check(state, context, request);
+    } else if (updates.automatic_check && !state.started) {
+        state.started = true;
+        updates.updater->start_update_check(state, context, 0);
+    }
+    updates.updater->updater_step(state, context);
+
+    using Outcome = UpdaterState::Outcome;
+    if (state.outcome == Outcome::None || state.outcome == Outcome::Checking) return;
+    const std::uint8_t lang = app.ui_state.language;
+    std::string text =
+        state.outcome == Outcome::UpToDate
+            ? fill_slot(std::string(tr("Tessary {version} is up to date.", lang)), "{version}",
+                        kUpdateVersion)
+            : fill_slot(std::string(tr("Could not check for updates: {error}", lang)), "{error}",
+                        state.error);
+    state.report = false;
+    state.outcome = Outcome::None;
+    state.error.clear();
+    app.message_box = MessageBox{"Tessary", std::move(text)};
+}
+
+void update_prompt_step(App& app, toolkit::Context& context) {
+    UpdateDriver& updates = app.updates;
+    if (!updates.updater) return;
+    const bool all_saved = std::ranges::none_of(
+        app.engine->documents, [](const engine::Document& d) { return d.edited(); });
+    UpdatePromptRequest asked =
+        updates.updater->update_prompt_ui(updates.state, context, all_saved);
+    switch (asked.kind) {
+        case UpdatePromptRequest::Kind::Nothing:
+            break;
+        case UpdatePromptRequest::Kind::OpenLink:
+            if (app.hooks.open_link) app.hooks.open_link(asked.link);
+            break;
+        case UpdatePromptRequest::Kind::Close:
+            // The updater asks only while all work is saved; checked again
+            // here so an unsaved workbook can never be closed by it.
+            if (all_saved) context.commands().close = true;
+            break;
+    }
+}
+
+}  // namespace calvix::ui

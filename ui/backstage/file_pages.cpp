@@ -1,0 +1,198 @@
+// ui/backstage/file_pages.cpp — Home, New, Open, Save As and Export.
+#include "ui/backstage/file_pages.h"
+
+#include <filesystem>
+
+#include "engine/cmd/command_ids.h"
+#include "ui/app/app.h"
+#include "ui/backstage/recent_list.h"
+#include "ui/backstage/tiles.h"
+#include "ui/i18n/tr.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/combo_instances.h"
+#include "ui/widgets/icon_painter.h"
+
+namespace calvix::ui::backstage {
+
+namespace {
+
+constexpr std::uint8_t kIconOpen = 118, kIconPdf = 97, kIconCsv = 83, kIconHtml = 68;
+
+void new_workbook_tiles(PageFrame& f) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 14));
+    if (new_workbook_tile(f, tr("Blank workbook", f.language), std::nullopt).clicked) {
+        f.app.dispatch(engine::command_ids::kFileNew, Json::object());
+        f.request.close = true;
+    }
+    int index = 0;
+    for (const SampleWorkbook& s : kSampleWorkbooks) {
+        ImGui::SameLine();
+        if (new_workbook_tile(f, s.label, index).clicked) {
+            f.app.dispatch(engine::command_ids::kFileNew, Json{{"sample", std::string(s.sample)}});
+            f.request.close = true;
+        }
+        ++index;
+    }
+    ImGui::PopStyleVar();
+}
+
+std::optional<std::uint64_t> active_document_id(const App& app) {
+    if (auto doc = app.engine->active_document()) return (*doc)->id;
+    return std::nullopt;
+}
+
+// A text link: the label in the accent colour, underlined while hovered.
+bool text_link(PageFrame& f, std::string_view label) {
+    const TextFont font = family_font("ui", 12.5f);
+    const ImVec2 size = text_size(font, label);
+    const Response r = interact(label, size);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    paint_text(painter, font, r.min, f.colors.accent, label);
+    announce(f, label, r);
+    if (r.hovered)
+        painter.AddLine(ImVec2(r.min.x, r.max.y), ImVec2(r.max.x, r.max.y),
+                        f.colors.accent.packed());
+    return r.clicked;
+}
+
+// One 56-point row of the Export page.
+bool export_option_row(PageFrame& f, std::uint8_t icon, std::string_view title,
+                       std::string_view description) {
+    const float width = std::min(ImGui::GetContentRegionAvail().x, kPageMaxWidth);
+    ImGui::PushID(title.data(), title.data() + title.size());
+    const Response r = interact("export_row", ImVec2(width, 56));
+    ImGui::PopID();
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    if (r.hovered) painter.AddRectFilled(r.min, r.max, f.colors.hover.packed(), 4);
+    const float mid = (r.min.y + r.max.y) * 0.5f;
+    paint_icon(painter, ImVec2(r.min.x + 12, mid - 12), ImVec2(r.min.x + 36, mid + 12), icon,
+               f.colors.text, f.palette);
+    const TextFont bold = family_font("ui-bold", 13.5f);
+    const TextFont plain = family_font("ui", 12);
+    const std::string_view t = tr(title, f.language);
+    const std::string_view d = tr(description, f.language);
+    paint_text(painter, bold, ImVec2(r.min.x + 52, mid - 9 - text_size(bold, t).y / 2),
+               f.colors.text, t);
+    paint_text(painter, plain, ImVec2(r.min.x + 52, mid + 10 - text_size(plain, d).y / 2),
+               f.colors.text_secondary, d);
+    announce(f, t, r);
+    return r.clicked;
+}
+
+}  // namespace
+
+std::optional<std::string_view> export_command(std::string_view kind) noexcept {
+    if (kind == "pdf") return engine::command_ids::kFileExportPdf;
+    if (kind == "csv") return engine::command_ids::kFileExportCsv;
+    if (kind == "html") return engine::command_ids::kFileExportHtml;
+    return std::nullopt;
+}
+
+std::string export_default_name(std::optional<std::string_view> display_name,
+                                std::string_view kind) {
+    std::string stem;
+    if (display_name) stem = std::filesystem::path(*display_name).stem().string();
+    if (stem.empty()) stem = "Book1";
+    return stem + "." + std::string(kind);
+}
+
+std::string with_extension(std::string_view path, std::string_view kind) {
+    std::filesystem::path target(path);
+    target.replace_extension(std::string(kind));
+    return target.string();
+}
+
+bool export_copy(App& app, std::string_view kind) {
+    if (!app.finish_cell_edit(0, 0, false, false)) return false;
+    const std::optional<std::string_view> command = export_command(kind);
+    if (!command) return false;
+    std::optional<std::string> display;
+    if (auto doc = app.engine->active_document()) display = (*doc)->display_name();
+    const std::string suggested = export_default_name(display, kind);
+    if (!app.hooks.pick_save_path) {
+        app.message_box =
+            MessageBox{"Tessary", "Exporting needs a file picker, which this window doesn't have."};
+        return false;
+    }
+    const std::optional<std::string> chosen = app.hooks.pick_save_path(suggested);
+    if (!chosen) return false;
+    CommandOutcome r =
+        app.try_command(std::string(*command), Json{{"path", with_extension(*chosen, kind)}});
+    if (!r) {
+        app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+        return false;
+    }
+    return true;
+}
+
+void new_page(PageFrame& f) {
+    new_workbook_tiles(f);
+}
+
+void home_page(PageFrame& f) {
+    backstage_heading(f, "New");
+    new_workbook_tiles(f);
+    ImGui::Dummy(ImVec2(0, 22));
+    backstage_heading(f, "Recent");
+    recent_list(f, kHomeRecentRows);
+    if (f.app.ui_state.recent.size() > kHomeRecentRows) {
+        ImGui::Dummy(ImVec2(0, 6));
+        if (text_link(f, tr("More workbooks", f.language))) f.request.page = BackstagePage::Open;
+    }
+}
+
+void open_page(PageFrame& f) {
+    if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked) {
+        const std::optional<std::uint64_t> before = active_document_id(f.app);
+        f.app.open_dialog_by_name("open", Json::object());
+        if (active_document_id(f.app) != before) f.request.close = true;
+    }
+    ImGui::Dummy(ImVec2(0, 22));
+    backstage_heading(f, "Recent");
+    recent_list(f, std::nullopt);
+}
+
+void save_as_page(PageFrame& f) {
+    ui_text_label(f, "Save the workbook under another name or in another folder.");
+    ImGui::Dummy(ImVec2(0, 14));
+    // The box carries its own caption, "Save as type".
+    save_type_combo(f.context, f.state.save_as_type, f.language);
+    announce_last_item(f, tr("Save as type", f.language));
+    ImGui::Dummy(ImVec2(0, 14));
+    if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked &&
+        f.app.finish_cell_edit(0, 0, false, false)) {
+        if (f.state.save_as_type == "xlsx" || !export_command(f.state.save_as_type)) {
+            auto doc = f.app.engine->active_document();
+            const std::optional<std::string> path_before = doc ? (*doc)->path : std::nullopt;
+            const bool edited_before = doc && (*doc)->edited();
+            f.app.open_dialog_by_name("saveAs", Json::object());
+            doc = f.app.engine->active_document();
+            const std::optional<std::string> path_after = doc ? (*doc)->path : std::nullopt;
+            const bool edited_after = doc && (*doc)->edited();
+            // Unchanged means the picker was cancelled: the view stays.
+            if (path_after != path_before || edited_after != edited_before) f.request.close = true;
+        } else if (export_copy(f.app, f.state.save_as_type)) {
+            f.request.close = true;
+        }
+    }
+    ImGui::Dummy(ImVec2(0, 18));
+    ui_text_label(f, "A CSV file, web page or PDF is a copy: the workbook keeps its own file.");
+}
+
+void export_page(PageFrame& f) {
+    if (export_option_row(f, kIconPdf, "Create PDF",
+                          "Save the sheet as a PDF document that keeps its page layout.") &&
+        export_copy(f.app, "pdf"))
+        f.request.close = true;
+    ImGui::Dummy(ImVec2(0, 14));
+    backstage_heading(f, "Change File Type");
+    // The file-type copies leave the view open for another copy.
+    if (export_option_row(f, kIconCsv, "CSV (Comma delimited)",
+                          "Save the active sheet as comma-separated text."))
+        (void)export_copy(f.app, "csv");
+    if (export_option_row(f, kIconHtml, "Web Page (.html)", "Save the workbook as a web page."))
+        (void)export_copy(f.app, "html");
+}
+
+}  // namespace calvix::ui::backstage

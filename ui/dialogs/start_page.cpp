@@ -1,0 +1,100 @@
+// ui/dialogs/start_page.cpp — the start page's window and body.
+#include "ui/dialogs/start_page.h"
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cmd/command_ids.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+struct Template {
+    std::string_view label;
+    std::string_view sample;
+};
+constexpr Template kTemplates[] = {
+    {"Household Budget", "budget"},
+    {"Quarterly Sales Dashboard", "sales"},
+    {"Gradebook", "grades"},
+};
+
+// A button that goes on the current line when it fits, else on the next.
+bool wrapping_button(const char* label, bool first) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
+    if (!first) {
+        const float right = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
+        if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+            ImGui::SameLine();
+    }
+    return ImGui::Button(label);
+}
+
+void start_page_templates(App& app, bool& keep_open) {
+    if (wrapping_button("Blank workbook", true)) {
+        app.dispatch(engine::command_ids::kFileNew, Json::object());
+        keep_open = false;
+    }
+    for (const Template& t : kTemplates) {
+        if (wrapping_button(std::string(t.label).c_str(), false)) {
+            app.dispatch(engine::command_ids::kFileNew, Json{{"sample", std::string(t.sample)}});
+            keep_open = false;
+        }
+    }
+}
+
+}  // namespace
+
+void start_page_body(App& app, bool& keep_open) {
+    const std::vector<std::string> recent = app.ui_state.recent;
+    ImGui::TextUnformatted("Start a new workbook");
+    start_page_templates(app, keep_open);
+    ImGui::Separator();
+    // The emphasised label, in the accent colour.
+    ImGui::TextColored(ImGui::GetStyle().Colors[ImGuiCol_CheckMark], "%s", "Recent");
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(recent[i].c_str())) {
+            app.open_file(recent[i]);
+            keep_open = false;
+        }
+        ImGui::PopID();
+    }
+    if (ImGui::Button("Open\u2026")) {
+        app.open_dialog_by_name("open", Json::object());
+        keep_open = false;
+    }
+}
+
+bool start_page_window(App& app, toolkit::Context& context) {
+    if (!app.dialog || app.dialog->name != "start") return false;
+    const std::uint8_t lang = app.ui_state.language;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(dialog_width("start"), 0), ImGuiCond_Always);
+    if (!app.message_box) ImGui::SetNextWindowFocus();
+    bool open = true;
+    bool keep_open = true;
+    const std::string label = dialog_window_label(tr(app.dialog->title, lang));
+    if (ImGui::Begin(label.c_str(), &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings))
+        start_page_body(app, keep_open);
+    ImGui::End();
+    if (!open || (!app.message_box && context.consume_key(toolkit::Key::Escape))) keep_open = false;
+    // A dialog the choice opened (a password prompt) has taken the slot.
+    if (!keep_open && app.dialog && app.dialog->name == "start") app.dialog.reset();
+    return true;
+}
+
+}  // namespace calvix::ui::dialogs
