@@ -14,7 +14,8 @@ PrinterCapabilities forty_papers() {
     PrinterCapabilities c;
     for (int i = 0; i < 40; ++i) {
         const auto w = static_cast<std::uint32_t>(100'000 + i * 5'000);
-        c.media.push_back({"custom_" + std::to_string(i), w, w + 80'000, 4'000, 4'000, 4'000, 4'000});
+        c.media.push_back(
+            {"custom_" + std::to_string(i), w, w + 80'000, 4'000, 4'000, 4'000, 4'000});
     }
     c.media.push_back({"iso_a4_210x297mm", 210'000, 297'000, 4'000, 4'000, 4'000, 4'000});
     c.default_media = c.media.back();

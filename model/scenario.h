@@ -16,7 +16,7 @@ namespace calvix::model {
 
 // The hidden defined name that holds the scenario list, and its comment.
 inline constexpr std::string_view kScenarioStoreName = "_qv_scenarios";
-inline constexpr std::string_view kScenarioStoreComment = "Calvix Scenario Manager data";
+inline constexpr std::string_view kScenarioStoreComment = "Tessary Scenario Manager data";
 
 struct Scenario {
     std::string name;      // at most 255 characters, unique on its sheet

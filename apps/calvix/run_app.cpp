@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/calvix/close_signals.h"
+#include "apps/calvix/picture_picker.h"
 #include "apps/calvix/startup_options.h"
 #include "apps/calvix/window_wrapper.h"
 #include "engine/cmd/command_ids.h"
@@ -24,6 +25,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
 
@@ -79,9 +81,16 @@ int run_app(std::span<const std::string> args) {
     const ui::SettingsPlace place = ui::SettingsPlace::from_environment();
     open_log(place);
 
-    auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
+    ui::HostHooks hooks = ui::desktop_host_hooks();
+    // The picture dialog's picker runs on a thread of its own, so the
+    // window keeps drawing while the desktop's dialog is up.
+    hooks.pick_picture_async = [pick = hooks.pick_picture](std::shared_ptr<ui::PictureSlot> slot) {
+        pick_picture_on_thread(std::move(slot), pick, &request_window_repaint);
+    };
+    auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
+    ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
     ui::backstage::install_backstage(*app);
     app->print_hooks = ui::printing::shell_print_hooks();

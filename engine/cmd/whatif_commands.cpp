@@ -5,6 +5,8 @@
 #include "engine/cmd/whatif/consolidate/consolidate.h"
 #include "engine/cmd/whatif/data_table.h"
 #include "engine/cmd/whatif/goal_seek.h"
+#include "engine/cmd/whatif/scenarios/scenario_commands.h"
+#include "engine/cmd/whatif/scenarios/scenario_summary.h"
 
 namespace calvix::engine {
 
@@ -23,11 +25,30 @@ constexpr CommandRow kRows[] = {
     {.id = "data.scenarioManager",
      .label = "Scenario Manager…",
      .menu = {"Data", "Forecast", "What-If Analysis"},
-     .flags = RowFlags::Query},
-    {.id = "data.scenarioAdd", .label = "Add Scenario"},
-    {.id = "data.scenarioShow", .label = "Show Scenario"},
-    {.id = "data.scenarioDelete", .label = "Delete Scenario"},
-    {.id = "data.scenarioSummary", .label = "Scenario Summary"},
+     .params = "{sheet?: \"Sheet2\" or \"*\" for every sheet (default the active sheet)} → "
+               "{scenarios: [{name, sheet, changing, values, comment}]}",
+     .flags = RowFlags::Query,
+     .run = scenario_manager},
+    {.id = "data.scenarioAdd",
+     .label = "Add Scenario",
+     .params =
+         "{name, changing: \"B2:B4\" (at most 32 cells on one sheet), values?: [..] (default the "
+         "cells' current values), comment?, replace?: bool}",
+     .run = scenario_add},
+    {.id = "data.scenarioShow",
+     .label = "Show Scenario",
+     .params = "{name} writes the scenario's values into its changing cells",
+     .run = scenario_show},
+    {.id = "data.scenarioDelete",
+     .label = "Delete Scenario",
+     .params = "{name}",
+     .run = scenario_delete},
+    {.id = "data.scenarioSummary",
+     .label = "Scenario Summary",
+     .params =
+         "{resultCells?: \"B10:B12\" (at most 255 cells of the active sheet)} → {sheet, scenarios, "
+         "changingCells, resultCells}: a new report sheet of the active sheet's scenarios",
+     .run = scenario_summary},
     {.id = "data.dataTable",
      .label = "Data Table…",
      .menu = {"Data", "Forecast", "What-If Analysis"},

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ScenarioTest, StoreNameAndComment) {
     EXPECT_EQ(kScenarioStoreName, "_qv_scenarios");
-    EXPECT_EQ(kScenarioStoreComment, "Calvix Scenario Manager data");
+    EXPECT_EQ(kScenarioStoreComment, "Tessary Scenario Manager data");
 }
 
 TEST(ScenarioTest, ValuesCompareByKindAndContent) {

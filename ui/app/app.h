@@ -97,14 +97,19 @@ struct MainPanels {
     // reach.
     Draw keytip_step;
     std::map<std::string, Draw, std::less<>> ribbon_bodies;
+    // The File view, drawn in place of the ribbon and the sheet while the
+    // App holds a BackstageState; absent, a notice says it is missing.
+    Draw backstage;
+    // The docked panels at the right edge (the pivot pane and the task
+    // pane), drawn in the area from below the formula bar down to the sheet
+    // tab row, `width` × `height` points from the cursor; gives the width
+    // they took, which the grid leaves them. Absent, the grid takes it all.
+    std::function<float(App&, toolkit::Context&, float width, float height)> side_panes;
     // The ribbon's drop-down by popup id for the bars outside the ribbon
     // (the quick-access toolbar's lists): toggled by a click on `anchor`,
     // drawn below it; absent, those popups open empty.
     std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
         dropdown;
-    // The File view, drawn in place of the ribbon and the sheet while the
-    // App holds a BackstageState; absent, a notice says it is missing.
-    Draw backstage;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;

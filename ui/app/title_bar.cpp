@@ -133,7 +133,10 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     // without the ribbon their popups open empty.
     const auto menu = [&](const Response& button, const char* popup) {
         if (app.panels.dropdown) {
+            // The list keeps the ordinary spacing, not the row's.
+            ImGui::PopStyleVar();
             app.panels.dropdown(app, context, popup, button);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
             return;
         }
         toggle_popup(button, popup);

@@ -18,6 +18,7 @@
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/selection/grid_drag.h"
 #include "ui/grid/selection/selection_glide.h"
+#include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
 
@@ -49,10 +50,23 @@ struct Dialog {
     std::string tab = {};
     std::string search = {};
     std::size_t selected = 0;
+    // The `selected` index whose one-time effects the body has run (the
+    // spelling word whose cell it selected); none before the first.
+    std::optional<std::size_t> selected_shown = std::nullopt;
     bool show_password = false;
+    // What a body keeps between frames and agents do not see: what it read
+    // from the workbook, to be read again only after a change. It goes with
+    // the dialog, so no other dialog, document or engine ever reads it.
+    std::shared_ptr<void> body_state = nullptr;
+    // The dialog that opened this one and comes back when the window closes
+    // it (the Name Manager behind Define Name); none for one opened alone.
+    std::shared_ptr<Dialog> parent = nullptr;
     // The first text or number box asks for the focus until it has it,
     // then selects its whole text so typing replaces it.
     bool select_all_pending = false;
+    // Where an asynchronous picture picker leaves the picked file; the
+    // dialog reads only the slot it holds now.
+    std::shared_ptr<PictureSlot> picture_slot = nullptr;
 
     // A dialog with a body of its own: a non-empty object becomes `values`,
     // anything else leaves them empty.

@@ -153,6 +153,7 @@ std::expected<Json, std::string> confirm_open_dialog(App& app) {
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
     if (outcome) {
         taken->wipe_passwords();
+        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
         return std::move(*outcome);
     }
     // The refusal shows as the window's OK shows it, titled like the

@@ -10,6 +10,20 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_dialog.h"
+#include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/charts/insert_chart.h"
+#include "ui/dialogs/charts/select_data.h"
+#include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/data/paste_special.h"
+#include "ui/dialogs/find/find_dialog.h"
+#include "ui/dialogs/find/go_to_dialog.h"
+#include "ui/dialogs/format_cells/format_cells.h"
+#include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
 
@@ -139,6 +153,33 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (auto form = open_form(shared, name, params)) return form;
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
     if (name == "start") return Dialog::make(name, "Tessary", Json::object());
+    if (name == "find") return find_dialog_record(params);
+    if (name == "goTo") return go_to_dialog_record(*app.engine);
+    if (name == "pasteSpecial") return paste_special_dialog();
+    if (name == "dataValidation") return data_validation_record(*app.engine);
+    if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
+    if (name == "sort") return sort_record(*app.engine);
+    if (name == "nameManager") return Dialog::make(name, "Name Manager", Json::object());
+    if (name == "insertFunction") return Dialog::make(name, "Insert Function", Json::object());
+    if (name == "pasteName") return paste_name_record(*app.engine);
+    if (name == "pickList") return Dialog::make(name, "Pick From List", Json::object());
+    if (name == "spelling") return spelling_record(*app.engine);
+    if (name == "formatCells") {
+        Json style;
+        if (auto cell = engine::run_command_text(*app.engine, "cell.get", Json::object()))
+            style = cell->value("style", Json());
+        return format_cells_dialog(params, std::move(style));
+    }
+    if (name == "goalSeek")
+        return goal_seek_dialog_record(shared, app.engine->has_active_document());
+    if (name == "solver") return solver_dialog_record(app);
+    if (name == "solverResults") return solver_results_record(app, std::move(params));
+    if (name == "insertPicture") return insert_picture_record(app, params);
+    if (name == "recommendedCharts") return insert_chart_record(app, params);
+    if (name == "selectData") return select_data_record(app, params);
+    if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);
+    if (name == "manageRules")
+        return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
     if (name == "saveChanges" || name == "openPassword")
         return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
                             std::move(params));

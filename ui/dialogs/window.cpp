@@ -9,10 +9,11 @@
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/dialogs/analysis/solver_dialog.h"
+#include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/start_page.h"
-#include "ui/dialogs/zoom.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -111,12 +112,25 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
     ImGui::EndCombo();
 }
 
+void radio_choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
+    const std::string current = string_value(dialog.values, field.key);
+    for (const auto& [value, label] : field.options) {
+        const std::string shown = std::string(tr(label, lang)) + "##" + field.key + value;
+        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
+    }
+}
+
 }  // namespace
 
 float dialog_width(std::string_view name) noexcept {
-    if (name == "journal" || name == "agents") return 520;
+    if (name == "journal" || name == "agents" || name == "manageRules") return 520;
+    if (name == "analysisToolPak") return 420;
+    if (name == "solver") return 460;
+    if (name == "nameManager" || name == "insertFunction") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
+    if (name == "pasteSpecial") return 480;
+    if (name == "formatCells") return 560;
     return kDialogWidth;
 }
 
@@ -128,7 +142,7 @@ std::string dialog_window_label(std::string_view shown_title) {
     return std::string(shown_title) + "###dialog";
 }
 
-void form_rows(Dialog& dialog, std::uint8_t lang) {
+void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
     if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
@@ -160,7 +174,10 @@ void form_rows(Dialog& dialog, std::uint8_t lang) {
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
-                choice_row(dialog, field, lang);
+                if (choices == ChoiceLook::Radio)
+                    radio_choice_row(dialog, field, lang);
+                else
+                    choice_row(dialog, field, lang);
             } else {
                 if (field.kind == Kind::Number)
                     number_row(dialog, field, focus_here);
@@ -177,6 +194,19 @@ void form_rows(Dialog& dialog, std::uint8_t lang) {
 void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
                        bool take_keys) {
     ImGui::Dummy(ImVec2(0, 8));
+    dialog_ok_cancel(context, lang, outcome, take_keys);
+}
+
+float ok_cancel_width(std::uint8_t lang) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const std::string ok = "   " + std::string(tr("OK", lang)) + "   ";
+    const std::string cancel = " " + std::string(tr("Cancel", lang)) + " ";
+    return ImGui::CalcTextSize(ok.c_str()).x + ImGui::CalcTextSize(cancel.c_str()).x +
+           style.FramePadding.x * 4 + style.ItemSpacing.x;
+}
+
+void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
+                      bool take_keys) {
     const theme::Palette palette = theme::palette(context);
     ImGui::PushStyleColor(ImGuiCol_Button, to_vec(palette.accent));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_vec(palette.accent_strong));
@@ -190,22 +220,35 @@ void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome
     if (cancel) outcome.keep_open = false;
 }
 
+void close_dialog(App& app) {
+    if (!app.dialog) return;
+    app.dialog->wipe_passwords();
+    std::shared_ptr<Dialog> parent = std::move(app.dialog->parent);
+    app.dialog.reset();
+    if (parent) app.dialog = std::move(*parent);
+}
+
 void confirm_in_window(App& app) {
     if (!app.dialog) return;
     if (!app.dialog->ok_command) {
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     std::optional<Dialog> taken = std::move(app.dialog);
     app.dialog.reset();
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
         app.drain_ui_requests();
+        solver_after_success(app, *taken, *outcome);
+        // The dialog behind it comes back unless the command opened another.
+        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it.
     if (!app.dialog) app.dialog = std::move(taken);
+    if (asked) return;
     app.message_box = MessageBox{app.dialog->title, strip_command_prefix(outcome.error())};
 }
 
@@ -213,9 +256,9 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     if (info_dialog_window(app, context)) return;
     if (start_page_window(app, context)) return;
-    // The dialogs drawn by the program's own bodies keep them.
-    const bool zoom = app.dialog->name == "zoom";
-    if (app.dialog->form.empty() && !zoom) {
+    const DialogBody body = dialog_body(app.dialog->name);
+    // The dialogs the App draws itself keep their windows.
+    if (app.dialog->form.empty() && !body) {
         dialog_renderer(app, context);
         return;
     }
@@ -229,23 +272,26 @@ void dialog_window(App& app, toolkit::Context& context) {
     const bool blocked = app.message_box.has_value();
     if (!blocked) ImGui::SetNextWindowFocus();
     FormOutcome outcome;
+    bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));
     bool open = true;
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
-        if (zoom)
-            zoom_dialog_body(dialog, lang);
-        else
+        if (body) {
+            BodyFrame frame{app, context, dialog, outcome, !blocked};
+            body(frame);
+            replaced = frame.replaced;
+        } else {
             form_rows(dialog, lang);
-        dialog_button_row(context, lang, outcome, !blocked);
+            dialog_button_row(context, lang, outcome, !blocked);
+        }
     }
     ImGui::End();
-    if (blocked) return;
+    if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
     if (!outcome.keep_open) {
-        app.dialog->wipe_passwords();
-        app.dialog.reset();
+        close_dialog(app);
         return;
     }
     if (outcome.confirm) confirm_in_window(app);

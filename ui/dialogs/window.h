@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "ui/app/window_state.h"
@@ -37,13 +38,50 @@ struct FormOutcome {
     bool keep_open = true;
 };
 
+// One frame of a dialog drawn by a body of its own inside the dialog
+// window: the body draws its widgets and sets `outcome` as the OK and
+// Cancel row does. A body that put another dialog in the App's slot sets
+// `replaced`, and the window then leaves the new dialog alone this frame.
+struct BodyFrame {
+    App& app;
+    toolkit::Context& context;
+    Dialog& dialog;
+    FormOutcome& outcome;
+    // False while a message box over the dialog takes the keys.
+    bool take_keys = true;
+    bool replaced = false;
+};
+using DialogBody = void (*)(BodyFrame&);
+
+// The dialog's body state of type T, made on first use.
+template <class T>
+T& body_state(Dialog& dialog) {
+    if (!dialog.body_state) dialog.body_state = std::make_shared<T>();
+    return *static_cast<T*>(dialog.body_state.get());
+}
+
+// The body drawn for `name` inside the dialog window, or none: a generic
+// form, or a dialog the App draws itself (bodies.cpp lists them).
+DialogBody dialog_body(std::string_view name) noexcept;
+
 // The generic form's rows for `dialog`, one per field in order; the first
 // text or number box takes the focus with its text selected.
-void form_rows(Dialog& dialog, std::uint8_t language);
+// How the rows draw a choice: a drop-down, or one radio button per option.
+enum class ChoiceLook : std::uint8_t { DropDown, Radio };
+void form_rows(Dialog& dialog, std::uint8_t language, ChoiceLook choices = ChoiceLook::DropDown);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.
 void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
                        bool take_keys);
+
+// The OK and Cancel pair alone, on the current line, and its width.
+void dialog_ok_cancel(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
+                      bool take_keys);
+float ok_cancel_width(std::uint8_t language);
+
+// Closes the open dialog: its passwords are wiped and the dialog that
+// opened it, if any, comes back.
+void close_dialog(App& app);
 
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its

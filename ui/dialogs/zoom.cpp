@@ -13,6 +13,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
@@ -92,6 +93,12 @@ void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
     if (ImGui::RadioButton(std::string(tr("Fit selection", language)).c_str(), preset == "fit"))
         dialog.set_field("preset", "fit");
     zoom_custom_row(current_preset(dialog), language, dialog);
+}
+
+void zoom_dialog(BodyFrame& frame) {
+    const std::uint8_t lang = frame.app.ui_state.language;
+    zoom_dialog_body(frame.dialog, lang);
+    dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -29,6 +29,10 @@ std::int64_t zoom_shown_percent(const Json* percent);
 // The body inside the dialog window, above the button row.
 void zoom_dialog_body(Dialog& dialog, std::uint8_t language);
 
+// The dialog window's body for "zoom": the body, then the OK and Cancel row.
+struct BodyFrame;
+void zoom_dialog(BodyFrame& frame);
+
 // The custom row: its radio button, the 10–400 percentage field and "%".
 void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dialog);
 

@@ -43,7 +43,16 @@ void central_area(App& app, toolkit::Context& context) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const bool status = app.ui_state.status_bar;
     const float below = kSheetTabsHeight + (status ? kStatusBarHeight : 0.0f);
-    strip("calvix.grid_area", avail.x, std::max(avail.y - below, 1.0f),
+    const float height = std::max(avail.y - below, 1.0f);
+    // The side panes sit at the right of the grid's row; the grid takes
+    // the width they leave.
+    float panes = 0;
+    if (app.panels.side_panes) {
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        panes = std::clamp(app.panels.side_panes(app, context, avail.x, height), 0.0f, avail.x);
+        ImGui::SetCursorScreenPos(start);
+    }
+    strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
           [&] { show_grid(app, context); });
     tabs::show_sheet_tabs_panel(app, context);
     if (status) tabs::show_status_bar_panel(app, context);

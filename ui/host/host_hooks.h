@@ -8,11 +8,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace calvix::ui {
+
+class PictureSlot;
 
 struct HostHooks {
     // The open-workbook dialog: the chosen path, or nothing (cancelled).
@@ -21,6 +24,9 @@ struct HostHooks {
     std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;
     // The picture dialog (PNG, JPEG).
     std::function<std::optional<std::string>()> pick_picture;
+    // The same picker without blocking the frame: it returns at once and
+    // later pushes the picked file, read on its own thread, into the slot.
+    std::function<void(std::shared_ptr<PictureSlot> slot)> pick_picture_async;
     // Opens an http, https or mailto link in the desktop's program; refuses
     // (and logs) anything else.
     std::function<void(const std::string& link)> open_link;

@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_set>
 
 #include "core/cell_ref.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
 
@@ -70,6 +72,43 @@ nlohmann::json value_to_json_scalar(const Value& value) {
         default:
             return value_to_json(value);
     }
+}
+
+std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
+    const model::Workbook& workbook, std::string_view text, std::string_view subject,
+    std::size_t limit) {
+    std::optional<std::size_t> sheet;
+    std::vector<CellRef> cells;
+    std::unordered_set<std::uint64_t> seen;
+    const auto too_many = [&] {
+        return CommandError::invalid_fmt(subject,
+                                         "too many cells (at most " + std::to_string(limit) + ")");
+    };
+    for (std::string_view rest = text;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = trim_white_space(rest.substr(0, comma));
+        if (!piece.empty()) {
+            auto range = parse_range_param(workbook, piece, subject);
+            if (!range) return std::unexpected(range.error());
+            const auto [range_sheet, r] = *range;
+            if (sheet && *sheet != range_sheet)
+                return std::unexpected(
+                    CommandError::invalid(subject, "all cells must be on one sheet"));
+            sheet = range_sheet;
+            const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
+            const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
+            if (rows * cols > limit) return std::unexpected(too_many());
+            for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)
+                for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
+                    if (seen.insert((std::uint64_t{row} << 32) | col).second)
+                        cells.push_back({row, col});
+            if (cells.size() > limit) return std::unexpected(too_many());
+        }
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return std::pair{sheet.value_or(static_cast<std::size_t>(workbook.active_sheet.get())),
+                     std::move(cells)};
 }
 
 }  // namespace calvix::engine

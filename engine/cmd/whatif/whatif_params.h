@@ -8,7 +8,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "core/cell_ref.h"
 #include "core/value.h"
 #include "engine/cmd/whatif/whatif_context.h"
 #include "engine/commands/command_error.h"
@@ -31,6 +34,13 @@ std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
                                                          const nlohmann::json& params,
                                                          std::string_view key,
                                                          std::string_view subject);
+
+// The cells of a comma-separated list of cells and ranges on one sheet, in
+// order of first appearance, at most `limit`; the active sheet and no cells
+// for a blank text.
+std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
+    const model::Workbook& workbook, std::string_view text, std::string_view subject,
+    std::size_t limit);
 
 // One JSON value for a cell value: null for empty and non-finite numbers, the
 // error's literal as a string, an array's first element.

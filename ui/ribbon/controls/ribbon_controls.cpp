@@ -146,6 +146,8 @@ std::optional<std::string_view> menu_keytip(std::string_view typed, std::string_
 
 Response menu_entry_button(toolkit::Context& context, std::string_view label, float min_width,
                            float height, bool selected) {
+    // Currency signs and marks outside the atlas are baked for later frames.
+    context.need_glyphs(label);
     const TextFont font = family_font("ui", 13);
     const ImVec2 size = text_size(font, label);
     const float width = std::max(min_width, size.x + 16 + 24);

@@ -6,6 +6,7 @@
 
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -47,6 +48,7 @@ void fill_commands_menu(App& app, toolkit::Context& context) {
 
 void symbol_palette(App& app, toolkit::Context& context) {
     for (const std::string_view symbol : kSymbols) {
+        context.need_glyphs(symbol);
         const std::string tooltip = "Insert " + std::string(symbol);
         ImGui::PushID(symbol.data(), symbol.data() + symbol.size());
         const Response r = glyph_button(context, symbol, tooltip);

@@ -86,8 +86,15 @@ void error_checking_menu(App& app, toolkit::Context& context) {
     const std::vector<CircularReference> cells = circular_reference_list(app);
     const std::string title(tr("Circular References", language));
     // Greyed and closed while there is nothing to list.
-    if (!ImGui::BeginMenu(title.c_str(), !cells.empty())) return;
+    const bool open = ImGui::BeginMenu(title.c_str(), !cells.empty());
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    note_menu_entry(title, r);
+    if (!open) return;
+    // The list's scroll area takes the menu's width, which this sets.
     ImGui::Dummy(ImVec2(240, 0));
+    // A chosen cell is selected and scrolled into view.
     circular_references_frame(cells, app);
     ImGui::EndMenu();
 }

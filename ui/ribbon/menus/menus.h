@@ -40,6 +40,10 @@ struct BorderPreset {
     std::string_view preset;
 };
 std::span<const BorderPreset> border_presets() noexcept;
+// One entry of the Borders menu: 254 × 26 points, a preview of the preset's
+// lines and the English label.
+Response border_preset_item(toolkit::Context& context, std::string_view label,
+                            std::string_view preset);
 
 // -- Alignment and Number groups ---------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/theme/font_setup.h"
 
 namespace calvix::ui {
 
@@ -44,8 +45,9 @@ std::string window_menu_label(const WindowMenuEntry& entry) {
 void switch_windows_menu(App& app, toolkit::Context& context) {
     for (const WindowMenuEntry& entry : window_menu_entries(*app.engine)) {
         ImGui::PushID(static_cast<int>(entry.window));
-        const Response r =
-            menu_entry_button(context, window_menu_label(entry), 220, 22, entry.active);
+        // A font without the check mark shows the heavy one.
+        const std::string label = theme::ui_glyph_fallback_text(context, window_menu_label(entry));
+        const Response r = menu_entry_button(context, label, 220, 22, entry.active);
         ImGui::PopID();
         if (!r.clicked) continue;
         // The active window's row still sends its id.

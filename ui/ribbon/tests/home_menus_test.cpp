@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "ribbon_fixture.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui::test {
@@ -29,6 +30,9 @@ TEST(FontMenus, EntriesSendTheirParameters) {
 TEST(FontMenus, BordersRememberEveryPresetAndTheMenuCloses) {
     for (const BorderPreset& preset : border_presets()) {
         MenuFixture f{"borders_menu"};
+        ASSERT_NE(f.entry(preset.label), nullptr) << preset.label;
+        EXPECT_FLOAT_EQ(f.entry(preset.label)->width(), 254);
+        EXPECT_FLOAT_EQ(f.entry(preset.label)->height(), 26);
         ASSERT_TRUE(f.click_entry(preset.label)) << preset.label;
         EXPECT_EQ(f.app.border_preset, preset.preset);
         EXPECT_FALSE(f.is_open()) << preset.label;
@@ -81,6 +85,30 @@ TEST(FontMenus, ColourPalettesSendAndRememberOnlyRealColours) {
         EXPECT_EQ(last, c.remembered) << c.popup;
         EXPECT_FALSE(f.is_open()) << c.popup;
     }
+}
+
+// Through the Home tab: the arrow opens the menu, a preset is remembered,
+// and the main half then applies it.
+TEST(FontMenus, TheBordersButtonAppliesTheLastPresetChosen) {
+    HomeFixture f;
+    const Response arrow = f.control("Borders");
+    RibbonControls entries;
+    f.draw = [&] {
+        f.drawn.drawn.clear();
+        entries.drawn.clear();
+        const MenuRecording recording(entries);
+        home_tab(f.app, f.context, &f.drawn);
+    };
+    f.click(arrow);
+    f.frames(2);
+    ASSERT_NE(entries.find("No Border"), nullptr);
+    f.click(*entries.find("No Border"));
+    f.frames_apart();
+    EXPECT_EQ(f.take(), Json::parse(R"([["home.borders",{"preset":"none"}]])"));
+    EXPECT_EQ(HomeFixture::open_popup(), nullptr);
+    f.click(ImVec2(arrow.min.x - 12, arrow.center().y));
+    f.frames_apart();
+    EXPECT_EQ(f.take(), Json::parse(R"([["home.borders",{"preset":"none"}]])"));
 }
 
 TEST(AlignmentMenus, EntriesSendTheirParameters) {

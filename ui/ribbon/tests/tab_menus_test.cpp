@@ -9,6 +9,7 @@
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/theme/font_setup.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -265,7 +266,7 @@ TEST(WindowMenus, OneRowPerWindowInWindowOrder) {
     EXPECT_EQ(window_menu_label(other), "    " + other.title + " \u2022");
     f.reopen();
     // A click on the active row still sends its id, and closes the menu.
-    ASSERT_TRUE(f.click_entry(window_menu_label(active)));
+    ASSERT_TRUE(f.click_entry(theme::ui_glyph_fallback_text(f.context, window_menu_label(active))));
     EXPECT_EQ(f.take(),
               Json::array({Json::array({"view.switchWindows", Json{{"window", active.window}}})}));
     EXPECT_FALSE(f.is_open());
@@ -304,8 +305,27 @@ TEST(FormulaMenus, UseInFormulaListsTheNamesInScope) {
 
 TEST(FormulaMenus, ErrorCheckingOpensItsDialogAndGreysAnEmptyCircularList) {
     MenuFixture f{"error_checking_menu"};
+    // No circular references: the submenu stays greyed and closed.
+    ASSERT_TRUE(f.hover_entry("Circular References"));
+    EXPECT_EQ(BarFixture::open_popup()->Pos.y, 80) << "a submenu opened";
     ASSERT_TRUE(f.click_entry("Error Checking…"));
     EXPECT_EQ(f.take_dialogs(), Json::parse(R"([["errorChecking",{}]])"));
+}
+
+TEST(FormulaMenus, TheCircularReferencesListSelectsTheChosenCell) {
+    MenuFixture f{"error_checking_menu"};
+    ASSERT_FALSE(f.run("cell.set", Json{{"cell", "B2"}, {"input", "=B2+1"}}).contains("error"));
+    f.reopen();
+    ASSERT_TRUE(f.hover_entry("Circular References"));
+    const ImGuiWindow* list = BarFixture::open_popup();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->Pos.y, 80) << "the submenu did not open";
+    EXPECT_GE(list->Size.x, 240);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    f.click(ImVec2(list->Pos.x + 40, list->Pos.y + style.WindowPadding.y + style.ItemSpacing.y +
+                                         ImGui::GetFontSize() / 2));
+    EXPECT_EQ(f.take(), Json::parse(R"([["selection.set",{"range":"B2","sheet":0}]])"));
+    EXPECT_TRUE(f.app.reveal_active_cell);
 }
 
 }  // namespace

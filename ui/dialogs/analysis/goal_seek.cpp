@@ -1,0 +1,102 @@
+// ui/dialogs/analysis/goal_seek.cpp — the Goal Seek dialog's body. It runs
+// its command on OK rather than through an OK command, because the outcome
+// is shown either way and the dialog always closes.
+#include "ui/dialogs/analysis/goal_seek.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "ui/app/app.h"
+#include "ui/dialogs/open.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+constexpr const char* kTitle = "Goal Seek";
+
+std::string text_value(const Json& values, const char* key) {
+    auto it = values.find(key);
+    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The three rows of label and one-line box.
+void goal_seek_grid(std::string& set, std::string& to, std::string& changing) {
+    if (!ImGui::BeginTable("gs", 2, ImGuiTableFlags_SizingFixedFit)) return;
+    ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
+    for (auto [label, id, text] :
+         {std::tuple{"Set cell:", "##set", &set}, std::tuple{"To value:", "##to", &to},
+          std::tuple{"By changing cell:", "##changing", &changing}}) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(label);
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-1);
+        ImGui::InputText(id, text);
+    }
+    ImGui::EndTable();
+}
+
+void run_goal_seek(App& app, const std::string& set, const std::string& to,
+                   const std::string& changing) {
+    Json params{{"set", set}, {"to", goal_seek_target(to)}, {"changing", changing}};
+    CommandOutcome outcome = app.execute_command("data.goalSeek", std::move(params));
+    if (!outcome) {
+        app.message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
+        return;
+    }
+    const auto value = outcome->is_object() ? outcome->find("value") : outcome->end();
+    const std::string found =
+        outcome->is_object() && value != outcome->end() ? value->dump() : "null";
+    app.toast = Toast{"Goal Seeking found a solution: " + found, app.now_ms()};
+}
+
+}  // namespace
+
+Dialog goal_seek_dialog_record(const SharedValues& shared, bool has_document) {
+    return Dialog::make("goalSeek", kTitle,
+                        Json{{"set", has_document ? shared.active_cell_text : std::string()},
+                             {"to", "0"},
+                             {"changing", ""}});
+}
+
+Json goal_seek_target(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    double number = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+    if (t.empty() || error != std::errc() || end != t.data() + t.size())
+        return Json(std::string(text));
+    return std::isfinite(number) ? Json(number) : Json();
+}
+
+void goal_seek_dialog(BodyFrame& frame) {
+    Dialog& d = frame.dialog;
+    std::string set = text_value(d.values, "set");
+    std::string to = text_value(d.values, "to");
+    std::string changing = text_value(d.values, "changing");
+    goal_seek_grid(set, to, changing);
+    d.values["set"] = set;
+    d.values["to"] = to;
+    d.values["changing"] = changing;
+    FormOutcome own;
+    dialog_button_row(frame.context, frame.app.ui_state.language, own, frame.take_keys);
+    if (own.confirm) run_goal_seek(frame.app, set, to, changing);
+    // OK and Cancel both end the dialog: it has no OK command, so the
+    // window closes it on `confirm`.
+    frame.outcome.confirm = own.confirm || !own.keep_open;
+}
+
+}  // namespace calvix::ui::dialogs

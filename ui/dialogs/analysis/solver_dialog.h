@@ -1,0 +1,40 @@
+// ui/dialogs/analysis/solver_dialog.h — the Solver Parameters dialog: the
+// objective, its goal, the variable cells, the constraint list with its
+// editor, the non-negativity default and the method; Solve runs
+// "data.solver" through the dialog window.
+#pragma once
+
+#include <string>
+
+#include "ui/app/window_state.h"
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::dialogs {
+
+struct BodyFrame;
+
+// A value's text: a string as it stands, any other value as its JSON text,
+// a missing key as the empty text.
+std::string value_text(const Json& values, const char* key);
+
+// The record the dialog opens with: the defaults for the active cell, with
+// a model saved on the active sheet laid over them.
+Dialog solver_dialog_record(const App& app);
+
+// The constraint the editor's Add appends for its current values, or none
+// when the cell reference is blank.
+std::optional<std::string> constraint_to_add(const Json& values);
+
+// The description line under the method box.
+std::string_view solver_method_description(std::string_view method) noexcept;
+
+// After a successful Solve the dialog window opens Solver Results with the
+// command's result in its place; nothing for any other dialog.
+void solver_after_success(App& app, const Dialog& solved, const Json& result);
+
+void solver_dialog(BodyFrame& frame);
+
+}  // namespace calvix::ui::dialogs

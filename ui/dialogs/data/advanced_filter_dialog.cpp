@@ -1,0 +1,47 @@
+// ui/dialogs/data/advanced_filter_dialog.cpp — the Advanced Filter dialog:
+// its form shows "Copy to:" only while the copy action is chosen.
+#include "ui/app/app.h"
+#include "ui/dialogs/data/data_dialogs.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+using Kind = DialogField::Kind;
+}  // namespace
+
+Dialog advanced_filter_record(const std::string& selection_text, const Json& params) {
+    Dialog d = Dialog::form_dialog("advancedFilter", "Advanced Filter", "data.advancedFilter", {},
+                                   Json{{"action", "inPlace"},
+                                        {"range", selection_text},
+                                        {"criteria", ""},
+                                        {"copyTo", ""},
+                                        {"unique", false}});
+    if (params.is_object())
+        for (const char* key : {"action", "range", "criteria", "copyTo", "unique"})
+            if (auto it = params.find(key); it != params.end()) d.set_field(key, *it);
+    d.form = advanced_filter_form(d.values);
+    return d;
+}
+
+std::vector<DialogField> advanced_filter_form(const Json& values) {
+    const bool copy = values.value("action", Json()) == Json("copy");
+    std::vector<DialogField> form{
+        {Kind::Choice,
+         "action",
+         "Action",
+         {{"inPlace", "Show matching rows in place"}, {"copy", "Copy matching rows elsewhere"}}},
+        {Kind::Text, "range", "List range:"},
+        {Kind::Text, "criteria", "Criteria range (optional):"}};
+    if (copy) form.push_back({Kind::Text, "copyTo", "Copy to:"});
+    form.push_back({Kind::Check, "unique", "Unique rows only"});
+    return form;
+}
+
+void advanced_filter_dialog(BodyFrame& frame) {
+    Dialog& d = frame.dialog;
+    d.form = advanced_filter_form(d.values);
+    form_rows(d, frame.app.ui_state.language, ChoiceLook::Radio);
+    dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
+}
+
+}  // namespace calvix::ui::dialogs

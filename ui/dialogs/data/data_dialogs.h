@@ -1,0 +1,59 @@
+// ui/dialogs/data/data_dialogs.h — the Data Validation, Advanced Filter and
+// Sort dialogs: their opening values, the forms rebuilt from them, the sort
+// level row and column choices, and their bodies.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "ui/app/window_state.h"
+#include "ui/dialogs/window.h"
+#include "ui/widgets/combo_instances.h"
+
+namespace calvix::ui::dialogs {
+
+// -- Data Validation -----------------------------------------------------------
+
+// The values the dialog opens with: the first rule of the active sheet that
+// covers the active cell, else a list rule with blanks ignored.
+Json validation_values(const engine::Engine& engine);
+// The form for a type and an operator (exact texts).
+std::vector<DialogField> validation_form(const std::string& type, const std::string& op);
+Dialog data_validation_record(const engine::Engine& engine);
+void data_validation_dialog(BodyFrame& frame);
+
+// -- Advanced Filter -------------------------------------------------------------
+
+// Opens on the selection's range, in place; `params` may preset any key.
+Dialog advanced_filter_record(const std::string& selection_text, const Json& params);
+std::vector<DialogField> advanced_filter_form(const Json& values);
+void advanced_filter_dialog(BodyFrame& frame);
+
+// -- Sort ----------------------------------------------------------------------
+
+// One level on the active cell's column ("A" without a document), headers on.
+Dialog sort_record(const engine::Engine& engine);
+
+// The column choices of the current region around the active cell, one per
+// column with its header text. The dialog keeps them between frames and
+// finds them again only when the document, its edits, the sheet or the
+// active cell change.
+const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine,
+                                                         Dialog& dialog);
+// How many times the choices were built from the sheet so far.
+std::uint64_t sort_region_scans() noexcept;
+
+// One level: caption, column, Sort On, order and the remove button, which
+// sets `remove` to the level's index. Writes "column", "by" and "order".
+void sort_level_row(toolkit::Context& context, std::uint8_t language, std::uint32_t index,
+                    Json& level, std::span<const SortColumnChoice> columns,
+                    std::optional<std::size_t>& remove);
+// The column "+ Add Level" gives: the first choice no level uses, else the
+// last choice, else "B".
+std::string next_sort_column(const Json& levels, std::span<const SortColumnChoice> columns);
+void sort_dialog(BodyFrame& frame);
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,154 @@
+// ui/dialogs/data/sort_dialog.cpp — the Sort dialog: the header check box,
+// one row per sort level, "+ Add Level", and OK running "data.sort". The
+// column choices come from the current region around the active cell and
+// are found again only when the workbook or the active cell changes: a
+// region of a million rows is not scanned every frame.
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "engine/cmd/command_ids.h"
+#include "engine/helpers/sheet_regions.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/lists/dialog_lists.h"
+#include "ui/i18n/tr.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/buttons.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+// What the choices were built from; a change of any part builds them again.
+struct ChoicesKey {
+    std::uint64_t document = 0, edits = 0;
+    std::size_t sheet = 0;
+    CellRef active{};
+    bool operator==(const ChoicesKey&) const = default;
+};
+
+struct ChoicesCache {
+    std::optional<ChoicesKey> key;
+    std::vector<SortColumnChoice> choices;
+};
+
+std::uint64_t g_scans = 0;
+
+}  // namespace
+
+Dialog sort_record(const engine::Engine& engine) {
+    std::string column = "A";
+    if (auto doc = engine.active_document()) column = column_letters((*doc)->selection.active.col);
+    return Dialog::make(
+        "sort", "Sort",
+        Json{{"header", true},
+             {"levels", Json::array({Json{{"column", column}, {"order", "asc"}}})}});
+}
+
+const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine,
+                                                         Dialog& dialog) {
+    static const std::vector<SortColumnChoice> none;
+    auto doc = engine.active_document();
+    if (!doc) return none;
+    const engine::Document& d = **doc;
+    const model::Workbook& wb = d.workbook();
+    if (d.active_sheet() >= wb.sheets.size()) return none;
+    const ChoicesKey key{d.id, d.edit_count, d.active_sheet(), d.selection.active};
+    ChoicesCache& c = body_state<ChoicesCache>(dialog);
+    if (c.key == key) return c.choices;
+    const model::Sheet& sheet = wb.sheet(d.active_sheet());
+    const RangeRef region = engine::current_region(sheet, key.active.row, key.active.col);
+    c.choices.clear();
+    for (std::uint32_t col = region.start.col; col <= region.end.col; ++col) {
+        SortColumn column = sort_column(wb, sheet, region.start.row, col);
+        c.choices.push_back({std::move(column.letters), std::move(column.label)});
+    }
+    c.key = key;
+    ++g_scans;
+    return c.choices;
+}
+
+std::uint64_t sort_region_scans() noexcept {
+    return g_scans;
+}
+
+void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index, Json& level,
+                    std::span<const SortColumnChoice> columns, std::optional<std::size_t>& remove) {
+    if (!level.is_object()) level = Json::object();
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr(index == 0 ? "Sort by" : "Then by", lang)).c_str());
+    ImGui::SameLine(70);
+    std::string column = json_text(level, "column", "A");
+    if (!columns.empty()) {
+        sort_column_combo(context, index, columns, column);
+    } else {
+        ImGui::SetNextItemWidth(50);
+        ImGui::InputText("##column", &column);
+    }
+    for (char& ch : column)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    level["column"] = column;
+    ImGui::SameLine();
+    std::string by = json_text(level, "by", "values");
+    sort_on_combo(context, index, by);
+    level["by"] = by;
+    ImGui::SameLine();
+    const bool desc = level.value("order", Json()) == Json("desc");
+    bool now_desc = desc;
+    if (ImGui::Selectable("A to Z", !desc, 0, ImGui::CalcTextSize("A to Z"))) now_desc = false;
+    ImGui::SameLine();
+    if (ImGui::Selectable("Z to A", desc, 0, ImGui::CalcTextSize("Z to A"))) now_desc = true;
+    level["order"] = now_desc ? "desc" : "asc";
+    ImGui::SameLine();
+    if (icon_button(context, Icon::Close, theme::palette(context).text_secondary, "Remove level",
+                    18, 18)
+            .clicked)
+        remove = index;
+    ImGui::PopID();
+}
+
+std::string next_sort_column(const Json& levels, std::span<const SortColumnChoice> columns) {
+    if (columns.empty()) return "B";
+    std::vector<std::string> used;
+    if (levels.is_array())
+        for (const Json& level : levels)
+            if (level.is_object())
+                if (auto it = level.find("column"); it != level.end() && it->is_string())
+                    used.push_back(it->get<std::string>());
+    for (const SortColumnChoice& choice : columns)
+        if (std::ranges::find(used, choice.letters) == used.end()) return choice.letters;
+    return columns.back().letters;
+}
+
+void sort_dialog(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    const std::uint8_t lang = app.ui_state.language;
+    bool header = json_flag(d.values, "header", true);
+    ImGui::Checkbox("My list has headers", &header);
+    d.values["header"] = header;
+    Json levels = d.values.value("levels", Json());
+    if (!levels.is_array()) levels = Json::array();
+    const std::vector<SortColumnChoice>& columns = sort_column_choices(*app.engine, d);
+    std::optional<std::size_t> remove;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
+                       remove);
+    // The only level stays.
+    if (remove && levels.size() > 1 && *remove < levels.size())
+        levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));
+    if (ImGui::Button("+ Add Level"))
+        levels.push_back(Json{{"column", next_sort_column(levels, columns)}, {"order", "asc"}});
+    d.values["levels"] = levels;
+    FormOutcome row;
+    dialog_button_row(frame.context, lang, row, frame.take_keys);
+    if (row.confirm) app.dispatch("data.sort", Json{{"header", header}, {"keys", levels}});
+    frame.outcome.confirm = row.confirm || !row.keep_open;
+}
+
+}  // namespace calvix::ui::dialogs

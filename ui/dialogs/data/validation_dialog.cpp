@@ -1,0 +1,133 @@
+// ui/dialogs/data/validation_dialog.cpp — the Data Validation dialog: the
+// values taken from the rule over the active cell, and the form rebuilt each
+// frame from the chosen type and comparison.
+#include "model/rules/data_validation.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/lists/dialog_lists.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+using Kind = DialogField::Kind;
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+template <class E>
+std::string lower_name(E value) {
+    return lower_first(Json(std::string(model::enum_text(value))));
+}
+
+const Options& type_options() {
+    static const Options options{{"any", "Any value"},
+                                 {"whole", "Whole number"},
+                                 {"decimal", "Decimal"},
+                                 {"list", "List"},
+                                 {"date", "Date"},
+                                 {"time", "Time"},
+                                 {"textLength", "Text length"},
+                                 {"custom", "Custom"}};
+    return options;
+}
+
+const Options& operator_options() {
+    static const Options options{{"between", "between"},
+                                 {"notBetween", "not between"},
+                                 {"equal", "equal to"},
+                                 {"notEqual", "not equal to"},
+                                 {"greater", "greater than"},
+                                 {"less", "less than"},
+                                 {"greaterOrEqual", "greater than or equal to"},
+                                 {"lessOrEqual", "less than or equal to"}};
+    return options;
+}
+
+}  // namespace
+
+Json validation_values(const engine::Engine& engine) {
+    Json values{{"type", "list"},
+                {"operator", "between"},
+                {"ignoreBlank", true},
+                {"dropdown", true},
+                {"errorStyle", "stop"}};
+    auto doc = engine.active_document();
+    if (!doc) return values;
+    const model::Workbook& wb = (*doc)->workbook();
+    if ((*doc)->active_sheet() >= wb.sheets.size()) return values;
+    const CellRef at = (*doc)->selection.active;
+    for (const model::Validation& rule : *wb.sheet((*doc)->active_sheet()).validations) {
+        const bool covers = std::ranges::any_of(rule.ranges, [&](const RangeRef& r) {
+            return r.start.row <= at.row && at.row <= r.end.row && r.start.col <= at.col &&
+                   at.col <= r.end.col;
+        });
+        if (!covers) continue;
+        values["type"] = lower_name(rule.kind);
+        values["operator"] = lower_name(rule.op);
+        values["errorStyle"] = lower_name(rule.error_style);
+        values["formula1"] = rule.f1;
+        if (rule.f2) values["formula2"] = *rule.f2;
+        values["ignoreBlank"] = rule.allow_blank;
+        values["dropdown"] = rule.in_cell_dropdown;
+        values["inputTitle"] = rule.input_title;
+        values["inputMessage"] = rule.input_message;
+        values["errorTitle"] = rule.error_title;
+        values["errorMessage"] = rule.error_message;
+        break;
+    }
+    return values;
+}
+
+std::vector<DialogField> validation_form(const std::string& type, const std::string& op) {
+    std::vector<DialogField> form{{Kind::Choice, "type", "Allow", type_options()}};
+    const DialogField ignore_blank{Kind::Check, "ignoreBlank", "Ignore blank"};
+    if (type == "list") {
+        form.push_back({Kind::Text, "formula1", "Source:"});
+        form.push_back(ignore_blank);
+        form.push_back({Kind::Check, "dropdown", "In-cell dropdown"});
+    } else if (type == "custom") {
+        form.push_back({Kind::Text, "formula1", "Formula:"});
+        form.push_back(ignore_blank);
+    } else if (type == "whole" || type == "decimal" || type == "textLength" || type == "date" ||
+               type == "time") {
+        const bool two = op == "between" || op == "notBetween";
+        const bool lower = op == "greater" || op == "greaterOrEqual";
+        const bool upper = op == "less" || op == "lessOrEqual";
+        struct Labels {
+            const char *low, *high, *single;
+        };
+        const Labels labels = type == "date"   ? Labels{"Start date:", "End date:", "Date:"}
+                              : type == "time" ? Labels{"Start time:", "End time:", "Time:"}
+                                               : Labels{"Minimum:", "Maximum:", "Value:"};
+        form.push_back({Kind::Choice, "operator", "Data", operator_options()});
+        form.push_back({Kind::Text, "formula1",
+                        two || lower ? labels.low
+                        : upper      ? labels.high
+                                     : labels.single});
+        if (two) form.push_back({Kind::Text, "formula2", labels.high});
+        form.push_back(ignore_blank);
+    }
+    form.push_back({Kind::Text, "inputMessage", "Input message:"});
+    form.push_back({Kind::Choice,
+                    "errorStyle",
+                    "Error style",
+                    {{"stop", "Stop"}, {"warning", "Warning"}, {"information", "Information"}}});
+    form.push_back({Kind::Text, "errorMessage", "Error message:"});
+    return form;
+}
+
+Dialog data_validation_record(const engine::Engine& engine) {
+    return Dialog::form_dialog("dataValidation", "Data Validation", "data.validation",
+                               validation_form("any", "between"), validation_values(engine));
+}
+
+void data_validation_dialog(BodyFrame& frame) {
+    Dialog& d = frame.dialog;
+    d.form = validation_form(json_text(d.values, "type", "any"),
+                             json_text(d.values, "operator", "between"));
+    form_rows(d, frame.app.ui_state.language);
+    dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
+}
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,169 @@
+// ui/dialogs/find/find_dialog.cpp — the Find and Replace dialog's body: the
+// tabs, the search and replacement boxes, the options, the buttons that run
+// "edit.find" and "edit.replace", and the Find All results.
+#include "ui/dialogs/find/find_dialog.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "engine/cmd/command_ids.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/list_rows.h"
+#include "ui/i18n/tr.h"
+#include "ui/widgets/frame_keys.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+namespace ids = engine::command_ids;
+
+void show_failure(App& app, const std::string& error) {
+    app.message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
+}
+
+void result_rows(App& app, const Json& results) {
+    ImGui::Separator();
+    ImGui::Text("%zu cell(s) found", results.size());
+    clipped_rows("find_results", results.size(), 180, [&](std::size_t i) {
+        const Json& result = results[i];
+        if (!literal_selectable(find_result_row_text(result), false)) return;
+        if (result.is_object()) {
+            if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
+                (void)app.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
+            (void)app.execute_command(ids::kSelectionSet,
+                                      Json{{"cell", result.value("cell", Json())}});
+        } else {
+            (void)app.execute_command(ids::kSelectionSet, Json{{"cell", Json()}});
+        }
+        app.reveal_active_cell = true;
+    });
+}
+
+}  // namespace
+
+void find_act(App& app, Dialog& d, FindAction action, const Json& base, const std::string& with) {
+    Json params = base;
+    switch (action) {
+        case FindAction::ReplaceAll:
+            params["with"] = with;
+            params["all"] = true;
+            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
+                app.toast = Toast{
+                    "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
+                    app.now_ms()};
+            else
+                show_failure(app, r.error());
+            return;
+        case FindAction::Replace:
+            params["with"] = with;
+            params["all"] = false;
+            (void)app.execute_command(ids::kEditReplace, params);
+            (void)app.try_command(ids::kEditFind, base);
+            return;
+        case FindAction::FindAll:
+            params["all"] = true;
+            if (CommandOutcome r = app.try_command(ids::kEditFind, params))
+                d.payload = std::move(*r);
+            else
+                d.payload.reset();
+            return;
+        case FindAction::FindNext:
+            if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
+                show_failure(app, r.error());
+            app.reveal_active_cell = true;
+            return;
+    }
+}
+
+Dialog find_dialog_record(const Json& params) {
+    Dialog d =
+        Dialog::make("find", "Find and Replace",
+                     Json{{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}});
+    const bool replace = params.is_object() && params.value("replace", Json()) == Json(true);
+    d.tab = replace ? "Replace" : "Find";
+    return d;
+}
+
+Json find_base_params(const Json& values) {
+    return Json{{"what", json_text(values, "what")},
+                {"matchCase", json_flag(values, "matchCase")},
+                {"wholeCell", json_flag(values, "wholeCell")},
+                {"within", json_text(values, "within") == "workbook" ? "workbook" : "sheet"}};
+}
+
+std::string find_result_row_text(const Json& result) {
+    return json_text(result, "sheet") + "  " + json_text(result, "cell") + "  " +
+           json_text(result, "value");
+}
+
+void find_dialog(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    Json& values = d.values;
+    for (const char* tab : {"Find", "Replace"}) {
+        if (ImGui::Selectable(tab, d.tab == tab, 0, ImGui::CalcTextSize(tab))) d.tab = tab;
+        ImGui::SameLine();
+    }
+    ImGui::NewLine();
+
+    std::string what = json_text(values, "what");
+    std::string with = json_text(values, "with");
+    bool match_case = json_flag(values, "matchCase");
+    bool whole_cell = json_flag(values, "wholeCell");
+    bool workbook = json_text(values, "within") == "workbook";
+
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Find what:");
+    ImGui::SameLine();
+    if (!values.contains("focused")) {
+        ImGui::SetKeyboardFocusHere();
+        values["focused"] = true;
+    }
+    ImGui::SetNextItemWidth(260);
+    ImGui::InputText("##what", &what);
+    const bool replacing = d.tab == "Replace";
+    if (replacing) {
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted("Replace with:");
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(244);
+        ImGui::InputText("##with", &with);
+    }
+    ImGui::Checkbox("Match case", &match_case);
+    ImGui::SameLine();
+    ImGui::Checkbox("Match entire cell contents", &whole_cell);
+    // The row wraps rather than run past the window's edge.
+    const float last = ImGui::CalcTextSize("Within workbook").x + ImGui::GetFrameHeight() +
+                       ImGui::GetStyle().ItemInnerSpacing.x + ImGui::GetStyle().ItemSpacing.x;
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < last) ImGui::NewLine();
+    ImGui::Checkbox("Within workbook", &workbook);
+
+    values["what"] = what;
+    values["with"] = with;
+    values["matchCase"] = match_case;
+    values["wholeCell"] = whole_cell;
+    values["within"] = workbook ? "workbook" : "sheet";
+    const Json base = find_base_params(values);
+
+    std::optional<FindAction> action;
+    if (replacing) {
+        if (ImGui::Button("Replace All")) action = FindAction::ReplaceAll;
+        ImGui::SameLine();
+        if (ImGui::Button("Replace")) action = FindAction::Replace;
+        ImGui::SameLine();
+    }
+    if (ImGui::Button("Find All")) action = FindAction::FindAll;
+    ImGui::SameLine();
+    // Enter steps to the next match wherever the focus is; it never replaces.
+    if (ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context)))
+        action = FindAction::FindNext;
+    if (action) find_act(app, d, *action, base, with);
+    if (d.payload && d.payload->is_object())
+        if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
+            result_rows(app, *it);
+}
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,78 @@
+// ui/dialogs/find/go_to_dialog.cpp — the Go To dialog: the list of names and
+// recent references, the reference box that keeps the keyboard, Special…
+// and the OK row that runs "edit.goTo".
+#include "ui/dialogs/find/go_to_dialog.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "engine/cmd/command_ids.h"
+#include "engine/helpers/goto_reference.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/list_rows.h"
+#include "ui/i18n/tr.h"
+
+namespace calvix::ui::dialogs {
+
+std::vector<std::string> go_to_names(const engine::Engine& engine) {
+    auto doc = engine.active_document();
+    if (!doc) return {};
+    const engine::Document& d = **doc;
+    std::vector<std::string> names = engine::goto_named_ranges(d.workbook(), d.active_sheet());
+    names.insert(names.end(), d.goto_recent.begin(), d.goto_recent.end());
+    return names;
+}
+
+Dialog go_to_dialog_record(const engine::Engine& engine) {
+    Dialog d = Dialog::make("goTo", "Go To", Json{{"reference", ""}});
+    d.payload = Json(go_to_names(engine));
+    return d;
+}
+
+void go_to_dialog(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    const std::uint8_t lang = app.ui_state.language;
+    // Non-text entries are left out of the rows, so the rows index this.
+    std::vector<const std::string*> entries;
+    if (d.payload && d.payload->is_array())
+        for (const Json& entry : *d.payload)
+            if (entry.is_string()) entries.push_back(&entry.get_ref<const std::string&>());
+    std::string reference = json_text(d.values, "reference");
+    clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
+        const std::string& entry = *entries[i];
+        if (literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick)) {
+            d.values["reference"] = entry;
+            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
+        }
+    });
+    reference = json_text(d.values, "reference");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(std::string(tr("Reference:", lang)).c_str());
+    ImGui::SameLine();
+    // Typing always goes into the box: it asks for the keyboard whenever
+    // it does not hold it (asking while it holds it would restart the edit).
+    if (ImGui::GetActiveID() != ImGui::GetID("##reference")) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##reference", &reference);
+    d.values["reference"] = reference;
+    if (ImGui::Button("Special…")) {
+        app.open_dialog_by_name("goToSpecial", Json::object());
+        frame.replaced = true;
+        return;
+    }
+    FormOutcome own;
+    own.confirm = frame.outcome.confirm;
+    dialog_button_row(frame.context, lang, own, frame.take_keys);
+    if (own.confirm) {
+        app.dispatch(engine::command_ids::kEditGoTo,
+                     Json{{"reference", reference}, {"record", true}});
+        app.reveal_active_cell = true;
+    }
+    // OK, Enter, a double click and Cancel all close the dialog: it has no
+    // OK command of its own, so the window closes it on `confirm`.
+    frame.outcome.confirm = own.confirm || !own.keep_open;
+}
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,292 @@
+// ui/dialogs/format_cells/format_cells.cpp — the Format Cells dialog's
+// shell: the page tabs, the Alignment, Font, Fill and Protection pages, and
+// OK, which sends only the members the user changed.
+//
+// A control writes its member only when the user moves it: the style the
+// dialog shows is read afresh each frame, and only the moved members are
+// copied back into the dialog's values. So merely showing a page never
+// changes a value it cannot show (vertical text, a size beyond the slider).
+#include "ui/dialogs/format_cells/format_cells.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/cmd/command_ids.h"
+#include "engine/json_format/style_values.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/theme/face_catalogue.h"
+#include "ui/widgets/color_picker.h"
+#include "ui/widgets/combo_instances.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kPages[]{
+    {"Number", "Number"}, {"Alignment", "Alignment"},    {"Font", "Font"},
+    {"Border", "Border"}, {"Fill", "Format Cells|Fill"}, {"Protection", "Protection"}};
+
+bool is_colour_key(const std::string& key) {
+    return key == "color" || key == "fg" || key == "bg";
+}
+
+std::string label(std::string_view text, std::uint8_t lang) {
+    return std::string(tr(text, lang));
+}
+
+template <class E, std::size_t N>
+bool radio_row(E& value, const std::array<std::string_view, N>& labels, std::uint8_t lang) {
+    bool moved = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string text = label(labels[i], lang);
+        if (i > 0) {
+            // The row wraps rather than run past the window's edge.
+            const ImGuiStyle& style = ImGui::GetStyle();
+            const float width = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+                                ImGui::CalcTextSize(text.c_str()).x + style.ItemSpacing.x;
+            ImGui::SameLine();
+            if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+        }
+        const std::string shown = text + "##" + std::to_string(i);
+        if (ImGui::RadioButton(shown.c_str(), static_cast<std::size_t>(value) == i)) {
+            value = static_cast<E>(i);
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+bool check(const char* text, bool& value, std::uint8_t lang) {
+    return ImGui::Checkbox(label(text, lang).c_str(), &value);
+}
+
+std::array<std::uint32_t, 12> theme_colours(const App& app) {
+    std::array<std::uint32_t, 12> colours{};
+    if (auto doc = app.engine->active_document()) {
+        const auto& theme = (*doc)->workbook().theme->colors;
+        std::copy_n(theme.begin(), std::min(colours.size(), theme.size()), colours.begin());
+    }
+    return colours;
+}
+
+model::Color chosen_colour(const std::string& text) {
+    if (text == "none") return model::Color::automatic();
+    if (auto rgb = model::parse_rgb_hex(text)) return model::Color::rgb(*rgb);
+    return model::Color::automatic();
+}
+
+void font_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint32_t> theme) {
+    model::Font& font = e.style.font;
+    const std::uint8_t lang = e.language;
+    static const std::vector<std::string> names = theme::font_name_choices();
+    const std::string before = font.name;
+    font_name_combo(context, names, font.name, lang);
+    if (font.name != before) e.moved.push_back({"font", "name"});
+    float size = font.size;
+    if (ImGui::SliderFloat(label("Size", lang).c_str(), &size, 6, 72, "%g",
+                           ImGuiSliderFlags_AlwaysClamp)) {
+        font.size = std::clamp(size, 6.f, 72.f);
+        e.moved.push_back({"font", "size"});
+    }
+    if (check("Bold", font.bold, lang)) e.moved.push_back({"font", "bold"});
+    ImGui::SameLine();
+    if (check("Italic", font.italic, lang)) e.moved.push_back({"font", "italic"});
+    ImGui::SameLine();
+    if (check("Strikethrough", font.strike, lang)) e.moved.push_back({"font", "strike"});
+    if (radio_row(font.underline,
+                  std::array<std::string_view, 5>{"None", "Single", "Double", "Single Accounting",
+                                                  "Double Accounting"},
+                  lang))
+        e.moved.push_back({"font", "underline"});
+    if (radio_row(font.vert, std::array<std::string_view, 3>{"Normal", "Superscript", "Subscript"},
+                  lang))
+        e.moved.push_back({"font", "vert"});
+    ImGui::TextUnformatted(label("Color:", lang).c_str());
+    if (auto chosen = color_palette(context, theme, label("Automatic", lang), true)) {
+        font.color = chosen_colour(*chosen);
+        e.moved.push_back({"font", "color"});
+    }
+}
+
+void fill_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint32_t> theme) {
+    ImGui::TextUnformatted(label("Background Color:", e.language).c_str());
+    auto chosen = color_palette(context, theme, label("No Color", e.language), true);
+    if (!chosen) return;
+    model::Fill& fill = e.style.fill;
+    fill.pattern = *chosen == "none" ? model::PatternType::None : model::PatternType::Solid;
+    fill.fg = chosen_colour(*chosen);
+    fill.bg = model::Color::automatic();
+    e.moved.push_back({"fill", "pattern"});
+    e.moved.push_back({"fill", "fg"});
+    e.moved.push_back({"fill", "bg"});
+}
+
+void alignment_page(PageEdit& e) {
+    model::Alignment& align = e.style.align;
+    const std::uint8_t lang = e.language;
+    ImGui::TextUnformatted(label("Horizontal", lang).c_str());
+    if (radio_row(
+            align.h,
+            std::array<std::string_view, 8>{"General", "Left", "Center", "Right", "Fill", "Justify",
+                                            "Center Across Selection", "Distributed"},
+            lang))
+        e.moved.push_back({"align", "h"});
+    ImGui::TextUnformatted(label("Vertical", lang).c_str());
+    if (radio_row(
+            align.v,
+            std::array<std::string_view, 5>{"Top", "Center", "Bottom", "Justify", "Distributed"},
+            lang))
+        e.moved.push_back({"align", "v"});
+    float indent = align.indent;
+    if (ImGui::SliderFloat(label("Indent", lang).c_str(), &indent, 0, 15, "%g")) {
+        align.indent = static_cast<std::uint8_t>(std::clamp(std::trunc(indent), 0.f, 255.f));
+        e.moved.push_back({"align", "indent"});
+    }
+    // Vertical text (255) has no place on the slider: it shows as 0.
+    float rotation = align.rotation == 255 ? 0.f : static_cast<float>(align.rotation);
+    if (ImGui::SliderFloat(label("Orientation (degrees)", lang).c_str(), &rotation, -90, 90,
+                           "%g")) {
+        align.rotation =
+            static_cast<std::int16_t>(std::clamp(std::trunc(rotation), -32768.f, 32767.f));
+        e.moved.push_back({"align", "rotation"});
+    }
+    if (check("Wrap text", align.wrap, lang)) e.moved.push_back({"align", "wrap"});
+    ImGui::SameLine();
+    if (check("Shrink to fit", align.shrink, lang)) e.moved.push_back({"align", "shrink"});
+}
+
+void protection_page(PageEdit& e) {
+    const std::uint8_t lang = e.language;
+    if (check("Locked", e.style.protection.locked, lang))
+        e.moved.push_back({"protection", "locked"});
+    ImGui::SameLine();
+    if (check("Hidden", e.style.protection.hidden, lang))
+        e.moved.push_back({"protection", "hidden"});
+    ImGui::TextWrapped("%s", label("Locking cells or hiding formulas has no effect until you "
+                                   "protect the worksheet (Review › Protect Sheet).",
+                                   lang)
+                                 .c_str());
+}
+
+// The style the dialog edits: its values' "style", or the default style
+// when that is missing or unreadable.
+model::Style edited_style(const Json& values) {
+    auto it = values.find("style");
+    if (it == values.end() || it->is_null()) return model::Style{};
+    auto read = engine::style_from_json_value(*it);
+    return read ? *read : model::Style{};
+}
+
+// Copies the moved members of `style` into the values' style object.
+void write_moved(Json& values, const model::Style& style, const std::vector<MemberPath>& moved) {
+    if (moved.empty()) return;
+    const Json full = engine::style_to_json_value(style);
+    Json& target = values["style"];
+    if (!target.is_object() || !engine::style_from_json_value(target)) target = full;
+    for (const MemberPath& path : moved) {
+        const std::string a(path[0]);
+        if (path[1].empty()) {
+            target[a] = full[a];
+        } else {
+            const std::string b(path[1]);
+            target[a][b] = full[a][b];
+        }
+    }
+}
+
+}  // namespace
+
+Dialog format_cells_dialog(const Json& params, Json style) {
+    Dialog d = Dialog::make("formatCells", "Format Cells", Json::object());
+    d.tab = "Number";
+    if (params.is_object())
+        if (auto it = params.find("tab"); it != params.end() && it->is_string())
+            d.tab = it->get<std::string>();
+    // An unreadable style is edited as the default one, from both sides.
+    if (style.is_null() || !engine::style_from_json_value(style))
+        style = engine::style_to_json_value(model::Style{});
+    d.payload = style;
+    d.values["style"] = std::move(style);
+    return d;
+}
+
+Json style_patch(const Json& opened, const Json& edited) {
+    Json patch = Json::object();
+    if (!edited.is_object()) return patch;
+    for (const auto& [key, value] : edited.items()) {
+        const Json* before = opened.is_object() && opened.contains(key) ? &opened[key] : nullptr;
+        if (before && *before == value) continue;
+        if (before && before->is_object() && value.is_object() && !is_colour_key(key)) {
+            Json inner = style_patch(*before, value);
+            if (!inner.empty()) patch[key] = std::move(inner);
+        } else {
+            patch[key] = value;
+        }
+    }
+    return patch;
+}
+
+void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
+    bool first = true;
+    for (const auto& [key, text] : kPages) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const std::string shown = label(text, lang) + "##page_" + std::string(key);
+        const ImVec2 size = ImGui::CalcTextSize(label(text, lang).c_str());
+        if (ImGui::Selectable(shown.c_str(), page == key, 0, size)) page = std::string(key);
+    }
+}
+
+void format_cells_body(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    const std::uint8_t lang = app.ui_state.language;
+    format_cells_page_tabs(d.tab, lang);
+    ImGui::Separator();
+    model::Style style = edited_style(d.values);
+    std::vector<MemberPath> moved;
+    PageEdit edit{style, moved, lang};
+    const std::array<std::uint32_t, 12> theme = theme_colours(app);
+    if (d.tab == "Number") {
+        std::optional<Value> sample;
+        bool date1904 = false;
+        if (auto doc = app.engine->active_document()) {
+            const model::Workbook& wb = (*doc)->workbook();
+            date1904 = wb.date_system == model::DateSystem::D1904;
+            if ((*doc)->active_sheet() < wb.sheets.size()) {
+                const CellRef at = (*doc)->selection.active;
+                sample = wb.sheet((*doc)->active_sheet()).value_at(at.row, at.col);
+            }
+        }
+        number_tab(edit, sample, date1904);
+    } else if (d.tab == "Alignment") {
+        alignment_page(edit);
+    } else if (d.tab == "Font") {
+        font_page(edit, frame.context, theme);
+    } else if (d.tab == "Border") {
+        border_tab(edit, frame.context, theme);
+    } else if (d.tab == "Fill") {
+        fill_page(edit, frame.context, theme);
+    } else if (d.tab == "Protection") {
+        protection_page(edit);
+    }
+    write_moved(d.values, style, moved);
+
+    FormOutcome row;
+    dialog_button_row(frame.context, lang, row, frame.take_keys);
+    if (row.confirm) {
+        frame.outcome.confirm = true;
+        const Json opened = d.payload.value_or(Json());
+        Json patch = style_patch(opened, d.values.value("style", Json()));
+        // Nothing changed: nothing runs, so no cell takes another's style.
+        if (!patch.empty())
+            app.dispatch(engine::command_ids::kHomeFormatCells, Json{{"style", std::move(patch)}});
+    }
+    if (!row.keep_open) frame.outcome.keep_open = false;
+}
+
+}  // namespace calvix::ui::dialogs

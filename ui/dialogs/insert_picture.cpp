@@ -1,0 +1,108 @@
+// ui/dialogs/insert_picture.cpp — the Insert Picture body. A picked file
+// travels to "insert.picture" as Base64 text, so the command never reads a
+// path the user did not type; a typed path drops an earlier pick.
+#include "ui/dialogs/insert_picture.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <filesystem>
+
+#include "engine/files/base64_text.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/window.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+std::string text_of(const Json& values, const char* key) {
+    auto it = values.find(key);
+    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Where the dialog was opened: OK inserts only there.
+Json opened_on(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return Json();
+    return Json{{"document", (*doc)->id}, {"sheet", (*doc)->active_sheet()}};
+}
+
+}  // namespace
+
+Dialog insert_picture_record(const App& app, const Json& params) {
+    Json values = Json::object();
+    if (params.is_object())
+        if (auto it = params.find("placement"); it != params.end() && it->is_string())
+            values["placement"] = *it;
+    Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
+    d.ok_command = "insert.picture";
+    d.payload = opened_on(app);
+    return d;
+}
+
+void take_picture_pick(App& app, Dialog& dialog) {
+    if (!dialog.picture_slot) return;
+    std::optional<PicturePick> pick = dialog.picture_slot->take_last();
+    if (!pick) return;
+    dialog.picture_slot.reset();
+    if (pick->too_large || pick->bytes.size() > kMaxPictureBytes) {
+        app.message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
+        return;
+    }
+    if (!pick->error.empty()) {
+        app.message_box = MessageBox{dialog.title, pick->error};
+        return;
+    }
+    dialog.values.erase("path");
+    dialog.values["alt"] = pick->file_name;
+    dialog.values["base64"] = engine::base64_encode(std::string_view(pick->bytes));
+}
+
+void insert_picture_dialog(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    take_picture_pick(app, d);
+    const bool async = static_cast<bool>(app.hooks.pick_picture_async);
+    if (async) {
+        auto alt = d.values.find("alt");
+        ImGui::TextUnformatted(alt != d.values.end() && alt->is_string()
+                                   ? alt->get_ref<const std::string&>().c_str()
+                                   : "No picture selected");
+    } else {
+        ImGui::TextUnformatted("Picture file path (PNG or JPEG):");
+        std::string path = text_of(d.values, "path");
+        ImGui::SetNextItemWidth(-1);
+        if (ImGui::InputText("##path", &path)) {
+            d.values.erase("base64");
+            d.values["path"] = path;
+        }
+    }
+    if ((async || app.hooks.pick_picture) && ImGui::Button("Browse\u2026")) {
+        if (async) {
+            d.picture_slot = std::make_shared<PictureSlot>();
+            app.hooks.pick_picture_async(d.picture_slot);
+        } else if (auto path = app.hooks.pick_picture()) {
+            d.values.erase("base64");
+            d.values["alt"] = std::filesystem::path(*path).filename().string();
+            d.values["path"] = *path;
+        }
+    }
+    ImGui::TextUnformatted("Description (optional):");
+    std::string alt = text_of(d.values, "alt");
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::InputText("##alt", &alt)) d.values["alt"] = alt;
+    if (text_of(d.values, "placement") == "cell")
+        ImGui::TextDisabled("Fits inside the selected cell and moves with its content.");
+    FormOutcome own;
+    dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
+    frame.outcome.keep_open = own.keep_open;
+    if (!own.confirm) return;
+    if (!d.payload || opened_on(app) != *d.payload) {
+        app.message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
+        return;
+    }
+    frame.outcome.confirm = true;
+}
+
+}  // namespace calvix::ui::dialogs

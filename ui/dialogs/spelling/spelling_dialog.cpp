@@ -1,0 +1,122 @@
+// ui/dialogs/spelling/spelling_dialog.cpp — the Spelling dialog's body. The
+// word's cell is selected once when the word is shown, not every frame:
+// "selection.set" is a recorded command, and a call per frame would fill the
+// journal and a macro being recorded with one step per frame.
+#include "ui/dialogs/spelling/spelling_dialog.h"
+
+#include <imgui.h>
+
+#include "engine/commands/run_command.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/list_rows.h"
+#include "ui/i18n/tr.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/bar_text.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+void move_on(Dialog& dialog) {
+    ++dialog.selected;
+    dialog.values["pick"] = "";
+}
+
+}  // namespace
+
+Dialog spelling_record(engine::Engine& engine) {
+    Dialog d = Dialog::make("spelling", "Spelling", Json::object());
+    auto result = engine::run_command_text(engine, "review.spelling", Json::object());
+    d.payload = result ? std::move(*result) : Json{{"error", result.error()}};
+    return d;
+}
+
+void spelling_act(Dialog& dialog, App& app, SpellingAction action, const std::string& word,
+                  const std::string& pick, const std::string& cell) {
+    switch (action) {
+        case SpellingAction::IgnoreOnce:
+            break;
+        case SpellingAction::AddToDictionary:
+            (void)engine::run_command_text(*app.engine, "review.addToDictionary",
+                                           Json{{"word", word}});
+            break;
+        case SpellingAction::Change:
+            app.dispatch("review.changeSpelling",
+                         Json{{"cell", cell}, {"word", word}, {"to", pick}});
+            break;
+        case SpellingAction::ChangeAll:
+            app.dispatch("review.changeSpelling",
+                         Json{{"word", word}, {"to", pick}, {"all", true}});
+            break;
+    }
+    move_on(dialog);
+}
+
+void spelling_buttons(Dialog& dialog, App& app, const std::string& word, const std::string& pick,
+                      const std::string& cell) {
+    std::optional<SpellingAction> action;
+    if (ImGui::Button("Ignore Once")) action = SpellingAction::IgnoreOnce;
+    ImGui::SameLine();
+    if (ImGui::Button("Add to Dictionary")) action = SpellingAction::AddToDictionary;
+    if (!pick.empty()) {
+        ImGui::SameLine();
+        if (ImGui::Button("Change")) action = SpellingAction::Change;
+        ImGui::SameLine();
+        if (ImGui::Button("Change All")) action = SpellingAction::ChangeAll;
+    }
+    if (action) spelling_act(dialog, app, *action, word, pick, cell);
+}
+
+void spelling_dialog_body(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    const Json result = d.payload.value_or(Json());
+    if (result.is_object())
+        if (auto it = result.find("error"); it != result.end() && it->is_string()) {
+            ImGui::TextWrapped("%s", tr_message(language_from_index(app.ui_state.language),
+                                                strip_command_prefix(it->get<std::string>()))
+                                         .c_str());
+            return;
+        }
+    const Json issues =
+        result.is_object() && result.contains("issues") && result["issues"].is_array()
+            ? result["issues"]
+            : Json::array();
+    if (d.selected >= issues.size()) {
+        ImGui::TextUnformatted("The spelling check is complete for the entire sheet.");
+        if (ImGui::Button("OK")) frame.outcome.keep_open = false;
+        return;
+    }
+    const Json& issue = issues[d.selected];
+    const std::string word = json_text(issue, "word");
+    const std::string cell = json_text(issue, "cell");
+    ImGui::Text("Not in Dictionary (%s):", cell.c_str());
+    const theme::Palette palette = theme::palette(frame.context);
+    ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
+    ImGui::PushFont(family_font("ui-bold", ImGui::GetFontSize()).font);
+    ImGui::TextUnformatted(word.c_str());
+    ImGui::PopFont();
+    ImGui::PopStyleColor();
+    ImGui::TextUnformatted("Suggestions:");
+    std::string pick = json_text(d.values, "pick");
+    bool any = false;
+    if (issue.is_object() && issue.contains("suggestions") && issue["suggestions"].is_array())
+        for (const Json& s : issue["suggestions"]) {
+            if (!s.is_string()) continue;
+            any = true;
+            const std::string& text = s.get_ref<const std::string&>();
+            ImGui::PushID(&s);
+            if (literal_selectable(text, text == pick)) pick = text;
+            ImGui::PopID();
+        }
+    if (!any) ImGui::TextDisabled("(No suggestions)");
+    d.values["pick"] = pick;
+    if (d.selected_shown != d.selected) {
+        (void)engine::run_command_text(*app.engine, "selection.set", Json{{"cell", cell}});
+        d.selected_shown = d.selected;
+    }
+    spelling_buttons(d, app, word, pick, cell);
+}
+
+}  // namespace calvix::ui::dialogs

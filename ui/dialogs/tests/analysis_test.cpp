@@ -1,0 +1,152 @@
+// ui/dialogs/tests/analysis_test.cpp — Goal Seek and Solver Results in
+// headless frames: the target text read as a number or sent as it stands,
+// Enter running the seek, the outcome in a message box or the status
+// message, and Restore Original Values undoing only the solver's own step.
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/analysis/goal_seek.h"
+#include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+using test::key;
+
+struct Analysis : ::testing::Test {
+    test::AppFixture f;
+    Analysis() { install_dialogs(f.app); }
+    void enter() {
+        f.frame(key(toolkit::Key::Enter));
+        f.settle();
+    }
+    double number(const std::string& cell) {
+        const Json v = f.value(cell);
+        return v.is_number() ? v.get<double>() : -1e300;
+    }
+};
+
+TEST(GoalSeekTarget, ReadsTheTrimmedTextWholeOrSendsItAsItStands) {
+    struct Case {
+        const char* text;
+        Json sent;
+    };
+    const std::vector<Case> cases = {
+        {"12.5", 12.5}, {" 7 ", 7.0}, {"-3e2", -300.0}, {"1,2", "1,2"},
+        {"abc", "abc"}, {"", ""},     {"inf", Json()},  {"12 5", "12 5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(goal_seek_target(c.text), c.sent) << c.text;
+}
+
+TEST_F(Analysis, GoalSeekOpensOnTheActiveCell) {
+    f.select("B5");
+    f.app.open_dialog_by_name("goalSeek", Json::object());
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->title, "Goal Seek");
+    EXPECT_EQ(f.app.dialog->values, (Json{{"set", "B5"}, {"to", "0"}, {"changing", ""}}));
+    EXPECT_FALSE(f.app.dialog->ok_command);
+}
+
+TEST_F(Analysis, GoalSeekByEnterReachesTheTargetAndReportsTheValueFound) {
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
+    f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
+    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.frames(2);
+    f.app.dialog->values = Json{{"set", "B1"}, {"to", "12"}, {"changing", "A1"}};
+    f.frames(1);
+    enter();
+    EXPECT_NEAR(number("A1"), 4, 1e-6);
+    EXPECT_FALSE(f.app.dialog);
+    ASSERT_TRUE(f.app.toast);
+    const std::string lead = "Goal Seeking found a solution: ";
+    ASSERT_EQ(f.app.toast->text.rfind(lead, 0), 0u) << f.app.toast->text;
+    EXPECT_NEAR(std::stod(f.app.toast->text.substr(lead.size())), 4, 1e-6);
+}
+
+TEST_F(Analysis, AGoalSeekTargetThatIsNoNumberChangesNothing) {
+    for (const char* to : {"1,2", "abc"}) {
+        SCOPED_TRACE(to);
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
+        f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
+        f.app.message_box.reset();
+        f.app.open_dialog_by_name("goalSeek", Json::object());
+        f.frames(2);
+        f.app.dialog->values = Json{{"set", "B1"}, {"to", to}, {"changing", "A1"}};
+        f.frames(1);
+        enter();
+        EXPECT_EQ(number("A1"), 2);
+        ASSERT_TRUE(f.app.message_box);
+        EXPECT_EQ(f.app.message_box->title, "Goal Seek");
+        EXPECT_EQ(f.app.message_box->text, "`to` must be a number");
+        EXPECT_FALSE(f.app.dialog) << "OK closes the dialog whatever the outcome";
+    }
+}
+
+struct SolverResults : Analysis {
+    // A cell changed by a command that makes one undo step, standing in for
+    // the solver's change, and the results dialog opened on it.
+    void solved(Json extra = Json::object()) {
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
+        Json result{{"message", "Solver found a solution."}, {"changed", true}};
+        result.update(extra);
+        f.app.open_dialog_by_name("solverResults", std::move(result));
+        f.frames(2);
+    }
+    std::vector<std::string> sent;
+    void watch() {
+        f.app.dispatch_observer = [this](const std::string& id, const Json&) {
+            sent.push_back(id);
+        };
+    }
+};
+
+TEST_F(SolverResults, RestoreUndoesTheSolversStepWhileItIsTheNewest) {
+    solved();
+    f.app.dialog->values["restore"] = true;
+    enter();
+    EXPECT_EQ(number("A1"), 1);
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box);
+}
+
+TEST_F(SolverResults, RestoreAfterALaterEditUndoesNothingAndSaysWhy) {
+    solved();
+    f.run("cell.set", Json{{"cell", "C3"}, {"input", "later"}});
+    f.app.dialog->values["restore"] = true;
+    enter();
+    EXPECT_EQ(number("A1"), 5);
+    EXPECT_EQ(f.value("C3"), "later") << "the user's later edit stays";
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(*f.app.message_box, (MessageBox{"Solver Results", std::string(kSolverChangedText)}));
+}
+
+TEST_F(SolverResults, OkKeepsBySendsOnlyTheCheckedReports) {
+    struct Case {
+        const char* name;
+        Json choices;
+        Json values;
+        bool report;
+    };
+    const std::vector<Case> cases = {
+        {"no report checked", Json::object(), Json{{"A1", 5}}, false},
+        {"limits only", Json{{"limitsReport", true}}, Json{{"A1", 5}}, true},
+        {"no solution values", Json{{"answerReport", true}}, Json::object(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solved(Json{{"values", c.values}});
+        watch();
+        sent.clear();
+        f.app.dialog->values.update(c.choices);
+        enter();
+        EXPECT_EQ(number("A1"), 5) << "keeping is the default";
+        EXPECT_EQ(std::ranges::count(sent, "data.solverReport"), c.report ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(sent, "edit.undo"), 0);
+        f.app.message_box.reset();
+    }
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,174 @@
+// ui/dialogs/tests/data_dialogs_test.cpp — Data Validation, Advanced Filter
+// and Sort: the forms rebuilt from their values, the rule the dialog opens
+// on, the column "+ Add Level" gives, the sort levels sent on OK, and the
+// current region found once while nothing changes.
+#include "ui/dialogs/data/data_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+using test::key;
+
+std::vector<std::string> labels(const std::vector<DialogField>& form) {
+    std::vector<std::string> out;
+    for (const DialogField& f : form) out.push_back(f.key + "=" + f.label);
+    return out;
+}
+
+TEST(ValidationForm, FieldsFollowTypeAndOperator) {
+    using L = std::vector<std::string>;
+    const L tail{"inputMessage=Input message:", "errorStyle=Error style",
+                 "errorMessage=Error message:"};
+    struct Case {
+        const char *type, *op;
+        L middle;
+    } cases[]{
+        {"list",
+         "between",
+         {"formula1=Source:", "ignoreBlank=Ignore blank", "dropdown=In-cell dropdown"}},
+        {"whole",
+         "greaterOrEqual",
+         {"operator=Data", "formula1=Minimum:", "ignoreBlank=Ignore blank"}},
+        {"whole",
+         "between",
+         {"operator=Data", "formula1=Minimum:", "formula2=Maximum:", "ignoreBlank=Ignore blank"}},
+        {"date", "less", {"operator=Data", "formula1=End date:", "ignoreBlank=Ignore blank"}},
+        {"date", "equal", {"operator=Data", "formula1=Date:", "ignoreBlank=Ignore blank"}},
+        {"time",
+         "notBetween",
+         {"operator=Data",
+          "formula1=Start time:", "formula2=End time:", "ignoreBlank=Ignore blank"}},
+        {"textLength", "odd", {"operator=Data", "formula1=Value:", "ignoreBlank=Ignore blank"}},
+        {"custom", "between", {"formula1=Formula:", "ignoreBlank=Ignore blank"}},
+        {"any", "between", {}},
+        {"nonsense", "between", {}},
+    };
+    for (const Case& c : cases) {
+        L want{"type=Allow"};
+        want.insert(want.end(), c.middle.begin(), c.middle.end());
+        want.insert(want.end(), tail.begin(), tail.end());
+        EXPECT_EQ(labels(validation_form(c.type, c.op)), want) << c.type << " " << c.op;
+    }
+}
+
+struct DataDialogs : ::testing::Test {
+    test::AppFixture f;
+    DataDialogs() { install_dialogs(f.app); }
+    void enter() {
+        f.frame(key(toolkit::Key::Enter));
+        f.settle();
+    }
+};
+
+TEST_F(DataDialogs, ValidationOpensOnTheFirstRuleOverTheActiveCell) {
+    Json values = validation_values(*f.app.engine);
+    EXPECT_EQ(values, (Json{{"type", "list"},
+                            {"operator", "between"},
+                            {"ignoreBlank", true},
+                            {"dropdown", true},
+                            {"errorStyle", "stop"}}));
+    f.run("data.validation", Json{{"range", "A1:B4"},
+                                  {"type", "whole"},
+                                  {"operator", "greaterOrEqual"},
+                                  {"formula1", "3"},
+                                  {"inputTitle", "Hint"}});
+    f.run("data.validation", Json{{"range", "D1:D9"}, {"type", "list"}, {"formula1", "a,b"}});
+    f.select("D5");
+    EXPECT_EQ(validation_values(*f.app.engine)["type"], "list");
+    f.select("B2");
+    values = validation_values(*f.app.engine);
+    EXPECT_EQ(values["type"], "whole");
+    EXPECT_EQ(values["operator"], "greaterOrEqual");
+    EXPECT_EQ(values["formula1"], "3");
+    EXPECT_EQ(values["inputTitle"], "Hint");
+    EXPECT_FALSE(values.contains("formula2"));
+}
+
+TEST_F(DataDialogs, ValidationBySwitchingTypeAndConfirming) {
+    f.select("D4");
+    f.app.open_dialog_by_name("dataValidation", {});
+    ASSERT_TRUE(f.app.dialog);
+    f.frames(2);
+    f.app.dialog->set_field("type", "decimal");
+    f.app.dialog->set_field("operator", "between");
+    f.frames(1);
+    EXPECT_EQ(labels(f.app.dialog->form)[3], "formula2=Maximum:");
+    f.app.dialog->set_field("formula1", "1");
+    f.app.dialog->set_field("formula2", "5");
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    f.app.open_dialog_by_name("dataValidation", {});
+    EXPECT_EQ(f.app.dialog->values["type"], "decimal");
+    EXPECT_EQ(f.app.dialog->values["formula2"], "5");
+}
+
+TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {
+    f.run("selection.set", Json{{"cell", "C5"}});
+    Dialog d = advanced_filter_record("C5", Json{{"action", "copy"}, {"copyTo", "K1"}});
+    EXPECT_EQ(d.values["range"], "C5");
+    EXPECT_EQ(labels(d.form)[3], "copyTo=Copy to:");
+    d.set_field("action", "inPlace");
+    EXPECT_EQ(advanced_filter_form(d.values).size(), 4u);
+    EXPECT_FALSE(dialog_params(d).contains("copyTo"));
+}
+
+TEST(SortLevels, AddLevelTakesTheFirstUnusedColumn) {
+    const std::vector<SortColumnChoice> four{
+        {"A", "A: Name"}, {"B", "B: City"}, {"C", "C"}, {"D", "D"}};
+    const std::vector<SortColumnChoice> one{{"C", "C"}};
+    struct Case {
+        Json levels;
+        std::span<const SortColumnChoice> columns;
+        const char* want;
+    } cases[]{
+        {Json::array({{{"column", "A"}}, {{"column", "B"}}}), four, "C"},
+        {Json::array({{{"column", "A"}}, {{"column", "B"}}, {{"column", "C"}}, {{"column", "D"}}}),
+         four, "D"},
+        {Json::array({{{"column", "C"}}}), one, "C"},
+        {Json::array(), {}, "B"},
+        {Json("junk"), four, "A"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(next_sort_column(c.levels, c.columns), c.want) << c.levels;
+}
+
+TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
+    const char* rows[][2]{{"Name", "Sales"}, {"b", "1"}, {"a", "2"}, {"c", "3"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            f.run("cell.set", Json{{"cell", std::string(1, char('A' + c)) + std::to_string(r + 1)},
+                                   {"input", rows[r][c]}});
+    f.select("B2");
+    f.app.open_dialog_by_name("sort", {});
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->values["levels"], Json::array({{{"column", "B"}, {"order", "asc"}}}));
+    const std::uint64_t scans = sort_region_scans();
+    f.frames(30);
+    EXPECT_EQ(sort_region_scans(), scans + 1);
+    const auto& choices = sort_column_choices(*f.app.engine, *f.app.dialog);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].label, "A: Name");
+    f.app.dialog->values["levels"][0] = Json{{"column", "b"}, {"order", "desc"}};
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_EQ(f.value("A2"), "c");
+    EXPECT_EQ(f.value("A4"), "b");
+}
+
+TEST_F(DataDialogs, ALevelRowWritesItsDefaultsAndUpperCase) {
+    f.app.open_dialog_by_name("sort", {});
+    f.app.dialog->values["levels"] =
+        Json::array({Json::object(), {{"column", "c"}, {"order", "DESC"}}});
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->values["levels"],
+              Json::array({{{"column", "A"}, {"by", "values"}, {"order", "asc"}},
+                           {{"column", "C"}, {"by", "values"}, {"order", "asc"}}}));
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,126 @@
+// ui/dialogs/tests/paste_special_test.cpp — Paste Special: the letter keys
+// and the characters they type, held keys, modifiers, and OK and Paste Link
+// running "edit.pasteSpecial" with the chosen values.
+#include "ui/dialogs/data/paste_special.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+using toolkit::InputEvent;
+using toolkit::Key;
+using toolkit::KeyEvent;
+using toolkit::Modifiers;
+using toolkit::TextEvent;
+
+InputEvent press(Key k, Modifiers m = {}, bool repeat = false) {
+    return KeyEvent{k, std::nullopt, true, repeat, m};
+}
+InputEvent release(Key k, Modifiers m = {}) {
+    return KeyEvent{k, std::nullopt, false, false, m};
+}
+
+TEST(PasteSpecialKeys, LettersChooseAndAreTakenWithTheirCharacters) {
+    struct Case {
+        Key key;
+        const char* typed;
+        Json what;
+    } cases[]{{Key::V, "v", "values"},
+              {Key::F, "f", "formulas"},
+              {Key::T, "T", "formats"},
+              {Key::C, "c", "comments"}};
+    for (const Case& c : cases) {
+        Json values{{"what", "all"}};
+        std::vector<InputEvent> events{press(c.key), TextEvent{c.typed}, release(c.key)};
+        paste_special_keys(values, events, {});
+        EXPECT_EQ(values["what"], c.what);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST(PasteSpecialKeys, HeldETogglesTransposeOnceAndTwoPressesLeaveItFalse) {
+    Json values = Json::object();
+    std::vector<InputEvent> events{press(Key::E),  TextEvent{"e"},          press(Key::E, {}, true),
+                                   TextEvent{"e"}, press(Key::E, {}, true), TextEvent{"e"}};
+    paste_special_keys(values, events, {});
+    EXPECT_EQ(values["transpose"], true);
+    EXPECT_TRUE(events.empty());
+    events = {press(Key::E), release(Key::E)};
+    paste_special_keys(values, events, {});
+    EXPECT_EQ(values["transpose"], false);
+}
+
+TEST(PasteSpecialKeys, ShortcutsAndAltWhereItTypesAreLeftAlone) {
+    Modifiers ctrl, command, alt, shift;
+    ctrl.ctrl = true;
+    command.command = true;
+    alt.alt = true;
+    shift.shift = true;
+    struct Case {
+        Modifiers mods;
+        LetterKeyRules rules;
+        bool acts;
+    } cases[]{{ctrl, {}, false},           {command, {}, false},        {alt, {}, true},
+              {alt, {true, false}, false}, {alt, {false, true}, false}, {shift, {}, true}};
+    for (const Case& c : cases) {
+        Json values{{"what", "all"}};
+        std::vector<InputEvent> events{press(Key::V, c.mods), TextEvent{"V"}};
+        paste_special_keys(values, events, c.rules);
+        EXPECT_EQ(values["what"], c.acts ? "values" : "all");
+        EXPECT_EQ(events.size(), c.acts ? 0u : 2u);
+    }
+}
+
+TEST(PasteSpecialKeys, ATypedCharacterWithoutItsKeyStays) {
+    Json values{{"what", "all"}};
+    std::vector<InputEvent> events{TextEvent{"v"}, press(Key::V), TextEvent{"v"}, TextEvent{"v"}};
+    paste_special_keys(values, events, {});
+    // One press swallows one character; the two others are not its.
+    EXPECT_EQ(events.size(), 2u);
+}
+
+struct PasteSpecial : ::testing::Test {
+    test::AppFixture f;
+    PasteSpecial() {
+        install_dialogs(f.app);
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "=1+1"}});
+        f.select("A1");
+        f.run("edit.copy");
+        f.select("G9");
+        f.app.open_dialog_by_name("pasteSpecial", {});
+        f.frames(2);
+    }
+};
+
+TEST_F(PasteSpecial, VThenEnterPastesValuesAndNoLetterReachesTheSheet) {
+    f.frame({press(Key::V), TextEvent{"v"}, release(Key::V)});
+    f.settle();
+    f.frame({press(Key::E), TextEvent{"e"}, release(Key::E)});
+    f.settle();
+    EXPECT_FALSE(f.app.cell_edit);
+    EXPECT_EQ(f.app.dialog->values["what"], "values");
+    EXPECT_EQ(f.app.dialog->values["transpose"], true);
+    f.app.dialog->values["transpose"] = false;
+    f.frame(test::key(Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+    EXPECT_EQ(f.value("G9"), 2);
+    EXPECT_EQ(f.run("cell.get", Json{{"cell", "G9"}}).value("formula", Json()), Json());
+}
+
+TEST_F(PasteSpecial, UntouchedOkPastesEverything) {
+    EXPECT_EQ(dialog_params(*f.app.dialog), (Json{{"what", "all"}, {"operation", "none"}}));
+    f.frame(test::key(Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_EQ(f.run("cell.get", Json{{"cell", "G9"}}).value("formula", Json()), "=1+1");
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,122 @@
+// ui/dialogs/tests/solver_dialog_test.cpp — the Solver Parameters dialog:
+// its opening values with and without a saved model, the constraint editor's
+// text, the method descriptions, Solve opening Solver Results, and the
+// report choice.
+#include "ui/dialogs/analysis/solver_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/analysis/solver_results.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+struct SolverDialog : ::testing::Test {
+    test::AppFixture f;
+    SolverDialog() { install_dialogs(f.app); }
+    // max A1 + 3*A2 subject to A1 <= 4, A1 + A2 <= 5: A1 = 0, A2 = 5.
+    void linear_model() {
+        f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1+3*A2"}});
+        f.run("cell.set", Json{{"cell", "B2"}, {"input", "=A1+A2"}});
+    }
+    Json model() {
+        return Json{{"objective", "B1"},
+                    {"goal", "value"},
+                    {"value", 2.5},
+                    {"variables", "A1:A2"},
+                    {"constraints", Json::array({"A1 <= 4", "B2 <= 5"})},
+                    {"method", "simplex"},
+                    {"requireBounds", false}};
+    }
+};
+
+TEST_F(SolverDialog, OpensOnTheActiveCellWithoutASavedModel) {
+    f.select("B5");
+    f.app.open_dialog_by_name("solver", Json::object());
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->title, "Solver Parameters");
+    EXPECT_EQ(f.app.dialog->ok_command, std::optional<std::string>("data.solver"));
+    EXPECT_EQ(f.app.dialog->values, (Json{{"objective", "B5"},
+                                          {"goal", "max"},
+                                          {"value", "0"},
+                                          {"variables", ""},
+                                          {"constraints", Json::array()},
+                                          {"nonNegative", true},
+                                          {"method", "grg"},
+                                          {"newOp", "<="}}));
+}
+
+TEST_F(SolverDialog, ASavedModelFillsTheValuesAndTheOperatorResets) {
+    linear_model();
+    f.run("data.solver", model());
+    f.app.open_dialog_by_name("solver", Json::object());
+    ASSERT_TRUE(f.app.dialog);
+    const Json& v = f.app.dialog->values;
+    EXPECT_EQ(v["objective"], "B1");
+    EXPECT_EQ(v["value"], "2.5") << "the saved target shows as its JSON text";
+    EXPECT_EQ(v["method"], "simplex");
+    EXPECT_EQ(v["constraints"].size(), 2u);
+    EXPECT_EQ(v["newOp"], "<=");
+}
+
+TEST(SolverConstraintEditor, AddsTrimmedTextsAndDropsTheValueOfIntAndBin) {
+    struct Case {
+        Json values;
+        std::optional<std::string> added;
+    };
+    const std::vector<Case> cases = {
+        {Json{{"newLhs", "B5"}, {"newOp", ">="}, {"newRhs", "1"}}, "B5 >= 1"},
+        {Json{{"newLhs", " B5 "}, {"newOp", "<="}, {"newRhs", " 10 "}}, "B5 <= 10"},
+        {Json{{"newLhs", "C2:C4"}, {"newOp", "int"}, {"newRhs", "7"}}, "C2:C4 int"},
+        {Json{{"newLhs", "C2"}, {"newOp", "bin"}}, "C2 bin"},
+        {Json{{"newLhs", "D1"}, {"newOp", "="}}, "D1 = "},
+        {Json{{"newLhs", "  "}, {"newOp", "<="}, {"newRhs", "1"}}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(constraint_to_add(c.values), c.added) << c.values;
+}
+
+TEST(SolverMethods, DescriptionsWithGrgForAnyOtherText) {
+    EXPECT_EQ(solver_method_description("simplex").rfind("Simplex LP:", 0), 0u);
+    EXPECT_EQ(solver_method_description("evolutionary").rfind("Evolutionary:", 0), 0u);
+    for (const char* m : {"grg", "Simplex", ""})
+        EXPECT_EQ(solver_method_description(m).rfind("GRG Nonlinear:", 0), 0u) << m;
+    EXPECT_EQ(value_text(Json{{"v", 10.0}}, "v"), "10.0");
+    EXPECT_EQ(value_text(Json{{"v", "x"}}, "v"), "x");
+    EXPECT_EQ(value_text(Json::object(), "v"), "");
+}
+
+TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
+    linear_model();
+    f.app.open_dialog_by_name("solver", Json::object());
+    Json m = model();
+    m["goal"] = "max";
+    m["value"] = "0";
+    f.app.dialog->values.update(m);
+    f.frames(1);
+    confirm_in_window(f.app);
+    ASSERT_TRUE(f.app.dialog);
+    ASSERT_EQ(f.app.dialog->name, "solverResults") << f.app.dialog->values;
+    EXPECT_EQ(f.app.dialog->values["changed"], true);
+    EXPECT_NEAR(f.value("A2").get<double>(), 5, 1e-6);
+    f.app.dialog->values["restore"] = true;
+    f.frames(1);
+    f.frame(test::key(toolkit::Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    const Json a2 = f.value("A2");
+    EXPECT_TRUE(a2.is_null() || a2 == Json(0)) << "the empty cell is back: " << a2;
+}
+
+TEST(SolverReports, OnlyJsonTrueChoosesAReport) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", true}, {"limitsReport", false}}),
+              V{"answer"});
+    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", true}, {"limitsReport", true}}),
+              (V{"answer", "limits"}));
+    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", "true"}}), V{});
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,189 @@
+// ui/panes/format_chart_pane.cpp — the Format Chart Area body. Every section
+// is rebuilt each frame from a copy of the chart record, so a change made
+// by any command shows at once; only the size keeps a draft while it is
+// dragged, so the chart is not resized (and an undo step made) per frame.
+#include "ui/panes/format_chart_pane.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+#include "chart/resolved_chart.h"
+#include "model/objects/chart.h"
+#include "model/sheet.h"
+#include "model/styles/theme.h"
+#include "ui/app/app.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/color_picker.h"
+#include "ui/widgets/draft_text_field.h"
+
+namespace calvix::ui::panes {
+
+namespace {
+
+constexpr std::array<const char*, 7> kSections{
+    "Chart Title", "Chart Type", "Legend", "Elements", "Series", "Colors & Layout", "Size"};
+
+struct SizeDraft {
+    float width = 0;
+    float height = 0;
+};
+
+void send(App& app, std::uint32_t chart, const char* key, Json value) {
+    app.dispatch("chart.set", Json{{"chart", chart}, {key, std::move(value)}});
+}
+
+void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const char* salt,
+                 const char* key, const std::optional<std::string>& value) {
+    const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
+    if (auto text = draft_text_field(context, id, value.value_or(std::string()), -1.0f))
+        send(app, chart, key, *text);
+}
+
+void legend_section(App& app, const model::Chart& chart) {
+    constexpr std::array<std::pair<const char*, model::LegendPos>, 5> kPlaces{{
+        {"none", model::LegendPos::None},
+        {"bottom", model::LegendPos::Bottom},
+        {"top", model::LegendPos::Top},
+        {"left", model::LegendPos::Left},
+        {"right", model::LegendPos::Right},
+    }};
+    for (const auto& [value, place] : kPlaces) {
+        if (ImGui::RadioButton(value, chart.legend == place) && chart.legend != place)
+            send(app, chart.id, "legend", value);
+        ImGui::SameLine();
+    }
+    ImGui::NewLine();
+}
+
+void elements_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+    bool labels = chart.data_labels;
+    if (ImGui::Checkbox("Data Labels", &labels)) send(app, chart.id, "dataLabels", labels);
+    bool grid = chart.gridlines;
+    if (ImGui::Checkbox("Gridlines", &grid)) send(app, chart.id, "gridlines", grid);
+    ImGui::TextUnformatted("Horizontal axis title");
+    title_field(app, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
+    ImGui::TextUnformatted("Vertical axis title");
+    title_field(app, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
+}
+
+void size_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+    const toolkit::Id id =
+        toolkit::id_with(toolkit::id_of("calvix.chart_size_draft"), std::to_string(chart.id));
+    SizeDraft draft = context.memory().get<SizeDraft>(id).value_or(
+        SizeDraft{chart.anchor.width, chart.anchor.height});
+    ImGui::DragFloat("##width", &draft.width, 1.0f, 0, 0, "Width %.0f");
+    const bool width_ended = ImGui::IsItemDeactivated();
+    const bool width_busy = ImGui::IsItemActive();
+    ImGui::DragFloat("##height", &draft.height, 1.0f, 0, 0, "Height %.0f");
+    const bool height_ended = ImGui::IsItemDeactivated();
+    const bool height_busy = ImGui::IsItemActive();
+    if (width_ended || height_ended) {
+        context.memory().remove<SizeDraft>(id);
+        if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
+            app.dispatch(
+                "chart.set",
+                Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
+    } else if (width_busy || height_busy) {
+        context.memory().insert(id, draft);
+    } else {
+        context.memory().remove<SizeDraft>(id);
+    }
+}
+
+void series_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+    const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
+    auto doc = app.engine->active_document();
+    std::array<std::uint32_t, model::kThemeColorCount> theme{};
+    if (doc) theme = (*doc)->workbook().theme->colors;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::uint32_t c = looks[i].color;
+        const ImVec4 swatch((c >> 16 & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f, (c & 0xFF) / 255.f,
+                            1.0f);
+        if (ImGui::ColorButton("##color", swatch, ImGuiColorEditFlags_NoTooltip))
+            ImGui::OpenPopup("series_color");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(looks[i].name.c_str());
+        if (ImGui::BeginPopup("series_color")) {
+            if (auto picked = color_palette(context, theme, "Automatic", false)) {
+                app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
+                                                           {"series", i},
+                                                           {"color", series_color_value(*picked)}});
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndPopup();
+        }
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
+std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
+    std::vector<SeriesLook> looks;
+    std::optional<chart::ResolvedChart> resolved;
+    if (auto doc = app.engine->active_document())
+        resolved = chart::resolve_chart_data((*doc)->workbook(), (*doc)->active_sheet(), chart);
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+        if (resolved && i < resolved->series.size()) {
+            const chart::Rgba c = resolved->series[i].color;
+            looks.push_back({resolved->series[i].name, static_cast<std::uint32_t>(c.r()) << 16 |
+                                                           static_cast<std::uint32_t>(c.g()) << 8 |
+                                                           c.b()});
+        } else {
+            looks.push_back({"Series " + std::to_string(i + 1), 0xA0A0A0});
+        }
+    }
+    return looks;
+}
+
+Json series_color_value(const std::string& picked) {
+    return picked == "none" ? Json() : Json(picked);
+}
+
+const model::Chart* selected_chart_record(const App& app) {
+    if (!app.selected_object) return nullptr;
+    auto doc = app.engine->active_document();
+    if (!doc) return nullptr;
+    const model::Workbook& wb = (*doc)->workbook();
+    if ((*doc)->active_sheet() >= wb.sheets.size()) return nullptr;
+    for (const model::Chart& chart : *wb.sheet((*doc)->active_sheet()).charts)
+        if (chart.id == *app.selected_object) return &chart;
+    return nullptr;
+}
+
+void format_chart_body(App& app, toolkit::Context& context) {
+    if (!app.selected_object) {
+        ImGui::TextDisabled("Select a chart to format it.");
+        return;
+    }
+    const model::Chart* found = selected_chart_record(app);
+    if (!found) {
+        ImGui::TextUnformatted("The chart no longer exists.");
+        return;
+    }
+    // A copy: a command run by a section publishes a new workbook version.
+    const model::Chart chart = *found;
+    for (const char* section : kSections) {
+        if (!ImGui::CollapsingHeader(section)) continue;
+        ImGui::PushID(section);
+        const std::string_view name = section;
+        if (name == "Chart Title")
+            title_field(app, context, chart.id, "calvix.chart_title", "title", chart.title);
+        else if (name == "Legend")
+            legend_section(app, chart);
+        else if (name == "Elements")
+            elements_section(app, context, chart);
+        else if (name == "Size")
+            size_section(app, context, chart);
+        else if (name == "Series")
+            series_section(app, context, chart);
+        else
+            ImGui::TextDisabled("This section is not available in this version yet.");
+        ImGui::PopID();
+    }
+}
+
+}  // namespace calvix::ui::panes

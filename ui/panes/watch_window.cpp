@@ -1,0 +1,91 @@
+// ui/panes/watch_window.cpp — the Watch Window's body. The list lives in the
+// workbook and the engine gives fresh values with every answer, so the body
+// keeps nothing and asks again each frame.
+#include "ui/panes/watch_window.h"
+
+#include <imgui.h>
+
+#include "core/sheet_name.h"
+#include "engine/commands/run_command.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/theme/palette.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/buttons.h"
+
+namespace calvix::ui::panes {
+
+namespace {
+
+constexpr const char* kWatchCommand = "formulas.watchWindow";
+constexpr float kDeleteSize = 18;
+
+std::string member_text(const Json& element, const char* key) {
+    if (!element.is_object()) return {};
+    auto it = element.find(key);
+    return it != element.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The header row and one row per watched reference; gives the reference
+// whose Delete was clicked, if any.
+std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context& context) {
+    std::optional<std::string> removed;
+    if (!ImGui::BeginTable("watch_grid", 4, ImGuiTableFlags_RowBg)) return removed;
+    ImGui::TableNextRow();
+    const TextFont strong = family_font("ui-bold", ImGui::GetFontSize());
+    for (const char* header : {"Cell", "Value", "Formula"}) {
+        ImGui::TableNextColumn();
+        if (strong.font) ImGui::PushFont(strong.font);
+        ImGui::TextUnformatted(header);
+        if (strong.font) ImGui::PopFont();
+    }
+    ImGui::TableNextColumn();
+    if (result.is_array()) {
+        const theme::Color cross = theme::palette(context).text_secondary;
+        // Only the rows in view are laid out; the list can be long.
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(result.size()));
+        while (clipper.Step())
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+                const Json& element = result[static_cast<std::size_t>(row)];
+                ImGui::PushID(row);
+                ImGui::TableNextRow();
+                const std::string cell = member_text(element, "cell");
+                for (const char* key : {"cell", "value", "formula"}) {
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(member_text(element, key).c_str());
+                }
+                ImGui::TableNextColumn();
+                if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize)
+                        .clicked)
+                    removed = cell;
+                ImGui::PopID();
+            }
+    }
+    ImGui::EndTable();
+    return removed;
+}
+
+}  // namespace
+
+std::optional<std::string> active_watch_reference(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    const model::Workbook& wb = (*doc)->workbook();
+    if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
+    return quote_sheet_name(wb.sheet((*doc)->active_sheet()).name) + "!" +
+           (*doc)->selection.active.to_a1();
+}
+
+void watch_window_body(App& app, toolkit::Context& context) {
+    if (ImGui::Button("Add Watch (active cell)"))
+        if (auto reference = active_watch_reference(app))
+            (void)engine::run_command_text(*app.engine, kWatchCommand, Json{{"add", *reference}});
+    // Asked after the add, so an added reference shows in the same frame.
+    auto listed = engine::run_command_text(*app.engine, kWatchCommand, Json::object());
+    const Json result = listed ? std::move(*listed) : Json();
+    if (auto removed = watch_grid_rows(result, context))
+        (void)engine::run_command_text(*app.engine, kWatchCommand, Json{{"remove", *removed}});
+}
+
+}  // namespace calvix::ui::panes

@@ -1,0 +1,221 @@
+// ui/pivot_pane/pivot_fields_pane.cpp — the PivotTable Fields pane's body.
+// Tick boxes are drawn from the answer, not kept: a refused change shows
+// the old state again on the next frame.
+#include "ui/pivot_pane/pivot_fields_pane.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <array>
+
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/pivot_pane/pivot_field_menu.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/combo_instances.h"
+
+namespace calvix::ui::pivot_pane {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::pair<const char*, const char*>, 4> kAreas{
+    {{"filters", "Filters"}, {"columns", "Columns"}, {"rows", "Rows"}, {"values", "Values"}}};
+constexpr float kFieldListHeight = 220;
+constexpr float kAreaMinHeight = 60;
+constexpr float kButtonHeight = 20;
+
+ImVec4 to_vec(theme::Color c) {
+    return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+}
+
+const json* member(const json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::string text_member(const json& object, const char* key) {
+    const json* m = member(object, key);
+    return m && m->is_string() ? m->get<std::string>() : std::string();
+}
+
+// An area's list: under "pivot" when that holds it, else at the top.
+const json* area_list(const json& result, std::string_view area) {
+    const std::string key(area);
+    if (const json* pivot = member(result, "pivot"))
+        if (const json* list = member(*pivot, key.c_str()); list && list->is_array()) return list;
+    const json* list = member(result, key.c_str());
+    return list && list->is_array() ? list : nullptr;
+}
+
+std::vector<std::string> named_items(const json* list) {
+    std::vector<std::string> names;
+    if (!list) return names;
+    for (const json& item : *list)
+        if (auto name = pivot_area_item_name(item)) names.push_back(std::move(*name));
+    return names;
+}
+
+void field_checklist(App& app, const json& result, std::string_view pivot) {
+    const json* fields = member(result, "fields");
+    ImGui::BeginChild(
+        "pv_fields",
+        ImVec2(0, std::min(kFieldListHeight,
+                           ImGui::GetFrameHeightWithSpacing() *
+                                   (fields && fields->is_array() ? fields->size() : 0) +
+                               4)),
+        false);
+    if (fields && fields->is_array()) {
+        int index = 0;
+        for (const json& field : *fields) {
+            ImGui::PushID(index++);
+            const std::string name = text_member(field, "name");
+            const json* areas = member(field, "areas");
+            bool ticked = areas && areas->is_array() && !areas->empty();
+            const json* numeric = member(field, "numeric");
+            const bool is_numeric = numeric && numeric->is_boolean() && numeric->get<bool>();
+            const bool changed = ImGui::Checkbox((name + "##field").c_str(), &ticked);
+            if (ImGui::IsItemHovered()) {
+                std::string samples;
+                if (const json* s = member(field, "samples"); s && s->is_array())
+                    for (const json& sample : *s) {
+                        if (!sample.is_string()) continue;
+                        if (!samples.empty()) samples += ", ";
+                        samples += sample.get<std::string>();
+                    }
+                ImGui::SetTooltip("%s", samples.c_str());
+            }
+            if (changed) {
+                const CommandOutcome outcome =
+                    ticked ? app.execute_command("pivot.addField",
+                                                 json{{"pivot", pivot},
+                                                      {"field", name},
+                                                      {"area", area_for_new_field(is_numeric)}})
+                           : app.execute_command("pivot.removeField",
+                                                 json{{"pivot", pivot}, {"field", name}});
+                if (!outcome)
+                    app.message_box =
+                        MessageBox{"PivotTable", strip_command_prefix(outcome.error())};
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndChild();
+}
+
+void area_fields(App& app, const json& result, std::string_view area, std::string_view pivot,
+                 const PaneColors& colors) {
+    const TextFont font = family_font("ui", 12);
+    const float width = ImGui::GetContentRegionAvail().x;
+    int index = 0;
+    for (const std::string& name : area_box_names(result, area)) {
+        ImGui::PushID(index++);
+        ImGui::PushStyleColor(ImGuiCol_Button, to_vec(colors.surface));
+        if (font.font) ImGui::PushFont(font.font);
+        const bool clicked =
+            ImGui::Button((name + " \u25be").c_str(), ImVec2(width, kButtonHeight));
+        if (font.font) ImGui::PopFont();
+        ImGui::PopStyleColor();
+        if (clicked) ImGui::OpenPopup("field_menu");
+        if (ImGui::BeginPopup("field_menu")) {
+            pivot_field_menu(app, area, name, name == kSigmaValues, pivot);
+            ImGui::EndPopup();
+        }
+        ImGui::PopID();
+    }
+}
+
+void area_boxes(App& app, const json& result, std::string_view pivot, const PaneColors& colors) {
+    if (!ImGui::BeginTable("pv_areas", 2, ImGuiTableFlags_SizingStretchSame)) return;
+    const std::uint8_t lang = app.ui_state.language;
+    for (std::size_t row = 0; row < 2; ++row) {
+        ImGui::TableNextRow();
+        for (std::size_t col = 0; col < 2; ++col) {
+            const auto& [key, caption] = kAreas[row * 2 + col];
+            ImGui::TableNextColumn();
+            ImGui::PushID(key);
+            ImGui::TextUnformatted(std::string(tr(caption, lang)).c_str());
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
+            ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 4);
+            ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(colors.panel));
+            const std::size_t count = area_box_names(result, key).size();
+            const float height = std::max(
+                kAreaMinHeight, count * (kButtonHeight + ImGui::GetStyle().ItemSpacing.y) + 8);
+            ImGui::BeginChild("box", ImVec2(0, height), false,
+                              ImGuiWindowFlags_AlwaysUseWindowPadding);
+            area_fields(app, result, key, pivot, colors);
+            ImGui::EndChild();
+            ImGui::PopStyleColor();
+            ImGui::PopStyleVar(2);
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndTable();
+}
+
+void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
+    const std::uint8_t lang = app.ui_state.language;
+    if (ImGui::Button(std::string(tr("Refresh", lang)).c_str()))
+        app.dispatch("pivot.refresh", json{{"pivot", pivot}});
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Calculated Field\u2026", lang)).c_str()))
+        app.dispatch("pivot.calculatedField", json{{"pivot", pivot}});
+    ImGui::SameLine();
+    report_layout_combo(context, pivot, lang, [&app](std::string_view command, const json& params) {
+        app.dispatch(std::string(command), params);
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> pivot_area_item_name(const json& item) {
+    if (item.is_string()) return item.get<std::string>();
+    if (!item.is_object()) return std::nullopt;
+    for (const char* key : {"name", "field", "sourceCol"})
+        if (const json* m = member(item, key); m && m->is_string()) return m->get<std::string>();
+    return std::nullopt;
+}
+
+std::vector<std::string> area_box_names(const json& result, std::string_view area) {
+    std::vector<std::string> names = named_items(area_list(result, area));
+    const json* on_rows = member(result, "valuesOnRows");
+    const std::string_view host =
+        on_rows && on_rows->is_boolean() && on_rows->get<bool>() ? "rows" : "columns";
+    if (area != host) return names;
+    if (named_items(area_list(result, "values")).size() < 2) return names;
+    std::size_t at = names.size();
+    if (const json* p = member(result, "valuesPosition");
+        p && p->is_number_integer() && p->get<std::int64_t>() >= 0 &&
+        static_cast<std::uint64_t>(p->get<std::int64_t>()) <= names.size())
+        at = static_cast<std::size_t>(p->get<std::int64_t>());
+    names.insert(names.begin() + static_cast<std::ptrdiff_t>(at), std::string(kSigmaValues));
+    return names;
+}
+
+std::string_view area_for_new_field(bool numeric) noexcept {
+    return numeric ? "values" : "rows";
+}
+
+void pivot_fields_pane(App& app, toolkit::Context& context, const json& result,
+                       std::string_view pivot, const PaneColors& colors) {
+    const std::uint8_t lang = app.ui_state.language;
+    const TextFont title = family_font("ui-bold", 15);
+    text_label("pv_title", title, theme::palette(context).text, tr("PivotTable Fields", lang));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
+    ImGui::TextUnformatted(std::string(tr("Choose fields to add to report:", lang)).c_str());
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0, 4));
+    field_checklist(app, result, pivot);
+    ImGui::Separator();
+    ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
+    ImGui::TextUnformatted(
+        std::string(tr("Use a field's menu to move it between areas:", lang)).c_str());
+    ImGui::PopStyleColor();
+    area_boxes(app, result, pivot, colors);
+    ImGui::Separator();
+    pane_actions(app, context, pivot);
+}
+
+}  // namespace calvix::ui::pivot_pane

@@ -1,0 +1,46 @@
+// ui/pivot_pane/pivot_fields_pane.h — the PivotTable Fields pane: the source
+// fields with their tick boxes, the four area boxes with their field
+// buttons and menus, and the actions row. It draws what the host's cached
+// "pivot.fields" answer says and sends every change as a pivot command.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/theme/palette.h"
+
+namespace calvix::ui {
+class App;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::pivot_pane {
+
+// The display name of one item of an area list: a text as it stands, an
+// object's "name", else its "field", else its "sourceCol"; none otherwise.
+std::optional<std::string> pivot_area_item_name(const nlohmann::json& item);
+
+// The names an area box shows for `area` ("filters", "columns", "rows",
+// "values"), the pseudo-field "Σ Values" placed in its host area when two
+// or more value fields exist.
+std::vector<std::string> area_box_names(const nlohmann::json& result, std::string_view area);
+
+// The area a ticked field goes to: "values" for a numeric field, else
+// "rows".
+std::string_view area_for_new_field(bool numeric) noexcept;
+
+struct PaneColors {
+    theme::Color panel;
+    theme::Color surface;
+    theme::Color secondary;
+};
+
+void pivot_fields_pane(App& app, toolkit::Context& context, const nlohmann::json& result,
+                       std::string_view pivot, const PaneColors& colors);
+
+}  // namespace calvix::ui::pivot_pane
