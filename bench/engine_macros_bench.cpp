@@ -2,9 +2,10 @@
 // over 10,000 rows on a sheet of 100,000 formulas, run straight over the data
 // (/overwrite) and after the dry run that looks for conflicts (/ask); the
 // dry run's footprint of a macro that writes 1,000,000 cells; and changed
-// cells grown into range texts.
+// cells grown into range texts; and one "macro.debug" step of a paused
+// 10,000-step macro, the preview and change summary of its reply included.
 //
-// Items are steps run (the run's own, not the dry run's) or cells.
+// Items are steps run (the run's own, not the dry run's), cells or actions.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -102,6 +103,36 @@ void BM_CellsToRangeTexts(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells.size()));
 }
 BENCHMARK(BM_CellsToRangeTexts)->Unit(benchmark::kMillisecond);
+
+void BM_DebugStep(benchmark::State& state) {
+    Engine engine;
+    prepare(engine, 1'000, 10'000);
+    auto started = run_command(engine, "macro.debug",
+                               Json{{"action", "start"}, {"name", "Fill"}, {"overwrite", true}});
+    if (!started) {
+        state.SkipWithError(started.error().text().c_str());
+        return;
+    }
+    std::int64_t actions = 0;
+    for (auto _ : state) {
+        auto stepped = run_command(engine, "macro.debug", Json{{"action", "step"}});
+        if (!stepped || (*stepped)["state"] != "paused") {
+            state.PauseTiming();
+            (void)run_command(engine, "macro.debug", Json{{"action", "stop"}});
+            started = run_command(engine, "macro.debug",
+                                  Json{{"action", "start"}, {"name", "Fill"}, {"overwrite", true}});
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError(started.error().text().c_str());
+                break;
+            }
+            continue;
+        }
+        ++actions;
+    }
+    state.SetItemsProcessed(actions);
+}
+BENCHMARK(BM_DebugStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace calvix::engine

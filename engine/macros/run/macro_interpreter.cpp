@@ -13,6 +13,7 @@
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/if_condition.h"
+#include "engine/macros/run/tracked_ranges.h"
 
 namespace calvix::engine::interp {
 
@@ -59,32 +60,38 @@ MacroRunError from_reference_error(std::optional<std::string_view> command,
     return out;
 }
 
-StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook) {
-    StepContext context;
-    context.output_anchor = run.output_anchor;
-    context.inputs = run.inputs;
-    context.workbook = &workbook;
-    context.context_sheet = static_cast<std::size_t>(workbook.active_sheet.get());
-    for (auto frame = run.frames.rbegin(); frame != run.frames.rend(); ++frame) {
-        if (frame->kind == RunFrame::Kind::Block) continue;
-        SheetRange slice = frame->range;
-        const RangeRef& r = frame->range.range;
-        if (frame->kind == RunFrame::Kind::Rows) {
-            const std::uint32_t row = add_saturating32(r.start.row, frame->iteration);
-            slice.range = RangeRef{{row, r.start.col}, {row, r.end.col}};
-        } else {
-            const std::uint32_t col = add_saturating32(r.start.col, frame->iteration);
-            slice.range = RangeRef{{r.start.row, col}, {r.end.row, col}};
-        }
-        context.repeat_item = slice;
-        break;
-    }
-    return context;
-}
-
 std::string seconds_text(double ms) {
     return std::to_string(static_cast<long long>(std::round(ms / 1000.0)));
 }
+
+// Collects the structural edits one step makes on the run's document, and
+// hands them on to a log that was already on (an enclosing trial's), on
+// every way out.
+class StructureLogScope {
+  public:
+    StructureLogScope(Engine& engine, std::uint64_t document, std::vector<StructureEdit>& edits)
+        : engine_(engine), document_(document), edits_(edits) {
+        if (Document* doc = engine.document_by_id(document)) {
+            outer_ = std::exchange(doc->structure_log, std::vector<StructureEdit>{});
+        }
+    }
+    StructureLogScope(const StructureLogScope&) = delete;
+    StructureLogScope& operator=(const StructureLogScope&) = delete;
+    ~StructureLogScope() {
+        Document* doc = engine_.document_by_id(document_);
+        if (!doc) return;
+        if (doc->structure_log) edits_ = std::move(*doc->structure_log);
+        doc->structure_log = std::move(outer_);
+        if (doc->structure_log)
+            doc->structure_log->insert(doc->structure_log->end(), edits_.begin(), edits_.end());
+    }
+
+  private:
+    Engine& engine_;
+    std::uint64_t document_;
+    std::vector<StructureEdit>& edits_;
+    std::optional<std::vector<StructureEdit>> outer_;
+};
 
 std::optional<MacroRunError> repeat_step(MacroRun& run, Engine& engine, const std::string& label,
                                          const model::StepKind::Repeat& repeat) {
@@ -188,7 +195,10 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
     run.last_params = JsonValue(*resolved);
 
     const std::size_t queued = engine.ui_requests.size();
+    const WorkbookPtr before = (*doc)->workbook_ptr();
+    std::vector<StructureEdit> edits;
     CommandResult result = [&] {
+        StructureLogScope log(engine, run.document, edits);
         if (needs_permission) return run_command(engine, id, *resolved);
         FileAccessBlock block;
         return run_command(engine, id, *resolved);
@@ -211,7 +221,26 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
     if (!result) return with_command(id, result.error().text());
     if (writes) run.wrote_files.push_back("step " + label + " (" + id + ")");
     if (interface_message) return with_command(id, *interface_message);
-    if (!engine.document_by_id(run.document)) return with_command(id, "The workbook was closed.");
+    const Document* after = engine.document_by_id(run.document);
+    if (!after) return with_command(id, "The workbook was closed.");
+    if (auto moved = track_ranges_after_step(run, *before, after->workbook(), edits))
+        return with_command(id, *moved);
+    if (run.check) {
+        const std::string over =
+            unforeseen_overwrites(*run.check, *before, after->workbook(), run.inputs);
+        if (!over.empty()) {
+            MacroRunError error =
+                with_command(id, run.check->stopped_at
+                                     ? "It would write over data (" + over +
+                                           "); the check before the run "
+                                           "stopped at " +
+                                           *run.check->stopped_at + " and couldn't see this."
+                                     : "It would write over data (" + over +
+                                           "); the check before the run didn't see this write.");
+            error.confirm = run.check->confirm;
+            return error;
+        }
+    }
     return std::nullopt;
 }
 
@@ -219,6 +248,29 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
 
 std::chrono::steady_clock::time_point steady_now() {
     return std::chrono::steady_clock::now();
+}
+
+StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook) {
+    StepContext context;
+    context.output_anchor = run.output_anchor;
+    context.inputs = run.inputs;
+    context.workbook = &workbook;
+    context.context_sheet = static_cast<std::size_t>(workbook.active_sheet.get());
+    for (auto frame = run.frames.rbegin(); frame != run.frames.rend(); ++frame) {
+        if (frame->kind == RunFrame::Kind::Block) continue;
+        SheetRange slice = frame->range;
+        const RangeRef& r = frame->range.range;
+        if (frame->kind == RunFrame::Kind::Rows) {
+            const std::uint32_t row = add_saturating32(r.start.row, frame->iteration);
+            slice.range = RangeRef{{row, r.start.col}, {row, r.end.col}};
+        } else {
+            const std::uint32_t col = add_saturating32(r.start.col, frame->iteration);
+            slice.range = RangeRef{{r.start.row, col}, {r.end.row, col}};
+        }
+        context.repeat_item = slice;
+        break;
+    }
+    return context;
 }
 
 std::string macro_run_error_text(const MacroRunError& error) {

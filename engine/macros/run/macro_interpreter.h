@@ -13,6 +13,7 @@
 
 #include "core/json_value.h"
 #include "engine/macros/recorder/macro_refs.h"
+#include "engine/macros/run/overwrite_check.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -89,6 +90,9 @@ struct MacroRun {
     std::optional<std::string> stop_message;
     bool stop_rollback = false;
     std::optional<PreviewStop> preview_stop;
+    // Set when a dry run looked at the output first: writes it didn't see
+    // that go over data end the run.
+    std::optional<MacroCheckRecord> check;
     MonotonicClock clock;
     std::chrono::steady_clock::time_point start_time;
     std::optional<JsonValue> last_params;
@@ -102,6 +106,11 @@ struct MacroRun {
 };
 
 std::string step_label(std::string_view prefix, std::size_t position);
+
+// What the next step's references resolve against: the run's anchor and
+// inputs, the workbook's active sheet and the innermost Repeat's row or
+// column.
+StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook);
 
 // A whole-row or whole-column range cut to the sheet's used range.
 RangeRef clip_to_used_range(const model::Workbook& workbook, std::size_t sheet, RangeRef range);

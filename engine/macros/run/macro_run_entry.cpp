@@ -14,10 +14,13 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
+#include "engine/macros/debug/macro_debugger.h"
 #include "engine/macros/macro_names.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
+#include "engine/macros/run/macro_check.h"
 #include "engine/macros/run/macro_dry_run.h"
+#include "engine/macros/run/macro_inputs.h"
 #include "engine/macros/run/macro_run_transaction.h"
 
 namespace calvix::engine {
@@ -110,30 +113,25 @@ void collect_step_policies(const std::vector<model::Step>& steps, const std::str
     }
 }
 
-CommandError failure_error(const interp::MacroRunError& error, std::string_view name) {
+}  // namespace
+
+CommandError macro_failure_error(const interp::MacroRunError& error, std::string_view name) {
     const std::string text = "Macro '" + std::string(name) + "' stopped. " +
                              interp::macro_run_error_text(error) + " " +
                              rollback_note(error.wrote_files);
     return error.confirm ? CommandError::confirm(text) : CommandError::message(text);
 }
 
+namespace {
+
 // The prepared run handed to the run frame.
 class InterpretedRun : public MacroRunSteps {
   public:
-    explicit InterpretedRun(const interp::MacroRunRequest& request)
-        : run_(request, false, macro_clock) {
-        run_.time_limit_ms = request.time_limit_ms;
+    explicit InterpretedRun(interp::MacroRun run) : run_(std::move(run)) {
+        step_count = run_.step_count;
     }
 
     bool has_pending() const override { return !run_.finished(); }
-
-    const interp::MacroRun& state() const { return run_; }
-    // The dry runs count towards the run's limits.
-    void continue_from(const DryRunReport& report) {
-        run_.step_count = report.step_count;
-        run_.parameter_bytes = report.parameter_bytes;
-        step_count = report.step_count;
-    }
 
     std::expected<void, MacroStepFailure> run_next(Engine& engine) override {
         auto error = interp::run_step(run_, engine);
@@ -167,28 +165,22 @@ CommandError conflict_error(const interp::MacroRunRequest& request, const DryRun
         return CommandError::message("Macro '" + name +
                                      "' would write over cells that hold data (" + conflicts +
                                      "). Nothing was changed.");
-    std::string note;
-    if (report.partial)
-        note = " The check stopped at step " + report.partial->step + " (" +
-               report.partial->reason +
-               "), so overwriting also lets the steps after it write over data unchecked.";
+    const std::string note = check_stop_note(report.partial);
     return CommandError::confirm("Macro '" + name + "' would write over cells that hold data (" +
                                  conflicts + ")." + note +
                                  " Overwrite them, or run again with onConflict shiftDown, "
                                  "shiftRight or fail");
 }
 
-// Moves the data the output would write over out of its way.
+}  // namespace
+
 std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunReport& report,
+                                                const std::vector<ResolvedInput>& inputs,
                                                 bool down) {
-    if (!report.sheets_removed.empty())
-        return CommandError::message(
-            "Shifting can't make room: the macro deletes sheets or objects.");
-    if (report.log_full)
-        return CommandError::message(
-            "Shifting can't make room: the macro writes more cells than the footprint can follow.");
     auto doc = engine.active_document();
     if (!doc) return CommandError::no_workbook();
+    if (auto refused = check_shift_room((*doc)->workbook(), report, inputs, down))
+        return CommandError::message(*refused);
     std::vector<std::string> texts;
     const model::Workbook& book = (*doc)->workbook();
     StepContext context;
@@ -205,49 +197,99 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
     return std::nullopt;
 }
 
-[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
-    Engine& engine, const MacroRunPlan& plan, void* context) {
-    const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
-    if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
-    auto run = std::make_unique<InterpretedRun>(request);
-    if (request.on_conflict == model::OnConflict::Overwrite) return run;
-    auto report = macro_dry_run(engine, request, run->state());
+std::expected<PreparedOutput, CommandError> prepare_run_output(
+    Engine& engine, const interp::MacroRunRequest& request) {
+    PreparedOutput out{interp::MacroRun(request, false, macro_clock), false};
+    interp::MacroRun& run = out.run;
+    run.time_limit_ms = request.time_limit_ms;
+    if (request.on_conflict == model::OnConflict::Overwrite) return out;
+    // The dry runs count towards the run's limits.
+    auto continue_from = [&](const DryRunReport& report) {
+        run.step_count = report.step_count;
+        run.parameter_bytes = report.parameter_bytes;
+    };
+    // What the run's own steps are checked against once the dry runs are done.
+    auto watch = [&](const DryRunReport& last) -> std::expected<PreparedOutput, CommandError> {
+        const Document* doc = engine.document_by_id(request.document);
+        if (!doc) return std::unexpected(CommandError::no_workbook());
+        run.check = new_check_record(doc->workbook_ptr());
+        if (last.partial)
+            run.check->stopped_at =
+                "step " + last.partial->step + " (" + last.partial->reason + ")";
+        run.check->confirm = request.on_conflict == model::OnConflict::Ask;
+        return std::move(out);
+    };
+    auto report = macro_dry_run(engine, request, run);
     if (!report) return std::unexpected(std::move(report.error()));
-    if (report->error) return std::unexpected(failure_error(*report->error, request.macro.name));
-    run->continue_from(*report);
-    if (report->conflict_total() == 0) return run;
+    if (report->error)
+        return std::unexpected(macro_failure_error(*report->error, request.macro.name));
+    continue_from(*report);
+    if (report->conflict_total() == 0) return watch(*report);
     if (request.on_conflict == model::OnConflict::Ask ||
         request.on_conflict == model::OnConflict::Fail)
         return std::unexpected(conflict_error(request, *report));
     const bool down = request.on_conflict == model::OnConflict::ShiftDown;
-    if (auto refused = shift_existing_data(engine, *report, down))
+    if (auto refused = shift_existing_data(engine, *report, request.inputs, down))
         return std::unexpected(std::move(*refused));
-    auto second = macro_dry_run(engine, request, run->state());
+    auto second = macro_dry_run(engine, request, run);
     if (!second) return std::unexpected(std::move(second.error()));
-    if (second->error) return std::unexpected(failure_error(*second->error, request.macro.name));
-    run->continue_from(*second);
+    if (second->error)
+        return std::unexpected(macro_failure_error(*second->error, request.macro.name));
+    continue_from(*second);
     if (second->conflict_total() != 0)
         return std::unexpected(CommandError::message(
             "Macro '" + request.macro.name + "': shifting the data didn't make room (" +
             conflict_summary(*second) + "). Nothing was changed."));
-    run->shifted = true;
+    out.shifted = true;
+    return watch(*second);
+}
+
+namespace {
+
+[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
+    Engine& engine, const MacroRunPlan& plan, void* context) {
+    const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
+    if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
+    auto prepared = prepare_run_output(engine, request);
+    if (!prepared) return std::unexpected(std::move(prepared.error()));
+    auto run = std::make_unique<InterpretedRun>(std::move(prepared->run));
+    run->shifted = prepared->shifted;
     return run;
 }
 
-CommandResult not_yet(std::string_view id) {
-    return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
-}
-
-CommandResult check_not_yet(Engine&, std::string_view, const Json&) {
-    return not_yet(command_ids::kMacroCheck);
-}
-CommandResult debug_not_yet(Engine&, const Json&) {
-    return not_yet(command_ids::kMacroDebug);
-}
-
-const MacroRuntime kRuntime{run_named_macro, check_not_yet, debug_not_yet};
+const MacroRuntime kRuntime{run_named_macro, check_macro, debug_action};
 
 }  // namespace
+
+std::optional<std::string> check_shift_room(const model::Workbook& workbook,
+                                            const DryRunReport& report,
+                                            const std::vector<ResolvedInput>& inputs, bool down) {
+    if (!report.sheets_removed.empty() || report.objects_removed > 0)
+        return "Shifting can't make room: the macro deletes sheets or objects.";
+    if (report.log_full)
+        return "Shifting can't make room: the macro writes more cells than the footprint can "
+               "follow.";
+    StepContext context;
+    context.workbook = &workbook;
+    context.context_sheet = workbook.sheets.size();  // no sheet is the context: always named
+    for (const SheetFootprint& sheet : report.sheets) {
+        if (sheet.conflict_count == 0 || !sheet.bounds) continue;
+        const RangeRef& b = *sheet.bounds;
+        for (const ResolvedInput& input : inputs) {
+            if (input.range.sheet != sheet.index) continue;
+            const RangeRef& r = input.range.range;
+            const bool in_way = down ? b.end.col >= r.start.col && r.end.col >= b.start.col &&
+                                           r.end.row >= b.start.row
+                                     : b.end.row >= r.start.row && r.end.row >= b.start.row &&
+                                           r.end.col >= b.start.col;
+            if (in_way)
+                return "Shifting the data would move " + input.name + " (" +
+                       sheet_range_text(input.range, context) +
+                       "). Run with onConflict overwrite or fail, or make room first.";
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<CommandError> check_macro_run_options(const model::Macro& macro, const Json& params) {
     if (!params.is_object() || params.empty()) return std::nullopt;
@@ -343,17 +385,22 @@ std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& e
                          params["approve"].is_boolean() && params["approve"].get<bool>();
     if (auto refused = check_macro_approval(engine, macro, (*doc)->id, *reasons, approve))
         return std::unexpected(*refused);
-    if (!macro.inputs.empty() || macro.output.anchor) {
-        return std::unexpected(CommandError::not_available(
-            command_ids::kMacroRun,
-            "macros with inputs or an output place are not available in this version yet"));
-    }
+    const Json no_inputs;
+    const Json& given =
+        params.is_object() && params.contains("inputs") ? params["inputs"] : no_inputs;
+    auto bound = bind_macro_inputs(engine, macro, given);
+    if (!bound) return std::unexpected(std::move(bound.error()));
     auto mode = resolve_on_conflict(params, macro.output.onConflict);
     if (!mode) return std::unexpected(mode.error());
     request.on_conflict = *mode;
     request.time_limit_ms = macro_time_limit_ms(params);
-    request.document = (*doc)->id;
-    request.inputs_object = JsonValue(Json::object());
+    auto again = engine.active_document();
+    if (!again) return std::unexpected(CommandError::no_workbook());
+    request.output_anchor = bound->output_anchor;
+    request.inputs = std::move(bound->inputs);
+    request.document = bound->document;
+    request.untrusted = bound->untrusted;
+    request.inputs_object = JsonValue(bound_inputs_json((*again)->workbook(), request.inputs));
     return request;
 }
 
@@ -368,6 +415,10 @@ CommandResult run_named_macro(Engine& engine, std::string_view name, const Json&
 
 const MacroRuntime& tessary_macro_runtime() {
     return kRuntime;
+}
+
+interp::MonotonicClock macro_run_clock() noexcept {
+    return macro_clock;
 }
 
 void set_macro_clock(interp::MonotonicClock clock) noexcept {

@@ -14,6 +14,12 @@
 namespace calvix::engine {
 
 struct MacroRuntime;
+struct DryRunReport;
+
+// Why shifting the existing data can't make room for the output, or none.
+std::optional<std::string> check_shift_room(const model::Workbook& workbook,
+                                            const DryRunReport& report,
+                                            const std::vector<ResolvedInput>& inputs, bool down);
 
 [[nodiscard]] std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(
     Engine& engine, std::string_view name, const nlohmann::json& params);
@@ -40,6 +46,28 @@ CommandResult run_named_macro(Engine& engine, std::string_view name, const nlohm
 // The runtime "macro.run", "macro.check" and "macro.debug" hand their work to.
 const MacroRuntime& tessary_macro_runtime();
 
+// "Macro '{}' stopped. Step …" with the put-back note, as a confirm error
+// when the failure asks for one.
+CommandError macro_failure_error(const interp::MacroRunError& error, std::string_view name);
+
+// Moves the data the output would write over out of its way with
+// "home.insertCells", after check_shift_room.
+[[nodiscard]] std::optional<CommandError> shift_existing_data(
+    Engine& engine, const DryRunReport& report, const std::vector<ResolvedInput>& inputs,
+    bool down);
+
+struct PreparedOutput {
+    interp::MacroRun run;
+    bool shifted = false;  // existing data was moved out of the output's way
+};
+
+// The run made from `request`, with its output conflicts settled under its
+// policy: tried out first unless it overwrites, then asked, refused or made
+// room for by shifting.
+[[nodiscard]] std::expected<PreparedOutput, CommandError> prepare_run_output(
+    Engine& engine, const interp::MacroRunRequest& request);
+
+interp::MonotonicClock macro_run_clock() noexcept;
 // The clock the runs read for their time limit (tests set their own).
 void set_macro_clock(interp::MonotonicClock clock) noexcept;
 

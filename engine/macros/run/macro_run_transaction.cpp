@@ -100,9 +100,14 @@ CommandResult run_macro_transaction(Engine& engine, std::string_view label,
     if (!opened) return std::unexpected(std::move(opened.error()));
     const auto [group, document] = *opened;
     GroupGuard guard(engine, group);
+    const std::size_t journal = engine.journal.entries.size();
 
     CommandResult result = run_prepared(engine, plan, prepare, context);
-    if (!result) return std::unexpected(guard.cancel(std::move(result.error())));
+    if (!result) {
+        // The steps' own entries describe work that is now taken back.
+        engine.truncate_journal(journal);
+        return std::unexpected(guard.cancel(std::move(result.error())));
+    }
     auto ended = guard.end();
     // A step may have closed the run's document: then there is nothing left
     // to report but the run's own result.

@@ -6,6 +6,8 @@
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/macros/debug/macro_debugger.h"
+#include "engine/macros/run/macro_run_transaction.h"
 
 namespace calvix::engine {
 
@@ -59,7 +61,16 @@ CommandResult stop_action(Engine& engine, const Json&) {
         if (group.document == id && (!oldest || group.id < *oldest)) oldest = group.id;
     }
     const bool stopped = oldest && engine.cancel_undo_group(*oldest).has_value();
-    return Json{{"stopped", stopped}};
+    Json result{{"stopped", stopped}};
+    // A paused debugger session on this document had its group rolled back
+    // with the rest: it ends here.
+    if (auto session = take_debug_session(engine, id)) {
+        result["macro"] = session->name;
+        result["message"] = "Macro '" + session->name +
+                            "', which was being debugged, was stopped and rolled back. " +
+                            rollback_note(session->wrote_files);
+    }
+    return result;
 }
 
 }  // namespace calvix::engine
