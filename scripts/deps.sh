@@ -30,6 +30,9 @@ CALVIX_PACKAGES=(
     # rsvg-convert, which draws the charts of exported web pages in the
     # engine's rendering check
     librsvg2-bin
+    # the updater's HTTP agents (libcurl over OpenSSL) and the portable
+    # archives its update helper unpacks
+    libcurl4-openssl-dev libzip-dev
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

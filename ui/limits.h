@@ -36,6 +36,13 @@ inline constexpr std::size_t kFieldUndoMax = 100;
 // a formula walk; they recurse.
 inline constexpr std::size_t kLocalizeDepthMax = 256;
 
+// ---- Macro editor ----
+
+// Deepest nesting of a JSON value typed into the macro editor (a new
+// parameter's value, a parameter's JSON field). Deeper text is kept as a
+// string: the macro's reader and the commands that take the value recurse.
+inline constexpr std::size_t kTypedJsonDepthMax = 128;
+
 }  // namespace calvix::ui
 
 namespace calvix::ui::theme {

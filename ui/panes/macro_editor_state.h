@@ -1,14 +1,16 @@
 // ui/panes/macro_editor_state.h — what the macro editor keeps between
-// frames for its reference boxes: the edited macro (a copy; nothing reaches
-// the workbook before a save), the example range of its first input, the
-// boxes' shared state and the modified flag. The editor's other fields
-// (selection, debugger replies, prompts) join the record with the editor.
+// frames: the edited macro (a copy; nothing reaches the workbook before a
+// save), the example range of its first input, the reference boxes' shared
+// state, the selection, the command picker's search, the per-step errors,
+// the status line and the modified flag.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "core/json_value.h"
 #include "model/macros/macro.h"
 
 namespace calvix::ui {
@@ -47,8 +49,33 @@ struct MacroEditorState {
     // checked or run from the editor.
     std::string example;
     RefBoxState ref_boxes;
+    // The parameter name and value being typed in the new-parameter row.
+    std::string new_param_name;
+    std::string new_param_value;
+    // The name the edited macro is stored under; none before its first save.
+    std::optional<std::string> saved_name;
+    // The step path of the selected row (a branch label's path too).
+    std::optional<std::string> selection;
+    // Present exactly while the command picker is open: its search text.
+    std::optional<std::string> picker_query;
+    // The step whose command the picker replaces; none when it adds a step.
+    std::optional<std::string> picker_target;
+    std::uint64_t picker_highlight = 0;
+    // The status line: a check summary, an action's error or a run outcome.
+    std::optional<std::string> status;
+    // The last successful reply of a check.
+    std::optional<JsonValue> check_result;
+    // The last debugger reply that left the run paused.
+    std::optional<JsonValue> debug_state;
+    // Error messages keyed by step path from the last check or run.
+    std::map<std::string, std::string> step_errors;
+    // What the right-hand pane shows: 0 the selected step, 1 the inputs,
+    // 2 the output definition.
+    std::uint8_t detail_mode = 0;
     // The edited macro differs from what is stored.
     bool modified = false;
+    // The prompt that ends the debug run is to be shown.
+    bool stop_requested = false;
 };
 
 }  // namespace calvix::ui

@@ -82,4 +82,13 @@ std::vector<model::Step>* find_step_list_mut(std::vector<model::Step>& steps,
     return walk(steps, list_path);
 }
 
+std::optional<model::Step> clone_step_at(const std::vector<model::Step>& steps,
+                                         std::string_view path) {
+    const std::optional<StepPathSplit> split = split_step_path(path);
+    if (!split) return std::nullopt;
+    const std::vector<model::Step>* list = find_step_list(steps, split->list);
+    if (!list || split->index >= list->size()) return std::nullopt;
+    return (*list)[split->index];
+}
+
 }  // namespace calvix::ui

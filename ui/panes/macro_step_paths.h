@@ -41,4 +41,10 @@ const std::vector<model::Step>* find_step_list(const std::vector<model::Step>& s
 std::vector<model::Step>* find_step_list_mut(std::vector<model::Step>& steps,
                                              std::string_view list_path);
 
+// A full copy of the step a step path names (note, flags, kind and every
+// nested list); none when the path does not split, its list is missing or
+// its index is past the list's end.
+std::optional<model::Step> clone_step_at(const std::vector<model::Step>& steps,
+                                         std::string_view path);
+
 }  // namespace calvix::ui

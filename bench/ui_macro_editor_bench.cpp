@@ -1,0 +1,109 @@
+// bench/ui_macro_editor_bench.cpp — the macro editor's cost, in headless
+// frames (a toolkit context without a window, with the program's fonts).
+//
+// BM_StepListFrame/flat: one idle frame of the step list of 10,000
+// top-level steps; /nested: one Repeat holding 9,999. Items: frames.
+// Counter frame_heap_bytes: bytes allocated per frame (a step copied per
+// frame would show here: a Repeat of 9,999 steps copies megabytes).
+//
+// BM_CommandPickerSearch: one keystroke's search of the picker over the
+// program's command registry, the control steps included. Items: searches.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "engine/commands/command_registry.h"
+#include "ui/macro_editor/step_list.h"
+#include "ui/macro_editor/step_texts.h"
+#include "ui/theme/font_setup.h"
+#include "ui/toolkit/context.h"
+
+namespace {
+std::atomic<std::uint64_t> g_heap_bytes{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions; GCC cannot
+// tell that these free what this malloc gave.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_heap_bytes.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace calvix::ui {
+namespace {
+
+model::Step set_step(int row) {
+    return model::Step(model::StepKind(model::StepKind::Command{
+        "cell.set",
+        JsonValue(nlohmann::json{{"cell", "B" + std::to_string(row)}, {"input", row}})}));
+}
+
+MacroEditorState editor(bool nested) {
+    MacroEditorState state;
+    if (nested) {
+        model::StepKind::Repeat repeat;
+        repeat.over = "A1:A9999";
+        for (int i = 1; i <= 9'999; ++i) repeat.body.push_back(set_step(i));
+        state.macro.steps.emplace_back(model::StepKind(std::move(repeat)));
+    } else {
+        for (int i = 1; i <= 10'000; ++i) state.macro.steps.push_back(set_step(i));
+    }
+    state.selection = "1";
+    return state;
+}
+
+void BM_StepListFrame(benchmark::State& bench, bool nested) {
+    toolkit::Context context{1440, 900};
+    context.install_fonts(theme::setup_fonts(0));
+    MacroEditorState state = editor(nested);
+    std::vector<StepRow> rows;
+    std::vector<StepRowRect> rects;
+    const auto frame = [&] {
+        context.begin_frame(toolkit::RawInput{});
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize({600, 900});
+        ImGui::Begin("steps", nullptr, ImGuiWindowFlags_NoDecoration);
+        step_list_view(context, state, false, {580, 800}, rows, rects);
+        ImGui::End();
+        benchmark::DoNotOptimize(context.end_frame());
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint64_t before = g_heap_bytes.load();
+    for (auto _ : bench) frame();
+    bench.counters["frame_heap_bytes"] =
+        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK_CAPTURE(BM_StepListFrame, flat, false);
+BENCHMARK_CAPTURE(BM_StepListFrame, nested, true);
+
+void BM_CommandPickerSearch(benchmark::State& bench) {
+    const engine::CommandRegistry& registry = engine::command_registry();
+    const char* queries[] = {"b", "bo", "bol", "bold", "s", "so", "sor", "sort"};
+    std::size_t i = 0;
+    for (auto _ : bench) {
+        auto results = picker_results(registry, queries[i++ % std::size(queries)], false);
+        benchmark::DoNotOptimize(results);
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_CommandPickerSearch);
+
+}  // namespace
+}  // namespace calvix::ui
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+// ostrel-libs/update/download.h — the checked resumable download: one release
+// file from its URL to a destination that only ever holds a complete file
+// whose SHA-256 is the published one. Bytes go to a partial file beside the
+// destination (named after the expected size, so a partial file of another
+// release's file is never resumed); the size the server may send is capped;
+// the caller pauses or cancels through a shared control byte.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ostrel-libs/update/src/http.h"
+
+namespace ostrel::update {
+
+// 0 go on, 1 pause, 2 cancel.
+using DownloadControl = std::atomic<std::uint8_t>;
+
+struct DownloadProgress {
+    std::uint64_t kind = 0;  // 0 downloading, 1 waiting, 2 verified and in place, 4 installing
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
+
+using ProgressFn = std::function<void(const DownloadProgress&)>;
+
+// The monotonic clock and the sleep the download waits with; tests pass a
+// pretend clock so no test waits out the pauses.
+struct DownloadClock {
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::milliseconds)> sleep;
+    static DownloadClock real();
+};
+
+struct DownloadRequest {
+    const HttpClient& client;
+    std::string_view url;
+    std::filesystem::path destination;
+    std::uint64_t expected_size = 0;  // 0: unknown
+    std::string_view expected_sha256;
+    const DownloadControl& control;
+    ProgressFn progress;
+    DownloadClock clock = DownloadClock::real();
+};
+
+inline constexpr std::uint64_t unknown_size_cap = 17'179'869'184;  // 16 GiB
+inline constexpr std::uint64_t body_slack = 1'048'576;
+inline constexpr int attempts_before_pause = 8;
+
+// Success, or a text: "paused" and "cancelled" mean the download stopped and
+// may be taken up again; any other text is a failure meant for the user.
+std::expected<void, std::string> download_checked(const DownloadRequest& request);
+
+std::filesystem::path partial_path(const std::filesystem::path& destination,
+                                   std::uint64_t expected_size);
+// The pause before attempt n (n >= 1): 1, 2, 4, ... seconds, at most 30.
+std::chrono::seconds retry_pause(int attempt);
+
+bool file_matches_sha256(const std::filesystem::path& path, std::string_view expected);
+std::optional<std::string> sha256_file_hex(const std::filesystem::path& path);
+std::optional<std::string_view> control_stop_message(std::uint8_t control);
+bool is_identity_encoding(std::string_view value);
+
+}  // namespace ostrel::update

@@ -1,0 +1,90 @@
+// ostrel-libs/update/src/self_update.h — the self-update record, the
+// replacing file writer, and the update helper: its launch (a copy of the
+// executable in a new session, no inherited descriptors, the pretend-version
+// variables dropped) and its finishing side, which waits for the program to
+// exit, checks the archive again, unpacks it into the staging folder and
+// swaps the files in by rename, putting the old ones back on any failure.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ostrel-libs/update/release_feed.h"
+
+namespace ostrel::update {
+
+inline constexpr std::string_view self_update_record_name = "self-update.txt";
+
+std::expected<void, std::string> write_file_replacing(const std::filesystem::path& path,
+                                                      std::string_view bytes);
+void record_self_update(const std::filesystem::path& data_folder, const Release& release);
+std::expected<void, std::string> discard_self_update_record(
+    const std::filesystem::path& data_folder, std::expected<void, std::string> outcome);
+
+// How much an update archive may hold: a hostile archive must not fill the
+// disk or the folder.
+struct UnpackCaps {
+    std::uint64_t max_entries = 65'536;
+    std::uint64_t max_entry_bytes = 2ull << 30;
+    std::uint64_t max_total_bytes = 8ull << 30;
+};
+
+// Unpacks a portable archive into `staging` (emptied first). Absolute names,
+// ".." parts, links and entries past the caps refuse the whole archive.
+std::expected<void, std::string> unpack_portable_archive(const std::filesystem::path& archive,
+                                                         const std::filesystem::path& staging,
+                                                         const UnpackCaps& caps = {});
+
+// Moves every top-level entry of `staging` into `install_dir`, the replaced
+// ones kept aside until all are in; any failure puts the old ones back.
+// `move` puts one staged entry in place (tests make it fail).
+using EntryMover = std::error_code (*)(const std::filesystem::path& from,
+                                       const std::filesystem::path& to);
+std::error_code move_entry(const std::filesystem::path& from, const std::filesystem::path& to);
+std::expected<void, std::string> swap_in_staged(const std::filesystem::path& staging,
+                                                const std::filesystem::path& install_dir,
+                                                EntryMover move = move_entry);
+
+// The environment without the pretend-version variables of `app_id`.
+std::vector<std::string> helper_environment(std::span<const std::string> environment,
+                                            std::string_view app_id);
+
+struct FinishRequest {
+    int parent_pid = 0;
+    std::filesystem::path executable;  // the installation's executable
+    std::filesystem::path archive;
+    std::filesystem::path staging;
+    std::string sha256;                 // the digest the plan proved the archive against
+    std::filesystem::path data_folder;  // where "self-update.txt" lies
+};
+
+// Reads the arguments after "--finish-update": the parent's process id, the
+// installation's executable, "portable", the archive, the staging folder,
+// the archive's SHA-256 and the data folder holding "self-update.txt".
+std::expected<FinishRequest, std::string> parse_finish_arguments(std::span<const std::string> args);
+
+// The helper's work once started; on success the new executable is running.
+std::expected<void, std::string> finish_update(const FinishRequest& request);
+
+// Copies `running_executable` into the cache's "launcher-update-helper"
+// folder (emptied first) and starts the copy with "--finish-update" and the
+// request's arguments, without the pretend-version variables of `app_id`.
+std::expected<void, std::string> spawn_update_helper(
+    std::string_view app_id, const std::filesystem::path& running_executable,
+    const std::filesystem::path& cache_folder, const FinishRequest& request);
+
+// The path of the running executable.
+std::expected<std::filesystem::path, std::string> running_executable();
+
+// Starts `program` with `args` in a new session, standard streams on the
+// null device, no other descriptors inherited.
+std::expected<void, std::string> spawn_detached(const std::filesystem::path& program,
+                                                std::span<const std::string> args,
+                                                std::span<const std::string> environment);
+
+}  // namespace ostrel::update

@@ -1,0 +1,250 @@
+// ostrel-libs/update/tests/self_update_test.cpp — the self-update record and
+// the update helper's finishing side: unpacking with its refusals, the swap
+// with its roll-back, and a whole finish that starts the new executable.
+#include "ostrel-libs/update/src/self_update.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <fstream>
+#include <thread>
+
+#include "ostrel-libs/update/download.h"
+#include "ostrel-libs/update/tests/file_helpers.h"
+
+namespace ostrel::update {
+namespace {
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+struct ZipEntry {
+    std::string name, bytes;
+    mode_t mode = S_IFREG | 0644;
+};
+
+void make_zip(const fs::path& path, const std::vector<ZipEntry>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& e : entries) {
+        zip_source_t* src = zip_source_buffer(z, e.bytes.data(), e.bytes.size(), 0);
+        zip_int64_t i = e.name.ends_with("/")
+                            ? zip_dir_add(z, e.name.c_str(), 0)
+                            : zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE);
+        if (e.name.ends_with("/")) zip_source_free(src);
+        ASSERT_GE(i, 0) << e.name;
+        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(e.mode) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class SelfUpdate : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = testing::fresh_test_folder("self"); }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(SelfUpdate, WriterReplacesAndRecordHoldsTagAndTime) {
+    ASSERT_TRUE(write_file_replacing(dir / "a" / "f.txt", "one"));
+    ASSERT_TRUE(write_file_replacing(dir / "a" / "f.txt", "two"));
+    EXPECT_EQ(read_file(dir / "a" / "f.txt"), "two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "a"), {}), 1);  // no temporary left behind
+    EXPECT_EQ(write_file_replacing("f.txt", "x").error(), "no parent folder");
+
+    Release release;
+    release.tag = "v99.0.0";
+    auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    record_self_update(dir, release);
+    std::string text = read_file(dir / "self-update.txt");
+    ASSERT_TRUE(text.starts_with("v99.0.0\n") && text.ends_with("\n")) << text;
+    EXPECT_GE(std::stoll(text.substr(8)), before);
+
+    EXPECT_TRUE(discard_self_update_record(dir, {}));
+    EXPECT_TRUE(fs::exists(dir / "self-update.txt"));
+    EXPECT_EQ(discard_self_update_record(dir, std::unexpected(std::string("no"))).error(), "no");
+    EXPECT_FALSE(fs::exists(dir / "self-update.txt"));
+}
+
+TEST_F(SelfUpdate, UnpacksFoldersFilesAndModes) {
+    make_zip(
+        dir / "u.zip",
+        {{"calvix", "#!/bin/sh\n", S_IFREG | 0755}, {"share/", ""}, {"share/fonts/a.ttf", "font"}});
+    ASSERT_TRUE(unpack_portable_archive(dir / "u.zip", dir / "staging"));
+    EXPECT_EQ(read_file(dir / "staging" / "share" / "fonts" / "a.ttf"), "font");
+    EXPECT_NE(fs::status(dir / "staging" / "calvix").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+}
+
+TEST_F(SelfUpdate, UnpackRefusesUnsafeArchives) {
+    struct Case {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        UnpackCaps caps;
+    } cases[] = {
+        {"parent folder", {{"ok.txt", "x"}, {"../evil.txt", "x"}}, {}},
+        {"nested parent", {{"a/../../evil.txt", "x"}}, {}},
+        {"absolute", {{"/tmp/evil.txt", "x"}}, {}},
+        {"backslash", {{"a\\..\\evil.txt", "x"}}, {}},
+        {"link", {{"calvix", "/etc/passwd", S_IFLNK | 0777}}, {}},
+        {"device", {{"dev", "", S_IFCHR | 0644}}, {}},
+        {"entry too big", {{"big.bin", std::string(5000, 'b')}}, {65'536, 4096, 1 << 20}},
+        {"total too big",
+         {{"a.bin", std::string(3000, 'a')}, {"b.bin", std::string(3000, 'b')}},
+         {65'536, 4096, 5000}},
+        {"too many", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {2, 4096, 1 << 20}},
+    };
+    for (const auto& c : cases) {
+        make_zip(dir / "u.zip", c.entries);
+        auto r = unpack_portable_archive(dir / "u.zip", dir / "staging", c.caps);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "staging")) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "evil.txt")) << c.what;
+    }
+    write_file(dir / "not.zip", "plain text");
+    EXPECT_FALSE(unpack_portable_archive(dir / "not.zip", dir / "staging"));
+}
+
+std::error_code fail_second(const fs::path& from, const fs::path& to) {
+    static int calls = 0;
+    if (++calls % 2 == 0) return std::make_error_code(std::errc::no_space_on_device);
+    return move_entry(from, to);
+}
+
+TEST_F(SelfUpdate, SwapReplacesOnlyStagedEntriesAndRollsBack) {
+    write_file(dir / "app" / "calvix", "old exe");
+    write_file(dir / "app" / "lib" / "x.so", "old lib");
+    write_file(dir / "app" / "portable.txt", "");
+    write_file(dir / "staging" / "calvix", "new exe");
+    write_file(dir / "staging" / "lib" / "x.so", "new lib");
+    ASSERT_TRUE(swap_in_staged(dir / "staging", dir / "app"));
+    EXPECT_EQ(read_file(dir / "app" / "calvix"), "new exe");
+    EXPECT_EQ(read_file(dir / "app" / "lib" / "x.so"), "new lib");
+    EXPECT_TRUE(fs::exists(dir / "app" / "portable.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "app"), {}),
+              3);  // nothing set aside is left
+
+    write_file(dir / "staging2" / "calvix", "newer exe");
+    write_file(dir / "staging2" / "lib" / "x.so", "newer lib");
+    auto r = swap_in_staged(dir / "staging2", dir / "app", fail_second);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(read_file(dir / "app" / "calvix"), "new exe");
+    EXPECT_EQ(read_file(dir / "app" / "lib" / "x.so"), "new lib");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "app"), {}), 3);
+}
+
+TEST(SelfUpdateRules, HelperEnvironmentAndArguments) {
+    std::vector<std::string> env{"HOME=/h", "CALVIX_PRETEND_VERSION=1.0.0",
+                                 "PELLORA_LAUNCHER_PRETEND_VERSION=2",
+                                 "CALVIX_PRETEND_VERSIONX=keep"};
+    EXPECT_EQ(helper_environment(env, "calvix"),
+              (std::vector<std::string>{"HOME=/h", "CALVIX_PRETEND_VERSIONX=keep"}));
+    std::string sha(64, 'a');
+    std::vector<std::string> args{
+        "42", "/opt/t/calvix", "portable", "/c/a.zip", "/c/launcher-update", sha, "/d"};
+    auto r = parse_finish_arguments(args);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->parent_pid, 42);
+    EXPECT_EQ(r->staging, "/c/launcher-update");
+    EXPECT_EQ(r->data_folder, "/d");
+    for (auto bad :
+         {std::vector<std::string>{"x", "/opt/t/calvix", "portable", "/a", "/s", sha, "/d"},
+          std::vector<std::string>{"42", "/opt/t/calvix", "msi", "/a", "/s", sha, "/d"},
+          std::vector<std::string>{"42", "/opt/t/calvix", "portable", "/a", "/s", "abc", "/d"},
+          std::vector<std::string>{"42", "/opt/t/calvix", "portable", "/a", "/s", sha}})
+        EXPECT_FALSE(parse_finish_arguments(bad));
+}
+
+// A stand-in executable that leaves a marker saying which one ran.
+std::string stand_in(const fs::path& marker, const char* which) {
+    return std::string("#!/bin/sh\necho ") + which + " > '" + marker.string() + "'\n";
+}
+
+pid_t start_sleeper() {
+    pid_t pid = 0;
+    const char* argv[] = {"/bin/sleep", "0.3", nullptr};
+    posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ);
+    return pid;
+}
+
+TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
+    fs::path marker = dir / "marker";
+    fs::path app = dir / "app";
+    write_file(app / "calvix", stand_in(marker, "old"));
+    fs::permissions(app / "calvix", fs::perms::owner_all);
+    write_file(app / "portable.txt", "");
+    write_file(dir / "data" / "self-update.txt", "v99.0.0\n1\n");
+    make_zip(dir / "update.zip", {{"calvix", stand_in(marker, "new"), S_IFREG | 0755}});
+    FinishRequest request{0,
+                          app / "calvix",
+                          dir / "update.zip",
+                          dir / "cache" / "launcher-update",
+                          sha256_file_hex(dir / "update.zip").value(),
+                          dir / "data"};
+
+    // A tampered archive replaces nothing and starts nothing.
+    request.parent_pid = start_sleeper();
+    write_file(dir / "good.zip", read_file(dir / "update.zip"));
+    std::string tampered = read_file(dir / "update.zip");
+    tampered[tampered.size() / 2] ^= 1;
+    write_file(dir / "update.zip", tampered);
+    auto r = finish_update(request);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(),
+              "the download doesn't match its published checksum, so it wasn't installed");
+    EXPECT_EQ(read_file(app / "calvix"), stand_in(marker, "old"));
+    waitpid(request.parent_pid, nullptr, 0);
+
+    fs::rename(dir / "good.zip", dir / "update.zip");
+    request.parent_pid = start_sleeper();
+    ASSERT_TRUE(finish_update(request));
+    int status = 0;
+    // The parent had to be gone before anything was replaced.
+    EXPECT_EQ(waitpid(request.parent_pid, &status, WNOHANG), request.parent_pid);
+    EXPECT_EQ(read_file(app / "calvix"), stand_in(marker, "new"));
+    EXPECT_TRUE(fs::exists(app / "portable.txt"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "self-update.txt"));
+    EXPECT_FALSE(fs::exists(dir / "cache" / "launcher-update"));
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(marker), "new\n");
+}
+
+TEST_F(SelfUpdate, HelperIsACopyStartedWithTheJob) {
+    fs::path seen = dir / "seen";
+    // The stand-in for the running program reports its arguments, its
+    // environment and its open descriptors.
+    const std::string tmp = "'" + seen.string() + ".tmp'";
+    write_file(dir / "bin" / "calvix", "#!/bin/sh\necho \"$@\" > " + tmp + "\nenv >> " + tmp +
+                                           "\nls /proc/self/fd >> " + tmp + "\nmv " + tmp + " '" +
+                                           seen.string() + "'\n");
+    fs::permissions(dir / "bin" / "calvix", fs::perms::owner_all);
+    ::setenv("CALVIX_PRETEND_VERSION", "1.0.0", 1);
+    FinishRequest request{
+        77,  "/opt/t/calvix", "/c/a.zip", dir / "cache" / "launcher-update", std::string(64, 'a'),
+        "/d"};
+    ASSERT_TRUE(spawn_update_helper("calvix", dir / "bin" / "calvix", dir / "cache", request));
+    ::unsetenv("CALVIX_PRETEND_VERSION");
+    EXPECT_TRUE(fs::exists(dir / "cache" / "launcher-update-helper" / "calvix"));
+    for (int i = 0; i < 100 && !fs::exists(seen); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string text = read_file(seen);
+    EXPECT_TRUE(text.starts_with("--finish-update 77 /opt/t/calvix portable /c/a.zip " +
+                                 (dir / "cache" / "launcher-update").string() + " " +
+                                 std::string(64, 'a') + " /d\n"))
+        << text;
+    EXPECT_EQ(text.find("CALVIX_PRETEND_VERSION"), std::string::npos);
+    // Only the three standard streams (and the listing's own descriptor) are open.
+    std::string fds = text.substr(text.rfind("\n0\n"));
+    EXPECT_EQ(fds, "\n0\n1\n2\n3\n");
+}
+
+}  // namespace
+}  // namespace ostrel::update
