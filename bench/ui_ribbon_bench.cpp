@@ -2,9 +2,10 @@
 // without a window: the title bar and the Home tab over a 1,000 × 20
 // workbook with a styled active cell, with keytip mode off and with "H"
 // typed (every badge drawn); the keytip lookups of the Home tab; the
-// command search's frame over the whole registry; and the drop-downs with
-// the most to draw: the longest function category list and the two style
-// galleries.
+// command search's frame over the whole registry; the drop-downs with the
+// most to draw: the longest function category list and the two style
+// galleries; every other tab's frame, and the Circular References list over
+// 100,000 circular cells.
 //
 // Heap allocations are counted by replacing the global operator new.
 #include <benchmark/benchmark.h>
@@ -28,8 +29,10 @@
 #include "ui/app/app.h"
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
+#include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/ribbon/search/command_search.h"
 #include "ui/theme/palette.h"
@@ -143,6 +146,51 @@ void BM_CommandSearchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandSearchFrame);
 
+// One tab's whole ribbon frame; the contextual tabs with their table under
+// the active cell, their selected chart and their header being edited.
+void BM_TabFrame(benchmark::State& state, std::string tab) {
+    Headless h;
+    (void)engine::run_command_text(*h.app.engine, "insert.table",
+                                   {{"range", "A1:D20"}, {"name", "Sales"}});
+    (void)engine::run_command_text(*h.app.engine, "selection.set", {{"range", "B2"}});
+    const auto chart = engine::run_command_text(*h.app.engine, "insert.chart",
+                                                {{"range", "A1:B10"}, {"type", "column"}});
+    if (chart && chart->contains("chart"))
+        h.app.selected_chart = (*chart)["chart"].get<std::uint32_t>();
+    if (tab == "Header & Footer") paper_view::paper_view_state(h.context).editor.emplace();
+    h.app.ui_state.ribbon_tab = tab;
+    const auto draw = [&] { ribbon_frame(h.app, h.context); };
+    for (int i = 0; i < 3; ++i) h.frame(draw);
+    if (h.app.ui_state.ribbon_tab != tab) state.SkipWithError("the tab is not offered");
+    for (auto _ : state) h.frame(draw);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_TabFrame, insert, std::string("Insert"));
+BENCHMARK_CAPTURE(BM_TabFrame, draw, std::string("Draw"));
+BENCHMARK_CAPTURE(BM_TabFrame, pageLayout, std::string("Page Layout"));
+BENCHMARK_CAPTURE(BM_TabFrame, formulas, std::string("Formulas"));
+BENCHMARK_CAPTURE(BM_TabFrame, data, std::string("Data"));
+BENCHMARK_CAPTURE(BM_TabFrame, review, std::string("Review"));
+BENCHMARK_CAPTURE(BM_TabFrame, view, std::string("View"));
+BENCHMARK_CAPTURE(BM_TabFrame, automate, std::string("Automate"));
+BENCHMARK_CAPTURE(BM_TabFrame, tableDesign, std::string("Table Design"));
+BENCHMARK_CAPTURE(BM_TabFrame, chartDesign, std::string("Chart Design"));
+BENCHMARK_CAPTURE(BM_TabFrame, headerFooter, std::string("Header & Footer"));
+
+// The Circular References list in its frame over 100,000 circular cells,
+// built each frame as the Error Checking menu builds it.
+void BM_CircularRefsFrame(benchmark::State& state) {
+    Headless h;
+    auto& circular = (*h.app.engine->active_document())->calc.circular;
+    for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 3});
+    const auto draw = [&] { circular_references_frame(circular_reference_list(h.app), h.app); };
+    for (int i = 0; i < 3; ++i) h.frame(draw);
+    for (auto _ : state) h.frame(draw);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CircularRefsFrame);
 // One drop-down held open by its popup id, drawn every frame.
 void run_dropdown(benchmark::State& state, const std::string& popup) {
     Headless h;

@@ -295,6 +295,14 @@ class App : public WindowUiState {
     std::optional<std::string> pending_control;
     // Keytip mode (the keys typed so far while it is on).
     KeytipState keytips;
+    // The recorder option "Use Relative References", which the Record Macro
+    // dialog sends as "relative"; and the names of the macros run or
+    // recorded lately, most recent first, at most eight.
+    bool record_relative = false;
+    std::vector<std::string> recent_macros;
+    // The page layout view edits a header or footer (the ribbon offers its
+    // tab): set by the ribbon from the view's state each frame.
+    bool header_footer_editing = false;
 
     // The clock toasts age by and frames and the grid are timed with:
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it

@@ -13,14 +13,6 @@ namespace calvix::ui {
 
 namespace {
 
-// The zoom dialog's preset for a percentage: one of the listed presets when
-// it equals one, else "custom".
-std::string preset_for_percent(double percent) {
-    for (const int preset : {200, 100, 75, 50, 25})
-        if (percent == preset) return std::to_string(preset);
-    return "custom";
-}
-
 // The whole text as a decimal number, or none.
 std::optional<double> parse_whole_number(const std::string& text) {
     double out = 0;
@@ -44,6 +36,12 @@ bool password_key(const Dialog& d, const std::string& key) {
 }
 
 }  // namespace
+
+std::string zoom_preset_for_percent(double percent) {
+    for (const int preset : {200, 100, 75, 50, 25})
+        if (percent == preset) return std::to_string(preset);
+    return "custom";
+}
 
 Dialog Dialog::make(std::string name, std::string title, Json values) {
     Dialog d;
@@ -74,7 +72,7 @@ void Dialog::set_field(const std::string& key, Json value) {
             }
         } else if (key == "percent") {
             ok_command = "view.zoom";
-            values["preset"] = preset_for_percent(value.is_number() ? value.get<double>() : 0);
+            values["preset"] = zoom_preset_for_percent(value.is_number() ? value.get<double>() : 0);
         }
     }
     if (password_key(*this, key) && values.contains(key) && values[key].is_string()) {

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 
+#include "model/objects/chart.h"
+#include "model/objects/table.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/widget_response.h"
@@ -83,9 +87,35 @@ std::span<const std::string_view> standard_ribbon_tabs() noexcept {
     return kStandardTabs;
 }
 
+const model::Table* table_at_active_cell(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return nullptr;
+    const engine::Document& d = **doc;
+    const model::Workbook& wb = d.workbook();
+    if (d.active_sheet() >= wb.sheets.size()) return nullptr;
+    const CellRef at = d.selection.active;
+    for (const model::Table& t : *wb.sheet(d.active_sheet()).tables)
+        if (t.range.start.row <= at.row && at.row <= t.range.end.row &&
+            t.range.start.col <= at.col && at.col <= t.range.end.col)
+            return &t;
+    return nullptr;
+}
+
 std::vector<std::string> contextual_ribbon_tabs(const App& app) {
-    (void)app;
-    return {};
+    std::vector<std::string> tabs;
+    if (table_at_active_cell(app)) tabs.emplace_back("Table Design");
+    if (app.selected_chart)
+        if (auto doc = app.engine->active_document()) {
+            const model::Workbook& wb = (*doc)->workbook();
+            const std::size_t index = (*doc)->active_sheet();
+            if (index < wb.sheets.size() &&
+                std::ranges::any_of(*wb.sheet(index).charts, [&](const model::Chart& c) {
+                    return c.id == *app.selected_chart;
+                }))
+                tabs.emplace_back("Chart Design");
+        }
+    if (app.header_footer_editing) tabs.emplace_back("Header & Footer");
+    return tabs;
 }
 
 void file_tab_button(App& app, toolkit::Context& context) {

@@ -14,6 +14,10 @@
 #include "ui/theme/palette.h"
 #include "ui/widgets/widget_response.h"
 
+namespace calvix::model {
+struct Table;
+}
+
 namespace calvix::ui {
 
 class App;
@@ -28,10 +32,15 @@ struct RibbonTabColours {
 // The standard tabs, in row order.
 std::span<const std::string_view> standard_ribbon_tabs() noexcept;
 
-// The contextual tabs shown in this frame ("Table Design", "Chart Design",
-// "Header & Footer" when they apply). None applies in this version: the
-// tables, charts and page layout view that bring them come later.
+// The contextual tabs shown in this frame, in this order: "Table Design"
+// while the active cell lies in a table, "Chart Design" while the active
+// sheet holds the selected chart, "Header & Footer" while a header or
+// footer is edited.
 std::vector<std::string> contextual_ribbon_tabs(const App& app);
+
+// The first table, in the sheet's order, whose range holds the active cell
+// of the active sheet; none without one.
+const model::Table* table_at_active_cell(const App& app);
 
 // The File button at the start of the row (46 × 30); a click opens the File
 // view.

@@ -84,6 +84,10 @@ struct Dialog {
     void wipe_passwords() noexcept;
 };
 
+// The zoom dialog's preset for a percentage: "200", "100", "75", "50" or
+// "25" when it equals one exactly, else "custom" (also for NaN).
+std::string zoom_preset_for_percent(double percent);
+
 inline constexpr std::string_view kMaskedPassword = "********";
 
 struct MessageBox {

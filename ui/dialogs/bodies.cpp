@@ -19,6 +19,7 @@
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
+#include "ui/dialogs/zoom.h"
 
 namespace calvix::ui::dialogs {
 
@@ -45,6 +46,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"pasteName", paste_name_body},
     {"pickList", pick_list_body},
     {"spelling", spelling_dialog_body},
+    {"zoom", zoom_dialog},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
+#include "ui/dialogs/zoom.h"
 
 namespace calvix::ui::dialogs {
 
@@ -147,6 +148,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         app.dispatch("review.showComments", Json{{"on", true}});
         return std::nullopt;
     }
+    if (name == "zoom") return open_zoom_dialog(app);
     const SharedValues shared = shared_values(app);
     if (auto form = open_form(shared, name, params)) return form;
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());

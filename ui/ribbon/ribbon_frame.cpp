@@ -15,9 +15,21 @@
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
+#include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/automate/automate_tab.h"
+#include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
+#include "ui/ribbon/data/data_tab.h"
+#include "ui/ribbon/draw/draw_tab.h"
+#include "ui/ribbon/formulas/formulas_tab.h"
+#include "ui/ribbon/header_footer/header_footer_tab.h"
 #include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/insert/insert_tab.h"
+#include "ui/ribbon/page_layout/page_layout_tab.h"
+#include "ui/ribbon/review/review_tab.h"
 #include "ui/ribbon/search/command_search.h"
+#include "ui/ribbon/table_design/table_design_tab.h"
+#include "ui/ribbon/view/view_tab.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/icon_painter.h"
@@ -145,7 +157,9 @@ void ribbon_frame(App& app, toolkit::Context& context) {
     // 1. The palette and the collapsed flag as the frame starts.
     const theme::Palette palette = theme::palette(context);
     const bool collapsed = app.ui_state.ribbon_collapsed;
-    // 2. A contextual tab that no longer applies gives way to Home.
+    // 2. A contextual tab that no longer applies gives way to Home. The
+    // header and footer editor lives in this window's toolkit memory.
+    app.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
     const std::string& tab = app.ui_state.ribbon_tab;
     if (std::ranges::find(kContextual, tab) != kContextual.end()) {
         const std::vector<std::string> listed = contextual_ribbon_tabs(app);
@@ -226,8 +240,25 @@ void install_ribbon(App& app) {
         else if (dialog_window)
             dialog_window(a, context);
     };
-    app.panels.ribbon_bodies.insert_or_assign(
-        "Home", [](App& a, toolkit::Context& context) { home_tab(a, context, nullptr); });
+    using Body = void (*)(App&, toolkit::Context&, RibbonControls*);
+    static constexpr std::array<std::pair<std::string_view, Body>, 12> kBodies = {{
+        {"Home", home_tab},
+        {"Insert", insert_tab},
+        {"Draw", draw_tab},
+        {"Page Layout", page_layout_tab},
+        {"Formulas", formulas_tab},
+        {"Data", data_tab},
+        {"Review", review_tab},
+        {"View", view_tab},
+        {"Automate", automate_tab},
+        {"Table Design", table_design_tab},
+        {"Chart Design", chart_design_tab},
+        {"Header & Footer", header_footer_tab},
+    }};
+    for (const auto& [name, body] : kBodies)
+        app.panels.ribbon_bodies.insert_or_assign(
+            std::string(name),
+            [body](App& a, toolkit::Context& context) { body(a, context, nullptr); });
     app.panels.dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
                              const Response& anchor) {
         return ribbon_dropdown(a, context, popup, anchor);

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/combo_instances.h"
@@ -21,8 +22,6 @@
 namespace calvix::ui {
 
 namespace {
-
-constexpr std::size_t kMaxCircularReferences = 100;
 
 // The names list with the key it was made for: names_in_scope runs only
 // when the document, its edit counter or its active sheet changes.
@@ -61,25 +60,6 @@ std::shared_ptr<const std::vector<std::string>> names_for_menu(const App& app,
     return names;
 }
 
-// The active document's circular references without repeats, at most 100,
-// in the order found.
-std::vector<CircularReference> circular_reference_cells(const App& app) {
-    std::vector<CircularReference> out;
-    auto doc = app.engine->active_document();
-    if (!doc) return out;
-    const model::Workbook& wb = (*doc)->workbook();
-    std::set<calc::CellKey> seen;
-    for (const calc::CellKey& key : (*doc)->calc.circular) {
-        if (out.size() == kMaxCircularReferences) break;
-        if (!seen.insert(key).second) continue;
-        const model::Sheet* sheet = wb.find_sheet(key.sheet);
-        const std::string cell = CellRef{key.row, key.col}.to_a1();
-        out.push_back(CircularReference{cell, static_cast<std::uint32_t>(key.sheet),
-                                        sheet ? sheet->name + "!" + cell : cell});
-    }
-    return out;
-}
-
 }  // namespace
 
 void use_in_formula_menu(App& app, toolkit::Context& context) {
@@ -103,7 +83,7 @@ void error_checking_menu(App& app, toolkit::Context& context) {
         app.open_dialog_by_name("errorChecking", Json::object());
         ImGui::CloseCurrentPopup();
     }
-    const std::vector<CircularReference> cells = circular_reference_cells(app);
+    const std::vector<CircularReference> cells = circular_reference_list(app);
     const std::string title(tr("Circular References", language));
     // Greyed and closed while there is nothing to list.
     const bool open = ImGui::BeginMenu(title.c_str(), !cells.empty());
@@ -115,10 +95,7 @@ void error_checking_menu(App& app, toolkit::Context& context) {
     // The list's scroll area takes the menu's width, which this sets.
     ImGui::Dummy(ImVec2(240, 0));
     // A chosen cell is selected and scrolled into view.
-    circular_reference_items(
-        cells,
-        [&](std::string_view id, const Json& params) { app.dispatch(std::string(id), params); },
-        app.reveal_active_cell);
+    circular_references_frame(cells, app);
     ImGui::EndMenu();
 }
 

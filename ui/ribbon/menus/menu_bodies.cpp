@@ -9,6 +9,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "ui/app/app.h"
+#include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/menus/menus.h"
 
@@ -131,12 +132,12 @@ const std::array<MenuBody, 49> kBodies = {{
      }},
     {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
     {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
-    // Automate: the App keeps no recent macro names in this version.
+    // Automate: the recent macros the workbook still has come first.
     {"run_macro_menu", kList,
      [](App& a, toolkit::Context& c, std::string_view) {
          std::span<const model::Macro> macros;
          if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
-         run_macro_menu({}, a, macros, c);
+         run_macro_menu(existing_recent_macros(a.recent_macros, macros), a, macros, c);
      }},
 }};
 

@@ -173,10 +173,6 @@ void notes_menu(App& app, toolkit::Context& context);
 void calculation_options_menu(App& app, toolkit::Context& context);
 // -- Automate tab ------------------------------------------------------------------
 
-// The recent names, in their order and spelling, that name one of `macros`
-// (ASCII letters compared without case).
-std::vector<std::string> recent_macros_in_workbook(std::span<const std::string> recent,
-                                                   std::span<const model::Macro> macros);
 // The recent macros, the workbook's first 30 and "Macros…".
 void run_macro_menu(std::span<const std::string> recent, App& app,
                     std::span<const model::Macro> macros, toolkit::Context& context);

@@ -10,6 +10,7 @@
 #include "engine/cmd/page_layout/theme.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/page_layout/page_layout_tab.h"
 
 namespace calvix::ui {
 
@@ -39,34 +40,18 @@ constexpr std::array<std::string_view, 20> kPaperSizes = {
     "B6 (ISO)",
 };
 
-// One preset: six of its colours as swatches, then its name as the button.
-void theme_preset_row(const engine::ThemePreset& preset, App& app) {
-    ImGui::PushID(preset.name.data(), preset.name.data() + preset.name.size());
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const float side = 12;
-    for (std::size_t i = 0; i < 6; ++i) {
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImGui::Dummy(ImVec2(side, side));
-        // The six accent colours, after the two dark and two light slots.
-        const std::uint32_t rgb = preset.colors[4 + i];
-        painter.AddRectFilled(at, ImVec2(at.x + side, at.y + side),
-                              IM_COL32(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 255));
-        ImGui::SameLine(0, 2);
-    }
-    ImGui::SameLine(0, 8);
-    if (plain_menu_button(preset.name).clicked)
-        app.dispatch("pageLayout.theme", Json{{"name", preset.name}});
-    ImGui::PopID();
-}
-
 }  // namespace
 
 std::span<const std::string_view> paper_size_names() noexcept {
     return kPaperSizes;
 }
 
-void themes_menu(App& app, toolkit::Context&) {
-    for (const engine::ThemePreset& preset : engine::theme_presets()) theme_preset_row(preset, app);
+void themes_menu(App& app, toolkit::Context& context) {
+    for (const engine::ThemePreset& preset : engine::theme_presets()) {
+        ImGui::PushID(preset.name.data(), preset.name.data() + preset.name.size());
+        theme_menu_row(preset.colors, preset.name, app, context);
+        ImGui::PopID();
+    }
 }
 
 void margins_menu(App& app, toolkit::Context& context) {

@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxListedMacros = 30;
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // Runs a macro by name. Running from the menu asks for the macro runner,
 // which this version does not have yet: the Macros dialog opens instead,
 // where macros are run.
@@ -42,18 +33,6 @@ void note(const theme::Palette& palette, std::string_view text) {
 }
 
 }  // namespace
-
-std::vector<std::string> recent_macros_in_workbook(std::span<const std::string> recent,
-                                                   std::span<const model::Macro> macros) {
-    std::vector<std::string> out;
-    for (const std::string& name : recent)
-        for (const model::Macro& macro : macros)
-            if (equal_ignoring_ascii_case(name, macro.name)) {
-                out.push_back(name);
-                break;
-            }
-    return out;
-}
 
 void run_macro_menu(std::span<const std::string> recent, App& app,
                     std::span<const model::Macro> macros, toolkit::Context& context) {

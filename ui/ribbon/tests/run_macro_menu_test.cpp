@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui::test {
@@ -33,7 +34,7 @@ TEST(RunMacroMenu, RecentNamesAreThoseTheWorkbookHasInTheirRecentSpelling) {
         {{"üNÏCODE"}, {}},
         {{"Ünïcode"}, {"Ünïcode"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(recent_macros_in_workbook(c.recent, macros), c.listed);
+    for (const Case& c : cases) EXPECT_EQ(existing_recent_macros(c.recent, macros), c.listed);
 }
 
 TEST(RunMacroMenu, ListsAtMostThirtyMacrosAndTheMacrosDialog) {

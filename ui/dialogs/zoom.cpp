@@ -1,0 +1,104 @@
+// ui/dialogs/zoom.cpp — the Zoom dialog's opening values, body and custom
+// row; the preset, the percentage and the OK command stay in step through
+// the dialog's field setter.
+#include "ui/dialogs/zoom.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPresets = {
+    {{"200", "200%"}, {"100", "100%"}, {"75", "75%"}, {"50", "50%"}, {"25", "25%"}}};
+
+std::string current_preset(const Dialog& dialog) {
+    const auto it = dialog.values.find("preset");
+    return it != dialog.values.end() && it->is_string() ? it->get<std::string>() : "custom";
+}
+
+}  // namespace
+
+Dialog open_zoom_dialog(const App& app) {
+    std::uint16_t zoom = 100;
+    if (auto doc = app.engine->active_document()) {
+        const model::Workbook& wb = (*doc)->workbook();
+        if ((*doc)->active_sheet() < wb.sheets.size()) zoom = wb.sheet((*doc)->active_sheet()).zoom;
+    }
+    const double w = app.grid_rect ? app.grid_rect->width : 1200.0;
+    const double h = app.grid_rect ? app.grid_rect->height : 700.0;
+    Dialog d = Dialog::make("zoom", "Zoom",
+                            Json{{"percent", zoom},
+                                 {"preset", zoom_preset_for_percent(zoom)},
+                                 {"viewWidth", w},
+                                 {"viewHeight", h}});
+    d.ok_command = "view.zoom";
+    return d;
+}
+
+std::int64_t zoom_shown_percent(const Json* percent) {
+    if (!percent || !percent->is_number()) return 100;
+    if (percent->is_number_integer()) {
+        if (percent->is_number_unsigned()) {
+            const std::uint64_t u = percent->get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                       ? std::numeric_limits<std::int64_t>::max()
+                       : static_cast<std::int64_t>(u);
+        }
+        return percent->get<std::int64_t>();
+    }
+    const double v = percent->get<double>();
+    if (std::isnan(v)) return 0;
+    constexpr double kMax = 9223372036854775807.0;
+    if (v >= kMax) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -kMax) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::llround(v));
+}
+
+void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dialog) {
+    const std::string caption = std::string(tr("Custom", language)) + ":";
+    if (ImGui::RadioButton((caption + "##zoom_custom").c_str(), preset == "custom"))
+        dialog.set_field("preset", "custom");
+    ImGui::SameLine();
+    const auto it = dialog.values.find("percent");
+    const std::int64_t shown = zoom_shown_percent(it != dialog.values.end() ? &*it : nullptr);
+    int value = static_cast<int>(std::clamp<std::int64_t>(shown, -2147483647, 2147483647));
+    ImGui::SetNextItemWidth(80);
+    // The field's limits hold whatever the user drags or types.
+    if (ImGui::DragInt("##zoom_percent", &value, 1.0f, 10, 400, "%d",
+                       ImGuiSliderFlags_AlwaysClamp) &&
+        value != shown)
+        dialog.set_field("percent", std::clamp(value, 10, 400));
+    ImGui::SameLine();
+    ImGui::TextUnformatted("%");
+}
+
+void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
+    ImGui::TextUnformatted(std::string(tr("Magnification", language)).c_str());
+    const std::string preset = current_preset(dialog);
+    for (const auto& [value, caption] : kPresets)
+        if (ImGui::RadioButton(std::string(caption).c_str(), preset == value))
+            dialog.set_field("preset", std::string(value));
+    if (ImGui::RadioButton(std::string(tr("Fit selection", language)).c_str(), preset == "fit"))
+        dialog.set_field("preset", "fit");
+    zoom_custom_row(current_preset(dialog), language, dialog);
+}
+
+void zoom_dialog(BodyFrame& frame) {
+    const std::uint8_t lang = frame.app.ui_state.language;
+    zoom_dialog_body(frame.dialog, lang);
+    dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
+}
+
+}  // namespace calvix::ui::dialogs

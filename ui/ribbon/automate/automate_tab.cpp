@@ -1,0 +1,122 @@
+// ui/ribbon/automate/automate_tab.cpp — the Automate tab's controls and the
+// recorder column.
+#include "ui/ribbon/automate/automate_tab.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "core/name_compare.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/ribbon/tab_frame.h"
+#include "ui/widgets/buttons.h"
+
+#ifndef CALVIX_MAKER_WEBSITE
+#define CALVIX_MAKER_WEBSITE ""
+#endif
+#ifndef CALVIX_MAKER_FREE_TOOLS
+#define CALVIX_MAKER_FREE_TOOLS ""
+#endif
+
+namespace calvix::ui {
+
+namespace {
+
+void record_column(const TabFrame& tab) {
+    App& app = tab.app;
+    const bool recording = app.engine->recording_start != nullptr;
+    tab_column([&] {
+        const Response record = recording ? tab_small(tab, "Record Macro", 122, "Stop Recording",
+                                                      "Stop recording and save the macro", false)
+                                          : tab_small(tab, "Record Macro", 122, "Record Macro",
+                                                      "Record your actions as a macro", false);
+        tab.badge("macro.record", record);
+        if (record.clicked) {
+            if (recording)
+                tab.send("macro.record", Json{{"stop", true}});
+            else
+                tab.open("recordMacro");
+        }
+        const bool relative = app.record_relative;
+        if (recording) ImGui::BeginDisabled();
+        const Response toggle = small_toggle_button(
+            tab.context, icon_code(123), "Use Relative References",
+            "Record steps relative to the cells selected when recording starts, so the macro "
+            "works on other data",
+            relative);
+        if (recording) ImGui::EndDisabled();
+        tab.note("Use Relative References", toggle);
+        if (toggle.clicked && !recording) app.record_relative = !relative;
+        if (tab_small(tab, "New Macro", 121, "New Macro", "Write a macro step by step", false)
+                .clicked)
+            tab.open("macroEditor");
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> existing_recent_macros(std::span<const std::string> recent,
+                                                std::span<const model::Macro> macros) {
+    std::vector<std::string> kept;
+    for (const std::string& name : recent)
+        if (std::ranges::any_of(
+                macros, [&](const model::Macro& m) { return eq_ignore_ascii_case(m.name, name); }))
+            kept.push_back(name);
+    return kept;
+}
+
+std::string_view maker_website() noexcept {
+    return CALVIX_MAKER_WEBSITE;
+}
+
+std::string_view maker_free_tools() noexcept {
+    return CALVIX_MAKER_FREE_TOOLS;
+}
+
+void open_maker_link(App& app, std::string_view address) {
+    if (!address.starts_with("https://") || address.size() <= 8 || !app.hooks.open_link) return;
+    app.hooks.open_link(std::string(address));
+}
+
+void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(app, context, drawn);
+    const Response macros = tab_large(tab, "Macros", 99, "Macros",
+                                      "Macros and scripts in this workbook (Alt+F8)", false);
+    if (macros.clicked) tab.open("macros");
+    record_column(tab);
+    const auto [run, run_arrow] =
+        large_split_button(context, icon_code(121), "Run\nMacro", "Run a macro on the selection");
+    tab.note("Run Macro", run);
+    tab.note("Run Macro arrow", run_arrow);
+    tab.badge("macro.run", run_arrow);
+    // A macro runs only through the confirm-and-approve flow of running one
+    // by name, which this version does not have yet: the Macros dialog,
+    // where the user chooses and runs one, stands in.
+    if (run.clicked) tab.open("macros");
+    tab_menu(tab, "run_macro_menu", run_arrow);
+    ImGui::SameLine();
+    tab_separator();
+    struct Link {
+        std::string_view label, tooltip, dialog, badge;
+    };
+    static constexpr std::array<Link, 3> kDialogs = {{
+        {"Command\nPalette", "Search and run any command", "commandSearch", "commandSearch"},
+        {"Agent\nControl", "How agents drive Tessary (MCP / control channel)", "agents", "agents"},
+        {"Action\nJournal", "Every command run in this session (replayable)", "journal", "journal"},
+    }};
+    for (const Link& l : kDialogs) {
+        const Response r = tab_large(tab, l.tooltip, 99, l.label, l.tooltip, false);
+        tab.badge(l.badge, r);
+        if (r.clicked) tab.open(l.dialog);
+    }
+    if (tab_large(tab, "Visit Morvane Website", 99, "Morvane\nWebsite", "Visit Morvane Website",
+                  false)
+            .clicked)
+        open_maker_link(app, maker_website());
+    if (tab_large(tab, "Morvane Free Tools", 99, "Free\nTools", "Morvane Free Tools", false)
+            .clicked)
+        open_maker_link(app, maker_free_tools());
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,36 @@
+// ui/ribbon/automate/automate_tab.h — the Automate tab's body: macros, the
+// recorder, Run Macro, the command palette, the agent tools and the
+// maker's two web pages.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/macros/macro.h"
+
+namespace calvix::ui {
+
+class App;
+struct RibbonControls;
+namespace toolkit {
+class Context;
+}
+
+void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+
+// The recent names that name a macro of the workbook (ASCII case folded),
+// each as the recent list writes it, in the recent list's order.
+std::vector<std::string> existing_recent_macros(std::span<const std::string> recent,
+                                                std::span<const model::Macro> macros);
+
+// The maker's web pages as the build set them (empty by default).
+std::string_view maker_website() noexcept;
+std::string_view maker_free_tools() noexcept;
+
+// Hands `address` to the host's open-link hook when it is an https address
+// and the host has a hook; anything else does nothing.
+void open_maker_link(App& app, std::string_view address);
+
+}  // namespace calvix::ui

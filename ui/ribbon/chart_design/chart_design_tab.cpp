@@ -1,0 +1,53 @@
+// ui/ribbon/chart_design/chart_design_tab.cpp — the Chart Design tab's
+// seven buttons.
+#include "ui/ribbon/chart_design/chart_design_tab.h"
+
+#include <imgui.h>
+
+#include "ui/app/app.h"
+#include "ui/ribbon/tab_frame.h"
+
+namespace calvix::ui {
+
+const std::array<std::string_view, 11> CHART_TYPE_KEYTIP_NAMES = {
+    "column",  "bar",   "line",      "area",   "pie",    "doughnut",
+    "scatter", "radar", "waterfall", "funnel", "treemap"};
+
+void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    if (!app.selected_chart) return;
+    const TabFrame tab(app, context, drawn);
+    const std::uint32_t id = *app.selected_chart;
+    const Json chart{{"chart", id}};
+    const Response element =
+        tab_large(tab, "Add Chart Element", 61, "Add Chart\nElement", "Add Chart Element", true);
+    static constexpr std::array<std::string_view, 1> kSet = {"chart.set"};
+    tab.group_prefix_badges(kSet, element);
+    // The menus read the chart from the selection, as the buttons do.
+    tab_menu(tab, "add_chart_element_menu", element);
+    const Response swap =
+        tab_large(tab, "Switch Row/Column", 43, "Switch\nRow/Column", "Switch Row/Column", false);
+    tab.badge("chart.switchRowColumn", swap);
+    if (swap.clicked) tab.send("chart.switchRowColumn", chart);
+    if (tab_large(tab, "Select Data", 59, "Select\nData", "Select Data", false).clicked)
+        tab.open("selectData", chart);
+    const Response type =
+        tab_large(tab, "Change Chart Type", 62, "Change\nChart Type", "Change Chart Type", true);
+    tab.group_prefix_badges(CHART_TYPE_KEYTIP_NAMES, type);
+    tab_menu(tab, "change_chart_type_menu", type);
+    if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
+            .clicked)
+        app.task_pane = "formatChart";
+    const Response title =
+        tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
+    tab.badge("chartTitle", title);
+    if (title.clicked) tab.open("chartTitle", chart);
+    const Response del = tab_large(tab, "Delete chart", 35, "Delete\nChart", "Delete chart", false);
+    tab.badge("chart.delete", del);
+    if (del.clicked) {
+        tab.send("chart.delete", chart);
+        // Whatever the command answered, the chart is no longer selected.
+        app.selected_chart.reset();
+    }
+}
+
+}  // namespace calvix::ui

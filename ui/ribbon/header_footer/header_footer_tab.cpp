@@ -1,0 +1,106 @@
+// ui/ribbon/header_footer/header_footer_tab.cpp — the Header & Footer tab's
+// groups and its two option columns, driving the page layout view's
+// header and footer editor.
+#include "ui/ribbon/header_footer/header_footer_tab.h"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "model/page_setup.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/paper_view/header_footer_editor.h"
+#include "ui/paper_view/page_geometry_cache.h"
+#include "ui/ribbon/tab_frame.h"
+
+namespace calvix::ui {
+
+namespace {
+
+struct OptionBox {
+    std::string_view label;
+    std::string_view key;
+    bool shown;
+};
+
+// One column of two option boxes; a change goes to the editor, which
+// commits, sends the option and reopens on the same place.
+void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes,
+                   paper_view::PaperViewState& state) {
+    tab_column([&] {
+        for (const OptionBox& box : boxes) {
+            bool value = box.shown;
+            if (tab_check(tab, box.key, tr(box.label, tab.app.ui_state.language), value))
+                paper_view::set_header_footer_option(
+                    tab.app, state, paper_view::page_geometry_cache(tab.context), box.key, value);
+        }
+    });
+}
+
+}  // namespace
+
+const std::array<HeaderFooterCode, 7> HEADER_FOOTER_CODES = {{
+    {"Page\nNumber", "Page Number", 111, "&[Page]"},
+    {"Number\nof Pages", "Number of Pages", 112, "&[Pages]"},
+    {"Current\nDate", "Current Date", 113, "&[Date]"},
+    {"Current\nTime", "Current Time", 114, "&[Time]"},
+    {"File\nPath", "File Path", 108, "&[Path]&[File]"},
+    {"File\nName", "File Name", 115, "&[File]"},
+    {"Sheet\nName", "Sheet Name", 105, "&[Tab]"},
+}};
+
+HeaderFooterOptions header_footer_options(const App& app, std::size_t sheet) {
+    HeaderFooterOptions o;
+    auto doc = app.engine->active_document();
+    if (!doc) return o;
+    const model::Workbook& wb = (*doc)->workbook();
+    if (sheet >= wb.sheets.size()) return o;
+    const model::PrintSettings& print = *wb.sheet(sheet).print;
+    o.different_first = print.different_first;
+    o.different_odd_even = print.different_odd_even;
+    o.scale_with_doc = print.hf_scale_with_doc;
+    o.align_with_margins = print.hf_align_with_margins;
+    return o;
+}
+
+void header_footer_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    paper_view::PaperViewState& state = paper_view::paper_view_state(context);
+    if (!state.editor) return;
+    const TabFrame tab(app, context, drawn);
+    const paper_view::HeaderFooterEditor editor = *state.editor;
+    // 1. The presets, from the menu layer under each button's id.
+    const Response header = tab_large(tab, "Header", 109, "Header", "Header", true);
+    tab_menu(tab, "header_footer_presets_menu:0", header);
+    const Response footer = tab_large(tab, "Footer", 110, "Footer", "Footer", true);
+    tab_menu(tab, "header_footer_presets_menu:1", footer);
+    tab_separator();
+    // 2. The codes, at the caret.
+    for (const HeaderFooterCode& c : HEADER_FOOTER_CODES)
+        if (tab_large(tab, c.tooltip, c.icon, c.label, c.tooltip, false).clicked && state.editor)
+            paper_view::insert_header_footer_code(state, c.code);
+    tab_separator();
+    // 3. The moves between the bands; the band already edited stays.
+    const bool to_header =
+        tab_large(tab, "Go to Header", 109, "Go to\nHeader", "Go to Header", false).clicked;
+    const bool to_footer =
+        tab_large(tab, "Go to Footer", 110, "Go to\nFooter", "Go to Footer", false).clicked;
+    if (state.editor && ((to_header && editor.footer) || (to_footer && !editor.footer)))
+        paper_view::switch_header_footer(app, state, paper_view::page_geometry_cache(context),
+                                         to_footer);
+    tab_separator();
+    // 4. The options of the edited sheet as it holds them now.
+    const HeaderFooterOptions o = header_footer_options(app, editor.sheet);
+    option_column(tab,
+                  {{{"Different First Page", "differentFirst", o.different_first},
+                    {"Different Odd & Even Pages", "differentOddEven", o.different_odd_even}}},
+                  state);
+    option_column(tab,
+                  {{{"Scale with Document", "scaleWithDoc", o.scale_with_doc},
+                    {"Align with Page Margins", "alignWithMargins", o.align_with_margins}}},
+                  state);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,150 @@
+// ui/ribbon/insert/insert_tab.cpp — the Insert tab's controls, left to
+// right, and its charts group.
+#include "ui/ribbon/insert/insert_tab.h"
+
+#include <imgui.h>
+
+#include <array>
+
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/tab_frame.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// A large button that runs one command with {} and shows its badge.
+void command_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
+                    std::string_view tooltip, std::string_view command, bool badge = true) {
+    const Response r = tab_large(tab, tooltip, icon, label, tooltip, false);
+    if (badge) tab.badge(command, r);
+    if (r.clicked) tab.send(command);
+}
+
+// A large button with a drop-down from the menu layer.
+void menu_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
+                 std::string_view tooltip, std::string_view group_command, std::string_view popup) {
+    const Response r = tab_large(tab, tooltip, icon, label, tooltip, true);
+    const std::array<std::string_view, 1> commands = {group_command};
+    tab.group_badge(commands, r);
+    tab_menu(tab, popup, r);
+}
+
+void charts_group(const TabFrame& tab) {
+    const std::vector<ChartTypeButton> buttons = chart_type_buttons();
+    tab_column([&] {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const ChartTypeButton& b = buttons[i];
+            const Response r = tab_small(tab, b.tooltip, b.icon, "", b.tooltip, true);
+            tab.badge(b.command, r);
+            const bool forced = tab.take_pending(b.command);
+            // The subtype list is the menu layer's, under the button's id.
+            tab_menu(tab, b.command, r, forced);
+            if (i % 3 != 2) ImGui::SameLine();
+        }
+    });
+}
+
+void header_footer_button(const TabFrame& tab) {
+    const Response r =
+        tab_large(tab, "Header & Footer", 56, "Header &\nFooter", "Header & Footer", false);
+    tab.badge("dialog:headerFooter", r);
+    if (!r.clicked) return;
+    if (const model::Sheet* sheet = active_sheet(tab.app);
+        sheet && sheet->view != model::SheetView::PageLayout)
+        tab.send("view.pageLayout");
+    paper_view::paper_view_state(tab.context).header_footer_request = true;
+}
+
+}  // namespace
+
+std::vector<ChartTypeButton> chart_type_buttons() {
+    return {
+        {"Column or Bar",
+         "insert.chart.column",
+         62,
+         {{"Clustered Column", "column", ""},
+          {"Stacked Column", "column", "stacked"},
+          {"100% Stacked Column", "column", "stacked100"},
+          {"Clustered Bar", "bar", ""},
+          {"Stacked Bar", "bar", "stacked"},
+          {"100% Stacked Bar", "bar", "stacked100"}}},
+        {"Line or Area",
+         "insert.chart.line",
+         63,
+         {{"Line", "line", ""},
+          {"Line with Markers", "line", "markers"},
+          {"Stacked Line", "line", "stacked"},
+          {"Area", "area", ""},
+          {"Stacked Area", "area", "stacked"},
+          {"100% Stacked Area", "area", "stacked100"}}},
+        {"Pie or Doughnut",
+         "insert.chart.pie",
+         64,
+         {{"Pie", "pie", ""}, {"Doughnut", "doughnut", ""}}},
+        {"Scatter or Bubble",
+         "insert.chart.scatter",
+         65,
+         {{"Scatter", "scatter", ""},
+          {"Scatter with Lines", "scatter", "lines"},
+          {"Bubble", "bubble", ""}}},
+        {"Statistic",
+         "insert.chart.statistic",
+         61,
+         {{"Histogram", "histogram", ""}, {"Box & Whisker", "boxWhisker", ""}}},
+        {"Hierarchy & more",
+         "insert.chart.hierarchy",
+         93,
+         {{"Treemap", "treemap", ""},
+          {"Sunburst", "sunburst", ""},
+          {"Waterfall", "waterfall", ""},
+          {"Funnel", "funnel", ""},
+          {"Radar", "radar", ""},
+          {"Stock", "stock", ""},
+          {"Combo", "combo", ""}}},
+    };
+}
+
+Json chart_insert_params(const ChartSubtype& entry) {
+    return Json{{"type", std::string(entry.type)}, {"subtype", std::string(entry.subtype)}};
+}
+
+void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(app, context, drawn);
+    command_button(tab, 60, "PivotTable", "PivotTable", "insert.pivotTable");
+    command_button(tab, 59, "Table", "Table", "insert.table");
+    tab_separator();
+    menu_button(tab, 66, "Pictures", "Insert a picture", "insert.picture", "pictures_menu");
+    menu_button(tab, 67, "Shapes", "Shapes", "insert.shape", "shapes_menu");
+    menu_button(tab, 93, "Icons", "Insert an icon", "insert.icons", "icons_menu");
+    tab_separator();
+    command_button(tab, 61, "Recommended\nCharts", "Recommended Charts",
+                   "insert.recommendedCharts");
+    charts_group(tab);
+    tab_separator();
+    command_button(tab, 79, "Slicer", "Insert a slicer to filter a table", "insert.slicer", false);
+    tab_separator();
+    menu_button(tab, 73, "Sparklines", "Sparklines", "dialog:sparkline", "sparklines_menu");
+    tab_separator();
+    command_button(tab, 74, "Checkbox", "Insert checkboxes in the selected cells",
+                   "insert.checkbox", false);
+    tab_separator();
+    const Response link = tab_large(tab, "Insert Link", 68, "Link", "Insert Link", false);
+    tab.badge("dialog:insertLink", link);
+    if (link.clicked) tab.open("insertLink");
+    const Response comment = tab_large(tab, "New Comment", 69, "Comment", "New Comment", false);
+    tab.badge("dialog:comment", comment);
+    if (comment.clicked) tab.open("comment", Json{{"threaded", true}});
+    tab_separator();
+    command_button(tab, 71, "Text\nBox", "Text Box", "insert.textBox");
+    header_footer_button(tab);
+    const Response symbol = tab_large(tab, "Symbol", 72, "Symbol", "Symbol", true);
+    tab.badge("insert.symbol", symbol);
+    tab_menu(tab, "symbol_menu", symbol);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,43 @@
+// ui/ribbon/menus/circular_references.cpp — the circular cells as list
+// entries and their scrolling frame.
+#include "ui/ribbon/menus/circular_references.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/sheet_name.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+
+namespace calvix::ui {
+
+std::vector<CircularReference> circular_reference_list(const App& app) {
+    std::vector<CircularReference> out;
+    auto doc = app.engine->active_document();
+    if (!doc) return out;
+    const model::Workbook& wb = (*doc)->workbook();
+    // The engine's list is walked in place, never copied: it can hold every
+    // formula cell of the workbook.
+    std::vector<calc::CellKey> seen;
+    for (const calc::CellKey& key : (*doc)->calc.circular) {
+        if (out.size() >= kCircularReferenceListMax) break;
+        if (std::ranges::find(seen, key) != seen.end()) continue;
+        seen.push_back(key);
+        if (key.sheet >= wb.sheets.size()) continue;
+        const std::string cell = CellRef{key.row, key.col}.to_a1();
+        out.push_back(CircularReference{cell, static_cast<std::uint32_t>(key.sheet),
+                                        quote_sheet_name(wb.sheet(key.sheet).name) + "!" + cell});
+    }
+    return out;
+}
+
+void circular_references_frame(const std::vector<CircularReference>& entries, App& app) {
+    circular_reference_items(
+        entries,
+        [&app](std::string_view command, const Json& params) {
+            app.dispatch(std::string(command), params);
+        },
+        app.reveal_active_cell);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,18 @@
+// ui/ribbon/menus/what_if.cpp — the What-If Analysis menu's three entries.
+#include "ui/ribbon/menus/what_if.h"
+
+#include "ui/app/app.h"
+
+namespace calvix::ui {
+
+const std::array<MenuItem, 3> WHAT_IF_ENTRIES = {{
+    {"Goal Seek…", "dialog:goalSeek"},
+    {"Scenario Manager…", "data.scenarioManager"},
+    {"Data Table…", "data.dataTable"},
+}};
+
+void what_if_menu(App& app, toolkit::Context& context) {
+    menu_command_item(app, context, WHAT_IF_ENTRIES);
+}
+
+}  // namespace calvix::ui

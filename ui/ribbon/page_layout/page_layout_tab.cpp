@@ -1,0 +1,141 @@
+// ui/ribbon/page_layout/page_layout_tab.cpp — the Page Layout tab's
+// controls and the Sheet Options columns.
+#include "ui/ribbon/page_layout/page_layout_tab.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+#include "model/page_setup.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/ribbon/tab_frame.h"
+
+namespace calvix::ui {
+
+namespace {
+
+struct SheetFlags {
+    bool view_gridlines = true, view_headings = true;
+    bool print_gridlines = false, print_headings = false;
+    bool right_to_left = false;
+};
+
+SheetFlags sheet_flags(const App& app) {
+    SheetFlags f;
+    if (const model::Sheet* sheet = active_sheet(app)) {
+        f.view_gridlines = sheet->show_gridlines;
+        f.view_headings = sheet->show_headings;
+        f.print_gridlines = sheet->print->gridlines;
+        f.print_headings = sheet->print->headings;
+        f.right_to_left = sheet->right_to_left;
+    }
+    return f;
+}
+
+// One Sheet Options box: a change sends the new value; otherwise a keytip
+// request for its command toggles the flag shown, once.
+void option_box(const TabFrame& tab, std::string_view command, std::string_view caption,
+                bool shown) {
+    bool value = shown;
+    const bool changed = tab_check(tab, command, caption, value);
+    if (tab.drawn)
+        if (const Response* r = tab.drawn->find(command)) tab.badge(command, *r);
+    if (changed)
+        tab.send(command, Json{{"on", value}});
+    else if (tab.take_pending(command))
+        tab.send(command, Json{{"on", !shown}});
+}
+
+void options_column(const TabFrame& tab, std::string_view heading, std::string_view view_command,
+                    bool view_value, std::string_view print_command, bool print_value,
+                    std::string_view view_caption, std::string_view print_caption) {
+    tab_column([&] {
+        ImGui::TextUnformatted(std::string(tr(heading, tab.app.ui_state.language)).c_str());
+        option_box(tab, view_command, view_caption, view_value);
+        option_box(tab, print_command, print_caption, print_value);
+    });
+}
+
+}  // namespace
+
+void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(app, context, drawn);
+    const auto menu_button = [&](std::uint8_t icon, std::string_view label,
+                                 std::string_view tooltip) {
+        return tab_large(tab, tooltip, icon, label, tooltip, true);
+    };
+    const Response themes = menu_button(93, "Themes", "Themes");
+    static constexpr std::array<std::string_view, 1> kTheme = {"pageLayout.theme"};
+    tab.group_badge(kTheme, themes);
+    tab_menu(tab, "themes_menu", themes);
+    tab_separator();
+    const Response margins = menu_button(94, "Margins", "Margins");
+    static constexpr std::array<std::string_view, 2> kMargins = {"pageLayout.margins",
+                                                                 "dialog:pageSetup"};
+    tab.group_prefix_badges(kMargins, margins);
+    tab_menu(tab, "margins_menu", margins);
+    const Response orientation = tab_large(tab, "Orientation", 95, "Page Layout|Orientation",
+                                           "Page Layout|Orientation", true);
+    tab.badge("pageLayout.orientation", orientation);
+    tab_menu(tab, "page_orientation_menu", orientation);
+    const Response size = menu_button(97, "Size", "Paper Size");
+    tab.badge("pageLayout.size", size);
+    tab_menu(tab, "paper_size_menu", size);
+    const Response area = menu_button(98, "Print\nArea", "Print Area");
+    static constexpr std::array<std::string_view, 1> kArea = {"pageLayout.printArea"};
+    tab.group_badge(kArea, area);
+    tab_menu(tab, "print_area_menu", area);
+    const Response breaks = menu_button(57, "Breaks", "Page Breaks");
+    static constexpr std::array<std::string_view, 1> kBreaks = {"pageLayout.breaks"};
+    tab.group_prefix_badges(kBreaks, breaks);
+    tab_menu(tab, "breaks_menu", breaks);
+    const Response titles =
+        tab_large(tab, "Print Titles", 105, "Print\nTitles", "Print Titles", false);
+    tab.badge("pageLayout.printTitles", titles);
+    if (titles.clicked) tab.open("pageSetup", Json{{"tab", "Sheet"}});
+    tab_separator();
+    // The flags as the sheet holds them when the frame starts; a command's
+    // effect shows from the next frame.
+    const SheetFlags flags = sheet_flags(app);
+    const std::string view_caption(tr("Sheet Options|View", app.ui_state.language));
+    const std::string print_caption(tr("Print", app.ui_state.language));
+    options_column(tab, "Gridlines", "view.gridlines", flags.view_gridlines,
+                   "pageLayout.printGridlines", flags.print_gridlines, view_caption, print_caption);
+    options_column(tab, "Headings", "view.headings", flags.view_headings,
+                   "pageLayout.printHeadings", flags.print_headings, view_caption, print_caption);
+    const bool rtl = active_sheet(app) ? active_sheet(app)->right_to_left : false;
+    const Response r = tab_large(tab, "Sheet Right-to-Left", 96, "Sheet\nRight-to-Left",
+                                 "Sheet Right-to-Left", false);
+    if (rtl) paint_outline(r, tab.palette.separator, 1);
+    if (r.clicked) tab.send("view.rightToLeft", Json{{"on", !rtl}});
+}
+
+void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& colors,
+                    std::string_view name, App& app, toolkit::Context& context) {
+    (void)context;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    // The six accents follow the two dark and two light colours.
+    for (std::size_t i = 4; i < 10; ++i) {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(12, 12));
+        const std::uint32_t c = colors[i];
+        painter.AddRectFilled(at, ImVec2(at.x + 12, at.y + 12),
+                              IM_COL32((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255), 1);
+        ImGui::SameLine();
+    }
+    const std::string label = std::string(name) + "##theme_row";
+    const bool clicked = ImGui::Button(label.c_str());
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    note_menu_entry(name, r);
+    if (clicked) {
+        app.dispatch("pageLayout.theme", Json{{"name", std::string(name)}});
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,21 @@
+// ui/ribbon/review/review_tab.h — the Review tab's body: spelling,
+// statistics and the accessibility check; comments and notes; sheet and
+// workbook protection and the editable ranges.
+#pragma once
+
+namespace calvix::ui {
+
+class App;
+struct RibbonControls;
+namespace toolkit {
+class Context;
+}
+
+void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+
+// Protect Workbook: the protect dialog while the structure is open; once
+// protected, the unprotect dialog, or without a stored password the
+// protection lifted at once.
+void toggle_workbook_protection(App& app);
+
+}  // namespace calvix::ui

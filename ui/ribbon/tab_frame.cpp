@@ -1,0 +1,109 @@
+// ui/ribbon/tab_frame.cpp — the tab bodies' kit: badges, buttons by icon
+// code, check boxes, outlines and drop-downs.
+#include "ui/ribbon/tab_frame.h"
+
+#include <imgui.h>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/keytips/keytip_table.h"
+#include "ui/keytips/paint_keytip.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
+
+namespace calvix::ui {
+
+TabFrame::TabFrame(App& a, toolkit::Context& c, RibbonControls* d)
+    : app(a), context(c), palette(theme::palette(c)), drawn(d), keys(a.keytips.prefix()) {}
+
+void TabFrame::badge(std::string_view command, const Response& r) const {
+    if (!app.keytips.on()) return;
+    keytips::paint_keytip(app, context, keytips::keytip_for_command(keys, command),
+                          ImVec2(r.center().x, r.max.y));
+}
+
+void TabFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
+    if (!app.keytips.on()) return;
+    keytips::paint_keytip(app, context, keytips::keytip_for_group(keys, commands),
+                          ImVec2(r.center().x, r.max.y));
+}
+
+void TabFrame::group_prefix_badges(std::span<const std::string_view> commands,
+                                   const Response& r) const {
+    if (!app.keytips.on()) return;
+    for (const std::string_view k : keytips::keytip_group_prefixes(keys, commands))
+        keytips::paint_keytip(app, context, k, ImVec2(r.center().x, r.max.y));
+}
+
+void TabFrame::send(std::string_view command, Json params) const {
+    app.dispatch(std::string(command), std::move(params));
+}
+
+void TabFrame::open(std::string_view dialog, Json params) const {
+    app.open_dialog_by_name(std::string(dialog), std::move(params));
+}
+
+bool TabFrame::take_pending(std::string_view command) const {
+    return take_pending_control(app, command);
+}
+
+const model::Sheet* active_sheet(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return nullptr;
+    const model::Workbook& wb = (*doc)->workbook();
+    const std::size_t index = (*doc)->active_sheet();
+    return index < wb.sheets.size() ? &wb.sheet(index) : nullptr;
+}
+
+std::optional<std::size_t> active_sheet_index(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    const std::size_t index = (*doc)->active_sheet();
+    if (index >= (*doc)->workbook().sheets.size()) return std::nullopt;
+    return index;
+}
+
+void tab_separator() {
+    ribbon_separator();
+    ImGui::SameLine();
+}
+
+Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon,
+                   std::string_view label, std::string_view tooltip, bool arrow) {
+    const Response r = large_button(tab.context, icon_code(icon), label, tooltip, arrow);
+    tab.note(name, r);
+    ImGui::SameLine();
+    return r;
+}
+
+Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
+                   std::string_view label, std::string_view tooltip, bool arrow) {
+    const Response r = small_button(tab.context, icon_code(icon), label, tooltip, arrow);
+    tab.note(name, r);
+    return r;
+}
+
+bool tab_check(const TabFrame& tab, std::string_view name, std::string_view caption, bool& value,
+               bool enabled) {
+    if (!enabled) ImGui::BeginDisabled();
+    const std::string id = std::string(caption) + "##" + std::string(name);
+    const bool changed = ImGui::Checkbox(id.c_str(), &value);
+    if (!enabled) ImGui::EndDisabled();
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    tab.note(name, r);
+    return changed && enabled;
+}
+
+void paint_outline(const Response& r, theme::Color colour, float thickness) {
+    ImGui::GetWindowDrawList()->AddRect(r.min, r.max, colour.packed(), 5, 0, thickness);
+}
+
+void tab_menu(const TabFrame& tab, std::string_view popup, const Response& anchor,
+              bool force_open) {
+    ribbon_dropdown(tab.app, tab.context, popup, anchor, force_open);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,19 @@
+// ui/ribbon/tab_frame_inl.h — the templates of the tab bodies' kit, which
+// need the toolkit's layout calls.
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+
+namespace calvix::ui {
+
+template <typename Body>
+void tab_column(Body&& body) {
+    ImGui::BeginGroup();
+    body();
+    ImGui::EndGroup();
+    ImGui::SameLine();
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,148 @@
+// ui/ribbon/table_design/table_design_tab.cpp — the Table Design tab's
+// controls, name column, option columns and style row.
+#include "ui/ribbon/table_design/table_design_tab.h"
+
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+
+#include "model/objects/table.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ostrel-libs/ui/memory.h"
+#include "ui/app/app.h"
+#include "ui/app/ribbon_tabs.h"
+#include "ui/ribbon/galleries/style_galleries.h"
+#include "ui/ribbon/tab_frame.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/draft_text_field.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// What the tab reads of its table once per frame.
+struct TableView {
+    std::string name;
+    std::string style;
+    bool header_row = false, totals_row = false, banded_rows = false, banded_cols = false,
+         first_col = false, last_col = false, filter_button = false;
+};
+
+std::optional<TableView> table_view(const App& app) {
+    const model::Table* t = table_at_active_cell(app);
+    if (!t) return std::nullopt;
+    return TableView{t->name,        t->style,     t->header_row, t->totals_row,   t->banded_rows,
+                     t->banded_cols, t->first_col, t->last_col,   t->filter_button};
+}
+
+void name_column(const TabFrame& tab, const std::string& name) {
+    tab_column([&] {
+        ImGui::TextUnformatted("Table Name:");
+        const ostrel::ui::Id id = ostrel::ui::id_with(ostrel::ui::id_of("calvix.table_name"), name);
+        const std::optional<std::string> typed = draft_text_field(tab.context, id, name, 120.0f);
+        Response r;
+        r.min = ImGui::GetItemRectMin();
+        r.max = ImGui::GetItemRectMax();
+        tab.note("Table Name", r);
+        // The text goes as typed: the command judges the name.
+        if (typed && *typed != name)
+            tab.send("table.rename", Json{{"table", name}, {"name", *typed}});
+    });
+}
+
+void option_column(
+    const TabFrame& tab, const std::string& name,
+    std::initializer_list<std::tuple<std::string_view, bool, std::string_view>> rows) {
+    tab_column([&] {
+        for (const auto& [caption, shown, command] : rows) {
+            bool value = shown;
+            if (tab_check(tab, caption, caption, value))
+                tab.send(command, Json{{"table", name}, {"on", value}});
+        }
+    });
+}
+
+void styles_row(const TabFrame& tab, const TableView& table) {
+    ImGui::Dummy(ImVec2(12, 1));
+    ImGui::SameLine();
+    std::optional<std::string_view> picked;
+    auto doc = tab.app.engine->active_document();
+    const model::Theme* theme = doc ? &*(*doc)->workbook().theme : nullptr;
+    for (const std::string_view style : TABLE_DESIGN_ROW_STYLES) {
+        const std::string id = "table_design_style" + std::string(style);
+        const Response r = interact(id, ImVec2(52, 40));
+        tab.note(style, r);
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        if (theme) paint_table_style_preview(tab.palette, r.min, r.max, *theme, style);
+        if (style == table.style)
+            painter.AddRect(ImVec2(r.min.x - 2.5f, r.min.y - 2.5f),
+                            ImVec2(r.max.x + 2.5f, r.max.y + 2.5f), tab.palette.accent.packed(), 2,
+                            0, 2);
+        if (r.hovered) {
+            painter.AddRect(ImVec2(r.min.x - 1, r.min.y - 1), ImVec2(r.max.x + 1, r.max.y + 1),
+                            IM_COL32(0xE8, 0x7D, 0x2B, 255), 2, 0, 2);
+            ImGui::SetTooltip("%s", std::string(style).c_str());
+        }
+        if (r.clicked) picked = style;
+        ImGui::SameLine();
+    }
+    if (picked)
+        tab.send("table.style", Json{{"table", table.name}, {"style", std::string(*picked)}});
+    const Response more = icon_button(tab.context, icon_code(47), tab.palette.text_secondary,
+                                      "More Table Styles", 18, 40);
+    tab.note("More Table Styles", more);
+    static constexpr std::array<std::string_view, 1> kStyle = {"table.style"};
+    tab.group_badge(kStyle, more);
+    ribbon_dropdown(
+        "table_styles_more", more, false, [&] { table_style_menu_body(tab.app, tab.context); },
+        DropdownCloses::ByBody);
+}
+
+}  // namespace
+
+const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES = {
+    "TableStyleLight1", "TableStyleLight2", "TableStyleLight3", "TableStyleLight4",
+    "TableStyleLight5", "TableStyleLight6", "TableStyleLight7"};
+
+void table_style_menu_body(App& app, toolkit::Context& context) {
+    table_style_gallery(app, context, "table.style");
+}
+
+void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const std::optional<TableView> table = table_view(app);
+    if (!table) return;
+    const TabFrame tab(app, context, drawn);
+    const Json named{{"table", table->name}};
+    name_column(tab, table->name);
+    const Response resize =
+        tab_large(tab, "Resize Table", 59, "Resize\nTable", "Resize Table", false);
+    tab.badge("dialog:tableResize", resize);
+    if (resize.clicked) tab.open("tableResize");
+    tab_separator();
+    const Response dups =
+        tab_large(tab, "Remove Duplicates", 82, "Remove\nDuplicates", "Remove Duplicates", false);
+    tab.badge("data.removeDuplicates", dups);
+    if (dups.clicked) tab.send("data.removeDuplicates");
+    const Response convert =
+        tab_large(tab, "Convert to Range", 59, "Convert\nto Range", "Convert to Range", false);
+    tab.badge("table.convertToRange", convert);
+    if (convert.clicked) tab.send("table.convertToRange", named);
+    tab_separator();
+    if (tab_large(tab, "Insert Slicer", 79, "Insert\nSlicer", "Insert Slicer", false).clicked)
+        tab.send("table.insertSlicer", named);
+    tab_separator();
+    option_column(tab, table->name,
+                  {{"Header Row", table->header_row && table->filter_button, "table.headerRow"},
+                   {"Total Row", table->totals_row, "table.totalRow"},
+                   {"Banded Rows", table->banded_rows, "table.bandedRows"}});
+    option_column(tab, table->name,
+                  {{"First Column", table->first_col, "table.firstColumn"},
+                   {"Last Column", table->last_col, "table.lastColumn"},
+                   {"Banded Columns", table->banded_cols, "table.bandedColumns"}});
+    tab_separator();
+    styles_row(tab, *table);
+}
+
+}  // namespace calvix::ui

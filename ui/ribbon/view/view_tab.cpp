@@ -1,0 +1,155 @@
+// ui/ribbon/view/view_tab.cpp — the View tab's controls and its columns.
+#include "ui/ribbon/view/view_tab.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/ribbon/tab_frame.h"
+#include "ui/widgets/combo_instances.h"
+
+namespace calvix::ui {
+
+namespace {
+
+struct ViewButton {
+    std::string_view label;
+    std::uint8_t icon;
+    std::string_view command;
+};
+
+constexpr std::array<ViewButton, 3> kViews = {{
+    {"Normal", 55, "view.normal"},
+    {"Page Break\nPreview", 57, "view.pageBreakPreview"},
+    {"Page\nLayout", 56, "view.pageLayout"},
+}};
+
+Dispatch dispatcher(App& app) {
+    return [&app](std::string_view command, const Json& params) {
+        app.dispatch(std::string(command), params);
+    };
+}
+
+void show_columns(const TabFrame& tab) {
+    App& app = tab.app;
+    const std::uint8_t lang = app.ui_state.language;
+    const model::Sheet* sheet = active_sheet(app);
+    const bool page_layout = sheet && sheet->view == model::SheetView::PageLayout;
+    const bool gridlines = sheet ? sheet->show_gridlines : true;
+    const bool headings = sheet ? sheet->show_headings : true;
+    const bool ruler = !app.engine->rulers_hidden;
+    const bool formula_bar = app.engine->prefs.formula_bar;
+    const auto box = [&](std::string_view command, std::string_view caption, bool shown,
+                         bool enabled) {
+        bool value = shown;
+        const bool changed = tab_check(tab, command, tr(caption, lang), value, enabled);
+        if (tab.drawn)
+            if (const Response* r = tab.drawn->find(command)) tab.badge(command, *r);
+        if (changed)
+            tab.send(command, Json{{"on", value}});
+        else if (command == "view.formulaBar" && tab.take_pending(command))
+            tab.send(command, Json{{"on", !shown}});
+    };
+    tab_column([&] {
+        box("view.ruler", "Ruler", ruler, page_layout);
+        box("view.gridlines", "Gridlines", gridlines, true);
+    });
+    ImGui::Dummy(ImVec2(6, 1));
+    ImGui::SameLine();
+    tab_column([&] {
+        box("view.formulaBar", "Formula Bar", formula_bar, true);
+        box("view.headings", "Headings", headings, true);
+    });
+}
+
+void zoom_buttons(const TabFrame& tab) {
+    const Response zoom = tab_large(tab, "Zoom…", 91, "Zoom", "Zoom…", false);
+    tab.badge("dialog:zoom", zoom);
+    if (zoom.clicked) tab.open("zoom");
+    const Response hundred = tab_large(tab, "Zoom to 100%", 102, "100%", "Zoom to 100%", false);
+    tab.badge("view.zoom", hundred);
+    if (hundred.clicked || tab.take_pending("view.zoom"))
+        tab.send("view.zoom", Json{{"percent", 100}});
+    const Response fit =
+        tab_large(tab, "Zoom to Selection", 91, "Zoom to\nSelection", "Zoom to Selection", false);
+    tab.badge("view.zoomToSelection", fit);
+    if (fit.clicked) {
+        const auto [w, h] = grid_view_size(tab.app);
+        tab.send("view.zoomToSelection", Json{{"viewWidth", w}, {"viewHeight", h}});
+    }
+}
+
+void window_buttons(const TabFrame& tab) {
+    const Response window = tab_large(tab, "New Window", 117, "New\nWindow", "New Window", false);
+    tab.badge("view.newWindow", window);
+    if (window.clicked) tab.send("view.newWindow");
+    const Response arrange =
+        tab_large(tab, "Arrange All", 59, "Arrange\nAll", "Arrange All", false);
+    tab.badge("view.arrangeAll", arrange);
+    if (arrange.clicked) tab.open("arrangeAll");
+    const Response freeze =
+        tab_large(tab, "Freeze Panes", 90, "Freeze\nPanes", "Freeze Panes", true);
+    static constexpr std::array<std::string_view, 3> kFreeze = {
+        "view.freezePanes", "view.freezeTopRow", "view.freezeFirstColumn"};
+    tab.group_prefix_badges(kFreeze, freeze);
+    tab_menu(tab, "freeze_panes_menu", freeze);
+    const Response windows =
+        tab_large(tab, "Switch Windows", 107, "Switch\nWindows", "Switch Windows", true);
+    tab.badge("view.switchWindows", windows);
+    const bool requested = std::exchange(tab.app.switch_windows_menu, false);
+    const bool by_keys = tab.take_pending("view.switchWindows");
+    tab_menu(tab, "switch_windows_menu", windows, requested || by_keys);
+}
+
+// The program's own settings; each box carries its caption beside it.
+void program_columns(const TabFrame& tab) {
+    App& app = tab.app;
+    const std::uint8_t lang = app.ui_state.language;
+    tab_column([&] {
+        display_theme_combo(tab.context,
+                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark), lang,
+                            dispatcher(app));
+        bool animations = app.ui_state.animations;
+        if (tab_check(tab, "view.animations", tr("Animations", lang), animations))
+            tab.send("view.animations", Json{{"on", animations}});
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", std::string(tr("Glide the selection outline to the cell you "
+                                                   "move to instead of jumping there",
+                                                   lang))
+                                        .c_str());
+    });
+    tab_separator();
+    tab_column([&] {
+        interface_size_combo(tab.context, app.ui_state.interface_scale, lang, dispatcher(app));
+        ribbon_language_combo(tab.context, lang, dispatcher(app));
+    });
+}
+
+}  // namespace
+
+std::pair<double, double> grid_view_size(const App& app) {
+    if (!app.grid_rect) return {1200.0, 700.0};
+    return {app.grid_rect->width, app.grid_rect->height};
+}
+
+void view_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(app, context, drawn);
+    for (const ViewButton& v : kViews) {
+        const Response r = tab_large(tab, v.command, v.icon, v.label, v.label, false);
+        tab.badge(v.command, r);
+        if (r.clicked) tab.send(v.command);
+    }
+    tab_separator();
+    show_columns(tab);
+    tab_separator();
+    zoom_buttons(tab);
+    tab_separator();
+    window_buttons(tab);
+    program_columns(tab);
+}
+
+}  // namespace calvix::ui
