@@ -26,6 +26,7 @@ known = {
     ("ui/app/app.h", "nlohmann/json.hpp"): "App derives from WindowUiState",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",
+    ("ui/widgets/widget_response.h", "imgui.h"): "Response holds the toolkit's rectangle corners by value",
     ("ui/toolkit/context.h", "imgui.h"): "the toolkit context holds its Visuals",
 }
 modules = [d for d in sorted(os.listdir(".")) if os.path.isdir(d) and not d.startswith((".", "build"))]

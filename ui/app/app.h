@@ -34,13 +34,15 @@
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
-#include "ui/widgets/widget_response.h"
 
 namespace ostrel::window {
 struct WindowList;
 }
 
 namespace calvix::ui {
+
+// The program's own widgets' frame answer (ui/widgets/widget_response.h).
+struct Response;
 
 namespace toolkit {
 class Context;
