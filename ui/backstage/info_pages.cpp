@@ -6,6 +6,7 @@
 
 #include "model/doc_props.h"
 #include "ui/app/app.h"
+#include "ui/app/maker_links.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/bar_text.h"
@@ -130,8 +131,8 @@ void account_page(PageFrame& f) {
     }
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 18));
-    if (backstage_tile(f, kIconSite, "Morvane\nWebsite").clicked && f.app.hooks.open_link)
-        f.app.hooks.open_link(kMakerWebsite);
+    if (backstage_tile(f, kIconSite, "Morvane\nWebsite").clicked)
+        open_maker_link(f.app, maker_website());
 }
 
 }  // namespace calvix::ui::backstage

@@ -17,8 +17,6 @@ void account_page(PageFrame& frame);
 
 // The product version the Account page shows (a fixed text).
 inline constexpr char kProductVersion[] = "10.1";
-// Where the Account page's tile leads.
-inline constexpr char kMakerWebsite[] = "https://morvane.example/tessary";
 
 // The document properties in the Info page's order: the key
 // "file.properties" takes and the row's label.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backstage_fixture.h"
+#include "ui/app/maker_links.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -81,13 +82,17 @@ TEST(InfoPage, ProtectWorkbookWithAPasswordAsksForIt) {
     EXPECT_EQ(opened.back(), "protectWorkbook");
 }
 
-TEST(AccountPage, TheSiteTileGoesToTheHostAndTheViewStays) {
+TEST(AccountPage, TheSiteTileOpensOnlyASecureAddressOfTheBuildAndTheViewStays) {
     BackstageFixture f;
     std::vector<std::string> links;
     f.app.hooks.open_link = [&](const std::string& l) { links.push_back(l); };
     f.open(BackstagePage::Account);
     f.click_on("Morvane\nWebsite");
-    EXPECT_EQ(links, (std::vector<std::string>{backstage::kMakerWebsite}));
+    const std::string_view site = maker_website();
+    if (site.starts_with("https://") && site.size() > 8)
+        EXPECT_EQ(links, (std::vector<std::string>{std::string(site)}));
+    else
+        EXPECT_TRUE(links.empty());
     EXPECT_TRUE(f.app.backstage);
     // Without the hook nothing happens.
     f.app.hooks.open_link = nullptr;

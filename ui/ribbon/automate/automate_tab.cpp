@@ -9,15 +9,9 @@
 #include "core/name_compare.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/app/maker_links.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
-
-#ifndef CALVIX_MAKER_WEBSITE
-#define CALVIX_MAKER_WEBSITE ""
-#endif
-#ifndef CALVIX_MAKER_FREE_TOOLS
-#define CALVIX_MAKER_FREE_TOOLS ""
-#endif
 
 namespace calvix::ui {
 
@@ -64,19 +58,6 @@ std::vector<std::string> existing_recent_macros(std::span<const std::string> rec
                 macros, [&](const model::Macro& m) { return eq_ignore_ascii_case(m.name, name); }))
             kept.push_back(name);
     return kept;
-}
-
-std::string_view maker_website() noexcept {
-    return CALVIX_MAKER_WEBSITE;
-}
-
-std::string_view maker_free_tools() noexcept {
-    return CALVIX_MAKER_FREE_TOOLS;
-}
-
-void open_maker_link(App& app, std::string_view address) {
-    if (!address.starts_with("https://") || address.size() <= 8 || !app.hooks.open_link) return;
-    app.hooks.open_link(std::string(address));
 }
 
 void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {

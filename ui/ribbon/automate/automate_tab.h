@@ -25,12 +25,4 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
 std::vector<std::string> existing_recent_macros(std::span<const std::string> recent,
                                                 std::span<const model::Macro> macros);
 
-// The maker's web pages as the build set them (empty by default).
-std::string_view maker_website() noexcept;
-std::string_view maker_free_tools() noexcept;
-
-// Hands `address` to the host's open-link hook when it is an https address
-// and the host has a hook; anything else does nothing.
-void open_maker_link(App& app, std::string_view address);
-
 }  // namespace calvix::ui

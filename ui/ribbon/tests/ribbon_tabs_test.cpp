@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "ui/app/maker_links.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"

@@ -1,0 +1,30 @@
+// ui/app/maker_links.cpp — the build's addresses of the maker's pages.
+#include "ui/app/maker_links.h"
+
+#include <string>
+
+#include "ui/app/app.h"
+
+#ifndef CALVIX_MAKER_WEBSITE
+#define CALVIX_MAKER_WEBSITE ""
+#endif
+#ifndef CALVIX_MAKER_FREE_TOOLS
+#define CALVIX_MAKER_FREE_TOOLS ""
+#endif
+
+namespace calvix::ui {
+
+std::string_view maker_website() noexcept {
+    return CALVIX_MAKER_WEBSITE;
+}
+
+std::string_view maker_free_tools() noexcept {
+    return CALVIX_MAKER_FREE_TOOLS;
+}
+
+void open_maker_link(App& app, std::string_view address) {
+    if (!address.starts_with("https://") || address.size() <= 8 || !app.hooks.open_link) return;
+    app.hooks.open_link(std::string(address));
+}
+
+}  // namespace calvix::ui
