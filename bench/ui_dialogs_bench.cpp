@@ -63,8 +63,8 @@
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
-#include "ui/panes/task_pane_host.h"
 #include "ui/i18n/language.h"
+#include "ui/panes/task_pane_host.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 

@@ -5,6 +5,7 @@
 #include "ostrel-libs/print/print_job.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -242,6 +243,11 @@ TEST(PrintSubmission, ThePrinterCollatesOrTheLibraryLaysTheCopiesOut) {
 }
 
 TEST(PrintSubmission, FittingGivesThePapersPagesAndTheSpoolFolderGoes) {
+    // A temporary folder of this test's own: other tests print at the same time.
+    char pattern[] = "/tmp/print-job-test-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string previous = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", pattern, 1);
     FakeSpooler spooler;
     const std::string letter = writer_pdf(2, 612, 792);
     spooler.caps->media = {a4()};
@@ -250,9 +256,12 @@ TEST(PrintSubmission, FittingGivesThePapersPagesAndTheSpoolFolderGoes) {
     ASSERT_TRUE(printed) << printed.error();
     EXPECT_NEAR(printed->pages[0].media_box[2], 595.2756, 0.01);
     EXPECT_NEAR(printed->pages[0].media_box[3], 841.8898, 0.01);
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        EXPECT_FALSE(e.path().filename().string().starts_with("ostrel-print-")) << e.path();
+    EXPECT_TRUE(std::filesystem::is_empty(pattern));
+    if (previous.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", previous.c_str(), 1);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(PrintSubmission, ProgressAndACrashingJob) {
