@@ -120,7 +120,7 @@ std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
 std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
     lexer.position += 2;
     PdfDictionary dictionary;
-    dictionary.entries.reserve(8);
+    dictionary.entries.reserve(4);
     for (;;) {
         skip_whitespace(lexer);
         if (lexer.position >= lexer.data.size()) return std::nullopt;

@@ -29,11 +29,13 @@ Shared inherited_attribute(const PdfDictionary& node, std::string_view key) {
 
 std::optional<PdfBox> read_rectangle(PdfResolver& r, const PdfObject* value) {
     if (!value) return std::nullopt;
-    const auto array = resolve(r, *value);
+    std::optional<PdfObject> kept;
+    const PdfObject* array = resolved(r, *value, kept);
     if (!array || array->kind != PdfKind::Array || array->array.size() != 4) return std::nullopt;
     std::array<double, 4> v{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto element = resolve(r, array->array[i]);
+        std::optional<PdfObject> element_kept;
+        const PdfObject* element = resolved(r, array->array[i], element_kept);
         if (!element) return std::nullopt;
         const auto n = number_value(*element);
         if (!n || !std::isfinite(*n)) return std::nullopt;

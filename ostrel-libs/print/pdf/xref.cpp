@@ -293,6 +293,13 @@ std::optional<PdfObject> resolve(PdfResolver& r, const PdfObject& object) {
     return std::nullopt;
 }
 
+const PdfObject* resolved(PdfResolver& r, const PdfObject& object,
+                          std::optional<PdfObject>& storage) {
+    if (object.kind != PdfKind::Reference) return &object;
+    storage = resolve(r, object);
+    return storage ? &*storage : nullptr;
+}
+
 std::uint32_t next_object_number(const LocationMap& map, const PdfDictionary& trailer) {
     std::uint64_t next = 0;
     if (!map.empty()) {

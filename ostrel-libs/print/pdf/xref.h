@@ -56,6 +56,10 @@ bool read_xref_stream(const PdfDictionary& dictionary, std::string_view data, Lo
 // A deep copy of the object, or of what a reference leads to (at most seven
 // lookups); no stream data.
 std::optional<PdfObject> resolve(PdfResolver& resolver, const PdfObject& object);
+// The object itself when it is not a reference (no copy), else what the
+// reference leads to, kept in `storage`; null when that fails.
+const PdfObject* resolved(PdfResolver& resolver, const PdfObject& object,
+                          std::optional<PdfObject>& storage);
 std::uint32_t next_object_number(const LocationMap& map, const PdfDictionary& trailer);
 
 }  // namespace ostrel::print
