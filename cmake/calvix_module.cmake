@@ -26,20 +26,97 @@
 #
 # Build cost. With CALVIX_UNITY (on by default), every test executable made
 # here (and every library, when CALVIX_LIBRARY_BATCH is not 0) compiles its
-# sources in batches (CMake's unity build):
-# the headers the files of a batch share are parsed once for the batch, not
-# once per file. A unity source includes each file by its full path, so a
-# failure still names the file and line it is in. The few files that cannot
-# share a batch with their neighbours (two helpers of one name in anonymous
-# namespaces, a `using namespace` that changes a neighbour's lookup) are
-# named in cmake/calvix_unity_skips.cmake and compile alone. With
-# CALVIX_TEST_PCH (on by default) the test executables also share one
-# precompiled header of GoogleTest, gmock and the JSON library, built once
-# for the whole build (calvix_test_pch). Test sources
-# are compiled at -O1: they only call into the libraries, which keep the
-# build type's optimisation.
+# sources in batches (CMake's unity build): the headers the files of a batch
+# share are parsed once for the batch, not once per file. A unity source
+# includes each file by its full path, so a failure still names the file and
+# line it is in. A library's batches are chosen by scripts/unity_groups.py
+# (see _calvix_library_batch). The test files that cannot share a batch with
+# their neighbours (two helpers of one name in anonymous namespaces, a `using
+# namespace` that changes a neighbour's lookup), and the library files whose
+# clash that script cannot see, are named in cmake/calvix_unity_skips.cmake
+# and compile alone. With CALVIX_TEST_PCH (on by default) the test
+# executables also share one precompiled header of GoogleTest, gmock and the
+# JSON library, built once for the whole build (calvix_test_pch). Test
+# sources are compiled at -O0 (CALVIX_TEST_OPTIMIZE), in every build: they
+# only call into the libraries, which keep the build's optimisation, and at
+# -O0 a batch of them compiles in little more than half the time of -O1.
 
 include(${CMAKE_CURRENT_LIST_DIR}/calvix_unity_skips.cmake)
+
+# _calvix_library_batch(<library> <batch size>): the unity build of one
+# library. scripts/unity_groups.py sorts its sources into batches whose files
+# cannot change each other's meaning (no name one file keeps to itself is
+# written in another of its batch, no new overload of a function another
+# declares): a production file must not call a neighbour's helper, or pick a
+# neighbour's overload, only because the two share a batch. The sources it
+# puts in no batch, and those of cmake/calvix_unity_skips.cmake, compile
+# alone. Without a Python interpreter the library compiles file by file.
+find_program(CALVIX_PYTHON NAMES python3)
+function(_calvix_library_batch target size)
+  if(NOT CALVIX_UNITY OR NOT size OR NOT CALVIX_PYTHON)
+    return()
+  endif()
+  set(alone ${PROJECT_BINARY_DIR}/calvix_unity_alone.txt)
+  string(REPLACE ";" "\n" names "${CALVIX_UNITY_SKIPS}")
+  file(CONFIGURE OUTPUT ${alone} CONTENT "${names}\n")
+  get_target_property(sources ${target} SOURCES)
+  execute_process(
+    COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${alone} ${sources}
+    OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "calvix: scripts/unity_groups.py failed for ${target}")
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  string(REPLACE "\n" ";" lines "${groups}")
+  foreach(line ${lines})
+    if(line MATCHES "^([0-9]+)\t(.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTIES
+                                  UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endfunction()
+
+# _calvix_shared_pch(<user> <pch> HEADERS <headers...> [LINK <targets...>]
+#                    [OPTIONS <options...>]): <user> compiles with the
+# precompiled header <pch>, made of HEADERS the first time a target asks for
+# it, with the compile options and the link targets' usage given here.
+function(_calvix_shared_pch user pch)
+  cmake_parse_arguments(P "" "" "HEADERS;LINK;OPTIONS" ${ARGN})
+  if(NOT TARGET ${pch})
+    set(source ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Generated: the source the precompiled header ${pch} is built with.\n")
+    endif()
+    add_library(${pch} OBJECT ${source})
+    target_compile_features(${pch} PRIVATE cxx_std_23)
+    if(P_LINK)
+      target_link_libraries(${pch} PRIVATE ${P_LINK})
+    endif()
+    if(P_OPTIONS)
+      target_compile_options(${pch} PRIVATE ${P_OPTIONS})
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${P_HEADERS})
+  endif()
+  target_precompile_headers(${user} REUSE_FROM ${pch})
+endfunction()
+
+# _calvix_library_pch(<library>): the libraries' shared precompiled header of
+# the standard headers most of their files include. Only standard headers:
+# they never change, so a touched project header still rebuilds only the
+# files that include it. A library whose own flags the header was not made
+# with compiles it as text (GCC's check, reported by -Winvalid-pch), so the
+# header can cost time, never meaning. Every library compiles with -pthread,
+# as those that use RE2 already do (its pkg-config flags): the macro it
+# defines would otherwise set the header aside for one half or the other.
+function(_calvix_library_pch library)
+  if(CALVIX_LIBRARY_PCH)
+    target_compile_options(${library} PRIVATE -pthread)
+    _calvix_shared_pch(${library} calvix_library_pch OPTIONS -pthread HEADERS
+      <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <expected> <functional>
+      <limits> <map> <memory> <optional> <span> <string> <string_view> <unordered_map>
+      <utility> <variant> <vector>)
+  endif()
+endfunction()
 
 # _calvix_batch(<target> <batch size>): the unity build of one target, with
 # the files of cmake/calvix_unity_skips.cmake left out of the batches.
@@ -59,29 +136,14 @@ function(_calvix_batch target size)
   endforeach()
 endfunction()
 
-# _calvix_test_pch(<exe>): the shared precompiled header of the tests, made
-# the first time a test executable asks for it. It is compiled with the
-# flags every test source gets; the definitions that differ between test
-# executables (CALVIX_TEST_DATA) do not reach these headers.
+# _calvix_test_pch(<exe>): the shared precompiled header of the tests. It is
+# compiled with the flags every test source gets; the definitions that differ
+# between test executables (CALVIX_TEST_DATA) do not reach these headers.
 function(_calvix_test_pch exe)
-  if(NOT CALVIX_TEST_PCH)
-    return()
+  if(CALVIX_TEST_PCH)
+    _calvix_shared_pch(${exe} calvix_test_pch HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+                       LINK GTest::gtest GTest::gmock OPTIONS ${CALVIX_TEST_OPTIMIZE})
   endif()
-  if(NOT TARGET calvix_test_pch)
-    set(source ${PROJECT_BINARY_DIR}/calvix_test_pch.cpp)
-    if(NOT EXISTS ${source})
-      file(WRITE ${source} "// Generated: the source the tests' precompiled header is built with.\n")
-    endif()
-    add_library(calvix_test_pch OBJECT ${source})
-    target_compile_features(calvix_test_pch PRIVATE cxx_std_23)
-    target_link_libraries(calvix_test_pch PRIVATE GTest::gtest GTest::gmock)
-    if(CALVIX_TEST_OPTIMIZE)
-      target_compile_options(calvix_test_pch PRIVATE ${CALVIX_TEST_OPTIMIZE})
-    endif()
-    target_precompile_headers(calvix_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-                              <nlohmann/json.hpp>)
-  endif()
-  target_precompile_headers(${exe} REUSE_FROM calvix_test_pch)
 endfunction()
 
 # The module name of the current folder, for test executable names.
@@ -155,7 +217,8 @@ function(calvix_module)
   # project's too.
   target_compile_features(${M_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${M_LIBRARY} PUBLIC ${M_DEPENDS})
-  _calvix_batch(${M_LIBRARY} ${CALVIX_LIBRARY_BATCH})
+  _calvix_library_batch(${M_LIBRARY} ${CALVIX_LIBRARY_BATCH})
+  _calvix_library_pch(${M_LIBRARY})
   _calvix_layering(${M_LIBRARY})
   _calvix_tests(${M_NAME}_tests ${M_LIBRARY} ${CMAKE_CURRENT_SOURCE_DIR} ${M_TEST_DEPENDS})
 endfunction()
@@ -184,7 +247,8 @@ function(calvix_sublibrary folder)
   # project's too.
   target_compile_features(${S_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${S_LIBRARY} PUBLIC ${S_DEPENDS})
-  _calvix_batch(${S_LIBRARY} ${CALVIX_LIBRARY_BATCH})
+  _calvix_library_batch(${S_LIBRARY} ${CALVIX_LIBRARY_BATCH})
+  _calvix_library_pch(${S_LIBRARY})
   _calvix_layering(${S_LIBRARY})
   if(NOT folder STREQUAL ".")
     _calvix_module_name(module)

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# scripts/unity_skips.sh — finds the test sources that cannot share a unity
-# batch and names them in cmake/calvix_unity_skips.cmake.
+# scripts/unity_skips.sh — finds the sources that cannot share a unity batch
+# and names them in cmake/calvix_unity_skips.cmake.
 #
 #   scripts/unity_skips.sh [BUILD_DIR]   (default: build)
 #
-# Compiles every unity batch of the test executables (nothing else), takes
-# the test sources a failed batch reports errors in, adds their names to the
-# list and compiles again, until every batch compiles (at most six rounds:
-# leaving files out changes the batches, which can bring new neighbours
-# together). Run it when a batch stops compiling after files were added or
-# moved. Exit 0 when every batch compiles, 1 otherwise.
+# Compiles every unity batch of the test executables and of the libraries
+# (nothing else), takes the sources a failed batch reports errors in (a
+# library's batches are already sorted by scripts/unity_groups.py, so a
+# library source named here is one whose clash that check cannot see), adds
+# their names to the list and compiles again, until every batch compiles (at
+# most six rounds: leaving files out changes the batches, which can bring new
+# neighbours together). Run it when a batch stops compiling after files were
+# added or moved. Exit 0 when every batch compiles, 1 otherwise.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -21,18 +23,18 @@ trap 'rm -f "$log"' EXIT
 for round in 1 2 3 4 5 6; do
     cmake -S . -B "$build" -G Ninja -DCALVIX_UNITY=ON >/dev/null || exit 1
     mapfile -t batches < <(ninja -C "$build" -t targets all |
-        sed -nE 's/^([^:]*_tests\.dir\/Unity\/unity_[0-9]+_cxx\.cxx\.o):.*/\1/p')
+        sed -nE 's/^([^:]*\.dir\/Unity\/unity_[^:/]*_cxx\.cxx\.o):.*/\1/p')
     if ninja -C "$build" -k 0 -j "$jobs" "${batches[@]}" >"$log" 2>&1; then
         echo "unity_skips: every batch compiles (round $round)"
         exit 0
     fi
-    # The test sources named where the errors are, or in the include chain
-    # that led to them.
+    # The sources named where the errors are, or in the include chain that
+    # led to them.
     mapfile -t names < <(grep -E 'error:|In file included from|^ +from ' "$log" |
-        grep -oE '[^ :,]+/tests/[^/ :,]+\.cpp' | xargs -r -n1 basename | sort -u)
+        grep -oE '[^ :,]+\.cpp' | xargs -r -n1 basename | sort -u)
     if [[ ${#names[@]} -eq 0 ]]; then
         grep -E -A20 '^FAILED' "$log" | head -60
-        echo "unity_skips: a batch fails in no test source; see above" >&2
+        echo "unity_skips: a batch fails in no source; see above" >&2
         exit 1
     fi
     echo "unity_skips: round $round leaves out ${names[*]}"
