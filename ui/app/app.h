@@ -31,6 +31,7 @@
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_question.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -112,6 +113,8 @@ struct MainPanels {
     // drawn below it; absent, those popups open empty.
     std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
         dropdown;
+    // The waiting macro question's window, drawn after the message box.
+    Draw macro_question;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -302,6 +305,13 @@ class App : public WindowUiState {
     // recorded lately, most recent first, at most eight.
     bool record_relative = false;
     std::vector<std::string> recent_macros;
+    // The macro question waiting for an answer; the result of the last
+    // "macro.debug" run from the interface, until the step editor takes it;
+    // and the command entry of the macro paths (absent: `try_command` and
+    // `execute_command`; tests answer the macro commands with it).
+    std::optional<MacroQuestion> macro_question;
+    std::optional<Json> pending_debug_result;
+    std::function<CommandOutcome(const std::string& id, Json params)> macro_command_runner;
     // The page layout view edits a header or footer (the ribbon offers its
     // tab): set by the ribbon from the view's state each frame.
     bool header_footer_editing = false;

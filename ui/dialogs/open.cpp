@@ -26,6 +26,7 @@
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
+#include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {
 
@@ -196,6 +197,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
 }
 
 void install_dialogs(App& app) {
+    install_macro_run(app);
     app.panels.open_dialog = [](App& a, const std::string& name, Json params) {
         return open_dialog(a, name, std::move(params));
     };
