@@ -16,6 +16,8 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/macros/macros_dialog.h"
+#include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
@@ -47,6 +49,8 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"pickList", pick_list_body},
     {"spelling", spelling_dialog_body},
     {"zoom", zoom_dialog},
+    {"macros", macros_dialog_body},
+    {"recordMacro", record_macro_body},
 };
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/macros/macros_dialog.h"
+#include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
@@ -161,6 +163,8 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
     if (name == "sort") return sort_record(*app.engine);
     if (name == "nameManager") return Dialog::make(name, "Name Manager", Json::object());
+    if (name == "macros") return open_macros_dialog(app, params);
+    if (name == "recordMacro") return open_record_macro_dialog(app, params);
     if (name == "insertFunction") return Dialog::make(name, "Insert Function", Json::object());
     if (name == "pasteName") return paste_name_record(*app.engine);
     if (name == "pickList") return Dialog::make(name, "Pick From List", Json::object());

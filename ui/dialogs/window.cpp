@@ -131,6 +131,7 @@ float dialog_width(std::string_view name) noexcept {
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;
     if (name == "formatCells") return 560;
+    if (name == "macros") return 500;
     return kDialogWidth;
 }
 

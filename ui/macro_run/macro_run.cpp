@@ -35,13 +35,6 @@ bool same_ascii_case_blind(std::string_view a, std::string_view b) {
            });
 }
 
-// The macro paths' command entry: the App's, unless a test answers them.
-CommandOutcome run_command(App& app, const std::string& id, Json params, bool trying) {
-    if (app.macro_command_runner) return app.macro_command_runner(id, std::move(params));
-    return trying ? app.try_command(id, std::move(params))
-                  : app.execute_command(id, std::move(params));
-}
-
 std::optional<std::uint64_t> active_document_id(const App& app) {
     auto doc = app.engine->active_document();
     if (!doc) return std::nullopt;
@@ -102,6 +95,12 @@ void answer_question(App& app, std::size_t choice) {
 
 }  // namespace
 
+CommandOutcome run_macro_command(App& app, const std::string& id, Json params, bool trying) {
+    if (app.macro_command_runner) return app.macro_command_runner(id, std::move(params));
+    return trying ? app.try_command(id, std::move(params))
+                  : app.execute_command(id, std::move(params));
+}
+
 std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix) {
     const std::size_t at = text.find(prefix);
     if (at == std::string_view::npos) return std::nullopt;
@@ -111,7 +110,7 @@ std::optional<std::string> question_text_after(std::string_view text, std::strin
 
 std::optional<Json> run_with_confirmation(App& app, std::string_view title,
                                           const std::string& command, Json params) {
-    CommandOutcome result = run_command(app, command, params, true);
+    CommandOutcome result = run_macro_command(app, command, params, true);
     if (result) {
         note_macro_command_result(app, command, params, *result);
         return std::move(*result);
@@ -269,7 +268,7 @@ std::optional<std::uint64_t> recording_steps(const App& app) {
 }
 
 void stop_macro_recording(App& app) {
-    CommandOutcome result = run_command(app, "macro.record", Json{{"stop", true}}, false);
+    CommandOutcome result = run_macro_command(app, "macro.record", Json{{"stop", true}}, false);
     if (!result) {
         app.message_box = MessageBox{"Record Macro", strip_command_prefix(result.error())};
         return;

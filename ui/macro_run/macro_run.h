@@ -13,15 +13,21 @@
 #include <string>
 #include <string_view>
 
+#include "ui/app/app.h"
 #include "ui/macro_run/macro_question.h"
 
 namespace calvix::ui {
 
-class App;
 class RightToLeft;
 namespace toolkit {
 class Context;
 }
+
+// The macro paths' command entry: `App::macro_command_runner` when a test
+// installed one, else `App::try_command` (`trying`) or
+// `App::execute_command`.
+CommandOutcome run_macro_command(App& app, const std::string& id, nlohmann::json params,
+                                 bool trying);
 
 // Runs the command and deals with its outcome: a success is noted
 // (`note_macro_command_result`) and returned; a confirmation or approval
