@@ -106,4 +106,62 @@ BENCHMARK(BM_CommandPickerSearch);
 }  // namespace
 }  // namespace calvix::ui
 
+// The macro's marks on the grid.
+//
+// BM_MacroOverlayPaint: one paint of the marks of 100,000 written cells
+// (one per row) with the grid at the top of the sheet. Items: paints.
+//
+// BM_MacroGridMarks: the marks read and indexed from a check reply whose
+// footprint lists 100,000 cells. Items: ranges.
+#include <imgui_internal.h>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/grid/geometry.h"
+#include "ui/macro_editor/overlay/macro_overlay.h"
+
+namespace calvix::ui {
+namespace {
+
+constexpr std::uint32_t kMarkedRows = 100'000;
+
+void BM_MacroOverlayPaint(benchmark::State& bench) {
+    MacroOverlay overlay;
+    for (std::uint32_t r = 0; r < kMarkedRows; ++r)
+        overlay.cells.push_back({"Sheet1", RangeRef{CellRef{r, 1}, CellRef{r, 1}}});
+    index_macro_overlay(overlay);
+    const model::Workbook workbook = model::Workbook::new_workbook();
+    const model::Sheet& sheet = workbook.sheet(0);
+    const grid::GridGeometry geometry =
+        grid::GridGeometry::for_sheet(sheet, {0, 0, 1440, 800}, 0, 0);
+    ImDrawListSharedData shared;
+    ImDrawList painter(&shared);
+    for (auto _ : bench) {
+        painter._ResetForNewFrame();
+        painter.PushClipRect(ImVec2(geometry.cells.x0, geometry.cells.y0),
+                             ImVec2(geometry.cells.x1, geometry.cells.y1));
+        paint_macro_overlay(painter, geometry, sheet, overlay, 0, 60);
+        benchmark::DoNotOptimize(painter.VtxBuffer.Data);
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_MacroOverlayPaint);
+
+void BM_MacroGridMarks(benchmark::State& bench) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (std::uint32_t r = 1; r <= kMarkedRows; ++r) cells.push_back("B" + std::to_string(r));
+    const nlohmann::json check{
+        {"footprint",
+         {{"sheets", nlohmann::json::array({{{"sheet", "Sheet1"}, {"cells", cells}}})}}}};
+    for (auto _ : bench) {
+        std::optional<MacroOverlay> overlay = build_macro_overlay(&check, nullptr, "Sheet1");
+        benchmark::DoNotOptimize(overlay);
+    }
+    bench.SetItemsProcessed(bench.iterations() * kMarkedRows);
+}
+BENCHMARK(BM_MacroGridMarks);
+
+}  // namespace
+}  // namespace calvix::ui
+
 BENCHMARK_MAIN();

@@ -50,6 +50,9 @@ class Context;
 }
 class WindowSurface;
 
+// The macro editor's marks on the grid (ui/macro_editor/overlay).
+struct MacroOverlay;
+
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
 class App;
@@ -312,6 +315,9 @@ class App : public WindowUiState {
     std::optional<MacroQuestion> macro_question;
     std::optional<Json> pending_debug_result;
     std::function<CommandOutcome(const std::string& id, Json params)> macro_command_runner;
+    // The marks the grid paints while the macro editor is open, built by the
+    // editor from its replies; none without any.
+    std::shared_ptr<const MacroOverlay> macro_overlay;
     // The page layout view edits a header or footer (the ribbon offers its
     // tab): set by the ribbon from the view's state each frame.
     bool header_footer_editing = false;

@@ -25,6 +25,7 @@
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/grid/zoom_gesture.h"
+#include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -170,9 +171,12 @@ void show_grid(App& app, toolkit::Context& context) {
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
         painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
-        paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
-                                     &context, active.index, q.first_row, q.last_row, q.first_col,
-                                     q.last_col});
+        QuadrantPaint paint{painter,     g,          *active.workbook, sheet,
+                            cf_cache,    palette,    &context,         active.index,
+                            q.first_row, q.last_row, q.first_col,      q.last_col};
+        if (app.macro_overlay && app.macro_overlay->document == doc_id)
+            paint.macro_overlay = app.macro_overlay.get();
+        paint_quadrant(paint);
         paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
     }
