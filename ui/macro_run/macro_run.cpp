@@ -170,7 +170,7 @@ void remember_recent_macro(App& app, std::string_view name) {
 void note_macro_command_result(App& app, std::string_view command, const Json& params,
                                const Json& result) {
     if (command == "macro.debug") {
-        app.pending_debug_result = result;
+        app.pending_debug_reply = result;
         return;
     }
     if (command != "macro.run") return;

@@ -250,7 +250,7 @@ TEST_F(MacroRun, ARunIsReportedAndRemembered) {
     EXPECT_EQ(f.app.recent_macros,
               (std::vector<std::string>{"h", "TIDY", "g", "f", "e", "d", "c", "b"}));
     note_macro_command_result(f.app, "macro.debug", Json::object(), Json{{"paused", true}});
-    EXPECT_EQ(f.app.pending_debug_result, (Json{{"paused", true}}));
+    EXPECT_EQ(f.app.pending_debug_reply, (Json{{"paused", true}}));
 }
 
 TEST_F(MacroRun, ShortcutLettersFindTheFirstMacroOutsideTheProgramsOwn) {
