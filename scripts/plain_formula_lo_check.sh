@@ -7,6 +7,13 @@
 # `command_workbooks --cached-values` opens it through "file.open" and
 # compares every formula cell with its cached value.
 #
+# Then the way back: Tessary saves that workbook with one formula typed in
+# it, =SUM(A1:A10*B1:B10), which sums the products here. Calc opens our file
+# without its cached values, recalculating everything, and saves it again;
+# the values it computes must be the ones Tessary computes from its file, so
+# the plain formulas kept their meaning through our save and the typed one
+# computes in Calc as it does here.
+#
 #   scripts/plain_formula_lo_check.sh [BUILD_DIR]   (default: build)
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
@@ -83,7 +90,48 @@ if grep -q 'cm="' <(unzip -p "$work/calc/plain.xlsx" xl/worksheets/sheet1.xml); 
     echo "plain_formula_lo_check: Calc marked a formula as a dynamic array; the check needs plain ones" >&2
     exit 2
 fi
-"$tool" --cached-values "$work/calc/plain.xlsx"
+"$tool" --cached-values "$work/calc/plain.xlsx" || exit $?
+
+# The way back, through our save and Calc's recalculation on load.
+mkdir -p "$work/ours" "$work/bare" "$work/again"
+if ! "$tool" --edit "$work/calc/plain.xlsx" "$work/ours/plain.xlsx" C11 '=SUM(A1:A10*B1:B10)'; then
+    echo "plain_formula_lo_check: Tessary could not save the workbook" >&2
+    exit 2
+fi
+python3 - "$work/ours/plain.xlsx" "$work/bare/plain.xlsx" <<'PY'
+import re, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if re.match(r"xl/worksheets/sheet\d+\.xml$", item.filename):
+            text = data.decode("utf-8")
+            text = re.sub(r"(<f(?: [^>]*)?>[^<]*</f>)<v>[^<]*</v>", r"\1", text)
+            data = text.encode("utf-8")
+        zout.writestr(item, data)
+PY
+cat >"$work/profile/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+XCU
+if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+    --convert-to xlsx --outdir "$work/again" "$work/bare/plain.xlsx" >"$work/soffice.log" 2>&1 ||
+    [[ ! -f $work/again/plain.xlsx ]]; then
+    cat "$work/soffice.log" >&2
+    echo "plain_formula_lo_check: Calc could not convert our file" >&2
+    exit 2
+fi
+# The typed formula sums the ten products in Calc too (3850), rather than
+# taking the one product of its own row.
+line=$("$build/xlsx/xlsx_dump" "$work/again/plain.xlsx" | grep -P '^Sheet1!C11\t' || true)
+if [[ $line != *$'\t'3850* ]]; then
+    echo "plain_formula_lo_check: Calc computed our =SUM(A1:A10*B1:B10) as: $line" >&2
+    exit 1
+fi
+"$tool" --cached-values "$work/again/plain.xlsx"
 rc=$?
-[[ $rc -eq 0 ]] && echo "plain_formula_lo_check: every formula computes Calc's cached value"
+[[ $rc -eq 0 ]] &&
+    echo "plain_formula_lo_check: every formula computes Calc's value, both ways"
 exit $rc
