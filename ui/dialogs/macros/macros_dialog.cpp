@@ -23,7 +23,6 @@
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/theme/palette.h"
-#include "ui/widgets/bar_layout.h"
 
 namespace calvix::ui::dialogs {
 
@@ -84,24 +83,6 @@ void error_text(const theme::Palette& palette, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
     ImGui::TextWrapped("%s", std::string(text).c_str());
     ImGui::PopStyleColor();
-}
-
-// "Cancel" at the right end and "OK" left of it; gives (ok, cancel).
-std::pair<bool, bool> ok_cancel_row(bool ok_enabled) {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const auto width = [&](const char* label) {
-        return ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
-    };
-    RightToLeft row = RightToLeft::in_window();
-    row = RightToLeft(row.left(), ImGui::GetCursorScreenPos().y, ImGui::GetFrameHeight());
-    row.place(width("Cancel"), ImGui::GetFrameHeight());
-    const bool cancel = ImGui::Button("Cancel");
-    row.space(style.ItemSpacing.x);
-    row.place(width("OK"), ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(!ok_enabled);
-    const bool ok = ImGui::Button("OK") && ok_enabled;
-    ImGui::EndDisabled();
-    return {ok, cancel};
 }
 
 void options_view(BodyFrame& frame, const theme::Palette& palette) {

@@ -17,7 +17,6 @@
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/theme/palette.h"
-#include "ui/widgets/bar_layout.h"
 
 namespace calvix::ui::dialogs {
 
@@ -91,19 +90,7 @@ void record_macro_body(BodyFrame& frame) {
     }
     ImGui::Dummy(ImVec2(0, 6));
 
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const auto width = [&](const char* label) {
-        return ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
-    };
-    RightToLeft row = RightToLeft::in_window();
-    row = RightToLeft(row.left(), ImGui::GetCursorScreenPos().y, ImGui::GetFrameHeight());
-    row.place(width("Cancel"), ImGui::GetFrameHeight());
-    const bool cancel = ImGui::Button("Cancel");
-    row.space(style.ItemSpacing.x);
-    row.place(width("OK"), ImGui::GetFrameHeight());
-    ImGui::BeginDisabled(problem.has_value());
-    const bool ok = ImGui::Button("OK") && !problem;
-    ImGui::EndDisabled();
+    const auto [ok, cancel] = ok_cancel_row(!problem);
 
     dialog.values["name"] = name;
     dialog.values["shortcut"] = shortcut;

@@ -8,6 +8,7 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/widgets/bar_layout.h"
 
 namespace calvix::ui::dialogs {
 
@@ -37,6 +38,23 @@ void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
     (void)run_macro_command(app, "automate.trustScripts", nlohmann::json{{"trusted", true}}, false);
     auto fresh = engine::run_command_text(*app.engine, "view.macros", nlohmann::json::object());
     list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
+}
+
+std::pair<bool, bool> ok_cancel_row(bool ok_enabled) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const auto width = [&](const char* label) {
+        return ImGui::CalcTextSize(label).x + style.FramePadding.x * 2;
+    };
+    RightToLeft row = RightToLeft::in_window();
+    row = RightToLeft(row.left(), ImGui::GetCursorScreenPos().y, ImGui::GetFrameHeight());
+    row.place(width("Cancel"), ImGui::GetFrameHeight());
+    const bool cancel = ImGui::Button("Cancel");
+    row.space(style.ItemSpacing.x);
+    row.place(width("OK"), ImGui::GetFrameHeight());
+    ImGui::BeginDisabled(!ok_enabled);
+    const bool ok = ImGui::Button("OK") && ok_enabled;
+    ImGui::EndDisabled();
+    return {ok, cancel};
 }
 
 std::string ascii_upper(std::string text) {

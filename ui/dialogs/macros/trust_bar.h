@@ -1,12 +1,14 @@
-// ui/dialogs/macros/trust_bar.h — two rows of the macro dialogs: the bar
-// that offers to trust a workbook's scripts that came from a file, and the
-// one-letter field of a macro's Ctrl+Shift shortcut.
+// ui/dialogs/macros/trust_bar.h — rows of the macro dialogs: the bar that
+// offers to trust a workbook's scripts that came from a file, the
+// one-letter field of a macro's Ctrl+Shift shortcut, and the OK and Cancel
+// row.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace calvix::ui {
 class App;
@@ -34,6 +36,10 @@ inline constexpr std::string_view kShortcutPrefix = "Ctrl+Shift+";
 // "Ctrl+Shift+" and a one-character field 24 points wide on `text`, with
 // the toolkit id `id`; afterwards the text is in ASCII upper case.
 void shortcut_letter_field(std::string& text, std::string_view id);
+
+// "Cancel" at the right end of the row and "OK" left of it, OK disabled
+// unless `ok_enabled`; gives (OK clicked, Cancel clicked).
+std::pair<bool, bool> ok_cancel_row(bool ok_enabled);
 
 // ASCII letters a to z in upper case, every other byte kept.
 std::string ascii_upper(std::string text);
