@@ -14,7 +14,7 @@
 namespace ostrel::update {
 namespace {
 
-const AppIdentity app{"calvix", "Calvix", "Pellora", {}, {}, {}, Rgb{31, 157, 85}, {}};
+const AppIdentity state_app{"calvix", "Calvix", "Pellora", {}, {}, {}, Rgb{31, 157, 85}, {}};
 
 Release release(const std::string& tag) {
     Release r;
@@ -70,7 +70,7 @@ struct UpdaterFixture : ::testing::Test {
     std::shared_ptr<CountingRepaint> repaint = std::make_shared<CountingRepaint>();
     RepaintHandle ctx = repaint;
     testing::LogCapture log;
-    Updater u{app, "10.1.0", fake.make()};
+    Updater u{state_app, "10.1.0", fake.make()};
 
     void check(bool manual) {
         u.start_update_check(ctx, manual);
@@ -98,7 +98,7 @@ TEST_F(UpdaterFixture, CheckOutcomesByKindOfCheck) {
         {CheckFound{release("v10.2.0")}, false, K::None, true, nullptr},
     };
     for (const auto& c : cases) {
-        Updater fresh{app, "10.1.0", fake.make()};
+        Updater fresh{state_app, "10.1.0", fake.make()};
         fake.check_answer = [&] { return c.outcome; };
         fresh.start_update_check(ctx, c.manual);
         if (c.manual) {
@@ -336,7 +336,7 @@ TEST(UpdaterVersion, PretendVersionSettlesTheRunningVersion) {
         };
         set("CALVIX_PRETEND_VERSION", c.own);
         set("PELLORA_LAUNCHER_PRETEND_VERSION", c.launcher);
-        Updater u{app, c.given, UpdaterWorkers{}};
+        Updater u{state_app, c.given, UpdaterWorkers{}};
         EXPECT_EQ(u.current_version, c.expected) << (c.own ? c.own : "-");
     }
     ::unsetenv("CALVIX_PRETEND_VERSION");
