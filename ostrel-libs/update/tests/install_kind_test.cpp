@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "ostrel-libs/update/tests/fake_registry.h"
 #include "ostrel-libs/update/tests/file_helpers.h"
 
 namespace ostrel::update {
@@ -17,20 +18,7 @@ using testing::write_file;
 
 const AppIdentity kind_app{"calvix", "Calvix", "Pellora", {}, {}, {}, {}, {}};
 
-// A registry holding only the values a test puts in it.
-struct FakeRegistry : InstallerServices {
-    std::map<std::tuple<RegistryView, std::string, std::string>, std::string> values;
-    std::optional<std::string> read_text(RegistryView v, std::string_view key,
-                                         std::string_view value) const override {
-        auto it = values.find({v, std::string(key), std::string(value)});
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-    bool key_exists(RegistryView, std::string_view) const override { return false; }
-    std::vector<std::string> subkeys(RegistryView, std::string_view) const override { return {}; }
-    std::expected<std::string, std::string> query_contexts(std::string_view) const override {
-        return std::unexpected(std::string("no"));
-    }
-};
+using testing::FakeRegistry;
 
 DetectSystem system_for(const fs::path& exe, std::map<std::string, std::string> env = {},
                         const InstallerServices* installer = nullptr) {
@@ -101,9 +89,9 @@ TEST_F(InstallKindTest, ALinkIsResolvedAndARegistrationMakesACopyRegistered) {
     write_file(dir / "inst" / "calvix", "x");
     fs::create_symlink(dir / "inst" / "calvix", dir / "link");
     FakeRegistry registry;
-    registry.values[{RegistryView::Machine64,
-                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\calvix.exe", ""}] =
-        "  \"" + (dir / "inst" / "calvix").string() + "\" ";
+    registry.set(RegistryView::Machine64,
+                 "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\calvix.exe", "",
+                 "  \"" + (dir / "inst" / "calvix").string() + "\" ");
     auto kind = detect_install_kind(kind_app, system_for(dir / "link", {}, &registry));
     ASSERT_TRUE(kind);
     EXPECT_EQ(kind->type, InstallKind::Type::Registered);
