@@ -2,36 +2,14 @@
 // page of releases (30, with 20 assets each) and reading version texts.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench/update_counting_new.h"
 #include "ostrel-libs/update/release_feed.h"
 #include "ostrel-libs/update/updater.h"
 #include "ostrel-libs/update/version.h"
-
-namespace {
-
-// Allocations made on the benchmark's thread while `counting` is on.
-thread_local bool counting = false;
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -106,13 +84,13 @@ void BM_UpdaterStep(benchmark::State& state) {
     Updater updater(app, "10.1.0", workers);
     RepaintHandle ctx = std::make_shared<QuietRepaint>();
     updater.start_update_check(ctx, false);
-    allocations = 0;
-    counting = true;
+    bench::heap_allocations = 0;
+    bench::counting_heap = true;
     for (auto _ : state) updater.updater_step(ctx);
-    counting = false;
+    bench::counting_heap = false;
     if (!updater.check) state.SkipWithError("the check ended");
     state.SetItemsProcessed(state.iterations());
-    state.counters["step_allocations"] = static_cast<double>(allocations.load());
+    state.counters["step_allocations"] = static_cast<double>(bench::heap_allocations.load());
 }
 BENCHMARK(BM_UpdaterStep);
 

@@ -33,12 +33,6 @@ bool is_folder(const fs::path& p) {
     return fs::is_directory(fs::status(p, ec));
 }
 
-fs::path canonical_or_same(const fs::path& p) {
-    std::error_code ec;
-    fs::path c = fs::canonical(p, ec);
-    return ec ? p : c;
-}
-
 bool equal_ascii_case(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
         auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

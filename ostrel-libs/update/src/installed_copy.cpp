@@ -39,12 +39,6 @@ class NoInstaller final : public InstallerServices {
     }
 };
 
-fs::path canonical_or_same(const fs::path& p) {
-    std::error_code ec;
-    fs::path c = fs::canonical(p, ec);
-    return ec ? p : c;
-}
-
 // Components compared one by one: repeated separators and "." parts make no
 // difference, a drive letter compares without regard to case.
 std::vector<std::string> components(const fs::path& p) {
@@ -105,6 +99,12 @@ std::vector<AppPath> app_paths_entries(const AppIdentity& app, const InstallerSe
 }
 
 }  // namespace
+
+fs::path canonical_or_same(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::canonical(p, ec);
+    return ec ? p : c;
+}
 
 InstallScope scope_of(RegistryView view) {
     return view == RegistryView::User ? InstallScope::PerUser : InstallScope::PerMachine;

@@ -51,6 +51,10 @@ inline constexpr std::string_view publisher_name = "Pellora";
 
 bool is_product_code(std::string_view text);
 
+// The file system's canonical form of `p`, or `p` itself when it cannot be
+// resolved (it does not exist, access is denied).
+std::filesystem::path canonical_or_same(const std::filesystem::path& p);
+
 std::optional<CopyScope> copy_scope(const AppIdentity& app, const std::filesystem::path& exe,
                                     const InstallerServices& services, const EnvLookup& env);
 

@@ -63,33 +63,6 @@ inline void write_pem(const std::filesystem::path& file, X509* cert) {
     std::fclose(f);
 }
 
-// Reads "METHOD target HTTP/1.1" and the headers of one request.
-inline Request parse_request_head(const std::string& data) {
-    Request request;
-    std::size_t end = data.find("\r\n");
-    std::string first = data.substr(0, end);
-    std::size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
-    request.method = first.substr(0, sp1);
-    request.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
-    std::size_t pos = end + 2;
-    while (true) {
-        std::size_t next = data.find("\r\n", pos);
-        if (next == pos || next == std::string::npos) break;
-        std::string line = data.substr(pos, next - pos);
-        std::size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string name = line.substr(0, colon);
-            for (char& ch : name)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            std::string value = line.substr(colon + 1);
-            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-            request.headers[name] = value;
-        }
-        pos = next + 2;
-    }
-    return request;
-}
-
 // A complete answer with a Content-Length.
 inline std::string http_answer(int status, std::string_view body,
                                std::string_view extra_headers = {}) {
