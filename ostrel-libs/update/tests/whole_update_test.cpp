@@ -5,6 +5,7 @@
 // replaces the copy once its parent has exited and starts the new
 // executable. Tampered files are refused and leave everything as it was.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -97,7 +98,10 @@ class WholeUpdate : public ::testing::Test {
                 .dump();
     }
     void TearDown() override {
-        if (parent > 0) ::waitpid(parent, nullptr, 0);
+        if (parent > 0) {
+            ::kill(parent, SIGTERM);
+            ::waitpid(parent, nullptr, 0);
+        }
         fs::remove_all(dir);
     }
 
@@ -156,7 +160,7 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
     };
     workers.install = [this](const AppIdentity&, const InstallKind& kind, const Release& release,
                              const std::string&) {
-        return plan(kind, release, OSTREL_UPDATE_FINISH_HELPER, "1.5");
+        return plan(kind, release, OSTREL_UPDATE_FINISH_HELPER, "60");
     };
     Updater u{app, "10.1.0", workers};
     RepaintHandle ctx = std::make_shared<NoRepaint>();
@@ -189,6 +193,8 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
     EXPECT_EQ(update_prompt_ui(u, ctx, true, [](UpdatePrompt&) { return PromptChoice::None; }).kind,
               PromptAction::Kind::CloseApp);
 
+    // The program exits: only now does the helper go on.
+    ::kill(parent, SIGTERM);
     ::waitpid(std::exchange(parent, 0), nullptr, 0);
     ASSERT_TRUE(wait_until([&] { return fs::exists(marker); })) << "the new copy never started";
     EXPECT_EQ(read_file(marker), "new\n");
