@@ -10,6 +10,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/objects/table.h"
 
 namespace calvix::engine {
 namespace get_data_tests {
