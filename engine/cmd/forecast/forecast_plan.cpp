@@ -53,12 +53,6 @@ std::optional<std::string> text_param(const Json& params, std::string_view key) 
     return v->get<std::string>();
 }
 
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // A number, or a text of one with any trailing "%" dropped (not applied).
 std::expected<std::optional<double>, CommandError> forecast_number_param(const Json& params,
                                                                          std::string_view key) {
@@ -188,7 +182,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
     const bool detect =
         !season || season->is_null() ||
         (season->is_string() && (season->get_ref<const std::string&>().empty() ||
-                                 ascii_lower(season->get<std::string>()) == "auto"));
+                                 ascii_lowercase(season->get<std::string>()) == "auto"));
     if (!detect) {
         auto x = forecast_number_param(params, "seasonality");
         if (!x) return std::unexpected(x.error());
@@ -198,7 +192,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
         o.seasonality = static_cast<std::uint32_t>(**x);
     }
     if (auto fill = text_param(params, "fillMissing")) {
-        const std::string word = ascii_lower(*fill);
+        const std::string word = ascii_lowercase(*fill);
         if (word == "zero" || word == "zeros")
             o.fill_missing = 0;
         else if (word != "interpolate" && word != "interpolation")
@@ -208,7 +202,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
     if (auto aggregate = text_param(params, "aggregate")) {
         static constexpr std::pair<std::string_view, std::uint8_t> kCodes[] = {
             {"count", 2}, {"counta", 3}, {"max", 4}, {"median", 5}, {"min", 6}, {"sum", 7}};
-        const std::string word = ascii_lower(*aggregate);
+        const std::string word = ascii_lowercase(*aggregate);
         if (word != "average") {
             const auto it = std::find_if(std::begin(kCodes), std::end(kCodes),
                                          [&](const auto& c) { return c.first == word; });
@@ -229,7 +223,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
         o.confidence = level;
     }
     if (auto chart = text_param(params, "chart")) {
-        const std::string word = ascii_lower(*chart);
+        const std::string word = ascii_lowercase(*chart);
         if (word == "column")
             o.chart = ChartChoice::Column;
         else if (word != "line")
