@@ -82,6 +82,20 @@ TEST(GetData, ArraysWithoutRecordsStillImportOneColumn) {
     EXPECT_EQ(f.text_at(1, 0), R"([1,{"x":true}])");
 }
 
+TEST(GetData, ARecordsNewKeysJoinInByteOrderAndARepeatedKeyKeepsItsLastValue) {
+    Fixture f;
+    const auto out =
+        f.run("data.getData", Json{{"text", R"([{"m":1},{"z":2,"b":3,"m":4,"b":5}])"}});
+    ASSERT_TRUE(out) << out.error().text();
+    EXPECT_EQ(f.text_at(0, 0), "m");
+    EXPECT_EQ(f.text_at(0, 1), "b");
+    EXPECT_EQ(f.text_at(0, 2), "z");
+    EXPECT_EQ(f.text_at(2, 0), "4");
+    EXPECT_EQ(f.text_at(2, 1), "5");
+    EXPECT_EQ(f.text_at(2, 2), "2");
+    EXPECT_EQ(f.at(1, 1).kind(), ValueKind::Empty);
+}
+
 TEST(GetData, RefusalsComeBeforeAnySheetIsMade) {
     std::string wide = "[{";
     for (int i = 0; i <= 16'384; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";

@@ -237,8 +237,11 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
         sheet_name = *it;
 
     const std::size_t width = rows->width;
-    auto written = run_command(engine, "range.setValues",
-                               Json{{"range", "A1"}, {"values", std::move(rows->rows)}});
+    // Built member by member: a braced list would copy every row.
+    Json set_values = Json::object();
+    set_values["range"] = "A1";
+    set_values["values"] = std::move(rows->rows);
+    auto written = run_command(engine, "range.setValues", std::move(set_values));
     if (!written) {
         before.restore(engine);
         return std::unexpected(written.error());

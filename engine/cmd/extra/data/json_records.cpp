@@ -3,6 +3,7 @@
 #include "engine/cmd/extra/data/json_records.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -128,20 +129,39 @@ std::expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view tex
 
     std::vector<std::string> header;
     std::unordered_map<std::string, std::size_t> column_of;
+    std::vector<std::pair<std::string, Json>> pairs;
     JsonRows out;
     out.rows.push_back(Json::array());
     for (bool first = true;; first = false) {
         auto more = reader.next_element(first);
         if (!more) return std::unexpected(syntax(more.error()));
         if (!*more) break;
-        auto element = read_value(reader);
-        if (!element) return std::unexpected(syntax(element.error()));
-        if (out.rows.size() >= max_rows)
-            return std::unexpected(JsonRowsError{JsonRowsError::Kind::TooLarge, {}});
         Json row = Json::array();
-        if (element->is_object()) {
-            // A map's items come in ascending byte order of their keys.
-            for (auto& [key, value] : element->items()) {
+        if (reader.peek() == '{') {
+            // The members are placed straight into the row; only a record
+            // bringing keys not met before is sorted, to add them in byte
+            // order. A repeated key keeps its last value.
+            if (auto opened = reader.open(); !opened)
+                return std::unexpected(syntax(opened.error()));
+            pairs.clear();
+            bool unknown = false;
+            for (bool first_key = true;; first_key = false) {
+                std::string_view key;
+                auto more_keys = reader.next_key(first_key, key);
+                if (!more_keys) return std::unexpected(syntax(more_keys.error()));
+                if (!*more_keys) break;
+                std::string name(key);
+                if (auto ok = reader.colon(); !ok) return std::unexpected(syntax(ok.error()));
+                auto value = read_value(reader);
+                if (!value) return std::unexpected(syntax(value.error()));
+                unknown = unknown || !column_of.contains(name);
+                pairs.emplace_back(std::move(name), std::move(*value));
+            }
+            reader.close();
+            if (unknown)
+                std::stable_sort(pairs.begin(), pairs.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (auto& [key, value] : pairs) {
                 auto [at, added] = column_of.try_emplace(key, header.size());
                 if (added) {
                     if (header.size() >= max_width)
@@ -151,7 +171,11 @@ std::expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view tex
                 while (row.size() <= at->second) row.push_back(nullptr);
                 row[at->second] = std::move(value);
             }
+        } else if (auto element = read_value(reader); !element) {
+            return std::unexpected(syntax(element.error()));
         }
+        if (out.rows.size() >= max_rows)
+            return std::unexpected(JsonRowsError{JsonRowsError::Kind::TooLarge, {}});
         out.rows.push_back(std::move(row));
     }
     reader.close();
