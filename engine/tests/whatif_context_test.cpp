@@ -99,6 +99,30 @@ TEST(WhatIfContextTest, EvaluatesWhatTheInputsReachOverTheDocumentsOwnIndex) {
     EXPECT_EQ(number_at(engine, 100, 0), 101);
 }
 
+TEST(WhatIfContextTest, ATrialsSpillsReachTheFormulasThatReadThem) {
+    // B1 = 3, C1 = SEQUENCE(B1) spilling down, E1 = SUM(C1:C10), F1 = ROWS(C1#).
+    Engine engine;
+    open(engine, model::Workbook());
+    for (const auto& [cell, input] :
+         {std::pair{"B1", "3"}, std::pair{"C1", "=SEQUENCE(B1)"}, std::pair{"E1", "=SUM(C1:C10)"},
+          std::pair{"F1", "=ROWS(C1#)"}})
+        ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", cell}, {"input", input}}));
+    WhatIfContext ctx(active(engine));
+    const WhatIfCell b1{0, 0, 1}, e1{0, 0, 4}, f1{0, 0, 5}, c5{0, 4, 2};
+    const std::vector<WhatIfCell> reads = {e1, f1, c5};
+    for (const double n : {5.0, 2.0, 7.0, 3.0}) {
+        const WhatIfInput in[] = {{b1, Value::number(n)}};
+        const auto got = ctx.evaluate(in, reads);
+        EXPECT_EQ(num(got[0]), n * (n + 1) / 2) << n;
+        EXPECT_EQ(num(got[1]), n) << n;
+        if (n >= 5)
+            EXPECT_EQ(num(got[2]), 5) << n;
+        else
+            EXPECT_TRUE(got[2].is_empty()) << n;
+    }
+    EXPECT_EQ(number_at(engine, 0, 4), 6);
+}
+
 TEST(WhatIfContextTest, NumbersBecomeInputValues) {
     EXPECT_EQ(whatif_number(1.5).as_number(), 1.5);
     EXPECT_EQ(whatif_number(std::numeric_limits<double>::infinity()).as_error(), ErrorKind::Num);
