@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/resolved_chart.h"
+#include "engine/cmd/insert/chart_kind.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/styles/theme.h"
@@ -41,17 +42,39 @@ void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const
         send(app, chart, key, *text);
 }
 
+// Lays out the next choice of a row that wraps at the content's right edge:
+// on the same line as the one before unless it would cross that edge.
+void wrap_before(std::size_t index, float width) {
+    if (index == 0) return;
+    ImGui::SameLine();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();
+}
+
+Response drawn_item() {
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    r.hovered = ImGui::IsItemHovered();
+    return r;
+}
+
 void legend_section(App& app, const model::Chart& chart) {
-    constexpr std::array<std::pair<const char*, model::LegendPos>, 5> kPlaces{{
-        {"none", model::LegendPos::None},
-        {"bottom", model::LegendPos::Bottom},
-        {"top", model::LegendPos::Top},
-        {"left", model::LegendPos::Left},
-        {"right", model::LegendPos::Right},
+    struct Place {
+        const char* label;
+        const char* key;
+        model::LegendPos place;
+    };
+    constexpr std::array<Place, 5> kPlaces{{
+        {"None", "none", model::LegendPos::None},
+        {"Bottom", "bottom", model::LegendPos::Bottom},
+        {"Top", "top", model::LegendPos::Top},
+        {"Left", "left", model::LegendPos::Left},
+        {"Right", "right", model::LegendPos::Right},
     }};
-    for (const auto& [value, place] : kPlaces) {
-        if (ImGui::RadioButton(value, chart.legend == place) && chart.legend != place)
-            send(app, chart.id, "legend", value);
+    for (const Place& p : kPlaces) {
+        if (ImGui::RadioButton(p.label, chart.legend == p.place) && chart.legend != p.place)
+            send(app, chart.id, "legend", p.key);
         ImGui::SameLine();
     }
     ImGui::NewLine();
@@ -121,6 +144,83 @@ void series_section(App& app, toolkit::Context& context, const model::Chart& cha
 
 }  // namespace
 
+const std::array<ChartTypeEntry, 15>& chart_type_entries() {
+    static constexpr std::array<ChartTypeEntry, 15> kEntries{{
+        {"Column", "column", ""},
+        {"Stacked Column", "column", "stacked"},
+        {"100% Stacked Column", "column", "stacked100"},
+        {"Bar", "bar", ""},
+        {"Stacked Bar", "bar", "stacked"},
+        {"100% Stacked Bar", "bar", "stacked100"},
+        {"Line", "line", "markers"},
+        {"Stacked Line", "line", "stacked"},
+        {"Area", "area", ""},
+        {"Stacked Area", "area", "stacked"},
+        {"100% Stacked Area", "area", "stacked100"},
+        {"Pie", "pie", ""},
+        {"Doughnut", "doughnut", ""},
+        {"Scatter", "scatter", ""},
+        {"Radar", "radar", ""},
+    }};
+    return kEntries;
+}
+
+std::optional<std::size_t> chart_type_shown(model::ChartKind kind) {
+    const auto& entries = chart_type_entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (engine::chart_kind_from_name(entries[i].type, entries[i].subtype) == kind) return i;
+    return std::nullopt;
+}
+
+std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
+    std::vector<Response> drawn;
+    const auto& entries = chart_type_entries();
+    drawn.reserve(entries.size());
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const std::optional<std::size_t> shown = chart_type_shown(chart.kind);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ChartTypeEntry& e = entries[i];
+        const ImVec2 size(ImGui::CalcTextSize(e.label).x + padding.x * 2, 0);
+        wrap_before(i, size.x);
+        const bool selected = shown == i;
+        const bool clicked = ImGui::Selectable(e.label, selected, 0, size);
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        // Sent also for the entry already shown: the user asked for it.
+        if (clicked)
+            app.dispatch("chart.set",
+                         Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
+    }
+    return drawn;
+}
+
+std::vector<Response> colors_layout_section(App& app, const model::Chart& chart) {
+    static constexpr std::array<const char*, 8> kPalettes{
+        "colorful", "monochrome", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6"};
+    std::vector<Response> drawn;
+    drawn.reserve(kPalettes.size() + 6);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    for (std::size_t i = 0; i < kPalettes.size(); ++i) {
+        wrap_before(i, ImGui::CalcTextSize(kPalettes[i]).x + style.FramePadding.x * 2);
+        const bool clicked = ImGui::Button(kPalettes[i]);
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        if (clicked)
+            app.dispatch("chart.changeColors",
+                         Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
+    }
+    for (int layout = 1; layout <= 6; ++layout) {
+        if (layout > 1) ImGui::SameLine();
+        const std::string label = "Layout " + std::to_string(layout);
+        const bool clicked = ImGui::Button(label.c_str());
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        if (clicked)
+            app.dispatch("chart.quickLayout", Json{{"chart", chart.id}, {"layout", layout}});
+    }
+    return drawn;
+}
+
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
     std::optional<chart::ResolvedChart> resolved;
@@ -180,8 +280,10 @@ void format_chart_body(App& app, toolkit::Context& context) {
             size_section(app, context, chart);
         else if (name == "Series")
             series_section(app, context, chart);
+        else if (name == "Chart Type")
+            chart_type_section(app, chart);
         else
-            ImGui::TextDisabled("This section is not available in this version yet.");
+            colors_layout_section(app, chart);
         ImGui::PopID();
     }
 }
