@@ -209,9 +209,12 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
             app.dispatch("chart.changeColors",
                          Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
     }
+    // The layouts on a row of their own, wrapping too: six do not fit the
+    // pane at its least width.
     for (int layout = 1; layout <= 6; ++layout) {
-        if (layout > 1) ImGui::SameLine();
         const std::string label = "Layout " + std::to_string(layout);
+        wrap_before(static_cast<std::size_t>(layout - 1),
+                    ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2);
         const bool clicked = ImGui::Button(label.c_str());
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;

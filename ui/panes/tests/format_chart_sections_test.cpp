@@ -104,6 +104,22 @@ TEST(FormatChartSections, TheFifteenTypesWrapInsideANarrowPane) {
     EXPECT_GT(rows, 2);
 }
 
+TEST(FormatChartSections, ThePaletteAndLayoutButtonsWrapInsideANarrowPaneOnRowsOfTheirOwn) {
+    SectionFixture f("column", "");
+    f.draw = [&f] {
+        ImGui::BeginChild("narrow", ImVec2(300, 400));
+        f.drawn = panes::colors_layout_section(f.app, f.chart());
+        ImGui::EndChild();
+    };
+    f.frames(2);
+    ASSERT_EQ(f.drawn.size(), 14u);
+    const float right = f.drawn[0].min.x + 300;
+    for (const Response& r : f.drawn) EXPECT_LE(r.max.x, right);
+    // "Layout 1" starts a line below the last palette.
+    EXPECT_GT(f.drawn[8].min.y, f.drawn[7].min.y);
+    EXPECT_FLOAT_EQ(f.drawn[8].min.x, f.drawn[0].min.x);
+}
+
 TEST(FormatChartSections, PaletteAndLayoutButtonsSendTheirCommands) {
     struct Case {
         std::size_t index;
