@@ -5,7 +5,6 @@
 // scheduler that cannot start fails the test: it never skips.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,16 +14,6 @@
 
 namespace calvix::ui::test {
 namespace {
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
 
 class PrintPageScheduler : public ::testing::Test {
   protected:
@@ -81,7 +70,8 @@ TEST_F(PrintPageScheduler, TheTileSendsTheSheetToTheQueueAndTheStatusNamesTheJob
         << "the job never reached the queue";
     const std::filesystem::path pdf = cups->captured_pdf(0);
     ASSERT_FALSE(pdf.empty());
-    EXPECT_NE(output_of("pdftotext " + pdf.string() + " -").find("Quarterly revenue"),
+    EXPECT_NE(ostrel::print::testing::command_output("pdftotext " + pdf.string() + " -")
+                  .find("Quarterly revenue"),
               std::string::npos);
 }
 

@@ -27,6 +27,18 @@ struct SectionFixture : BarFixture {
         auto doc = *app.engine->active_document();
         return doc->workbook().sheet(doc->active_sheet()).charts->back();
     }
+    // Draws `section` in a pane 300 points wide for two frames and gives
+    // the right edge its controls must stay within.
+    template <class Section>
+    float draw_narrow(Section section) {
+        draw = [this, section] {
+            ImGui::BeginChild("narrow", ImVec2(300, 400));
+            drawn = section(app, chart());
+            ImGui::EndChild();
+        };
+        frames(2);
+        return drawn.empty() ? 0 : drawn[0].min.x + 300;
+    }
     // Draws `section` on the chart as it stands each frame, then clicks
     // its `index`-th control.
     template <class Section>
@@ -88,14 +100,8 @@ TEST(FormatChartSections, ClickingTheSelectedTypeStillSendsIt) {
 
 TEST(FormatChartSections, TheFifteenTypesWrapInsideANarrowPane) {
     SectionFixture f("column", "");
-    f.draw = [&f] {
-        ImGui::BeginChild("narrow", ImVec2(300, 400));
-        f.drawn = panes::chart_type_section(f.app, f.chart());
-        ImGui::EndChild();
-    };
-    f.frames(2);
+    const float right = f.draw_narrow(panes::chart_type_section);
     ASSERT_EQ(f.drawn.size(), 15u);
-    const float right = f.drawn[0].min.x + 300;
     int rows = 1;
     for (std::size_t i = 0; i < f.drawn.size(); ++i) {
         EXPECT_LE(f.drawn[i].max.x, right) << panes::chart_type_entries()[i].label;
@@ -106,14 +112,8 @@ TEST(FormatChartSections, TheFifteenTypesWrapInsideANarrowPane) {
 
 TEST(FormatChartSections, ThePaletteAndLayoutButtonsWrapInsideANarrowPaneOnRowsOfTheirOwn) {
     SectionFixture f("column", "");
-    f.draw = [&f] {
-        ImGui::BeginChild("narrow", ImVec2(300, 400));
-        f.drawn = panes::colors_layout_section(f.app, f.chart());
-        ImGui::EndChild();
-    };
-    f.frames(2);
+    const float right = f.draw_narrow(panes::colors_layout_section);
     ASSERT_EQ(f.drawn.size(), 14u);
-    const float right = f.drawn[0].min.x + 300;
     for (const Response& r : f.drawn) EXPECT_LE(r.max.x, right);
     // "Layout 1" starts a line below the last palette.
     EXPECT_GT(f.drawn[8].min.y, f.drawn[7].min.y);
