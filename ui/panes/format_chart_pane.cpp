@@ -85,9 +85,13 @@ void elements_section(App& app, toolkit::Context& context, const model::Chart& c
     if (ImGui::Checkbox("Data Labels", &labels)) send(app, chart.id, "dataLabels", labels);
     bool grid = chart.gridlines;
     if (ImGui::Checkbox("Gridlines", &grid)) send(app, chart.id, "gridlines", grid);
-    ImGui::TextUnformatted("Horizontal axis title");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Horizontal axis title:");
+    ImGui::SameLine();
     title_field(app, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
-    ImGui::TextUnformatted("Vertical axis title");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Vertical axis title:");
+    ImGui::SameLine();
     title_field(app, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
 }
 
@@ -112,33 +116,6 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
         context.memory().insert(id, draft);
     } else {
         context.memory().remove<SizeDraft>(id);
-    }
-}
-
-void series_section(App& app, toolkit::Context& context, const model::Chart& chart) {
-    const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
-    auto doc = app.engine->active_document();
-    std::array<std::uint32_t, model::kThemeColorCount> theme{};
-    if (doc) theme = (*doc)->workbook().theme->colors;
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        const std::uint32_t c = looks[i].color;
-        const ImVec4 swatch((c >> 16 & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f, (c & 0xFF) / 255.f,
-                            1.0f);
-        if (ImGui::ColorButton("##color", swatch, ImGuiColorEditFlags_NoTooltip))
-            ImGui::OpenPopup("series_color");
-        ImGui::SameLine();
-        ImGui::TextUnformatted(looks[i].name.c_str());
-        if (ImGui::BeginPopup("series_color")) {
-            if (auto picked = color_palette(context, theme, "Automatic", false)) {
-                app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
-                                                           {"series", i},
-                                                           {"color", series_color_value(*picked)}});
-                ImGui::CloseCurrentPopup();
-            }
-            ImGui::EndPopup();
-        }
-        ImGui::PopID();
     }
 }
 
@@ -224,6 +201,46 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
     return drawn;
 }
 
+std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+                                           const model::Chart& chart) {
+    const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
+    auto doc = app.engine->active_document();
+    std::array<std::uint32_t, model::kThemeColorCount> theme{};
+    if (doc) theme = (*doc)->workbook().theme->colors;
+    std::vector<Response> fills;
+    fills.reserve(looks.size());
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        // The swatch: 14 points square, corners rounded by 2, the series' colour.
+        const std::uint32_t c = looks[i].color;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float drop = (ImGui::GetFrameHeight() - 14) / 2;
+        ImGui::GetWindowDrawList()->AddRectFilled(
+            ImVec2(at.x, at.y + drop), ImVec2(at.x + 14, at.y + drop + 14),
+            IM_COL32(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255), 2);
+        ImGui::Dummy(ImVec2(14, ImGui::GetFrameHeight()));
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(looks[i].name.c_str());
+        ImGui::SameLine();
+        const bool clicked = ImGui::Button("Fill\u2026");
+        fills.push_back(drawn_item());
+        fills.back().clicked = clicked;
+        if (clicked) ImGui::OpenPopup("series_color");
+        if (ImGui::BeginPopup("series_color")) {
+            if (auto picked = color_palette(context, theme, "Automatic", false)) {
+                app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
+                                                           {"series", i},
+                                                           {"color", series_color_value(*picked)}});
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndPopup();
+        }
+        ImGui::PopID();
+    }
+    return fills;
+}
+
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
     std::optional<chart::ResolvedChart> resolved;
@@ -282,7 +299,7 @@ void format_chart_body(App& app, toolkit::Context& context) {
         else if (name == "Size")
             size_section(app, context, chart);
         else if (name == "Series")
-            series_section(app, context, chart);
+            chart_series_section(app, context, chart);
         else if (name == "Chart Type")
             chart_type_section(app, chart);
         else

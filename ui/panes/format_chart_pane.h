@@ -40,6 +40,13 @@ struct SeriesLook {
 };
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart);
 
+// The Series section: per series of the chart, in its order, a swatch in
+// the series' colour, its name and a "Fill…" button whose menu is the
+// colour palette, a pick sending "chart.formatSelection" for that series.
+// Returns the "Fill…" buttons as drawn, in order.
+std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+                                           const model::Chart& chart);
+
 // The "color" a series colour pick sends: null for "Automatic" (the
 // picker's "none"), the picked text otherwise.
 nlohmann::json series_color_value(const std::string& picked);

@@ -1,6 +1,7 @@
 // ui/panes/tests/format_chart_sections_test.cpp — the Format Chart Area
-// pane's Chart Type and Colors & Layout sections drawn headless against a
-// real engine: which type is shown selected, and what each click sends.
+// pane's Chart Type, Series and Colors & Layout sections drawn headless
+// against a real engine: which type is shown selected, and what each click
+// sends.
 #include <gtest/gtest.h>
 
 #include "model/objects/chart.h"
@@ -145,6 +146,39 @@ TEST(FormatChartSections, PaletteAndLayoutButtonsSendTheirCommands) {
         // Journaled: the engine took it.
         EXPECT_EQ(f.journal_since(from), Json::array({Json::array({c.id, want})}));
     }
+}
+
+TEST(FormatChartSections, AutomaticInASeriesFillMenuSendsANullColourForThatSeries) {
+    BarFixture f;
+    for (const auto& [cell, input] :
+         {std::pair{"B1", "Sales"}, {"C1", "Cost"}, {"B2", "1"}, {"C2", "2"}})
+        f.run("cell.set", Json{{"cell", cell}, {"input", input}});
+    const Json made = f.run("insert.chart", Json{{"range", "B1:C2"}, {"type", "column"}});
+    ASSERT_TRUE(made.contains("chart")) << made;
+    std::vector<std::pair<std::string, Json>> sent;
+    f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+        sent.emplace_back(id, params);
+    };
+    std::vector<Response> fills;
+    f.draw = [&] {
+        auto doc = *f.app.engine->active_document();
+        fills =
+            panes::chart_series_section(f.app, f.context, doc->workbook().sheet(0).charts->back());
+    };
+    f.frames(2);
+    ASSERT_EQ(fills.size(), 2u);
+    f.click(fills[1]);
+    const ImGuiWindow* menu = BarFixture::open_popup();
+    ASSERT_NE(menu, nullptr) << "Fill… opens the colour menu";
+    // The palette's first entry, "Automatic", at the top of the menu.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    f.click(ImVec2(menu->Pos.x + style.WindowPadding.x + 20,
+                   menu->Pos.y + style.WindowPadding.y + ImGui::GetFrameHeight() / 2));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, "chart.formatSelection");
+    EXPECT_EQ(sent[0].second, (Json{{"chart", made["chart"]}, {"series", 1}, {"color", nullptr}}));
+    EXPECT_EQ(BarFixture::open_popup(), nullptr) << "a pick closes the menu";
+    EXPECT_FALSE(f.app.message_box) << "the engine took it";
 }
 
 TEST(FormatChartSections, APaletteChangesTheSeriesColours) {
