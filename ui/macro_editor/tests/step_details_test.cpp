@@ -264,5 +264,26 @@ TEST_F(Pane, AJsonFieldKeepsTextThatDoesNotReadAndStoresWhatDoes) {
     EXPECT_TRUE(state.modified);
 }
 
+TEST_F(Pane, RelAndAbsTurnAReferenceIntoATokenAndBack) {
+    state = editor_with({command("home.bold", {{"range", "C2:C9"}})}, "1");
+    state.macro.inputs.emplace_back();
+    state.example = "B2:D9";
+    show();
+    const ImGuiID row = ImHashStr("range", 0, id_of("me_params1"));
+    const auto rel = find(ImHashStr("Rel", 0, row));
+    ASSERT_TRUE(rel);
+    f.click(*rel);
+    EXPECT_EQ(params_of(state, 0)["range"], "Input.col(2)");
+    EXPECT_EQ(fields["ref:1:range"], "Input.col(2)");
+    EXPECT_TRUE(state.modified);
+    // Rel again on a token changes nothing; Abs writes the cells back.
+    f.click(*rel);
+    EXPECT_EQ(params_of(state, 0)["range"], "Input.col(2)");
+    const auto abs = find(ImHashStr("Abs", 0, row));
+    ASSERT_TRUE(abs);
+    f.click(*abs);
+    EXPECT_EQ(params_of(state, 0)["range"], "C2:C9");
+}
+
 }  // namespace
 }  // namespace calvix::ui::test
