@@ -8,8 +8,10 @@
 //
 // BM_MacroEditorFrame/steps500: one idle frame of the whole editor window
 // (header, toolbar, status, the step list and the first step's pane) on a
-// 500-step macro; /steps5 the same on 5 steps, the heap baseline. Items:
-// frames; counter frame_heap_bytes as above.
+// 500-step macro; /steps5 the same on 5 steps, the heap baseline, and
+// /steps30 on as many steps as fill the list's view: the heap of a frame
+// follows the rows in view, not the macro's length. Items: frames; counter
+// frame_heap_bytes as above.
 //
 // BM_CommandPickerSearch: one keystroke's search of the picker over the
 // program's command registry, the control steps included. Items: searches.
@@ -126,6 +128,7 @@ void BM_MacroEditorFrame(benchmark::State& bench, int steps) {
 }
 BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps500, 500);
 BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps5, 5);
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps30, 30);
 
 void BM_CommandPickerSearch(benchmark::State& bench) {
     const engine::CommandRegistry& registry = engine::command_registry();
