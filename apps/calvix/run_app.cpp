@@ -26,6 +26,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/macro_editor/editor_open.h"
 #include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
@@ -92,6 +93,7 @@ int run_app(std::span<const std::string> args) {
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
     ui::dialogs::install_updater(*app);
+    ui::install_macro_editor(*app);
     ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
     ui::backstage::install_backstage(*app);

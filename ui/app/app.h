@@ -56,6 +56,18 @@ namespace control {
 // The control channel's memory of style texts (the channel's own record).
 class StyleTexts;
 }  // namespace control
+// The macro editor's record (the editor's own layer defines it).
+struct MacroEditorState;
+
+// What the App asks of the macro editor, installed by the editor's layer;
+// absent, the App treats the editor as gone.
+struct MacroEditorHooks {
+    // Asks the open editor to close through its own flow (the stop and save
+    // prompts): `quit` closes the main window after it; `file_close` is the
+    // "file.close" parameters to run again after it. False when there is no
+    // editor or nothing to ask (the caller goes ahead itself).
+    std::function<bool(App&, bool quit, const Json* file_close)> ask_close;
+};
 
 // The control channel's steps in a frame; absent while there is no channel.
 struct ControlHooks {
@@ -302,6 +314,12 @@ class App : public WindowUiState {
     // recorded lately, most recent first, at most eight.
     bool record_relative = false;
     std::vector<std::string> recent_macros;
+    // The macro editor's record while its window is open (at most one), the
+    // reply of the last "macro.debug" the editor has not yet applied, and
+    // the editor's hooks.
+    std::shared_ptr<MacroEditorState> macro_editor;
+    std::optional<Json> pending_debug_reply;
+    MacroEditorHooks macro_editor_hooks;
     // The page layout view edits a header or footer (the ribbon offers its
     // tab): set by the ribbon from the view's state each frame.
     bool header_footer_editing = false;

@@ -140,6 +140,14 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
         store_view_state();
     if (needs_text_box_guard(id))
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
+    // Closing the macro editor's workbook waits for the editor's close flow
+    // while it holds unsaved changes; a forced close keeps its meaning.
+    if (id == engine::command_ids::kFileClose && macro_editor_hooks.ask_close) {
+        const Json* force = member(params, "force");
+        if (!(force && force->is_boolean() && force->get<bool>()) &&
+            macro_editor_hooks.ask_close(*this, false, &params))
+            return Json{{"closed", false}, {"dirty", true}};
+    }
     bool handled = false;
     CommandOutcome result = run_ui_command(id, params, handled);
     if (handled) return result;
