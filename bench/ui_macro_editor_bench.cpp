@@ -6,6 +6,13 @@
 // Counter frame_heap_bytes: bytes allocated per frame (a step copied per
 // frame would show here: a Repeat of 9,999 steps copies megabytes).
 //
+// BM_MacroEditorFrame/steps500: one idle frame of the whole editor window
+// (header, toolbar, status, the step list and the first step's pane) on a
+// 500-step macro; /steps5 the same on 5 steps, the heap baseline, and
+// /steps30 on as many steps as fill the list's view: the heap of a frame
+// follows the rows in view, not the macro's length. Items: frames; counter
+// frame_heap_bytes as above.
+//
 // BM_CommandPickerSearch: one keystroke's search of the picker over the
 // program's command registry, the control steps included. Items: searches.
 #include <benchmark/benchmark.h>
@@ -17,6 +24,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/command_registry.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/open.h"
+#include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/step_list.h"
 #include "ui/macro_editor/step_texts.h"
 #include "ui/theme/font_setup.h"
@@ -90,6 +101,34 @@ void BM_StepListFrame(benchmark::State& bench, bool nested) {
 }
 BENCHMARK_CAPTURE(BM_StepListFrame, flat, false);
 BENCHMARK_CAPTURE(BM_StepListFrame, nested, true);
+
+void BM_MacroEditorFrame(benchmark::State& bench, int steps) {
+    toolkit::Context context{1440, 900};
+    context.install_fonts(theme::setup_fonts(0));
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    engine::new_blank_workbook(*app.engine);
+    app.sync_window_state();
+    dialogs::install_dialogs(app);
+    install_macro_editor(app);
+    app.open_dialog_by_name("macroEditor", nlohmann::json::object());
+    for (int i = 1; i <= steps; ++i) app.macro_editor->macro.steps.push_back(set_step(i));
+    app.macro_editor->selection = "1";
+    const auto frame = [&] {
+        context.begin_frame(toolkit::RawInput{});
+        app.panels.dialog_window(app, context);
+        benchmark::DoNotOptimize(context.end_frame());
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint64_t before = g_heap_bytes.load();
+    for (auto _ : bench) frame();
+    bench.counters["frame_heap_bytes"] =
+        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
+    bench.SetItemsProcessed(bench.iterations());
+    if (!app.dialog || !app.macro_editor) bench.SkipWithError("the editor closed");
+}
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps500, 500);
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps5, 5);
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps30, 30);
 
 void BM_CommandPickerSearch(benchmark::State& bench) {
     const engine::CommandRegistry& registry = engine::command_registry();

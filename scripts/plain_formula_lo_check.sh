@@ -7,8 +7,9 @@
 # `command_workbooks --cached-values` opens it through "file.open" and
 # compares every formula cell with its cached value.
 #
-# Then the way back: Tessary saves that workbook with one formula typed in
-# it, =SUM(A1:A10*B1:B10), which sums the products here. Calc opens our file
+# Then the way back: Tessary saves that workbook with three formulas typed
+# in it: =SUM(A1:A10*B1:B10), which sums the products here, and
+# =A1:A3*2 and =INDEX(A1:B9,0,1), which spill. Calc opens our file
 # without its cached values, recalculating everything, and saves it again;
 # the values it computes must be the ones Tessary computes from its file, so
 # the plain formulas kept their meaning through our save and the typed one
@@ -94,7 +95,8 @@ fi
 
 # The way back, through our save and Calc's recalculation on load.
 mkdir -p "$work/ours" "$work/bare" "$work/again"
-if ! "$tool" --edit "$work/calc/plain.xlsx" "$work/ours/plain.xlsx" C11 '=SUM(A1:A10*B1:B10)'; then
+if ! "$tool" --edit "$work/calc/plain.xlsx" "$work/ours/plain.xlsx" C11 '=SUM(A1:A10*B1:B10)' \
+    E1 '=A1:A3*2' F1 '=INDEX(A1:B9,0,1)'; then
     echo "plain_formula_lo_check: Tessary could not save the workbook" >&2
     exit 2
 fi
@@ -123,11 +125,24 @@ if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore
     echo "plain_formula_lo_check: Calc could not convert our file" >&2
     exit 2
 fi
-# The typed formula sums the ten products in Calc too (3850), rather than
-# taking the one product of its own row.
-line=$("$build/xlsx/xlsx_dump" "$work/again/plain.xlsx" | grep -P '^Sheet1!C11\t' || true)
-if [[ $line != *$'\t'3850* ]]; then
-    echo "plain_formula_lo_check: Calc computed our =SUM(A1:A10*B1:B10) as: $line" >&2
+# The typed formulas compute in Calc as here: the sum of the ten products
+# (3850) rather than the one product of its own row, and the two arrays
+# filling their cells to the last (E3 and F9).
+# (Read from Calc's sheet part: cells an array fills hold only their values.)
+if ! python3 - "$work/again/plain.xlsx" <<'PY'
+import re, sys, zipfile
+sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode("utf-8")
+bad = 0
+for cell, want in (("C11", 3850.0), ("E3", 6.0), ("F9", 9.0)):
+    m = re.search(r'<c r="%s"[^>]*>(?:<f[^>]*>[^<]*</f>|<f[^>]*/>)?<v>([^<]*)</v>' % cell, sheet)
+    got = m.group(1) if m else None
+    if got is None or float(got) != want:
+        print("plain_formula_lo_check: Calc's %s after opening our file is %s (want %g)"
+              % (cell, got, want), file=sys.stderr)
+        bad = 1
+sys.exit(bad)
+PY
+then
     exit 1
 fi
 "$tool" --cached-values "$work/again/plain.xlsx"

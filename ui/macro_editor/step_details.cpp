@@ -11,9 +11,13 @@
 
 #include "core/unicode.h"
 #include "engine/commands/command_registry.h"
+#include "engine/engine.h"
 #include "engine/macros/recorder/step_templates.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/param_edits.h"
+#include "ui/macro_editor/reference_tokens.h"
 #include "ui/macro_editor/step_list.h"
 #include "ui/macro_editor/step_texts.h"
 #include "ui/macro_editor/step_tree.h"
@@ -40,6 +44,8 @@ constexpr std::array<std::string_view, 9> kConditionLabels = {
 
 // The remove button's icon code.
 constexpr std::uint8_t kRemoveIcon = 49;
+// What a reference row keeps beside its box for Rel, Abs and the menu.
+constexpr float kTokenControlsWidth = 96;
 
 Step* step_for_writing(MacroEditorState& state, std::string_view path) {
     const std::optional<StepPathSplit> split = split_step_path(path);
@@ -81,6 +87,14 @@ void muted_text(const theme::Palette& palette, std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
+}
+
+// A selectable label as wide as its text, with a hover text; true when
+// clicked.
+bool selectable_label(const char* text, bool selected, const char* hover) {
+    const bool clicked = ImGui::Selectable(text, selected, 0, {ImGui::CalcTextSize(text).x, 0});
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    return clicked;
 }
 
 void label(std::string_view text) {
@@ -339,8 +353,53 @@ void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
     // A box not yet in the map starts with what the target holds.
     if (const auto it = fields.find(key); it == fields.end() || !it->is_string())
         fields[key] = std::string(value);
-    reference_field(app, context, fields, state.ref_boxes, key, width);
+    const bool with_tokens = target != "@example";
+    reference_field(app, context, fields, state.ref_boxes, key,
+                    with_tokens ? std::max(width - kTokenControlsWidth, 60.0f) : width);
     write_collapsed_reference(state, fields, key);
+    if (!with_tokens) return;
+
+    auto doc = app.engine->active_document();
+    if (!doc) return;
+    const model::Workbook& workbook = (*doc)->workbook();
+    const engine::StepContext tokens =
+        reference_context(workbook, (*doc)->active_sheet(), state.macro, state.example);
+    const std::string text = fields[key].get<std::string>();
+    const bool token = reads_as_token(text, tokens);
+    const auto store = [&](const std::string& reference) {
+        set_reference(state, target, param, reference);
+        fields[key] = reference;
+        state.modified = true;
+    };
+    ImGui::SameLine();
+    if (selectable_label("Rel", token,
+                         "Relative: a token that follows the input the macro runs on") &&
+        !token)
+        if (auto relative = relative_reference(text, tokens)) store(*relative);
+    ImGui::SameLine();
+    if (selectable_label("Abs", !token && !trim_white_space(text).empty(),
+                         "Absolute: always these cells") &&
+        token)
+        if (auto absolute = absolute_reference(text, tokens)) store(*absolute);
+    ImGui::SameLine();
+    const std::string menu = "me_tokens" + key;
+    if (glyph_button(context, "\u25be", "Tokens").clicked) ImGui::OpenPopup(menu.c_str());
+    ImGui::SetNextWindowSizeConstraints({0, 300}, {FLT_MAX, FLT_MAX});
+    if (ImGui::BeginPopup(menu.c_str())) {
+        ImGui::BeginChild("me_token_list", {0, 0});
+        const bool nested = target.find('.') != std::string_view::npos;
+        for (const std::string& suggestion :
+             token_suggestions(workbook, state.macro, state.example, nested)) {
+            std::string label = suggestion;
+            if (auto cells = absolute_reference(suggestion, tokens)) label += "    " + *cells;
+            if (ImGui::Button(label.c_str())) {
+                store(suggestion);
+                ImGui::CloseCurrentPopup();
+            }
+        }
+        ImGui::EndChild();
+        ImGui::EndPopup();
+    }
 }
 
 void step_parameter_rows(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state,

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include "engine/cmd/macros/macro_runtime.h"
 #include "engine/macros/macro_names.h"
+#include "engine/macros/run/macro_run_entry.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
@@ -31,9 +33,11 @@ const json kFill = {
 struct EditorWindow : ::testing::Test {
     test::AppFixture f;
     EditorWindow() {
+        engine::register_macro_runtime(&engine::tessary_macro_runtime());
         dialogs::install_dialogs(f.app);
         install_macro_editor(f.app);
     }
+    ~EditorWindow() override { engine::register_macro_runtime(nullptr); }
     void save_fill() {
         const json r = f.run("macro.save", {{"macro", kFill}});
         ASSERT_FALSE(r.contains("error")) << r.dump();
@@ -252,6 +256,39 @@ TEST_F(EditorWindow, ClosingPutsTheSelectionBack) {
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.active_cell(), "C3");
+}
+
+TEST_F(EditorWindow, CheckOnOpenRunsInTheFirstFrame) {
+    save_fill();
+    open({{"macro", "Fill"}, {"check", true}});
+    ASSERT_TRUE(editor_open());
+    const MacroEditorState& s = *f.app.macro_editor;
+    EXPECT_FALSE(s.check_on_open);
+    ASSERT_TRUE(s.check_result) << s.status.value_or("");
+    EXPECT_TRUE(s.status);
+    EXPECT_FALSE(s.debug_state);
+}
+
+TEST_F(EditorWindow, ClosingDuringADebugRunAsksToStopFirst) {
+    save_fill();
+    open({{"macro", "Fill"}, {"debug", true}});
+    ASSERT_TRUE(editor_open());
+    ASSERT_TRUE(macro_debug_run_held(f.app)) << f.app.macro_editor->status.value_or("");
+    f.app.macro_editor->modified = true;
+    f.app.macro_editor->close_requested = true;
+    f.frames(2);
+    ASSERT_TRUE(editor_open());
+    EXPECT_TRUE(f.app.macro_editor->stop_requested);
+    EXPECT_FALSE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(prompt_open("calvix.macro_editor.stop"));
+    // Keep Changes (Enter) stops the run, then the changed macro asks to be
+    // saved before the editor closes.
+    f.frame(key(toolkit::Key::Enter));
+    f.frames(2);
+    EXPECT_FALSE(macro_debug_run_held(f.app));
+    ASSERT_TRUE(editor_open());
+    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_FALSE(f.app.macro_editor->stop_requested);
 }
 
 TEST(EditorWindowSizes, FollowTheContentArea) {
