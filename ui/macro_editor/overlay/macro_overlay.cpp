@@ -56,14 +56,16 @@ void read_texts(const Json* array, std::string_view sheet, std::vector<SheetRang
 
 void index_list(const std::vector<SheetRange>& list, MarkKind kind,
                 std::vector<SheetMarks>& marks) {
+    // Ranges come in runs on one sheet: the last sheet is tried first.
+    std::size_t last = marks.size();
     for (const SheetRange& r : list) {
-        auto it = std::ranges::find_if(
-            marks, [&](const SheetMarks& m) { return eq_ignore_ascii_case(m.sheet, r.sheet); });
-        if (it == marks.end()) {
-            marks.push_back(SheetMarks{r.sheet, {}});
-            it = marks.end() - 1;
+        if (last >= marks.size() || !eq_ignore_ascii_case(marks[last].sheet, r.sheet)) {
+            const auto it = std::ranges::find_if(
+                marks, [&](const SheetMarks& m) { return eq_ignore_ascii_case(m.sheet, r.sheet); });
+            last = static_cast<std::size_t>(it - marks.begin());
+            if (it == marks.end()) marks.push_back(SheetMarks{r.sheet, {}});
         }
-        it->lists[static_cast<std::size_t>(kind)].ranges.push_back(r.range);
+        marks[last].lists[static_cast<std::size_t>(kind)].ranges.push_back(r.range);
     }
 }
 
@@ -162,9 +164,11 @@ void index_macro_overlay(MacroOverlay& overlay) {
     index_list(overlay.current, MarkKind::Current, overlay.marks);
     for (SheetMarks& m : overlay.marks)
         for (MarkList& list : m.lists) {
-            // Stable, so ranges of one row keep the order they were read in.
-            std::ranges::stable_sort(list.ranges, {},
-                                     [](const RangeRef& r) { return r.start.row; });
+            // Stable, so ranges of one row keep the order they were read in;
+            // a footprint usually comes sorted already.
+            const auto by_row = [](const RangeRef& r) { return r.start.row; };
+            if (!std::ranges::is_sorted(list.ranges, {}, by_row))
+                std::ranges::stable_sort(list.ranges, {}, by_row);
             list.reach.resize(list.ranges.size());
             std::uint32_t reach = 0;
             for (std::size_t i = 0; i < list.ranges.size(); ++i)
