@@ -12,8 +12,6 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-enum SaveAnswer : std::uint8_t { kSave = 0, kDiscard = 1, kCancel = 2 };
-
 bool absolute_path(const std::string& text) {
     if (text.starts_with('/') || text.starts_with("\\\\")) return true;
     // A drive letter and its root: "C:\…" or "C:/…".
@@ -51,28 +49,34 @@ bool save_copy(App& app, const std::string& text, const std::string& format) {
     return true;
 }
 
-void save_changes_body(BodyFrame& frame) {
-    App& app = frame.app;
-    const std::uint8_t lang = app.ui_state.language;
-    const std::string title = string_or(frame.dialog.values, "title", "this workbook");
-    const bool quit = frame.dialog.values.value("quit", false) == true;
-    ImGui::TextWrapped("%s",
-                       ("Do you want to save the changes you made to " + title + "?").c_str());
-    ImGui::Dummy(ImVec2(0, 8));
-    int answer = -1;
-    if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = kDiscard;
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Cancel", lang)).c_str())) answer = kCancel;
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = kSave;
-    if (answer < 0) return;
+void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) {
+    if (!app.dialog || app.dialog->name != "saveChanges") return;
+    // Anything but the boolean true (null when the opener gave none) is false.
+    const auto it = app.dialog->values.find("quit");
+    const bool quit = it != app.dialog->values.end() && *it == true;
     // The answer may close the document and open the prompt of the next
     // changed one; a Save whose cell edit cannot be committed keeps this one.
     std::optional<Dialog> taken = std::move(app.dialog);
     app.dialog.reset();
-    if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, frame.context) &&
-        !app.dialog)
+    if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) && !app.dialog)
         app.dialog = std::move(taken);
+}
+
+void save_changes_body(BodyFrame& frame) {
+    App& app = frame.app;
+    const std::uint8_t lang = app.ui_state.language;
+    const std::string title = string_or(frame.dialog.values, "title", "this workbook");
+    ImGui::TextWrapped("%s",
+                       ("Do you want to save the changes you made to " + title + "?").c_str());
+    ImGui::Dummy(ImVec2(0, 8));
+    std::optional<SaveAnswer> answer;
+    if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = SaveAnswer::Discard;
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Cancel", lang)).c_str())) answer = SaveAnswer::Cancel;
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = SaveAnswer::Save;
+    if (!answer) return;
+    answer_save_prompt(app, frame.context, *answer);
     frame.replaced = true;
 }
 

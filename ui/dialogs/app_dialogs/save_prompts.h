@@ -3,6 +3,7 @@
 // Copy dialog: their bodies, and the choice of the copy's target.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,15 @@ std::optional<std::string> save_copy_target(App& app, const std::string& text,
 // "html", else "file.saveAs", each with "path" the target. False when
 // there was no target.
 bool save_copy(App& app, const std::string& text, const std::string& format);
+
+// The save prompt's buttons.
+enum class SaveAnswer : std::uint8_t { Save = 0, Discard = 1, Cancel = 2 };
+
+// Answers the open save prompt: Save commits a cell edit (the prompt stays
+// when it cannot) and saves, closing the document only when it is saved;
+// Don't Save closes it unsaved; while quitting either goes on to the next
+// changed document. Cancel closes the prompt and stops quitting.
+void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer);
 
 // The bodies: "Don't Save", "Cancel" and "Save" of the save prompt; the
 // path box and OK and Cancel of Save a Copy.
