@@ -236,20 +236,32 @@ void confirm_in_window(App& app) {
     }
     std::optional<Dialog> taken = std::move(app.dialog);
     app.dialog.reset();
+    // The command may switch or close windows; what stays goes back to the
+    // window the dialog was confirmed in, never to the one now in front.
+    const std::optional<std::uint64_t> window = app.engine->active_window;
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    const bool same_window = app.engine->active_window == window;
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
         app.drain_ui_requests();
         solver_after_success(app, *taken, *outcome);
+        if (!taken->parent) return;
         // The dialog behind it comes back unless the command opened another.
-        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
+        if (!same_window)
+            app.set_window_dialog(window, std::move(*taken->parent));
+        else if (!app.dialog)
+            app.dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it.
-    if (!app.dialog) app.dialog = std::move(taken);
+    const std::string title = taken->title;
+    if (!same_window)
+        app.set_window_dialog(window, std::move(*taken));
+    else if (!app.dialog)
+        app.dialog = std::move(taken);
     if (asked) return;
-    app.message_box = MessageBox{app.dialog->title, strip_command_prefix(outcome.error())};
+    app.message_box = MessageBox{title, strip_command_prefix(outcome.error())};
 }
 
 void dialog_window(App& app, toolkit::Context& context) {
@@ -264,6 +276,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     }
     const std::uint8_t lang = app.ui_state.language;
     Dialog& dialog = *app.dialog;
+    const std::string dialog_name = dialog.name;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
@@ -290,11 +303,15 @@ void dialog_window(App& app, toolkit::Context& context) {
     ImGui::End();
     if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
-    if (!outcome.keep_open) {
-        close_dialog(app);
+    if (outcome.confirm) {
+        // OK and Escape in one frame: the command runs and the dialog
+        // closes whatever it answers.
+        const bool closing = !outcome.keep_open;
+        confirm_in_window(app);
+        if (closing && app.dialog && app.dialog->name == dialog_name) close_dialog(app);
         return;
     }
-    if (outcome.confirm) confirm_in_window(app);
+    if (!outcome.keep_open) close_dialog(app);
 }
 
 }  // namespace calvix::ui::dialogs

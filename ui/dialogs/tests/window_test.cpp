@@ -103,5 +103,26 @@ TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
     EXPECT_EQ(f.app.dialog->values["points"], 22.5);
 }
 
+// An OK command that brings another window to the front: the dialog behind
+// the confirmed one goes back to the window it was opened in.
+TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    f.frames(2);
+    const auto second = f.app.engine->active_window;
+    ASSERT_TRUE(second);
+    Dialog switcher =
+        Dialog::form_dialog("switcher", "Switch", "window.activate", {}, Json{{"index", 0}});
+    switcher.parent = std::make_shared<Dialog>(Dialog::make("nameManager", "Name Manager", {}));
+    f.app.dialog = std::move(switcher);
+    confirm_in_window(f.app);
+    ASSERT_NE(f.app.engine->active_window, second);
+    EXPECT_FALSE(f.app.dialog) << f.app.dialog->name;
+    const auto kept = f.app.saved_window_states.find(*second);
+    ASSERT_NE(kept, f.app.saved_window_states.end());
+    ASSERT_TRUE(kept->second.dialog);
+    EXPECT_EQ(kept->second.dialog->name, "nameManager");
+}
+
 }  // namespace
 }  // namespace calvix::ui::dialogs
