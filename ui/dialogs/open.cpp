@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/unicode.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -147,6 +148,33 @@ Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared) {
         Json{{"action", "add"}, {"range", shared.selection_text}});
 }
 
+// The file's name for the prompt: the last part of "path" (of "name"
+// without a path); "This workbook" without either or for a part that is no
+// valid text.
+std::string protected_file_name(const Json& params) {
+    std::string source;
+    if (params.contains("path") && params["path"].is_string())
+        source = params["path"].get<std::string>();
+    else if (params.contains("name") && params["name"].is_string())
+        source = params["name"].get<std::string>();
+    const std::size_t slash = source.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? source : source.substr(slash + 1);
+    if (last.empty() || !is_well_formed_utf8(last)) return "This workbook";
+    return last;
+}
+
+// The password prompt of an encrypted file: its values are the opener's
+// params (the path goes back to "file.open") with the password added.
+Dialog open_password_dialog(const Json& params) {
+    Json values = params;
+    values["password"] = "";
+    return Dialog::form_dialog(
+        "openPassword", "Password", "file.open",
+        {{DialogField::Kind::Note, {}, "'" + protected_file_name(params) + "' is protected."},
+         {DialogField::Kind::Password, "password", "Password:"}},
+        std::move(values));
+}
+
 bool in_catalogue(std::string_view name) {
     const auto names = catalogue_names();
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -255,7 +283,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         return d;
     }
     if (name == "agents") return Dialog::make(name, "Agent Control", Json::object());
-    if (name == "openPassword") return Dialog::make(name, "Password", std::move(params));
+    if (name == "openPassword") return open_password_dialog(params);
     if (const auto kind = result_dialog(name)) {
         Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
         // The command's error text is dropped: the view then shows null.

@@ -244,6 +244,13 @@ void confirm_in_window(App& app) {
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
+        if (taken->name == "openPassword") {
+            const auto path = taken->values.find("path");
+            app.after_open(path != taken->values.end() && path->is_string()
+                               ? std::optional<std::string>(path->get<std::string>())
+                               : std::nullopt,
+                           *outcome);
+        }
         app.drain_ui_requests();
         solver_after_success(app, *taken, *outcome);
         if (!taken->parent) return;
@@ -254,7 +261,12 @@ void confirm_in_window(App& app) {
             app.dialog = std::move(*taken->parent);
         return;
     }
-    // The dialog stays with the user's entries; the message names it.
+    // The dialog stays with the user's entries; the message names it. A
+    // wrong password is wiped, so the box starts empty for the next try.
+    if (taken->name == "openPassword") {
+        taken->wipe_passwords();
+        taken->values["password"] = "";
+    }
     const std::string title = taken->title;
     if (!same_window)
         app.set_window_dialog(window, std::move(*taken));
