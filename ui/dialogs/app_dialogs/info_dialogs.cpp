@@ -25,8 +25,13 @@ namespace {
 // changes (a picture's Base64 would otherwise be written and laid out
 // every frame).
 struct ReportState {
-    std::optional<nlohmann::json> shown;
     bool made = false;
+    // For the comments report, which follows the sheet: the workbook
+    // version and sheet its lines were made from.
+    bool had_document = false;
+    engine::WorkbookPtr version;
+    std::uint64_t document = 0;
+    std::uint64_t sheet = 0;
     std::vector<std::string> lines;
 };
 
@@ -123,17 +128,27 @@ void agents_body(BodyFrame&) {
 
 void report_body(BodyFrame& frame) {
     ReportState& state = body_state<ReportState>(frame.dialog);
-    nlohmann::json value = nullptr;
     if (frame.dialog.name == "comments") {
+        // The sheet's comments, read again only after the workbook changed.
         auto doc = frame.app.engine->active_document();
-        value = sheet_comments_json(doc ? *doc : nullptr);
-    }
-    const std::optional<nlohmann::json>& payload = frame.dialog.name == "comments"
-                                                       ? std::optional<nlohmann::json>(value)
-                                                       : frame.dialog.payload;
-    if (!state.made || state.shown != payload) {
-        state.shown = payload;
-        state.lines = report_lines(payload ? *payload : nlohmann::json());
+        const bool same =
+            state.made && state.had_document == doc.has_value() &&
+            (!doc || (state.version.same((*doc)->workbook_ptr()) && state.document == (*doc)->id &&
+                      state.sheet == (*doc)->active_sheet()));
+        if (!same) {
+            state.lines = report_lines(sheet_comments_json(doc ? *doc : nullptr));
+            state.had_document = doc.has_value();
+            if (doc) {
+                state.version = (*doc)->workbook_ptr();
+                state.document = (*doc)->id;
+                state.sheet = (*doc)->active_sheet();
+            }
+            state.made = true;
+        }
+    } else if (!state.made) {
+        // The payload is the result the dialog opened with: its text is
+        // written once, not every frame.
+        state.lines = report_lines(frame.dialog.payload ? *frame.dialog.payload : nlohmann::json());
         state.made = true;
     }
     mono_lines(state.lines, "report");
