@@ -5,7 +5,9 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
@@ -143,35 +145,54 @@ std::string dialog_window_label(std::string_view shown_title) {
 }
 
 void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
+    // Labels share a column at most half the form wide (longer ones wrap),
+    // so a long label never squeezes the boxes; a note runs the whole width
+    // between the rows, wrapped.
+    const float avail = ImGui::GetContentRegionAvail().x;
+    float widest = 0;
+    for (const DialogField& field : dialog.form)
+        if (field.kind != Kind::Note && field.kind != Kind::Check)
+            widest =
+                std::max(widest, ImGui::CalcTextSize(std::string(tr(field.label, lang)).c_str()).x);
+    const float label_width = std::max(1.0f, std::min(widest, avail * 0.5f));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
-    if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
-        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+    bool focus_taken = false;
+    int part = 0;
+    for (std::size_t i = 0; i < dialog.form.size();) {
+        if (dialog.form[i].kind == Kind::Note) {
+            ImGui::PushTextWrapPos(0);
+            ImGui::TextUnformatted(std::string(tr(dialog.form[i].label, lang)).c_str());
+            ImGui::PopTextWrapPos();
+            ++i;
+            continue;
+        }
+        const std::string table_id = "form" + std::to_string(part++);
+        if (!ImGui::BeginTable(table_id.c_str(), 2, ImGuiTableFlags_SizingFixedFit)) {
+            while (i < dialog.form.size() && dialog.form[i].kind != Kind::Note) ++i;
+            continue;
+        }
+        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, label_width);
         ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
-        bool focus_taken = false;
-        for (const DialogField& field : dialog.form) {
+        for (; i < dialog.form.size() && dialog.form[i].kind != Kind::Note; ++i) {
+            const DialogField& field = dialog.form[i];
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             const bool first_box = takes_focus(field.kind) && !focus_taken;
             if (first_box) focus_taken = true;
             const bool focus_here =
                 first_box && dialog.select_all_pending && !ImGui::IsItemActive();
-            switch (field.kind) {
-                case Kind::Note:
-                    ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
-                    continue;
-                case Kind::Check: {
-                    bool on = dialog.values.value(field.key, false) == true;
-                    ImGui::TableNextColumn();
-                    if (ImGui::Checkbox(
-                            (std::string(tr(field.label, lang)) + "##" + field.key).c_str(), &on))
-                        dialog.set_field(field.key, on);
-                    continue;
-                }
-                default:
-                    break;
+            if (field.kind == Kind::Check) {
+                bool on = dialog.values.value(field.key, false) == true;
+                ImGui::TableNextColumn();
+                if (ImGui::Checkbox((std::string(tr(field.label, lang)) + "##" + field.key).c_str(),
+                                    &on))
+                    dialog.set_field(field.key, on);
+                continue;
             }
             ImGui::AlignTextToFramePadding();
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + label_width);
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
+            ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
                 if (choices == ChoiceLook::Radio)
