@@ -223,7 +223,8 @@ TEST_F(Forms, NotesNameTheSheetsAndTheLink) {
     EXPECT_EQ(form_notes(*open("moveSheet")), std::vector<std::string>{"Sheets: Sheet1, Sheet2"});
     EXPECT_EQ(form_notes(*open("unhideSheet", {{"sheets", {"B", "C"}}})),
               std::vector<std::string>{"Hidden: B, C"});
-    EXPECT_EQ(form_notes(*open("unhideSheet", {{"sheets", "B"}})), std::vector<std::string>{"Hidden: "});
+    EXPECT_EQ(form_notes(*open("unhideSheet", {{"sheets", "B"}})),
+              std::vector<std::string>{"Hidden: "});
     const auto link = open("openLink", {{"url", "https://example.org/x"}});
     ASSERT_EQ(form_notes(*link).size(), 1u);
     EXPECT_TRUE(form_notes(*link)[0].ends_with("trust the workbook.\n\nhttps://example.org/x"));
@@ -267,7 +268,7 @@ TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
               std::vector<std::string>{
                   "Ranges that stay editable when the sheet is protected:\nNo ranges yet."});
     EXPECT_EQ(form_keys(*d), (std::vector<std::string>{"", "action", "title", "range", "password",
-                                                  "newTitle", "removePassword"}));
+                                                       "newTitle", "removePassword"}));
     EXPECT_EQ(d->values, (Json{{"action", "add"}, {"range", "B2"}}));
     EXPECT_EQ(d->form[4].kind, DialogField::Kind::Password);
 
