@@ -9,8 +9,9 @@
 // BM_FormFrame: one frame of Protect Sheet's 13 rows and its OK and Cancel
 // row. Items: frames.
 //
-// BM_JournalFrame: one frame of the action journal over 100,000 entries
-// (only the rows in view are built). Items: frames.
+// BM_JournalFrame/N: one frame of the action journal over N entries (1,000
+// and 100,000; only the rows in view are built); counter frame_heap_bytes,
+// which must not grow with N. Items: frames.
 //
 // BM_TaskPaneFrame/{watch,selection,comments1k,comments10k}: one frame of
 // the task pane beside the grid over 1,000 watched cells, 1,000 objects,
@@ -142,16 +143,6 @@ void BM_FormFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FormFrame);
 
-void BM_JournalFrame(benchmark::State& state) {
-    Headless h;
-    for (int i = 0; i < 100000; ++i)
-        h.app.engine->journal.add("cell.set", JsonValue(Json{{"cell", "A1"}, {"input", i}}), 0);
-    h.app.open_dialog_by_name("journal", {});
-    for (auto _ : state) h.frame([&] { dialogs::info_dialog_window(h.app, h.context); });
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_JournalFrame);
-
 void run(Headless& h, const std::string& id, Json params) {
     auto r = engine::run_command_text(*h.app.engine, id, std::move(params));
     if (!r) throw std::runtime_error(id + ": " + r.error());
@@ -278,6 +269,15 @@ void window_frames(benchmark::State& state, Headless& h) {
         static_cast<double>(after - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_JournalFrame(benchmark::State& state) {
+    Headless h;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        h.app.engine->journal.add("cell.set", JsonValue(Json{{"cell", "A1"}, {"input", i}}), 0);
+    h.app.open_dialog_by_name("journal", {});
+    window_frames(state, h);
+}
+BENCHMARK(BM_JournalFrame)->Arg(1000)->Arg(100000);
 
 void BM_FindAllFrame(benchmark::State& state) {
     Headless h;
