@@ -17,18 +17,6 @@ namespace calvix::ui::paper_view {
 
 namespace {
 
-const std::string& stored_text(const model::PrintSettings& s, HeaderFooterKind kind, bool footer) {
-    switch (kind) {
-        case HeaderFooterKind::Even:
-            return footer ? s.even_footer : s.even_header;
-        case HeaderFooterKind::First:
-            return footer ? s.first_footer : s.first_header;
-        case HeaderFooterKind::Default:
-            break;
-    }
-    return footer ? s.footer : s.header;
-}
-
 // Leaves the "Header & Footer" tab for the one the editor came from.
 void restore_tab(App& app, const HeaderFooterEditor& editor) {
     if (app.ui_state.ribbon_tab == kHeaderFooterTab) app.ui_state.ribbon_tab = editor.previous_tab;
@@ -54,6 +42,19 @@ const model::Sheet* document_sheet(const App& app, std::size_t sheet) {
 PaperViewState& paper_view_state(toolkit::Context& context) {
     return *context.memory().get_or_insert_shared<PaperViewState>(
         toolkit::id_of("calvix.paper_view"), [] { return std::make_shared<PaperViewState>(); });
+}
+
+const std::string& header_footer_text(const model::PrintSettings& s, HeaderFooterKind kind,
+                                      bool footer) noexcept {
+    switch (kind) {
+        case HeaderFooterKind::Even:
+            return footer ? s.even_footer : s.even_header;
+        case HeaderFooterKind::First:
+            return footer ? s.first_footer : s.first_header;
+        case HeaderFooterKind::Default:
+            break;
+    }
+    return footer ? s.footer : s.header;
 }
 
 std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept {
@@ -104,7 +105,8 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         kind = HeaderFooterKind::First;
 
     HeaderFooterEditor e;
-    const HeaderFooterSections stored = split_header_footer(stored_text(print, kind, footer));
+    const HeaderFooterSections stored =
+        split_header_footer(header_footer_text(print, kind, footer));
     for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_display_codes(stored[i]);
     e.opened_sections = e.sections;
     e.previous_tab =

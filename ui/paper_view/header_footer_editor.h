@@ -64,6 +64,10 @@ struct PaperViewState {
 // The state of a toolkit context, under "calvix.paper_view".
 PaperViewState& paper_view_state(toolkit::Context& context);
 
+// The stored text of a kind's header (footer).
+const std::string& header_footer_text(const model::PrintSettings& settings, HeaderFooterKind kind,
+                                      bool footer) noexcept;
+
 // The "pageLayout.headerFooter" key of a band of a kind: "header",
 // "evenHeader", "firstHeader", "footer", …
 std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept;
