@@ -135,6 +135,7 @@ TEST(PageLayoutView, TheEditorOpensOnAClickTakesTypingAndCommits) {
     ASSERT_TRUE(editor.has_value());
     EXPECT_EQ(editor->sections[1], "Hello!");
     EXPECT_EQ(editor->caret, 6u);
+    EXPECT_FALSE(f.app.cell_edit) << "the typing went to the grid as well";
     // Nothing reaches the sheet before the commit; a click on a cell commits.
     EXPECT_EQ(f.sheet().print->header, "&LLeft&CHello");
     const ScreenRect e10 = cell_screen_rect(f.geometry(), f.sheet(), 9, 4);
@@ -195,6 +196,54 @@ TEST(PageLayoutView, CellsOnTheFirst96PagesAndEmptyPagesWashed) {
     EXPECT_EQ(corner(quadrants[150]), 0xFFFFFFu);
     // The gap between pages is the view's background.
     EXPECT_EQ(rgb_at(draw, ImVec2(quadrants[0].rect.x0 - 10, 40)), kViewBackground);
+}
+
+// First, even and default headers by page number: pages are numbered down
+// the page column. Each text stands in its own section so the ink tells
+// which one a page printed.
+TEST(PageLayoutView, EachPagePrintsTheHeaderOfItsKind) {
+    PageFixture f;
+    f.run("view.zoom", Json{{"percent", 30}});
+    f.run("cell.set", Json{{"cell", "A1"}, {"value", 1}});
+    f.run("cell.set", Json{{"cell", "A120"}, {"value", 1}});
+    f.run("pageLayout.headerFooter", Json{{"header", "&CPlain"},
+                                          {"firstHeader", "&LFirst"},
+                                          {"evenHeader", "&REven"},
+                                          {"differentFirst", true},
+                                          {"differentOddEven", true}});
+    f.frames(2);
+    const paper_view::PageView v = page_view_of(f.geometry());
+    ASSERT_GE(f.pages().row_pages.size(), 3u);
+    const char* const shown[] = {"left", "right", "centre"};
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        const auto s = paper_view::header_footer_section_rects(v, f.pages(), r, 0, false);
+        ASSERT_LT(s[0].y1, f.geometry().cells.y1) << "page " << r + 1 << " must be in view";
+        const bool ink[] = {f.has_ink(s[0]), f.has_ink(s[2]), f.has_ink(s[1])};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ink[i], i == static_cast<int>(r)) << "page " << r + 1 << ", " << shown[i];
+    }
+}
+
+// A two-line footer stands on the footer margin line: its last line ends
+// there, its first starts two line heights above it.
+TEST(PageLayoutView, AFooterOfTwoLinesStandsOnTheFooterMarginLine) {
+    PageFixture f;
+    f.run("view.zoom", Json{{"percent", 50}});
+    f.run("pageLayout.headerFooter", Json{{"footer", "&CHigh\nLow"}});
+    f.frames(2);
+    const paper_view::PageView v = page_view_of(f.geometry());
+    const paper_view::SheetRect page = paper_view::page_rect(f.pages(), 0, 0);
+    const float line = v.screen_y(page.y1 - f.pages().margins[engine::kMarginFooter]);
+    const float size = std::clamp(10 * 96 / 72.0f * f.pages().hf_font_scale * v.zoom, 4.0f, 120.0f);
+    const auto s = f.sections(true);
+    ASSERT_LT(s[1].y1, f.geometry().cells.y1);
+    const auto ink_between = [&](float y0, float y1) {
+        return f.has_ink(ScreenRect{s[1].x0, y0, s[1].x1, y1});
+    };
+    EXPECT_TRUE(ink_between(line - 2 * size * 1.2f, line - size * 1.2f));
+    EXPECT_TRUE(ink_between(line - size * 1.2f, line + 1));
+    EXPECT_FALSE(ink_between(line + 1, s[1].y1 + 3));
+    EXPECT_FALSE(ink_between(s[1].y0 - 3, line - 2 * size * 1.2f - 1));
 }
 
 }  // namespace
