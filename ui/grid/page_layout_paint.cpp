@@ -17,6 +17,7 @@
 #include "ui/grid/quadrant.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/paper_view/rulers.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/bar_text.h"
 
@@ -53,14 +54,6 @@ void visit_pages(const PageView& v, const engine::PageLayoutGeometry& g, Visit v
             if (!page.meets(v.cells)) continue;
             visit(r, c, page);
         }
-}
-
-// Each channel, alpha included, times `f`, rounded half up.
-theme::Color scaled(theme::Color c, float f) noexcept {
-    const auto ch = [f](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f));
-    };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
 void push_clip(ImDrawList& painter, const ScreenRect& r) {
@@ -147,7 +140,7 @@ std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDra
     painter.AddRectFilled(rect_min(g.cells), rect_max(g.cells), palette.line_soft.packed());
     const theme::Color paper = palette.white;
     const theme::Color shadow{0, 0, 0, static_cast<std::uint8_t>(palette.dark ? 90 : 40)};
-    const theme::Color wash = scaled(paper, 0.75f);
+    const theme::Color wash = paper_view::scaled(paper, 0.75f);
     const float hint_size = std::clamp(g.zoom * 14 / 0.8f, 8.0f, 22.0f);
     const std::string_view hint = tr("Click to add data", app.ui_state.language);
 

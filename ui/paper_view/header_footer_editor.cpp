@@ -22,16 +22,6 @@ void restore_tab(App& app, const HeaderFooterEditor& editor) {
     if (app.ui_state.ribbon_tab == kHeaderFooterTab) app.ui_state.ribbon_tab = editor.previous_tab;
 }
 
-// The byte offset of character `chars` in `text` (its end when beyond).
-std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept {
-    std::size_t i = 0;
-    for (std::size_t seen = 0; i < text.size() && seen < chars; ++seen) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
-
 const model::Sheet* document_sheet(const App& app, std::size_t sheet) {
     auto doc = app.engine->active_document();
     return doc ? (*doc)->workbook().find_sheet(sheet) : nullptr;
@@ -67,6 +57,15 @@ std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept 
             break;
     }
     return footer ? "footer" : "header";
+}
+
+std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept {
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < text.size() && seen < chars; ++seen) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
 }
 
 std::size_t character_count(std::string_view text) noexcept {

@@ -102,6 +102,10 @@ void set_header_footer_option(App& app, PaperViewState& state, const PageGeometr
 // the keyboard focus back after it.
 void insert_header_footer_code(PaperViewState& state, std::string_view code);
 
+// The byte offset of character `chars` of a UTF-8 text (its end when
+// beyond).
+std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept;
+
 // The number of characters (Unicode scalar values) of a UTF-8 text.
 std::size_t character_count(std::string_view text) noexcept;
 

@@ -67,11 +67,7 @@ int caret_callback(ImGuiInputTextCallbackData* data) {
     auto& x = *static_cast<CaretExchange*>(data->UserData);
     if (x.put) {
         const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
-        std::size_t at = 0;
-        for (std::size_t seen = 0; at < text.size() && seen < *x.put; ++seen) {
-            ++at;
-            while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-        }
+        const std::size_t at = byte_offset(text, *x.put);
         data->CursorPos = data->SelectionStart = data->SelectionEnd = static_cast<int>(at);
         x.put.reset();
     }

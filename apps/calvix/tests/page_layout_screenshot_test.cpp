@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "apps/calvix/tests/control_program.h"
+#include "apps/calvix/tests/grid_screenshots.h"
 #include "core/cell_ref.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -60,7 +60,7 @@ model::Workbook fixture_workbook() {
     return doc.workbook();
 }
 
-class PageViewScreenshots : public ControlProgram {
+class PageViewScreenshots : public GridScreenshotProgram {
   protected:
     void SetUp() override {
         make_home();
@@ -74,30 +74,7 @@ class PageViewScreenshots : public ControlProgram {
             ASSERT_TRUE(saved.has_value()) << saved.error();
         }
         workbook_ = fixture_workbook();
-        start({fixture.string()});
-        if (IsSkipped() || HasFatalFailure()) return;
-        agent_ = connect();
-        ASSERT_TRUE(agent_) << slurp(out_);
-    }
-
-    Json run(const std::string& command, Json params = Json::object()) {
-        const Json reply =
-            agent_->request("command", {{"command", command}, {"params", std::move(params)}});
-        EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump();
-        return reply;
-    }
-
-    // A screenshot, and the grid rectangle and scroll offset it was drawn at.
-    void shoot() {
-        const Json reply = screenshot_base64(*agent_, shot_);
-        ASSERT_EQ(reply.value("ok", false), true) << reply.dump().substr(0, 300);
-        const Json state = agent_->request("ui.inspect")["result"];
-        ASSERT_TRUE(state["grid"].is_array()) << state.dump();
-        const Json& g = state["grid"];
-        grid_ =
-            ScreenRect{g[0].get<float>(), g[1].get<float>(), g[0].get<float>() + g[2].get<float>(),
-                       g[1].get<float>() + g[3].get<float>()};
-        scroll_ = ImVec2(state["scroll"][0].get<float>(), state["scroll"][1].get<float>());
+        start_with(fixture);
     }
 
     // The page layout geometry of the last screenshot.
@@ -119,11 +96,7 @@ class PageViewScreenshots : public ControlProgram {
 
     unsigned at(float x, float y) { return pixel(shot_, x, y); }
 
-    std::unique_ptr<Agent> agent_;
     model::Workbook workbook_;
-    Image shot_;
-    ScreenRect grid_;
-    ImVec2 scroll_{0, 0};
 };
 
 TEST_F(PageViewScreenshots, ThePageLayoutViewShowsComposedPages) {
