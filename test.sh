@@ -10,7 +10,9 @@
 #      (scripts/xlsx_lo_roundtrip.sh, one suite) and the pivot statistics
 #      checked against Calc's (scripts/pivot_lo_check.sh, one suite), the
 #      totals and sums of a workbook made by the table commands recomputed
-#      by Calc (scripts/table_lo_check.sh, one suite), the
+#      by Calc (scripts/table_lo_check.sh, one suite), the plain formulas
+#      of a file Calc writes computed to the values it caches
+#      (scripts/plain_formula_lo_check.sh, one suite), the
 #      import of the .ods files Calc writes from the same set
 #      (scripts/legacy_lo_import.sh, one suite), the check of the Data
 #      Analysis tools against SciPy and statsmodels
@@ -151,6 +153,7 @@ if [[ $built -eq 0 ]]; then
     if scripts/xlsx_lo_roundtrip.sh build --commands; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     if scripts/pivot_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     if scripts/table_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if scripts/plain_formula_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 stage_begin "LibreOffice import"

@@ -90,6 +90,7 @@ Expr rewrite(Expr tree, RewriteFn fn) {
             built = builder.rebuild(n, kids);
             shown = builder.node(built);
         }
+        ctx.original_ = n;
         const std::optional<NodeId> answer = fn(ctx, shown);
         result[id] = answer ? *answer : built;
     }

@@ -62,6 +62,10 @@ class RewriteContext {
     // descendants; a node still in the original tree is copied over (once),
     // and so is a node of any other tree.
     NodeId take(Node n);
+    // The node of the tree being rewritten that the callback stands for, as
+    // it was before its children were rewritten: marks kept by node id find
+    // their node even when the shown node is a rebuilt copy.
+    Node original() const noexcept { return original_; }
 
   private:
     friend Expr rewrite(Expr tree, FunctionRef<std::optional<NodeId>(RewriteContext&, Node)> fn);
@@ -74,6 +78,7 @@ class RewriteContext {
     ExprBuilder& builder_;
     const detail::Store* source_;
     std::vector<NodeId> copies_;  // original id -> its copy in the builder
+    Node original_;
 };
 
 // The callback of `rewrite`: given a node whose children have already been

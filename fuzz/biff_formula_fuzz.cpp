@@ -9,7 +9,7 @@
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/workbook.h"
-#include "xlsx/write/array_use.h"
+#include "xlsx/array_use/array_use.h"
 #include "xlsx/xls/formula/biff_formula.h"
 
 namespace {

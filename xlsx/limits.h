@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kMiB = 1024 * 1024;
 
 // ---- The package ----
 
-// One part unpacks to at most 512 MiB (worksheets included), and the whole
+// One part unpacks to at most 512 MiB (worksheets past it as below), and the whole
 // package to at most 1 GiB; at most this many entries are read. The message
 // that refuses an oversized part names this limit.
 inline constexpr std::uint64_t kMaxPartBytes = 512 * kMiB;
@@ -24,6 +24,10 @@ inline constexpr std::uint64_t kMaxPackageBytes = 1024 * kMiB;
 inline constexpr std::size_t kMaxPackageEntries = 200000;
 static_assert(kMaxPartBytes <= kMaxPackageBytes, "a part is a piece of its package");
 static_assert(kMaxPartBytes % kMiB == 0, "the refusal message speaks in whole MB");
+// A worksheet part is the one part allowed past kMaxPartBytes (real files
+// of ten million cells reach it): past it, the part may inflate to at most
+// this many times its packed size, within the package's budget.
+inline constexpr std::uint64_t kMaxSheetInflateRatio = 100;
 // The most reserved ahead of one part's read, whatever size it declares.
 inline constexpr std::uint64_t kPartReserveCap = 16 * kMiB;
 // The limit of the package-level parts the pass-through reads.

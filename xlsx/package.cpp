@@ -42,7 +42,30 @@ bool Package::has_part(std::string_view name) const {
 
 std::expected<bool, XlsxError> Package::stream_part(std::string_view name, std::uint64_t limit,
                                                     FunctionRef<bool(std::string_view)> consume) {
-    const std::uint64_t effective = std::min(limit, limits_.max_part_bytes);
+    return stream_within(name, std::min(limit, limits_.max_part_bytes), consume);
+}
+
+std::expected<bool, XlsxError> Package::stream_sheet_part(
+    std::string_view name, FunctionRef<bool(std::string_view)> consume) {
+    const auto index = entry_of(name);
+    if (!index) return false;
+    // Past the one-part limit, a worksheet may inflate only so far beyond its
+    // packed size: real markup packs about ten to one, a crafted part
+    // thousands to one. The package's budget bounds it in any case.
+    const std::uint64_t packed = archive_.entry(*index).compressed_size;
+    const std::uint64_t by_ratio =
+        packed > limits_.max_package_bytes /
+                     std::max<std::uint64_t>(limits_.max_sheet_inflate_ratio, 1)
+            ? limits_.max_package_bytes
+            : packed * limits_.max_sheet_inflate_ratio;
+    const std::uint64_t effective =
+        std::min(limits_.max_package_bytes, std::max(limits_.max_part_bytes, by_ratio));
+    return stream_within(name, effective, consume);
+}
+
+std::expected<bool, XlsxError> Package::stream_within(std::string_view name,
+                                                      std::uint64_t effective,
+                                                      FunctionRef<bool(std::string_view)> consume) {
     const auto index = entry_of(name);
     if (!index) return false;
     auto stream = archive_.stream(*index);

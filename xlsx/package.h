@@ -29,6 +29,9 @@ struct PackageLimits {
     std::uint64_t max_part_bytes = kMaxPartBytes;
     std::uint64_t max_package_bytes = kMaxPackageBytes;
     std::uint64_t reserve_cap = kPartReserveCap;  // the most reserved ahead of a read
+    // How many times its packed size a worksheet part may inflate to once it
+    // is past `max_part_bytes`.
+    std::uint64_t max_sheet_inflate_ratio = kMaxSheetInflateRatio;
 };
 
 class Package {
@@ -46,6 +49,12 @@ class Package {
     // no such part.
     [[nodiscard]] std::expected<bool, XlsxError> stream_part(
         std::string_view name, std::uint64_t limit, FunctionRef<bool(std::string_view)> consume);
+    // A worksheet part, streamed as stream_part does but not held to the
+    // one-part limit: the cells it streams are bounded by the grid, and its
+    // bytes by the package's budget and, past the one-part limit, by
+    // `max_sheet_inflate_ratio`.
+    [[nodiscard]] std::expected<bool, XlsxError> stream_sheet_part(
+        std::string_view name, FunctionRef<bool(std::string_view)> consume);
     bool has_part(std::string_view name) const;
     // The part parsed as an element tree; none when absent.
     [[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(
@@ -58,6 +67,9 @@ class Package {
     std::uint64_t used() const { return used_; }
 
   private:
+    std::expected<bool, XlsxError> stream_within(std::string_view name, std::uint64_t effective,
+                                                 FunctionRef<bool(std::string_view)> consume);
+
     ZipArchive archive_;
     PackageLimits limits_;
     std::unordered_map<std::string, std::size_t> index_;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/cell_pictures.h"
 #include "xlsx/content_types.h"
 #include "xlsx/doc_parts.h"
@@ -234,6 +235,9 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
     workbook.kept_parts = read_workbook_extras(types, ctx, part->name, root, *positions);
     workbook.styles.write() = std::move(ctx.styles);
     workbook.phonetics.write() = std::move(ctx.phonetics);
+    // A plain formula of the file keeps the single-cell meaning its program
+    // gave it; names and tables are read by now.
+    apply_implied_intersections(workbook);
     workbook.respell_lambda_calls();
     return XlsxReadResult{std::move(workbook), std::move(ctx.notes)};
 }

@@ -39,8 +39,8 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
     // its bytes nor its rows are ever held whole. An error of the inflation
     // itself is an error reading the part, not damage in its XML.
     XmlStreamParser parser(names, sink);
-    auto read = ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,
-                                        [&](std::string_view piece) { return parser.feed(piece); });
+    auto read = ctx.package.stream_sheet_part(
+        part_name, [&](std::string_view piece) { return parser.feed(piece); });
     if (!read) return std::unexpected(std::move(read.error()));
     auto root = parser.finish();
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";

@@ -129,6 +129,7 @@ std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
         std::uint64_t at;
         std::uint64_t local;
         std::uint64_t size;
+        std::uint64_t packed;
     };
     std::vector<Record> visited;
     const std::uint64_t cd_end = end->cd_offset + end->cd_size;
@@ -149,16 +150,24 @@ std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
             if (!apply_zip64_extra(extra, e, local, e.uncompressed_size == 0xFFFFFFFF,
                                    e.compressed_size == 0xFFFFFFFF, local == 0xFFFFFFFF))
                 return std::nullopt;
-            visited.push_back({at, local, e.uncompressed_size});
+            visited.push_back({at, local, e.uncompressed_size, e.compressed_size});
         }
         at += kCentralSize + name_len + extra_len + comment_len;
     }
     for (const Record& r : visited) {
         // An entry without a readable local header is passed over.
         if (!fits(r.local, kLocalSize, b.size()) || u32(b, r.local) != kLocalSignature) continue;
-        if (r.size > kMaxPartBytes)
-            return OversizedEntry{std::string(b.substr(r.at + kCentralSize, u16(b, r.at + 28))),
-                                  r.size};
+        const std::string_view name = b.substr(r.at + kCentralSize, u16(b, r.at + 28));
+        // A worksheet may reach the package's budget within its inflation
+        // ratio; every other part stops at the one-part limit.
+        std::uint64_t limit = kMaxPartBytes;
+        if (name.find("worksheets/") != std::string_view::npos) {
+            const std::uint64_t by_ratio = r.packed > kMaxPackageBytes / kMaxSheetInflateRatio
+                                               ? kMaxPackageBytes
+                                               : r.packed * kMaxSheetInflateRatio;
+            limit = std::min(kMaxPackageBytes, std::max(kMaxPartBytes, by_ratio));
+        }
+        if (r.size > limit) return OversizedEntry{std::string(name), r.size, limit};
     }
     return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
@@ -84,7 +85,9 @@ class ZipArchive {
     std::vector<ZipEntry> entries_;
 };
 
-// An entry whose declared uncompressed size is above kMaxPartBytes, among the
+// An entry whose declared uncompressed size is above its limit (kMaxPartBytes;
+// for a worksheet, what its packed size allows within the package's budget),
+// among the
 // first kMaxPackageEntries entries in central-directory order, for the message that explains
 // why a package was refused; entries whose local header is missing or bad
 // are passed over, and archives that do not open give none. Reads only the
@@ -92,6 +95,7 @@ class ZipArchive {
 struct OversizedEntry {
     std::string name;
     std::uint64_t size = 0;
+    std::uint64_t limit = kMaxPartBytes;  // the limit it is over
 
     friend bool operator==(const OversizedEntry&, const OversizedEntry&) = default;
 };

@@ -17,7 +17,7 @@ namespace calvix::engine {
 namespace {
 
 constexpr char32_t kEscapeMark = 0xFDD0;
-constexpr std::string_view kChunkComment = "Calvix data";
+constexpr std::string_view kChunkComment = "Tessary data";
 
 bool is_escaped(char32_t cp) noexcept {
     if (cp == kEscapeMark || cp == 0xFFFE || cp == 0xFFFF) return true;

@@ -253,6 +253,24 @@ TEST_F(MacroRuns, TheDryRunSettlesOutputConflicts) {
     EXPECT_EQ(text(0, 4), "1");
 }
 
+// A workbook opened from a file brought its macros with it: their steps run
+// only once the user approves, and the check says so instead of trying them.
+TEST_F(MacroRuns, AMacroOfAWorkbookOpenedFromAFileNeedsApproval) {
+    save({{"name", "Fill"}, {"steps", {set_cell("E1", 5)}}});
+    test::active(engine).from_file = true;
+    const auto refused = run("macro.run", {{"name", "Fill"}});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().text().find("came with a workbook you opened"), std::string::npos)
+        << refused.error().text();
+    EXPECT_EQ(text(0, 4), "");
+    const auto report = run("macro.check", {{"name", "Fill"}});
+    ASSERT_TRUE(report) << report.error().text();
+    EXPECT_EQ((*report)["needsApproval"], Json::array({"came with a workbook you opened"}));
+    auto approved = run("macro.run", {{"name", "Fill"}, {"approve", true}});
+    ASSERT_TRUE(approved) << approved.error().text();
+    EXPECT_EQ(text(0, 4), "5");
+}
+
 TEST_F(MacroRuns, TheDryRunStopsBeforeAFileStepAndWritesNoFile) {
     const auto path = std::filesystem::temp_directory_path() / "tessary_macro_dry.csv";
     std::filesystem::remove(path);

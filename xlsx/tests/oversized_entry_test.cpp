@@ -39,6 +39,27 @@ TEST(OversizedZipEntry, LimitIsAboveFiveHundredTwelveMiB) {
               (OversizedEntry{"a", limit + 1}));
 }
 
+// A worksheet may reach the package's budget when its packed size allows:
+// only past that is it named.
+TEST(OversizedZipEntry, AWorksheetIsOverOnlyPastWhatItsPackedSizeAllows) {
+    const std::uint32_t gib = 1024u * 1024 * 1024;
+    // Stored, so 8 MiB packed: it may inflate a hundredfold, to 800 MiB.
+    const std::string packed(8u << 20, 'p');
+    const auto sheet = [](std::string data, std::uint32_t size) {
+        return testing::build_zip(
+            {TestEntry("xl/worksheets/sheet1.xml", std::move(data), false, size)});
+    };
+    EXPECT_EQ(find_oversized_zip_entry(sheet(packed, k600MB)), std::nullopt);
+    // One packed byte may not claim 600 MB.
+    EXPECT_EQ(find_oversized_zip_entry(sheet("x", k600MB)),
+              (OversizedEntry{"xl/worksheets/sheet1.xml", k600MB}));
+    EXPECT_EQ(find_oversized_zip_entry(sheet(packed, gib + 1)),
+              (OversizedEntry{"xl/worksheets/sheet1.xml", gib + 1, 100 * (8u << 20)}));
+    EXPECT_EQ(find_oversized_zip_entry(
+                  testing::build_zip({TestEntry("xl/styles.xml", "x", false, k600MB)})),
+              (OversizedEntry{"xl/styles.xml", k600MB}));
+}
+
 TEST(OversizedZipEntry, BadLocalHeadersAreSkippedAndDamagedArchivesGiveNone) {
     std::string bytes = testing::build_zip(
         {TestEntry("first", "x", false, k600MB), TestEntry("second", "y", false, k600MB + 1)});

@@ -241,7 +241,10 @@ TEST(ReadPackage, VbaProjectKeptAsBytes) {
 TEST(ReadPackage, SizeLimitsEndTheRead) {
     PackageParts def;
     def.sheets = {{"S", worksheet_xml(std::string(5000, ' '))}};
-    EXPECT_EQ(read_error(build_package(def), PackageLimits{.max_part_bytes = 4000}).kind,
+    // A worksheet past the part limit is held to its inflation ratio.
+    EXPECT_EQ(read_error(build_package(def),
+                         PackageLimits{.max_part_bytes = 4000, .max_sheet_inflate_ratio = 1})
+                  .kind,
               XlsxError::Kind::TooLarge);
     PackageParts sst;
     sst.shared_strings = "<sst>" + std::string(5000, ' ') + "</sst>";

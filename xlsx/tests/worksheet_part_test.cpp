@@ -219,7 +219,7 @@ TEST(WorksheetPart, ErrorsAndNotes) {
     XlsxReadContext ctx =
         testing::context_of({{"s.xml", sheet_xml("<row r='0'/><row><c r='XFE1'/></row>")},
                              {"big.xml", std::string(200, ' ')}},
-                            PackageLimits{.max_part_bytes = 150});
+                            PackageLimits{.max_part_bytes = 150, .max_sheet_inflate_ratio = 1});
     auto missing = read_worksheet_part(ctx, "gone.xml", "S");
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), XlsxError::invalid("missing part gone.xml"));

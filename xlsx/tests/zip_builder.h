@@ -30,6 +30,10 @@ struct TestEntry {
     std::optional<std::uint32_t> declared_size;  // forged uncompressed size
     std::optional<std::uint32_t> crc;            // forged CRC-32
     std::optional<std::size_t> share_data_of;    // point at an earlier entry's local header
+    // `data` is already raw DEFLATE (with `declared_size` and `crc` those of
+    // the inflated bytes): parts too large to build whole are packed by the
+    // caller piece by piece.
+    bool packed = false;
 };
 
 inline void put16(std::string& out, std::uint32_t v) {
@@ -65,7 +69,7 @@ inline std::string build_zip(const std::vector<TestEntry>& entries) {
     std::string central;
     std::vector<std::uint32_t> offsets;
     for (const TestEntry& e : entries) {
-        const std::string payload = e.deflate ? deflate_raw(e.data) : e.data;
+        const std::string payload = e.deflate && !e.packed ? deflate_raw(e.data) : e.data;
         const std::uint32_t crc = e.crc.value_or(static_cast<std::uint32_t>(crc32(
             0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()))));
         const std::uint32_t size =

@@ -3,18 +3,123 @@
 // "new", then the name), like xlsx_dump --generate, and text_to_columns.csv
 // (the lines the text-to-columns workbook splits). A failed command step is
 // printed to stderr and makes the exit code 1; a failed write gives 2.
+//
+// command_workbooks --cached-values FILE: opens an xlsx file through
+// "file.open", which recalculates, and compares every formula cell with the
+// value the file caches for it (numbers to 15 significant digits). Prints one
+// line per difference and a count; exit 0 when all agree, 1 on a
+// difference, 2 when the file cannot be read or holds no formula.
+//
+// command_workbooks --edit IN OUT [CELL TEXT]...: opens IN through
+// "file.open", enters each TEXT into its CELL through "cell.set" as a user
+// would, and saves OUT through "file.save". Exit 0, or 2 on any failure.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "engine/files/file_format.h"
+#include "model/cells/formula.h"
+#include "xlsx/read_package.h"
 #include "xlsx/tools/command_workbooks.h"
+#include "xlsx/write/register_xlsx_files.h"
 #include "xlsx/write/xlsx_package_writer.h"
 
+namespace {
+
+using calvix::Value;
+using calvix::ValueKind;
+
+std::string shown(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Number: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.15g", v.as_number());
+            return buf;
+        }
+        case ValueKind::Text:
+            return "\"" + std::string(v.as_text()) + "\"";
+        case ValueKind::Bool:
+            return v.as_bool() ? "TRUE" : "FALSE";
+        case ValueKind::Error:
+            return std::string(calvix::error_literal(v.as_error()));
+        default:
+            return "(empty)";
+    }
+}
+
+int check_cached_values(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto cached = calvix::xlsx::read_xlsx_package(bytes.str());
+    if (!cached) {
+        std::fprintf(stderr, "%s: %s\n", path, cached.error().display().c_str());
+        return 2;
+    }
+    calvix::xlsx::register_xlsx_files();
+    calvix::engine::Engine engine;
+    auto opened = calvix::engine::run_command(engine, "file.open", {{"path", path}});
+    if (!opened) {
+        std::fprintf(stderr, "%s: %s\n", path, opened.error().text().c_str());
+        return 2;
+    }
+    const calvix::model::Workbook& computed = (*engine.active_document())->workbook();
+    const calvix::model::Workbook& file = cached->workbook;
+    std::size_t formulas = 0;
+    std::size_t differences = 0;
+    for (std::size_t s = 0; s < file.sheets.size() && s < computed.sheets.size(); ++s) {
+        const calvix::model::Sheet& sheet = file.sheet(s);
+        constexpr std::uint32_t kAll = 0xFFFFFFFFu;
+        for (const calvix::model::StoredCell stored :
+             sheet.cells().range_iter(calvix::RangeRef{{0, 0}, {kAll, kAll}})) {
+            if (!stored.cell.formula) continue;
+            ++formulas;
+            const std::string want = shown(sheet.value_at(stored.row, stored.col));
+            const std::string got = shown(computed.sheet(s).value_at(stored.row, stored.col));
+            if (want == got) continue;
+            ++differences;
+            std::printf("%s!%s\tcached %s\tcomputed %s\n", sheet.name.c_str(),
+                        calvix::CellRef{stored.row, stored.col}.to_a1().c_str(), want.c_str(),
+                        got.c_str());
+        }
+    }
+    std::printf("%zu formulas, %zu differences\n", formulas, differences);
+    if (formulas == 0) return 2;
+    return differences == 0 ? 0 : 1;
+}
+
+int edit_and_save(int argc, char** argv) {
+    calvix::xlsx::register_xlsx_files();
+    calvix::engine::Engine engine;
+    const auto step = [&](std::string_view id, const nlohmann::json& params) {
+        auto r = calvix::engine::run_command(engine, id, params);
+        if (!r) std::fprintf(stderr, "%s: %s\n", std::string(id).c_str(), r.error().text().c_str());
+        return r.has_value();
+    };
+    if (!step("file.open", {{"path", argv[2]}})) return 2;
+    for (int i = 4; i + 1 < argc; i += 2)
+        if (!step("cell.set", {{"cell", argv[i]}, {"value", argv[i + 1]}})) return 2;
+    return step("file.save", {{"path", argv[3]}}) ? 0 : 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--cached-values")
+        return check_cached_values(argv[2]);
+    if (argc >= 4 && argc % 2 == 0 && std::string_view(argv[1]) == "--edit")
+        return edit_and_save(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: command_workbooks DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: command_workbooks DIR | --cached-values FILE | --edit IN OUT [CELL TEXT]...\n");
         return 2;
     }
     std::error_code error;

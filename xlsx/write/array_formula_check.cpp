@@ -1,8 +1,8 @@
 // xlsx/write/array_formula_check.cpp — the entry of the array-use analysis
-// for the worksheet writer, and the INDEX position test.
+// for the worksheet writer.
 #include "xlsx/write/array_formula_check.h"
 
-#include "xlsx/write/array_use.h"
+#include "xlsx/array_use/array_use.h"
 
 namespace calvix::xlsx {
 
@@ -31,14 +31,6 @@ bool needs_array_formula(const model::Workbook& workbook, std::size_t sheet, std
     ArrayUseContext context{workbook, row, col, {}, kArrayUseVisitBudget};
     const ArrayUse use = analyze_array_use(context, tree->root(), sheet, false, 0);
     return use.multi_valued || use.lifted || holds_implicit_intersection(*tree);
-}
-
-bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept {
-    if (argument.kind() == formula::ExprKind::Number) return argument.number() >= 1;
-    if (argument.kind() == formula::ExprKind::Func &&
-        (argument.name() == "MATCH" || argument.name() == "XMATCH"))
-        return multi == 0;
-    return false;
 }
 
 }  // namespace calvix::xlsx

@@ -18,9 +18,4 @@ namespace calvix::xlsx {
 bool needs_array_formula(const model::Workbook& workbook, std::size_t sheet, std::uint32_t row,
                          std::uint32_t col, const model::Formula& formula);
 
-// Whether an INDEX position argument selects one row or column: a number of
-// at least 1, or a MATCH or XMATCH that is single-valued (`multi` 0; 1 is
-// multi-valued, 2 not analysed).
-bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept;
-
 }  // namespace calvix::xlsx

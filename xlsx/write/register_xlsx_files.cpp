@@ -43,7 +43,7 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
                               const XlsxError& error) {
     const std::optional<OversizedEntry> part = find_oversized_zip_entry(bytes);
     if (!part) return "We can't open '" + std::string(source) + "': " + error.display();
-    constexpr std::uint64_t kLimitMb = kMaxPartBytes >> 20;
+    const std::uint64_t kLimitMb = part->limit >> 20;
     const std::uint64_t mb = part->size >> 20;
     const std::string size = mb == kLimitMb ? "more than " + std::to_string(kLimitMb) + " MB"
                                             : std::to_string(mb) + " MB";

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/sheet_head_xml.h"
@@ -271,6 +272,9 @@ class SheetDataWriter {
         // without dynamic arrays compute the same value.
         std::optional<RangeRef> array_range;
         bool dynamic = false;
+        // A formula whose @ are all ones a plain formula implies is written
+        // plain and without them, as the program that made it wrote it.
+        std::optional<formula::Expr> bare;
         if (formula.array) {
             array_range = *formula.array;
         } else if (const auto anchor = prep_.spill_anchor_ranges.find(at);
@@ -280,8 +284,12 @@ class SheetDataWriter {
         } else if (formula.dynamic) {
             array_range = RangeRef{at, at};
             dynamic = true;
-        } else if (needs_array_formula(workbook_, sheet_index_, at.row, at.col, formula)) {
-            array_range = RangeRef{at, at};
+        } else {
+            if (const auto tree = formula.tree())
+                bare =
+                    without_implied_intersections(workbook_, sheet_index_, at.row, at.col, *tree);
+            if (!bare && needs_array_formula(workbook_, sheet_index_, at.row, at.col, formula))
+                array_range = RangeRef{at, at};
         }
         if (dynamic) {
             out_ += " cm=\"1\"";
@@ -310,7 +318,7 @@ class SheetDataWriter {
         } else {
             out_ += "<f>";
         }
-        out_ += escape_xml_text(formula_text_for_cell(formula));
+        out_ += escape_xml_text(bare ? file_formula_text(*bare) : formula_text_for_cell(formula));
         out_ += "</f>";
         if (!value) {
             package_.full_calc_on_load_flag = true;

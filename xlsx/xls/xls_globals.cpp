@@ -168,7 +168,7 @@ std::expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream, XlsImp
                 break;
             case 0x002F:
                 return std::unexpected(xls_error(
-                    "this .xls workbook is password-protected (encrypted). Calvix can't open "
+                    "this .xls workbook is password-protected (encrypted). Tessary can't open "
                     "encrypted .xls files; remove the password in the program that set it and try "
                     "again."));
             case 0x0085:

@@ -2,6 +2,7 @@
 // BOUNDSHEET position and the names, in that order.
 #include "xlsx/xls/xls_import.h"
 
+#include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/cfb/compound_file.h"
 #include "xlsx/xls/xls_names.h"
 #include "xlsx/xls/xls_sheet.h"
@@ -108,9 +109,13 @@ std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
         sheet_map.emplace_back(*added);
     }
     if (book.sheets.size() == 0)
-        return std::unexpected(xls_error("the workbook has no worksheets Calvix can read"));
+        return std::unexpected(xls_error("the workbook has no worksheets Tessary can read"));
     book.calc.precision_as_displayed = g.precision_as_displayed;
     import_xls_names(g.name_records, g.link_tables, sheet_map, book, notes);
+    // Every formula of the format is a single-cell one: its implicit
+    // intersections become @, so nothing spills that its program computed
+    // in one cell.
+    apply_implied_intersections(book);
     std::uint64_t active = 0;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         if (book.sheet(i).visibility == model::SheetVisibility::Visible) {

@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::string_view kMissingStringsNote =
     "Some cells refer to missing shared strings and were left empty.";
-constexpr std::string_view kParseReason = "syntax Calvix can't parse yet";
+constexpr std::string_view kParseReason = "syntax Tessary can't parse yet";
 constexpr std::string_view kMissingSharedReason = "a shared formula that is missing from the file";
 constexpr std::string_view kExpansionReason =
     "more shared formulas than the expansion cap; some formulas kept their values";

@@ -129,7 +129,7 @@ TEST(HiddenTexts, StoreAndReadBack) {
     const model::DefinedName& n = wb.names->front();
     EXPECT_EQ(n.name, "_cx_notes_0");
     EXPECT_EQ(n.formula, "\"abc\"");
-    EXPECT_EQ(n.comment, "Calvix data");
+    EXPECT_EQ(n.comment, "Tessary data");
     EXPECT_TRUE(n.hidden);
     EXPECT_FALSE(n.scope);
     EXPECT_EQ(read_hidden_text(wb, "NOTES"), "abc");

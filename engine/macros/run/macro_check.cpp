@@ -96,7 +96,8 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
     auto mode = resolve_on_conflict(params, macro.output.onConflict);
     if (!mode) return with_error(std::move(report), mode.error().text());
     report["onConflict"] = std::string(model::enum_text(*mode));
-    const bool untrusted = false;
+    // A macro of a workbook opened from a file needs approval for its steps.
+    const bool untrusted = (*doc)->from_file;
     auto reasons = check_macro_step_policies(macro, untrusted);
     if (!reasons) return with_error(std::move(report), reasons.error().text());
     const bool needs_approval =

@@ -247,6 +247,7 @@ std::expected<BoundMacroInputs, CommandError> bind_macro_inputs(const Engine& en
     out.macro = macro;
     out.inputs = std::move(context.inputs);
     out.document = (*doc)->id;
+    out.untrusted = (*doc)->from_file;
     return out;
 }
 

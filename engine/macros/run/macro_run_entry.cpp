@@ -379,6 +379,8 @@ std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& e
     request.macro = (*book.macros)[*index];
     const model::Macro& macro = request.macro;
     if (auto error = check_macro_run_options(macro, params)) return std::unexpected(*error);
+    // A macro of a workbook opened from a file needs approval for its steps.
+    request.untrusted = (*doc)->from_file;
     auto reasons = check_macro_step_policies(macro, request.untrusted);
     if (!reasons) return std::unexpected(reasons.error());
     const bool approve = params.is_object() && params.contains("approve") &&

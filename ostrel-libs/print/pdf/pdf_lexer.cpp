@@ -3,8 +3,10 @@
 // references, each charged to the cursor's object and memory limits.
 #include "ostrel-libs/print/pdf/pdf_lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <string>
 
 namespace ostrel::print {
@@ -101,42 +103,62 @@ std::optional<PdfObject> parse_hex_string(PdfLexer& lexer) {
     return PdfObject::string(std::string(lexer.data.substr(start, length)));
 }
 
+// Moves the stack's items from `mark` on into a vector of their own and
+// drops them from the stack.
+template <typename T>
+std::vector<T> take_from(std::vector<T>& stack, std::size_t mark) {
+    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(mark)),
+                       std::make_move_iterator(stack.end()));
+    stack.resize(mark);
+    return out;
+}
+
 std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
     ++lexer.position;
-    std::vector<PdfObject> elements;
+    const std::size_t mark = lexer.element_stack.size();
     for (;;) {
         skip_whitespace(lexer);
-        if (lexer.position >= lexer.data.size()) return std::nullopt;
+        if (lexer.position >= lexer.data.size()) break;
         if (lexer.data[lexer.position] == ']') {
             ++lexer.position;
-            return PdfObject::make_array(std::move(elements));
+            return PdfObject::make_array(take_from(lexer.element_stack, mark));
         }
         auto element = parse_object(lexer, depth + 1);
-        if (!element) return std::nullopt;
-        elements.push_back(std::move(*element));
+        if (!element) break;
+        lexer.element_stack.push_back(std::move(*element));
     }
+    lexer.element_stack.resize(mark);
+    return std::nullopt;
 }
 
 std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
     lexer.position += 2;
-    PdfDictionary dictionary;
-    dictionary.entries.reserve(4);
+    const std::size_t mark = lexer.entry_stack.size();
     for (;;) {
         skip_whitespace(lexer);
-        if (lexer.position >= lexer.data.size()) return std::nullopt;
+        if (lexer.position >= lexer.data.size()) break;
         const char c = lexer.data[lexer.position];
         if (c == '>' && lexer.position + 1 < lexer.data.size() &&
             lexer.data[lexer.position + 1] == '>') {
             lexer.position += 2;
+            PdfDictionary dictionary;
+            dictionary.entries = take_from(lexer.entry_stack, mark);
             return PdfObject::make_dictionary(std::move(dictionary));
         }
-        if (c != '/') return std::nullopt;
+        if (c != '/') break;
         auto key = parse_name(lexer);
-        if (!key) return std::nullopt;
+        if (!key) break;
         auto value = parse_object(lexer, depth + 1);
-        if (!value) return std::nullopt;
-        dict_set_parsed(dictionary, std::move(*key), std::move(*value));
+        if (!value) break;
+        // A repeated key keeps the later entry, at its own position.
+        const auto open = lexer.entry_stack.begin() + static_cast<std::ptrdiff_t>(mark);
+        const auto same = std::find_if(open, lexer.entry_stack.end(),
+                                       [&](const PdfDictEntry& e) { return e.key == *key; });
+        if (same != lexer.entry_stack.end()) lexer.entry_stack.erase(same);
+        lexer.entry_stack.push_back({std::move(*key), std::move(*value)});
     }
+    lexer.entry_stack.resize(mark);
+    return std::nullopt;
 }
 
 bool numeric_byte(char c) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ostrel-libs/print/pdf/parse_budget.h"
 #include "ostrel-libs/print/pdf/pdf_object.h"
@@ -22,6 +23,11 @@ struct PdfLexer {
     std::uint64_t object_limit = ParseBudget::kCursorObjects;
     std::uint64_t memory_limit = ParseBudget::kCursorMemory;
     bool exceeded = false;
+    // Elements and entries of the arrays and dictionaries being parsed,
+    // innermost last: each container is moved out into storage of its exact
+    // size when it closes, so no container grows element by element.
+    std::vector<PdfObject> element_stack;
+    std::vector<PdfDictEntry> entry_stack;
 
     // A cursor at the offset with the budget's per-cursor limits.
     static PdfLexer over(std::string_view data, std::uint64_t position, const ParseBudget& budget);

@@ -21,6 +21,7 @@
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/write/register_xlsx_files.h"
+#include "xlsx/write/tests/files_registered.h"
 #include "xlsx/xls/tests/xls_builder.h"
 #include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/tests/xlsb_builder.h"
@@ -28,18 +29,6 @@
 
 namespace calvix::xlsx {
 namespace {
-
-struct ImportersRegistered {
-    ImportersRegistered() { register_xlsx_files(); }
-    ~ImportersRegistered() {
-        engine::set_xlsx_package_writer(nullptr);
-        engine::set_xlsx_package_reader(nullptr);
-        engine::set_delimited_text_importer(nullptr);
-        engine::set_package_tests({});
-        engine::set_encrypted_package_reader({});
-        engine::set_data_importers({});
-    }
-};
 
 struct OpenedImport {
     nlohmann::json reply;
@@ -58,7 +47,7 @@ struct OpenedImport {
 }
 
 TEST(FileOpenImports, DelimiterByExtensionAndContent) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     struct Case {
         std::string_view name;
         std::string_view bytes;
@@ -88,7 +77,7 @@ TEST(FileOpenImports, DelimiterByExtensionAndContent) {
 }
 
 TEST(FileOpenImports, Utf16TextAndCsvAsText) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     engine::Engine engine;
     std::string le = "\xFF\xFE";
     for (const char c : std::string_view("n\t12\n")) le += c, le += '\0';
@@ -102,7 +91,7 @@ TEST(FileOpenImports, Utf16TextAndCsvAsText) {
 }
 
 TEST(FileOpenImports, LeftOutFieldsAreWarned) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     engine::Engine engine;
     std::string line;
     for (int i = 0; i < 16385; ++i) line += "x,";
@@ -115,7 +104,7 @@ TEST(FileOpenImports, LeftOutFieldsAreWarned) {
 }
 
 TEST(FileOpenImports, PackagesAreToldByContent) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     const std::string ods = testing::build_zip(
         {{"mimetype", std::string(kOdsMimeType), false}, {"content.xml", "<x/>"}});
     const std::string xls = cfb_builder::build({{"Workbook", "w"}}).bytes;
@@ -153,7 +142,7 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
 }
 
 TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     using namespace xlsb_test;
     const std::string bytes = package(workbook_part({sheet_entry(0, 1, "rId1", "Data")}),
                                       {{"worksheet", sheet_part(row(0) + cell(5, 0, f64(1.5)))}});
@@ -177,7 +166,7 @@ TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
 }
 
 TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     using namespace xls_builder;
     Book book;
     book.sheets.push_back(
@@ -197,7 +186,7 @@ TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
     ASSERT_FALSE(encrypted);
     EXPECT_EQ(encrypted.error(),
               "We can't open 'locked.xls': the file is not a valid spreadsheet: XLS: this .xls "
-              "workbook is password-protected (encrypted). Calvix can't open encrypted .xls "
+              "workbook is password-protected (encrypted). Tessary can't open encrypted .xls "
               "files; remove the password in the program that set it and try again.");
     auto biff5 = open_import(engine, "old.xls", Book::wrap(bof(0x0005, 0x0500) + eof()));
     ASSERT_FALSE(biff5);
@@ -208,7 +197,7 @@ TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
 }
 
 TEST(FileOpenImports, OdsRenamedXlsxOpensAsAnImportedCopy) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     const std::string body =
         "<office:document-content "
         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -242,7 +231,7 @@ std::string encrypted_fixture(std::string_view name) {
 }
 
 TEST(FileOpenImports, PasswordProtectedPackage) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     for (const std::string_view fixture : {"agile_sha512_aes256", "standard_aes128"}) {
         const std::string bytes = encrypted_fixture(fixture);
         engine::Engine engine;
@@ -279,7 +268,7 @@ TEST(FileOpenImports, PasswordProtectedPackage) {
 }
 
 TEST(FileOpenImports, UnsupportedEncryptionIsNamed) {
-    ImportersRegistered registered;
+    testing::XlsxFilesRegistered registered;
     engine::Engine engine;
     auto refused = engine::run_command(
         engine, "file.open",

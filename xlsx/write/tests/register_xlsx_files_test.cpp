@@ -19,28 +19,17 @@
 #include "model/objects/slicer.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {
-
-struct Registered {
-    Registered() { register_xlsx_files(); }
-    ~Registered() {
-        engine::set_xlsx_package_writer(nullptr);
-        engine::set_xlsx_package_reader(nullptr);
-        engine::set_delimited_text_importer(nullptr);
-        engine::set_package_tests({});
-        engine::set_encrypted_package_reader({});
-        engine::set_data_importers({});
-    }
-};
 
 void open(engine::Engine& engine, model::Workbook book) {
     engine.add_document(engine::Document(std::move(book), "Book1", std::nullopt, false));
 }
 
 TEST(RegisterXlsxFiles, FileSaveWritesAPackageThatReadsBack) {
-    Registered registered;
+    testing::XlsxFilesRegistered registered;
     engine::TempFolder dir;
     model::Workbook book;
     ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::text_from_str("saved")));
@@ -58,7 +47,7 @@ TEST(RegisterXlsxFiles, FileSaveWritesAPackageThatReadsBack) {
 }
 
 TEST(RegisterXlsxFiles, InvalidWorkbookIsRefusedWithTheWritersMessage) {
-    Registered registered;
+    testing::XlsxFilesRegistered registered;
     engine::TempFolder dir;
     model::Workbook book;
     book.sheet_mut(0).name = "a?b";
@@ -82,7 +71,7 @@ TEST(RegisterXlsxFiles, InvalidWorkbookIsRefusedWithTheWritersMessage) {
 }
 
 TEST(RegisterXlsxFiles, FileOpenReadsAPackageWhateverItsName) {
-    Registered registered;
+    testing::XlsxFilesRegistered registered;
     engine::TempFolder dir;
     model::Workbook book;
     ASSERT_TRUE(book.sheet_mut(0).set_value(1, 2, Value::number(42)));
@@ -102,7 +91,7 @@ TEST(RegisterXlsxFiles, FileOpenReadsAPackageWhateverItsName) {
 }
 
 TEST(RegisterXlsxFiles, FileOpenRefusalsCarryTheReadersMessage) {
-    Registered registered;
+    testing::XlsxFilesRegistered registered;
     engine::Engine engine;
     // Not a zip at all, under an xlsx name: the reader's own zip error.
     auto empty = open_bytes(engine, "x.xlsx", "");

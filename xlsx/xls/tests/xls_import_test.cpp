@@ -72,13 +72,13 @@ TEST(XlsImport, RefusesContainersThatAreNoBiff8Workbook) {
     const auto failed = import_xls_workbook(Book::wrap(bof(0x0005) + eof()));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().display(),
-              "the file is not a valid spreadsheet: XLS: the workbook has no worksheets Calvix "
+              "the file is not a valid spreadsheet: XLS: the workbook has no worksheets Tessary "
               "can read");
 }
 
 TEST(XlsImport, RefusesEncryptedWorkbooksAndBadSheetLists) {
     EXPECT_EQ(refusal(one_sheet({number(0, 0, 1)}, {record(0x002F, "")}).file()),
-              "XLS: this .xls workbook is password-protected (encrypted). Calvix can't open "
+              "XLS: this .xls workbook is password-protected (encrypted). Tessary can't open "
               "encrypted .xls files; remove the password in the program that set it and try "
               "again.");
     Book twins = one_sheet({});
@@ -92,7 +92,7 @@ TEST(XlsImport, RefusesEncryptedWorkbooksAndBadSheetLists) {
     only_others.sheets = {{"Chart", {}, 2}, {"Macro", {}, 1}};
     auto r = import_xls_workbook(only_others.file());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message, "XLS: the workbook has no worksheets Calvix can read");
+    EXPECT_EQ(r.error().message, "XLS: the workbook has no worksheets Tessary can read");
 }
 
 TEST(XlsImport, SheetCountLimit) {
@@ -369,7 +369,7 @@ TEST(XlsImport, FormulaProblems) {
                          "Some formulas use natural-language formulas; their saved results "
                          "were kept as values."));
     EXPECT_TRUE(has_note(r,
-                         "Some formulas use syntax Calvix can't parse yet; their saved "
+                         "Some formulas use syntax Tessary can't parse yet; their saved "
                          "results were kept as values."));
     // The SHRFMLA after the formula in column 256 belongs to A2's FORMULA.
     EXPECT_TRUE(has_note(r,

@@ -352,7 +352,7 @@ TEST(BiffFormula, RefusesWithItsTexts) {
          M::Cell,
          0,
          0,
-         "defined names Calvix skipped"},
+         "defined names Tessary skipped"},
         {"missing sheet link",
          B().u8(0x3A).u16(9).u16(0).u16(0).s,
          {},

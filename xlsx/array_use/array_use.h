@@ -1,4 +1,4 @@
-// xlsx/write/array_use.h — analyze_array_use: whether a formula may yield
+// xlsx/array_use/array_use.h — analyze_array_use: whether a formula may yield
 // more than one value, and whether it takes a multi-valued operand element
 // by element where no array is expected — the two things programs without
 // dynamic arrays only compute the same way inside an array formula.
@@ -45,5 +45,19 @@ ArrayUse analyze_array_use(ArrayUseContext& context, formula::Node node, std::ui
 
 // Shortens the bindings back to `length`.
 void truncate_bindings(ArrayUseContext& context, std::size_t length);
+
+// Whether an INDEX position argument selects one row or column: a number of
+// at least 1, or a MATCH or XMATCH that is single-valued (`multi` 0; 1 is
+// multi-valued, 2 not analysed).
+bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept;
+
+// The nodes of `root`'s tree at which a program without dynamic arrays
+// intersects implicitly: an operand or argument that may be multi-valued
+// where one value is taken, and the formula itself when it may yield
+// several. `marks` is indexed by node id and sized to the tree. False when
+// the walk could not tell (too deep, too many nodes), and then nothing is
+// marked.
+bool mark_implied_intersections(ArrayUseContext& context, formula::Node root, std::uint64_t sheet,
+                                std::vector<std::uint8_t>& marks);
 
 }  // namespace calvix::xlsx

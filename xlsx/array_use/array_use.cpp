@@ -1,7 +1,7 @@
-// xlsx/write/array_use.cpp — the array-use walk: node kinds, names, tables,
+// xlsx/array_use/array_use.cpp — the array-use walk: node kinds, names, tables,
 // the function tables of which argument positions take arrays and which
 // calls return them.
-#include "xlsx/write/array_use.h"
+#include "xlsx/array_use/array_use.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,6 @@
 #include "formula/walk.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
-#include "xlsx/write/array_formula_check.h"
 
 namespace calvix::xlsx {
 
@@ -250,8 +249,19 @@ class Walk {
   public:
     explicit Walk(ArrayUseContext& ctx) : ctx_(ctx) {}
 
+    // Marks, by node id, the nodes of `root`'s tree that take an implied @;
+    // only nodes of that tree are marked, never those of names' trees.
+    Walk(ArrayUseContext& ctx, Node root, std::vector<std::uint8_t>& marks)
+        : ctx_(ctx), marks_(&marks), marked_store_(root.store()) {}
+
+    // True when a walk met a node it could not tell about.
+    bool gave_up() const noexcept { return gave_up_; }
+
     ArrayUse node(Node n, std::uint64_t sheet, bool array_ctx, std::uint64_t depth) {
-        if (depth >= kArrayUseDepthLimit || ctx_.visit_budget == 0) return kUnknown;
+        if (depth >= kArrayUseDepthLimit || ctx_.visit_budget == 0) {
+            gave_up_ = true;
+            return kUnknown;
+        }
         --ctx_.visit_budget;
         switch (n.kind()) {
             case ExprKind::Number:
@@ -362,6 +372,7 @@ class Walk {
         const formula::UnaryOp op = n.unary_op();
         if (formula::is_trim(op) || op == formula::UnaryOp::Spill) return {true, inner.lifted};
         if (op == formula::UnaryOp::ImplicitIntersection) return {false, inner.lifted};
+        if (inner.multi_valued && !array_ctx && wrap(n.operand())) return {false, inner.lifted};
         return {inner.multi_valued, inner.lifted || (inner.multi_valued && !array_ctx)};
     }
 
@@ -379,6 +390,7 @@ class Walk {
         while (leftmost.kind() == ExprKind::Binary) {
             if (ctx_.visit_budget == 0) {
                 spine_.resize(base);
+                gave_up_ = true;
                 return kUnknown;
             }
             --ctx_.visit_budget;
@@ -393,7 +405,13 @@ class Walk {
             if (is_reference_op(op.binary_op())) {
                 acc = {true, acc.lifted || right.lifted};
             } else {
-                const bool multi = acc.multi_valued || right.multi_valued;
+                bool left_multi = acc.multi_valued;
+                bool right_multi = right.multi_valued;
+                if (!array_ctx) {
+                    if (left_multi && wrap(op.left())) left_multi = false;
+                    if (right_multi && wrap(op.right())) right_multi = false;
+                }
+                const bool multi = left_multi || right_multi;
                 acc = {multi, acc.lifted || right.lifted || (multi && !array_ctx)};
             }
         }
@@ -433,7 +451,9 @@ class Walk {
                 arg_ctx = true;
             else if (!array_ctx && i == 0 && fn == "INDEX")
                 arg_ctx = true;
-            const ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
+            ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
+            if (a.multi_valued && !takes_array(takes, i) && !arg_ctx && wrap(n.arg(i)))
+                a.multi_valued = false;
             args_use[i] = a;
             lifted = lifted || a.lifted;
             any_multi = any_multi || a.multi_valued;
@@ -453,7 +473,12 @@ class Walk {
                 break;
             case Result::RowCol:
                 multi = argc > 0 && args_use[0].multi_valued;
-                if (multi && !array_ctx) lifted = true;
+                if (multi && !array_ctx) {
+                    if (wrap(n))
+                        multi = false;
+                    else
+                        lifted = true;
+                }
                 break;
             case Result::Always:
                 multi = true;
@@ -517,16 +542,51 @@ class Walk {
         return tree(*parsed, sheet, array_ctx, depth + 1).multi_valued;
     }
 
+    // Marks `n` for an implied @ when marking and `n` belongs to the marked
+    // tree; the caller then counts it as one value.
+    bool wrap(Node n) noexcept {
+        if (!marks_ || n.store() != marked_store_ || n.id() >= marks_->size()) return false;
+        (*marks_)[n.id()] = 1;
+        return true;
+    }
+
     ArrayUseContext& ctx_;
+    std::vector<std::uint8_t>* marks_ = nullptr;
+    const formula::detail::Store* marked_store_ = nullptr;
+    bool gave_up_ = false;
     // The left spines of the binary chains being combined.
     std::vector<Node> spine_;
 };
+
+void walk_root_mark(std::vector<std::uint8_t>& marks, Node root) {
+    if (root.id() < marks.size()) marks[root.id()] = 1;
+}
 
 }  // namespace
 
 ArrayUse analyze_array_use(ArrayUseContext& context, formula::Node node, std::uint64_t sheet,
                            bool array_context, std::uint64_t depth) {
     return Walk(context).node(node, sheet, array_context, depth);
+}
+
+bool mark_implied_intersections(ArrayUseContext& context, formula::Node root, std::uint64_t sheet,
+                                std::vector<std::uint8_t>& marks) {
+    Walk walk(context, root, marks);
+    const ArrayUse use = walk.node(root, sheet, false, 0);
+    if (!walk.gave_up() && use.multi_valued) walk_root_mark(marks, root);
+    if (walk.gave_up()) {
+        std::ranges::fill(marks, std::uint8_t{0});
+        return false;
+    }
+    return true;
+}
+
+bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept {
+    if (argument.kind() == formula::ExprKind::Number) return argument.number() >= 1;
+    if (argument.kind() == formula::ExprKind::Func &&
+        (argument.name() == "MATCH" || argument.name() == "XMATCH"))
+        return multi == 0;
+    return false;
 }
 
 void truncate_bindings(ArrayUseContext& context, std::size_t length) {

@@ -1,0 +1,163 @@
+// xlsx/write/tests/implied_intersection_test.cpp — plain formulas of a file
+// keep the single-cell meaning their program gave them: read with @ where
+// that program intersects implicitly, computed to the file's cached values,
+// and written back as they came, without the dynamic-array mark.
+#include "xlsx/array_use/implied_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/base64_text.h"
+#include "engine/files/file_import_hooks.h"
+#include "engine/files/xlsx_package_hook.h"
+#include "formula/parser.h"
+#include "formula/printer.h"
+#include "model/cells/formula.h"
+#include "xlsx/read_package.h"
+#include "xlsx/tests/package_builder.h"
+#include "xlsx/write/register_xlsx_files.h"
+#include "xlsx/write/tests/files_registered.h"
+#include "xlsx/write/tests/write_test_support.h"
+#include "xlsx/write/worksheet_writer.h"
+
+// A namespace of its own: the tests compile in batches with others.
+namespace calvix::xlsx::implied_intersection_tests {
+namespace {
+
+using nlohmann::json;
+
+std::string sheet_xml(std::string_view rows) {
+    return "<worksheet xmlns=\"" + testing::kMainNs + "\"><sheetData>" + std::string(rows) +
+           "</sheetData></worksheet>";
+}
+
+std::string package_of(std::string_view rows) {
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", sheet_xml(rows));
+    parts.workbook_inner =
+        "<definedNames><definedName name=\"Data\">Sheet1!$A$1:$A$5</definedName>"
+        "<definedName name=\"One\">Sheet1!$A$1</definedName></definedNames>";
+    return testing::build_package(parts);
+}
+
+// The formula the reader made of the cell, in the form the user sees.
+std::string read_formula_text(const model::Workbook& book, std::uint32_t row, std::uint32_t col) {
+    const model::Cell* cell = book.sheet(0).cells().get(row, col);
+    if (!cell || !cell->formula) return "(no formula)";
+    const auto tree = cell->formula->tree();
+    return tree ? formula::formula_text(*tree) : std::string(cell->formula->text.view());
+}
+
+TEST(ImpliedIntersection, PlainFormulasReadWithTheirImplicitIntersectionsAndWriteBackAsTheyCame) {
+    struct Case {
+        std::string_view file;  // the f element's XML text, written at E20
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        // A result of several values in one cell: its first.
+        {"ROW(D13:E17)", "@ROW(D13:E17)"},
+        {"A1:A5", "@A1:A5"},
+        {"Data", "@Data"},
+        {"INDEX(A1:C3,0,1)", "@INDEX(A1:C3,0,1)"},
+        // A range where one value is taken: the one in the formula's row.
+        {"COMBIN(23,D19:D21)", "COMBIN(23,@D19:D21)"},
+        {"A1:A30*2", "@A1:A30*2"},
+        {"-A1:A30", "-@A1:A30"},
+        {"IF(A1:A30&gt;0,1,0)", "IF(@A1:A30>0,1,0)"},
+        {"VLOOKUP(A1:A30,B1:C9,2,FALSE)", "VLOOKUP(@A1:A30,B1:C9,2,FALSE)"},
+        {"COUNTIF(A1:A9,B1:B30)", "COUNTIF(A1:A9,@B1:B30)"},
+        // Inside a function that takes ranges, an expression is still
+        // computed one value at a time.
+        {"SUM(A1:A30*B1:B30)", "SUM(@A1:A30*@B1:B30)"},
+        // What takes arrays as they are keeps them.
+        {"SUM(A1:A5)", "SUM(A1:A5)"},
+        {"SUMPRODUCT(A1:A5*B1:B5)", "SUMPRODUCT(A1:A5*B1:B5)"},
+        {"INDEX(A1:C3,2,2)", "INDEX(A1:C3,2,2)"},
+        {"MATCH(1,A1:A9,0)", "MATCH(1,A1:A9,0)"},
+        {"One+1", "One+1"},
+        {"A1+B2", "A1+B2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file));
+        const std::string bytes =
+            package_of("<row r=\"20\"><c r=\"E20\"><f>" + std::string(c.file) + "</f></c></row>");
+        auto read = read_xlsx_package(bytes);
+        ASSERT_TRUE(read) << read.error().display();
+        EXPECT_EQ(read_formula_text(read->workbook, 19, 4), c.shown);
+
+        PackageParts package(1);
+        const std::string written = write_worksheet_part(read->workbook, 0, true, package).bytes;
+        EXPECT_NE(written.find("<c r=\"E20\"><f>" + std::string(c.file) + "</f>"),
+                  std::string::npos)
+            << written;
+        EXPECT_EQ(written.find("cm="), std::string::npos);
+    }
+}
+
+TEST(ImpliedIntersection, DynamicAndArrayFormulasAreLeftAsTheyAre) {
+    const std::string bytes = package_of(
+        "<row r=\"1\"><c r=\"A1\" cm=\"1\"><f>ROW(D13:E17)</f></c>"
+        "<c r=\"B1\"><f t=\"array\" ref=\"B1:B5\">ROW(D13:E17)</f></c></row>");
+    auto read = read_xlsx_package(bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    EXPECT_EQ(read_formula_text(read->workbook, 0, 0), "ROW(D13:E17)");
+    EXPECT_EQ(read_formula_text(read->workbook, 0, 1), "ROW(D13:E17)");
+}
+
+// An @ the user typed that a plain formula would not imply is not dropped on
+// writing: the formula keeps the array form that carries it.
+TEST(ImpliedIntersection, AnAtThatIsNotImpliedStays) {
+    model::Workbook book;
+    const auto tree = formula::parse_formula("SUM(@A1:A3)", false, true);
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(without_implied_intersections(book, 0, 0, 0, *tree));
+    const auto implied = formula::parse_formula("COMBIN(23,@A1:A3)", false, true);
+    ASSERT_TRUE(implied);
+    const auto bare = without_implied_intersections(book, 0, 1, 4, *implied);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(formula::formula_text(*bare), "COMBIN(23,A1:A3)");
+}
+
+json run(engine::Engine& engine, std::string_view id, json params) {
+    auto r = engine::run_command(engine, id, params);
+    EXPECT_TRUE(r) << id << ": " << (r ? "" : r.error().text());
+    return r ? *r : json();
+}
+
+// The two shapes of formula that spilled into filled cells: opened, they
+// compute the values the file caches, where they showed #SPILL! before.
+TEST(ImpliedIntersection, OpenedFormulasComputeTheFilesCachedValues) {
+    testing::XlsxFilesRegistered registered;
+    std::string rows;
+    // Filled cells below and beside the formulas, so a spill would collide.
+    for (int r = 13; r <= 17; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"D" + std::to_string(r) + "\"><v>" +
+                std::to_string(r) + "</v></c>" +
+                (r == 13 ? "<c r=\"F13\"><f>ROW(D13:E17)</f><v>13</v></c>"
+                         : "<c r=\"F" + std::to_string(r) + "\"><v>0</v></c>") +
+                "</row>";
+    rows +=
+        "<row r=\"259\"><c r=\"D259\"><v>1</v></c></row>"
+        "<row r=\"260\"><c r=\"D260\"><v>2</v></c>"
+        "<c r=\"E260\"><f>COMBIN(23,D259:D261)</f><v>253</v></c><c r=\"F260\"><v>9</v></c></row>"
+        "<row r=\"261\"><c r=\"D261\"><v>3</v></c></row>";
+    engine::Engine engine;
+    run(engine, "file.open",
+        {{"name", "legacy.xlsx"}, {"base64", engine::base64_encode(package_of(rows))}});
+    const json f13 = run(engine, "cell.get", {{"cell", "F13"}});
+    EXPECT_EQ(f13["value"], 13.0);
+    EXPECT_EQ(f13["formula"], "=@ROW(D13:E17)");
+    const json e260 = run(engine, "cell.get", {{"cell", "E260"}});
+    EXPECT_EQ(e260["value"], 253.0);
+    EXPECT_EQ(e260["formula"], "=COMBIN(23,@D259:D261)");
+
+    // A formula typed here keeps spilling.
+    run(engine, "cell.set", {{"cell", "H1"}, {"value", "=ROW(D13:E17)"}});
+    EXPECT_EQ(run(engine, "cell.get", {{"cell", "H1"}})["spill"], "H1:H5");
+}
+
+}  // namespace
+}  // namespace calvix::xlsx::implied_intersection_tests
