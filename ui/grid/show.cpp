@@ -19,17 +19,13 @@
 #include "ui/grid/object_layer.h"
 #include "ui/grid/outline_gutter.h"
 #include "ui/grid/page_break_preview.h"
-#include "ui/grid/page_layout_paint.h"
+#include "ui/grid/page_layout_view.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/grid/zoom_gesture.h"
-#include "ui/paper_view/header_footer_editor.h"
-#include "ui/paper_view/page_geometry_cache.h"
-#include "ui/paper_view/paper_view_input.h"
-#include "ui/paper_view/rulers.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -64,21 +60,6 @@ CellRef reveal_target(const App& app, const ActiveSheet& a) {
         app.cell_edit->document == a.document->id && app.cell_edit->sheet == a.index)
         return CellRef{app.cell_edit->row, app.cell_edit->col};
     return a.document->selection.active;
-}
-
-// The page layout view's content rectangle: the grid rectangle less the
-// rulers' strips along the top and the leading side, never turned inside
-// out.
-ScreenRect ruler_content_rect(const ScreenRect& grid_rect, bool rtl) noexcept {
-    ScreenRect r = grid_rect;
-    const float down = std::min(paper_view::kRulerWidth, std::max(grid_rect.height(), 0.0f));
-    const float across = std::min(paper_view::kRulerWidth, std::max(grid_rect.width(), 0.0f));
-    r.y0 += down;
-    if (rtl)
-        r.x1 -= across;
-    else
-        r.x0 += across;
-    return r;
 }
 
 }  // namespace
@@ -158,14 +139,8 @@ void show_grid(App& app, toolkit::Context& context) {
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
     const ScreenRect page_rect =
-        page_view && !app.engine->rulers_hidden ? ruler_content_rect(grid_rect, rtl) : grid_rect;
-    paper_view::PageGeometryCache& page_cache = paper_view::page_geometry_cache(context);
-    if (!page_cache.composer) page_cache.composer = paper_view::page_layout_composer();
-    const PageSource pages = [&](float width, float height, float sx, float sy) -> PageLayoutPtr {
-        const paper_view::GeometryPtr found =
-            page_cache.for_view(active.workbook, active.index, width, height, sx, sy);
-        return page_cache.margin_preview(*active.workbook, active.index, found);
-    };
+        page_view && !app.engine->rulers_hidden ? page_content_rect(grid_rect, rtl) : grid_rect;
+    const PageSource pages = page_source(context, active.workbook, active.index);
     const auto build = [&] {
         return GridGeometry::build(page_view, sheet, grid_rect, page_rect, pages, scroll.x,
                                    scroll.y);
@@ -176,7 +151,7 @@ void show_grid(App& app, toolkit::Context& context) {
     // 8. Scroll into view on request.
     if (app.reveal_active_cell) {
         const CellRef target = reveal_target(app, active);
-        if (page_view) page_cache.ensure(active.workbook, active.index, target.row, target.col);
+        if (page_view) ensure_page_geometry(context, active.workbook, active.index, target);
         g = build();
         scroll = clamp_scroll(scroll_into_view(g, sheet, target, state.previous_active), g);
     }
@@ -201,14 +176,15 @@ void show_grid(App& app, toolkit::Context& context) {
     painter.PushClipRect(rect_min(grid_rect), rect_max(grid_rect), true);
     painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
     engine::CfStatsCache cf_cache;
-    // The page layout view paints its pages itself and hands back their
-    // cell areas for the headings.
+    // The page layout view paints its pages with their cells (none without
+    // pages); the frozen-pane quadrants are the normal view's.
+    const std::vector<GridQuadrant> page_quadrants =
+        paint_pages(app, context, painter, g, *active.workbook, active.index, sheet, selection,
+                    palette, cf_cache);
     const std::vector<GridQuadrant> quadrants =
-        g.page_layout ? paint_pages(app, context, painter, g, *active.workbook, active.index, sheet,
-                                    selection, palette, cf_cache)
-                      : grid_quadrants(g);
+        g.page_layout ? std::vector<GridQuadrant>{} : grid_quadrants(g);
     for (const GridQuadrant& q : quadrants) {
-        if (q.empty() || g.page_layout) continue;
+        if (q.empty()) continue;
         painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
         paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
                                      &context, active.index, q.first_row, q.last_row, q.first_col,
@@ -231,29 +207,18 @@ void show_grid(App& app, toolkit::Context& context) {
     paint_grid_tips(app, context, painter, g, *active.document, active.index, sheet,
                     selection.active);
     paint_page_headers_footers(app, context, painter, g, *active.workbook, active.index, sheet);
-    paint_headings(painter, g, sheet, selection, quadrants, palette);
+    paint_headings(painter, g, sheet, selection, g.page_layout ? page_quadrants : quadrants,
+                   palette);
     paint_outline_gutter(painter, g, sheet, palette);
-    if (g.page_layout)
-        paper_view::paint_rulers(painter, grid_rect, page_view_of(g), *g.page_layout, palette,
-                                 app.ui_state.language);
+    paint_page_rulers(app, painter, grid_rect, g, palette);
     painter.PopClipRect();
 
     // 12. Pointer input, then hover and cursors. The page layout view's step
     // runs in every view, so that leaving the pages closes its editor.
-    paper_view::PaperViewState& paper = paper_view::paper_view_state(context);
-    Response grid_click;
-    grid_click.clicked = response.clicked;
-    grid_click.hovered = response.hovered;
-    paper_view::PaperViewFrame paper_frame;
-    paper_frame.grid = &grid_click;
-    paper_frame.view = page_view_of(g);
-    paper_frame.pages = g.page_layout;
-    paper_frame.area = grid_rect;
-    paper_frame.sheet = active.index;
-    paper_frame.page_layout_view = page_view;
-    paper_view::paper_view_input(app, context, paper, page_cache, paper_frame);
+    page_view_input(app, context, response, g, grid_rect, active.index, page_view);
     interact_grid(app, context, response, g, sheet);
-    if (!app.text_box_edit && !paper.editor) grid_hover(app, context, g, sheet, selection, hovered);
+    if (!app.text_box_edit && !header_footer_editing(context))
+        grid_hover(app, context, g, sheet, selection, hovered);
 
     // 13. The grid's editors and popups.
     grid_popups(app, context);

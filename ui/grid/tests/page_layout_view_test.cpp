@@ -12,7 +12,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/grid/page_layout_paint.h"
+#include "ui/grid/page_layout_view.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_layout_geometry.h"
 #include "ui/theme/palette.h"

@@ -1,6 +1,7 @@
-// ui/grid/page_layout_paint.cpp — painting the pages of the page layout view
-// and their printed headers and footers.
-#include "ui/grid/page_layout_paint.h"
+// ui/grid/page_layout_view.cpp — the page layout view in the grid frame: its
+// pages and their printed headers and footers, the rulers and the pointer
+// step.
+#include "ui/grid/page_layout_view.h"
 
 #include <algorithm>
 #include <string>
@@ -13,10 +14,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/quadrant.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/paper_view/page_geometry_cache.h"
+#include "ui/paper_view/paper_view_input.h"
 #include "ui/paper_view/rulers.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/bar_text.h"
@@ -115,7 +119,41 @@ void paint_band_text(ImDrawList& painter, const engine::ParsedHeaderFooter& pars
     }
 }
 
+paper_view::PageGeometryCache& page_cache(toolkit::Context& context) {
+    paper_view::PageGeometryCache& cache = paper_view::page_geometry_cache(context);
+    if (!cache.composer) cache.composer = paper_view::page_layout_composer();
+    return cache;
+}
+
 }  // namespace
+
+ScreenRect page_content_rect(const ScreenRect& grid_rect, bool right_to_left) noexcept {
+    ScreenRect r = grid_rect;
+    const float down = std::min(paper_view::kRulerWidth, std::max(grid_rect.height(), 0.0f));
+    const float across = std::min(paper_view::kRulerWidth, std::max(grid_rect.width(), 0.0f));
+    r.y0 += down;
+    if (right_to_left)
+        r.x1 -= across;
+    else
+        r.x0 += across;
+    return r;
+}
+
+PageSource page_source(toolkit::Context& context, const engine::WorkbookPtr& workbook,
+                       std::size_t sheet) {
+    paper_view::PageGeometryCache& cache = page_cache(context);
+    return
+        [&cache, workbook, sheet](float width, float height, float sx, float sy) -> PageLayoutPtr {
+            const paper_view::GeometryPtr found =
+                cache.for_view(workbook, sheet, width, height, sx, sy);
+            return cache.margin_preview(*workbook, sheet, found);
+        };
+}
+
+void ensure_page_geometry(toolkit::Context& context, const engine::WorkbookPtr& workbook,
+                          std::size_t sheet, CellRef cell) {
+    page_cache(context).ensure(workbook, sheet, cell.row, cell.col);
+}
 
 PageView page_view_of(const GridGeometry& g) noexcept {
     PageView v;
@@ -248,6 +286,34 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
         }
     });
     painter.PopClipRect();
+}
+
+void paint_page_rulers(App& app, ImDrawList& painter, const ScreenRect& area, const GridGeometry& g,
+                       const theme::Palette& palette) {
+    if (!g.page_layout) return;
+    paper_view::paint_rulers(painter, area, page_view_of(g), *g.page_layout, palette,
+                             app.ui_state.language);
+}
+
+void page_view_input(App& app, toolkit::Context& context, const GridResponse& response,
+                     const GridGeometry& g, const ScreenRect& area, std::size_t sheet,
+                     bool page_layout_view) {
+    Response grid;
+    grid.clicked = response.clicked;
+    grid.hovered = response.hovered;
+    paper_view::PaperViewFrame frame;
+    frame.grid = &grid;
+    frame.view = page_view_of(g);
+    frame.pages = g.page_layout;
+    frame.area = area;
+    frame.sheet = sheet;
+    frame.page_layout_view = page_layout_view;
+    paper_view::paper_view_input(app, context, paper_view::paper_view_state(context),
+                                 page_cache(context), frame);
+}
+
+bool header_footer_editing(toolkit::Context& context) {
+    return paper_view::paper_view_state(context).editor.has_value();
 }
 
 }  // namespace calvix::ui::grid
