@@ -18,6 +18,7 @@
 #include "ui/app/theme_channel.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/update_prompt.h"
 #include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/graphics_choice.h"
@@ -90,6 +91,7 @@ int run_app(std::span<const std::string> args) {
     auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
+    ui::dialogs::install_updater(*app);
     ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
     ui::backstage::install_backstage(*app);

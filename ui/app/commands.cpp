@@ -352,7 +352,12 @@ std::optional<std::string> App::commit_edits() {
 }
 
 void App::check_for_updates() {
-    message_box = MessageBox{"Tessary", "Updates are disabled in Tessary."};
+    // A build that names no release feed has no updater.
+    if (!updates.updater) {
+        message_box = MessageBox{"Tessary", "Updates are disabled in Tessary."};
+        return;
+    }
+    updates.pending_request = 1;
 }
 
 }  // namespace calvix::ui
