@@ -305,11 +305,10 @@ TEST_F(Forms, QuickRuleByFormulaPicksItsCellsAndPassesThemOn) {
 }
 
 // Every catalogue name opens a dialog, sets a task pane or says why not;
-// the ones still answering "not available" are the macro dialogs, whose
-// builder is another part of the program, and the command search of the
-// ribbon.
+// the ones answering "not available" here are the macro step editor and the
+// command search, which the editor's and the ribbon's layers install.
 TEST_F(Forms, EveryCatalogueNameIsAnswered) {
-    const std::set<std::string> not_yet{"macros", "recordMacro", "macroEditor", "commandSearch"};
+    const std::set<std::string> not_yet{"macroEditor", "commandSearch"};
     const std::set<std::string> panes{"watch", "formatChart", "selectionPane", "comments"};
     f.run("edit.copy", Json::object());
     for (std::string_view name : catalogue_names()) {
