@@ -1,15 +1,17 @@
 // bench/ui_dialogs_bench.cpp — the dialog framework's cost, in headless
 // frames (a toolkit context without a window, with the program's fonts).
 //
-// BM_OpenDialog/catalogue: every catalogue name in turn opened on a blank
-// workbook (those this version does not draw put up their message).
-// Items: openings.
+// BM_OpenDialog/catalogue: every catalogue name in turn opened on a
+// workbook with a 100,000 × 10 block, the active cell inside it (those this
+// version does not draw put up their message); /removeDuplicates: Remove
+// Duplicates alone, which finds the block's current region. Items: openings.
 //
 // BM_FormFrame: one frame of Protect Sheet's 13 rows and its OK and Cancel
 // row. Items: frames.
 //
-// BM_JournalFrame: one frame of the action journal over 100,000 entries
-// (only the rows in view are built). Items: frames.
+// BM_JournalFrame/N: one frame of the action journal over N entries (1,000
+// and 100,000; only the rows in view are built); counter frame_heap_bytes,
+// which must not grow with N. Items: frames.
 //
 // BM_TaskPaneFrame/{watch,selection,comments1k,comments10k}: one frame of
 // the task pane beside the grid over 1,000 watched cells, 1,000 objects,
@@ -25,6 +27,10 @@
 //
 // BM_RulesManagerFrame: one frame of the rules manager over 1,000 rules.
 // Items: frames.
+//
+// BM_ReportFrame: one frame of a report viewer (Workbook Statistics) whose
+// payload is 5 MB of JSON, among it a 1 MB text as a picture's Base64
+// would be; counter frame_heap_bytes. Items: frames.
 // The frames below run the whole dialog window as the program draws it.
 //
 // BM_FindAllFrame/N: Find and Replace showing N Find All results (100 and
@@ -89,20 +95,37 @@ struct Headless {
     }
 };
 
-void BM_OpenDialog(benchmark::State& state) {
+model::Sheet& active_sheet(App& app) {
+    auto doc = app.engine->active_document();
+    return (*doc)->workbook_mut().sheet_mut((*doc)->active_sheet());
+}
+
+// A 100,000 × 10 block of numbers from A1, the active cell inside it.
+void fill_block(Headless& h) {
+    model::Sheet& sheet = active_sheet(h.app);
+    for (std::uint32_t r = 0; r < 100000; ++r)
+        for (std::uint32_t c = 0; c < 10; ++c) (void)sheet.set_value(r, c, Value::number(r + c));
+    (void)engine::run_command_text(*h.app.engine, "selection.set", Json{{"cell", "E5000"}});
+}
+
+void BM_OpenDialog(benchmark::State& state, bool every_name) {
     Headless h;
+    fill_block(h);
     const auto names = dialogs::catalogue_names();
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string name(names[i++ % names.size()]);
+        const std::string name =
+            every_name ? std::string(names[i++ % names.size()]) : "removeDuplicates";
         auto d = dialogs::open_dialog(h.app, name, Json::object());
         benchmark::DoNotOptimize(d);
         h.app.message_box.reset();
         h.app.task_pane.reset();
+        h.app.reference_pick.reset();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OpenDialog)->Name("BM_OpenDialog/catalogue");
+BENCHMARK_CAPTURE(BM_OpenDialog, catalogue, true);
+BENCHMARK_CAPTURE(BM_OpenDialog, removeDuplicates, false);
 
 void BM_FormFrame(benchmark::State& state) {
     Headless h;
@@ -119,16 +142,6 @@ void BM_FormFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormFrame);
-
-void BM_JournalFrame(benchmark::State& state) {
-    Headless h;
-    for (int i = 0; i < 100000; ++i)
-        h.app.engine->journal.add("cell.set", JsonValue(Json{{"cell", "A1"}, {"input", i}}), 0);
-    h.app.open_dialog_by_name("journal", {});
-    for (auto _ : state) h.frame([&] { dialogs::info_dialog_window(h.app, h.context); });
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_JournalFrame);
 
 void run(Headless& h, const std::string& id, Json params) {
     auto r = engine::run_command_text(*h.app.engine, id, std::move(params));
@@ -246,10 +259,6 @@ void BM_RulesManagerFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RulesManagerFrame);
-model::Sheet& active_sheet(App& app) {
-    auto doc = app.engine->active_document();
-    return (*doc)->workbook_mut().sheet_mut((*doc)->active_sheet());
-}
 
 void window_frames(benchmark::State& state, Headless& h) {
     h.frame([&] { dialogs::dialog_window(h.app, h.context); });
@@ -260,6 +269,15 @@ void window_frames(benchmark::State& state, Headless& h) {
         static_cast<double>(after - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_JournalFrame(benchmark::State& state) {
+    Headless h;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        h.app.engine->journal.add("cell.set", JsonValue(Json{{"cell", "A1"}, {"input", i}}), 0);
+    h.app.open_dialog_by_name("journal", {});
+    window_frames(state, h);
+}
+BENCHMARK(BM_JournalFrame)->Arg(1000)->Arg(100000);
 
 void BM_FindAllFrame(benchmark::State& state) {
     Headless h;
@@ -273,6 +291,24 @@ void BM_FindAllFrame(benchmark::State& state) {
     window_frames(state, h);
 }
 BENCHMARK(BM_FindAllFrame)->Arg(100)->Arg(1000000);
+
+void BM_ReportFrame(benchmark::State& state) {
+    Headless h;
+    Json rows = Json::array();
+    std::size_t bytes = 0;
+    for (int i = 0; bytes < 4'000'000; ++i) {
+        Json row{{"sheet", "Sheet" + std::to_string(i % 7)},
+                 {"cell", "B" + std::to_string(i + 1)},
+                 {"text", "a note of moderate length that repeats " + std::to_string(i)}};
+        bytes += row.dump().size();
+        rows.push_back(std::move(row));
+    }
+    Dialog d = Dialog::make("statistics", "Workbook Statistics", Json::object());
+    d.payload = Json{{"rows", std::move(rows)}, {"picture", std::string(1'000'000, 'Q')}};
+    h.app.dialog = std::move(d);
+    window_frames(state, h);
+}
+BENCHMARK(BM_ReportFrame);
 
 void BM_FormatCellsFrame(benchmark::State& state, const char* page) {
     Headless h;

@@ -6,6 +6,13 @@
 // Counter frame_heap_bytes: bytes allocated per frame (a step copied per
 // frame would show here: a Repeat of 9,999 steps copies megabytes).
 //
+// BM_MacroEditorFrame/steps500: one idle frame of the whole editor window
+// (header, toolbar, status, the step list and the first step's pane) on a
+// 500-step macro; /steps5 the same on 5 steps, the heap baseline, and
+// /steps30 on as many steps as fill the list's view: the heap of a frame
+// follows the rows in view, not the macro's length. Items: frames; counter
+// frame_heap_bytes as above.
+//
 // BM_CommandPickerSearch: one keystroke's search of the picker over the
 // program's command registry, the control steps included. Items: searches.
 #include <benchmark/benchmark.h>
@@ -17,6 +24,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/command_registry.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/open.h"
+#include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/step_list.h"
 #include "ui/macro_editor/step_texts.h"
 #include "ui/theme/font_setup.h"
@@ -91,6 +102,34 @@ void BM_StepListFrame(benchmark::State& bench, bool nested) {
 BENCHMARK_CAPTURE(BM_StepListFrame, flat, false);
 BENCHMARK_CAPTURE(BM_StepListFrame, nested, true);
 
+void BM_MacroEditorFrame(benchmark::State& bench, int steps) {
+    toolkit::Context context{1440, 900};
+    context.install_fonts(theme::setup_fonts(0));
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    engine::new_blank_workbook(*app.engine);
+    app.sync_window_state();
+    dialogs::install_dialogs(app);
+    install_macro_editor(app);
+    app.open_dialog_by_name("macroEditor", nlohmann::json::object());
+    for (int i = 1; i <= steps; ++i) app.macro_editor->macro.steps.push_back(set_step(i));
+    app.macro_editor->selection = "1";
+    const auto frame = [&] {
+        context.begin_frame(toolkit::RawInput{});
+        app.panels.dialog_window(app, context);
+        benchmark::DoNotOptimize(context.end_frame());
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint64_t before = g_heap_bytes.load();
+    for (auto _ : bench) frame();
+    bench.counters["frame_heap_bytes"] =
+        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
+    bench.SetItemsProcessed(bench.iterations());
+    if (!app.dialog || !app.macro_editor) bench.SkipWithError("the editor closed");
+}
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps500, 500);
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps5, 5);
+BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps30, 30);
+
 void BM_CommandPickerSearch(benchmark::State& bench) {
     const engine::CommandRegistry& registry = engine::command_registry();
     const char* queries[] = {"b", "bo", "bol", "bold", "s", "so", "sor", "sort"};
@@ -102,6 +141,64 @@ void BM_CommandPickerSearch(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 BENCHMARK(BM_CommandPickerSearch);
+
+}  // namespace
+}  // namespace calvix::ui
+
+// The macro's marks on the grid.
+//
+// BM_MacroOverlayPaint: one paint of the marks of 100,000 written cells
+// (one per row) with the grid at the top of the sheet. Items: paints.
+//
+// BM_MacroGridMarks: the marks read and indexed from a check reply whose
+// footprint lists 100,000 cells. Items: ranges.
+#include <imgui_internal.h>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/grid/geometry.h"
+#include "ui/macro_editor/overlay/macro_overlay.h"
+
+namespace calvix::ui {
+namespace {
+
+constexpr std::uint32_t kMarkedRows = 100'000;
+
+void BM_MacroOverlayPaint(benchmark::State& bench) {
+    MacroOverlay overlay;
+    for (std::uint32_t r = 0; r < kMarkedRows; ++r)
+        overlay.cells.push_back({"Sheet1", RangeRef{CellRef{r, 1}, CellRef{r, 1}}});
+    index_macro_overlay(overlay);
+    const model::Workbook workbook = model::Workbook::new_workbook();
+    const model::Sheet& sheet = workbook.sheet(0);
+    const grid::GridGeometry geometry =
+        grid::GridGeometry::for_sheet(sheet, {0, 0, 1440, 800}, 0, 0);
+    ImDrawListSharedData shared;
+    ImDrawList painter(&shared);
+    for (auto _ : bench) {
+        painter._ResetForNewFrame();
+        painter.PushClipRect(ImVec2(geometry.cells.x0, geometry.cells.y0),
+                             ImVec2(geometry.cells.x1, geometry.cells.y1));
+        paint_macro_overlay(painter, geometry, sheet, overlay, 0, 60);
+        benchmark::DoNotOptimize(painter.VtxBuffer.Data);
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_MacroOverlayPaint);
+
+void BM_MacroGridMarks(benchmark::State& bench) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (std::uint32_t r = 1; r <= kMarkedRows; ++r) cells.push_back("B" + std::to_string(r));
+    const nlohmann::json check{
+        {"footprint",
+         {{"sheets", nlohmann::json::array({{{"sheet", "Sheet1"}, {"cells", cells}}})}}}};
+    for (auto _ : bench) {
+        std::optional<MacroOverlay> overlay = build_macro_overlay(&check, nullptr, "Sheet1");
+        benchmark::DoNotOptimize(overlay);
+    }
+    bench.SetItemsProcessed(bench.iterations() * kMarkedRows);
+}
+BENCHMARK(BM_MacroGridMarks);
 
 }  // namespace
 }  // namespace calvix::ui

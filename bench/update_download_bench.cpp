@@ -4,33 +4,13 @@
 // what the downloading thread allocates in one call.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
+#include "bench/update_counting_new.h"
 #include "ostrel-libs/update/download.h"
 #include "ostrel-libs/update/tests/loopback_server.h"
-
-namespace {
-
-thread_local bool counting = false;
-std::atomic<std::size_t> counted{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) counted += n;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -59,12 +39,12 @@ void BM_DownloadChecked(benchmark::State& state) {
     std::size_t heap = 0;
     for (auto _ : state) {
         fs::remove(dir / "calvix.zip");
-        counted = 0;
-        counting = true;
+        bench::heap_bytes = 0;
+        bench::counting_heap = true;
         DownloadRequest request{client, url, dir / "calvix.zip", size, sha, control, nullptr};
         auto r = download_checked(request);
-        counting = false;
-        heap = std::max(heap, counted.load());
+        bench::counting_heap = false;
+        heap = std::max(heap, bench::heap_bytes.load());
         if (!r) state.SkipWithError(r.error().c_str());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/update_counting_new.h"
 #include "ostrel-libs/update/release_feed.h"
+#include "ostrel-libs/update/updater.h"
 #include "ostrel-libs/update/version.h"
 
 namespace {
@@ -64,6 +66,33 @@ void BM_ParseVersion(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseVersion);
+
+struct QuietRepaint : RepaintTarget {
+    void request_repaint(std::chrono::milliseconds) override {}
+};
+
+// One frame's step while a check runs: it only looks at the channel.
+void BM_UpdaterStep(benchmark::State& state) {
+    static const AppIdentity app{"calvix", "Calvix", "Pellora", {}, {}, {}, {}, {}};
+    std::function<void()> waiting;  // the check's body, never run
+    UpdaterWorkers workers = UpdaterWorkers::real();
+    workers.start_thread = [&](const char*,
+                               std::function<void()> body) -> std::expected<void, std::string> {
+        waiting = std::move(body);
+        return {};
+    };
+    Updater updater(app, "10.1.0", workers);
+    RepaintHandle ctx = std::make_shared<QuietRepaint>();
+    updater.start_update_check(ctx, false);
+    bench::heap_allocations = 0;
+    bench::counting_heap = true;
+    for (auto _ : state) updater.updater_step(ctx);
+    bench::counting_heap = false;
+    if (!updater.check) state.SkipWithError("the check ended");
+    state.SetItemsProcessed(state.iterations());
+    state.counters["step_allocations"] = static_cast<double>(bench::heap_allocations.load());
+}
+BENCHMARK(BM_UpdaterStep);
 
 }  // namespace
 

@@ -132,8 +132,11 @@ std::string pdf_text_string(std::string_view text) {
 
 std::string run_length_encode(std::span<const std::uint8_t> in) {
     const std::size_t n = in.size();
-    // The worst case, literal runs throughout: one length byte per 128.
-    std::string out(n + n / 128 + 2, '\0');
+    // The worst case, literal runs throughout: one length byte per 128. The
+    // room is written before it is read, so it is not cleared first.
+    std::string out;
+    const std::size_t room = n + n / 128 + 2;
+    out.resize_and_overwrite(room, [](char*, std::size_t size) { return size; });
     char* o = out.data();
     const std::uint8_t* d = in.data();
     std::size_t i = 0;

@@ -7,6 +7,14 @@
 # `command_workbooks --cached-values` opens it through "file.open" and
 # compares every formula cell with its cached value.
 #
+# Then the way back: Tessary saves that workbook with three formulas typed
+# in it: =SUM(A1:A10*B1:B10), which sums the products here, and
+# =A1:A3*2 and =INDEX(A1:B9,0,1), which spill. Calc opens our file
+# without its cached values, recalculating everything, and saves it again;
+# the values it computes must be the ones Tessary computes from its file, so
+# the plain formulas kept their meaning through our save and the typed one
+# computes in Calc as it does here.
+#
 #   scripts/plain_formula_lo_check.sh [BUILD_DIR]   (default: build)
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
@@ -83,7 +91,62 @@ if grep -q 'cm="' <(unzip -p "$work/calc/plain.xlsx" xl/worksheets/sheet1.xml); 
     echo "plain_formula_lo_check: Calc marked a formula as a dynamic array; the check needs plain ones" >&2
     exit 2
 fi
-"$tool" --cached-values "$work/calc/plain.xlsx"
+"$tool" --cached-values "$work/calc/plain.xlsx" || exit $?
+
+# The way back, through our save and Calc's recalculation on load.
+mkdir -p "$work/ours" "$work/bare" "$work/again"
+if ! "$tool" --edit "$work/calc/plain.xlsx" "$work/ours/plain.xlsx" C11 '=SUM(A1:A10*B1:B10)' \
+    E1 '=A1:A3*2' F1 '=INDEX(A1:B9,0,1)'; then
+    echo "plain_formula_lo_check: Tessary could not save the workbook" >&2
+    exit 2
+fi
+python3 - "$work/ours/plain.xlsx" "$work/bare/plain.xlsx" <<'PY'
+import re, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if re.match(r"xl/worksheets/sheet\d+\.xml$", item.filename):
+            text = data.decode("utf-8")
+            text = re.sub(r"(<f(?: [^>]*)?>[^<]*</f>)<v>[^<]*</v>", r"\1", text)
+            data = text.encode("utf-8")
+        zout.writestr(item, data)
+PY
+cat >"$work/profile/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+XCU
+if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+    --convert-to xlsx --outdir "$work/again" "$work/bare/plain.xlsx" >"$work/soffice.log" 2>&1 ||
+    [[ ! -f $work/again/plain.xlsx ]]; then
+    cat "$work/soffice.log" >&2
+    echo "plain_formula_lo_check: Calc could not convert our file" >&2
+    exit 2
+fi
+# The typed formulas compute in Calc as here: the sum of the ten products
+# (3850) rather than the one product of its own row, and the two arrays
+# filling their cells to the last (E3 and F9).
+# (Read from Calc's sheet part: cells an array fills hold only their values.)
+if ! python3 - "$work/again/plain.xlsx" <<'PY'
+import re, sys, zipfile
+sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode("utf-8")
+bad = 0
+for cell, want in (("C11", 3850.0), ("E3", 6.0), ("F9", 9.0)):
+    m = re.search(r'<c r="%s"[^>]*>(?:<f[^>]*>[^<]*</f>|<f[^>]*/>)?<v>([^<]*)</v>' % cell, sheet)
+    got = m.group(1) if m else None
+    if got is None or float(got) != want:
+        print("plain_formula_lo_check: Calc's %s after opening our file is %s (want %g)"
+              % (cell, got, want), file=sys.stderr)
+        bad = 1
+sys.exit(bad)
+PY
+then
+    exit 1
+fi
+"$tool" --cached-values "$work/again/plain.xlsx"
 rc=$?
-[[ $rc -eq 0 ]] && echo "plain_formula_lo_check: every formula computes Calc's cached value"
+[[ $rc -eq 0 ]] &&
+    echo "plain_formula_lo_check: every formula computes Calc's value, both ways"
 exit $rc

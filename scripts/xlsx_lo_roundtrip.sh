@@ -50,7 +50,7 @@ done < <("$dump" --generate "$work/ours" 2>/dev/null) || true
 styled=()
 if [[ $with_commands -eq 1 ]]; then
     while IFS=$'\t' read -r kind name; do
-        [[ $kind == calc ]] && files+=("$work/ours/$name") && styled+=("$name")
+        if [[ $kind == calc ]]; then files+=("$work/ours/$name") && styled+=("$name"); fi
     done < <("$build/xlsx/command_workbooks" "$work/ours") || {
         echo "xlsx_lo_roundtrip: a command-made workbook could not be built" >&2
         exit 2
@@ -281,5 +281,124 @@ if [[ $with_commands -eq 1 && -f $work/ours/text_to_columns.csv ]]; then
         exit 1
     fi
     echo "xlsx_lo_roundtrip: Text to Columns matches Calc's import of the same lines"
+fi
+# The data table against Calc's own substitution: the same model, inputs and
+# row and column values in a flat ODS file with MULTIPLE.OPERATIONS in place
+# of the static results and no cached values, converted headless; the
+# results must agree to 15 significant digits.
+if [[ $with_commands -eq 1 && -f $work/ours/data_table_commands.xlsx ]]; then
+    mkdir -p "$work/mo"
+    "$dump" "$work/ours/data_table_commands.xlsx" >"$work/dt.txt" || exit 2
+    if ! python3 - "$work/dt.txt" "$work/mo/data_table.fods" <<'PY'; then
+import re, sys
+from xml.sax.saxutils import escape
+
+cells = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    f = line.rstrip("\n").split("\t")
+    if len(f) >= 4 and "!" in f[0] and f[1] in ("number", "text"):
+        cells[f[0].rsplit("!", 1)[1]] = (f[1], f[2], f[3])
+
+def col_of(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n
+
+def letters(n):
+    s = ""
+    while n:
+        n, r = divmod(n - 1, 26)
+        s = chr(65 + r) + s
+    return s
+
+ref = re.compile(r"(?<![A-Za-z_.$])(\$?[A-Z]{1,3}\$?\d+)(?::(\$?[A-Z]{1,3}\$?\d+))?(?![\w(])")
+
+def open_formula(text):
+    body = ref.sub(lambda m: "[." + m.group(1) + (":." + m.group(2) if m.group(2) else "") + "]",
+                   text.lstrip("="))
+    return "of:=" + body.replace(",", ";")
+
+grid = {}
+for a1, (kind, value, formula) in cells.items():
+    m = re.match(r"^([A-Z]+)(\d+)$", a1)
+    r, c = int(m.group(2)), col_of(m.group(1))
+    inside = 2 <= r <= 21 and col_of("F") <= c <= col_of("Y")
+    if inside:
+        continue
+    if formula and formula != "-":
+        grid[(r, c)] = '<table:table-cell table:formula="%s"/>' % escape(open_formula(formula), {'"': "&quot;"})
+    elif kind == "number":
+        grid[(r, c)] = '<table:table-cell office:value-type="float" office:value="%s"/>' % value
+for r in range(2, 22):
+    for c in range(col_of("F"), col_of("Y") + 1):
+        x = letters(c)
+        grid[(r, c)] = ('<table:table-cell table:formula="of:=MULTIPLE.OPERATIONS([.$E$1];'
+                        '[.$B$1];[.%s$1];[.$B$2];[.$E%d])"/>' % (x, r))
+rows = []
+for r in range(1, 25):
+    row = [grid.get((r, c), "<table:table-cell/>") for c in range(1, col_of("Y") + 1)]
+    rows.append("<table:table-row>" + "".join(row) + "</table:table-row>")
+open(sys.argv[2], "w", encoding="utf-8").write(
+    '<?xml version="1.0" encoding="UTF-8"?>\n'
+    '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+    'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+    'xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" '
+    'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">'
+    '<office:body><office:spreadsheet><table:table table:name="Sheet1">'
+    + "".join(rows) + "</table:table></office:spreadsheet></office:body></office:document>\n")
+PY
+        echo "xlsx_lo_roundtrip: the flat ODS file of the data table could not be written" >&2
+        exit 2
+    fi
+    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+        --convert-to xlsx --outdir "$work/mo" "$work/mo/data_table.fods" \
+        >"$work/soffice.log" 2>&1 || [[ ! -f $work/mo/data_table.xlsx ]]; then
+        cat "$work/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not convert the data table's flat ODS file" >&2
+        exit 2
+    fi
+    # Calc writes numbers to 15 significant digits, rounding a full double
+    # of ours either way at the last one: agreement is within one unit of
+    # the 15th digit.
+    "$dump" "$work/ours/data_table_commands.xlsx" >"$work/a.txt" || exit 2
+    "$dump" "$work/mo/data_table.xlsx" >"$work/b.txt" || exit 1
+    if ! python3 - "$work/a.txt" "$work/b.txt" <<'PY'; then
+import re, sys
+
+def results(path):
+    out = {}
+    for line in open(path, encoding="utf-8"):
+        f = line.rstrip("\n").split("\t")
+        m = re.match(r"^[^!]*!([A-Z]+)(\d+)$", f[0])
+        if not m or len(f) < 3:
+            continue
+        col = 0
+        for ch in m.group(1):
+            col = col * 26 + ord(ch) - 64
+        if 2 <= int(m.group(2)) <= 21 and 6 <= col <= 25:
+            out[f[0].rsplit("!", 1)[1]] = (f[1], f[2])
+    return out
+
+ours, calc = results(sys.argv[1]), results(sys.argv[2])
+bad = []
+if len(ours) != 400:
+    bad.append("ours: %d results, not 400" % len(ours))
+for cell, (kind, value) in sorted(ours.items()):
+    theirs = calc.get(cell)
+    if theirs is None or theirs[0] != kind or kind != "number":
+        bad.append("%s: ours %s %s, Calc %s" % (cell, kind, value, theirs))
+        continue
+    a, b = float(value), float(theirs[1])
+    if abs(a - b) > 1e-14 * max(abs(a), abs(b)):
+        bad.append("%s: ours %.17g, Calc %.17g" % (cell, a, b))
+for line in bad[:30]:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+        echo "xlsx_lo_roundtrip: the data table differs from Calc's MULTIPLE.OPERATIONS" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: the data table matches Calc's MULTIPLE.OPERATIONS"
 fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

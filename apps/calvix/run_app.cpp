@@ -18,6 +18,7 @@
 #include "ui/app/theme_channel.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/update_prompt.h"
 #include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/graphics_choice.h"
@@ -25,6 +26,8 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/macro_editor/editor_open.h"
+#include "ui/macro_editor/run_actions.h"
 #include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
@@ -90,6 +93,9 @@ int run_app(std::span<const std::string> args) {
     auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
+    ui::dialogs::install_updater(*app);
+    ui::install_macro_editor(*app);
+    ui::install_macro_editor_run_actions(*app);
     ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
     ui::backstage::install_backstage(*app);

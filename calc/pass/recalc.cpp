@@ -168,10 +168,22 @@ struct Beside {
     }
 };
 
+// The index the passes read and the one they note what they learn of
+// #SPILL! in: the state's own, or (a trial) a shared index that is never
+// written.
+struct PassIndex {
+    const DependencyIndex& read;
+    DependencyIndex* write = nullptr;
+
+    void set_spill_errors(DependencyIndex::SpillErrors known) const {
+        if (write) write->set_spill_errors(known);
+    }
+};
+
 // One pass: evaluates the formula cells among `seeds` (sorted), writes the
 // values and spills back; gives the seeds of the next pass (sorted, without
 // repeats). `volatile_pending` is read only after the index is complete.
-std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
+std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::Workbook& workbook,
                               std::span<const CellKey> seeds, const PassFormulas& formulas,
                               bool& volatile_pending, const Clock& clock, Beside* beside) {
     const Stopwatch::time_point t0 = profile_start();
@@ -257,7 +269,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
 
         if (beside) {
             beside->wait_for_index();
-            volatile_pending = state.deps.has_volatile();
+            volatile_pending = index.read.has_volatile();
         }
         // The circular list: the cells of this pass are listed anew.
         if (!state.circular.empty())
@@ -283,14 +295,14 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
 
     std::vector<CellKey> next;
     std::vector<SpillRegion> freed;
-    spill_write_back(workbook, seeds, spills, state.deps, next, freed);
+    spill_write_back(workbook, seeds, spills, index.read, next, freed);
     // Only an array result shows #SPILL! when it cannot spill.
-    if (saw_array) state.deps.set_spill_errors(DependencyIndex::SpillErrors::Some);
+    if (saw_array) index.set_spill_errors(DependencyIndex::SpillErrors::Some);
     for (const SpillRegion& region : freed)
-        spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row,
+        spill_errors_up_to(workbook, index.read, region.sheet, region.range.end.row,
                            region.range.end.col, next);
     if (!spills.empty() && volatile_pending) {
-        const std::vector<CellKey> volatiles = state.deps.volatile_cells();
+        const std::vector<CellKey> volatiles = index.read.volatile_cells();
         next.insert(next.end(), volatiles.begin(), volatiles.end());
         volatile_pending = false;
     }
@@ -306,11 +318,11 @@ namespace {
 
 // The passes, the first one's formula cells given when the caller found them
 // (with what runs beside that pass, if anything).
-void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
-                std::optional<PassFormulas> first, const Clock& clock,
+void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workbook,
+                std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}) {
     state.evaluated = 0;
-    bool volatile_pending = !beside && state.deps.has_volatile();
+    bool volatile_pending = !beside && index.read.has_volatile();
     for (int pass = 1;; ++pass) {
         PassFormulas formulas;
         if (first) {
@@ -322,8 +334,8 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
         }
         const std::span<const CellKey> pass_seeds = formulas.seeds_or(seeds);
         if (pass_seeds.empty()) break;
-        std::vector<CellKey> next =
-            run_pass(state, workbook, pass_seeds, formulas, volatile_pending, clock, beside.get());
+        std::vector<CellKey> next = run_pass(state, index, workbook, pass_seeds, formulas,
+                                             volatile_pending, clock, beside.get());
         // The index is complete; the copy of the handles goes.
         beside.reset();
         if (next.empty()) break;
@@ -335,12 +347,12 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
                               << std::uint64_t{next.size()} << " seeds left";
             break;
         }
-        seeds = state.deps.dependency_closure(next);
+        seeds = index.read.dependency_closure(next);
     }
     if (workbook.calc.iterative) {
         state.circular.clear();
     } else {
-        std::erase_if(state.circular, [&](const CellKey& k) { return !state.deps.is_formula(k); });
+        std::erase_if(state.circular, [&](const CellKey& k) { return !index.read.is_formula(k); });
     }
 }
 
@@ -348,7 +360,8 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
 
 void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
                 const Clock& clock) {
-    run_passes(state, workbook, std::move(seeds), std::nullopt, clock);
+    run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(seeds), std::nullopt,
+               clock);
 }
 
 namespace {
@@ -500,31 +513,27 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     const unsigned walkers = std::max(kFullPassWalkers, eval_thread_count(state.eval_threads) - 1);
     FullPass all = beside ? full_pass(beside->reads, walkers) : full_pass(workbook);
     if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
-    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock,
-               std::move(beside));
+    run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(all.seeds),
+               std::move(all.formulas), clock, std::move(beside));
 }
 
-void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
-                    const Clock& clock) {
-    // Without an index of the whole workbook nothing tells which formulas
-    // read the changed cells: the full pass is the one that is right.
-    if (!state.deps.covers_workbook()) {
-        recalc_all(state, workbook, clock);
-        return;
-    }
-    std::vector<SpillRegion> cleared;
-    refile_changed(state, workbook, changed, cleared);
+namespace {
 
+// The recalculation after the cells of `changed` were filed again (or, in a
+// trial, left as the shared index has them), with the spill regions the
+// filing `cleared`.
+void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbook& workbook,
+                         std::span<const CellKey> changed, const std::vector<SpillRegion>& cleared,
+                         bool near_blocked, const Clock& clock) {
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
         for (const CellKey& key : changed)
-            if (state.deps.is_formula(key)) seeds.push_back(key);
-        recalc_run(state, workbook, std::move(seeds), clock);
+            if (index.read.is_formula(key)) seeds.push_back(key);
+        run_passes(state, index, workbook, std::move(seeds), std::nullopt, clock);
         return;
     }
 
     std::vector<CellKey> seeds(changed.begin(), changed.end());
-    const bool near_blocked = spill_errors_possible(state.deps, workbook, changed);
     std::map<std::uint64_t, Emptied> emptied;
     for (const CellKey& key : changed) {
         if (key.sheet >= workbook.sheets.size()) continue;
@@ -540,7 +549,7 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         }
     }
     for (const auto& [sheet, extent] : emptied)
-        spill_errors_up_to(workbook, state.deps, sheet, extent.last_row, extent.last_col, seeds);
+        spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col, seeds);
     for (const CellKey& key : changed) {
         if (key.sheet >= workbook.sheets.size()) continue;
         if (const std::optional<RangeRef> spill =
@@ -550,11 +559,11 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
     for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);
 
     const Stopwatch::time_point t0 = profile_start();
-    std::vector<CellKey> closure = state.deps.dependency_closure(seeds);
+    std::vector<CellKey> closure = index.read.dependency_closure(seeds);
     const double closure_ms = profiling() ? millis_since(t0) : 0.0;
     const std::size_t closure_size = closure.size();
     const Stopwatch::time_point t1 = profile_start();
-    recalc_run(state, workbook, std::move(closure), clock);
+    run_passes(state, index, workbook, std::move(closure), std::nullopt, clock);
     if (profiling())
         (((ProfileLine() << "recalc: " << std::uint64_t{seeds.size()} << " seeds, closure "
                          << std::uint64_t{closure_size} << " cells ")
@@ -562,6 +571,48 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
           << " ms, run ")
              .ms(millis_since(t1)))
             << " ms";
+}
+
+}  // namespace
+
+void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
+                    const Clock& clock) {
+    // Without an index of the whole workbook nothing tells which formulas
+    // read the changed cells: the full pass is the one that is right.
+    if (!state.deps.covers_workbook()) {
+        recalc_all(state, workbook, clock);
+        return;
+    }
+    std::vector<SpillRegion> cleared;
+    refile_changed(state, workbook, changed, cleared);
+    const bool near_blocked = workbook.calc.mode != model::CalcMode::Manual &&
+                              spill_errors_possible(state.deps, workbook, changed);
+    recalc_from_changed(state, PassIndex{state.deps, &state.deps}, workbook, changed, cleared,
+                        near_blocked, clock);
+}
+
+void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
+                  std::span<const CellKey> changed, const Clock& clock) {
+    if (!shared.covers_workbook()) {
+        recalc_all(state, workbook, clock);
+        return;
+    }
+    // Each changed cell holds a value now: a formula it held is no longer
+    // one of the trial, and its spill goes, as filing it again would do. The
+    // shared index still lists it as a formula, which only adds cells to the
+    // closure that evaluate to what they showed.
+    std::vector<SpillRegion> cleared;
+    for (const CellKey& key : changed) {
+        const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                      ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
+                                      : nullptr;
+        if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
+    }
+    // What is not known of #SPILL! counts as possible: finding out would
+    // walk the whole workbook on every trial.
+    const bool near_blocked = shared.spill_errors() != DependencyIndex::SpillErrors::None;
+    recalc_from_changed(state, PassIndex{shared, nullptr}, workbook, changed, cleared, near_blocked,
+                        clock);
 }
 
 }  // namespace calvix::calc

@@ -52,6 +52,16 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
                     const Clock& clock = system_clock());
 
+// recalc_changed for a trial copy of a workbook whose cells of `changed`
+// were given values: the closure comes from `shared`, the index of the
+// workbook the copy was taken from, which is read and never written, so
+// the trial costs what the changed cells reach and nothing in the size of
+// the index. `state` keeps the trial's own circular list, random state and
+// count; its own index is used only when `shared` does not cover the
+// workbook (then this is recalc_all on `state`).
+void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
+                  std::span<const CellKey> changed, const Clock& clock = system_clock());
+
 // The passes over `seeds` (taken over; any order, repeats allowed).
 void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
                 const Clock& clock = system_clock());

@@ -8,6 +8,7 @@
 #include "engine/cmd/extra/chart/chart_elements.h"
 #include "engine/cmd/extra/chart/chart_move.h"
 #include "engine/cmd/extra/chart/chart_styles.h"
+#include "engine/cmd/extra/data/get_data.h"
 #include "engine/cmd/extra/objects/arrange_commands.h"
 #include "engine/cmd/extra/objects/shape_colors.h"
 #include "engine/cmd/extra/objects/table_resize.h"
@@ -199,21 +200,25 @@ constexpr CommandRow kRows[] = {
      .menu = {"Data", "Get & Transform Data"},
      .params = "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new "
                "sheet as a table",
+     .run = get_data_import,
      .files = FileUse::Reads},
     {.id = "data.getData",
      .label = "Get Data",
      .menu = {"Data", "Get & Transform Data"},
      .params = "{path | text} (CSV/TSV/JSON array of objects) → new sheet table",
+     .run = get_data_import,
      .files = FileUse::Reads},
     {.id = "data.fromTableRange",
      .label = "From Table/Range",
      .menu = {"Data", "Get & Transform Data"},
-     .params = "{range?} → copies the table/range to a new sheet as a table"},
+     .params = "{range?} → copies the table/range to a new sheet as a table",
+     .run = from_table_range},
     {.id = "data.queriesConnections",
      .label = "Queries & Connections",
      .menu = {"Data", "Queries & Connections"},
      .params = "{} → imported tables",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = queries_connections},
     {.id = "automate.recordActions",
      .label = "Record Actions",
      .menu = {"Automate", "Scripting Tools"},

@@ -4,6 +4,7 @@
 // they pass before they become records.
 #include "engine/cmd/analysis/toolpak_command.h"
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/forecast/forecast_sheet.h"
 #include "engine/cmd/solver/solver_command.h"
 #include "engine/cmd/solver/solver_reports.h"
 #include "engine/commands/command_registry.h"
@@ -62,7 +63,8 @@ constexpr CommandRow kForecastRows[] = {
                "aggregate?: average|count|counta|max|median|min|sum, statistics?: bool, chart?: "
                "line|column} → {sheet, table, chart, history, periods}. Inserts a sheet before the "
                "active one: timeline, values, Forecast (FORECAST.ETS), Lower/Upper Confidence "
-               "Bound (FORECAST.ETS.CONFINT), optional FORECAST.ETS.STAT table, and a chart."},
+               "Bound (FORECAST.ETS.CONFINT), optional FORECAST.ETS.STAT table, and a chart.",
+     .run = forecast_sheet},
     {.id = "data.analysisToolPak",
      .label = "Data Analysis…",
      .menu = {"Data", "Analysis"},

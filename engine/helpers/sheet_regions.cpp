@@ -34,13 +34,124 @@ bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0
     return false;
 }
 
+// Whether one row's cells, slots [first, end) of a leaf, hold `col` with a
+// value or a formula: the row's cells are in column order, so a column
+// outside its first and last is answered from those two alone.
+bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint32_t end,
+                   std::uint32_t col) {
+    if (leaf.slots[first].col > col || leaf.slots[end - 1].col < col) return false;
+    std::uint32_t lo = first, hi = end;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (leaf.slots[mid].col < col)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == end || leaf.slots[lo].col != col) return false;
+    return !leaf.slots[lo].value.is_empty() || leaf.slots[lo].has_formula();
+}
+
+// A value or a formula stored in the column between the rows, or a spilled
+// value there. Walks the bands' leaves a row at a time by their row bytes,
+// reading a row's cells only at its ends (a filled table's rows are as wide
+// as the one before, which the walk tries first).
 bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0,
                   std::uint32_t r1) {
-    for (const model::StoredCell sc : sheet.cells().range_iter(RangeRef{{r0, col}, {r1, col}}))
-        if (!sc.cell.value.is_empty() || sc.cell.has_formula()) return true;
+    const model::CellStore& cells = sheet.cells();
+    for (std::uint32_t number = model::Band::number_of(r0); number <= model::Band::number_of(r1);
+         ++number) {
+        const model::Band* band = cells.band(number);
+        if (!band) continue;
+        const std::uint32_t base = model::Band::first_row(number);
+        std::uint32_t width = 0;
+        for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
+            const model::Band::Leaf& leaf = band->leaf(l);
+            const std::uint32_t n = leaf.size();
+            for (std::uint32_t i = 0; i < n;) {
+                const std::uint8_t row = leaf.rows[i];
+                std::uint32_t end = i + 1;
+                if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
+                    (i + width == n || leaf.rows[i + width] != row)) {
+                    end = i + width;
+                } else {
+                    while (end < n && leaf.rows[end] == row) ++end;
+                }
+                width = end - i;
+                const std::uint32_t r = base + row;
+                if (r >= r0 && r <= r1 && row_run_holds(leaf, i, end, col)) return true;
+                i = end;
+            }
+        }
+    }
     for (const auto& [at, value] : *sheet.spill_values)
         if (at.col == col && at.row >= r0 && at.row <= r1) return true;
     return false;
+}
+
+// A stored value that is not Empty at (row, col) of the band.
+bool value_at(const model::Band* band, std::uint32_t row, std::uint32_t col) {
+    const model::Cell* cell = band ? band->find(row & model::Band::kRowMask, col) : nullptr;
+    return cell && !cell->value.is_empty();
+}
+
+// The first row above `row` whose cell in `col` holds no value, plus one:
+// how far up an unbroken run of values reaches from `row`, which holds one.
+// Goes a band at a time.
+std::uint32_t column_run_start(const model::CellStore& cells, std::uint32_t row,
+                               std::uint32_t col) {
+    const model::Band* band = cells.band(model::Band::number_of(row));
+    while (row > 0) {
+        const std::uint32_t above = row - 1;
+        if ((above & model::Band::kRowMask) == model::Band::kRowMask)
+            band = cells.band(model::Band::number_of(above));
+        if (!value_at(band, above, col)) break;
+        row = above;
+    }
+    return row;
+}
+
+// How far the occupied rows go down from `bottom` between the columns:
+// every row a column's unbroken run of values covers is occupied, so the
+// runs take the region down in long steps, and a row is looked at whole only
+// where no run goes on.
+std::uint32_t grow_down(const model::Sheet& sheet, std::uint32_t bottom, std::uint32_t c0,
+                        std::uint32_t c1) {
+    std::uint32_t next = bottom + 1;  // the first row not known to be occupied
+    while (next <= kLastRow) {
+        bool moved = false;
+        for (std::uint32_t c = c0; c <= c1 && next <= kLastRow; ++c) {
+            const model::ColumnRun run = sheet.cells().column_run_end(next, c, kLastRow);
+            if (run.found) {
+                next = run.last_row + 1;
+                moved = true;
+            }
+        }
+        if (moved) continue;
+        if (!row_occupied(sheet, next, c0, c1)) break;
+        ++next;
+    }
+    return next - 1;
+}
+
+// The same going up from `top`.
+std::uint32_t grow_up(const model::Sheet& sheet, std::uint32_t top, std::uint32_t c0,
+                      std::uint32_t c1) {
+    std::uint32_t first = top;  // the highest row known to be occupied
+    while (first > 0) {
+        const std::uint32_t above = first - 1;
+        bool moved = false;
+        for (std::uint32_t c = c0; c <= c1 && first > 0; ++c) {
+            const model::Band* band = sheet.cells().band(model::Band::number_of(first - 1));
+            if (!value_at(band, first - 1, c)) continue;
+            first = column_run_start(sheet.cells(), first - 1, c);
+            moved = true;
+        }
+        if (moved) continue;
+        if (!row_occupied(sheet, above, c0, c1)) break;
+        first = above;
+    }
+    return first;
 }
 
 bool in_sheet(std::int64_t row, std::int64_t col) {
@@ -51,17 +162,21 @@ bool in_sheet(std::int64_t row, std::int64_t col) {
 
 RangeRef current_region(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     std::uint32_t top = row, bottom = row, left = col, right = col;
-    for (;;) {
-        const std::uint32_t t0 = top, b0 = bottom, l0 = left, r0 = right;
+    // Each side is looked at again only when the other pair of sides moved:
+    // the same lines would give the same answer.
+    for (bool first = true;; first = false) {
+        const std::uint32_t l0 = left, r0 = right;
         const std::uint32_t c_lo = left > 0 ? left - 1 : 0;
         const std::uint32_t c_hi = std::min(right + 1, kLastCol);
-        while (top > 0 && row_occupied(sheet, top - 1, c_lo, c_hi)) --top;
-        while (bottom + 1 <= kLastRow && row_occupied(sheet, bottom + 1, c_lo, c_hi)) ++bottom;
+        const std::uint32_t t0 = top, b0 = bottom;
+        top = grow_up(sheet, top, c_lo, c_hi);
+        bottom = grow_down(sheet, bottom, c_lo, c_hi);
+        if (!first && top == t0 && bottom == b0) break;
         const std::uint32_t r_lo = top > 0 ? top - 1 : 0;
         const std::uint32_t r_hi = std::min(bottom + 1, kLastRow);
         while (left > 0 && col_occupied(sheet, left - 1, r_lo, r_hi)) --left;
         while (right + 1 <= kLastCol && col_occupied(sheet, right + 1, r_lo, r_hi)) ++right;
-        if (top == t0 && bottom == b0 && left == l0 && right == r0) break;
+        if (left == l0 && right == r0) break;
     }
     return RangeRef{{top, left}, {bottom, right}};
 }

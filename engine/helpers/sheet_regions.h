@@ -3,9 +3,10 @@
 // move (Ctrl+arrow) lands on, ranges grown so they never cut a merged area,
 // and the text form of a list of ranges.
 //
-// All of them read one sheet and change nothing. Lookups go one position at a
-// time through the cell store and the spilled values, so the cost follows the
-// size of the region's border, never the size of the sheet.
+// All of them read one sheet and change nothing. Lookups go through the cell
+// store and the spilled values, never over the whole sheet: the current
+// region follows the columns' runs of values a band at a time and looks at a
+// whole row or column only at the region's edge.
 #pragma once
 
 #include <cstdint>

@@ -23,12 +23,36 @@ std::size_t page_of_line(const std::vector<LineSpan>& pages, std::uint32_t line)
     return it == pages.end() ? pages.size() - 1 : static_cast<std::size_t>(it - pages.begin());
 }
 
-double position(const std::vector<LineSpan>& pages, const model::AxisOffsets& table,
-                std::uint32_t line, float gap, float pitch, float margin) {
-    if (pages.empty()) return gap + margin + (table.offset_of(line) - table.offset_of(0));
+// The table offset of page p's first line, and of the line after page p's
+// last one, from the kept offsets when they fit the pages.
+struct PageLines {
+    const std::vector<LineSpan>& pages;
+    const model::AxisOffsets& table;
+    const std::vector<double>& offsets;
+
+    bool kept() const noexcept { return offsets.size() == pages.size() + 1; }
+    double first(std::size_t p) const noexcept {
+        return kept() ? offsets[p] : table.offset_of(pages[p].first);
+    }
+    // The length of page p's lines.
+    double length(std::size_t p) const noexcept {
+        if (kept()) {
+            const double end = p + 1 == pages.size() || pages[p + 1].first == pages[p].second + 1
+                                   ? offsets[p + 1]
+                                   : table.offset_of(pages[p].second + 1);
+            return end - offsets[p];
+        }
+        return table.offset_of(pages[p].second + 1) - table.offset_of(pages[p].first);
+    }
+};
+
+double position(const PageLines& lines, std::uint32_t line, float gap, float pitch, float margin) {
+    const auto& pages = lines.pages;
+    if (pages.empty())
+        return gap + margin + (lines.table.offset_of(line) - lines.table.offset_of(0));
     const std::size_t p = page_of_line(pages, line);
     return gap + static_cast<double>(p) * pitch + margin +
-           (table.offset_of(line) - table.offset_of(pages[p].first));
+           (lines.table.offset_of(line) - lines.first(p));
 }
 
 std::size_t page_under(double at, float gap, float pitch, std::size_t count) {
@@ -38,27 +62,37 @@ std::size_t page_under(double at, float gap, float pitch, std::size_t count) {
     return static_cast<std::size_t>(std::min(p, static_cast<double>(count - 1)));
 }
 
-std::uint32_t line_under(const std::vector<LineSpan>& pages, const model::AxisOffsets& table,
-                         double at, float gap, float pitch, float margin) {
+std::uint32_t line_under(const PageLines& lines, double at, float gap, float pitch, float margin) {
+    const auto& pages = lines.pages;
     if (pages.empty()) return 0;
     const std::size_t p = page_under(at, gap, pitch, pages.size());
     const double d = at - (gap + static_cast<double>(p) * pitch) - margin;
     if (d <= 0) return pages[p].first;
-    const std::uint32_t line = table.index_at(table.offset_of(pages[p].first) + d);
+    const std::uint32_t line = lines.table.index_at(lines.first(p) + d);
     return std::clamp(line, pages[p].first, pages[p].second);
 }
 
-bool within(const std::vector<LineSpan>& pages, const model::AxisOffsets& table, double at,
-            float gap, float pitch, float size, float margin_before, float margin_after) {
+bool within(const PageLines& lines, double at, float gap, float pitch, float size,
+            float margin_before, float margin_after) {
+    const auto& pages = lines.pages;
     if (pages.empty()) return false;
     const std::size_t p = page_under(at, gap, pitch, pages.size());
     const double edge = gap + static_cast<double>(p) * pitch;
     if (!(at >= edge && at < edge + size)) return false;
     if (at < edge + margin_before) return false;
-    const double lines = table.offset_of(pages[p].second + 1) - table.offset_of(pages[p].first);
     const double room =
-        std::min<double>(std::max(size - margin_before - margin_after, 1.0f), lines);
+        std::min<double>(std::max(size - margin_before - margin_after, 1.0f), lines.length(p));
     return at < edge + margin_before + room;
+}
+
+std::vector<double> page_offsets(const std::vector<LineSpan>& pages,
+                                 const model::AxisOffsets& table) {
+    std::vector<double> out;
+    if (pages.empty()) return out;
+    out.reserve(pages.size() + 1);
+    for (const LineSpan& p : pages) out.push_back(table.offset_of(p.first));
+    out.push_back(table.offset_of(pages.back().second + 1));
+    return out;
 }
 
 // Page indexes holding lines first..last of the print range.
@@ -82,26 +116,26 @@ std::pair<std::uint32_t, std::uint32_t> pages_holding(const std::vector<LineSpan
 }  // namespace
 
 double PageLayoutGeometry::col_x(std::uint32_t col) const noexcept {
-    return position(col_pages, cols, col, gap, pitch_x(), margins[kMarginLeft]);
+    return position({col_pages, cols, col_page_offsets}, col, gap, pitch_x(), margins[kMarginLeft]);
 }
 
 double PageLayoutGeometry::row_y(std::uint32_t row) const noexcept {
-    return position(row_pages, rows, row, gap, pitch_y(), margins[kMarginTop]);
+    return position({row_pages, rows, row_page_offsets}, row, gap, pitch_y(), margins[kMarginTop]);
 }
 
 std::uint32_t PageLayoutGeometry::col_at(double x) const noexcept {
-    return line_under(col_pages, cols, x, gap, pitch_x(), margins[kMarginLeft]);
+    return line_under({col_pages, cols, col_page_offsets}, x, gap, pitch_x(), margins[kMarginLeft]);
 }
 
 std::uint32_t PageLayoutGeometry::row_at(double y) const noexcept {
-    return line_under(row_pages, rows, y, gap, pitch_y(), margins[kMarginTop]);
+    return line_under({row_pages, rows, row_page_offsets}, y, gap, pitch_y(), margins[kMarginTop]);
 }
 
 bool PageLayoutGeometry::cell_at(double x, double y) const noexcept {
-    return within(col_pages, cols, x, gap, pitch_x(), page_width, margins[kMarginLeft],
-                  margins[kMarginRight]) &&
-           within(row_pages, rows, y, gap, pitch_y(), page_height, margins[kMarginTop],
-                  margins[kMarginBottom]);
+    return within({col_pages, cols, col_page_offsets}, x, gap, pitch_x(), page_width,
+                  margins[kMarginLeft], margins[kMarginRight]) &&
+           within({row_pages, rows, row_page_offsets}, y, gap, pitch_y(), page_height,
+                  margins[kMarginTop], margins[kMarginBottom]);
 }
 
 std::optional<PageLayoutGeometry> page_layout_geometry(const model::Workbook& wb,
@@ -129,6 +163,8 @@ std::optional<PageLayoutGeometry> page_layout_geometry(const model::Workbook& wb
     g.col_pages = std::move(split.cols);
     g.rows = model::axis_offsets(*sheet->rows, sheet->default_row_height, kLastRow + 1);
     g.cols = model::axis_offsets(*sheet->cols, sheet->default_col_width, kLastCol + 1);
+    g.row_page_offsets = page_offsets(g.row_pages, g.rows);
+    g.col_page_offsets = page_offsets(g.col_pages, g.cols);
     g.paper_width_pt = composed->page_width;
     g.paper_height_pt = composed->page_height;
     g.page_width = composed->page_width * px;

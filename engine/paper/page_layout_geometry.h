@@ -39,6 +39,12 @@ struct PageLayoutGeometry {
     // The sheet's row and column position tables.
     model::AxisOffsets rows;
     model::AxisOffsets cols;
+    // Where each page row's (column's) first line starts in the table, and
+    // after them where the last page's lines end: one more than there are
+    // pages. They spare the hit tests a search of the table; a geometry
+    // built without them computes them as it goes.
+    std::vector<double> row_page_offsets;
+    std::vector<double> col_page_offsets;
     float page_width = 0, page_height = 0;
     // Left, right, top, bottom, header, footer.
     float margins[6] = {};

@@ -58,6 +58,71 @@ TEST(WhatIfContextTest, AnswersFromTheSameStartEveryTime) {
     EXPECT_EQ(number_at(engine, 0, 1), 20);
 }
 
+// A1 = 1 and a chain A2 = A1+1 … A101 = A100+1, beside 5,000 formulas
+// C1 = D1*2 … that no input reaches.
+model::Workbook chain_book() {
+    model::Workbook b;
+    model::Sheet& s = b.sheet_mut(0);
+    EXPECT_TRUE(s.set_value(0, 0, Value::number(1)));
+    for (std::uint32_t r = 1; r <= 100; ++r)
+        EXPECT_TRUE(s.set_cell(r, 0, formula_cell("A" + std::to_string(r) + "+1")));
+    for (std::uint32_t r = 0; r < 5000; ++r)
+        EXPECT_TRUE(s.set_cell(r, 2, formula_cell("D" + std::to_string(r + 1) + "*2")));
+    return b;
+}
+
+TEST(WhatIfContextTest, EvaluatesWhatTheInputsReachOverTheDocumentsOwnIndex) {
+    Engine engine;
+    open(engine, chain_book());
+    const Document& doc = active(engine);
+    const std::size_t filed = doc.calc.deps.formula_count();
+    WhatIfContext ctx(doc);
+    const WhatIfCell a1{0, 0, 0}, a50{0, 49, 0}, a101{0, 100, 0};
+    const std::vector<WhatIfCell> reads = {a101, a50};
+    const WhatIfInput ten[] = {{a1, Value::number(10)}};
+    auto got = ctx.evaluate(ten, reads);
+    EXPECT_EQ(num(got[0]), 110);
+    EXPECT_EQ(ctx.last_evaluated(), 100u);  // the chain, none of the 5,000
+    // An input over a formula cell: the cells after it follow the value, and
+    // the next question has the formula back.
+    const WhatIfInput over[] = {{a50, Value::number(0)}};
+    got = ctx.evaluate(over, reads);
+    EXPECT_EQ(num(got[0]), 51);
+    EXPECT_EQ(num(got[1]), 0);
+    EXPECT_LE(ctx.last_evaluated(), 52u);
+    got = ctx.evaluate(ten, reads);
+    EXPECT_EQ(num(got[0]), 110);
+    EXPECT_EQ(num(got[1]), 59);
+    // The document's index was read, never written.
+    EXPECT_EQ(doc.calc.deps.formula_count(), filed);
+    EXPECT_TRUE(doc.calc.deps.is_formula(calc::CellKey{0, 49, 0}));
+    EXPECT_EQ(number_at(engine, 100, 0), 101);
+}
+
+TEST(WhatIfContextTest, ATrialsSpillsReachTheFormulasThatReadThem) {
+    // B1 = 3, C1 = SEQUENCE(B1) spilling down, E1 = SUM(C1:C10), F1 = ROWS(C1#).
+    Engine engine;
+    open(engine, model::Workbook());
+    for (const auto& [cell, input] :
+         {std::pair{"B1", "3"}, std::pair{"C1", "=SEQUENCE(B1)"}, std::pair{"E1", "=SUM(C1:C10)"},
+          std::pair{"F1", "=ROWS(C1#)"}})
+        ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", cell}, {"input", input}}));
+    WhatIfContext ctx(active(engine));
+    const WhatIfCell b1{0, 0, 1}, e1{0, 0, 4}, f1{0, 0, 5}, c5{0, 4, 2};
+    const std::vector<WhatIfCell> reads = {e1, f1, c5};
+    for (const double n : {5.0, 2.0, 7.0, 3.0}) {
+        const WhatIfInput in[] = {{b1, Value::number(n)}};
+        const auto got = ctx.evaluate(in, reads);
+        EXPECT_EQ(num(got[0]), n * (n + 1) / 2) << n;
+        EXPECT_EQ(num(got[1]), n) << n;
+        if (n >= 5)
+            EXPECT_EQ(num(got[2]), 5) << n;
+        else
+            EXPECT_TRUE(got[2].is_empty()) << n;
+    }
+    EXPECT_EQ(number_at(engine, 0, 4), 6);
+}
+
 TEST(WhatIfContextTest, NumbersBecomeInputValues) {
     EXPECT_EQ(whatif_number(1.5).as_number(), 1.5);
     EXPECT_EQ(whatif_number(std::numeric_limits<double>::infinity()).as_error(), ErrorKind::Num);

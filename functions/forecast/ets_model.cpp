@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace calvix::functions::forecast {
@@ -134,7 +135,9 @@ double ets_sse(std::span<const double> y, const EtsState& initial, double alpha,
     return std::isfinite(sse) ? sse : std::numeric_limits<double>::infinity();
 }
 
-EtsModel ets_fit(std::span<const double> y, std::uint64_t m) {
+namespace {
+
+EtsModel fit_series(std::span<const double> y, std::uint64_t m) {
     const bool seasonal = m >= 2;
     const EtsState initial = ets_initial_state(y, m);
     auto sse_at = [&](const Params& p) { return ets_sse(y, initial, p[0], p[1], p[2]); };
@@ -233,6 +236,40 @@ EtsModel ets_fit(std::span<const double> y, std::uint64_t m) {
     model.gamma = p[2];
     model.m = seasonal ? m : 0;
     model.n = y.size();
+    return model;
+}
+
+// The last fits made on this thread. A forecast sheet's formulas ask for
+// the same series hundreds of times in one pass, and a fit depends on the
+// series and the period alone, so a repeated request takes the model made
+// before: the same bits in, the same model out.
+struct FitMemo {
+    std::uint64_t m = 0;
+    std::vector<double> y;
+    EtsModel model;
+};
+constexpr std::size_t kFitMemos = 4;
+
+bool same_series(std::span<const double> a, std::span<const double> b) noexcept {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+}  // namespace
+
+EtsModel ets_fit(std::span<const double> y, std::uint64_t m) {
+    thread_local std::vector<FitMemo> memos;
+    thread_local std::size_t next = 0;
+    for (const FitMemo& memo : memos)
+        if (memo.m == m && same_series(memo.y, y)) return memo.model;
+    EtsModel model = fit_series(y, m);
+    FitMemo made{m, std::vector<double>(y.begin(), y.end()), model};
+    if (memos.size() < kFitMemos) {
+        memos.push_back(std::move(made));
+    } else {
+        memos[next] = std::move(made);
+        next = (next + 1) % kFitMemos;
+    }
     return model;
 }
 

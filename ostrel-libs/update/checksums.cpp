@@ -144,8 +144,9 @@ std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& j
     return std::unexpected(no_checksum(asset));
 }
 
-std::expected<std::filesystem::path, std::string> download_release_asset(
-    const DownloadJob& job, const Release& release, const ReleaseAsset& asset) {
+std::expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
+                                                                     const Release& release,
+                                                                     const ReleaseAsset& asset) {
     if (!is_safe_file_name(asset.name))
         return std::unexpected(std::string("the release has an unexpected file name"));
     auto digest = signed_asset_digest(job, release, asset);
@@ -165,7 +166,14 @@ std::expected<std::filesystem::path, std::string> download_release_asset(
     auto result = download_checked(request);
     if (!result) return std::unexpected(result.error());
     if (job.progress) job.progress({2, 0, 0});
-    return destination;
+    return VerifiedDownload{std::move(destination), std::move(*digest)};
+}
+
+std::expected<std::filesystem::path, std::string> download_release_asset(
+    const DownloadJob& job, const Release& release, const ReleaseAsset& asset) {
+    auto verified = download_verified_asset(job, release, asset);
+    if (!verified) return std::unexpected(verified.error());
+    return std::move(verified->path);
 }
 
 }  // namespace ostrel::update

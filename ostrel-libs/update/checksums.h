@@ -55,6 +55,16 @@ std::expected<std::filesystem::path, std::string> download_release_asset(const D
                                                                          const Release& release,
                                                                          const ReleaseAsset& asset);
 
+// The same, with the signed digest the file was proved against, so that a
+// later step can prove it again against that digest and no other.
+struct VerifiedDownload {
+    std::filesystem::path path;
+    std::string sha256;
+};
+std::expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
+                                                                     const Release& release,
+                                                                     const ReleaseAsset& asset);
+
 // The key this build was made with (empty when none).
 std::string_view built_in_public_key();
 

@@ -3,11 +3,32 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
 namespace ostrel::update {
 namespace {
+
+// Whether a NUL-terminated text is well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF).
+bool is_valid_utf8_text(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        unsigned c = *p;
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0) return false;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += extra + 1;
+    }
+    return true;
+}
 
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;
@@ -212,6 +233,18 @@ std::string pretend_version_variable(std::string_view product_id) {
         out += c;
     }
     return out + "_PRETEND_VERSION";
+}
+
+std::optional<Version> effective_current_version(std::string_view product_id,
+                                                 std::string_view version_text) {
+    const std::string own = pretend_version_variable(product_id);
+    for (const char* name : {own.c_str(), "PELLORA_LAUNCHER_PRETEND_VERSION"}) {
+        const char* value = std::getenv(name);
+        if (!value || !is_valid_utf8_text(value)) continue;
+        if (auto v = parse_version(value)) return v;
+        break;
+    }
+    return parse_version(version_text);
 }
 
 }  // namespace ostrel::update

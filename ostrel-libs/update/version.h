@@ -36,6 +36,12 @@ bool is_newer(const std::optional<Version>& candidate, const std::optional<Versi
 // version: "calvix" gives "CALVIX_PRETEND_VERSION".
 std::string pretend_version_variable(std::string_view product_id);
 
+// The version the running copy counts as: the application's pretend-version
+// variable, else the family launcher's one, else `version_text`. A variable
+// that is set but unreadable falls back to `version_text` at once.
+std::optional<Version> effective_current_version(std::string_view product_id,
+                                                 std::string_view version_text);
+
 // Trims Unicode white space at both ends of UTF-8 text.
 std::string_view trim_unicode_space(std::string_view text);
 

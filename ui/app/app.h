@@ -31,6 +31,7 @@
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_question.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -49,6 +50,9 @@ class Context;
 }
 class WindowSurface;
 
+// The macro editor's marks on the grid (ui/macro_editor/overlay).
+struct MacroOverlay;
+
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
 class App;
@@ -56,6 +60,18 @@ namespace control {
 // The control channel's memory of style texts (the channel's own record).
 class StyleTexts;
 }  // namespace control
+// The macro editor's record (the editor's own layer defines it).
+struct MacroEditorState;
+
+// What the App asks of the macro editor, installed by the editor's layer;
+// absent, the App treats the editor as gone.
+struct MacroEditorHooks {
+    // Asks the open editor to close through its own flow (the stop and save
+    // prompts): `quit` closes the main window after it; `file_close` is the
+    // "file.close" parameters to run again after it. False when there is no
+    // editor or nothing to ask (the caller goes ahead itself).
+    std::function<bool(App&, bool quit, const Json* file_close)> ask_close;
+};
 
 // The control channel's steps in a frame; absent while there is no channel.
 struct ControlHooks {
@@ -112,6 +128,8 @@ struct MainPanels {
     // drawn below it; absent, those popups open empty.
     std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
         dropdown;
+    // The waiting macro question's window, drawn after the message box.
+    Draw macro_question;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -302,6 +320,20 @@ class App : public WindowUiState {
     // recorded lately, most recent first, at most eight.
     bool record_relative = false;
     std::vector<std::string> recent_macros;
+    // The macro question waiting for an answer, and the command entry of
+    // the macro paths (absent: `try_command` and `execute_command`; tests
+    // answer the macro commands with it).
+    std::optional<MacroQuestion> macro_question;
+    std::function<CommandOutcome(const std::string& id, Json params)> macro_command_runner;
+    // The marks the grid paints while the macro editor is open, built by the
+    // editor from its replies; none without any.
+    std::shared_ptr<const MacroOverlay> macro_overlay;
+    // The macro editor's record while its window is open (at most one), the
+    // reply of the last "macro.debug" the editor has not yet applied, and
+    // the editor's hooks.
+    std::shared_ptr<MacroEditorState> macro_editor;
+    std::optional<Json> pending_debug_reply;
+    MacroEditorHooks macro_editor_hooks;
     // The page layout view edits a header or footer (the ribbon offers its
     // tab): set by the ribbon from the view's state each frame.
     bool header_footer_editing = false;

@@ -140,6 +140,14 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
         store_view_state();
     if (needs_text_box_guard(id))
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
+    // Closing the macro editor's workbook waits for the editor's close flow
+    // while it holds unsaved changes; a forced close keeps its meaning.
+    if (id == engine::command_ids::kFileClose && macro_editor_hooks.ask_close) {
+        const Json* force = member(params, "force");
+        if (!(force && force->is_boolean() && force->get<bool>()) &&
+            macro_editor_hooks.ask_close(*this, false, &params))
+            return Json{{"closed", false}, {"dirty", true}};
+    }
     bool handled = false;
     CommandOutcome result = run_ui_command(id, params, handled);
     if (handled) return result;
@@ -352,7 +360,12 @@ std::optional<std::string> App::commit_edits() {
 }
 
 void App::check_for_updates() {
-    message_box = MessageBox{"Tessary", "Updates are disabled in Tessary."};
+    // A build that names no release feed has no updater.
+    if (!updates.updater) {
+        message_box = MessageBox{"Tessary", "Updates are disabled in Tessary."};
+        return;
+    }
+    updates.pending_request = 1;
 }
 
 }  // namespace calvix::ui

@@ -108,6 +108,7 @@ void App::ui(toolkit::Context& context) {
     else
         dialog_renderer(*this, context);
     show_message_box(context);
+    if (panels.macro_question) panels.macro_question(*this, context);
     show_toast(*this, context);
 
     // 12.

@@ -104,13 +104,13 @@ void App::notice_bar(toolkit::Context& context) {
     ImGui::BeginChild("notice_bar", ImVec2(0, kNoticeBarHeight), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_AlwaysUseWindowPadding);
     const ImVec2 min = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, min.y + size.y - 1),
-                                        ImVec2(min.x + size.x, min.y + size.y - 1),
-                                        accent.packed());
     std::optional<std::string_view> label;
     if (action) label = std::string_view(action->label);
-    const NoticeChoice choice =
-        notice_row(context, accent, text, warning, label, palette.text, palette.text_secondary);
+    const NoticeChoice choice = notice_frame(
+        *ImGui::GetWindowDrawList(), min, ImVec2(min.x + size.x, min.y + size.y), accent, [&] {
+            return notice_row(context, accent, text, warning, label, palette.text,
+                              palette.text_secondary);
+        });
     ImGui::EndChild();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();

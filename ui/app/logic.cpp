@@ -127,7 +127,9 @@ void App::logic(toolkit::Context& context) {
     if (!quitting && context.close_requested()) {
         if (!finish_cell_edit(0, 0, false, false)) {
             context.commands().cancel_close = true;
-        } else if (dialog && dialog->name == "macroEditor") {
+        } else if (macro_editor_hooks.ask_close &&
+                   macro_editor_hooks.ask_close(*this, true, nullptr)) {
+            // The editor's own close flow runs first, then closes the window.
             context.commands().cancel_close = true;
         } else if (std::ranges::any_of(engine->documents,
                                        [](const engine::Document& d) { return d.edited(); })) {

@@ -104,6 +104,14 @@ Response autosave_switch(toolkit::Context& context, App& app, const theme::Palet
 
 }  // namespace
 
+theme::AccessDescription undo_access_info(const App& app) {
+    return theme::button_description("Undo", !engine::can_undo(*app.engine));
+}
+
+theme::AccessDescription redo_access_info(const App& app) {
+    return theme::button_description("Redo", !engine::can_redo(*app.engine));
+}
+
 QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
                                     const theme::Palette& palette) {
     QuickAccessRow row;
@@ -127,6 +135,7 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     const bool undo = !engine::can_undo(*app.engine).has_value();
     const bool redo = !engine::can_redo(*app.engine).has_value();
     row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
+    theme::describe([&] { return undo_access_info(app); });
     if (row.undo.clicked && undo) app.dispatch("edit.undo", Json::object());
     ImGui::SameLine();
     // The undo list's and the More menu's entries are the ribbon's menus;
@@ -150,6 +159,7 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     menu(row.undo_list, "undo_list_menu");
     ImGui::SameLine();
     row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint, "Redo", 26, 26);
+    theme::describe([&] { return redo_access_info(app); });
     if (row.redo.clicked && redo) app.dispatch("edit.redo", Json::object());
     ImGui::SameLine();
     row.more = icon_button(context, Icon::More, muted, "More commands", 26, 26);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/theme/accessibility.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/widget_response.h"
 
@@ -31,6 +32,12 @@ struct QuickAccessRow {
     Response autosave, home, save, undo, undo_list, redo, more;
     float right = 0;  // the right end of the space the row took
 };
+
+// What the Undo and Redo buttons tell a screen reader: a button "Undo"
+// ("Redo"), the label untranslated, enabled exactly when the engine can
+// undo (redo); the buttons are drawn either way.
+theme::AccessDescription undo_access_info(const App& app);
+theme::AccessDescription redo_access_info(const App& app);
 
 // The quick-access row, left to right from the layout's cursor.
 QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,

@@ -2,6 +2,7 @@
 #include "ui/control/control_poll.h"
 
 #include <exception>
+#include <string_view>
 
 #include "ui/app/app.h"
 #include "ui/control/control_dispatch.h"
@@ -24,8 +25,33 @@ ControlOutcome perform(App& app, const ControlRequest& request, toolkit::Context
 
 }  // namespace
 
+bool joins_queued_input(std::string_view method) {
+    // "ui.cell.click" and "ui.cell.drag" are left out: they read the grid's
+    // layout, which the input before them may change.
+    return method == "ui.key" || method == "ui.text" || method == "ui.click" ||
+           method == "ui.move" || method == "ui.drag";
+}
+
 void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
-    while (auto request = side.requests.try_receive()) {
+    // Input still queued, or fed to the frame now starting: the toolkit
+    // spreads a batch over frames of its own too (a press and its release
+    // never share one), and the events fed at this frame's start are handled
+    // only when the frame draws, after this poll.
+    const auto input_busy = [&] {
+        return !app.queued_input.empty() || app.queued_input_active || context.pending_input() > 0;
+    };
+    const bool fed_since_last_poll = side.input_busy_last_poll;
+    side.input_busy_last_poll = input_busy();
+    for (;;) {
+        std::optional<ControlRequest> request = std::move(side.waiting);
+        side.waiting.reset();
+        if (!request) request = side.requests.try_receive();
+        if (!request) break;
+        if ((fed_since_last_poll || input_busy()) && !joins_queued_input(request->method) &&
+            request->state->load() == ControlRequestState::Queued) {
+            side.waiting = std::move(request);
+            break;
+        }
         if (!request->state->try_start()) continue;  // its connection gave up
         ControlOutcome outcome = perform(app, *request, context);
         if (auto* ask = std::get_if<ScreenshotAsk>(&outcome)) {
@@ -35,7 +61,8 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
             request->reply.send(reply_of(std::move(outcome)));
         }
     }
-    if (!app.queued_input.empty()) context.repaint().request();
+    side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
+    if (!app.queued_input.empty() || side.waiting) context.repaint().request();
 }
 
 void install_control_channel(App& app, RequestReceiver requests) {

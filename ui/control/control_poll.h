@@ -1,11 +1,13 @@
 // ui/control/control_poll.h — serving control requests on the UI thread: once
-// per frame every queued request is marked started, performed and answered
-// (screenshots are queued instead), and the channel's per-frame steps are
-// hooked into the App.
+// per frame the queued requests are marked started, performed and answered in
+// the order they came (screenshots are queued instead), and the channel's
+// per-frame steps are hooked into the App.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "ui/control/control_request.h"
 
@@ -21,14 +23,28 @@ namespace calvix::ui::control {
 // What the UI side of the channel keeps beside the App.
 struct ControlSide {
     RequestReceiver requests;
+    // A request taken from the channel that waits for the agent's input
+    // queued before it to reach the interface.
+    std::optional<ControlRequest> waiting;
+    // Whether agent input was queued or in the toolkit at the last poll: it
+    // may have been fed to the frame now running, whose drawing handles it.
+    bool input_busy_last_poll = false;
     // Counts screenshot admissions; a serial is never 0.
     std::uint64_t screenshot_serial = 0;
 };
 
-// Takes every request queued now, without waiting, and answers each (or
-// hands a screenshot to the screenshot queue). Requests their connection
-// abandoned are dropped unperformed.
+// Takes the requests queued now, without waiting, and answers each (or
+// hands a screenshot to the screenshot queue), in the order they came.
+// Input events an agent queued are fed to the interface over later frames,
+// so a request that is not itself plain input waits (in `waiting`, with the
+// ones behind it still in the channel) until that input has been fed and
+// drawn: a "command" after a "ui.cell.click" sees the clicked selection.
+// Requests their connection abandoned are dropped unperformed.
 void control_poll(App& app, toolkit::Context& context, ControlSide& side);
+
+// Whether `method` only adds events behind the queued input, so it may be
+// queued before that input has reached the interface.
+bool joins_queued_input(std::string_view method);
 
 // Hooks the channel into the App's frames: screenshots are collected and
 // requests served in the frame logic, captures armed after the main window

@@ -118,6 +118,11 @@ ControlOutcome run_dialog_confirm(MethodCall& call) {
 }
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
+    // The macro editor closes through its own flow (its save prompt).
+    if (call.app.dialog && call.app.dialog->name == "macroEditor" &&
+        call.app.macro_editor_hooks.ask_close &&
+        call.app.macro_editor_hooks.ask_close(call.app, false, nullptr))
+        return null_reply();
     if (call.app.dialog) call.app.dialog->wipe_passwords();
     call.app.dialog.reset();
     return null_reply();

@@ -7,6 +7,8 @@
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/app_dialogs/info_dialogs.h"
+#include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/charts/select_data.h"
@@ -16,6 +18,8 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/macros/macros_dialog.h"
+#include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
@@ -47,6 +51,16 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"pickList", pick_list_body},
     {"spelling", spelling_dialog_body},
     {"zoom", zoom_dialog},
+    {"macros", macros_dialog_body},
+    {"recordMacro", record_macro_body},
+    {"saveChanges", save_changes_body},
+    {"saveCopy", save_copy_body},
+    {"about", about_body},
+    {"agents", agents_body},
+    {"statistics", report_body},
+    {"accessibility", report_body},
+    {"errorChecking", report_body},
+    {"evaluateFormula", report_body},
 };
 
 }  // namespace

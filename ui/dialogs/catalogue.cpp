@@ -4,6 +4,7 @@
 
 #include "core/sheet_name.h"
 #include "model/sheet.h"
+#include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/open.h"
 #include "ui/editor/reference_pick.h"
 
@@ -11,37 +12,10 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using Kind = DialogField::Kind;
-using Options = std::vector<std::pair<std::string, std::string>>;
-
-DialogField text(std::string key, std::string label) {
-    return {Kind::Text, std::move(key), std::move(label)};
-}
-DialogField password(std::string key, std::string label) {
-    return {Kind::Password, std::move(key), std::move(label)};
-}
-DialogField number(std::string key, std::string label) {
-    return {Kind::Number, std::move(key), std::move(label)};
-}
-DialogField check(std::string key, std::string label) {
-    return {Kind::Check, std::move(key), std::move(label)};
-}
-DialogField choice(std::string key, std::string label, Options options) {
-    return {Kind::Choice, std::move(key), std::move(label), std::move(options)};
-}
-DialogField note(std::string text) {
-    return {Kind::Note, {}, std::move(text)};
-}
+using namespace form;
 
 Json finite_or_null(double v) {
     return std::isfinite(v) ? Json(v) : Json();
-}
-
-std::optional<std::string> string_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
 }
 
 Dialog shift_dialog(std::string name, std::string title, std::string command, std::string label,
@@ -161,7 +135,7 @@ std::optional<Dialog> open_form(const SharedValues& shared, const std::string& n
     if (name == "unprotectSheet")
         return Dialog::form_dialog(name, "Unprotect Sheet", "review.unprotectSheet",
                                    {password("password", "Password:")}, Json::object());
-    return std::nullopt;
+    return open_more_form(shared, name, params);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -113,6 +113,14 @@ Json dialog_params(const Dialog& dialog) {
         series_rule(p);
     } else if (name == "cfQuick") {
         p = Json{{"rule", std::move(p)}};
+        if (dialog.payload && dialog.payload->is_object()) {
+            const std::string sheet = dialog.payload->value("sheet", "");
+            const std::string range = dialog.payload->value("range", "");
+            if (!sheet.empty() && !range.empty()) {
+                p["sheet"] = sheet;
+                p["range"] = range;
+            }
+        }
     } else if (name == "subtotal" || name == "removeDuplicates") {
         columns_rule(p);
     } else if (name == "defineName") {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/unicode.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -22,10 +23,13 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/insert_picture.h"
+#include "ui/dialogs/macros/macros_dialog.h"
+#include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
+#include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {
 
@@ -107,6 +111,73 @@ constexpr std::string_view kCatalogue[]{
     "pivotCalculatedField",
 };
 
+// One line per listed range: its title, ": " and its cells, marked when a
+// password guards it; "No ranges yet." when the list is missing or empty.
+std::string edit_range_lines(const std::expected<Json, std::string>& listed) {
+    if (!listed || !listed->is_array() || listed->empty()) return "No ranges yet.";
+    std::string out;
+    for (const Json& r : *listed) {
+        if (!out.empty()) out += '\n';
+        out += r.value("title", std::string()) + ": " + r.value("range", std::string());
+        const bool password = r.value("password", false) == true;
+        if (password)
+            out += r.value("unlocked", false) == true ? " (password, unlocked)" : " (password)";
+    }
+    return out;
+}
+
+// The range password is a password row: it shows as dots and is masked to
+// agents like every other password.
+Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared) {
+    using Kind = DialogField::Kind;
+    const auto listed = engine::run_command_text(engine, "review.allowEditRanges", Json::object());
+    return Dialog::form_dialog(
+        "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
+        {{Kind::Note,
+          {},
+          "Ranges that stay editable when the sheet is protected:\n" + edit_range_lines(listed)},
+         {Kind::Choice,
+          "action",
+          "Action",
+          {{"add", "New"},
+           {"modify", "Modify"},
+           {"delete", "Delete"},
+           {"unlock", "Unlock with password"}}},
+         {Kind::Text, "title", "Title:"},
+         {Kind::Text, "range", "Refers to cells:"},
+         {Kind::Password, "password", "Range password:"},
+         {Kind::Text, "newTitle", "New title (Modify):"},
+         {Kind::Check, "removePassword", "Remove the password (Modify)"}},
+        Json{{"action", "add"}, {"range", shared.selection_text}});
+}
+
+// The file's name for the prompt: the last part of "path" (of "name"
+// without a path); "This workbook" without either or for a part that is no
+// valid text.
+std::string protected_file_name(const Json& params) {
+    std::string source;
+    if (params.contains("path") && params["path"].is_string())
+        source = params["path"].get<std::string>();
+    else if (params.contains("name") && params["name"].is_string())
+        source = params["name"].get<std::string>();
+    const std::size_t slash = source.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? source : source.substr(slash + 1);
+    if (last.empty() || !is_well_formed_utf8(last)) return "This workbook";
+    return last;
+}
+
+// The password prompt of an encrypted file: its values are the opener's
+// params (the path goes back to "file.open") with the password added.
+Dialog open_password_dialog(const Json& params) {
+    Json values = params;
+    values["password"] = "";
+    return Dialog::form_dialog(
+        "openPassword", "Password", "file.open",
+        {{DialogField::Kind::Note, {}, "'" + protected_file_name(params) + "' is protected."},
+         {DialogField::Kind::Password, "password", "Password:"}},
+        std::move(values));
+}
+
 bool in_catalogue(std::string_view name) {
     const auto names = catalogue_names();
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -124,6 +195,7 @@ SharedValues shared_values(const App& app) {
     if (!doc) return shared;
     const engine::Document& d = **doc;
     const model::Workbook& wb = d.workbook();
+    shared.workbook = &wb;
     const engine::Selection& sel = d.selection;
     shared.active = sel.active;
     shared.selection = sel.ranges.empty() ? RangeRef{sel.active, sel.active} : sel.ranges.back();
@@ -150,7 +222,22 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     }
     if (name == "zoom") return open_zoom_dialog(app);
     const SharedValues shared = shared_values(app);
-    if (auto form = open_form(shared, name, params)) return form;
+    if (auto form = open_form(shared, name, params)) {
+        // A rule by formula starts picking the cells it formats.
+        if (form->name == "cfQuick" && form->values.value("type", "") == "expression") {
+            std::string ranges;
+            if (auto doc = app.engine->active_document())
+                for (const RangeRef& r : (*doc)->selection.ranges)
+                    ranges += (ranges.empty() ? "" : ",") + r.to_a1();
+            app.reference_pick =
+                ReferencePick{"formula", 0, std::nullopt, {}, false, shared.sheet_name};
+            // The cells the rule goes to, as the pick started: confirming
+            // passes them beside the rule.
+            form->payload = Json{{"sheet", shared.sheet_name}, {"range", ranges}};
+        }
+        return form;
+    }
+    if (name == "allowEditRanges") return allow_edit_ranges(*app.engine, shared);
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
     if (name == "start") return Dialog::make(name, "Tessary", Json::object());
     if (name == "find") return find_dialog_record(params);
@@ -160,6 +247,8 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
     if (name == "sort") return sort_record(*app.engine);
     if (name == "nameManager") return Dialog::make(name, "Name Manager", Json::object());
+    if (name == "macros") return open_macros_dialog(app, params);
+    if (name == "recordMacro") return open_record_macro_dialog(app, params);
     if (name == "insertFunction") return Dialog::make(name, "Insert Function", Json::object());
     if (name == "pasteName") return paste_name_record(*app.engine);
     if (name == "pickList") return Dialog::make(name, "Pick From List", Json::object());
@@ -180,9 +269,26 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);
     if (name == "manageRules")
         return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
-    if (name == "saveChanges" || name == "openPassword")
-        return Dialog::make(name, name == "saveChanges" ? "Tessary" : "Password",
-                            std::move(params));
+    if (name == "saveChanges") {
+        Dialog d = Dialog::make(name, "Save Changes?", Json::object());
+        d.values =
+            Json{{"title", params.value("title", Json())}, {"quit", params.value("quit", Json())}};
+        return d;
+    }
+    if (name == "saveCopy") {
+        Dialog d = Dialog::make(name, "Save a Copy", Json::object());
+        d.values = Json{{"format", params.value("format", Json())}};
+        d.select_all_pending = true;
+        return d;
+    }
+    if (name == "about") {
+        Dialog d = Dialog::make(name, "Morvane Website", Json::object());
+        const Json tab = params.value("tab", Json());
+        d.tab = tab == "Models" || tab == "Contributors" ? tab.get<std::string>() : "About";
+        return d;
+    }
+    if (name == "agents") return Dialog::make(name, "Agent Control", Json::object());
+    if (name == "openPassword") return open_password_dialog(params);
     if (const auto kind = result_dialog(name)) {
         Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
         // The command's error text is dropped: the view then shows null.
@@ -196,6 +302,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
 }
 
 void install_dialogs(App& app) {
+    install_macro_run(app);
     app.panels.open_dialog = [](App& a, const std::string& name, Json params) {
         return open_dialog(a, name, std::move(params));
     };

@@ -19,6 +19,7 @@ namespace calvix::ui::dialogs {
 // What several dialogs read from the active document; empty texts and no
 // sheet without one.
 struct SharedValues {
+    const model::Workbook* workbook = nullptr;
     const model::Sheet* sheet = nullptr;
     std::string sheet_name;
     std::string selection_text;  // the last selected range, or the active cell
@@ -46,6 +47,11 @@ void install_dialogs(App& app);
 // of this version.
 std::optional<Dialog> open_form(const SharedValues& shared, const std::string& name,
                                 const Json& params);
+
+// The forms of the view, sheet, data, review and insert dialogs
+// (catalogue_forms.cpp), or none for a name that is none of them.
+std::optional<Dialog> open_more_form(const SharedValues& shared, const std::string& name,
+                                     const Json& params);
 
 // A row's height in points and a column's width in characters, from their
 // sizes in pixels (0 for a hidden line, as the sheet gives it).

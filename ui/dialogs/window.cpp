@@ -5,7 +5,9 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
@@ -131,6 +133,7 @@ float dialog_width(std::string_view name) noexcept {
     if (name == "about") return 660;
     if (name == "pasteSpecial") return 480;
     if (name == "formatCells") return 560;
+    if (name == "macros") return 500;
     return kDialogWidth;
 }
 
@@ -143,35 +146,54 @@ std::string dialog_window_label(std::string_view shown_title) {
 }
 
 void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
+    // Labels share a column at most half the form wide (longer ones wrap),
+    // so a long label never squeezes the boxes; a note runs the whole width
+    // between the rows, wrapped.
+    const float avail = ImGui::GetContentRegionAvail().x;
+    float widest = 0;
+    for (const DialogField& field : dialog.form)
+        if (field.kind != Kind::Note && field.kind != Kind::Check)
+            widest =
+                std::max(widest, ImGui::CalcTextSize(std::string(tr(field.label, lang)).c_str()).x);
+    const float label_width = std::max(1.0f, std::min(widest, avail * 0.5f));
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
-    if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
-        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+    bool focus_taken = false;
+    int part = 0;
+    for (std::size_t i = 0; i < dialog.form.size();) {
+        if (dialog.form[i].kind == Kind::Note) {
+            ImGui::PushTextWrapPos(0);
+            ImGui::TextUnformatted(std::string(tr(dialog.form[i].label, lang)).c_str());
+            ImGui::PopTextWrapPos();
+            ++i;
+            continue;
+        }
+        const std::string table_id = "form" + std::to_string(part++);
+        if (!ImGui::BeginTable(table_id.c_str(), 2, ImGuiTableFlags_SizingFixedFit)) {
+            while (i < dialog.form.size() && dialog.form[i].kind != Kind::Note) ++i;
+            continue;
+        }
+        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, label_width);
         ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
-        bool focus_taken = false;
-        for (const DialogField& field : dialog.form) {
+        for (; i < dialog.form.size() && dialog.form[i].kind != Kind::Note; ++i) {
+            const DialogField& field = dialog.form[i];
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             const bool first_box = takes_focus(field.kind) && !focus_taken;
             if (first_box) focus_taken = true;
             const bool focus_here =
                 first_box && dialog.select_all_pending && !ImGui::IsItemActive();
-            switch (field.kind) {
-                case Kind::Note:
-                    ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
-                    continue;
-                case Kind::Check: {
-                    bool on = dialog.values.value(field.key, false) == true;
-                    ImGui::TableNextColumn();
-                    if (ImGui::Checkbox(
-                            (std::string(tr(field.label, lang)) + "##" + field.key).c_str(), &on))
-                        dialog.set_field(field.key, on);
-                    continue;
-                }
-                default:
-                    break;
+            if (field.kind == Kind::Check) {
+                bool on = dialog.values.value(field.key, false) == true;
+                ImGui::TableNextColumn();
+                if (ImGui::Checkbox((std::string(tr(field.label, lang)) + "##" + field.key).c_str(),
+                                    &on))
+                    dialog.set_field(field.key, on);
+                continue;
             }
             ImGui::AlignTextToFramePadding();
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + label_width);
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
+            ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
                 if (choices == ChoiceLook::Radio)
@@ -236,20 +258,44 @@ void confirm_in_window(App& app) {
     }
     std::optional<Dialog> taken = std::move(app.dialog);
     app.dialog.reset();
+    // The command may switch or close windows; what stays goes back to the
+    // window the dialog was confirmed in, never to the one now in front.
+    const std::optional<std::uint64_t> window = app.engine->active_window;
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    const bool same_window = app.engine->active_window == window;
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
+        if (taken->name == "openPassword") {
+            const auto path = taken->values.find("path");
+            app.after_open(path != taken->values.end() && path->is_string()
+                               ? std::optional<std::string>(path->get<std::string>())
+                               : std::nullopt,
+                           *outcome);
+        }
         app.drain_ui_requests();
         solver_after_success(app, *taken, *outcome);
+        if (!taken->parent) return;
         // The dialog behind it comes back unless the command opened another.
-        if (taken->parent && !app.dialog) app.dialog = std::move(*taken->parent);
+        if (!same_window)
+            app.set_window_dialog(window, std::move(*taken->parent));
+        else if (!app.dialog)
+            app.dialog = std::move(*taken->parent);
         return;
     }
-    // The dialog stays with the user's entries; the message names it.
-    if (!app.dialog) app.dialog = std::move(taken);
+    // The dialog stays with the user's entries; the message names it. A
+    // wrong password is wiped, so the box starts empty for the next try.
+    if (taken->name == "openPassword") {
+        taken->wipe_passwords();
+        taken->values["password"] = "";
+    }
+    const std::string title = taken->title;
+    if (!same_window)
+        app.set_window_dialog(window, std::move(*taken));
+    else if (!app.dialog)
+        app.dialog = std::move(taken);
     if (asked) return;
-    app.message_box = MessageBox{app.dialog->title, strip_command_prefix(outcome.error())};
+    app.message_box = MessageBox{title, strip_command_prefix(outcome.error())};
 }
 
 void dialog_window(App& app, toolkit::Context& context) {
@@ -264,6 +310,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     }
     const std::uint8_t lang = app.ui_state.language;
     Dialog& dialog = *app.dialog;
+    const std::string dialog_name = dialog.name;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
@@ -290,11 +337,15 @@ void dialog_window(App& app, toolkit::Context& context) {
     ImGui::End();
     if (blocked || replaced || !app.dialog) return;
     if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
-    if (!outcome.keep_open) {
-        close_dialog(app);
+    if (outcome.confirm) {
+        // OK and Escape in one frame: the command runs and the dialog
+        // closes whatever it answers.
+        const bool closing = !outcome.keep_open;
+        confirm_in_window(app);
+        if (closing && app.dialog && app.dialog->name == dialog_name) close_dialog(app);
         return;
     }
-    if (outcome.confirm) confirm_in_window(app);
+    if (!outcome.keep_open) close_dialog(app);
 }
 
 }  // namespace calvix::ui::dialogs

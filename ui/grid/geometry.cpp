@@ -111,38 +111,62 @@ GridGeometry GridGeometry::for_sheet(const model::Sheet& sheet, ScreenRect rect,
     return g;
 }
 
-GridGeometry GridGeometry::build(bool /*page_layout_view*/, const model::Sheet& sheet,
-                                 ScreenRect grid_rect, ScreenRect /*page_rect*/, float scroll_x,
-                                 float scroll_y) {
-    // Without page composition no view supplies pages, and the fallback of
-    // the page layout view is the normal grid over the whole grid rectangle.
-    return for_sheet(sheet, grid_rect, scroll_x, scroll_y);
+GridGeometry GridGeometry::for_page_layout(const model::Sheet& sheet, ScreenRect rect,
+                                           float scroll_x, float scroll_y, PageLayoutPtr pages) {
+    GridGeometry g = for_sheet(sheet, rect, scroll_x, scroll_y);
+    g.zoom =
+        0.8f * zoom_factor(sheet.zoom) * std::clamp(pages ? pages->print_scale : 1.0f, 0.1f, 4.0f);
+    g.frozen_rows = g.frozen_cols = 0;
+    g.frozen_width = g.frozen_height = 0;
+    g.page_layout = std::move(pages);
+    return g;
+}
+
+GridGeometry GridGeometry::build(bool page_layout_view, const model::Sheet& sheet,
+                                 ScreenRect grid_rect, ScreenRect page_rect,
+                                 const PageSource& pages, float scroll_x, float scroll_y) {
+    if (!page_layout_view || !pages) return for_sheet(sheet, grid_rect, scroll_x, scroll_y);
+    // The pages must cover the cell area the headings leave, which only a
+    // geometry over the page rectangle knows.
+    const GridGeometry provisional = for_sheet(sheet, page_rect, scroll_x, scroll_y);
+    PageLayoutPtr g =
+        pages(provisional.cells.width(), provisional.cells.height(), scroll_x, scroll_y);
+    if (!g) return for_sheet(sheet, grid_rect, scroll_x, scroll_y);
+    return for_page_layout(sheet, page_rect, scroll_x, scroll_y, std::move(g));
 }
 
 double GridGeometry::col_offset(std::uint32_t col) const noexcept {
+    if (page_layout) return page_layout->col_x(col);
     return col_axis ? col_axis->offset_of(col) : 0.0;
 }
 
 double GridGeometry::row_offset(std::uint32_t row) const noexcept {
+    if (page_layout) return page_layout->row_y(row);
     return row_axis ? row_axis->offset_of(row) : 0.0;
 }
 
 float GridGeometry::col_x(std::uint32_t col) const noexcept {
+    if (page_layout)
+        return cells.x0 + static_cast<float>(page_layout->col_x(col) - scroll.x) * zoom;
     if (!col_axis) return cells.x0;
     return axis_position(*col_axis, col, frozen_cols, frozen_width, scroll.x, cells.x0, zoom);
 }
 
 float GridGeometry::row_y(std::uint32_t row) const noexcept {
+    if (page_layout)
+        return cells.y0 + static_cast<float>(page_layout->row_y(row) - scroll.y) * zoom;
     if (!row_axis) return cells.y0;
     return axis_position(*row_axis, row, frozen_rows, frozen_height, scroll.y, cells.y0, zoom);
 }
 
 std::uint32_t GridGeometry::col_at(float x) const noexcept {
+    if (page_layout) return page_layout->col_at((x - cells.x0) / zoom + scroll.x);
     if (!col_axis) return 0;
     return axis_index(*col_axis, x, frozen_cols, frozen_width, scroll.x, cells.x0, zoom);
 }
 
 std::uint32_t GridGeometry::row_at(float y) const noexcept {
+    if (page_layout) return page_layout->row_at((y - cells.y0) / zoom + scroll.y);
     if (!row_axis) return 0;
     return axis_index(*row_axis, y, frozen_rows, frozen_height, scroll.y, cells.y0, zoom);
 }

@@ -14,11 +14,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/cell_ref.h"
 #include "engine/helpers/outline_groups.h"
+#include "engine/paper/page_layout_geometry.h"
 #include "model/geometry.h"
 #include "ui/grid/cell/cell_painter.h"
 
@@ -71,6 +73,14 @@ struct GridQuadrant {
     bool empty() const noexcept { return last_row < first_row || last_col < first_col; }
 };
 
+using PageLayoutPtr = std::shared_ptr<const engine::PageLayoutGeometry>;
+
+// Where the page layout view finds its pages: the pages covering a cell area
+// `width` × `height` points at the scroll offset (sheet pixels), none when
+// the sheet has none to show.
+using PageSource =
+    std::function<PageLayoutPtr(float width, float height, float scroll_x, float scroll_y)>;
+
 struct GridGeometry {
     std::shared_ptr<const OutlineLevels> row_outline;
     std::shared_ptr<const OutlineLevels> col_outline;
@@ -79,7 +89,9 @@ struct GridGeometry {
     ScreenRect rect;      // gutters, headings and cells
     ScreenRect cells;     // the cell area
     ImVec2 scroll{0, 0};  // sheet pixels
-    float zoom = 0.8f;    // points per sheet pixel
+    // The page layout view's pages; positions and hit tests go through them.
+    PageLayoutPtr page_layout;
+    float zoom = 0.8f;  // points per sheet pixel
     float row_header_width = 0;
     float col_header_height = 0;
     float row_gutter_width = 0;
@@ -90,16 +102,20 @@ struct GridGeometry {
     float frozen_height = 0;
     bool right_to_left = false;
 
-    // The frame's geometry. The page layout view would take its pages from
-    // the page composition, which this version does not have: every view
-    // therefore draws the normal grid over `grid_rect` (`page_rect` is the
-    // area the pages would use).
+    // The frame's geometry. The page layout view lays the sheet out on the
+    // pages `pages` gives for the cell area a normal geometry over
+    // `page_rect` would have (the grid rectangle less the rulers); without
+    // pages it falls back to the normal grid over `grid_rect`.
     static GridGeometry build(bool page_layout_view, const model::Sheet& sheet,
-                              ScreenRect grid_rect, ScreenRect page_rect, float scroll_x,
-                              float scroll_y);
+                              ScreenRect grid_rect, ScreenRect page_rect, const PageSource& pages,
+                              float scroll_x, float scroll_y);
     // The geometry of the normal view.
     static GridGeometry for_sheet(const model::Sheet& sheet, ScreenRect rect, float scroll_x,
                                   float scroll_y);
+    // The geometry of the page layout view over `pages`: the print scale
+    // joins the zoom and nothing is frozen.
+    static GridGeometry for_page_layout(const model::Sheet& sheet, ScreenRect rect, float scroll_x,
+                                        float scroll_y, PageLayoutPtr pages);
 
     // Screen x of the left edge of `col` (16,384: the right edge of the last
     // column); screen y of the top edge of `row` (up to 1,048,576).
@@ -121,7 +137,8 @@ struct GridGeometry {
     bool hidden_by_frozen_panes(const model::Sheet& sheet, std::uint32_t row,
                                 std::uint32_t col) const noexcept;
 
-    // The offset of the column (row) from the sheet's edge, sheet pixels.
+    // The offset of the column (row) from the sheet's edge, sheet pixels;
+    // in the page layout view its position on the pages.
     double col_offset(std::uint32_t col) const noexcept;
     double row_offset(std::uint32_t row) const noexcept;
 };

@@ -16,6 +16,9 @@ namespace calvix::model {
 struct Sheet;
 struct Workbook;
 }  // namespace calvix::model
+namespace calvix::ui {
+struct MacroOverlay;
+}
 namespace calvix::ui::theme {
 struct Palette;
 }
@@ -40,6 +43,8 @@ struct QuadrantPaint {
     std::uint32_t last_row = 0;
     std::uint32_t first_col = 0;
     std::uint32_t last_col = 0;
+    // The macro editor's marks, painted over the borders; none without.
+    const MacroOverlay* macro_overlay = nullptr;
 };
 
 void paint_quadrant(const QuadrantPaint& q);

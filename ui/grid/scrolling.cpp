@@ -25,6 +25,18 @@ WheelTurn take_wheel(toolkit::Context& context) {
 }
 
 ImVec2 max_scroll(const GridGeometry& g) noexcept {
+    if (g.page_layout) {
+        // The pages end the view: the last page and its gap reach the far
+        // edge. An axis without pages is not bounded by them.
+        const engine::PageLayoutGeometry& p = *g.page_layout;
+        const auto extent = [&](std::size_t pages, float pitch, float visible) {
+            if (pages == 0) return 1'000'000'000.0f;
+            const double end = p.gap + static_cast<double>(pages) * pitch - visible / g.zoom;
+            return static_cast<float>(std::max(end, 0.0));
+        };
+        return ImVec2(extent(p.col_pages.size(), p.pitch_x(), g.cells.width()),
+                      extent(p.row_pages.size(), p.pitch_y(), g.cells.height()));
+    }
     // Measured from the frozen edge, so the top-left limit holds whatever
     // is frozen.
     const double x = g.col_offset(kLastLeftCol) - g.col_offset(g.frozen_cols);

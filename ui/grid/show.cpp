@@ -19,12 +19,14 @@
 #include "ui/grid/object_layer.h"
 #include "ui/grid/outline_gutter.h"
 #include "ui/grid/page_break_preview.h"
+#include "ui/grid/page_layout_view.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/grid/zoom_gesture.h"
+#include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -131,25 +133,34 @@ void show_grid(App& app, toolkit::Context& context) {
         scroll = wheel_scroll(
             scroll,
             ImVec2(wheel.notches.x * kWheelNotchPoints, wheel.notches.y * kWheelNotchPoints),
-            io.KeyShift, rtl, 0.8f * zoom_factor(sheet.zoom));
+            io.KeyShift, rtl,
+            state.geometry && state.geometry->page_layout ? state.geometry->zoom
+                                                          : 0.8f * zoom_factor(sheet.zoom));
 
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
-    GridGeometry g =
-        GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+    const ScreenRect page_rect =
+        page_view && !app.engine->rulers_hidden ? page_content_rect(grid_rect, rtl) : grid_rect;
+    const PageSource pages = page_source(context, active.workbook, active.index);
+    const auto build = [&] {
+        return GridGeometry::build(page_view, sheet, grid_rect, page_rect, pages, scroll.x,
+                                   scroll.y);
+    };
+    GridGeometry g = build();
     scroll = clamp_scroll(scroll, g);
 
     // 8. Scroll into view on request.
     if (app.reveal_active_cell) {
-        g = GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
-        scroll = clamp_scroll(
-            scroll_into_view(g, sheet, reveal_target(app, active), state.previous_active), g);
+        const CellRef target = reveal_target(app, active);
+        if (page_view) ensure_page_geometry(context, active.workbook, active.index, target);
+        g = build();
+        scroll = clamp_scroll(scroll_into_view(g, sheet, target, state.previous_active), g);
     }
     app.reveal_active_cell = false;
     state.previous_active.reset();
     if (scroll.x != offset.first || scroll.y != offset.second)
         if (auto* stored = app.scroll_offset_mut()) *stored = {scroll.x, scroll.y};
-    g = GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+    g = build();
 
     // 9. Publish.
     ScreenRect cells = g.cells;
@@ -165,14 +176,23 @@ void show_grid(App& app, toolkit::Context& context) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(rect_min(grid_rect), rect_max(grid_rect), true);
     painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
-    const std::vector<GridQuadrant> quadrants = grid_quadrants(g);
     engine::CfStatsCache cf_cache;
+    // The page layout view paints its pages with their cells (none without
+    // pages); the frozen-pane quadrants are the normal view's.
+    const std::vector<GridQuadrant> page_quadrants =
+        paint_pages(app, context, painter, g, *active.workbook, active.index, sheet, selection,
+                    palette, cf_cache);
+    const std::vector<GridQuadrant> quadrants =
+        g.page_layout ? std::vector<GridQuadrant>{} : grid_quadrants(g);
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
         painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
-        paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
-                                     &context, active.index, q.first_row, q.last_row, q.first_col,
-                                     q.last_col});
+        QuadrantPaint paint{painter,     g,          *active.workbook, sheet,
+                            cf_cache,    palette,    &context,         active.index,
+                            q.first_row, q.last_row, q.first_col,      q.last_col};
+        if (app.macro_overlay && app.macro_overlay->document == doc_id)
+            paint.macro_overlay = app.macro_overlay.get();
+        paint_quadrant(paint);
         paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
     }
@@ -190,13 +210,19 @@ void show_grid(App& app, toolkit::Context& context) {
                              doc_id, palette);
     paint_grid_tips(app, context, painter, g, *active.document, active.index, sheet,
                     selection.active);
-    paint_headings(painter, g, sheet, selection, quadrants, palette);
+    paint_page_headers_footers(app, context, painter, g, *active.workbook, active.index, sheet);
+    paint_headings(painter, g, sheet, selection, g.page_layout ? page_quadrants : quadrants,
+                   palette);
     paint_outline_gutter(painter, g, sheet, palette);
+    paint_page_rulers(app, painter, grid_rect, g, palette);
     painter.PopClipRect();
 
-    // 12. Pointer input, then hover and cursors.
+    // 12. Pointer input, then hover and cursors. The page layout view's step
+    // runs in every view, so that leaving the pages closes its editor.
+    page_view_input(app, context, response, g, grid_rect, active.index, page_view);
     interact_grid(app, context, response, g, sheet);
-    if (!app.text_box_edit) grid_hover(app, context, g, sheet, selection, hovered);
+    if (!app.text_box_edit && !header_footer_editing(context))
+        grid_hover(app, context, g, sheet, selection, hovered);
 
     // 13. The grid's editors and popups.
     grid_popups(app, context);

@@ -13,6 +13,8 @@
 #include "engine/selection.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/macro_run/macro_run.h"
+#include "ui/toolkit/keys.h"
 
 namespace calvix::ui::keytips {
 
@@ -127,6 +129,9 @@ std::string time_entry_text(const Clock& clock, const model::Workbook& workbook)
 
 void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const Clock& clock) {
     const bool shift = modifiers.shift;
+    // A macro's Ctrl+Shift letter comes before the table's; the program's
+    // own letters never reach a macro.
+    if (shift && run_macro_for_shortcut_key(app, toolkit::key_name(key))) return;
     auto doc = app.engine->active_document();
     const bool window = app.engine->active_window.has_value() && doc.has_value();
     switch (key) {

@@ -3,6 +3,8 @@
 // indexes built once (by keys, by command and by proper prefix).
 #include "ui/keytips/keytip_table.h"
 
+#include <array>
+#include <cstdint>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -398,6 +400,9 @@ struct Index {
     std::unordered_map<std::string_view, const KeytipEntry*> by_keys;
     // Every proper prefix of every sequence.
     std::unordered_set<std::string_view> prefixes;
+    // The sequences keytip_is_group answers true for, in one set: the badge
+    // walks ask this for every candidate head.
+    std::unordered_set<std::string_view> groups;
     std::unordered_map<std::string_view, std::vector<std::string_view>> by_command;
     // The "dialog:" ids the map's keys point into.
     std::list<std::string> dialog_ids;
@@ -418,6 +423,12 @@ struct Index {
                     by_command[e.target].push_back(e.keys);
             }
         }
+        // A sequence with a row of its own is a group when the row says so;
+        // one without is a group when longer sequences begin with it.
+        for (const auto& [keys, e] : by_keys)
+            if (e->kind == static_cast<std::uint64_t>(KeytipAction::Group)) groups.insert(keys);
+        for (const std::string_view p : prefixes)
+            if (!by_keys.contains(p)) groups.insert(p);
     }
     std::string_view dialog_id(std::string_view name) {
         const std::string id = "dialog:" + std::string(name);
@@ -449,15 +460,26 @@ bool keytip_has_longer(std::string_view keys) {
 }
 
 bool keytip_is_group(std::string_view keys) {
-    if (const KeytipEntry* e = keytip_entry(keys))
-        return e->kind == static_cast<std::uint64_t>(KeytipAction::Group);
-    return keytip_has_longer(keys);
+    return index().groups.contains(keys);
 }
 
 std::span<const std::string_view> keytips_for_command(std::string_view command) {
+    // The ribbon asks for the same ids, from the same static lists, every
+    // frame and many times in one: a small cache keyed by where the id's
+    // text lies skips the hashing. A hit is checked against the index's own
+    // copy of the id, so a reused address with another text is a miss.
+    struct Cached {
+        const char* at = nullptr;
+        std::string_view id;
+        std::span<const std::string_view> keys;
+    };
+    thread_local std::array<Cached, 64> cache{};
+    Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(command.data()) >> 3) % cache.size()];
+    if (slot.at == command.data() && slot.id == command) return slot.keys;
     const auto& by_command = index().by_command;
     const auto it = by_command.find(command);
     if (it == by_command.end()) return {};
+    slot = Cached{command.data(), it->first, it->second};
     return it->second;
 }
 
@@ -489,10 +511,16 @@ std::optional<std::string_view> keytip_for_command(std::string_view prefix,
 std::optional<std::string_view> keytip_for_group(std::string_view prefix,
                                                  std::span<const std::string_view> commands) {
     // 1. The sequences that go on from the prefix (the counting below walks
-    // the commands again instead of keeping them).
+    // the commands again instead of keeping them). Each command's sequences
+    // are looked up once: the walks run up to three times and more.
+    constexpr std::size_t kKept = 16;
+    std::array<std::span<const std::string_view>, kKept> looked_up;
+    const std::size_t kept = std::min(commands.size(), kKept);
+    for (std::size_t i = 0; i < kept; ++i) looked_up[i] = keytips_for_command(commands[i]);
     const auto each = [&](auto&& f) {
-        for (const std::string_view command : commands)
-            for (const std::string_view keys : keytips_for_command(command))
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            for (const std::string_view keys :
+                 i < kept ? looked_up[i] : keytips_for_command(commands[i]))
                 if (longer_and_begins(keys, prefix)) f(keys);
     };
     // 2. The candidates: one key more, else the group heads one key on.

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr std::string_view kSaveTitle = "Save Macro";
 constexpr std::string_view kCheckTitle = "Check Macro";
-
-// The macro's name compared as stored names are: ASCII letters without
-// case, every other byte exactly.
-bool same_ascii_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -144,7 +132,7 @@ bool editor_save_action(MacroEditorHost& host, MacroEditorState& state) {
     }
     bool replace = false;
     if (state.saved_name) {
-        if (!same_ascii_name(*state.saved_name, state.macro.name)) {
+        if (!eq_ignore_ascii_case(*state.saved_name, state.macro.name)) {
             auto renamed =
                 host.run("macro.rename", {{"name", *state.saved_name}, {"to", state.macro.name}});
             if (!renamed) {

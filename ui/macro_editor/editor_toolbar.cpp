@@ -8,6 +8,7 @@
 
 #include "ui/i18n/tr.h"
 #include "ui/macro_editor/command_picker.h"
+#include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/step_tree.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -98,8 +99,8 @@ std::string_view step_tooltip(bool debugging) {
     return debugging ? "Run the current step" : "Start debugging: stop before the first step";
 }
 
-void toolbar_action(ToolbarButton button, bool debugging, MacroEditorHost& host,
-                    MacroEditorState& state) {
+void send_run_button(ToolbarButton button, bool debugging, MacroEditorHost& host,
+                     MacroEditorState& state) {
     const auto debug = [&](const char* action) {
         state.ref_boxes.active.reset();
         const std::string_view a = action;
@@ -115,18 +116,6 @@ void toolbar_action(ToolbarButton button, bool debugging, MacroEditorHost& host,
         show_answer(state, host.run("macro.debug", std::move(params)), false);
     };
     switch (button) {
-        case B::AddStep:
-            open_command_picker(state, std::nullopt);
-            break;
-        case B::Duplicate:
-            duplicate_selected_step(state);
-            break;
-        case B::Delete:
-            delete_selected_step(state);
-            break;
-        case B::Check:
-            editor_check_action(host, state);
-            break;
         case B::Run:
             if (ready_to_run(host, state, "Run Macro"))
                 show_answer(state,
@@ -142,6 +131,49 @@ void toolbar_action(ToolbarButton button, bool debugging, MacroEditorHost& host,
             break;
         case B::RunToHere:
             debug("runTo");
+            break;
+        default:
+            break;
+    }
+}
+
+void send_debug_stop(bool keep, MacroEditorHost& host, MacroEditorState& state) {
+    show_answer(state, host.run("macro.debug", {{"action", "stop"}, {"keep", keep}}), false);
+    state.debug_state.reset();
+}
+
+void show_debug_reply(const nlohmann::json& reply, MacroEditorState& state) {
+    state.status = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+MacroEditorRunHooks& macro_editor_run_hooks() noexcept {
+    static MacroEditorRunHooks hooks;
+    return hooks;
+}
+
+void toolbar_action(ToolbarButton button, bool debugging, MacroEditorHost& host,
+                    MacroEditorState& state) {
+    switch (button) {
+        case B::AddStep:
+            open_command_picker(state, std::nullopt);
+            break;
+        case B::Duplicate:
+            duplicate_selected_step(state);
+            break;
+        case B::Delete:
+            delete_selected_step(state);
+            break;
+        case B::Check:
+            editor_check_action(host, state);
+            break;
+        case B::Run:
+        case B::Step:
+        case B::Continue:
+        case B::RunToHere:
+            if (const auto hook = macro_editor_run_hooks().run_button)
+                hook(button, debugging, host, state);
+            else
+                send_run_button(button, debugging, host, state);
             break;
         case B::Stop:
             state.stop_requested = true;

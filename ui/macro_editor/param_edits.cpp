@@ -42,11 +42,15 @@ std::size_t bracket_depth(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+std::optional<nlohmann::json> read_json_text(std::string_view text) {
+    if (bracket_depth(text, kTypedJsonDepthMax) > kTypedJsonDepthMax) return std::nullopt;
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
 nlohmann::json parse_param_value(std::string_view text) {
-    if (bracket_depth(text, kTypedJsonDepthMax) <= kTypedJsonDepthMax) {
-        nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-        if (!value.is_discarded()) return value;
-    }
+    if (auto value = read_json_text(text)) return std::move(*value);
     return nlohmann::json(std::string(text));
 }
 

@@ -3,7 +3,8 @@
 // too deep), and the new-parameter row's Add on the selected command step.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "ui/panes/macro_editor_state.h"
@@ -14,6 +15,9 @@ namespace calvix::ui {
 // text itself as a string when it is not JSON or nests deeper than
 // kTypedJsonDepthMax levels.
 nlohmann::json parse_param_value(std::string_view text);
+// The text read as JSON; none when it is not JSON or nests deeper than
+// kTypedJsonDepthMax levels.
+std::optional<nlohmann::json> read_json_text(std::string_view text);
 
 // True when the new-parameter row's Add can be clicked: the name is not
 // blank.

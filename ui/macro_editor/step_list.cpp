@@ -54,6 +54,10 @@ void text_vcentred(ImDrawList& painter, const TextFont& font, float x, float cy,
 
 }  // namespace
 
+theme::Color step_tint_color(std::uint8_t tint, bool dark) noexcept {
+    return hex(kTints[tint & 7][dark ? 1 : 0]);
+}
+
 std::optional<StepDragPayload> step_drag_payload(const toolkit::Context& context) {
     return context.memory().get<StepDragPayload>(kDragSlot);
 }
@@ -114,6 +118,7 @@ bool drop_step(MacroEditorState& state, std::span<const StepRow> rows,
     state.selection = std::move(*moved);
     state.step_errors.clear();
     state.modified = true;
+    ++state.tree_edits;
     return true;
 }
 

@@ -34,6 +34,10 @@ inline constexpr float kStepRowGap = 1;
 // How far outside all rows a drop still counts.
 inline constexpr float kDropZoneMargin = 12;
 
+// The category colour of a step icon's tint (0–7) in the light or dark
+// palette.
+theme::Color step_tint_color(std::uint8_t tint, bool dark) noexcept;
+
 // What a dragged step row carries: its list, its place there and its
 // summary, shown beside the pointer.
 struct StepDragPayload {

@@ -105,6 +105,7 @@ void mark_tree_changed(MacroEditorState& state) {
     // The errors are keyed by path, and the paths have moved.
     state.step_errors.clear();
     state.modified = true;
+    ++state.tree_edits;
 }
 
 }  // namespace
@@ -173,6 +174,7 @@ bool replace_step_kind(MacroEditorState& state, std::string_view target, model::
     if (!at) return false;
     (*at->list)[at->split.index].kind = std::move(step.kind);
     state.modified = true;
+    ++state.tree_edits;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/resolved_chart.h"
+#include "engine/cmd/insert/chart_kind.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/styles/theme.h"
@@ -41,17 +42,39 @@ void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const
         send(app, chart, key, *text);
 }
 
+// Lays out the next choice of a row that wraps at the content's right edge:
+// on the same line as the one before unless it would cross that edge.
+void wrap_before(std::size_t index, float width) {
+    if (index == 0) return;
+    ImGui::SameLine();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();
+}
+
+Response drawn_item() {
+    Response r;
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    r.hovered = ImGui::IsItemHovered();
+    return r;
+}
+
 void legend_section(App& app, const model::Chart& chart) {
-    constexpr std::array<std::pair<const char*, model::LegendPos>, 5> kPlaces{{
-        {"none", model::LegendPos::None},
-        {"bottom", model::LegendPos::Bottom},
-        {"top", model::LegendPos::Top},
-        {"left", model::LegendPos::Left},
-        {"right", model::LegendPos::Right},
+    struct Place {
+        const char* label;
+        const char* key;
+        model::LegendPos place;
+    };
+    constexpr std::array<Place, 5> kPlaces{{
+        {"None", "none", model::LegendPos::None},
+        {"Bottom", "bottom", model::LegendPos::Bottom},
+        {"Top", "top", model::LegendPos::Top},
+        {"Left", "left", model::LegendPos::Left},
+        {"Right", "right", model::LegendPos::Right},
     }};
-    for (const auto& [value, place] : kPlaces) {
-        if (ImGui::RadioButton(value, chart.legend == place) && chart.legend != place)
-            send(app, chart.id, "legend", value);
+    for (const Place& p : kPlaces) {
+        if (ImGui::RadioButton(p.label, chart.legend == p.place) && chart.legend != p.place)
+            send(app, chart.id, "legend", p.key);
         ImGui::SameLine();
     }
     ImGui::NewLine();
@@ -62,9 +85,13 @@ void elements_section(App& app, toolkit::Context& context, const model::Chart& c
     if (ImGui::Checkbox("Data Labels", &labels)) send(app, chart.id, "dataLabels", labels);
     bool grid = chart.gridlines;
     if (ImGui::Checkbox("Gridlines", &grid)) send(app, chart.id, "gridlines", grid);
-    ImGui::TextUnformatted("Horizontal axis title");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Horizontal axis title:");
+    ImGui::SameLine();
     title_field(app, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
-    ImGui::TextUnformatted("Vertical axis title");
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Vertical axis title:");
+    ImGui::SameLine();
     title_field(app, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
 }
 
@@ -92,20 +119,114 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
     }
 }
 
-void series_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+}  // namespace
+
+const std::array<ChartTypeEntry, 15>& chart_type_entries() {
+    static constexpr std::array<ChartTypeEntry, 15> kEntries{{
+        {"Column", "column", ""},
+        {"Stacked Column", "column", "stacked"},
+        {"100% Stacked Column", "column", "stacked100"},
+        {"Bar", "bar", ""},
+        {"Stacked Bar", "bar", "stacked"},
+        {"100% Stacked Bar", "bar", "stacked100"},
+        {"Line", "line", "markers"},
+        {"Stacked Line", "line", "stacked"},
+        {"Area", "area", ""},
+        {"Stacked Area", "area", "stacked"},
+        {"100% Stacked Area", "area", "stacked100"},
+        {"Pie", "pie", ""},
+        {"Doughnut", "doughnut", ""},
+        {"Scatter", "scatter", ""},
+        {"Radar", "radar", ""},
+    }};
+    return kEntries;
+}
+
+std::optional<std::size_t> chart_type_shown(model::ChartKind kind) {
+    const auto& entries = chart_type_entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (engine::chart_kind_from_name(entries[i].type, entries[i].subtype) == kind) return i;
+    return std::nullopt;
+}
+
+std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
+    std::vector<Response> drawn;
+    const auto& entries = chart_type_entries();
+    drawn.reserve(entries.size());
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const std::optional<std::size_t> shown = chart_type_shown(chart.kind);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ChartTypeEntry& e = entries[i];
+        const ImVec2 size(ImGui::CalcTextSize(e.label).x + padding.x * 2, 0);
+        wrap_before(i, size.x);
+        const bool selected = shown == i;
+        const bool clicked = ImGui::Selectable(e.label, selected, 0, size);
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        // Sent also for the entry already shown: the user asked for it.
+        if (clicked)
+            app.dispatch("chart.set",
+                         Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
+    }
+    return drawn;
+}
+
+std::vector<Response> colors_layout_section(App& app, const model::Chart& chart) {
+    static constexpr std::array<const char*, 8> kPalettes{
+        "colorful", "monochrome", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6"};
+    std::vector<Response> drawn;
+    drawn.reserve(kPalettes.size() + 6);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    for (std::size_t i = 0; i < kPalettes.size(); ++i) {
+        wrap_before(i, ImGui::CalcTextSize(kPalettes[i]).x + style.FramePadding.x * 2);
+        const bool clicked = ImGui::Button(kPalettes[i]);
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        if (clicked)
+            app.dispatch("chart.changeColors",
+                         Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
+    }
+    // The layouts on a row of their own, wrapping too: six do not fit the
+    // pane at its least width.
+    for (int layout = 1; layout <= 6; ++layout) {
+        const std::string label = "Layout " + std::to_string(layout);
+        wrap_before(static_cast<std::size_t>(layout - 1),
+                    ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2);
+        const bool clicked = ImGui::Button(label.c_str());
+        drawn.push_back(drawn_item());
+        drawn.back().clicked = clicked;
+        if (clicked)
+            app.dispatch("chart.quickLayout", Json{{"chart", chart.id}, {"layout", layout}});
+    }
+    return drawn;
+}
+
+std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+                                           const model::Chart& chart) {
     const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
     auto doc = app.engine->active_document();
     std::array<std::uint32_t, model::kThemeColorCount> theme{};
     if (doc) theme = (*doc)->workbook().theme->colors;
+    std::vector<Response> fills;
+    fills.reserve(looks.size());
     for (std::size_t i = 0; i < looks.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
+        // The swatch: 14 points square, corners rounded by 2, the series' colour.
         const std::uint32_t c = looks[i].color;
-        const ImVec4 swatch((c >> 16 & 0xFF) / 255.f, (c >> 8 & 0xFF) / 255.f, (c & 0xFF) / 255.f,
-                            1.0f);
-        if (ImGui::ColorButton("##color", swatch, ImGuiColorEditFlags_NoTooltip))
-            ImGui::OpenPopup("series_color");
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float drop = (ImGui::GetFrameHeight() - 14) / 2;
+        ImGui::GetWindowDrawList()->AddRectFilled(
+            ImVec2(at.x, at.y + drop), ImVec2(at.x + 14, at.y + drop + 14),
+            IM_COL32(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 255), 2);
+        ImGui::Dummy(ImVec2(14, ImGui::GetFrameHeight()));
         ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(looks[i].name.c_str());
+        ImGui::SameLine();
+        const bool clicked = ImGui::Button("Fill\u2026");
+        fills.push_back(drawn_item());
+        fills.back().clicked = clicked;
+        if (clicked) ImGui::OpenPopup("series_color");
         if (ImGui::BeginPopup("series_color")) {
             if (auto picked = color_palette(context, theme, "Automatic", false)) {
                 app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
@@ -117,9 +238,8 @@ void series_section(App& app, toolkit::Context& context, const model::Chart& cha
         }
         ImGui::PopID();
     }
+    return fills;
 }
-
-}  // namespace
 
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
@@ -179,9 +299,11 @@ void format_chart_body(App& app, toolkit::Context& context) {
         else if (name == "Size")
             size_section(app, context, chart);
         else if (name == "Series")
-            series_section(app, context, chart);
+            chart_series_section(app, context, chart);
+        else if (name == "Chart Type")
+            chart_type_section(app, chart);
         else
-            ImGui::TextDisabled("This section is not available in this version yet.");
+            colors_layout_section(app, chart);
         ImGui::PopID();
     }
 }

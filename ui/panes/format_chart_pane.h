@@ -1,14 +1,19 @@
 // ui/panes/format_chart_pane.h — the Format Chart Area body of the task pane:
 // the selected chart's settings in collapsible sections, each edit sent as
-// a "chart.set" on that chart.
+// a chart command on that chart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/widgets/widget_response.h"
+
 namespace calvix::model {
+enum class ChartKind : std::uint8_t;
 struct Chart;
 struct Sheet;
 }  // namespace calvix::model
@@ -35,9 +40,39 @@ struct SeriesLook {
 };
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart);
 
+// The Series section: per series of the chart, in its order, a swatch in
+// the series' colour, its name and a "Fill…" button whose menu is the
+// colour palette, a pick sending "chart.formatSelection" for that series.
+// Returns the "Fill…" buttons as drawn, in order.
+std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+                                           const model::Chart& chart);
+
 // The "color" a series colour pick sends: null for "Automatic" (the
 // picker's "none"), the picked text otherwise.
 nlohmann::json series_color_value(const std::string& picked);
+
+// One choice of the Chart Type section: its label and the type and
+// subtype "chart.set" sends (subtype "" where the type has none).
+struct ChartTypeEntry {
+    const char* label;
+    const char* type;
+    const char* subtype;
+};
+const std::array<ChartTypeEntry, 15>& chart_type_entries();
+// The entry shown selected for a chart of `kind`: the one whose type and
+// subtype name that kind, none for kinds outside the list (a funnel, a
+// line without markers).
+std::optional<std::size_t> chart_type_shown(model::ChartKind kind);
+
+// The Chart Type section: its fifteen choices in a wrapping row, the one
+// whose kind is the chart's shown selected; a click sends "chart.set" with
+// the choice's type and subtype. Returns each choice as drawn, in order.
+std::vector<Response> chart_type_section(App& app, const model::Chart& chart);
+
+// The Colors & Layout section: eight palette buttons sending
+// "chart.changeColors", then "Layout 1" to "Layout 6" sending
+// "chart.quickLayout". Returns the fourteen buttons as drawn, in order.
+std::vector<Response> colors_layout_section(App& app, const model::Chart& chart);
 
 void format_chart_body(App& app, toolkit::Context& context);
 

@@ -72,10 +72,29 @@ struct MacroEditorState {
     // What the right-hand pane shows: 0 the selected step, 1 the inputs,
     // 2 the output definition.
     std::uint8_t detail_mode = 0;
+    // The declared input the inputs pane shows.
+    std::uint64_t selected_input = 0;
     // The edited macro differs from what is stored.
     bool modified = false;
     // The prompt that ends the debug run is to be shown.
     bool stop_requested = false;
+    // The editor closes once the stop prompt is answered.
+    bool close_after_stop = false;
+    // The editor is asked to close at its next frame.
+    bool close_requested = false;
+    // The application's main window closes once the editor has closed.
+    bool quit_after_close = false;
+    // The prompt that offers to save the changes is shown.
+    bool close_prompt = false;
+    // The first frame starts the debugger ("step") or runs Check.
+    bool debug_on_open = false;
+    bool check_on_open = false;
+    // The "file.close" parameters to run again once the editor has closed:
+    // the workbook's close waited for the editor's own close flow.
+    std::optional<JsonValue> close_document_after;
+    // Counts the edits that reshape the step tree (move, duplicate, delete,
+    // insert, change of kind), so texts kept by step path can be dropped.
+    std::uint64_t tree_edits = 0;
 };
 
 }  // namespace calvix::ui

@@ -17,31 +17,9 @@ namespace calvix::ui::paper_view {
 
 namespace {
 
-const std::string& stored_text(const model::PrintSettings& s, HeaderFooterKind kind, bool footer) {
-    switch (kind) {
-        case HeaderFooterKind::Even:
-            return footer ? s.even_footer : s.even_header;
-        case HeaderFooterKind::First:
-            return footer ? s.first_footer : s.first_header;
-        case HeaderFooterKind::Default:
-            break;
-    }
-    return footer ? s.footer : s.header;
-}
-
 // Leaves the "Header & Footer" tab for the one the editor came from.
 void restore_tab(App& app, const HeaderFooterEditor& editor) {
     if (app.ui_state.ribbon_tab == kHeaderFooterTab) app.ui_state.ribbon_tab = editor.previous_tab;
-}
-
-// The byte offset of character `chars` in `text` (its end when beyond).
-std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept {
-    std::size_t i = 0;
-    for (std::size_t seen = 0; i < text.size() && seen < chars; ++seen) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
 }
 
 const model::Sheet* document_sheet(const App& app, std::size_t sheet) {
@@ -56,6 +34,19 @@ PaperViewState& paper_view_state(toolkit::Context& context) {
         toolkit::id_of("calvix.paper_view"), [] { return std::make_shared<PaperViewState>(); });
 }
 
+const std::string& header_footer_text(const model::PrintSettings& s, HeaderFooterKind kind,
+                                      bool footer) noexcept {
+    switch (kind) {
+        case HeaderFooterKind::Even:
+            return footer ? s.even_footer : s.even_header;
+        case HeaderFooterKind::First:
+            return footer ? s.first_footer : s.first_header;
+        case HeaderFooterKind::Default:
+            break;
+    }
+    return footer ? s.footer : s.header;
+}
+
 std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept {
     switch (kind) {
         case HeaderFooterKind::Even:
@@ -66,6 +57,15 @@ std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept 
             break;
     }
     return footer ? "footer" : "header";
+}
+
+std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept {
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < text.size() && seen < chars; ++seen) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
 }
 
 std::size_t character_count(std::string_view text) noexcept {
@@ -104,7 +104,8 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         kind = HeaderFooterKind::First;
 
     HeaderFooterEditor e;
-    const HeaderFooterSections stored = split_header_footer(stored_text(print, kind, footer));
+    const HeaderFooterSections stored =
+        split_header_footer(header_footer_text(print, kind, footer));
     for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_display_codes(stored[i]);
     e.opened_sections = e.sections;
     e.previous_tab =

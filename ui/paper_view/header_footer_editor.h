@@ -64,6 +64,10 @@ struct PaperViewState {
 // The state of a toolkit context, under "calvix.paper_view".
 PaperViewState& paper_view_state(toolkit::Context& context);
 
+// The stored text of a kind's header (footer).
+const std::string& header_footer_text(const model::PrintSettings& settings, HeaderFooterKind kind,
+                                      bool footer) noexcept;
+
 // The "pageLayout.headerFooter" key of a band of a kind: "header",
 // "evenHeader", "firstHeader", "footer", …
 std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept;
@@ -97,6 +101,10 @@ void set_header_footer_option(App& app, PaperViewState& state, const PageGeometr
 // Inserts `code` at the caret of the active section and puts the caret and
 // the keyboard focus back after it.
 void insert_header_footer_code(PaperViewState& state, std::string_view code);
+
+// The byte offset of character `chars` of a UTF-8 text (its end when
+// beyond).
+std::size_t byte_offset(std::string_view text, std::size_t chars) noexcept;
 
 // The number of characters (Unicode scalar values) of a UTF-8 text.
 std::size_t character_count(std::string_view text) noexcept;

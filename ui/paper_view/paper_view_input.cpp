@@ -2,13 +2,18 @@
 #include "ui/paper_view/paper_view_input.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "ui/app/app.h"
+#include "ui/app/bar_text.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/margin_drag.h"
+#include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::paper_view {
@@ -47,6 +52,116 @@ std::optional<BandHit> band_at(const PaperViewFrame& f, ImVec2 pointer) {
     return band;
 }
 
+constexpr theme::Color kIdleOutline{0xA0, 0xA0, 0xA0, 255};
+constexpr theme::Color kEditorText{0, 0, 0, 255};
+
+// What the text field's callback exchanges with the editor: the caret to
+// put (characters), and the caret the field reports (bytes, then turned
+// into characters).
+struct CaretExchange {
+    std::optional<std::size_t> put;
+    std::optional<int> reported;
+};
+
+int caret_callback(ImGuiInputTextCallbackData* data) {
+    auto& x = *static_cast<CaretExchange*>(data->UserData);
+    if (x.put) {
+        const std::string_view text(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+        const std::size_t at = byte_offset(text, *x.put);
+        data->CursorPos = data->SelectionStart = data->SelectionEnd = static_cast<int>(at);
+        x.put.reset();
+    }
+    x.reported = data->CursorPos;
+    return 0;
+}
+
+// The open editor's band: three white section boxes, the inactive ones
+// showing their text, the active one holding the text field.
+void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperViewFrame& f) {
+    const PageView& v = f.view;
+    const PageLayoutGeometry& g = *f.pages;
+    const std::array<grid::ScreenRect, 3> rects =
+        header_footer_section_rects(v, g, e.page_row, e.page_col, e.footer);
+    const grid::ScreenRect clip = v.cells;
+    const theme::Palette palette = theme::palette(context);
+    const TextFont font =
+        family_font("ui", std::clamp(v.zoom * g.hf_font_scale * 13.333333f, 4.0f, 120.0f));
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.PushClipRect(ImVec2(clip.x0, clip.y0), ImVec2(clip.x1, clip.y1), true);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const grid::ScreenRect& r = rects[i];
+        if (!r.meets(clip) || !(r.width() > 0) || !(r.height() > 0)) continue;
+        const bool active = i == e.section;
+        painter.AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), palette.white.packed());
+        const float w = active ? 1.5f : 1.0f;
+        painter.AddRect(ImVec2(r.x0 + w / 2, r.y0 + w / 2), ImVec2(r.x1 - w / 2, r.y1 - w / 2),
+                        (active ? palette.accent_fixed : kIdleOutline).packed(), 0, 0, w);
+        if (!active) {
+            const std::string& text = e.sections[i];
+            const float tw = text_size(font, text).x;
+            float x = r.x0 + 3;
+            if (i == 1) x = (r.x0 + r.x1 - tw) / 2;
+            if (i == 2) x = r.x1 - 3 - tw;
+            painter.PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
+            paint_line_visible(painter, font, ImVec2(x, r.y0 + 2), kEditorText.packed(), text);
+            painter.PopClipRect();
+            ImGui::SetCursorScreenPos(ImVec2(r.x0, r.y0));
+            ImGui::PushID("hf_section");
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::InvisibleButton("##box", ImVec2(r.width(), r.height()))) clicked = i;
+            ImGui::PopID();
+            ImGui::PopID();
+            continue;
+        }
+        // The field, 3 points in across and 2 down, within the clip.
+        const grid::ScreenRect field =
+            grid::ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2}.intersect(clip);
+        if (!(field.width() > 0) || !(field.height() > 0)) continue;
+        ImGui::SetCursorScreenPos(ImVec2(field.x0, field.y0));
+        // The atlas holds one size of a family: the field scales it to the
+        // editor's size while it lays itself out.
+        const float scale_before = font.font ? font.font->Scale : 1.0f;
+        if (font.font) {
+            if (font.font->FontSize > 0) font.font->Scale = font.size / font.font->FontSize;
+            ImGui::PushFont(font.font);
+        }
+        ImGui::PushStyleColor(ImGuiCol_Text, kEditorText.packed());
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, palette.white.packed());
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+        ImGui::SetNextItemWidth(std::max(r.width() - 6, 1.0f));
+        if (e.focus_request) {
+            ImGui::SetKeyboardFocusHere();
+            e.focus_request = false;
+        }
+        CaretExchange caret{e.caret_request, std::nullopt};
+        e.caret_request.reset();
+        ImGui::InputText("##calvix.header_footer_editor", &e.sections[i],
+                         ImGuiInputTextFlags_CallbackAlways, caret_callback, &caret);
+        ImGui::PopStyleVar(2);
+        ImGui::PopStyleColor(2);
+        if (font.font) {
+            ImGui::PopFont();
+            font.font->Scale = scale_before;
+        }
+        if (caret.put)
+            e.caret_request = caret.put;  // the field did not run its callback
+        else if (caret.reported)
+            e.caret = character_count(std::string_view(e.sections[i])
+                                          .substr(0, static_cast<std::size_t>(*caret.reported)));
+    }
+    ImGui::SetCursorScreenPos(cursor);
+    painter.PopClipRect();
+    if (clicked) {
+        e.section = *clicked;
+        e.caret = character_count(e.sections[*clicked]);
+        e.caret_request = e.caret;
+        e.focus_request = true;
+    }
+}
+
 }  // namespace
 
 void paper_view_input(App& app, toolkit::Context& context, PaperViewState& state,
@@ -72,8 +187,11 @@ void paper_view_input(App& app, toolkit::Context& context, PaperViewState& state
         else
             commit_header_footer_editor(app, state);
     }
-    if (state.editor && context.consume_key(toolkit::Key::Escape))
+    if (state.editor && context.consume_key(toolkit::Key::Escape)) {
         cancel_header_footer_editor(app, state);
+        return;
+    }
+    if (state.editor) draw_editor(context, *state.editor, f);
 }
 
 }  // namespace calvix::ui::paper_view

@@ -9,16 +9,12 @@
 
 namespace calvix::ui::paper_view {
 
-namespace {
-
 theme::Color scaled(theme::Color c, float f) noexcept {
     const auto ch = [f](std::uint8_t v) {
         return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f));
     };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
-
-}  // namespace
 
 RulerSettings ruler_settings(const PageView& view, const PageLayoutGeometry& g,
                              const theme::Palette& palette, std::uint8_t language) {

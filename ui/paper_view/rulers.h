@@ -17,6 +17,10 @@ namespace calvix::ui::paper_view {
 
 inline constexpr float kRulerWidth = 18.0f;
 
+// Each channel, alpha included, times `f`, rounded half up and kept within
+// 0 … 255.
+theme::Color scaled(theme::Color c, float f) noexcept;
+
 // What every page on the rulers is drawn with in one frame.
 struct RulerSettings {
     RulerScale scale;

@@ -6,11 +6,15 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 
+#include "ostrel-libs/ui/combo/combo.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/pivot_pane/pivot_field_menu.h"
+#include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -105,8 +109,8 @@ void field_checklist(App& app, const json& result, std::string_view pivot) {
     ImGui::EndChild();
 }
 
-void area_fields(App& app, const json& result, std::string_view area, std::string_view pivot,
-                 const PaneColors& colors) {
+void area_fields(App& app, toolkit::Context& context, const json& result, std::string_view area,
+                 std::string_view pivot, const PaneColors& colors) {
     const TextFont font = family_font("ui", 12);
     const float width = ImGui::GetContentRegionAvail().x;
     int index = 0;
@@ -114,8 +118,11 @@ void area_fields(App& app, const json& result, std::string_view area, std::strin
         ImGui::PushID(index++);
         ImGui::PushStyleColor(ImGuiCol_Button, to_vec(colors.surface));
         if (font.font) ImGui::PushFont(font.font);
-        const bool clicked =
-            ImGui::Button((name + " \u25be").c_str(), ImVec2(width, kButtonHeight));
+        const std::string label = field_button_label(name);
+        // The triangle, and any letters of a field's name, are outside the
+        // atlas's base set: without asking they draw as the missing glyph.
+        context.need_glyphs(label);
+        const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, kButtonHeight));
         if (font.font) ImGui::PopFont();
         ImGui::PopStyleColor();
         if (clicked) ImGui::OpenPopup("field_menu");
@@ -127,7 +134,8 @@ void area_fields(App& app, const json& result, std::string_view area, std::strin
     }
 }
 
-void area_boxes(App& app, const json& result, std::string_view pivot, const PaneColors& colors) {
+void area_boxes(App& app, toolkit::Context& context, const json& result, std::string_view pivot,
+                const PaneColors& colors) {
     if (!ImGui::BeginTable("pv_areas", 2, ImGuiTableFlags_SizingStretchSame)) return;
     const std::uint8_t lang = app.ui_state.language;
     for (std::size_t row = 0; row < 2; ++row) {
@@ -145,7 +153,7 @@ void area_boxes(App& app, const json& result, std::string_view pivot, const Pane
                 kAreaMinHeight, count * (kButtonHeight + ImGui::GetStyle().ItemSpacing.y) + 8);
             ImGui::BeginChild("box", ImVec2(0, height), false,
                               ImGuiWindowFlags_AlwaysUseWindowPadding);
-            area_fields(app, result, key, pivot, colors);
+            area_fields(app, context, result, key, pivot, colors);
             ImGui::EndChild();
             ImGui::PopStyleColor();
             ImGui::PopStyleVar(2);
@@ -157,18 +165,52 @@ void area_boxes(App& app, const json& result, std::string_view pivot, const Pane
 
 void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
     const std::uint8_t lang = app.ui_state.language;
-    if (ImGui::Button(std::string(tr("Refresh", lang)).c_str()))
-        app.dispatch("pivot.refresh", json{{"pivot", pivot}});
-    ImGui::SameLine();
-    if (ImGui::Button(std::string(tr("Calculated Field\u2026", lang)).c_str()))
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const std::string refresh(tr("Refresh", lang));
+    const std::string calculated(tr("Calculated Field\u2026", lang));
+    const std::string_view layout = tr("Report Layout", lang);
+    const auto text_width = [](std::string_view text) {
+        return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    };
+    // The combo box is as wide as its face's text and arrow, and never
+    // narrower than the toolkit's least box width.
+    const float layout_width = std::max(ostrel::ui::kDefaultComboWidth,
+                                        text_width(layout) + style.FramePadding.x * 2 +
+                                            style.ItemInnerSpacing.x + ostrel::ui::kIconWidth);
+    const std::array<float, 3> widths{text_width(refresh) + style.FramePadding.x * 2,
+                                      text_width(calculated) + style.FramePadding.x * 2,
+                                      layout_width};
+    const std::vector<bool> breaks =
+        row_breaks(widths, ImGui::GetContentRegionAvail().x, style.ItemSpacing.x);
+    if (ImGui::Button(refresh.c_str())) app.dispatch("pivot.refresh", json{{"pivot", pivot}});
+    if (!breaks[1]) ImGui::SameLine();
+    if (ImGui::Button(calculated.c_str()))
         app.dispatch("pivot.calculatedField", json{{"pivot", pivot}});
-    ImGui::SameLine();
+    if (!breaks[2]) ImGui::SameLine();
     report_layout_combo(context, pivot, lang, [&app](std::string_view command, const json& params) {
         app.dispatch(std::string(command), params);
     });
 }
 
 }  // namespace
+
+std::string field_button_label(std::string_view name) {
+    return std::string(name) + " \u25be";
+}
+
+std::vector<bool> row_breaks(std::span<const float> widths, float available, float gap) {
+    std::vector<bool> breaks(widths.size(), false);
+    float used = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i > 0 && used + gap + widths[i] > available) {
+            breaks[i] = true;
+            used = widths[i];
+        } else {
+            used += (i > 0 ? gap : 0) + widths[i];
+        }
+    }
+    return breaks;
+}
 
 std::optional<std::string> pivot_area_item_name(const json& item) {
     if (item.is_string()) return item.get<std::string>();
@@ -204,16 +246,17 @@ void pivot_fields_pane(App& app, toolkit::Context& context, const json& result,
     const TextFont title = family_font("ui-bold", 15);
     text_label("pv_title", title, theme::palette(context).text, tr("PivotTable Fields", lang));
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
-    ImGui::TextUnformatted(std::string(tr("Choose fields to add to report:", lang)).c_str());
+    ImGui::TextWrapped("%s", std::string(tr("Choose fields to add to report:", lang)).c_str());
     ImGui::PopStyleColor();
     ImGui::Dummy(ImVec2(0, 4));
     field_checklist(app, result, pivot);
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
-    ImGui::TextUnformatted(
-        std::string(tr("Use a field's menu to move it between areas:", lang)).c_str());
+    // Wrapped: a narrow pane or a longer translation would cut it at the edge.
+    ImGui::TextWrapped(
+        "%s", std::string(tr("Use a field's menu to move it between areas:", lang)).c_str());
     ImGui::PopStyleColor();
-    area_boxes(app, result, pivot, colors);
+    area_boxes(app, context, result, pivot, colors);
     ImGui::Separator();
     pane_actions(app, context, pivot);
 }

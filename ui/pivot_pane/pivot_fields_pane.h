@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,14 @@ std::vector<std::string> area_box_names(const nlohmann::json& result, std::strin
 // The area a ticked field goes to: "values" for a numeric field, else
 // "rows".
 std::string_view area_for_new_field(bool numeric) noexcept;
+
+// A field button's text: the name, a blank and the small down triangle.
+std::string field_button_label(std::string_view name);
+
+// Where a row of items `widths` wide, `gap` apart, wraps in `available`
+// width: per item, whether it starts a new line (never the first; an item
+// wider than the row stands alone on its line).
+std::vector<bool> row_breaks(std::span<const float> widths, float available, float gap);
 
 struct PaneColors {
     theme::Color panel;

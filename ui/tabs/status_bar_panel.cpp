@@ -10,9 +10,11 @@
 #include "ui/app/app.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_run.h"
 #include "ui/tabs/status_statistics.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::tabs {
 
@@ -35,7 +37,77 @@ bool secondary_click_area(const ImRect& bb) {
     return pressed;
 }
 
+// The debugging dot, in the light and the dark palette.
+constexpr theme::Color kDebugDotLight{0xD1, 0x34, 0x38, 255};
+constexpr theme::Color kDebugDotDark{0xF1, 0x70, 0x7A, 255};
+
+// Where the bar's left-hand texts (the mode and the notes) end, as the
+// shell's rows lay them out from `left`.
+float status_texts_end(const App& app, float left) {
+    const TextFont font = family_font("ui", 12.5f);
+    float x =
+        left + text_size(font, tr(status_mode_text(app.status_mode), app.ui_state.language)).x;
+    for (const StatusNote& note : status_notes(app)) x += 12 + text_size(font, note.text).x;
+    return x;
+}
+
+// 12 points, then the 10 × 10 area with its dot, then the label, each on
+// the bar's middle line.
+void strip_label(float& x, float middle, theme::Color dot, theme::Color text_colour,
+                 std::string_view id, std::string_view text) {
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    x += 12;
+    painter.AddCircleFilled(ImVec2(x + 5, middle), 4.5f, dot.packed(), 16);
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - 5));
+    ImGui::Dummy(ImVec2(10, 10));
+    x += 10 + 6;
+    const TextFont font = family_font("ui", 12.5f);
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - font.size * 0.5f));
+    x = text_label(id, font, text_colour, text).max.x + 6;
+}
+
+bool strip_button(float& x, float middle, std::string_view label, const char* tooltip) {
+    const std::string text(label);
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - ImGui::GetFrameHeight() * 0.5f));
+    const bool clicked = ImGui::SmallButton(text.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
+    x = ImGui::GetItemRectMax().x;
+    return clicked;
+}
+
 }  // namespace
+
+std::string recording_strip_text(std::uint64_t steps, std::uint8_t language) {
+    return std::string(tr("Recording", language)) + " \u00B7 " + std::to_string(steps) +
+           (steps == 1 ? " step" : " steps");
+}
+
+void show_macro_status_strip(App& app, toolkit::Context& context) {
+    const std::optional<std::string> debugged = debugged_macro(app);
+    const std::optional<std::uint64_t> recording = recording_steps(app);
+    if (!debugged && !recording) return;
+    const theme::Palette palette = theme::palette(context);
+    const std::uint8_t lang = app.ui_state.language;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float middle = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() * 0.5f;
+    float x = at.x;
+    ImGui::PushID("macro_strip");
+    if (debugged) {
+        strip_label(x, middle, app.dark_effective ? kDebugDotDark : kDebugDotLight, palette.text,
+                    "debugging", "Debugging \u201C" + *debugged + "\u201D");
+        const bool editor_open = app.dialog && app.dialog->name == "macroEditor";
+        if (!editor_open &&
+            strip_button(x, middle, tr("Show", lang), "Open the macro in the step editor"))
+            app.open_dialog_by_name("macroEditor", Json{{"macro", *debugged}});
+    }
+    if (recording) {
+        strip_label(x, middle, palette.red, palette.text, "recording",
+                    recording_strip_text(*recording, lang));
+        if (strip_button(x, middle, tr("Stop", lang), "Stop recording and save the macro"))
+            stop_macro_recording(app);
+    }
+    ImGui::PopID();
+}
 
 void show_status_bar_panel(App& app, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
@@ -57,8 +129,11 @@ void show_status_bar_panel(App& app, toolkit::Context& context) {
         ImGui::EndPopup();
     }
 
+    const ImVec2 texts = ImGui::GetCursorScreenPos();
     status_messages(context, app, palette.text_secondary, palette.error,
                     {palette.text_secondary, palette.hover, palette.pressed});
+    ImGui::SetCursorScreenPos(ImVec2(status_texts_end(app, texts.x), texts.y));
+    show_macro_status_strip(app, context);
     ImGui::EndChild();
     ImGui::PopStyleVar();
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/prefs.h"
@@ -44,6 +46,14 @@ void show_status_bar_panel(App& app, toolkit::Context& context);
 // The right-click menu's content, inside its open popup: one checkbox per
 // statistic; a change sends "view.statusBar" with that statistic's key alone.
 void status_bar_menu(App& app, toolkit::Context& context);
+
+// The macro strip, drawn into the bar's row at the layout cursor: while the
+// debugger holds a macro, its dot, "Debugging “name”" and (while the step
+// editor is closed) Show; while the recorder runs, its dot, "Recording · n
+// steps" and Stop. Nothing while neither runs.
+void show_macro_status_strip(App& app, toolkit::Context& context);
+// "Recording · 3 steps", "Recording" in the interface language.
+std::string recording_strip_text(std::uint64_t steps, std::uint8_t language);
 
 // Makes the shell's status bar rows take their statistics from here.
 void install_status_bar_statistics(App& app);

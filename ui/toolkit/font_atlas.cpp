@@ -97,6 +97,33 @@ void name_config(ImFontConfig& config, std::string_view label) {
     config.Name[n] = '\0';
 }
 
+// Text is drawn scaled from the baked size, so a glyph one texel high (a
+// hyphen, a dash, an underscore) becomes a quad thinner than a pixel; one
+// that falls between two rows of pixel centres is not drawn at all (hyphens
+// vanished from 13.5 px names). Each quad grows by half a texel on every
+// side into the transparent padding round its glyph: the picture is the
+// same, since the mapping from quad to texture is unchanged and the added
+// border samples no further than the padding texel's centre, but a quad is
+// now at least one pixel across down to half the baked size.
+void widen_glyph_quads(ImFontAtlas& atlas) {
+    if (atlas.TexGlyphPadding < 1 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
+    const float du = 0.5f / static_cast<float>(atlas.TexWidth);
+    const float dv = 0.5f / static_cast<float>(atlas.TexHeight);
+    for (ImFont* font : atlas.Fonts) {
+        for (ImFontGlyph& g : font->Glyphs) {
+            if (!g.Visible) continue;
+            g.X0 -= 0.5f;
+            g.Y0 -= 0.5f;
+            g.X1 += 0.5f;
+            g.Y1 += 0.5f;
+            g.U0 -= du;
+            g.V0 -= dv;
+            g.U1 += du;
+            g.V1 += dv;
+        }
+    }
+}
+
 }  // namespace
 
 void Context::build_font_atlas() {
@@ -187,6 +214,7 @@ void Context::build_font_atlas() {
         atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
         family_fonts_[proportional] = builtin;
     }
+    widen_glyph_quads(atlas);
     for (ImFont* f : atlas.Fonts) f->Scale = kDefaultPixels / f->FontSize;
     io.FontDefault = family_fonts_[proportional];
 }

@@ -71,6 +71,11 @@ NoticeChoice notice_buttons(toolkit::Context& context, RightToLeft& layout, them
     return choice;
 }
 
+void notice_outline(ImDrawList& painter, ImVec2 min, ImVec2 max, theme::Color color) {
+    // The toolkit draws a 1-pixel outline on the pixels just inside the rectangle.
+    painter.AddRect(min, max, color.packed(), 0.0f, 0, 1.0f);
+}
+
 NoticeChoice notice_row(toolkit::Context& context, theme::Color accent, std::string_view message,
                         bool warning, std::optional<std::string_view> action_label,
                         theme::Color text, theme::Color text_secondary) {

@@ -44,6 +44,16 @@ struct NoticeChoice {
 NoticeChoice notice_row(toolkit::Context& context, theme::Color accent, std::string_view message,
                         bool warning, std::optional<std::string_view> action_label,
                         theme::Color text, theme::Color text_secondary);
+// The notice bar's frame: a 1-pixel outline in `color` round the whole bar
+// (`min` to `max`), square and unfilled, so the bar's own background shows
+// through; then the bar's contents, whose answer it hands back.
+void notice_outline(ImDrawList& painter, ImVec2 min, ImVec2 max, theme::Color color);
+template <class Contents>
+auto notice_frame(ImDrawList& painter, ImVec2 min, ImVec2 max, theme::Color color,
+                  Contents&& contents) {
+    notice_outline(painter, min, max, color);
+    return contents();
+}
 // Dismiss (right end), then the action's button placed by `layout`.
 NoticeChoice notice_buttons(toolkit::Context& context, RightToLeft& layout, theme::Color icon_color,
                             std::optional<std::string_view> action_label);

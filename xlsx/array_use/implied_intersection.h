@@ -11,7 +11,7 @@
 #include "formula/expr.h"
 
 namespace calvix::model {
-class Workbook;
+struct Workbook;
 }
 
 namespace calvix::xlsx {

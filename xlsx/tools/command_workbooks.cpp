@@ -180,6 +180,52 @@ model::Workbook tables(std::vector<std::string>* failures) {
     return engine.documents.at(engine.active_doc).workbook();
 }
 
+// A two-variable data table, 20 by 20, over a model of ordinary formulas
+// from the inputs B1 (across) and B2 (down) to C24; the table's results are
+// static values in F2:Y21, for a peer that computes the same substitutions.
+model::Workbook data_table(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    const char* model[] = {
+        "=B1*B2+1",
+        "=SQRT(ABS(C1))+B1",
+        "=EXP(-B2/10)*C2",
+        "=LN(1+C3*C3)",
+        "=ROUND(C4*100,3)/7",
+        "=MAX(C1:C5)-MIN(C1:C5)",
+        "=AVERAGE(C1:C6)*B1",
+        "=POWER(B2,1.5)+MOD(C7,3)",
+        "=IF(C8>5,C8-B1,C8+B2)",
+        "=SUM(C1:C9)/10",
+        "=C10^2-C9/(1+B1*B1)",
+        "=SIN(C11/100)+COS(B2)",
+        "=ABS(C12)*B1+INT(C8)",
+        "=SUMPRODUCT(C1:C4,C5:C8)/1000",
+        "=C14+ATAN(B1-B2)",
+        "=LOG10(1+ABS(C15))*B2",
+        "=MEDIAN(C10:C16)",
+        "=STDEV(C1:C17)",
+        "=C18/(1+C17)+TRUNC(C13,2)",
+        "=IF(AND(B1>1,B2>2),C19*1.5,C19/2)",
+        "=ROUNDDOWN(C20,4)+FLOOR(C2,0.25)",
+        "=PRODUCT(C1,C2,C3)/(1+C21)",
+        "=MIN(C20:C22)+MAX(B1,B2)",
+        "=C23*0.9+SUM(C20:C22)/3",
+    };
+    step("range.setValues", Json{{"range", "B1:B2"}, {"values", Json{{1.5}, {2.5}}}});
+    Json formulas = Json::array();
+    for (const char* text : model) formulas.push_back(Json::array({text}));
+    step("range.setValues", Json{{"range", "C1:C24"}, {"values", formulas}});
+    Json top = Json::array({"=C24"});
+    for (int c = 0; c < 20; ++c) top.push_back(0.5 + 0.25 * c);
+    Json rows = Json::array({top});
+    for (int r = 0; r < 20; ++r) rows.push_back(Json::array({1 + 0.375 * r}));
+    step("range.setValues", Json{{"range", "E1"}, {"values", rows}});
+    step("data.dataTable", Json{{"range", "E1:Y21"}, {"rowInput", "B1"}, {"columnInput", "B2"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
 }  // namespace
 
 const std::vector<std::string>& text_to_columns_lines() {
@@ -226,6 +272,10 @@ std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failu
     out.push_back({"formatting_commands.xlsx", true, formatting(failures)});
     out.push_back({"text_to_columns.xlsx", true, text_to_columns(failures)});
     out.push_back({"table_commands.xlsx", true, tables(failures)});
+    // Compared with the peer's own substitution rather than by a round
+    // trip: the peer writes numbers to 15 significant digits, and a table's
+    // results are full doubles.
+    out.push_back({"data_table_commands.xlsx", false, data_table(failures)});
     return out;
 }
 

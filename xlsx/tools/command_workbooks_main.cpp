@@ -9,6 +9,10 @@
 // value the file caches for it (numbers to 15 significant digits). Prints one
 // line per difference and a count; exit 0 when all agree, 1 on a
 // difference, 2 when the file cannot be read or holds no formula.
+//
+// command_workbooks --edit IN OUT [CELL TEXT]...: opens IN through
+// "file.open", enters each TEXT into its CELL through "cell.set" as a user
+// would, and saves OUT through "file.save". Exit 0, or 2 on any failure.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -91,13 +95,31 @@ int check_cached_values(const char* path) {
     return differences == 0 ? 0 : 1;
 }
 
+int edit_and_save(int argc, char** argv) {
+    calvix::xlsx::register_xlsx_files();
+    calvix::engine::Engine engine;
+    const auto step = [&](std::string_view id, const nlohmann::json& params) {
+        auto r = calvix::engine::run_command(engine, id, params);
+        if (!r) std::fprintf(stderr, "%s: %s\n", std::string(id).c_str(), r.error().text().c_str());
+        return r.has_value();
+    };
+    if (!step("file.open", {{"path", argv[2]}})) return 2;
+    for (int i = 4; i + 1 < argc; i += 2)
+        if (!step("cell.set", {{"cell", argv[i]}, {"value", argv[i + 1]}})) return 2;
+    return step("file.save", {{"path", argv[3]}}) ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--cached-values")
         return check_cached_values(argv[2]);
+    if (argc >= 4 && argc % 2 == 0 && std::string_view(argv[1]) == "--edit")
+        return edit_and_save(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: command_workbooks DIR | --cached-values FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: command_workbooks DIR | --cached-values FILE | --edit IN OUT [CELL TEXT]...\n");
         return 2;
     }
     std::error_code error;

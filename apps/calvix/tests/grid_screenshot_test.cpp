@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "apps/calvix/tests/control_program.h"
+#include "apps/calvix/tests/grid_screenshots.h"
 #include "core/cell_ref.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -101,39 +101,21 @@ void write_fixture(const fs::path& path) {
     ASSERT_TRUE(saved.has_value()) << saved.error();
 }
 
-class GridScreenshots : public ControlProgram {
+class GridScreenshots : public GridScreenshotProgram {
   protected:
     void SetUp() override {
         make_home();
         const fs::path fixture = home_ / "frozen_fill.json";
         write_fixture(fixture);
         if (HasFatalFailure()) return;
-        start({fixture.string()});
-        if (IsSkipped() || HasFatalFailure()) return;
-        agent_ = connect();
-        ASSERT_TRUE(agent_) << slurp(out_);
+        start_with(fixture);
         sheet_.freeze = std::pair{kFrozenRows, kFrozenCols};
-    }
-
-    Json run(const std::string& command, Json params) {
-        const Json reply =
-            agent_->request("command", {{"command", command}, {"params", std::move(params)}});
-        EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump();
-        return reply;
     }
 
     // A screenshot and the geometry the grid was drawn with in it.
     void shoot() {
-        const Json reply = screenshot_base64(*agent_, shot_);
-        ASSERT_EQ(reply.value("ok", false), true) << reply.dump().substr(0, 300);
-        const Json state = agent_->request("ui.inspect")["result"];
-        ASSERT_TRUE(state["grid"].is_array()) << state.dump();
-        const Json& g = state["grid"];
-        const ScreenRect rect{g[0].get<float>(), g[1].get<float>(),
-                              g[0].get<float>() + g[2].get<float>(),
-                              g[1].get<float>() + g[3].get<float>()};
-        geometry_ = GridGeometry::for_sheet(sheet_, rect, state["scroll"][0].get<float>(),
-                                            state["scroll"][1].get<float>());
+        GridScreenshotProgram::shoot();
+        geometry_ = GridGeometry::for_sheet(sheet_, grid_, scroll_.x, scroll_.y);
     }
 
     ScreenRect cell(const char* a1) {
@@ -143,9 +125,7 @@ class GridScreenshots : public ControlProgram {
     }
     unsigned at(ImVec2 p) { return pixel(shot_, p.x, p.y).hex(); }
 
-    std::unique_ptr<Agent> agent_;
     model::Sheet sheet_{"Sheet1"};
-    Image shot_;
     GridGeometry geometry_;
 };
 

@@ -10,8 +10,30 @@
 
 namespace calvix::engine {
 
+namespace {
+
+// Everything of a calculation state but its index.
+calc::CalcState without_index(const calc::CalcState& from) {
+    calc::CalcState s;
+    s.fixed_now = from.fixed_now;
+    s.file_path = from.file_path;
+    s.circular = from.circular;
+    s.random_state = from.random_state;
+    s.beside_from = from.beside_from;
+    s.rebuild_from = from.rebuild_from;
+    s.parallel_from = from.parallel_from;
+    s.eval_threads = from.eval_threads;
+    return s;
+}
+
+}  // namespace
+
 WhatIfContext::WhatIfContext(const Document& document)
-    : WhatIfContext(document.calc, document.workbook()) {}
+    : state_(without_index(document.calc)),
+      workbook_(document.workbook()),
+      shared_(&document.calc.deps) {
+    workbook_.calc.mode = model::CalcMode::Automatic;
+}
 
 WhatIfContext::WhatIfContext(calc::CalcState state, model::Workbook workbook)
     : state_(std::move(state)), workbook_(std::move(workbook)) {
@@ -49,7 +71,13 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
         if (!sheet.set_value(input.cell.row, input.cell.col, input.value)) continue;
         changed.push_back({input.cell.sheet, input.cell.row, input.cell.col});
     }
-    if (!changed.empty()) calc::recalc_changed(state_, trial, changed);
+    state_.evaluated = 0;
+    if (!changed.empty()) {
+        if (shared_)
+            calc::recalc_trial(*shared_, state_, trial, changed);
+        else
+            calc::recalc_changed(state_, trial, changed);
+    }
     std::vector<Value> out;
     out.reserve(results.size());
     for (const WhatIfCell& cell : results) {

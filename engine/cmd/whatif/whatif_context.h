@@ -1,7 +1,12 @@
 // engine/cmd/whatif/whatif_context.h — WhatIfContext: a private copy of a
-// document's calculation state and workbook that answers "what would these
-// cells show if those cells held these values", as often as asked, without
-// touching the document.
+// document's workbook, calculated from the document's own dependency index,
+// that answers "what would these cells show if those cells held these
+// values", as often as asked, without touching the document.
+//
+// The index is shared, not copied: making a context costs nothing in the
+// size of the workbook, and each evaluation costs what its inputs reach. A
+// context made from a document must not outlive that document's index as it
+// stood (a command makes it, searches, and drops it before its commit).
 #pragma once
 
 #include <cstdint>
@@ -31,10 +36,17 @@ struct WhatIfInput {
 
 class WhatIfContext {
   public:
-    // Copies the document's calculation state and current workbook; the copy
-    // calculates automatically whatever the document's mode.
+    // Shares the document's index and copies its current workbook (sheets
+    // shared until a trial writes one) and the small rest of its state; the
+    // copy calculates automatically whatever the document's mode.
     explicit WhatIfContext(const Document& document);
+    // A context that owns `state`, index included.
     WhatIfContext(calc::CalcState state, model::Workbook workbook);
+    WhatIfContext(WhatIfContext&&) = default;
+    WhatIfContext& operator=(WhatIfContext&&) = default;
+    // A copy would copy an owned index: never wanted.
+    WhatIfContext(const WhatIfContext&) = delete;
+    WhatIfContext& operator=(const WhatIfContext&) = delete;
 
     // The values of `results` after writing `inputs` (in order; a later input
     // to the same cell wins; inputs on sheets past the end are skipped) into
@@ -44,12 +56,16 @@ class WhatIfContext {
                                 std::span<const WhatIfCell> results);
 
     const model::Workbook& workbook() const noexcept { return workbook_; }
+    // Formula cells the last evaluation calculated.
+    std::uint64_t last_evaluated() const noexcept { return state_.evaluated; }
 
   private:
     bool holds_already(const WhatIfInput& input, const std::vector<calc::CellKey>& changed) const;
 
     calc::CalcState state_;
     model::Workbook workbook_;
+    // The document's index; null: state_'s own.
+    const calc::DependencyIndex* shared_ = nullptr;
 };
 
 // The input value callers write for a number: a Number (-0 as 0) when

@@ -54,6 +54,75 @@ TEST_F(RegionTest, FormulasOccupyButOnlyValuesFill) {
     EXPECT_EQ(jump("B1", 1, 0), "B5");
 }
 
+// The region found one position at a time: the reference the band-wise
+// search must agree with.
+RangeRef naive_region(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                      std::uint32_t rows, std::uint32_t cols) {
+    const auto occupied = [&](std::uint32_t r, std::uint32_t c) {
+        if (r >= rows || c >= cols) return false;
+        if (sheet.cells().has_content(r, c)) return true;
+        const auto it = sheet.spill_values->find(CellRef{r, c});
+        return it != sheet.spill_values->end();
+    };
+    std::uint32_t top = row, bottom = row, left = col, right = col;
+    for (bool grew = true; grew;) {
+        grew = false;
+        const auto row_hit = [&](std::uint32_t r) {
+            for (std::uint32_t c = left > 0 ? left - 1 : 0; c <= right + 1; ++c)
+                if (occupied(r, c)) return true;
+            return false;
+        };
+        const auto col_hit = [&](std::uint32_t c) {
+            for (std::uint32_t r = top > 0 ? top - 1 : 0; r <= bottom + 1; ++r)
+                if (occupied(r, c)) return true;
+            return false;
+        };
+        if (top > 0 && row_hit(top - 1)) --top, grew = true;
+        if (row_hit(bottom + 1)) ++bottom, grew = true;
+        if (left > 0 && col_hit(left - 1)) --left, grew = true;
+        if (col_hit(right + 1)) ++right, grew = true;
+    }
+    return RangeRef{{top, left}, {bottom, right}};
+}
+
+// Layouts over several 64-row bands: solid columns broken by gaps, formulas
+// whose value is Empty, style-only cells and spilled values, each region
+// checked from many starting cells against the reference.
+TEST_F(RegionTest, RegionsAcrossBandsMatchTheCellByCellSearch) {
+    constexpr std::uint32_t kRows = 300, kCols = 8;
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    model::Cell formula;
+    formula.formula = model::FormulaPtr::make(model::Formula::from_text("A1"));
+    for (int layout = 0; layout < 6; ++layout) {
+        sheet = model::Sheet{"Sheet1"};
+        for (std::uint32_t c = 0; c < kCols; ++c) {
+            const std::uint32_t density = 60 + 8 * ((c + layout) % 5);  // percent
+            for (std::uint32_t r = 0; r < kRows; ++r) {
+                const std::uint32_t roll = next() % 100;
+                if (roll < density) {
+                    (void)sheet.set_value(r, c, Value::number(r));
+                } else if (roll < density + 3) {
+                    (void)sheet.set_cell(r, c, formula);
+                } else if (roll < density + 6) {
+                    (void)sheet.set_cell_style(r, c, 3);
+                } else if (roll < density + 8) {
+                    sheet.spill_values.write()[CellRef{r, c}] = Value::number(1);
+                }
+            }
+        }
+        for (int probe = 0; probe < 40; ++probe) {
+            const std::uint32_t r = next() % kRows, c = next() % kCols;
+            EXPECT_EQ(current_region(sheet, r, c).to_a1(),
+                      naive_region(sheet, r, c, kRows + 2, kCols + 2).to_a1())
+                << "layout " << layout << " from " << CellRef{r, c}.to_a1();
+        }
+    }
+}
+
 TEST_F(RegionTest, JumpsAlongAColumn) {
     for (const char* a1 : {"A5", "A6", "A7", "A8", "A9", "A20", "A21", "A22"}) put(a1);
     const std::tuple<const char*, int, const char*> cases[] = {

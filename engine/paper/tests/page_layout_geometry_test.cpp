@@ -97,5 +97,30 @@ TEST(PageLayoutGeometry, InsetsAndHiddenColumns) {
     EXPECT_EQ(g.col_at(14 + 67.2 + 1), 1u);
 }
 
+// The hit tests read each page's first-line offset from the kept table;
+// dropping it must change no answer, on a sheet whose rows vary in height,
+// hide and break by hand.
+TEST(PageLayoutGeometry, KeptPageOffsetsGiveTheComputedAnswers) {
+    PaperBook b;
+    auto& rows = b.sheet().rows.write();
+    for (std::uint32_t r = 3; r < 400; r += 7) rows[r].size = 5 + static_cast<float>(r % 50);
+    for (std::uint32_t r = 40; r < 400; r += 13) rows[r].hidden = true;
+    b.sheet().cols.write()[2].size = 150;
+    b.sheet().print.write().row_breaks = {17, 18, 120};
+    const PageLayoutGeometry kept = b.geometry(400, 40);
+    ASSERT_EQ(kept.row_page_offsets.size(), kept.row_pages.size() + 1);
+    ASSERT_EQ(kept.col_page_offsets.size(), kept.col_pages.size() + 1);
+    PageLayoutGeometry bare = kept;
+    bare.row_page_offsets.clear();
+    bare.col_page_offsets.clear();
+    const double height = kept.row_y(399) + 200, width = kept.col_x(39) + 200;
+    for (double y = 0; y < height; y += 3.7) {
+        ASSERT_EQ(kept.row_at(y), bare.row_at(y)) << y;
+        for (double x = 0; x < width; x += 97.3) ASSERT_EQ(kept.cell_at(x, y), bare.cell_at(x, y));
+    }
+    for (double x = 0; x < width; x += 1.9) ASSERT_EQ(kept.col_at(x), bare.col_at(x)) << x;
+    for (std::uint32_t r = 0; r < 400; ++r) ASSERT_EQ(kept.row_y(r), bare.row_y(r)) << r;
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -1,7 +1,8 @@
 // ostrel-libs/print/tests/cups_fixture.h — a private CUPS scheduler for the
 // print tests: its own ServerRoot, socket and ServerBin with a capture
 // backend that copies each document and its options into a folder, and
-// three queues from hand-written PPDs that pass PDF straight through.
+// three queues from hand-written PPDs that pass PDF straight through; and
+// the output of a command run over what was captured.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,17 @@
 #include <vector>
 
 namespace ostrel::print::testing {
+
+// What a shell command writes to its standard output (pdftotext, lpstat).
+inline std::string command_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
 
 class PrivateCups {
   public:

@@ -55,13 +55,7 @@ JobSettings job(const char* printer, std::uint32_t copies = 1) {
 }
 
 std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return testing::command_output(command);
 }
 
 TEST_F(CupsPrint, DiscoveryListsTheQueuesWithTheDefaultAndTwoSidedSupport) {

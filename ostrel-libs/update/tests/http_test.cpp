@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "ostrel-libs/update/tests/loopback_server.h"
+#include "ostrel-libs/update/tests/tls_server.h"
 
 namespace ostrel::update {
 namespace {
@@ -178,92 +179,12 @@ TEST(Http, NoProxyEntries) {
 
 // --- TLS on the loopback server ---------------------------------------------
 
-using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
-
-Key new_key() {
-    return Key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+std::string secure_answer(const Request&) {
+    return testing::http_answer(200, "secure");
 }
-
-Cert make_cert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuer_key, bool ca) {
-    Cert cert(X509_new(), X509_free);
-    X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), ca ? 1 : 2);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
-    X509_set_pubkey(cert.get(), key);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
-    X509_set_issuer_name(cert.get(), X509_get_subject_name(issuer ? issuer : cert.get()));
-    X509V3_CTX ctx;
-    X509V3_set_ctx(&ctx, issuer ? issuer : cert.get(), cert.get(), nullptr, nullptr, 0);
-    auto add = [&](int nid, const char* value) {
-        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-        X509_add_ext(cert.get(), ext, -1);
-        X509_EXTENSION_free(ext);
-    };
-    if (ca) {
-        add(NID_basic_constraints, "critical,CA:TRUE");
-        add(NID_key_usage, "critical,keyCertSign,cRLSign");
-    } else {
-        add(NID_subject_alt_name, "IP:127.0.0.1");
-    }
-    X509_sign(cert.get(), issuer_key ? issuer_key : key, EVP_sha256());
-    return cert;
-}
-
-class TlsServer {
-  public:
-    TlsServer(EVP_PKEY* key, X509* cert) : ctx_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free) {
-        SSL_CTX_use_certificate(ctx_.get(), cert);
-        SSL_CTX_use_PrivateKey(ctx_.get(), key);
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener_, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] {
-            while (true) {
-                int fd = ::accept(listener_, nullptr, nullptr);
-                if (fd < 0) return;
-                SSL* ssl = SSL_new(ctx_.get());
-                SSL_set_fd(ssl, fd);
-                if (SSL_accept(ssl) == 1) {
-                    char buf[4096];
-                    std::string req;
-                    while (req.find("\r\n\r\n") == std::string::npos) {
-                        int n = SSL_read(ssl, buf, sizeof buf);
-                        if (n <= 0) break;
-                        req.append(buf, static_cast<std::size_t>(n));
-                    }
-                    std::string answer =
-                        "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 6\r\n\r\nsecure";
-                    SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
-                    SSL_shutdown(ssl);
-                }
-                SSL_free(ssl);
-                ::close(fd);
-            }
-        });
-    }
-    ~TlsServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/sums"; }
-
-  private:
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx_;
-    int listener_ = -1, port_ = 0;
-    std::thread thread_;
-};
 
 TEST(Http, TlsVerificationStaysOn) {
+    using namespace testing;
     Key ca_key = new_key(), server_key = new_key();
     Cert ca = make_cert(ca_key.get(), "Tessary Test CA", nullptr, nullptr, true);
     Cert leaf = make_cert(server_key.get(), "127.0.0.1", ca.get(), ca_key.get(), false);
@@ -276,13 +197,13 @@ TEST(Http, TlsVerificationStaysOn) {
         std::fclose(f);
     }
     {
-        TlsServer self_signed(server_key.get(), self.get());
+        TlsServer self_signed(server_key.get(), self.get(), secure_answer);
         HttpClient client = test_client();
         EXPECT_FALSE(fetch_text(client, self_signed.url()));
         client.extra_ca_file = ca_file.string();
         EXPECT_FALSE(fetch_text(client, self_signed.url()));
     }
-    TlsServer signed_by_ca(server_key.get(), leaf.get());
+    TlsServer signed_by_ca(server_key.get(), leaf.get(), secure_answer);
     HttpClient client = test_client();
     EXPECT_FALSE(
         fetch_text(client, signed_by_ca.url()));  // the system store does not know the test CA

@@ -29,6 +29,33 @@ struct Request {
     }
 };
 
+// Reads "METHOD target HTTP/1.1" and the headers of one request.
+inline Request parse_request_head(const std::string& data) {
+    Request request;
+    std::size_t end = data.find("\r\n");
+    std::string first = data.substr(0, end);
+    std::size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
+    request.method = first.substr(0, sp1);
+    request.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
+    std::size_t pos = end + 2;
+    while (true) {
+        std::size_t next = data.find("\r\n", pos);
+        if (next == pos || next == std::string::npos) break;
+        std::string line = data.substr(pos, next - pos);
+        std::size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            std::string name = line.substr(0, colon);
+            for (char& ch : name)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            std::string value = line.substr(colon + 1);
+            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            request.headers[name] = value;
+        }
+        pos = next + 2;
+    }
+    return request;
+}
+
 class Connection {
   public:
     explicit Connection(int fd) : fd_(fd) {}
@@ -118,27 +145,7 @@ class LoopbackServer {
             if (n <= 0) return false;
             data.append(buffer, static_cast<std::size_t>(n));
         }
-        std::size_t end = data.find("\r\n");
-        std::string first = data.substr(0, end);
-        std::size_t sp1 = first.find(' '), sp2 = first.rfind(' ');
-        request.method = first.substr(0, sp1);
-        request.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
-        std::size_t pos = end + 2;
-        while (true) {
-            std::size_t next = data.find("\r\n", pos);
-            if (next == pos || next == std::string::npos) break;
-            std::string line = data.substr(pos, next - pos);
-            std::size_t colon = line.find(':');
-            if (colon != std::string::npos) {
-                std::string name = line.substr(0, colon);
-                for (char& ch : name)
-                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-                std::string value = line.substr(colon + 1);
-                while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-                request.headers[name] = value;
-            }
-            pos = next + 2;
-        }
+        request = parse_request_head(data);
         return true;
     }
 

@@ -37,6 +37,30 @@ TEST(QuickAccess, UndoAndRedoAreInertUntilThereIsSomethingToUndoOrRedo) {
     EXPECT_EQ(f.take(), Json::array({Json::array({"edit.redo", Json::object()})}));
 }
 
+TEST(QuickAccess, UndoAndRedoTellTheirStateToAScreenReader) {
+    using theme::AccessDescription;
+    using theme::AccessRole;
+    const auto button = [](const char* label, bool enabled) {
+        return AccessDescription{AccessRole::Button, enabled, std::nullopt, label};
+    };
+    QuickAccess f;
+    EXPECT_EQ(undo_access_info(f.app), button("Undo", false));
+    EXPECT_EQ(redo_access_info(f.app), button("Redo", false));
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
+    EXPECT_EQ(undo_access_info(f.app), button("Undo", true));
+    EXPECT_EQ(redo_access_info(f.app), button("Redo", false));
+    f.run("edit.undo");
+    EXPECT_EQ(undo_access_info(f.app), button("Undo", false));
+    EXPECT_EQ(redo_access_info(f.app), button("Redo", true));
+    // The labels stay English in another interface language.
+    f.app.ui_state.language = 1;
+    EXPECT_EQ(redo_access_info(f.app).label, "Redo");
+    // With no workbook open, neither is enabled.
+    App bare{std::make_unique<engine::Engine>(), HostHooks{}};
+    EXPECT_FALSE(undo_access_info(bare).enabled);
+    EXPECT_FALSE(redo_access_info(bare).enabled);
+}
+
 TEST(QuickAccess, AutoSaveFlipsTheFlagAndRunsNothing) {
     QuickAccess f;
     ASSERT_FALSE(f.app.ui_state.autosave);

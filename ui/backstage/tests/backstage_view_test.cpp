@@ -98,6 +98,30 @@ TEST(BackstageView, AFinishedPageActionCloses) {
     EXPECT_FALSE(f.app.backstage);
 }
 
+TEST(BackstageView, APageAndACloseAskedInOneFrameClose) {
+    using toolkit::PointerButton;
+    using toolkit::PointerButtonEvent;
+    using toolkit::PointerMoved;
+    BackstageFixture f;
+    // Escape is already held (pressed while the view was shut), so its
+    // repeat lands in the same frame as the click's release below.
+    f.frame({KeyEvent{Key::Escape, std::nullopt, true, false, {}}});
+    f.frame();
+    f.open(BackstagePage::Info);
+    const ImVec2 at = f.centre_of("Open");
+    f.frame({PointerMoved{at.x, at.y}});
+    f.frame({PointerButtonEvent{at.x, at.y, PointerButton::Primary, true, {}}});
+    ASSERT_TRUE(f.app.backstage);
+    f.frame({PointerButtonEvent{at.x, at.y, PointerButton::Primary, false, {}},
+             KeyEvent{Key::Escape, std::nullopt, true, true, {}}});
+    EXPECT_EQ(f.context.pending_input(), 0u) << "both reached the same frame";
+    EXPECT_FALSE(f.app.backstage);
+    f.frame({KeyEvent{Key::Escape, std::nullopt, false, false, {}}});
+    // Reopened, the view shows the page it is opened at, not the one asked.
+    f.open(BackstagePage::Info);
+    EXPECT_EQ(f.app.backstage->page, BackstagePage::Info);
+}
+
 TEST(BackstageView, AStateMadeDuringTheFrameIsKeptAndReopeningStartsAfresh) {
     BackstageFixture f;
     f.open(BackstagePage::SaveAs);

@@ -137,7 +137,7 @@ TEST_F(Opening, TaskPaneNamesOpenNoneAndCloseTheDialog) {
 }
 
 TEST_F(Opening, CatalogueNamesNotDrawnYetSaySo) {
-    EXPECT_FALSE(open("forecastSheet"));
+    EXPECT_FALSE(open("commandSearch"));
     ASSERT_TRUE(f.app.message_box);
     EXPECT_NE(f.app.message_box->text.find("not available in this version yet"), std::string::npos);
 }

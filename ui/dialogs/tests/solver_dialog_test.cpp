@@ -9,6 +9,7 @@
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
 namespace {

@@ -1,11 +1,14 @@
 // ui/dialogs/tests/start_page_test.cpp — the start page: it opens by name,
-// a choice acts at once and closes it, Escape closes it.
+// the title bar's Home button opens it, a choice acts at once and closes
+// it, Escape closes it.
 #include "ui/dialogs/start_page.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/tests/bar_fixture.h"
+#include "ui/app/title_bar.h"
 #include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {
@@ -43,6 +46,20 @@ TEST(StartPage, OpensAsTessaryAndItsBlankWorkbookActsAndCloses) {
     EXPECT_EQ(f.dispatched.back(), (std::pair<std::string, Json>{"file.new", Json::object()}));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.app.engine->documents.size(), 2u);
+}
+
+TEST(StartPage, TheTitleBarsHomeButtonOpensIt) {
+    test::BarFixture f;
+    install_dialogs(f.app);
+    std::size_t sent = 0;
+    f.app.dispatch_observer = [&](const std::string&, const Json&) { ++sent; };
+    QuickAccessRow row;
+    f.draw = [&] { row = quick_access_toolbar(f.context, f.app, theme::palette(f.context)); };
+    f.frames(2);
+    f.click(row.home);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "start");
+    EXPECT_EQ(sent, 0u) << "the dialog only, no command";
 }
 
 TEST(StartPage, EscapeClosesWithoutActing) {

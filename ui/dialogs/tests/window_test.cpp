@@ -103,5 +103,63 @@ TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
     EXPECT_EQ(f.app.dialog->values["points"], 22.5);
 }
 
+TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
+    const auto note = [&](Json params) {
+        f.app.open_dialog_by_name("openPassword", std::move(params));
+        EXPECT_TRUE(f.app.dialog);
+        return f.app.dialog ? f.app.dialog->form.at(0).label : std::string();
+    };
+    EXPECT_EQ(note({{"path", "/home/me/Budget.xlsx"}}), "'Budget.xlsx' is protected.");
+    EXPECT_EQ(note({{"name", "Plan.xlsx"}}), "'Plan.xlsx' is protected.");
+    EXPECT_EQ(note({{"path", std::string("/tmp/\xC3")}}), "'This workbook' is protected.");
+    EXPECT_EQ(note(Json::object()), "'This workbook' is protected.");
+    EXPECT_EQ(f.app.dialog->ok_command, "file.open");
+    EXPECT_EQ(f.app.dialog->form.at(1).kind, DialogField::Kind::Password);
+
+    // A refused password is wiped and the prompt stays, titled like it.
+    f.app.open_dialog_by_name("openPassword", {{"path", "/nonexistent/dir/x.xlsx"}});
+    f.app.dialog->set_field("password", "wrong");
+    confirm_in_window(f.app);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->values["password"], "");
+    EXPECT_EQ(f.app.dialog->values["path"], "/nonexistent/dir/x.xlsx");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Password");
+
+    // An accepted one opens the file as the File view would.
+    f.app.message_box.reset();
+    const std::string path = ::testing::TempDir() + "window_test_open.json";
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
+    ASSERT_FALSE(f.run("file.saveAs", Json{{"path", path}}).contains("error"));
+    f.app.open_dialog_by_name("openPassword", {{"path", path}});
+    confirm_in_window(f.app);
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+    ASSERT_FALSE(f.app.ui_state.recent.empty());
+    EXPECT_EQ(f.app.ui_state.recent.front(), path);
+    std::remove(path.c_str());
+}
+
+// An OK command that brings another window to the front: the dialog behind
+// the confirmed one goes back to the window it was opened in.
+TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    f.frames(2);
+    const auto second = f.app.engine->active_window;
+    ASSERT_TRUE(second);
+    Dialog switcher =
+        Dialog::form_dialog("switcher", "Switch", "window.activate", {}, Json{{"index", 0}});
+    switcher.parent = std::make_shared<Dialog>(Dialog::make("nameManager", "Name Manager", {}));
+    f.app.dialog = std::move(switcher);
+    confirm_in_window(f.app);
+    ASSERT_NE(f.app.engine->active_window, second);
+    EXPECT_FALSE(f.app.dialog) << f.app.dialog->name;
+    const auto kept = f.app.saved_window_states.find(*second);
+    ASSERT_NE(kept, f.app.saved_window_states.end());
+    ASSERT_TRUE(kept->second.dialog);
+    EXPECT_EQ(kept->second.dialog->name, "nameManager");
+}
+
 }  // namespace
 }  // namespace calvix::ui::dialogs

@@ -161,7 +161,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     }
     if (!idle || app.dialog || focus.owner == FocusOwner::Other) return;
     if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
-    if (app.message_box) return;
+    // The message box and the waiting macro question take the keys.
+    if (app.message_box || app.macro_question) return;
     // A menu open over the grid takes the keys (Escape closes it).
     if (app.cell_menu || app.header_menu || app.fill_menu || app.filter_dropdown ||
         app.validation_list)

@@ -7,6 +7,7 @@
 
 #include "core/limits.h"
 #include "model/sheet.h"
+#include "ui/grid/scrolling.h"
 
 namespace calvix::ui::grid {
 namespace {
@@ -151,6 +152,112 @@ TEST(GridGeometryTest, DeepRowsStayExact) {
     EXPECT_EQ(g.row_at(g.cells.y0 + 1), 1000000u);
     EXPECT_NEAR(g.row_y(1000000), g.cells.y0, 1.0);
     EXPECT_EQ(g.row_at(g.row_y(1000001) + 1), 1000001u);
+}
+
+// Two page columns of columns 0-4 and 5-9 and two page rows of rows 0-9 and
+// 10-19; pages 400 × 300 with a 40-pixel left and a 30-pixel top margin,
+// 10 apart, composed at 50 %.
+PageLayoutPtr two_by_two(const model::Sheet& s) {
+    auto g = std::make_shared<engine::PageLayoutGeometry>();
+    g->col_pages = {{0, 4}, {5, 9}};
+    g->row_pages = {{0, 9}, {10, 19}};
+    g->cols = model::axis_offsets(*s.cols, s.default_col_width, kLastCol + 1);
+    g->rows = model::axis_offsets(*s.rows, s.default_row_height, kLastRow + 1);
+    g->page_width = 400;
+    g->page_height = 300;
+    g->margins[engine::kMarginLeft] = 40;
+    g->margins[engine::kMarginTop] = 30;
+    g->gap = 10;
+    g->print_scale = 0.5f;
+    return g;
+}
+
+TEST(GridGeometryTest, PageLayoutPositionsAndHitsGoThroughThePages) {
+    model::Sheet s = sheet_with();
+    s.freeze = std::pair<std::uint32_t, std::uint32_t>{2, 2};
+    const PageLayoutPtr pages = two_by_two(s);
+    const GridGeometry g = GridGeometry::for_page_layout(s, kRect, 100, 50, pages);
+    // The print scale joins the zoom; the view has no frozen panes.
+    EXPECT_FLOAT_EQ(g.zoom, 0.4f);
+    EXPECT_EQ(g.frozen_rows, 0u);
+    EXPECT_EQ(g.frozen_cols, 0u);
+    EXPECT_FLOAT_EQ(g.frozen_width, 0.0f);
+    // Column 5 starts the second page column: 10 + 410 + 40 pixels in.
+    EXPECT_FLOAT_EQ(g.col_x(5), g.cells.x0 + (460 - 100) * 0.4f);
+    EXPECT_FLOAT_EQ(g.col_x(1), g.cells.x0 + (10 + 40 + 64 - 100) * 0.4f);
+    // Row 10 starts the second page row: 10 + 310 + 30.
+    EXPECT_FLOAT_EQ(g.row_y(10), g.cells.y0 + (350 - 50) * 0.4f);
+    struct Case {
+        float page_x;  // sheet pixels on the pages
+        std::uint32_t col;
+    };
+    const Case cases[] = {
+        {460 + 1, 5},   // just inside column 5
+        {460 + 64, 6},  // column 6's left edge
+        {440, 5},       // the second page's left margin: its first column
+        {412, 4},       // the first half of the gap: the first page's last column
+        {0, 0},         // the gap before the first page
+    };
+    for (const Case& c : cases) {
+        const float x = g.cells.x0 + (c.page_x - 100) * 0.4f;
+        EXPECT_EQ(g.col_at(x), c.col) << c.page_x;
+        EXPECT_EQ(g.cell_at(x, g.row_y(10) + 1).col, c.col) << c.page_x;
+    }
+    EXPECT_EQ(g.row_at(g.row_y(10) + 1), 10u);
+    // A cell's rectangle starts at its page position and keeps its size.
+    const ScreenRect r = cell_screen_rect(g, s, 10, 5);
+    EXPECT_FLOAT_EQ(r.x0, g.col_x(5));
+    EXPECT_FLOAT_EQ(r.width(), 64 * 0.4f);
+}
+
+TEST(GridGeometryTest, BuildAsksForPagesOfThePageRectsCellArea) {
+    const model::Sheet s = sheet_with();
+    const ScreenRect grid{0, 0, 1000, 800};
+    const ScreenRect page{18, 18, 1000, 800};
+    std::vector<std::array<float, 4>> asked;
+    PageLayoutPtr answer = two_by_two(s);
+    const PageSource source = [&](float w, float h, float x, float y) {
+        asked.push_back({w, h, x, y});
+        return answer;
+    };
+    const GridGeometry g = GridGeometry::build(true, s, grid, page, source, 30, 40);
+    ASSERT_EQ(asked.size(), 1u);
+    const GridGeometry provisional = GridGeometry::for_sheet(s, page, 30, 40);
+    EXPECT_FLOAT_EQ(asked[0][0], provisional.cells.width());
+    EXPECT_FLOAT_EQ(asked[0][1], provisional.cells.height());
+    EXPECT_FLOAT_EQ(asked[0][2], 30);
+    EXPECT_FLOAT_EQ(asked[0][3], 40);
+    EXPECT_EQ(g.page_layout, answer);
+    EXPECT_EQ(g.rect, page);
+
+    // The normal view never asks; without pages the page layout view falls
+    // back to the normal grid over the whole grid rectangle.
+    const GridGeometry normal = GridGeometry::build(false, s, grid, page, source, 30, 40);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(normal.page_layout);
+    answer = nullptr;
+    const GridGeometry fallback = GridGeometry::build(true, s, grid, page, source, 30, 40);
+    EXPECT_FALSE(fallback.page_layout);
+    EXPECT_EQ(fallback.rect, grid);
+    EXPECT_FLOAT_EQ(fallback.zoom, 0.8f);
+}
+
+TEST(GridGeometryTest, ThePagesBoundTheScrollOfThePageLayoutView) {
+    const model::Sheet s = sheet_with();
+    auto pages = std::make_shared<engine::PageLayoutGeometry>(*two_by_two(s));
+    const GridGeometry g = GridGeometry::for_page_layout(s, kRect, 0, 0, pages);
+    // The last page and its gap reach the far edge of the cell area.
+    const ImVec2 top = max_scroll(g);
+    EXPECT_FLOAT_EQ(top.x, std::max(10 + 2 * 410 - g.cells.width() / 0.4f, 0.0f));
+    EXPECT_FLOAT_EQ(top.y, std::max(10 + 2 * 310 - g.cells.height() / 0.4f, 0.0f));
+    // A tiny window scrolls to the end of the pages; an axis without pages
+    // is left unbounded by them.
+    const GridGeometry small =
+        GridGeometry::for_page_layout(s, ScreenRect{0, 0, 200, 150}, 0, 0, pages);
+    EXPECT_FLOAT_EQ(max_scroll(small).x, 10 + 2 * 410 - small.cells.width() / 0.4f);
+    pages->row_pages.clear();
+    const GridGeometry none = GridGeometry::for_page_layout(s, kRect, 0, 0, pages);
+    EXPECT_FLOAT_EQ(max_scroll(none).y, 1e9f);
 }
 
 }  // namespace

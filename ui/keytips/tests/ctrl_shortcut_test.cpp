@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/selection.h"
+#include "model/macros/macro.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 
@@ -106,6 +107,34 @@ TEST(CtrlShortcut, CommandsAndDialogs) {
     ctrl_shortcut(f.app, Key::P, with_shift(false));
     ASSERT_TRUE(f.app.toast);
     EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos);
+}
+
+TEST(CtrlShortcut, AMacrosLetterRunsItAndTheProgramsOwnLettersKeepTheirs) {
+    test::AppFixture f;
+    std::vector<std::string> ran;
+    f.app.macro_command_runner = [&](const std::string& id, nlohmann::json params) {
+        ran.push_back(id + " " + params.dump());
+        return CommandOutcome(nlohmann::json::object());
+    };
+    f.app.dispatch_observer = [&](const std::string& id, const nlohmann::json&) {
+        ran.push_back(id);
+    };
+    auto& macros = (*f.app.engine->active_document())->workbook_mut().macros.write();
+    for (const auto& [name, key] :
+         {std::pair{"Tagger", "Ctrl+Shift+B"}, {"Saver", "Ctrl+Shift+T"}}) {
+        model::Macro m;
+        m.name = name;
+        m.shortcut = key;
+        macros.push_back(std::move(m));
+    }
+    ctrl_shortcut(f.app, Key::B, with_shift(true));
+    // Without Shift, B stays bold; a letter no macro names keeps the
+    // table's command; a reserved letter never reaches a macro.
+    ctrl_shortcut(f.app, Key::B, with_shift(false));
+    ctrl_shortcut(f.app, Key::I, with_shift(true));
+    ctrl_shortcut(f.app, Key::T, with_shift(true));
+    EXPECT_EQ(ran, (std::vector<std::string>{R"(macro.run {"name":"Tagger"})", "home.bold",
+                                             "home.italic", "formulas.autoSum"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -91,8 +92,36 @@ TEST(KeytipTable, IndexedLookupsEqualAWalkOfTheTable) {
         for (const KeytipEntry& e : KEYTIP_TABLE)
             if (e.keys == p) walked = &e;
         EXPECT_EQ(keytip_entry(p), walked) << p;
+        // A sequence with a row is a group when its row is; without one,
+        // when longer sequences begin with it.
+        const KeytipEntry* first = nullptr;
+        for (const KeytipEntry& e : KEYTIP_TABLE)
+            if (e.keys == p && !first) first = &e;
+        EXPECT_EQ(keytip_is_group(p), first ? first->kind == 8 : walk_has_longer(p)) << p;
     }
     EXPECT_TRUE(keytips_for_command("home.noSuchThing").empty());
+}
+
+TEST(KeytipTable, AReusedBufferHoldingAnotherIdFindsThatIdsSequences) {
+    // Ids of one length, looked up one after another from the same memory,
+    // as a caller's reused text buffer would hand them over.
+    std::vector<std::string> ids;
+    for (const KeytipEntry& e : KEYTIP_TABLE)
+        if (e.kind != 3 && e.kind != 4 && e.kind != 7 && e.kind != 8 && e.target.size() == 9 &&
+            std::find(ids.begin(), ids.end(), e.target) == ids.end())
+            ids.emplace_back(e.target);
+    ASSERT_GE(ids.size(), 2u);
+    std::string buffer(9, ' ');
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& id : ids) {
+            buffer.replace(0, 9, id);
+            const auto found = keytips_for_command(buffer);
+            EXPECT_EQ(std::vector<std::string_view>(found.begin(), found.end()),
+                      walk_for_command(id))
+                << id;
+        }
+    buffer.replace(0, 9, "home.xxxx");
+    EXPECT_TRUE(keytips_for_command(buffer).empty());
 }
 
 TEST(KeytipTable, Lookups) {

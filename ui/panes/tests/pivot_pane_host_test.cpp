@@ -5,6 +5,7 @@
 
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/task_pane_host.h"
+#include "ui/pivot_pane/pivot_fields_pane.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -61,6 +62,44 @@ TEST(PivotPaneHost, AsksForTheFieldsOnceWhileNothingChanges) {
     f.run("pivot.addField", Json{{"pivot", "PT"}, {"field", "Year"}, {"area", "columns"}});
     f.frames(5);
     EXPECT_EQ(panes::pivot_field_queries(f.context), 2u);
+}
+
+TEST(PivotPaneHost, TheFieldButtonsAskForTheirTriangleAndTheActionsStayInsideThePane) {
+    PivotFixture f;
+    ASSERT_FALSE(f.pivot("Sheet1!F3", "PT").contains("error"));
+    EXPECT_FALSE(f.context.glyph_requested(U'\u25be'));
+    f.run("selection.set", Json{{"cell", "F3"}});
+    f.frames(4);
+    EXPECT_TRUE(f.context.glyph_requested(U'\u25be')) << "else it draws as the missing glyph";
+    // Nothing in the pane's window reaches past its width: the actions row
+    // and the hints wrap rather than run off the edge.
+    ImGuiWindow* pane = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && std::string_view(w->Name).find("pivot") != std::string_view::npos &&
+            (!pane || w->Size.x > pane->Size.x))
+            pane = w;
+    ASSERT_NE(pane, nullptr);
+    EXPECT_LE(pane->ContentSize.x, pane->Size.x - 2 * pane->WindowPadding.x + 0.5f) << pane->Name;
+}
+
+TEST(PivotPaneActions, RowBreaksWrapWhatDoesNotFit) {
+    struct Case {
+        std::vector<float> widths;
+        float available;
+        std::vector<bool> breaks;
+    };
+    const Case cases[] = {
+        {{60, 120, 110}, 300, {false, false, false}},
+        {{60, 120, 110}, 299, {false, false, true}},
+        {{60, 120, 110}, 150, {false, true, true}},
+        {{100, 120, 50}, 200, {false, true, false}},
+        {{400, 10}, 300, {false, true}},
+        {{}, 300, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(pivot_pane::row_breaks(c.widths, c.available, 5), c.breaks);
+    }
 }
 
 }  // namespace

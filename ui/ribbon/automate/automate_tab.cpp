@@ -10,6 +10,7 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/maker_links.h"
+#include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
 
@@ -28,7 +29,7 @@ void record_column(const TabFrame& tab) {
         tab.badge("macro.record", record);
         if (record.clicked) {
             if (recording)
-                tab.send("macro.record", Json{{"stop", true}});
+                stop_macro_recording(app);
             else
                 tab.open("recordMacro");
         }
@@ -71,10 +72,20 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab.note("Run Macro", run);
     tab.note("Run Macro arrow", run_arrow);
     tab.badge("macro.run", run_arrow);
-    // A macro runs only through the confirm-and-approve flow of running one
-    // by name, which this version does not have yet: the Macros dialog,
-    // where the user chooses and runs one, stands in.
-    if (run.clicked) tab.open("macros");
+    // The first recent macro the workbook still has; else its only macro;
+    // else the user chooses in the Macros dialog.
+    if (run.clicked) {
+        std::span<const model::Macro> workbook_macros;
+        if (auto doc = app.engine->active_document()) workbook_macros = *(*doc)->workbook().macros;
+        const std::vector<std::string> recent =
+            existing_recent_macros(app.recent_macros, workbook_macros);
+        if (!recent.empty())
+            run_macro_by_name(app, recent.front());
+        else if (workbook_macros.size() == 1)
+            run_macro_by_name(app, workbook_macros.front().name);
+        else
+            tab.open("macros");
+    }
     tab_menu(tab, "run_macro_menu", run_arrow);
     ImGui::SameLine();
     tab_separator();

@@ -172,14 +172,16 @@ std::optional<theme::Color> swatch(const std::string& hex) {
 }
 
 // A split button whose main half runs `command` with `params` and whose
-// arrow toggles the menu `popup`.
+// arrow toggles the menu `popup`. The parameters are made only on a click:
+// a JSON object costs heap allocations, and this runs every frame.
+template <typename Params>
 void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color> bar,
-                   std::string_view tooltip, std::string_view command, const Json& params,
+                   std::string_view tooltip, std::string_view command, Params&& params,
                    std::string_view popup, bool pending) {
     const auto [main, arrow] = split_icon_button(home.context, icon, bar, tooltip);
     home.note(tooltip, arrow);
     home.badge(command, arrow);
-    if (main) dispatch(home, command, params);
+    if (main) dispatch(home, command, params());
     ribbon_dropdown(home.app, home.context, popup, arrow,
                     pending && take_pending_control(home.app, command));
     ImGui::SameLine();
@@ -242,6 +244,17 @@ std::string number_format_label(std::string_view name, std::string_view preview)
     return label;
 }
 
+std::vector<std::string> number_format_labels(const Value& value, bool date1904,
+                                              std::uint8_t language) {
+    std::vector<std::string> labels;
+    labels.reserve(kPresets.size() + 1);
+    for (const std::string_view preset : kPresets)
+        labels.push_back(number_format_label(tr(preset, language),
+                                             number_format_preview(preset, value, date1904)));
+    labels.emplace_back(tr("More Number Formats…", language));
+    return labels;
+}
+
 std::string number_format_preview(std::string_view name, const Value& value, bool date1904) {
     if (value.is_empty()) return {};
     const numfmt::NumberFormatPtr format =
@@ -279,8 +292,9 @@ void font_group(const HomeFrame& home) {
         if (r.clicked) dispatch(home, command);
         ImGui::SameLine();
     }
-    split_command(home, Icon::Underline, std::nullopt, "Underline", "home.underline",
-                  Json::object(), "underline_menu", false);
+    split_command(
+        home, Icon::Underline, std::nullopt, "Underline", "home.underline",
+        [] { return Json::object(); }, "underline_menu", false);
     const Response strike =
         icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
     home.note("Strikethrough", strike);
@@ -288,12 +302,24 @@ void font_group(const HomeFrame& home) {
     if (strike.clicked) dispatch(home, "home.strikethrough");
     ImGui::SameLine();
     const App& app = home.app;
-    split_command(home, Icon::BorderBottom, std::nullopt, "Borders", "home.borders",
-                  Json{{"preset", app.border_preset}}, "borders_menu", false);
-    split_command(home, Icon::FillColor, swatch(app.fill_color), "Fill Color", "home.fillColor",
-                  Json{{"color", app.fill_color}}, "fill_color_menu", true);
-    split_command(home, Icon::FontColor, swatch(app.font_color), "Font Color", "home.fontColor",
-                  Json{{"color", app.font_color}}, "font_color_menu", true);
+    split_command(
+        home, Icon::BorderBottom, std::nullopt, "Borders", "home.borders",
+        [&app] {
+            return Json{{"preset", app.border_preset}};
+        },
+        "borders_menu", false);
+    split_command(
+        home, Icon::FillColor, swatch(app.fill_color), "Fill Color", "home.fillColor",
+        [&app] {
+            return Json{{"color", app.fill_color}};
+        },
+        "fill_color_menu", true);
+    split_command(
+        home, Icon::FontColor, swatch(app.font_color), "Font Color", "home.fontColor",
+        [&app] {
+            return Json{{"color", app.font_color}};
+        },
+        "font_color_menu", true);
     ImGui::NewLine();
 }
 
@@ -303,24 +329,26 @@ void number_group(const HomeFrame& home) {
         box_face(home, "calvix.number_format_box", tr(category, home.app.ui_state.language), 150);
     home.note("Number Format", face);
     home.badge("home.numberFormat", face);
-    const Value value = active_value(home.app);
-    const auto doc = home.app.engine->active_document();
-    const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
-    std::vector<std::string> labels;
-    labels.reserve(kPresets.size() + 1);
-    for (const std::string_view preset : kPresets)
-        labels.push_back(number_format_label(tr(preset, home.app.ui_state.language),
-                                             number_format_preview(preset, value, date1904)));
-    std::string more(tr("More Number Formats…", home.app.ui_state.language));
-    labels.push_back(more);
-    std::vector<RibbonComboItem> items;
-    items.reserve(labels.size());
-    for (std::size_t i = 0; i < kPresets.size(); ++i)
-        items.push_back(RibbonComboItem{kPresets[i], 0, labels[i]});
-    items.push_back(RibbonComboItem{"__more", 0, labels.back()});
     RibbonComboOptions options;
     options.open_now = take_pending_control(home.app, "home.numberFormat");
     options.with_filter = true;
+    // The list shows each preset rendering the active value: twelve labels
+    // made only while the list is open or opens in this frame, not in every
+    // frame the ribbon is drawn.
+    const bool listing =
+        options.open_now || face.clicked || ou::combo_popup_open(ou::combo_popup_id(face.id));
+    std::vector<std::string> labels;
+    std::vector<RibbonComboItem> items;
+    if (listing) {
+        const Value value = active_value(home.app);
+        const auto doc = home.app.engine->active_document();
+        const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
+        labels = number_format_labels(value, date1904, home.app.ui_state.language);
+        items.reserve(labels.size());
+        for (std::size_t i = 0; i < kPresets.size(); ++i)
+            items.push_back(RibbonComboItem{kPresets[i], 0, labels[i]});
+        items.push_back(RibbonComboItem{"__more", 0, labels.back()});
+    }
     if (auto pick = ribbon_combo(home.context, face, "number", category, items, options)) {
         if (*pick == "__more")
             home.app.open_dialog_by_name("formatCells", Json{{"tab", "Number"}});
@@ -328,8 +356,9 @@ void number_group(const HomeFrame& home) {
             dispatch(home, "home.numberFormat", Json{{"format", *pick}});
     }
     // The button row.
-    split_command(home, Icon::Accounting, std::nullopt, "Accounting Number Format",
-                  "home.accounting", Json::object(), "accounting_format_menu", false);
+    split_command(
+        home, Icon::Accounting, std::nullopt, "Accounting Number Format", "home.accounting",
+        [] { return Json::object(); }, "accounting_format_menu", false);
     constexpr std::array<std::tuple<Icon, std::string_view, std::string_view, float>, 4> kButtons =
         {{
             {Icon::Percent, "Percent Style", "home.percent", 24},

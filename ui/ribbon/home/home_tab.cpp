@@ -43,8 +43,10 @@ void separator(const HomeFrame& home) {
 // further key ran one of its entries).
 bool held_by_keys(std::string_view popup, bool by_keys) {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
-    const std::string key_text = std::string(popup) + "#by_keys";
-    const ImGuiID key = ImGui::GetID(key_text.c_str());
+    // Hashed in two parts: a joined text would be a heap allocation a frame.
+    ImGui::PushID(popup.data(), popup.data() + popup.size());
+    const ImGuiID key = ImGui::GetID("#by_keys");
+    ImGui::PopID();
     const bool before = storage.GetBool(key, false);
     storage.SetBool(key, by_keys);
     if (before && !by_keys) close_ribbon_dropdown(popup);

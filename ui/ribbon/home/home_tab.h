@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/value.h"
 #include "model/styles/style.h"
@@ -71,5 +72,9 @@ std::string number_format_label(std::string_view name, std::string_view preview)
 // The preview of `value` through the preset `name` (empty for an empty
 // value).
 std::string number_format_preview(std::string_view name, const Value& value, bool date1904);
+// The list's labels in `language`: one per preset previewing `value`, then
+// "More Number Formats…".
+std::vector<std::string> number_format_labels(const Value& value, bool date1904,
+                                              std::uint8_t language);
 
 }  // namespace calvix::ui

@@ -7,6 +7,7 @@
 
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -16,13 +17,6 @@ namespace calvix::ui {
 namespace {
 
 constexpr std::size_t kMaxListedMacros = 30;
-
-// Runs a macro by name. Running from the menu asks for the macro runner,
-// which this version does not have yet: the Macros dialog opens instead,
-// where macros are run.
-void run_macro(App& app, std::string_view) {
-    app.open_dialog_by_name("macros", Json::object());
-}
 
 void note(const theme::Palette& palette, std::string_view text) {
     ImGui::PushStyleColor(
@@ -44,7 +38,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
             ImGui::PushID(static_cast<int>(i));
             const bool clicked = menu_entry_button(context, recent[i], 200).clicked;
             ImGui::PopID();
-            if (clicked) run_macro(app, recent[i]);
+            if (clicked) run_macro_by_name(app, recent[i]);
         }
         ImGui::Separator();
     }
@@ -56,7 +50,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
         ImGui::PopID();
         if (r.hovered && !macro.description.empty())
             ImGui::SetTooltip("%s", macro.description.c_str());
-        if (r.clicked) run_macro(app, macro.name);
+        if (r.clicked) run_macro_by_name(app, macro.name);
     }
     ImGui::Separator();
     if (menu_entry_button(context, tr("Macros…", language), 200).clicked)

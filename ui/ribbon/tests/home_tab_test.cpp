@@ -219,6 +219,24 @@ TEST(HomeTab, NumberFormatEntriesPreviewTheActiveCell) {
     EXPECT_EQ(number_format_presets().size(), 11u);
 }
 
+TEST(HomeTab, TheNumberFormatListOpenedByAClickStartsOnTheCellsFormat) {
+    // The list's entries are made only while it is open: the frame of the
+    // click that opens it must already have them, or the highlight falls
+    // on the first entry and Enter picks General.
+    HomeFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "0.5"}});
+    f.run("home.numberFormat", Json{{"format", "Percentage"}});
+    f.frames(2);
+    f.click_control("Number Format");
+    ASSERT_NE(HomeFixture::open_popup(), nullptr);
+    f.take();
+    f.keys(Key::Enter);
+    EXPECT_EQ(f.take(),
+              Json::array({Json::array({"home.numberFormat", Json{{"format", "Percentage"}}})}));
+    EXPECT_EQ(number_format_labels(Value::number(0.5), false, 0).at(7), "Percentage     50.00%");
+    EXPECT_EQ(number_format_labels(Value::number(0.5), false, 0).back(), "More Number Formats…");
+}
+
 TEST(HomeTab, TheFontListsAreFixed) {
     ASSERT_EQ(ribbon_font_names().size(), 17u);
     EXPECT_EQ(ribbon_font_names().front(), "Aptos");

@@ -53,7 +53,7 @@ TEST(RunMacroMenu, ListsAtMostThirtyMacrosAndTheMacrosDialog) {
     EXPECT_EQ(f.take(), Json::array());
 }
 
-TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickOpensTheMacrosDialog) {
+TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
     BarFixture f;
     Json dialogs = Json::array();
     f.app.panels.open_dialog = [&](App&, const std::string& name,
@@ -78,8 +78,14 @@ TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickOpensTheMacrosDialog) {
     std::vector<std::string> shown;
     for (const auto& [name, r] : entries.drawn) shown.push_back(name);
     EXPECT_EQ(shown, (std::vector<std::string>{"tidy", "Tidy", "MonthEnd", "Macros…"}));
+    Json ran = Json::array();
+    f.app.macro_command_runner = [&](const std::string& id, Json params) -> CommandOutcome {
+        ran.push_back(Json::array({id, params}));
+        return Json::object();
+    };
     f.click(*entries.find("MonthEnd"));
-    EXPECT_EQ(dialogs, Json::parse(R"([["macros",{}]])"));
+    EXPECT_EQ(ran, Json::parse(R"([["macro.run",{"name":"MonthEnd"}]])"));
+    EXPECT_EQ(dialogs, Json::array());
 }
 
 }  // namespace

@@ -92,5 +92,65 @@ TEST(StatusBarPanel, TheRowsShowTheStatisticsOfAWideSelection) {
     EXPECT_TRUE(status_statistics(f.context, f.app).empty());
 }
 
+// The macro strip alone; `last` is its last item (its button).
+struct StripFixture : TabsPanelFixture {
+    ImRect last;
+    bool drawn = false;
+    StripFixture() {
+        draw = [this] {
+            const ImGuiID before = ImGui::GetCurrentContext()->LastItemData.ID;
+            tabs::show_macro_status_strip(app, context);
+            drawn = ImGui::GetCurrentContext()->LastItemData.ID != before;
+            last = ImGui::GetCurrentContext()->LastItemData.Rect;
+        };
+        frame();
+    }
+};
+
+TEST(MacroStatusStrip, ARecordingOfNoStepsOffersStopWhichReportsTheEnginesAnswer) {
+    StripFixture f;
+    EXPECT_FALSE(f.drawn) << "nothing runs: no strip";
+    f.run("macro.record", Json{{"name", "Rec"}});
+    f.frame();
+    ASSERT_TRUE(f.drawn);
+    EXPECT_EQ(tabs::recording_strip_text(0, 0), "Recording \u00B7 0 steps");
+    EXPECT_EQ(tabs::recording_strip_text(1, 0), "Recording \u00B7 1 step");
+    f.click(f.last.GetCenter());
+    EXPECT_FALSE(f.app.engine->recording_start);
+    ASSERT_TRUE(f.app.toast);
+    // The engine keeps even an empty recording; the toast says what it saved.
+    EXPECT_EQ(f.app.toast->text, "Saved macro \u201CRec\u201D (0 steps)");
+    f.frame();
+    EXPECT_FALSE(f.drawn);
+}
+
+TEST(MacroStatusStrip, ShowOpensTheDebuggedMacroUntilTheEditorIsOpen) {
+    StripFixture f;
+    Json opened = Json::array();
+    f.app.panels.open_dialog = [&](App&, const std::string& name,
+                                   Json params) -> std::optional<Dialog> {
+        opened.push_back(Json::array({name, params}));
+        return Dialog::make(name, name, Json::object());
+    };
+    f.app.engine->macro_run.emplace();
+    f.app.engine->macro_run->name = "Tidy";
+    f.frame();
+    ASSERT_TRUE(f.drawn);
+    const ImRect show = f.last;
+    f.click(show.GetCenter());
+    EXPECT_EQ(opened, Json::parse(R"([["macroEditor",{"macro":"Tidy"}]])"));
+    // With the editor open the label stays and Show goes.
+    f.frame();
+    EXPECT_TRUE(f.drawn);
+    EXPECT_LT(f.last.Max.x, show.Min.x);
+    f.app.engine->macro_run->finished = true;
+    f.frame();
+    EXPECT_FALSE(f.drawn);
+}
+
+TEST(MacroStatusStrip, RecordingIsTranslatedAndTheCountStaysANumber) {
+    EXPECT_EQ(tabs::recording_strip_text(2, 1), "Grabando \u00B7 2 steps");
+}
+
 }  // namespace
 }  // namespace calvix::ui::test

@@ -2,7 +2,9 @@
 // characters it was not built with.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +119,48 @@ TEST(FontAtlas, AContextForAnotherWindowDrawsWithTheOwnersAtlas) {
     other.begin_frame(RawInput{});
     EXPECT_EQ(ImGui::GetFont(), owner.font(FontFamily{FamilyKind::Proportional, {}}));
     other.end_frame();
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit
+
+namespace calvix::ui::toolkit {
+namespace {
+
+// Whether a span drawn from `a` to `b` (in pixels from a whole-pixel
+// origin) covers some pixel's centre, so the rasteriser draws it at all.
+bool covers_a_pixel_centre(float a, float b) {
+    for (float n = std::floor(a) - 1; n <= std::ceil(b) + 1; ++n)
+        if (a <= n + 0.5f && n + 0.5f < b) return true;
+    return false;
+}
+
+TEST(FontAtlas, ThinGlyphsStayVisibleAtEverySizeTheInterfaceScalesTo) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    Context context;
+    context.install_fonts(dejavu_fonts());
+    ImFont* font = context.font(FontFamily::named("ui"));
+    ASSERT_NE(font, nullptr);
+    // Text starts on a whole pixel (the toolkit floors the origin); each
+    // glyph's quad is its baked box scaled. A quad between two pixel
+    // centres draws nothing: a hyphen at 13.5 px vanished so.
+    for (float size = 10; size <= 20; size += 0.5f) {
+        const float k = size / font->FontSize;
+        for (const char* glyphs : {"-_.,:;'|!il1", "abcdefghijklmnopqrstuvwxyz", "\u2013\u2014"}) {
+            const std::string text = glyphs;
+            for (std::size_t pos = 0; pos < text.size();) {
+                unsigned c = 0;
+                pos += static_cast<std::size_t>(
+                    ImTextCharFromUtf8(&c, text.c_str() + pos, text.c_str() + text.size()));
+                const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+                ASSERT_NE(g, nullptr) << c;
+                SCOPED_TRACE(testing::Message()
+                             << "U+" << std::hex << c << std::dec << " at " << size << " px");
+                EXPECT_TRUE(covers_a_pixel_centre(g->Y0 * k, g->Y1 * k));
+                EXPECT_TRUE(covers_a_pixel_centre(g->X0 * k, g->X1 * k));
+            }
+        }
+    }
 }
 
 }  // namespace

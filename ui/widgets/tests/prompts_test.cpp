@@ -85,3 +85,60 @@ TEST(Toast, TheBodyIs320PointsWide) {
 
 }  // namespace
 }  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+// The area the painter's triangles cover, counting each once.
+float covered_area(const ImDrawList& list) {
+    float area = 0;
+    for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+        const ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos;
+        const ImVec2 b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos;
+        const ImVec2 c = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
+TEST(NoticeFrame, OutlinesTheBarInItsColourWithoutFillThenLaysOutTheContents) {
+    WidgetFrame f;
+    const theme::Color color{0x3B, 0x55, 0x72, 255};
+    const ImVec2 min(10, 20), max(410, 120);
+    int laid_out = 0;
+    NoticeChoice answer;
+    ImDrawList painter(nullptr);
+    f.draw = [&] {
+        painter._Data = ImGui::GetDrawListSharedData();
+        painter._ResetForNewFrame();
+        painter.PushClipRectFullScreen();
+        answer = notice_frame(painter, min, max, color, [&] {
+            ++laid_out;
+            return NoticeChoice{.dismissed = true};
+        });
+    };
+    f.frame();
+    EXPECT_EQ(laid_out, 1);
+    EXPECT_TRUE(answer.dismissed);
+    ASSERT_GT(painter.VtxBuffer.Size, 0);
+    ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+    for (const ImDrawVert& v : painter.VtxBuffer) {
+        // In the colour; a smoothing fringe, where there is one, see-through.
+        EXPECT_EQ(v.col | IM_COL32_A_MASK, color.packed() | IM_COL32_A_MASK);
+        lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+        hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+    }
+    // Round the whole bar: the stroke (with its smoothing) stays within a
+    // pixel of the bar's edges.
+    EXPECT_NEAR(lo.x, min.x, 1.01f);
+    EXPECT_NEAR(lo.y, min.y, 1.01f);
+    EXPECT_NEAR(hi.x, max.x, 1.01f);
+    EXPECT_NEAR(hi.y, max.y, 1.01f);
+    const float perimeter = 2 * ((max.x - min.x) + (max.y - min.y));
+    // A stroke covers a band along the edges; a fill would cover 40,000.
+    EXPECT_LT(covered_area(painter), 4 * perimeter) << "no fill";
+    EXPECT_GT(covered_area(painter), 0.5f * perimeter);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

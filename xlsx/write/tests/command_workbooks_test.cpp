@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tools/workbook_dump.h"
 #include "xlsx/write/xlsx_package_writer.h"
@@ -77,6 +80,31 @@ TEST(CommandWorkbooks, TheTablesWorkbookKeepsItsTotalsAndSums) {
     EXPECT_TRUE(has(lines, "Sheet1!C5\tnumber\t5\t", "SUBTOTAL(101,Odd[Q1 '#])"));
     EXPECT_TRUE(has(lines, "Sheet1!E10\tnumber\t60\t", "SUM(Sales[Amount])"));
     EXPECT_TRUE(has(lines, "Sheet1!E20\tnumber\t7\t", "SUM($B$21:$B$22)"));
+}
+
+TEST(CommandWorkbooks, TheDataTableHoldsTheModelsResultForEachPairOfInputs) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const auto table = std::find_if(set.begin(), set.end(), [](const GeneratedWorkbook& g) {
+        return g.file_name == "data_table_commands.xlsx";
+    });
+    ASSERT_NE(table, set.end());
+    const model::Sheet& sheet = table->workbook.sheet(0);
+    // The result across from 0.5 + 0.25·3 (I1) and down from 1 + 0.375·4
+    // (E6) is what the model gives with B1 and B2 set to them.
+    const model::Cell* result = sheet.cells().get(5, 8);
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->formula);
+    engine::Engine engine;
+    engine.add_document(engine::Document(table->workbook, "Check", std::nullopt, false));
+    ASSERT_TRUE(
+        engine::run_command(engine, "cell.set", nlohmann::json{{"cell", "B1"}, {"input", "1.25"}}));
+    ASSERT_TRUE(
+        engine::run_command(engine, "cell.set", nlohmann::json{{"cell", "B2"}, {"input", "2.5"}}));
+    const Value expected = (*engine.active_document())->workbook().sheet(0).value_at(23, 2);
+    ASSERT_EQ(expected.kind(), ValueKind::Number);
+    EXPECT_EQ(result->value.as_number(), expected.as_number());
 }
 
 }  // namespace

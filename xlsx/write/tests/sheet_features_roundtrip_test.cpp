@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "model/objects/sparkline.h"
 #include "model/protection/edit_range.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"

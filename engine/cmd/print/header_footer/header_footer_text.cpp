@@ -4,6 +4,7 @@
 #include "engine/cmd/print/header_footer/header_footer_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/clock.h"
@@ -35,6 +36,8 @@ char upper_ascii(char c) noexcept {
 
 // The first 10,000 characters of UTF-8 `text`.
 std::string_view first_chars(std::string_view text) {
+    // No more bytes than the cap cannot hold more characters.
+    if (text.size() <= kMaxChars) return text;
     std::size_t leads = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++leads > kMaxChars)
@@ -53,6 +56,21 @@ int section_code(char c) noexcept {
         default:
             return -1;
     }
+}
+
+// Appends a whole number without a temporary text.
+template <class Number>
+void append_number(std::string& out, Number n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+}
+
+// Whether `word` (lower case) occurs in `text`, ignoring ASCII case.
+bool contains_ascii_folded(std::string_view text, std::string_view word) noexcept {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           }) != text.end();
 }
 
 bool is_digit(char c) noexcept {
@@ -162,7 +180,11 @@ ParsedHeaderFooter parse_header_footer(std::string_view stored,
     for (std::size_t i = 0; i < n; ++i) {
         HeaderFooterSection& section = parsed[current];
         if (stored[i] != '&') {
-            section.text += stored[i];
+            // The literal run up to the next code, at once.
+            const std::size_t amp = stored.find('&', i);
+            const std::size_t end = amp == std::string_view::npos ? n : amp;
+            section.text.append(stored.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         if (i + 1 == n) break;
@@ -191,7 +213,7 @@ ParsedHeaderFooter parse_header_footer(std::string_view stored,
                 section.text += context.path;
                 break;
             case 'N':
-                section.text += std::to_string(context.pages);
+                append_number(section.text, context.pages);
                 break;
             case 'P': {
                 std::int64_t shown = static_cast<std::int64_t>(context.page);
@@ -205,7 +227,7 @@ ParsedHeaderFooter parse_header_footer(std::string_view stored,
                     shown += minus ? -offset : offset;
                     i = j - 1;
                 }
-                section.text += std::to_string(shown);
+                append_number(section.text, shown);
                 break;
             }
             case 'B':
@@ -217,12 +239,9 @@ ParsedHeaderFooter parse_header_footer(std::string_view stored,
             case '"': {
                 const std::size_t close = stored.find('"', i + 1);
                 const std::size_t end = close == std::string_view::npos ? n : close;
-                std::string font(stored.substr(i + 1, end - i - 1));
-                for (char& c : font)
-                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-                if (font.find("bold") != std::string::npos) section.bold = true;
-                if (font.find("italic") != std::string::npos ||
-                    font.find("oblique") != std::string::npos)
+                const std::string_view font = stored.substr(i + 1, end - i - 1);
+                if (contains_ascii_folded(font, "bold")) section.bold = true;
+                if (contains_ascii_folded(font, "italic") || contains_ascii_folded(font, "oblique"))
                     section.italic = true;
                 i = close == std::string_view::npos ? n : close;
                 break;

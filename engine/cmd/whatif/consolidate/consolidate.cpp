@@ -120,10 +120,6 @@ struct Axis {
     std::unordered_map<std::uint32_t, std::size_t> offset_index;
 };
 
-struct PairHash {
-    std::size_t operator()(std::uint64_t k) const noexcept { return std::hash<std::uint64_t>()(k); }
-};
-
 }  // namespace
 
 std::size_t intern_consolidate_key(std::vector<ConsolidateKey>& keys, ConsolidateKey key) {
@@ -184,7 +180,8 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
     }
 
     Axis rows, cols;
-    std::unordered_map<std::uint64_t, ConsolidateStats, PairHash> stats;
+    // By row key, then column key: every source cell lands by two indexes.
+    std::vector<std::vector<ConsolidateStats>> stats;
     std::uint64_t total = 0;
     std::vector<std::pair<std::uint32_t, std::size_t>> columns;
     for (const std::string& text : texts) {
@@ -218,8 +215,10 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
             } else {
                 ri = rows.position(row - std::uint32_t(first_row));
             }
-            for (const auto& [c, ci] : columns)
-                stats[(std::uint64_t(ri) << 32) | ci].add(sheet.value_at(row, c));
+            if (stats.size() <= ri) stats.resize(ri + 1);
+            std::vector<ConsolidateStats>& line = stats[ri];
+            if (line.size() < cols.keys.size()) line.resize(cols.keys.size());
+            for (const auto& [c, ci] : columns) line[ci].add(sheet.value_at(row, c));
         }
     }
 
@@ -246,9 +245,10 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
                 {std::uint32_t(out_row + i), dest.col, Value::text_from_str(rows.shown[i])});
     for (std::uint64_t i = 0; i < n; ++i)
         for (std::uint64_t j = 0; j < m; ++j) {
-            const auto it = stats.find((i << 32) | j);
-            writes.push_back({std::uint32_t(out_row + i), std::uint32_t(out_col + j),
-                              summary(function, it == stats.end() ? nullptr : &it->second)});
+            const ConsolidateStats* cell =
+                i < stats.size() && j < stats[i].size() ? &stats[i][j] : nullptr;
+            writes.push_back(
+                {std::uint32_t(out_row + i), std::uint32_t(out_col + j), summary(function, cell)});
         }
 
     auto committed = commit(engine, [&](Transaction& tx) -> CommandResult {

@@ -242,6 +242,18 @@ TEST(GridKeys, EnterWithACopyMarkPastesOnce) {
     EXPECT_EQ(f.active_cell(), "A2");
 }
 
+TEST(GridKeys, AWaitingMacroQuestionTakesTheKeys) {
+    EditingFixture f;
+    f.app.macro_question = MacroQuestion{};
+    f.press(Key::ArrowDown);
+    f.type("x");
+    EXPECT_EQ(f.active_cell(), "A1");
+    EXPECT_FALSE(f.app.cell_edit);
+    f.app.macro_question.reset();
+    f.press(Key::ArrowDown);
+    EXPECT_EQ(f.active_cell(), "A2");
+}
+
 TEST(GridKeys, AltDownOpensTheFilterDropDownOnAFilterButton) {
     EditingFixture f;
     (void)engine::run_command(*f.app.engine, "cell.set", Json{{"cell", "B2"}, {"input", "H"}});

@@ -1,0 +1,204 @@
+// apps/calvix/tests/page_layout_screenshot_test.cpp — the page views as the
+// real program draws them, read from its screenshots: the page layout view's
+// grey background and white pages where page composition puts them, a
+// cell's text inside its page's printable area, no grey left once the
+// normal view is back, and the page break preview's frames on the pages
+// "file.printPreview" lists.
+//
+// Places are computed with the geometry the grid draws with, from the grid
+// rectangle and scroll offset the program reports; no reference images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apps/calvix/tests/grid_screenshots.h"
+#include "core/cell_ref.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/paper/page_layout_geometry.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/grid/geometry.h"
+#include "ui/paper_view/page_layout_geometry.h"
+
+namespace calvix::app {
+namespace {
+
+using namespace testing;
+using ui::grid::GridGeometry;
+using ui::grid::ScreenRect;
+
+constexpr unsigned kViewBackground = 0xDEDEDE;
+constexpr unsigned kPaper = 0xFFFFFF;
+constexpr unsigned kPreviewBlue = 0x2E6FD8;
+// The rulers' strips along the top and the left of the grid.
+constexpr float kRuler = 18;
+
+unsigned pixel(const Image& image, float x, float y) {
+    const auto px = static_cast<std::size_t>(std::floor(x));
+    const auto py = static_cast<std::size_t>(std::floor(y));
+    if (px >= image.width || py >= image.height) return 0x1000000;  // no pixel
+    const std::size_t i = (py * image.width + px) * 4;
+    return unsigned{image.rgba[i]} << 16 | unsigned{image.rgba[i + 1]} << 8 | image.rgba[i + 2];
+}
+
+bool dark(unsigned c) {
+    return (c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x90;
+}
+
+// The workbook both the program and the test lay out: text in A1 and B3, a
+// number in A60 (a second page down).
+model::Workbook fixture_workbook() {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    engine::Document& doc = **engine.active_document();
+    EXPECT_TRUE(
+        engine::run_command_text(engine, "cell.set", Json{{"cell", "A1"}, {"value", "Ink"}}));
+    EXPECT_TRUE(
+        engine::run_command_text(engine, "cell.set", Json{{"cell", "B3"}, {"value", "More"}}));
+    EXPECT_TRUE(engine::run_command_text(engine, "cell.set", Json{{"cell", "A60"}, {"value", 60}}));
+    return doc.workbook();
+}
+
+class PageViewScreenshots : public GridScreenshotProgram {
+  protected:
+    void SetUp() override {
+        make_home();
+        const fs::path fixture = home_ / "pages.json";
+        {
+            engine::Engine engine;
+            engine::new_blank_workbook(engine);
+            (*engine.active_document())->workbook_mut() = fixture_workbook();
+            const auto saved =
+                engine::run_command_text(engine, "file.saveAs", Json{{"path", fixture.string()}});
+            ASSERT_TRUE(saved.has_value()) << saved.error();
+        }
+        workbook_ = fixture_workbook();
+        start_with(fixture);
+    }
+
+    // The page layout geometry of the last screenshot.
+    GridGeometry page_geometry() {
+        auto pages = engine::page_layout_geometry(workbook_, 0, 200, 40);
+        EXPECT_TRUE(pages.has_value());
+        const ScreenRect content{grid_.x0 + kRuler, grid_.y0 + kRuler, grid_.x1, grid_.y1};
+        return GridGeometry::for_page_layout(
+            workbook_.sheet(0), content, scroll_.x, scroll_.y,
+            std::make_shared<const engine::PageLayoutGeometry>(std::move(*pages)));
+    }
+
+    ScreenRect on_screen(const GridGeometry& g, const ScreenRect& sheet_rect) {
+        return {g.cells.x0 + (sheet_rect.x0 - g.scroll.x) * g.zoom,
+                g.cells.y0 + (sheet_rect.y0 - g.scroll.y) * g.zoom,
+                g.cells.x0 + (sheet_rect.x1 - g.scroll.x) * g.zoom,
+                g.cells.y0 + (sheet_rect.y1 - g.scroll.y) * g.zoom};
+    }
+
+    unsigned at(float x, float y) { return pixel(shot_, x, y); }
+
+    model::Workbook workbook_;
+};
+
+TEST_F(PageViewScreenshots, ThePageLayoutViewShowsComposedPages) {
+    // The active cell's frame stays away from the cells and edges probed.
+    run("selection.set", {{"cell", "E20"}});
+    shoot();
+    const ScreenRect cells_before{grid_.x0, grid_.y0 + 21, grid_.x1, grid_.y1};
+    run("view.pageLayout");
+    shoot();
+    const GridGeometry g = page_geometry();
+    ASSERT_TRUE(g.page_layout);
+    const engine::PageLayoutGeometry& pages = *g.page_layout;
+    // US Letter portrait at 100 %: 8.5 × 11 inches at 96 pixels, 0.7-inch
+    // side margins.
+    EXPECT_NEAR(pages.page_width, 816, 0.01);
+    EXPECT_NEAR(pages.page_height, 1056, 0.01);
+    EXPECT_NEAR(pages.margins[engine::kMarginLeft], 67.2, 0.01);
+    EXPECT_FLOAT_EQ(g.zoom, 0.8f);
+
+    const ScreenRect page = on_screen(g, ui::paper_view::page_rect(pages, 0, 0));
+    const ScreenRect printable = on_screen(g, ui::paper_view::printable_rect(pages, 0, 0));
+    ASSERT_GT(g.cells.y1, page.y0 + 60) << "the window is too small for the checks";
+    const float mid_y = std::min(page.y0 + 200, g.cells.y1 - 4);
+    // The gaps left of and above the first page are the view's background;
+    // the paper starts at the page's edges and is white in its margins.
+    EXPECT_EQ(at(page.x0 - 3, mid_y), kViewBackground);
+    EXPECT_EQ(at(page.x0 + 3, mid_y), kPaper);
+    EXPECT_EQ(at((page.x0 + printable.x0) / 2, mid_y), kPaper);
+    EXPECT_EQ(at(page.x0 + 100, page.y0 - 3), kViewBackground);
+    EXPECT_EQ(at(page.x0 + 100, page.y0 + 3), kPaper);
+    // Its right edge, 652.8 points from its left at 80 %, where the window
+    // reaches that far (the shadow takes 1.5 points past the edge).
+    if (page.x1 + 6 < g.cells.x1) {
+        EXPECT_NEAR(page.width(), 652.8f, 0.01f);
+        EXPECT_EQ(at(page.x1 - 3, mid_y), kPaper);
+        EXPECT_EQ(at(page.x1 + 5, mid_y), kViewBackground);
+    }
+
+    // The text of A1 and B3 has ink, and every dark pixel on the page lies
+    // inside its printable area.
+    int ink = 0, strays = 0;
+    const ScreenRect seen = page.intersect(g.cells);
+    for (float y = seen.y0; y < seen.y1; y += 1)
+        for (float x = seen.x0; x < seen.x1; x += 1) {
+            if (!dark(at(x, y))) continue;
+            const bool inside =
+                x >= printable.x0 && x < printable.x1 && y >= printable.y0 && y < printable.y1;
+            (inside ? ink : strays) += 1;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(strays, 0);
+    const ScreenRect a1 = ui::grid::cell_screen_rect(g, workbook_.sheet(0), 0, 0);
+    EXPECT_GE(a1.x0, printable.x0 - 0.01f);
+    EXPECT_GE(a1.y0, printable.y0 - 0.01f);
+
+    // The normal view leaves no page background in the cell area.
+    run("view.normal");
+    shoot();
+    int grey = 0;
+    for (float y = cells_before.y0 + 30; y < cells_before.y1; y += 5)
+        for (float x = cells_before.x0 + 40; x < cells_before.x1; x += 5)
+            grey += at(x, y) == kViewBackground;
+    EXPECT_EQ(grey, 0);
+}
+
+TEST_F(PageViewScreenshots, ThePageBreakPreviewFramesTheListedPages) {
+    const Json preview = run("file.printPreview")["result"];
+    ASSERT_EQ(preview.value("pages", 0), 2) << preview.dump();
+    const auto first = parse_range_ref(preview["pageList"][0]["range"].get<std::string>());
+    const auto second = parse_range_ref(preview["pageList"][1]["range"].get<std::string>());
+    ASSERT_TRUE(first && second) << preview.dump();
+    EXPECT_EQ(second->start.row, first->end.row + 1);
+    // At half size both pages fit the window.
+    run("selection.set", {{"cell", "E5"}});
+    run("view.zoom", {{"percent", 50}});
+    run("view.pageBreakPreview");
+    shoot();
+    const model::Sheet& sheet = workbook_.sheet(0);
+    model::Sheet shown = sheet;
+    shown.view = model::SheetView::PageBreakPreview;
+    shown.zoom = 50;
+    const GridGeometry g = GridGeometry::for_sheet(shown, grid_, scroll_.x, scroll_.y);
+    const ScreenRect one = g.range_rect(sheet, *first);
+    ASSERT_LT(one.y1 + 4, g.cells.y1) << "the window is too small for the checks";
+    // The first page's frame runs along its bottom edge, where the second
+    // page's starts: some of it is blue. Half way down the page there is
+    // none.
+    const auto blue_along = [&](float y) {
+        int n = 0;
+        for (float x = one.x0 + 4; x < std::min(one.x1, g.cells.x1) - 4; x += 1)
+            for (float dy = -2; dy <= 2; dy += 1) n += at(x, y + dy) == kPreviewBlue;
+        return n;
+    };
+    EXPECT_GT(blue_along(one.y1), 0);
+    EXPECT_EQ(blue_along(std::round((one.y0 + one.y1) / 2) + 0.5f), 0);
+    // The printed area's 3-point border runs down the first page's left
+    // edge.
+    int border = 0;
+    for (float dx = -3; dx <= 3; dx += 1)
+        border += at(one.x0 + dx, (one.y0 + one.y1) / 2) == kPreviewBlue;
+    EXPECT_GT(border, 0);
+}
+
+}  // namespace
+}  // namespace calvix::app

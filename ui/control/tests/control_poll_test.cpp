@@ -1,0 +1,150 @@
+// ui/control/tests/control_poll_test.cpp — the order control requests take
+// effect in: a request after queued agent input sees what that input did,
+// however many frames the input needs, and plain input joins the queue.
+#include "ui/control/control_poll.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/app/frame.h"
+#include "ui/grid/show.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+namespace {
+
+using Json = nlohmann::json;
+
+class ControlPoll : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::new_blank_workbook(*app.engine);
+        app.sync_window_state();
+        app.panels.grid_view = grid::show_grid;
+        app.ui_state.animations = false;
+        RequestChannel channel = make_request_channel();
+        sender_ = channel.sender;
+        install_control_channel(app, std::move(channel.receiver));
+        for (int i = 0; i < 3; ++i) frame();  // the grid is laid out
+    }
+
+    ReplyReceiver ask(std::string method, Json params = Json::object()) {
+        ReplyChannel reply = make_reply_channel();
+        sender_.send(ControlRequest{std::move(method), std::move(params), std::move(reply.sender),
+                                    std::make_shared<RequestStateCell>()});
+        return std::move(reply.receiver);
+    }
+    ReplyReceiver command(std::string id, Json params = Json::object()) {
+        return ask("command", Json{{"command", std::move(id)}, {"params", std::move(params)}});
+    }
+
+    void frame() {
+        toolkit::RawInput input;
+        time_ += 1.0 / 60.0;
+        input.time = time_;
+        run_frame(app, context, std::move(input));
+        (void)context.take_commands();
+    }
+
+    static bool answered_ok(const Json& answer) {
+        return answer.is_object() && answer.value("ok", false);
+    }
+    static std::optional<Json> answer_now(ReplyReceiver& reply) {
+        auto answer = reply.wait_for(std::chrono::milliseconds(0));
+        if (!answer) return std::nullopt;
+        return reply_value(std::move(*answer));
+    }
+
+    // Runs frames until every reply holds an answer (at most 60 frames).
+    std::vector<Json> run_until_answered(std::vector<ReplyReceiver*> replies) {
+        std::vector<std::optional<Json>> got(replies.size());
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            bool all = true;
+            for (std::size_t k = 0; k < replies.size(); ++k) {
+                if (!got[k]) got[k] = answer_now(*replies[k]);
+                all = all && got[k].has_value();
+            }
+            if (all) break;
+        }
+        std::vector<Json> out;
+        for (auto& g : got) out.push_back(g.value_or(Json("no answer")));
+        return out;
+    }
+
+    Json run(const std::string& id, Json params = Json::object()) {
+        auto r = engine::run_command_text(*app.engine, id, std::move(params));
+        return r ? *r : Json{{"error", r.error()}};
+    }
+    bool bold(const char* cell) {
+        return run("cell.get", {{"cell", cell}}).value("/style/font/bold"_json_pointer, false);
+    }
+    std::string active_cell() { return run("document.inspect").value("activeCell", ""); }
+
+    toolkit::Context context{1440, 900};
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    RequestSender sender_;
+    double time_ = 0;
+};
+
+// An agent clicks B2, then, each after the answer before it, selects C2 and
+// bolds the selection: the click's events reach the grid over later frames,
+// and a command that ran before them would let the click's selection land
+// after it (or the bold hit B2).
+TEST_F(ControlPoll, CommandAfterACellClickSeesTheClickedSelection) {
+    ReplyReceiver click = ask("ui.cell.click", {{"cell", "B2"}});
+    frame();
+    const Json clicked = answer_now(click).value_or(Json());
+    ASSERT_EQ(clicked["ok"], true) << clicked.dump();
+    ReplyReceiver select = command("selection.set", {{"cell", "C2"}});
+    ReplyReceiver embolden = command("home.bold");
+    const auto answers = run_until_answered({&select, &embolden});
+    EXPECT_TRUE(answered_ok(answers[0])) << answers[0].dump();
+    EXPECT_TRUE(answered_ok(answers[1])) << answers[1].dump();
+    EXPECT_TRUE(bold("C2"));
+    for (int i = 0; i < 10; ++i) frame();  // whatever input was left
+    EXPECT_EQ(active_cell(), "C2");
+    EXPECT_TRUE(bold("C2"));
+    EXPECT_FALSE(bold("B2"));
+}
+
+// A request that waits holds back the ones behind it, input included, and is
+// answered only once the queue has drained; input requests themselves join
+// the queue at once.
+TEST_F(ControlPoll, WaitingRequestKeepsItsPlaceAndInputJoinsTheQueue) {
+    ReplyReceiver first = ask("ui.text", {{"text", "a"}});
+    ReplyReceiver second = ask("ui.key", {{"key", "Escape"}});
+    ReplyReceiver look = ask("ui.inspect");
+    ReplyReceiver third = ask("ui.text", {{"text", "b"}});
+    frame();
+    EXPECT_TRUE(answer_now(first).has_value());
+    EXPECT_TRUE(answer_now(second).has_value());
+    EXPECT_FALSE(answer_now(look).has_value());
+    EXPECT_FALSE(answer_now(third).has_value());
+    const auto answers = run_until_answered({&look, &third});
+    EXPECT_TRUE(answered_ok(answers[0])) << answers[0].dump();
+    EXPECT_TRUE(answered_ok(answers[1])) << answers[1].dump();
+}
+
+// A waiting request whose connection gave up is dropped, never performed.
+TEST_F(ControlPoll, AbandonedWaitingRequestIsDropped) {
+    ReplyReceiver typed = ask("ui.text", {{"text", "z"}});
+    ReplyChannel reply = make_reply_channel();
+    auto state = std::make_shared<RequestStateCell>();
+    sender_.send(ControlRequest{
+        "command", Json{{"command", "cell.set"}, {"params", {{"cell", "D4"}, {"value", 7}}}},
+        std::move(reply.sender), state});
+    frame();
+    ASSERT_TRUE(state->try_abandon());
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(answer_now(reply.receiver), std::nullopt);
+    EXPECT_EQ(run("cell.get", {{"cell", "D4"}})["value"], nullptr);
+}
+
+}  // namespace
+}  // namespace calvix::ui::control

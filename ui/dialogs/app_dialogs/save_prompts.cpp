@@ -1,0 +1,104 @@
+// ui/dialogs/app_dialogs/save_prompts.cpp — the save prompt and Save a Copy.
+#include "ui/dialogs/app_dialogs/save_prompts.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "engine/cmd/command_ids.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+bool absolute_path(const std::string& text) {
+    if (text.starts_with('/') || text.starts_with("\\\\")) return true;
+    // A drive letter and its root: "C:\…" or "C:/…".
+    return text.size() >= 3 &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+           text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+}
+
+std::string string_or(const Json& values, const char* key, std::string fallback) {
+    auto it = values.find(key);
+    return it != values.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
+}  // namespace
+
+std::optional<std::string> save_copy_target(App& app, const std::string& text,
+                                            const std::string& format) {
+    const std::string extension = "." + format;
+    if (!app.hooks.pick_save_path) {
+        if (text.empty()) return std::nullopt;
+        return text;
+    }
+    if (absolute_path(text)) return text;
+    if (text.empty()) return app.hooks.pick_save_path("Copy" + extension);
+    return app.hooks.pick_save_path(text.ends_with(extension) ? text : text + extension);
+}
+
+bool save_copy(App& app, const std::string& text, const std::string& format) {
+    const auto target = save_copy_target(app, text, format);
+    if (!target) return false;
+    const char* command = format == "csv"    ? engine::command_ids::kFileExportCsv
+                          : format == "html" ? engine::command_ids::kFileExportHtml
+                                             : engine::command_ids::kFileSaveAs;
+    app.dispatch(command, Json{{"path", *target}});
+    return true;
+}
+
+void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) {
+    if (!app.dialog || app.dialog->name != "saveChanges") return;
+    // Anything but the boolean true (null when the opener gave none) is false.
+    const auto it = app.dialog->values.find("quit");
+    const bool quit = it != app.dialog->values.end() && *it == true;
+    // The answer may close the document and open the prompt of the next
+    // changed one; a Save whose cell edit cannot be committed keeps this one.
+    std::optional<Dialog> taken = std::move(app.dialog);
+    app.dialog.reset();
+    if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) && !app.dialog)
+        app.dialog = std::move(taken);
+}
+
+void save_changes_body(BodyFrame& frame) {
+    App& app = frame.app;
+    const std::uint8_t lang = app.ui_state.language;
+    const std::string title = string_or(frame.dialog.values, "title", "this workbook");
+    ImGui::TextWrapped("%s",
+                       ("Do you want to save the changes you made to " + title + "?").c_str());
+    ImGui::Dummy(ImVec2(0, 8));
+    std::optional<SaveAnswer> answer;
+    if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = SaveAnswer::Discard;
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Cancel", lang)).c_str())) answer = SaveAnswer::Cancel;
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = SaveAnswer::Save;
+    if (!answer) return;
+    answer_save_prompt(app, frame.context, *answer);
+    frame.replaced = true;
+}
+
+void save_copy_body(BodyFrame& frame) {
+    Dialog& dialog = frame.dialog;
+    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::string format = string_or(dialog.values, "format", "xlsx");
+    std::string path = string_or(dialog.values, "path", "");
+    ImGui::TextUnformatted(("Save a copy as ." + format).c_str());
+    if (dialog.select_all_pending) {
+        ImGui::SetKeyboardFocusHere();
+        dialog.select_all_pending = false;
+    }
+    ImGui::SetNextItemWidth(-1);
+    ImGui::InputText("##path", &path);
+    dialog.values["path"] = path;
+    dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
+    if (!frame.outcome.confirm) return;
+    // No OK command: the window closes the dialog after this, whatever the
+    // picker or the save did.
+    save_copy(frame.app, path, format);
+    frame.replaced = !frame.app.dialog || frame.app.dialog->name != "saveCopy";
+}
+
+}  // namespace calvix::ui::dialogs

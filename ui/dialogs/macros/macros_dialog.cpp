@@ -1,0 +1,380 @@
+// ui/dialogs/macros/macros_dialog.cpp — the Macros dialog's rows, buttons,
+// options view and body.
+#include "ui/dialogs/macros/macros_dialog.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <cfloat>
+#include <utility>
+
+#include "core/name_compare.h"
+#include "core/unicode.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/macros/macro_definition.h"
+#include "engine/macros/macro_names.h"
+#include "model/macros/macro.h"
+#include "model/macros/macro_step.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/macros/trust_bar.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_run.h"
+#include "ui/theme/palette.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+constexpr float kNameWidth = 330, kColumnGap = 18, kCancelGap = 12;
+constexpr float kButtonWidth = 100, kButtonHeight = 24;
+
+const Json* field(const Dialog& dialog, const char* key) {
+    const auto it = dialog.values.find(key);
+    return it == dialog.values.end() ? nullptr : &*it;
+}
+
+std::string string_field(const Dialog& dialog, const char* key) {
+    const Json* v = field(dialog, key);
+    return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+std::optional<Json> fetch_macro_list(App& app) {
+    auto list = engine::run_command_text(*app.engine, "view.macros", Json::object());
+    if (!list) return std::nullopt;
+    return std::move(*list);
+}
+
+const model::Workbook* active_workbook(const App& app) {
+    auto doc = app.engine->active_document();
+    return doc ? &(*doc)->workbook() : nullptr;
+}
+
+void close_then(App& app, const std::string& dialog, Json params) {
+    close_dialog(app);
+    app.open_dialog_by_name(dialog, std::move(params));
+}
+
+struct ButtonRow {
+    MacrosButton button;
+    const char* label;
+    const char* tooltip;
+};
+constexpr ButtonRow kButtons[] = {
+    {MacrosButton::Run, "Run", nullptr},
+    {MacrosButton::StepInto, "Step Into",
+     "Open the macro in the step editor and stop before its first step"},
+    {MacrosButton::Edit, "Edit", nullptr},
+    {MacrosButton::Create, "Create", "Write a new macro with this name"},
+    {MacrosButton::Delete, "Delete", nullptr},
+    {MacrosButton::Options, "Options\u2026", nullptr},
+    {MacrosButton::Cancel, "Cancel", nullptr},
+};
+
+void muted_text(const theme::Palette& palette, std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, palette.text_secondary.packed());
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopStyleColor();
+}
+
+void error_text(const theme::Palette& palette, std::string_view text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
+    ImGui::TextWrapped("%s", std::string(text).c_str());
+    ImGui::PopStyleColor();
+}
+
+void options_view(BodyFrame& frame, const theme::Palette& palette) {
+    App& app = frame.app;
+    Dialog& dialog = frame.dialog;
+    const std::string name(trim_white_space(string_field(dialog, "name")));
+    std::string shortcut = string_field(dialog, "shortcut");
+    std::string description = string_field(dialog, "description");
+    ImGui::TextUnformatted(("Macro name: " + name).c_str());
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextUnformatted("Shortcut key:");
+    shortcut_letter_field(shortcut, "macro_shortcut");
+    const std::optional<std::string> problem = macro_options_problem(app, name, shortcut);
+    if (problem) error_text(palette, *problem);
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextUnformatted("Description:");
+    ImGui::InputTextMultiline(
+        "##macro_description", &description,
+        ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
+    ImGui::Dummy(ImVec2(0, 6));
+    const auto [ok, cancel] = ok_cancel_row(!problem);
+    dialog.values["shortcut"] = shortcut;
+    dialog.values["description"] = description;
+    bool leave = cancel;
+    if (ok) {
+        std::optional<char> letter;
+        if (!trim_white_space(shortcut).empty()) letter = engine::parse_macro_shortcut(shortcut);
+        leave = save_macro_options(app, name, letter, description);
+    }
+    if (leave) dialog.values.erase("options");
+}
+
+// The list view; true when a button closed the dialog.
+bool list_view(BodyFrame& frame, const theme::Palette& palette) {
+    App& app = frame.app;
+    Dialog& dialog = frame.dialog;
+    script_trust_bar(app, dialog.payload);
+    const MacrosDialogRows rows = macros_dialog_entries(app, dialog);
+    std::string name = string_field(dialog, "name");
+    bool script = string_field(dialog, "kind") == "script";
+
+    ImGui::BeginGroup();
+    ImGui::TextUnformatted("Macro name:");
+    ImGui::SetNextItemWidth(kNameWidth);
+    if (ImGui::InputText("##macro_name", &name)) script = false;
+    MacroSelection selection{static_cast<std::uint8_t>(script ? 1 : 0), name};
+    std::optional<MacroListEntry> double_clicked;
+    bool list_open = true;
+    const MacroListInputs inputs{&rows.entries, &selection, palette.text_secondary, &list_open,
+                                 [&](const MacroListEntry& e) { double_clicked = e; }};
+    macro_list_area(frame.context, inputs);
+    name = selection.name;
+    script = selection.kind == 1;
+    ImGui::EndGroup();
+
+    ImGui::SameLine(0, kColumnGap);
+    ImGui::BeginGroup();
+    std::optional<MacrosButton> pressed;
+    for (const ButtonRow& b : kButtons) {
+        if (b.button == MacrosButton::Cancel) ImGui::Dummy(ImVec2(0, kCancelGap));
+        const bool enabled = macros_button_enabled(rows, name, script, b.button);
+        ImGui::BeginDisabled(!enabled);
+        const float width = std::max(
+            kButtonWidth, ImGui::CalcTextSize(b.label).x + ImGui::GetStyle().FramePadding.x * 2);
+        if (ImGui::Button(b.label, ImVec2(width, kButtonHeight)) && enabled) pressed = b.button;
+        ImGui::EndDisabled();
+        if (b.tooltip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", b.tooltip);
+    }
+    ImGui::EndGroup();
+
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::TextUnformatted("Description");
+    const std::optional<std::size_t> matched = matched_macro_row(rows, name, script);
+    const std::string description = matched ? rows.descriptions[*matched] : std::string();
+    muted_text(palette, description.empty() ? " " : description);
+    if (rows.vba) {
+        ImGui::Dummy(ImVec2(0, 6));
+        muted_text(palette,
+                   "This workbook also has a VBA project. Tessary keeps it when you save "
+                   "but does not run it.");
+    }
+    dialog.values["name"] = name;
+    dialog.values["kind"] = script ? "script" : "macro";
+
+    if (double_clicked) {
+        close_dialog(app);
+        run_macro_or_script(app, double_clicked->name, double_clicked->kind == 1);
+        return true;
+    }
+    return pressed && press_macros_button(app, dialog, rows, *pressed);
+}
+
+}  // namespace
+
+MacrosDialogRows macros_dialog_entries(const App& app, const Dialog& dialog) {
+    MacrosDialogRows rows;
+    if (const model::Workbook* wb = active_workbook(app))
+        for (const model::Macro& m : *wb->macros) {
+            rows.entries.push_back(
+                MacroListEntry{m.name, m.shortcut, model::count_macro_steps(m.steps), 0});
+            rows.descriptions.push_back(m.description);
+        }
+    if (!dialog.payload || !dialog.payload->is_array()) return rows;
+    for (const Json& item : *dialog.payload) {
+        if (!item.is_object()) continue;
+        if (const auto kind = item.find("kind"); kind != item.end() && *kind == "vba") {
+            rows.vba = true;
+            continue;
+        }
+        const auto name = item.find("name");
+        if (name == item.end() || !name->is_string()) continue;
+        const auto steps = item.find("steps");
+        const std::uint64_t count =
+            steps != item.end() && steps->is_number_unsigned() ? steps->get<std::uint64_t>() : 0;
+        rows.entries.push_back(MacroListEntry{name->get<std::string>(), std::nullopt, count, 1});
+        rows.descriptions.emplace_back();
+    }
+    return rows;
+}
+
+std::optional<std::size_t> matched_macro_row(const MacrosDialogRows& rows, std::string_view name,
+                                             bool script) {
+    const std::string_view wanted = trim_white_space(name);
+    for (std::size_t i = 0; i < rows.entries.size(); ++i) {
+        const MacroListEntry& e = rows.entries[i];
+        if ((e.kind == 1) == script && eq_ignore_ascii_case(e.name, wanted)) return i;
+    }
+    return std::nullopt;
+}
+
+bool macros_button_enabled(const MacrosDialogRows& rows, std::string_view name, bool script,
+                           MacrosButton button) {
+    const std::optional<std::size_t> matched = matched_macro_row(rows, name, script);
+    const bool macro = matched && rows.entries[*matched].kind != 1;
+    switch (button) {
+        case MacrosButton::Run:
+        case MacrosButton::Delete:
+            return matched.has_value();
+        case MacrosButton::StepInto:
+        case MacrosButton::Edit:
+        case MacrosButton::Options:
+            return macro;
+        case MacrosButton::Create:
+            return !trim_white_space(name).empty() && !matched_macro_row(rows, name, false);
+        case MacrosButton::Cancel:
+            return true;
+    }
+    return false;
+}
+
+bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
+                         MacrosButton button) {
+    const std::string typed = string_field(dialog, "name");
+    const bool script = string_field(dialog, "kind") == "script";
+    if (!macros_button_enabled(rows, typed, script, button)) return false;
+    const std::string name(trim_white_space(typed));
+    const std::optional<std::size_t> matched = matched_macro_row(rows, name, script);
+    switch (button) {
+        case MacrosButton::Run: {
+            const MacroListEntry entry = rows.entries[*matched];
+            close_dialog(app);
+            run_macro_or_script(app, entry.name, entry.kind == 1);
+            return true;
+        }
+        case MacrosButton::StepInto:
+            close_then(app, "macroEditor", Json{{"macro", name}, {"debug", true}});
+            return true;
+        case MacrosButton::Edit:
+            close_then(app, "macroEditor", Json{{"macro", name}});
+            return true;
+        case MacrosButton::Create:
+            close_then(app, "macroEditor", Json{{"new", name}});
+            return true;
+        case MacrosButton::Delete: {
+            const MacroListEntry& entry = rows.entries[*matched];
+            const bool is_script = entry.kind == 1;
+            MacroQuestion question;
+            question.title = is_script ? "Delete Script" : "Delete Macro";
+            question.message = std::string("Do you want to delete ") +
+                               (is_script ? "script" : "macro") + " \u201C" + entry.name +
+                               "\u201D?";
+            question.command = is_script ? "automate.deleteScript" : "macro.delete";
+            question.buttons = {{"Delete", Json::object()}};
+            question.params = Json{{"name", entry.name}};
+            if (auto doc = app.engine->active_document()) question.document = (*doc)->id;
+            app.macro_question = std::move(question);
+            return false;
+        }
+        case MacrosButton::Options: {
+            const MacroListEntry& entry = rows.entries[*matched];
+            std::optional<char> letter;
+            if (entry.detail) letter = engine::parse_macro_shortcut(*entry.detail);
+            dialog.values["options"] = true;
+            dialog.values["shortcut"] = letter ? std::string(1, *letter) : std::string();
+            dialog.values["description"] = rows.descriptions[*matched];
+            return false;
+        }
+        case MacrosButton::Cancel:
+            close_dialog(app);
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> macro_options_problem(const App& app, std::string_view name,
+                                                 std::string_view shortcut) {
+    if (trim_white_space(shortcut).empty()) return std::nullopt;
+    const std::optional<char> letter = engine::parse_macro_shortcut(shortcut);
+    if (!letter) return "Use a letter from A to Z.";
+    const model::Workbook* wb = active_workbook(app);
+    if (!wb) return std::nullopt;
+    auto free = engine::check_shortcut_free(*wb, name, *letter);
+    if (free) return std::nullopt;
+    return free.error();
+}
+
+bool save_macro_options(App& app, std::string_view name, std::optional<char> letter,
+                        std::string_view description) {
+    CommandOutcome got =
+        run_macro_command(app, "macro.get", Json{{"name", std::string(name)}}, true);
+    if (!got) {
+        app.message_box = MessageBox{"Macro Options", strip_command_prefix(got.error())};
+        return false;
+    }
+    if (!got->is_object()) return false;
+    Json macro = std::move(*got);
+    if (letter)
+        macro["shortcut"] =
+            std::string("Ctrl+Shift+") +
+            static_cast<char>(*letter >= 'a' && *letter <= 'z' ? *letter - 32 : *letter);
+    else
+        macro.erase("shortcut");
+    macro["description"] = std::string(description);
+    CommandOutcome saved = run_macro_command(
+        app, "macro.save", Json{{"macro", std::move(macro)}, {"replace", true}}, false);
+    if (!saved) {
+        app.message_box = MessageBox{"Macro Options", strip_command_prefix(saved.error())};
+        return false;
+    }
+    return true;
+}
+
+Dialog open_macros_dialog(App& app, const Json& params) {
+    std::string first;
+    const model::Workbook* wb = active_workbook(app);
+    // "ui.dialog" hands on its own "name", the dialog's: that one selects
+    // nothing.
+    if (params.is_object() && params.contains("name") && params["name"].is_string() &&
+        params["name"] != "macros") {
+        first = params["name"].get<std::string>();
+    } else if (wb) {
+        for (const std::string& recent : app.recent_macros)
+            if (std::ranges::any_of(*wb->macros, [&](const model::Macro& m) {
+                    return eq_ignore_ascii_case(m.name, recent);
+                })) {
+                first = recent;
+                break;
+            }
+        if (first.empty() && !wb->macros->empty()) first = wb->macros->front().name;
+    }
+    std::uint64_t doc = 0;
+    if (auto d = app.engine->active_document()) doc = (*d)->id;
+    Dialog dialog =
+        Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
+    dialog.payload = fetch_macro_list(app);
+    return dialog;
+}
+
+void macros_dialog_body(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& dialog = frame.dialog;
+    auto doc = app.engine->active_document();
+    if (const Json* d = field(dialog, "doc");
+        d && d->is_number_unsigned() && (!doc || (*doc)->id != d->get<std::uint64_t>())) {
+        close_dialog(app);
+        frame.replaced = true;
+        return;
+    }
+    const std::uint64_t counter = doc ? (*doc)->edit_count : 0;
+    const Json* revision = field(dialog, "revision");
+    if (!revision || !revision->is_number_unsigned() || revision->get<std::uint64_t>() != counter) {
+        dialog.payload = fetch_macro_list(app);
+        dialog.values["revision"] = counter;
+    }
+    const theme::Palette palette = theme::palette(frame.context);
+    const Json* options = field(dialog, "options");
+    if (options && options->is_boolean() && options->get<bool>()) {
+        options_view(frame, palette);
+        return;
+    }
+    if (list_view(frame, palette)) frame.replaced = true;
+}
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,120 @@
+// ui/dialogs/macros/record_macro.cpp — the Record Macro dialog.
+#include "ui/dialogs/macros/record_macro.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <cfloat>
+
+#include "core/unicode.h"
+#include "engine/engine.h"
+#include "engine/macros/macro_definition.h"
+#include "engine/macros/macro_names.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/macros/trust_bar.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
+#include "ui/macro_run/macro_run.h"
+#include "ui/theme/palette.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+std::string text_value(const Dialog& dialog, const char* key) {
+    const auto it = dialog.values.find(key);
+    return it != dialog.values.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& params) {
+    if (recording_steps(app)) {
+        stop_macro_recording(app);
+        return std::nullopt;
+    }
+    std::string name = "Macro1";
+    const auto given = params.is_object() ? params.find("name") : params.end();
+    // "ui.dialog" hands on its own "name", the dialog's: that one names
+    // nothing.
+    if (params.is_object() && given != params.end() && given->is_string() &&
+        *given != "recordMacro" && !trim_white_space(given->get<std::string>()).empty())
+        name = given->get<std::string>();
+    else if (auto doc = app.engine->active_document())
+        name = engine::next_macro_name((*doc)->workbook());
+    return Dialog::make("recordMacro", "Record Macro",
+                        Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
+}
+
+std::optional<std::string> record_macro_problem(const App& app, std::string_view name,
+                                                std::string_view shortcut) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    const model::Workbook& wb = (*doc)->workbook();
+    if (auto valid = engine::validate_new_macro_name(wb, name); !valid) return valid.error();
+    if (trim_white_space(shortcut).empty()) return std::nullopt;
+    if (const std::optional<char> letter = engine::parse_macro_shortcut(shortcut)) {
+        auto free = engine::check_shortcut_free(wb, name, *letter);
+        if (free) return std::nullopt;
+        return free.error();
+    }
+    return "Use a letter from A to Z for the shortcut.";
+}
+
+void record_macro_body(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& dialog = frame.dialog;
+    const theme::Palette palette = theme::palette(frame.context);
+    std::string name = text_value(dialog, "name");
+    std::string shortcut = text_value(dialog, "shortcut");
+    std::string description = text_value(dialog, "description");
+
+    ImGui::TextUnformatted("Macro name:");
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputText("##record_name", &name);
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextUnformatted("Shortcut key:");
+    shortcut_letter_field(shortcut, "record_shortcut");
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextUnformatted("Description:");
+    ImGui::InputTextMultiline(
+        "##record_description", &description,
+        ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
+    ImGui::Checkbox("Use Relative References", &app.record_relative);
+    const std::optional<std::string> problem = record_macro_problem(app, name, shortcut);
+    if (problem) {
+        ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
+        ImGui::TextWrapped("%s", problem->c_str());
+        ImGui::PopStyleColor();
+    }
+    ImGui::Dummy(ImVec2(0, 6));
+
+    const auto [ok, cancel] = ok_cancel_row(!problem);
+
+    dialog.values["name"] = name;
+    dialog.values["shortcut"] = shortcut;
+    dialog.values["description"] = description;
+    if (cancel) {
+        frame.outcome.keep_open = false;
+        return;
+    }
+    if (ok && start_macro_recording(app, dialog)) frame.outcome.keep_open = false;
+}
+
+bool start_macro_recording(App& app, const Dialog& dialog) {
+    const std::string shortcut = text_value(dialog, "shortcut");
+    Json params{{"name", std::string(trim_white_space(text_value(dialog, "name")))},
+                {"description", text_value(dialog, "description")},
+                {"relative", app.record_relative}};
+    if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
+        params["shortcut"] = std::string(letter);
+    CommandOutcome started = run_macro_command(app, "macro.record", std::move(params), false);
+    if (!started) {
+        app.message_box = MessageBox{"Record Macro", strip_command_prefix(started.error())};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace calvix::ui::dialogs

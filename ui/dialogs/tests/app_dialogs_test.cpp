@@ -1,0 +1,218 @@
+// ui/dialogs/tests/app_dialogs_test.cpp — the save prompt's answers (while
+// quitting and alone), Save a Copy's target and command, and the
+// information dialogs: report lines made once and cut, the sheet's comments,
+// the agent help's count, their windows.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/commands/command_registry.h"
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/app_dialogs/info_dialogs.h"
+#include "ui/dialogs/app_dialogs/save_prompts.h"
+#include "ui/dialogs/info.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppDialogs : ::testing::Test {
+    test::AppFixture f;
+    void SetUp() override { install_dialogs(f.app); }
+    ImGuiWindow* window() { return ImGui::FindWindowByName("###dialog"); }
+    void change(const char* input) { f.run("cell.set", Json{{"cell", "A1"}, {"input", input}}); }
+};
+
+TEST_F(AppDialogs, SavePromptOpensWithItsValuesInTheDialogWindow) {
+    f.app.open_dialog_by_name("saveChanges", {});
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->title, "Save Changes?");
+    EXPECT_EQ(f.app.dialog->values, (Json{{"title", nullptr}, {"quit", nullptr}}));
+    f.frames(2);
+    ImGuiWindow* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_FLOAT_EQ(w->Size.x, 380);
+    EXPECT_EQ(std::string(w->Name).substr(0, 13), "Save Changes?");
+}
+
+TEST_F(AppDialogs, DontSaveWhileQuittingGoesOnAndCancelStops) {
+    change("1");
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    change("2");
+    f.frame({}, /*close_requested=*/true);
+    ASSERT_TRUE(f.app.dialog);
+    ASSERT_EQ(f.app.dialog->name, "saveChanges");
+    (void)f.context.take_commands();
+
+    answer_save_prompt(f.app, f.context, SaveAnswer::Discard);
+    EXPECT_EQ(f.app.engine->documents.size(), 1u);
+    ASSERT_TRUE(f.app.dialog) << "the next changed document is asked about";
+    EXPECT_EQ(f.app.dialog->name, "saveChanges");
+    EXPECT_EQ(f.app.dialog->values["quit"], true);
+
+    answer_save_prompt(f.app, f.context, SaveAnswer::Cancel);
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.quitting);
+    EXPECT_FALSE(f.context.commands().close);
+    EXPECT_EQ(f.app.engine->documents.size(), 1u);
+}
+
+TEST_F(AppDialogs, AFailedSaveKeepsTheDocumentOpen) {
+    change("1");
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    change("2");
+    f.app.open_dialog_by_name("saveChanges", Json{{"title", "Book2"}});
+    // A new workbook has no path and the host no save picker: nothing saves.
+    answer_save_prompt(f.app, f.context, SaveAnswer::Save);
+    EXPECT_EQ(f.app.engine->documents.size(), 2u);
+    EXPECT_FALSE(f.app.dialog && f.app.dialog->name == "saveChanges");
+}
+
+TEST_F(AppDialogs, SaveCopyTargets) {
+    std::vector<std::string> offered;
+    std::optional<std::string> picked = "/chosen/file";
+    f.app.hooks.pick_save_path = [&](const std::string& suggested) {
+        offered.push_back(suggested);
+        return picked;
+    };
+    struct Case {
+        const char* text;
+        const char* format;
+        std::optional<std::string> target;
+        const char* offered;  // nullptr: no picker
+    };
+    const Case cases[] = {
+        {"report", "csv", "/chosen/file", "report.csv"},
+        {"report.csv", "csv", "/chosen/file", "report.csv"},
+        {"", "xlsx", "/chosen/file", "Copy.xlsx"},
+        {"/tmp/plain", "csv", "/tmp/plain", nullptr},
+        {"C:\\out\\x", "xlsx", "C:\\out\\x", nullptr},
+        {"\\\\host\\share\\x", "xlsx", "\\\\host\\share\\x", nullptr},
+        {"sub/dir", "html", "/chosen/file", "sub/dir.html"},
+    };
+    for (const Case& c : cases) {
+        offered.clear();
+        EXPECT_EQ(save_copy_target(f.app, c.text, c.format), c.target) << c.text;
+        if (c.offered)
+            EXPECT_EQ(offered, std::vector<std::string>{c.offered}) << c.text;
+        else
+            EXPECT_TRUE(offered.empty()) << c.text;
+    }
+    picked.reset();
+    EXPECT_EQ(save_copy_target(f.app, "report", "csv"), std::nullopt) << "picker cancelled";
+    f.app.hooks.pick_save_path = nullptr;
+    EXPECT_EQ(save_copy_target(f.app, "", "csv"), std::nullopt);
+    EXPECT_EQ(save_copy_target(f.app, "out", "csv"), "out");
+}
+
+TEST_F(AppDialogs, SaveCopyAsCsvExportsToTheAbsolutePathTyped) {
+    const fs::path dir = fs::temp_directory_path() / ("calvix_copy_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    change("41");
+    f.app.open_dialog_by_name("saveCopy", Json{{"format", "csv"}});
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->title, "Save a Copy");
+    bool asked = false;
+    f.app.hooks.pick_save_path = [&](const std::string&) {
+        asked = true;
+        return std::optional<std::string>();
+    };
+    // Taken as typed, with no picker; the export itself names the file .csv.
+    EXPECT_TRUE(save_copy(f.app, (dir / "copy").string(), "csv"));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+    EXPECT_TRUE(fs::exists(dir / "copy.csv"));
+    EXPECT_FALSE(fs::exists(dir / "copy.xlsx"));
+    fs::remove_all(dir);
+}
+
+TEST_F(AppDialogs, SaveCopyOkInTheWindowClosesItWithoutATarget) {
+    f.app.open_dialog_by_name("saveCopy", {});
+    f.frames(2);
+    f.frame(test::key(toolkit::Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box);
+}
+
+TEST(ReportLines, PrettyJsonLinesCutAtAThousandCharacters) {
+    EXPECT_EQ(report_lines(nullptr), std::vector<std::string>{"null"});
+    const auto lines = report_lines(Json{{"a", 1}, {"picture", std::string(5000, 'x')}});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "{");
+    EXPECT_EQ(lines[1], "  \"a\": 1,");
+    EXPECT_TRUE(lines[2].ends_with("\xE2\x80\xA6"));
+    EXPECT_EQ(lines[2], cut_line(lines[2]));
+    EXPECT_LT(lines[2].size(), 1010u);
+}
+
+TEST_F(AppDialogs, CommentsReportListsTheActiveSheetsComments) {
+    EXPECT_TRUE(sheet_comments_json(nullptr).is_null());
+    auto doc = f.app.engine->active_document();
+    EXPECT_EQ(sheet_comments_json(*doc), Json::array());
+    f.run("review.newNote", Json{{"cell", "C4"}, {"text", "late"}});
+    f.run("review.newNote", Json{{"cell", "B2"}, {"text", "first"}});
+    const Json listed = sheet_comments_json(*f.app.engine->active_document());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["cell"], "B2");
+    EXPECT_EQ(listed[0]["text"], "first");
+    EXPECT_TRUE(listed[0].contains("author"));
+    EXPECT_EQ(listed[1]["cell"], "C4");
+}
+
+TEST_F(AppDialogs, InformationDialogsOpenWithTheirTitlesAndWidths) {
+    EXPECT_EQ(agents_command_line(7),
+              "7 engine commands are available. See docs/mcp.md and docs/control-protocol.md.");
+    EXPECT_GT(engine::command_registry().size(), 100u);
+    struct Case {
+        const char* name;
+        Json params;
+        const char* title;
+        const char* tab;
+        float width;
+    };
+    const Case cases[] = {
+        {"about", {{"tab", "Models"}}, "Morvane Website", "Models", 660},
+        {"about", {{"tab", "models"}}, "Morvane Website", "About", 660},
+        {"agents", {}, "Agent Control", "", 520},
+        {"statistics", {}, "Workbook Statistics", "", 380},
+    };
+    for (const Case& c : cases) {
+        f.app.open_dialog_by_name(c.name, c.params);
+        ASSERT_TRUE(f.app.dialog) << c.name;
+        EXPECT_EQ(f.app.dialog->title, c.title) << c.name;
+        EXPECT_EQ(f.app.dialog->tab, c.tab) << c.name;
+        EXPECT_FALSE(f.app.dialog->ok_command) << c.name;
+        f.frames(2);
+        ASSERT_TRUE(window()) << c.name;
+        EXPECT_FLOAT_EQ(window()->Size.x, c.width) << c.name;
+        f.frame(test::key(toolkit::Key::Escape));
+        EXPECT_FALSE(f.app.dialog) << c.name;
+    }
+}
+
+TEST_F(AppDialogs, ALongReportScrollsInItsAreaAndIsMadeOnce) {
+    Json big = Json::array();
+    for (int i = 0; i < 2000; ++i) big.push_back(i);
+    Dialog d = Dialog::make("statistics", "Workbook Statistics", Json::object());
+    d.payload = big;
+    f.app.dialog = std::move(d);
+    f.frames(3);
+    ImGuiWindow* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_LT(w->Size.y, kInfoAreaHeight + 120) << "the window stops growing";
+    // The lines are kept with the dialog and made again only for a new payload.
+    ASSERT_TRUE(f.app.dialog->body_state);
+    const void* kept = f.app.dialog->body_state.get();
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->body_state.get(), kept);
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,147 @@
+// ui/macro_editor/editor_open.cpp — the editor's record at opening, the
+// selection restore, the App's close hook and the install.
+#include "ui/macro_editor/editor_open.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/macros/macro_names.h"
+#include "ui/app/app.h"
+#include "ui/macro_editor/editor_window.h"
+
+namespace calvix::ui {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string* text_member(const Json& params, const char* key) {
+    if (!params.is_object()) return nullptr;
+    const auto it = params.find(key);
+    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+bool true_member(const Json& params, const char* key) {
+    if (!params.is_object()) return false;
+    const auto it = params.find(key);
+    return it != params.end() && it->is_boolean() && it->get<bool>();
+}
+
+// A new macro: format 1, the name, one range input named "Input", no steps.
+model::Macro new_macro(std::string name) {
+    model::Macro macro;
+    macro.name = std::move(name);
+    macro.inputs.emplace_back();
+    return macro;
+}
+
+// Whether "file.close" with these parameters closes the active document
+// itself rather than one of its several windows.
+bool closes_document(const engine::Engine& engine, const Json& params) {
+    if (params.is_object())
+        if (const auto it = params.find("document");
+            it != params.end() && it->is_boolean() && it->get<bool>())
+            return true;
+    if (!engine.active_window || !engine.has_active_document()) return true;
+    const std::uint64_t doc = engine.documents[engine.active_doc].id;
+    std::size_t windows = 0;
+    for (const engine::Window& w : engine.windows)
+        if (w.document == doc) ++windows;
+    return windows < 2;
+}
+
+}  // namespace
+
+std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    const engine::Document& d = **doc;
+    const model::Workbook& workbook = d.workbook();
+    const engine::Selection& sel = d.selection;
+    const std::string selection_text =
+        (sel.ranges.empty() ? RangeRef{sel.active, sel.active} : sel.ranges.back()).to_a1();
+
+    auto state = std::make_shared<MacroEditorState>();
+    bool found = false;
+    if (const std::string* name = text_member(params, "macro"))
+        if (auto index = engine::macro_index_by_name(workbook, *name)) {
+            state->macro = (*workbook.macros)[*index];
+            state->saved_name = state->macro.name;
+            found = true;
+        }
+    if (!found) {
+        const std::string* wanted = text_member(params, "new");
+        state->macro =
+            new_macro(wanted && !wanted->empty() ? engine::unique_macro_name(workbook, *wanted)
+                                                 : engine::next_macro_name(workbook));
+    }
+    const model::Macro& macro = state->macro;
+    state->example = !macro.inputs.empty() && macro.inputs.front().defaultRef
+                         ? *macro.inputs.front().defaultRef
+                         : selection_text;
+    state->debug_on_open = found && true_member(params, "debug");
+    state->check_on_open = true_member(params, "check");
+    if (!macro.steps.empty()) state->selection = "1";
+    state->modified = !found;
+    state->document = d.id;
+    std::string title = "Macro: " + macro.name;
+    app.macro_editor = std::move(state);
+    return Dialog::make("macroEditor", std::move(title), Json::object());
+}
+
+bool macro_debug_run_held(const App& app) {
+    return app.engine->macro_run && !app.engine->macro_run->finished;
+}
+
+void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
+    if (!boxes.snapshot) return;
+    const RefBoxSnapshot& s = *boxes.snapshot;
+    (void)engine::run_command_text(
+        engine, "selection.set",
+        Json{{"sheet", s.sheet}, {"range", s.ranges}, {"active", s.active_cell}});
+}
+
+bool ask_editor_close(App& app, bool quit, const Json* file_close) {
+    if (!app.macro_editor || !app.dialog || app.dialog->name != "macroEditor") return false;
+    MacroEditorState& state = *app.macro_editor;
+    if (file_close) {
+        // An editor with nothing to lose lets its workbook close at once.
+        if (!state.modified && !macro_debug_run_held(app)) return false;
+        auto doc = app.engine->active_document();
+        if (!doc || (*doc)->id != state.document || !closes_document(*app.engine, *file_close))
+            return false;
+        state.close_document_after = JsonValue(*file_close);
+    }
+    state.close_requested = true;
+    if (quit) state.quit_after_close = true;
+    return true;
+}
+
+void install_macro_editor(App& app) {
+    auto open = app.panels.open_dialog;
+    app.panels.open_dialog = [open](App& a, const std::string& name, Json params) {
+        if (name == "macroEditor") return open_macro_editor(a, params);
+        return open ? open(a, name, std::move(params)) : std::optional<Dialog>();
+    };
+    auto window = app.panels.dialog_window;
+    app.panels.dialog_window = [window](App& a, toolkit::Context& context) {
+        // A record whose workbook closed with its window is dropped here,
+        // since no editor frame runs for it any more.
+        if (a.macro_editor && !a.engine->document_by_id(a.macro_editor->document))
+            a.macro_editor.reset();
+        if (a.dialog && a.dialog->name == "macroEditor") {
+            bool keep_open = true;
+            show_macro_editor(a, context, *a.dialog, keep_open);
+            if (!keep_open && a.dialog && a.dialog->name == "macroEditor") a.dialog.reset();
+            return;
+        }
+        if (window) window(a, context);
+    };
+    app.macro_editor_hooks.ask_close = [](App& a, bool quit, const Json* file_close) {
+        return ask_editor_close(a, quit, file_close);
+    };
+}
+
+}  // namespace calvix::ui

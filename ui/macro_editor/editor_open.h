@@ -1,0 +1,48 @@
+// ui/macro_editor/editor_open.h — how the macro editor comes and goes: its
+// record made when the dialog "macroEditor" opens (a stored macro by name,
+// or a new one), the grid selection put back when it closes, the close the
+// App asks of it (quitting, closing its workbook), and the install that
+// routes the dialog's name and window to the editor.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "ui/app/window_state.h"
+#include "ui/panes/macro_editor_state.h"
+
+namespace calvix::engine {
+class Engine;
+}
+
+namespace calvix::ui {
+
+class App;
+
+// Builds the editor's record into `app.macro_editor` (replacing one before,
+// unsaved changes and all) and gives the dialog "macroEditor"; none, and no
+// record, without an active document. Reads "macro" (a stored macro's
+// name), "new" (the name wanted for a new one), "debug" and "check".
+std::optional<Dialog> open_macro_editor(App& app, const nlohmann::json& params);
+
+// True while the engine holds a macro debug run, paused or stepping.
+bool macro_debug_run_held(const App& app);
+
+// Puts back the grid selection the reference boxes recorded, through
+// "selection.set"; its failure (the sheet is gone) is ignored. Nothing
+// without a snapshot.
+void restore_selection(engine::Engine& engine, const RefBoxState& boxes);
+
+// The App's close request for the open editor, which then closes through
+// its own flow at its next frame (the stop and save prompts as needed):
+// true when it took the request. With `file_close` the request is that
+// command's, which runs again once the editor has closed; only an editor of
+// the document being closed that holds unsaved changes or a debug run takes
+// it (any other lets the workbook close at once).
+bool ask_editor_close(App& app, bool quit, const nlohmann::json* file_close);
+
+// Routes "macroEditor" to the editor: its opening, its window and the App's
+// close hook. Called once the dialog framework is installed.
+void install_macro_editor(App& app);
+
+}  // namespace calvix::ui

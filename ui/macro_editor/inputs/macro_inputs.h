@@ -1,0 +1,65 @@
+// ui/macro_editor/inputs/macro_inputs.h — the rules behind the editor's
+// inputs pane: a new input's name and record, removing one, making an
+// edited input consistent before it is stored, the example's column count,
+// the column types read from the cells of a range, and the example taken
+// from the selection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "model/macros/macro.h"
+
+namespace calvix::model {
+struct Sheet;
+}
+
+namespace calvix::ui {
+
+class App;
+struct MacroEditorState;
+
+// A macro holds at most this many inputs.
+inline constexpr std::size_t kMaxMacroInputs = 64;
+// The column types shown and read: at most this many columns, and the rows
+// read for them.
+inline constexpr std::uint32_t kTypedColumns = 16;
+inline constexpr std::uint32_t kInferredRows = 2000;
+
+// "Input{n}" with the smallest n ≥ 2 no input has (ASCII case aside).
+std::string next_input_name(const model::Macro& macro);
+// Appends a new input (a range of at least one row and column, nothing
+// else set) and gives its index; none at the limit.
+std::optional<std::size_t> add_macro_input(model::Macro& macro);
+// Removes the selected input and gives the selection after it (the one
+// before; 0 stays 0); none when `selected` is outside the list.
+std::optional<std::size_t> remove_macro_input(model::Macro& macro, std::size_t selected);
+
+// The edited copy made consistent against the stored input: bounds whose
+// "at most" fell below "at least" follow the side the user changed, the
+// column types are cut to the columns' "at most", and a single cell is one
+// row and one column without header and with at most one type.
+model::NamedInput consistent_input(model::NamedInput edited, const model::NamedInput& stored);
+
+// The column count of the example's first reference that reads; none.
+std::optional<std::uint32_t> example_column_count(std::string_view example);
+
+struct InferredColumns {
+    bool header = false;
+    std::vector<model::ColType> types;
+    friend bool operator==(const InferredColumns&, const InferredColumns&) = default;
+};
+// The header flag and the column types of the range's first 16 columns,
+// read from its first 2,000 rows.
+InferredColumns infer_columns(const model::Sheet& sheet, const RangeRef& range);
+
+// The active window's last selected range (or its active cell) becomes the
+// example, and the first input takes its shape and column types from it.
+void use_selection_as_example(App& app, MacroEditorState& state);
+
+}  // namespace calvix::ui

@@ -1,0 +1,188 @@
+// ui/macro_editor/tests/run_actions_test.cpp — the editor's Run and debugger
+// actions against a fake macro command entry: what is sent (breakpoints on
+// every debugger call, a start before the first action), what the replies
+// show, and the grid marks that follow the open editor.
+#include "ui/macro_editor/run_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "model/macros/macro.h"
+#include "ui/app/tests/app_fixture.h"
+#include "ui/macro_editor/editor_hooks.h"
+#include "ui/macro_editor/overlay/macro_overlay.h"
+
+namespace calvix::ui {
+namespace {
+
+using Json = nlohmann::json;
+
+model::Step breakpoint_step(bool breakpoint = false) {
+    model::Step s{model::StepKind{
+        model::StepKind::Command{"cell.set", JsonValue(Json{{"cell", "B2"}, {"input", "1"}})}}};
+    s.breakpoint = breakpoint;
+    return s;
+}
+
+TEST(MacroBreakpoints, AreListedDepthFirstThenBranchBeforeElse) {
+    model::StepKind::Repeat repeat;
+    repeat.body = {breakpoint_step(), breakpoint_step(true)};
+    model::StepKind::If test;
+    test.then = {breakpoint_step()};
+    test.else_ = {breakpoint_step(true)};
+    std::vector<model::Step> steps = {breakpoint_step(true), breakpoint_step(),
+                                      model::Step{model::StepKind{repeat}},
+                                      model::Step{model::StepKind{test}}};
+    EXPECT_EQ(breakpoint_paths(steps), (std::vector<std::string>{"1", "3.2", "4.else.1"}));
+    EXPECT_EQ(debug_start_params({}), Json::parse(R"({"breakpoints":[],"breakpointsOnly":true})"));
+}
+
+TEST(MacroDebugReply, ShowsWhereTheRunStandsOrHowItEnded) {
+    struct Case {
+        std::string reply;
+        std::optional<std::string> status;
+        bool paused;
+    };
+    const Case cases[] = {
+        {R"({"state":"finished","executed":1})", "Finished: 1 step ran, one undo step.", false},
+        {R"({"state":"stopped","kept":true,"executed":4})",
+         "Stopped after 4 steps; the changes were kept.", false},
+        {R"({"state":"stopped","stopped":"No data"})", "Stopped: No data", false},
+        {R"({"state":"stopped"})", "Stopped; the changes were undone.", false},
+        {R"({"state":"failed"})", "The macro failed; nothing was changed.", false},
+        {R"({"state":"failed","message":""})", "", false},
+        {R"({"state":"paused","current":{"step":"2.1"}})", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        MacroEditorState state;
+        state.status = "before";
+        state.detail_mode = 1;
+        state.debug_state = JsonValue(Json{{"state", "paused"}});
+        apply_debug_reply(state, Json::parse(c.reply));
+        EXPECT_EQ(state.status, c.status) << c.reply;
+        EXPECT_EQ(state.debug_state.has_value(), c.paused) << c.reply;
+        if (c.paused) {
+            EXPECT_EQ(state.selection, "2.1");
+            EXPECT_EQ(state.detail_mode, 0);
+        }
+    }
+    MacroEditorState state;
+    state.status = "kept";
+    apply_debug_reply(state, Json{{"state", 3}});
+    EXPECT_EQ(state.status, "kept") << "a reply without a text state changes nothing";
+    apply_debug_reply(
+        state, Json::parse(R"({"state":"failed","error":{"step":"3","message":"No sheet"}})"));
+    EXPECT_EQ(state.step_errors["3"], "No sheet");
+    EXPECT_EQ(state.selection, "3");
+}
+
+struct EditorRuns : ::testing::Test {
+    test::AppFixture f;
+    AppEditorHost host{f.app};
+    MacroEditorState state;
+    std::vector<std::pair<std::string, Json>> calls;
+    std::map<std::string, std::vector<CommandOutcome>> replies;
+
+    EditorRuns() {
+        state.document = (*f.app.engine->active_document())->id;
+        state.macro = model::Macro::named("Fill");
+        state.macro.steps = {breakpoint_step(true)};
+        f.app.macro_command_runner = [this](const std::string& id, Json params) -> CommandOutcome {
+            calls.emplace_back(id, params);
+            auto& queue = replies[id];
+            if (queue.empty()) return f.app.try_command(id, std::move(params));
+            CommandOutcome next = queue.front();
+            queue.erase(queue.begin());
+            return next;
+        };
+    }
+    std::vector<std::string> debug_actions() const {
+        std::vector<std::string> out;
+        for (const auto& [id, params] : calls)
+            if (id == "macro.debug") {
+                out.push_back(params.value("action", ""));
+                EXPECT_EQ(params["breakpoints"], Json::array({"1"}));
+                EXPECT_EQ(params["breakpointsOnly"], true);
+            }
+        return out;
+    }
+};
+
+TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
+    state.modified = true;
+    replies["macro.run"] = {Json{{"ran", 3}}};
+    editor_run_action(f.app, host, state);
+    EXPECT_TRUE(state.saved_name) << "saved before the run";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].second, (Json{{"name", "Fill"}, {"inputs", Json::object()}}));
+    EXPECT_EQ(state.status, "Ran 3 steps.");
+    EXPECT_EQ(f.app.recent_macros, std::vector<std::string>{"Fill"});
+
+    replies["macro.run"] = {std::unexpected("command `macro.run`: Step 2.then.1: no sheet")};
+    editor_run_action(f.app, host, state);
+    EXPECT_EQ(state.step_errors["2.then.1"], "Step 2.then.1: no sheet");
+    EXPECT_EQ(state.status, "Ran 3 steps.") << "a failure leaves the status line";
+}
+
+TEST_F(EditorRuns, AConfirmationBecomesTheMacroQuestion) {
+    replies["macro.run"] = {std::unexpected(
+        "command `macro.run`: confirm: Macro 'Fill' would write over cells that hold data (B2). "
+        "Overwrite them, or run again (run again with `overwrite: true`)")};
+    editor_run_action(f.app, host, state);
+    ASSERT_TRUE(f.app.macro_question);
+    EXPECT_EQ(f.app.macro_question->title, "Run Macro");
+    EXPECT_EQ(f.app.macro_question->buttons.size(), 3u);
+}
+
+TEST_F(EditorRuns, TheDebuggerStartsBeforeItsFirstAction) {
+    const Json paused = Json::parse(R"({"state":"paused","current":{"step":"1"}})");
+    struct Case {
+        std::string action;
+        std::optional<std::string> selection;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"step", std::nullopt, {"start"}},
+        {"continue", std::nullopt, {"start", "continue"}},
+        {"runTo", std::nullopt, {"start"}},
+        {"runTo", "1", {"start", "runTo"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        state.debug_state.reset();
+        state.selection = c.selection;
+        replies["macro.debug"] = {paused, Json{{"state", "finished"}, {"executed", 1}}};
+        editor_debug_action(f.app, host, state, c.action);
+        EXPECT_EQ(debug_actions(), c.sent) << c.action;
+        EXPECT_FALSE(f.app.pending_debug_reply) << "shown at once, not a second time";
+    }
+    // While paused, the action goes straight to the debugger; stop keeps.
+    state.debug_state = JsonValue(paused);
+    calls.clear();
+    replies["macro.debug"] = {paused};
+    editor_debug_action(f.app, host, state, "step");
+    EXPECT_EQ(debug_actions(), std::vector<std::string>{"step"});
+    calls.clear();
+    replies["macro.debug"] = {Json{{"state", "stopped"}, {"kept", true}, {"executed", 2}}};
+    editor_stop_action(f.app, state, true);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].second, (Json{{"action", "stop"}, {"keep", true}}));
+    EXPECT_FALSE(state.debug_state);
+    EXPECT_EQ(state.status, "Stopped after 2 steps; the changes were kept.");
+}
+
+TEST_F(EditorRuns, TheMarksFollowTheOpenEditor) {
+    install_macro_editor_run_actions(f.app);
+    const MacroEditorRunHooks& hooks = macro_editor_run_hooks();
+    state.check_result = JsonValue(Json::parse(R"({"footprint":{"sheets":[{"cells":["B2"]}]}})"));
+    hooks.publish_marks(f.app, &state);
+    ASSERT_TRUE(f.app.macro_overlay);
+    EXPECT_TRUE(hooks.has_marks(f.app));
+    EXPECT_EQ(f.app.macro_overlay->document, state.document);
+    hooks.publish_marks(f.app, nullptr);
+    EXPECT_FALSE(f.app.macro_overlay);
+    macro_editor_run_hooks() = MacroEditorRunHooks{};
+}
+
+}  // namespace
+}  // namespace calvix::ui

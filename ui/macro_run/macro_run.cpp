@@ -1,0 +1,293 @@
+// ui/macro_run/macro_run.cpp — the command path of macros and scripts run
+// from the interface, the macro question and the recording's stop.
+#include "ui/macro_run/macro_run.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/macros/macro_definition.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_layout.h"
+#include "ui/widgets/frame_keys.h"
+#include "ui/widgets/prompts.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr std::size_t kRecentMacros = 8;
+constexpr float kQuestionButtonWidth = 72;
+// Ctrl+Shift with these letters belongs to the program's own shortcuts.
+constexpr std::string_view kReservedLetters = "FGHJKLRSTZ";
+
+bool same_ascii_case_blind(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
+               const auto low = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
+               return low(x) == low(y);
+           });
+}
+
+std::optional<std::uint64_t> active_document_id(const App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    return (*doc)->id;
+}
+
+const Json* member(const Json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<std::string> string_member(const Json& object, const char* key) {
+    const Json* v = member(object, key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+// A count written as a non-negative integer, else 0.
+std::uint64_t count_member(const Json& object, const char* key) {
+    const Json* v = member(object, key);
+    if (!v) return 0;
+    if (v->is_number_unsigned()) return v->get<std::uint64_t>();
+    if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return v->get<std::uint64_t>();
+    return 0;
+}
+
+// "1 step", "3 steps".
+std::string steps_text(std::uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " step" : " steps");
+}
+
+std::string conflict_message(std::string_view text) {
+    std::string_view head = text.substr(0, text.find(" Overwrite them"));
+    while (!head.empty() && (head.back() == '.' || head.back() == ' ')) head.remove_suffix(1);
+    return std::string(head) + ". Overwrite them, or move the data out of the way?";
+}
+
+void answer_question(App& app, std::size_t choice) {
+    MacroQuestion question = std::move(*app.macro_question);
+    app.macro_question.reset();
+    if (active_document_id(app) != question.document) {
+        std::string name;
+        if (question.document)
+            if (const engine::Document* doc = app.engine->document_by_id(*question.document))
+                name = doc->display_name();
+        app.message_box = MessageBox{question.title, "The question was about \u201C" + name +
+                                                         "\u201D, which is no longer the active "
+                                                         "workbook, so nothing was done."};
+        return;
+    }
+    Json params = question.params;
+    const Json& patch = question.buttons[choice].patch;
+    if (params.is_object() && patch.is_object())
+        for (const auto& [key, value] : patch.items()) params[key] = value;
+    run_with_confirmation(app, question.title, question.command, std::move(params));
+}
+
+}  // namespace
+
+CommandOutcome run_macro_command(App& app, const std::string& id, Json params, bool trying) {
+    if (app.macro_command_runner) return app.macro_command_runner(id, std::move(params));
+    return trying ? app.try_command(id, std::move(params))
+                  : app.execute_command(id, std::move(params));
+}
+
+std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix) {
+    const std::size_t at = text.find(prefix);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = text.substr(at + prefix.size());
+    return std::string(rest.substr(0, rest.find(" (run again with")));
+}
+
+std::optional<Json> run_with_confirmation(App& app, std::string_view title,
+                                          const std::string& command, Json params) {
+    CommandOutcome result = run_macro_command(app, command, params, true);
+    if (result) {
+        note_macro_command_result(app, command, params, *result);
+        return std::move(*result);
+    }
+    if (!ask_macro_question(app, title, command, params, result.error()))
+        app.message_box = MessageBox{std::string(title), strip_command_prefix(result.error())};
+    return std::nullopt;
+}
+
+bool ask_macro_question(App& app, std::string_view title, const std::string& command,
+                        const Json& params, std::string_view error) {
+    MacroQuestion question;
+    question.title = std::string(title);
+    question.command = command;
+    question.params = params;
+    if (auto approve = question_text_after(error, "approve: ")) {
+        question.message = std::move(*approve);
+        question.buttons = {{"Run", Json{{"approve", true}}}};
+    } else if (auto confirm = question_text_after(error, "confirm: ")) {
+        if (command.starts_with("macro.")) {
+            question.message = conflict_message(*confirm);
+            question.buttons = {{"Overwrite", Json{{"onConflict", "overwrite"}}},
+                                {"Shift Down", Json{{"onConflict", "shiftDown"}}},
+                                {"Shift Right", Json{{"onConflict", "shiftRight"}}}};
+        } else {
+            question.message = std::move(*confirm);
+            question.buttons = {{"OK", Json{{"overwrite", true}}}};
+        }
+    } else {
+        return false;
+    }
+    question.document = active_document_id(app);
+    app.macro_question = std::move(question);
+    return true;
+}
+
+void run_macro_by_name(App& app, std::string_view name) {
+    run_with_confirmation(app, "Run Macro", "macro.run", Json{{"name", std::string(name)}});
+}
+
+void run_macro_or_script(App& app, std::string_view name, bool script) {
+    if (!script) {
+        run_macro_by_name(app, name);
+        return;
+    }
+    run_with_confirmation(app, "Run Script", "automate.runScript",
+                          Json{{"name", std::string(name)}});
+}
+
+void remember_recent_macro(App& app, std::string_view name) {
+    std::erase_if(app.recent_macros,
+                  [&](const std::string& kept) { return same_ascii_case_blind(kept, name); });
+    app.recent_macros.insert(app.recent_macros.begin(), std::string(name));
+    if (app.recent_macros.size() > kRecentMacros) app.recent_macros.resize(kRecentMacros);
+}
+
+void note_macro_command_result(App& app, std::string_view command, const Json& params,
+                               const Json& result) {
+    if (command == "macro.debug") {
+        app.pending_debug_reply = result;
+        return;
+    }
+    if (command != "macro.run") return;
+    std::optional<std::string> name = string_member(result, "macro");
+    if (!name) name = string_member(params, "name");
+    if (!name) return;
+    remember_recent_macro(app, *name);
+    std::string text;
+    if (auto stopped = string_member(result, "stopped"))
+        text = "Macro \u201C" + *name + "\u201D stopped: " + *stopped;
+    else {
+        const std::uint64_t ran = count_member(result, "ran");
+        text = "Ran macro \u201C" + *name + "\u201D (" + steps_text(ran) + ")";
+    }
+    app.toast = Toast{std::move(text), app.now_ms()};
+}
+
+std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key) {
+    const std::optional<char> letter = engine::parse_macro_shortcut(key);
+    if (!letter || kReservedLetters.find(*letter) != std::string_view::npos) return std::nullopt;
+    auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    for (const model::Macro& macro : *(*doc)->workbook().macros)
+        if (macro.shortcut && engine::parse_macro_shortcut(*macro.shortcut) == letter)
+            return macro.name;
+    return std::nullopt;
+}
+
+bool run_macro_for_shortcut_key(App& app, std::string_view key) {
+    const std::optional<std::string> name = macro_for_shortcut_key(app, key);
+    if (!name) return false;
+    run_macro_by_name(app, *name);
+    return true;
+}
+
+void question_button_row(toolkit::Context& context, RightToLeft& layout,
+                         std::span<const QuestionButton> buttons,
+                         std::optional<QuestionAnswer>& answer) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const auto button = [&](const std::string& label, float min_width) {
+        const float width =
+            std::max(ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2, min_width);
+        layout.place(width, ImGui::GetFrameHeight());
+        return ImGui::Button(label.c_str(), ImVec2(width, ImGui::GetFrameHeight()));
+    };
+    if (button("Cancel", 0)) answer = QuestionAnswer{.cancelled = true};
+    if (escape_pressed(context)) answer = QuestionAnswer{.cancelled = true};
+    bool first_clicked = false;
+    for (std::size_t i = buttons.size(); i-- > 0;) {
+        layout.space(style.ItemSpacing.x);
+        ImGui::PushID(static_cast<int>(i));
+        const bool clicked = button(buttons[i].label, kQuestionButtonWidth);
+        ImGui::PopID();
+        if (clicked) {
+            answer = QuestionAnswer{.choice = i};
+            first_clicked = i == 0;
+        }
+    }
+    if (!buttons.empty() && enter_pressed(context) && !first_clicked)
+        answer = QuestionAnswer{.choice = 0};
+}
+
+void show_macro_question(App& app, toolkit::Context& context) {
+    if (app.message_box || !app.macro_question) return;
+    const MacroQuestion& question = *app.macro_question;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowFocus();
+    const std::string label = question.title + "###calvix.macro_question";
+    std::optional<QuestionAnswer> answer;
+    if (ImGui::Begin(label.c_str(), nullptr,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings))
+        macro_question_body(question.title, question.message, [&](RightToLeft& row) {
+            question_button_row(context, row, question.buttons, answer);
+        });
+    ImGui::End();
+    if (!answer) return;
+    if (answer->cancelled) {
+        app.macro_question.reset();
+        return;
+    }
+    answer_question(app, answer->choice);
+}
+
+std::optional<std::string> debugged_macro(const App& app) {
+    const auto& run = app.engine->macro_run;
+    if (!run || run->finished) return std::nullopt;
+    return run->name;
+}
+
+std::optional<std::uint64_t> recording_steps(const App& app) {
+    if (!app.engine->recording_start) return std::nullopt;
+    return app.engine->recorder ? app.engine->recorder->steps.size() : 0;
+}
+
+void stop_macro_recording(App& app) {
+    CommandOutcome result = run_macro_command(app, "macro.record", Json{{"stop", true}}, false);
+    if (!result) {
+        app.message_box = MessageBox{"Record Macro", strip_command_prefix(result.error())};
+        return;
+    }
+    std::string text = "Recording stopped";
+    if (auto saved = string_member(*result, "saved")) {
+        remember_recent_macro(app, *saved);
+        const std::uint64_t steps = count_member(*result, "steps");
+        text = "Saved macro \u201C" + *saved + "\u201D (" + steps_text(steps) + ")";
+        if (auto dropped = string_member(*result, "shortcutDropped"))
+            text += " without " + *dropped + ": another macro took it while recording";
+    }
+    app.toast = Toast{std::move(text), app.now_ms()};
+}
+
+void install_macro_run(App& app) {
+    app.panels.macro_question = [](App& a, toolkit::Context& context) {
+        show_macro_question(a, context);
+    };
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,101 @@
+// ui/macro_run/macro_run.h — running stored macros and workbook scripts
+// from anywhere in the interface: one command path that turns the engine's
+// "confirm" and "approve" refusals into the macro question and runs the
+// command again with the chosen answer, the question's window, what the
+// window remembers after a run (recent macros, the toast, the debugger's
+// result), Ctrl+Shift+letter shortcuts and stopping a recording.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/app/app.h"
+#include "ui/macro_run/macro_question.h"
+
+namespace calvix::ui {
+
+class RightToLeft;
+namespace toolkit {
+class Context;
+}
+
+// The macro paths' command entry: `App::macro_command_runner` when a test
+// installed one, else `App::try_command` (`trying`) or
+// `App::execute_command`.
+CommandOutcome run_macro_command(App& app, const std::string& id, nlohmann::json params,
+                                 bool trying);
+
+// Runs the command and deals with its outcome: a success is noted
+// (`note_macro_command_result`) and returned; a confirmation or approval
+// becomes the macro question; any other error goes to the message box under
+// `title`, without its command prefix. Nothing is returned unless it ran.
+std::optional<nlohmann::json> run_with_confirmation(App& app, std::string_view title,
+                                                    const std::string& command,
+                                                    nlohmann::json params);
+
+// True when `error` asks for approval or confirmation and the question now
+// waits (replacing any other); false for an ordinary error.
+bool ask_macro_question(App& app, std::string_view title, const std::string& command,
+                        const nlohmann::json& params, std::string_view error);
+
+// The text after the first `prefix`, cut before the " (run again with"
+// clause that follows it; none when the prefix does not occur.
+std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix);
+
+// "macro.run" {"name"} titled "Run Macro".
+void run_macro_by_name(App& app, std::string_view name);
+// A macro through `run_macro_by_name`, a script through
+// "automate.runScript" {"name"} titled "Run Script".
+void run_macro_or_script(App& app, std::string_view name, bool script);
+
+// After a successful "macro.run": the macro goes to the front of the recent
+// macros and the toast reports the run. After "macro.debug": the result
+// waits for the step editor. Other commands: nothing.
+void note_macro_command_result(App& app, std::string_view command, const nlohmann::json& params,
+                               const nlohmann::json& result);
+// The name first in the recent macros, earlier spellings of it (ASCII case
+// aside) removed, at most eight kept.
+void remember_recent_macro(App& app, std::string_view name);
+
+// The macro of the active workbook that Ctrl+Shift+`key` runs, or none: the
+// key must name a letter outside the program's own Ctrl+Shift letters.
+std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key);
+// Runs that macro and gives true (the key is used), else false.
+bool run_macro_for_shortcut_key(App& app, std::string_view key);
+
+// What the question's button row reports in a frame.
+struct QuestionAnswer {
+    bool cancelled = false;
+    // The chosen button's index when not cancelled.
+    std::size_t choice = 0;
+    friend bool operator==(const QuestionAnswer&, const QuestionAnswer&) = default;
+};
+// "Cancel" at the right end, the buttons left of it reading in their order,
+// each at least 72 points wide. Escape cancels; Enter takes the first button
+// unless its own button was clicked. When several happen in one frame, the
+// later in that order wins.
+void question_button_row(toolkit::Context& context, RightToLeft& layout,
+                         std::span<const QuestionButton> buttons,
+                         std::optional<QuestionAnswer>& answer);
+
+// Each frame, after the message box: the waiting question as a modal
+// window, and what its answer does.
+void show_macro_question(App& app, toolkit::Context& context);
+
+// Whether the engine's debugger holds a macro, and its name.
+std::optional<std::string> debugged_macro(const App& app);
+// The recorder's step count while a recording runs.
+std::optional<std::uint64_t> recording_steps(const App& app);
+
+// Stops the running recording ("macro.record" {"stop": true}) and reports
+// what the engine saved in the toast, or its refusal in the message box.
+void stop_macro_recording(App& app);
+
+// Installs the question's window into the App's panels.
+void install_macro_run(App& app);
+
+}  // namespace calvix::ui

@@ -1,0 +1,301 @@
+// ui/macro_run/tests/macro_run_test.cpp — the macro question made from the
+// engine's refusals, answered by keys and clicks in real frames against a
+// fake command entry; the run's toast and recent macros; Ctrl+Shift+letter
+// lookup; and the reports of a stopped recording.
+#include "ui/macro_run/macro_run.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "model/macros/macro.h"
+#include "model/workbook.h"
+#include "ui/app/tests/app_fixture.h"
+
+namespace calvix::ui {
+namespace {
+
+using test::key;
+using toolkit::Key;
+
+// An App whose macro commands a script answers: each call is recorded and
+// answered by the next reply queued for its id (success when none waits).
+struct MacroRun : ::testing::Test {
+    test::AppFixture f;
+    std::vector<std::pair<std::string, Json>> calls;
+    std::map<std::string, std::vector<CommandOutcome>> replies;
+
+    MacroRun() {
+        install_macro_run(f.app);
+        f.app.macro_command_runner = [this](const std::string& id, Json params) -> CommandOutcome {
+            calls.emplace_back(id, params);
+            auto& queue = replies[id];
+            if (queue.empty()) return Json::object();
+            CommandOutcome next = queue.front();
+            queue.erase(queue.begin());
+            return next;
+        };
+    }
+    void refuse(const std::string& id, std::string text) {
+        replies[id].push_back(std::unexpected(std::move(text)));
+    }
+    void answer(const std::string& id, Json result) { replies[id].push_back(std::move(result)); }
+
+    static ImGuiWindow* question_window() {
+        return ImGui::FindWindowByName("###calvix.macro_question");
+    }
+    // The centre of the question's button `index` (the last index is Cancel),
+    // found from the row's right end as the row lays them out.
+    ImVec2 button_centre(std::size_t index) {
+        ImGuiWindow* w = question_window();
+        EXPECT_TRUE(w);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const auto width = [&](const std::string& label, float least) {
+            return std::max(ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2, least);
+        };
+        const std::vector<QuestionButton>& buttons = f.app.macro_question->buttons;
+        float right = w->Pos.x + style.WindowPadding.x + 400;
+        const float y = w->Pos.y + w->Size.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
+        const float cancel = width("Cancel", 0);
+        if (index == buttons.size()) return ImVec2(right - cancel / 2, y);
+        right -= cancel;
+        for (std::size_t i = buttons.size(); i-- > 0;) {
+            right -= style.ItemSpacing.x;
+            const float b = width(buttons[i].label, 72);
+            if (i == index) return ImVec2(right - b / 2, y);
+            right -= b;
+        }
+        return ImVec2();
+    }
+};
+
+TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
+    struct Case {
+        std::string command, error, message;
+        std::vector<QuestionButton> buttons;
+    };
+    const std::vector<QuestionButton> conflict = {
+        {"Overwrite", Json{{"onConflict", "overwrite"}}},
+        {"Shift Down", Json{{"onConflict", "shiftDown"}}},
+        {"Shift Right", Json{{"onConflict", "shiftRight"}}}};
+    const Case cases[] = {
+        {"macro.run",
+         "command `macro.run`: confirm: Macro 'Macro1' would write over cells that hold data "
+         "(A1:B2). Overwrite them, or run again with onConflict shiftDown, shiftRight or fail "
+         "(run again with `overwrite: true`)",
+         "Macro 'Macro1' would write over cells that hold data (A1:B2). Overwrite them, or move "
+         "the data out of the way?",
+         conflict},
+        // Without " Overwrite them" the whole text stands, trailing stops cut.
+        {"macro.run", "confirm: Cells in the way. . (run again with x)",
+         "Cells in the way. Overwrite them, or move the data out of the way?", conflict},
+        {"data.sort",
+         "command `data.sort`: confirm: Replace the contents? (run again with \"overwrite\")",
+         "Replace the contents?",
+         {{"OK", Json{{"overwrite", true}}}}},
+        {"macro.run",
+         "command `macro.run`: approve: The macro runs file.save. (run again with approve)",
+         "The macro runs file.save.",
+         {{"Run", Json{{"approve", true}}}}},
+        {"macro.run",
+         "approve: Both confirm: here",
+         "Both confirm: here",
+         {{"Run", Json{{"approve", true}}}}},
+    };
+    for (const Case& c : cases) {
+        test::AppFixture f;
+        ASSERT_TRUE(
+            ask_macro_question(f.app, "Run Macro", c.command, Json{{"name", "Macro1"}}, c.error))
+            << c.error;
+        const MacroQuestion& q = *f.app.macro_question;
+        EXPECT_EQ(q.message, c.message) << c.error;
+        EXPECT_EQ(q.buttons, c.buttons) << c.error;
+        EXPECT_EQ(q.command, c.command);
+        EXPECT_EQ(q.params, (Json{{"name", "Macro1"}}));
+        EXPECT_EQ(q.document, (*f.app.engine->active_document())->id);
+    }
+    test::AppFixture f;
+    EXPECT_FALSE(ask_macro_question(f.app, "Run Macro", "macro.run", Json::object(),
+                                    "command `macro.run`: no macro called \u201CX\u201D"));
+    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_EQ(question_text_after("abc", "confirm: "), std::nullopt);
+}
+
+TEST_F(MacroRun, AChosenConflictAnswerRunsTheCommandAgainOnceWithIt) {
+    refuse("macro.run",
+           "command `macro.run`: confirm: Macro 'Macro1' would write over cells "
+           "that hold data (A1:B2). Overwrite them (run again with x)");
+    answer("macro.run", Json{{"macro", "Macro1"}, {"ran", 3}});
+    EXPECT_EQ(run_with_confirmation(f.app, "Run Macro", "macro.run", Json{{"name", "Macro1"}}),
+              std::nullopt);
+    ASSERT_TRUE(f.app.macro_question);
+    EXPECT_FALSE(f.app.message_box);
+    f.frames(2);
+    ASSERT_TRUE(question_window());
+    f.click(button_centre(1));
+    EXPECT_FALSE(f.app.macro_question);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].first, "macro.run");
+    EXPECT_EQ(calls[1].second, (Json{{"name", "Macro1"}, {"onConflict", "shiftDown"}}));
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_EQ(f.app.toast->text, "Ran macro \u201CMacro1\u201D (3 steps)");
+    EXPECT_EQ(f.app.recent_macros, std::vector<std::string>{"Macro1"});
+    f.frames(3);
+    EXPECT_EQ(calls.size(), 2u) << "the answer runs the command exactly once";
+}
+
+TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
+    for (const Key k : {Key::Escape, Key::Enter}) {
+        calls.clear();
+        refuse("macro.run",
+               "command `macro.run`: approve: It runs file.save. (run again with approve)");
+        run_macro_by_name(f.app, "Tidy");
+        f.frames(2);
+        f.frame(key(k));
+        f.frames(1);
+        EXPECT_FALSE(f.app.macro_question);
+        if (k == Key::Escape) {
+            EXPECT_EQ(calls.size(), 1u);
+        } else {
+            ASSERT_EQ(calls.size(), 2u);
+            EXPECT_EQ(calls[1].second, (Json{{"name", "Tidy"}, {"approve", true}}));
+        }
+    }
+    calls.clear();
+    refuse("macro.run", "command `macro.run`: confirm: x (run again with y)");
+    run_macro_by_name(f.app, "Tidy");
+    f.frames(2);
+    f.click(button_centre(3));
+    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_EQ(calls.size(), 1u) << "Cancel runs nothing";
+}
+
+TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
+    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    refuse("macro.run",
+           "command `macro.run`: confirm: Data in A1. Overwrite them? (run again with x)");
+    refuse("macro.run", "command `macro.run`: the sheet is protected");
+    run_macro_by_name(f.app, "Tidy");
+    f.frames(2);
+    f.frame(key(Key::Enter));
+    f.frames(1);
+    ASSERT_TRUE(f.app.macro_question);
+    EXPECT_EQ(f.app.macro_question->buttons.size(), 3u);
+    EXPECT_EQ(f.app.macro_question->params, (Json{{"name", "Tidy"}, {"approve", true}}));
+    f.frame(key(Key::Enter));
+    f.frames(1);
+    EXPECT_FALSE(f.app.macro_question);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].second,
+              (Json{{"name", "Tidy"}, {"approve", true}, {"onConflict", "overwrite"}}));
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(*f.app.message_box, (MessageBox{"Run Macro", "the sheet is protected"}));
+}
+
+TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
+    f.app.message_box = MessageBox{"Tessary", "Something else"};
+    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    run_macro_by_name(f.app, "Tidy");
+    f.frames(2);
+    EXPECT_FALSE(question_window() && question_window()->Active);
+    f.frame(key(Key::Enter));  // closes the message box only
+    f.frames(1);
+    EXPECT_FALSE(f.app.message_box);
+    ASSERT_TRUE(f.app.macro_question);
+    EXPECT_EQ(calls.size(), 1u);
+    f.frames(1);
+    EXPECT_TRUE(question_window() && question_window()->Active);
+}
+
+TEST_F(MacroRun, AnAnswerAfterSwitchingWorkbooksRunsNothing) {
+    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    run_macro_by_name(f.app, "Tidy");
+    const std::string first = (*f.app.engine->active_document())->display_name();
+    f.run("file.new");
+    f.frames(2);
+    f.frame(key(Key::Enter));
+    f.frames(1);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(f.app.macro_question);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Run Macro");
+    EXPECT_EQ(f.app.message_box->text, "The question was about \u201C" + first +
+                                           "\u201D, which is no longer the active workbook, so "
+                                           "nothing was done.");
+}
+
+TEST_F(MacroRun, ARunIsReportedAndRemembered) {
+    struct Case {
+        Json params, result;
+        std::optional<std::string> toast;
+    };
+    const Case cases[] = {
+        {Json{{"name", "a"}}, Json{{"macro", "Tidy"}, {"ran", 1}},
+         "Ran macro \u201CTidy\u201D (1 step)"},
+        {Json{{"name", "Tidy"}}, Json{{"ran", 0}}, "Ran macro \u201CTidy\u201D (0 steps)"},
+        {Json{{"name", "Tidy"}}, Json{{"ran", 2.5}}, "Ran macro \u201CTidy\u201D (0 steps)"},
+        {Json{{"name", "Tidy"}}, Json{{"ran", 2}, {"stopped", "Step 2: no sheet"}},
+         "Macro \u201CTidy\u201D stopped: Step 2: no sheet"},
+        {Json::object(), Json{{"ran", 2}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        f.app.toast.reset();
+        f.app.recent_macros.clear();
+        note_macro_command_result(f.app, "macro.run", c.params, c.result);
+        EXPECT_EQ(f.app.toast ? std::optional(f.app.toast->text) : std::nullopt, c.toast);
+        EXPECT_EQ(f.app.recent_macros.size(), c.toast ? 1u : 0u);
+    }
+    f.app.recent_macros.clear();
+    for (const char* name : {"Tidy", "Tidy", "a", "b", "c", "d", "e", "f", "g", "TIDY", "h"})
+        remember_recent_macro(f.app, name);
+    EXPECT_EQ(f.app.recent_macros,
+              (std::vector<std::string>{"h", "TIDY", "g", "f", "e", "d", "c", "b"}));
+    note_macro_command_result(f.app, "macro.debug", Json::object(), Json{{"paused", true}});
+    EXPECT_EQ(f.app.pending_debug_reply, (Json{{"paused", true}}));
+}
+
+TEST_F(MacroRun, ShortcutLettersFindTheFirstMacroOutsideTheProgramsOwn) {
+    auto& macros = (*f.app.engine->active_document())->workbook_mut().macros.write();
+    const auto add = [&](std::string name, std::optional<std::string> shortcut) {
+        model::Macro m;
+        m.name = std::move(name);
+        m.shortcut = std::move(shortcut);
+        macros.push_back(std::move(m));
+    };
+    add("NoKey", std::nullopt);
+    add("First", "Ctrl+Shift+Q");
+    add("Second", "ctrl+shift+q");
+    add("Saver", "Ctrl+Shift+S");
+    add("Odd", "Ctrl+Shift+%");
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"Q", "First"}, {"S", std::nullopt}, {"W", std::nullopt}, {"Num1", std::nullopt}};
+    for (const auto& [k, name] : cases) EXPECT_EQ(macro_for_shortcut_key(f.app, k), name) << k;
+    EXPECT_FALSE(run_macro_for_shortcut_key(f.app, "S"));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(run_macro_for_shortcut_key(f.app, "Q"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::pair<std::string, Json>{"macro.run", Json{{"name", "First"}}}));
+}
+
+TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
+    answer("macro.record",
+           Json{{"saved", "Tidy"}, {"steps", 3}, {"shortcutDropped", "Ctrl+Shift+Q"}});
+    answer("macro.record", Json{{"saved", "One"}, {"steps", 1}});
+    answer("macro.record", Json::object());
+    refuse("macro.record", "command `macro.record`: nothing is being recorded");
+    const char* toasts[] = {
+        "Saved macro \u201CTidy\u201D (3 steps) without Ctrl+Shift+Q: another macro took it "
+        "while recording",
+        "Saved macro \u201COne\u201D (1 step)", "Recording stopped"};
+    for (const char* toast : toasts) {
+        stop_macro_recording(f.app);
+        ASSERT_TRUE(f.app.toast);
+        EXPECT_EQ(f.app.toast->text, toast);
+    }
+    EXPECT_EQ(f.app.recent_macros, (std::vector<std::string>{"One", "Tidy"}));
+    stop_macro_recording(f.app);
+    EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "nothing is being recorded"}));
+    EXPECT_EQ(calls.back().second, (Json{{"stop", true}}));
+}
+
+}  // namespace
+}  // namespace calvix::ui
