@@ -23,7 +23,8 @@
 #      (the recalculation runs work on side threads), so that a race fails;
 #   6. with clang 19, builds the libFuzzer targets and runs each for 30 s
 #      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
-#      (FUZZ_SEED overrides) so that a run's outcome can be reproduced.
+#      (FUZZ_SEED overrides) so that a run's outcome can be reproduced; up
+#      to four targets run at once, never more than there are jobs.
 # Ends with a table of each stage's wall and CPU time, then one summary line
 # "N passed, N failed"; exits non-zero on any failure.
 set -uo pipefail
@@ -193,6 +194,28 @@ fi
 stage_end
 done_with build-tsan
 
+# run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
+# for FUZZ_SECONDS, new inputs and any failing input going to WORK; WORK/log
+# holds its output and WORK/result "passed" or "failed".
+run_fuzzer() {
+    local fuzzer=$1 work=$2 name seeds length=()
+    name=$(basename "$fuzzer" _fuzz)
+    seeds=fuzz/corpus/$name
+    mkdir -p "$seeds"
+    # Formulas, number formats, evaluated formulas, xlsx packages,
+    # JSON workbooks, file bytes (sniffing looks 4,096 bytes in),
+    # pasted clipboard text and macro texts get long inputs: without
+    # this libFuzzer keeps inputs near the size of the seeds, and the
+    # faults of long texts and deep formulas stay out of reach.
+    case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
+    if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
+        "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
+        echo passed >"$work/result"
+    else
+        echo failed >"$work/result"
+    fi
+}
+
 stage_begin fuzzing
 if ! command -v clang++-19 >/dev/null; then
     # Installed with the other packages above: without it the stage cannot
@@ -200,22 +223,24 @@ if ! command -v clang++-19 >/dev/null; then
     echo "clang++-19 is missing: the fuzz targets cannot be built" >&2
     failed=$((failed + 1))
 elif build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
+    # The targets run side by side, as many at a time as there are jobs but
+    # at most four (each may hold 2 GB): each gets a core of its own for its
+    # whole time, so a run covers what it would alone, in a fraction of the
+    # serial time.
+    fuzz_slots=$((jobs < 4 ? jobs : 4))
+    fuzz_runs=()
     for fuzzer in build-fuzz/fuzz/*_fuzz; do
         [[ -x $fuzzer ]] || continue
-        name=$(basename "$fuzzer" _fuzz)
         work=$(mktemp -d)
-        seeds=fuzz/corpus/$name
-        mkdir -p "$seeds"
-        # Formulas, number formats, evaluated formulas, xlsx packages,
-        # JSON workbooks, file bytes (sniffing looks 4,096 bytes in),
-        # pasted clipboard text and macro texts get long inputs: without
-        # this libFuzzer keeps inputs near the size of the seeds, and the
-        # faults of long texts and deep formulas stay out of reach.
-        length=()
-        case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
-        echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
-        if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
-            "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
+        fuzz_runs+=("$fuzzer $work")
+        run_fuzzer "$fuzzer" "$work" &
+        while (($(jobs -rp | wc -l) >= fuzz_slots)); do wait -n; done
+    done
+    wait
+    for run in "${fuzz_runs[@]}"; do
+        fuzzer=${run%% *} work=${run#* }
+        echo "fuzzed $(basename "$fuzzer" _fuzz) for ${FUZZ_SECONDS:-30} s"
+        if [[ $(cat "$work/result" 2>/dev/null) == passed ]]; then
             passed=$((passed + 1))
             grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
         else
