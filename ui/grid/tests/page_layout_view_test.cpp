@@ -3,6 +3,8 @@
 // pages and the cap on pages painted with cells, the printed header, the
 // hint and outlines of an empty band under the pointer, and the header and
 // footer editor opened by a click, typed into and committed.
+#include "ui/grid/page_layout_view.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -12,7 +14,6 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/grid/page_layout_view.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_layout_geometry.h"
 #include "ui/theme/palette.h"
