@@ -29,15 +29,8 @@ if [[ ! -x $tool ]]; then
     exit 2
 fi
 
-if ! command -v soffice >/dev/null; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing libreoffice-calc-nogui"
-    "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            libreoffice-calc-nogui >/dev/null ||
-        { echo "plain_formula_lo_check: could not install libreoffice-calc-nogui" >&2; exit 2; }
-fi
+source scripts/calc_peer.sh
+ensure_calc plain_formula_lo_check
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -100,24 +93,8 @@ if ! "$tool" --edit "$work/calc/plain.xlsx" "$work/ours/plain.xlsx" C11 '=SUM(A1
     echo "plain_formula_lo_check: Tessary could not save the workbook" >&2
     exit 2
 fi
-python3 - "$work/ours/plain.xlsx" "$work/bare/plain.xlsx" <<'PY'
-import re, sys, zipfile
-src, dst = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
-    for item in zin.infolist():
-        data = zin.read(item.filename)
-        if re.match(r"xl/worksheets/sheet\d+\.xml$", item.filename):
-            text = data.decode("utf-8")
-            text = re.sub(r"(<f(?: [^>]*)?>[^<]*</f>)<v>[^<]*</v>", r"\1", text)
-            data = text.encode("utf-8")
-        zout.writestr(item, data)
-PY
-cat >"$work/profile/user/registrymodifications.xcu" <<'XCU'
-<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-XCU
+strip_formula_values "$work/ours/plain.xlsx" "$work/bare/plain.xlsx"
+write_recalc_profile "$work/profile"
 if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
     --convert-to xlsx --outdir "$work/again" "$work/bare/plain.xlsx" >"$work/soffice.log" 2>&1 ||
     [[ ! -f $work/again/plain.xlsx ]]; then

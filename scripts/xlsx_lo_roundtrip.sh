@@ -29,15 +29,8 @@ if [[ ! -x $dump ]]; then
     exit 2
 fi
 
-if ! command -v soffice >/dev/null; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing libreoffice-calc-nogui"
-    "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            libreoffice-calc-nogui >/dev/null ||
-        { echo "xlsx_lo_roundtrip: could not install libreoffice-calc-nogui" >&2; exit 2; }
-fi
+source scripts/calc_peer.sh
+ensure_calc xlsx_lo_roundtrip
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,46 @@
+# scripts/calc_peer.sh — what the checks against LibreOffice Calc share,
+# sourced by them: installing Calc, a private profile that recalculates on
+# load, and a package with its formula results taken out.
+
+# ensure_calc NAME: installs libreoffice-calc-nogui (without recommended
+# packages) when Calc is missing; exits 2 with a message naming the check
+# NAME when it cannot.
+ensure_calc() {
+    command -v soffice >/dev/null && return 0
+    local sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "installing libreoffice-calc-nogui"
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+            libreoffice-calc-nogui >/dev/null ||
+        { echo "$1: could not install libreoffice-calc-nogui" >&2; exit 2; }
+}
+
+# write_recalc_profile DIR: a Calc profile in DIR (for -env:UserInstallation)
+# that recalculates xlsx files on load, always, without asking.
+write_recalc_profile() {
+    mkdir -p "$1/user"
+    cat >"$1/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+XCU
+}
+
+# strip_formula_values IN OUT: the xlsx package IN as OUT without the
+# results of its formulas, so the values Calc writes are its own.
+strip_formula_values() {
+    python3 - "$1" "$2" <<'PY'
+import re, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if re.match(r"xl/worksheets/sheet\d+\.xml$", item.filename):
+            text = data.decode("utf-8")
+            text = re.sub(r"(<f(?: [^>]*)?>[^<]*</f>)<v>[^<]*</v>", r"\1", text)
+            data = text.encode("utf-8")
+        zout.writestr(item, data)
+PY
+}
