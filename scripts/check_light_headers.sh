@@ -23,6 +23,7 @@ heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 known = {
     # Dialog and TraceResult hold JSON documents by value.
     ("ui/app/window_state.h", "nlohmann/json.hpp"): "a window's dialog fields are JSON values",
+    ("ui/macro_run/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
     ("ui/app/app.h", "nlohmann/json.hpp"): "App derives from WindowUiState",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",
