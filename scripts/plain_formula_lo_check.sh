@@ -80,7 +80,8 @@ if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore
     echo "plain_formula_lo_check: the conversion failed" >&2
     exit 2
 fi
-if grep -q 'cm="' <(unzip -p "$work/calc/plain.xlsx" xl/worksheets/sheet1.xml); then
+if python3 -c 'import sys, zipfile; sys.exit(b"cm=\"" not in zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml"))' \
+    "$work/calc/plain.xlsx"; then
     echo "plain_formula_lo_check: Calc marked a formula as a dynamic array; the check needs plain ones" >&2
     exit 2
 fi
