@@ -77,6 +77,18 @@ MacroEditorState editor(bool nested) {
     return state;
 }
 
+// Runs `frame` three times untimed, then once per iteration, with the heap
+// bytes a timed frame allocates as `frame_heap_bytes`. Items: frames.
+template <typename Frame>
+void time_frames(benchmark::State& bench, Frame& frame) {
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint64_t before = g_heap_bytes.load();
+    for (auto _ : bench) frame();
+    bench.counters["frame_heap_bytes"] =
+        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
+    bench.SetItemsProcessed(bench.iterations());
+}
+
 void BM_StepListFrame(benchmark::State& bench, bool nested) {
     toolkit::Context context{1440, 900};
     context.install_fonts(theme::setup_fonts(0));
@@ -92,12 +104,7 @@ void BM_StepListFrame(benchmark::State& bench, bool nested) {
         ImGui::End();
         benchmark::DoNotOptimize(context.end_frame());
     };
-    for (int i = 0; i < 3; ++i) frame();
-    const std::uint64_t before = g_heap_bytes.load();
-    for (auto _ : bench) frame();
-    bench.counters["frame_heap_bytes"] =
-        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
-    bench.SetItemsProcessed(bench.iterations());
+    time_frames(bench, frame);
 }
 BENCHMARK_CAPTURE(BM_StepListFrame, flat, false);
 BENCHMARK_CAPTURE(BM_StepListFrame, nested, true);
@@ -118,12 +125,7 @@ void BM_MacroEditorFrame(benchmark::State& bench, int steps) {
         app.panels.dialog_window(app, context);
         benchmark::DoNotOptimize(context.end_frame());
     };
-    for (int i = 0; i < 3; ++i) frame();
-    const std::uint64_t before = g_heap_bytes.load();
-    for (auto _ : bench) frame();
-    bench.counters["frame_heap_bytes"] =
-        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
-    bench.SetItemsProcessed(bench.iterations());
+    time_frames(bench, frame);
     if (!app.dialog || !app.macro_editor) bench.SkipWithError("the editor closed");
 }
 BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps500, 500);
