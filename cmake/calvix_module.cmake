@@ -51,15 +51,30 @@ include(${CMAKE_CURRENT_LIST_DIR}/calvix_unity_skips.cmake)
 # neighbour's overload, only because the two share a batch. The sources it
 # puts in no batch, and those of cmake/calvix_unity_skips.cmake, compile
 # alone. Without a Python interpreter the library compiles file by file.
+# The sorting runs when the folder's CMakeLists.txt is done, so that the
+# sources a folder adds to a library after making it (target_sources) are
+# sorted with the rest instead of compiling alone.
 find_program(CALVIX_PYTHON NAMES python3)
 function(_calvix_library_batch target size)
   if(NOT CALVIX_UNITY OR NOT size OR NOT CALVIX_PYTHON)
     return()
   endif()
+  # A deferred call reads its arguments when it runs: EVAL writes them in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _calvix_library_groups [[${target}]] [[${size}]])")
+endfunction()
+function(_calvix_library_groups target size)
   set(alone ${PROJECT_BINARY_DIR}/calvix_unity_alone.txt)
   string(REPLACE ";" "\n" names "${CALVIX_UNITY_SKIPS}")
   file(CONFIGURE OUTPUT ${alone} CONTENT "${names}\n")
-  get_target_property(sources ${target} SOURCES)
+  # Sources generated at build time (the language tables) are not there to
+  # read yet; they compile alone.
+  get_target_property(all ${target} SOURCES)
+  set(sources)
+  foreach(file ${all})
+    if(EXISTS ${file})
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
   execute_process(
     COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${alone} ${sources}
     OUTPUT_VARIABLE groups RESULT_VARIABLE failed)

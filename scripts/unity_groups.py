@@ -363,8 +363,8 @@ class Unit:
             i += 1
 
     def clashes(self, other):
-        if self.leak or other.leak:
-            return True
+        """Whether the two cannot share a batch apart from their leaks (which
+        the batching handles by order, see main)."""
         if self.internal & other.words or other.internal & self.words:
             return True
         if self.functions & other.declared or other.functions & self.declared:
@@ -399,15 +399,23 @@ def main():
         if path.rsplit("/", 1)[-1] in alone or not path.endswith(".cpp"):
             continue
         units.append(Unit(path))
+    # A file that leaks (a `using namespace`, an operator of its own, X11's
+    # macros) changes only what the text after it reads: it may join a batch
+    # as its last file, and the batch takes no file after it. A unity source
+    # lists its files in the order of the target's sources, the order they
+    # are placed in here, so the leaking file is the last one compiled.
     batches = []
+    closed = set()
     for u in units:
-        if u.leak:
-            continue
-        for b in batches:
-            if len(b) < size and not any(u.clashes(v) for v in b):
+        for k, b in enumerate(batches):
+            if k not in closed and len(b) < size and not any(u.clashes(v) for v in b):
                 b.append(u)
+                if u.leak:
+                    closed.add(k)
                 break
         else:
+            if u.leak:
+                closed.add(len(batches))
             batches.append([u])
     for k, b in enumerate(batches):
         if len(b) < 2:
