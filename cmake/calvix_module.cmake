@@ -31,10 +31,12 @@
 # includes each file by its full path, so a failure still names the file and
 # line it is in. A library's batches are chosen by scripts/unity_groups.py
 # (see _calvix_library_batch). The test files that cannot share a batch with
-# their neighbours (two helpers of one name in anonymous namespaces, a `using
-# namespace` that changes a neighbour's lookup), and the library files whose
-# clash that script cannot see, are named in cmake/calvix_unity_skips.cmake
-# and compile alone. With CALVIX_TEST_PCH (on by default) the test
+# their neighbours in order (two helpers of one name in anonymous namespaces,
+# a `using namespace` that changes a neighbour's lookup), and the library
+# files whose clash that script cannot see, are named in
+# cmake/calvix_unity_skips.cmake: the library files compile alone, the test
+# files in batches of their own that the same script chooses (see
+# _calvix_batch). With CALVIX_TEST_PCH (on by default) the test
 # executables also share one precompiled header of GoogleTest, gmock and the
 # JSON library, built once for the whole build (calvix_test_pch). Test
 # sources are compiled at -O0 (CALVIX_TEST_OPTIMIZE), in every build: they
@@ -133,20 +135,51 @@ function(_calvix_library_pch library)
   endif()
 endfunction()
 
-# _calvix_batch(<target> <batch size>): the unity build of one target, with
-# the files of cmake/calvix_unity_skips.cmake left out of the batches.
+# _calvix_batch(<target> <batch size>): the unity build of a test executable.
+# Its files go into batches of <batch size> in the order of its sources, but
+# those named in cmake/calvix_unity_skips.cmake, which cannot share a batch
+# with any neighbour: scripts/unity_groups.py sorts those into batches of
+# their own, of files that cannot change each other's meaning; the ones it
+# puts in no batch compile alone. Like a library's, the batches are made when
+# the folder's CMakeLists.txt is done, so sources added later are in them.
 function(_calvix_batch target size)
   if(NOT CALVIX_UNITY OR NOT size)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                                             UNITY_BUILD_BATCH_SIZE ${size})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _calvix_test_groups [[${target}]] [[${size}]])")
+endfunction()
+function(_calvix_test_groups target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  set(checked)
+  set(count 0)
   foreach(file ${sources})
     get_filename_component(name ${file} NAME)
     if(name IN_LIST CALVIX_UNITY_SKIPS)
+      list(APPEND checked ${file})
+    else()
+      math(EXPR batch "${count} / ${size}")
+      math(EXPR count "${count} + 1")
       set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
-                                  SKIP_UNITY_BUILD_INCLUSION ON)
+                                  UNITY_GROUP ${target}_${batch})
+    endif()
+  endforeach()
+  if(NOT checked OR NOT CALVIX_PYTHON)
+    return()
+  endif()
+  set(none ${PROJECT_BINARY_DIR}/calvix_unity_none.txt)
+  file(CONFIGURE OUTPUT ${none} CONTENT "\n")
+  execute_process(
+    COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${none} ${checked}
+    OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "calvix: scripts/unity_groups.py failed for ${target}")
+  endif()
+  string(REPLACE "\n" ";" lines "${groups}")
+  foreach(line ${lines})
+    if(line MATCHES "^([0-9]+)\t(.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTIES
+                                  UNITY_GROUP ${target}_checked_${CMAKE_MATCH_1})
     endif()
   endforeach()
 endfunction()

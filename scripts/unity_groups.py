@@ -233,20 +233,46 @@ def project_includes(text, here):
     return found
 
 
+def namespaces_of(toks):
+    """The namespace names a text opens (each part of a::b::c)."""
+    names = set()
+    for i, t in enumerate(toks):
+        if t == "namespace" and not (i > 0 and toks[i - 1] == "using"):
+            j = i + 1
+            while j < len(toks) and (is_ident(toks[j]) or toks[j] == "::"):
+                if toks[j] != "::" and toks[j] != "inline":
+                    names.add(toks[j])
+                j += 1
+    return names
+
+
+def qualifiers_of(toks):
+    """The names a text writes before `::` (looked up as namespaces or types)."""
+    return {t for i, t in enumerate(toks[:-1]) if is_ident(t) and toks[i + 1] == "::"}
+
+
 def header_words(path, seen):
-    """The words of a project header and of every project header it reaches."""
+    """The words of a project header and of every project header it reaches,
+    the namespaces they open and the names they write before `::`."""
     if path in seen:
-        return set()
+        return set(), set(), set()
     seen.add(path)
     if path not in _header_words:
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        _header_words[path] = (words_of(tokens(preprocess(text)[0])), project_includes(text, os.path.dirname(path)))
-    words, includes = _header_words[path]
+        toks = tokens(preprocess(text)[0])
+        _header_words[path] = (words_of(toks), namespaces_of(toks), qualifiers_of(toks),
+                               project_includes(text, os.path.dirname(path)))
+    words, spaces, quals, includes = _header_words[path]
     result = set(words)
+    opened = set(spaces)
+    qualified = set(quals)
     for inc in includes:
-        result |= header_words(inc, seen)
-    return result
+        w, n, q = header_words(inc, seen)
+        result |= w
+        opened |= n
+        qualified |= q
+    return result, opened, qualified
 
 
 class Unit:
@@ -262,9 +288,18 @@ class Unit:
         # project headers it includes, whose declarations a neighbour's
         # helper of the same name would meet.
         self.words = words_of(toks)
+        # The namespaces this file and its headers open, and the names they
+        # write before `::`: a neighbour that writes `name::` for a
+        # namespace it does not open could find one of these in place of
+        # the one it means (a nested `testing` hides gtest's).
+        self.namespaces = namespaces_of(toks)
+        self.qualifiers = qualifiers_of(toks)
         seen = set()
         for inc in includes:
-            self.words |= header_words(inc, seen)
+            w, n, q = header_words(inc, seen)
+            self.words |= w
+            self.namespaces |= n
+            self.qualifiers |= q
         self.internal = set(macros)
         self.aliases = {}
         self.functions = set()
@@ -366,6 +401,8 @@ class Unit:
         """Whether the two cannot share a batch apart from their leaks (which
         the batching handles by order, see main)."""
         if self.internal & other.words or other.internal & self.words:
+            return True
+        if (self.namespaces - other.namespaces) & other.qualifiers or (other.namespaces - self.namespaces) & self.qualifiers:
             return True
         if self.functions & other.declared or other.functions & self.declared:
             return True

@@ -11,7 +11,10 @@
 # their names to the list and compiles again, until every batch compiles (at
 # most six rounds: leaving files out changes the batches, which can bring new
 # neighbours together). Run it when a batch stops compiling after files were
-# added or moved. Exit 0 when every batch compiles, 1 otherwise.
+# added or moved. Exit 0 when every batch compiles, 1 otherwise. The test
+# files on the list are sorted into batches by scripts/unity_groups.py: one
+# that fails there again is a clash that script does not see yet, to be
+# taught to it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
