@@ -175,9 +175,10 @@ stage_end
 done_with build
 
 # The sanitizer build runs the suites; the layering link checks ran in the
-# plain build and are not linked again.
+# plain build and are not linked again. It builds what ctest runs (the test
+# executables and the programs they start), not the tools beside them.
 stage_begin "sanitizer build and tests"
-if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF; then
+if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF -- calvix_test_programs; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
 fi
 stage_end

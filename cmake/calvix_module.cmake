@@ -221,7 +221,9 @@ function(_calvix_layering library)
 endfunction()
 
 # _calvix_tests(<exe> <library> <folder> <extra deps...>): the GoogleTest
-# executable of <folder>/tests, when that folder holds any test.
+# executable of <folder>/tests, when that folder holds any test. Every one
+# is a dependency of the target calvix_test_programs (CMakeLists.txt), which
+# builds what ctest runs and nothing else.
 function(_calvix_tests exe library folder)
   if(NOT CALVIX_TESTS)
     return()
@@ -239,6 +241,7 @@ function(_calvix_tests exe library folder)
   endif()
   _calvix_batch(${exe} ${CALVIX_TEST_BATCH})
   _calvix_test_pch(${exe})
+  set_property(GLOBAL APPEND PROPERTY CALVIX_TEST_PROGRAMS ${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
 endfunction()
 
