@@ -10,9 +10,9 @@
 // BM_MacroEditorFrame/steps500: one idle frame of the whole editor window
 // (header, toolbar, status, the step list and the first step's pane) on a
 // 500-step macro; /steps5 the same on 5 steps, the heap baseline, and
-// /steps30 on as many steps as fill the list's view: the heap of a frame
-// follows the rows in view, not the macro's length. Items: frames; counters
-// as above.
+// /steps30 on as many steps as fill the list's view: a row in view
+// allocates nothing, so all three allocate the same per frame. Items:
+// frames; counters as above.
 //
 // BM_CommandPickerSearch: one keystroke's search of the picker over the
 // program's command registry, the control steps included. Items: searches.
