@@ -77,18 +77,25 @@ function(_calvix_library_groups target size)
       list(APPEND sources ${file})
     endif()
   endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  _calvix_checked_groups(${target} ${target} ${size} ${alone} ${sources})
+endfunction()
+
+# _calvix_checked_groups(<target> <group prefix> <batch size> <alone list>
+#                        <sources...>): puts the sources of <target> into the
+# batches scripts/unity_groups.py chooses for them, named <group prefix>_N.
+function(_calvix_checked_groups target prefix size alone)
   execute_process(
-    COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${alone} ${sources}
+    COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${alone} ${ARGN}
     OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "calvix: scripts/unity_groups.py failed for ${target}")
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   string(REPLACE "\n" ";" lines "${groups}")
   foreach(line ${lines})
     if(line MATCHES "^([0-9]+)\t(.+)$")
       set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTIES
-                                  UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+                                  UNITY_GROUP ${prefix}_${CMAKE_MATCH_1})
     endif()
   endforeach()
 endfunction()
@@ -169,19 +176,7 @@ function(_calvix_test_groups target size)
   endif()
   set(none ${PROJECT_BINARY_DIR}/calvix_unity_none.txt)
   file(CONFIGURE OUTPUT ${none} CONTENT "\n")
-  execute_process(
-    COMMAND ${CALVIX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/unity_groups.py ${size} ${none} ${checked}
-    OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "calvix: scripts/unity_groups.py failed for ${target}")
-  endif()
-  string(REPLACE "\n" ";" lines "${groups}")
-  foreach(line ${lines})
-    if(line MATCHES "^([0-9]+)\t(.+)$")
-      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTIES
-                                  UNITY_GROUP ${target}_checked_${CMAKE_MATCH_1})
-    endif()
-  endforeach()
+  _calvix_checked_groups(${target} ${target}_checked ${size} ${none} ${checked})
 endfunction()
 
 # _calvix_test_pch(<exe>): the shared precompiled header of the tests. It is
