@@ -2,9 +2,13 @@
 // and evaluating them on a report cell's values.
 #include "engine/pivot/pivot_calc_fields.h"
 
+#include <algorithm>
+
 #include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/pivot/pivot_aggregate.h"
+#include "engine/pivot/pivot_cache.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 
@@ -171,6 +175,18 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
     for (std::size_t k = 0; k < out.refs.size(); ++k)
         out.placeholders.push_back(std::string(kPivotFieldPlaceholder) + std::to_string(k));
     return out;
+}
+
+Value calculated_field_value(const CalcFieldContext& context,
+                             std::span<const Accumulator> accumulators, std::string_view name) {
+    const std::optional<std::size_t> column = context.cache.field_index(name);
+    if (!column) return Value::number(0);
+    const auto at = std::ranges::find(context.columns, *column);
+    if (at == context.columns.end()) return Value::number(0);
+    const std::size_t j = static_cast<std::size_t>(at - context.columns.begin());
+    if (j >= context.slots.size() || context.slots[j] >= accumulators.size())
+        return Value::number(0);
+    return finish_aggregate(accumulators[context.slots[j]], model::PivotFunc::Sum);
 }
 
 CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,

@@ -598,12 +598,10 @@ class Computation {
         if (!accs) return std::nullopt;
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
-        auto source = [&](std::string_view name) -> Value {
-            auto col_index = cache_field(name);
-            if (!col_index) return Value::number(0);
-            auto at = std::ranges::find(extras_, *col_index);
-            if (at == extras_.end()) return Value::number(0);
-            return finish_aggregate(accs[extra_slot_[at - extras_.begin()]], model::PivotFunc::Sum);
+        const CalcFieldContext context{cache_, extras_, extra_slot_};
+        const std::span<const Accumulator> cell(accs, accs_per_cell_);
+        auto source = [&](std::string_view name) {
+            return calculated_field_value(context, cell, name);
         };
         if (!calc_session_)
             calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
