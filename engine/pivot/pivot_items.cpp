@@ -95,7 +95,8 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw
             break;
         }
         case ValueKind::Text:
-            item.key = "t" + lowercase_full(value.as_text());
+            item.sort_text = lowercase_full(value.as_text());
+            item.key = "t" + item.sort_text;
             item.label = std::string(value.as_text());
             item.value = value;
             item.rank_class = kItemText;
@@ -120,7 +121,7 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw
             item.rank_class = kItemBlank;
             break;
     }
-    item.sort_text = lowercase_full(item.label);
+    if (item.rank_class != kItemText) item.sort_text = lowercase_full(item.label);
     return item;
 }
 
@@ -141,7 +142,7 @@ ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
     : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {}
 
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
-    const Value& value = scalar(raw);
+    const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     const bool number = value.kind() == ValueKind::Number;
     const bool text = value.kind() == ValueKind::Text;
     if (number) {
@@ -169,11 +170,32 @@ std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     return position;
 }
 
+namespace {
+
+// An item's sort key packed next to its node, so sorting a level reads one
+// small contiguous array instead of the items themselves.
+struct SortEntry {
+    std::int64_t order = 0;
+    std::string_view text;
+    std::uint32_t node = 0;
+    std::uint8_t rank_class = 0;
+};
+
+bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
+    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
+    if (a.order != b.order) return a.order < b.order;
+    return a.text < b.text;
+}
+
+}  // namespace
+
 std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes) {
     std::vector<PivotNode> nodes;
     if (level >= sorts.size() || level >= indexes.size()) return nodes;
+    // Below the last level there is nothing to group.
+    const bool inner = level + 1 < sorts.size() && level + 1 < indexes.size();
     std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
     std::unordered_map<std::uint32_t, std::size_t> slot;
     for (const auto* key : keys) {
@@ -182,31 +204,36 @@ std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::
         auto [at, fresh] = slot.try_emplace(item, nodes.size());
         if (fresh) {
             nodes.push_back(PivotNode{item, {}});
-            groups.emplace_back();
+            if (inner) groups.emplace_back();
         }
-        groups[at->second].push_back(key);
+        if (inner) groups[at->second].push_back(key);
     }
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
+    if (inner)
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
     const std::vector<PivotItem>& items = indexes[level].items();
-    switch (sorts[level]) {
-        case model::PivotSort::Asc:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return item_before(items[a.item], items[b.item]);
-            });
-            break;
-        case model::PivotSort::Desc:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return item_before(items[b.item], items[a.item]);
-            });
-            break;
-        case model::PivotSort::None:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return items[a.item].first_record < items[b.item].first_record;
-            });
-            break;
+    if (sorts[level] == model::PivotSort::None) {
+        std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+            return items[a.item].first_record < items[b.item].first_record;
+        });
+        return nodes;
     }
-    return nodes;
+    std::vector<SortEntry> entries;
+    entries.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const PivotItem& item = items[nodes[i].item];
+        entries.push_back({total_order(item.number), item.sort_text, static_cast<std::uint32_t>(i),
+                           item.rank_class});
+    }
+    if (sorts[level] == model::PivotSort::Asc)
+        std::ranges::stable_sort(entries, entry_before);
+    else
+        std::ranges::stable_sort(
+            entries, [](const SortEntry& a, const SortEntry& b) { return entry_before(b, a); });
+    std::vector<PivotNode> sorted;
+    sorted.reserve(nodes.size());
+    for (const SortEntry& e : entries) sorted.push_back(std::move(nodes[e.node]));
+    return sorted;
 }
 
 std::vector<std::string> pivot_field_items(const model::Workbook& workbook, const PivotCache& cache,

@@ -75,7 +75,10 @@ class ItemIndex {
     // exact spelling (each leads to the item of its one key).
     struct SpellingHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
+        // Not noexcept: the standard library then keeps each key's hash in
+        // its node instead of hashing the stored spellings again on every
+        // lookup that walks a bucket.
+        std::size_t operator()(std::string_view s) const {
             return std::hash<std::string_view>()(s);
         }
     };
