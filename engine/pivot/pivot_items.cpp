@@ -141,32 +141,73 @@ ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
                      std::string number_format)
     : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {}
 
+void TextPositions::add(std::uint64_t hash, std::uint32_t position) {
+    if ((size_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& slot : old)
+            if (slot.position != kNone) {
+                std::size_t at = slot.hash & (slots_.size() - 1);
+                while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
+                slots_[at] = slot;
+            }
+    }
+    std::size_t at = hash & (slots_.size() - 1);
+    while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {hash, position};
+    ++size_;
+}
+
+namespace {
+
+std::uint64_t text_hash(std::string_view text) noexcept {
+    return std::hash<std::string_view>()(text);
+}
+
+}  // namespace
+
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     const bool number = value.kind() == ValueKind::Number;
     const bool text = value.kind() == ValueKind::Text;
+    std::uint64_t spelling_hash = 0;
     if (number) {
         if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
             it != by_bits_.end())
             return it->second;
     } else if (text) {
-        const std::string_view spelling = value.as_text();
+        const std::string_view written = value.as_text();
         Recent& slot =
-            recent_[(reinterpret_cast<std::uintptr_t>(spelling.data()) >> 4) % recent_.size()];
-        if (slot.data == spelling.data() && *slot.spelling == spelling) return slot.position;
-        if (auto it = by_spelling_.find(spelling); it != by_spelling_.end()) {
-            slot = {spelling.data(), &it->first, it->second};
-            return it->second;
+            recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
+        if (slot.data == written.data() && slot.spelling != TextPositions::kNone &&
+            spelling(slot.spelling) == written)
+            return spellings_[slot.spelling].position;
+        spelling_hash = text_hash(written);
+        const std::uint32_t seen =
+            by_spelling_.find(written, spelling_hash, [&](std::uint32_t i) { return spelling(i); });
+        if (seen != TextPositions::kNone) {
+            slot = {written.data(), seen};
+            return spellings_[seen].position;
         }
     }
     PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
-    auto [at, fresh] = by_key_.try_emplace(item.key, static_cast<std::uint32_t>(items_.size()));
-    if (fresh) items_.push_back(std::move(item));
-    const std::uint32_t position = at->second;
-    if (number)
+    const std::uint64_t key_hash = text_hash(item.key);
+    std::uint32_t position = by_key_.find(
+        item.key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
+    if (position == TextPositions::kNone) {
+        position = static_cast<std::uint32_t>(items_.size());
+        items_.push_back(std::move(item));
+        by_key_.add(key_hash, position);
+    }
+    if (number) {
         by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
-    else if (text)
-        by_spelling_.emplace(std::string(value.as_text()), position);
+    } else if (text) {
+        const std::string_view written = value.as_text();
+        spellings_.push_back(
+            {spelling_text_.size(), static_cast<std::uint32_t>(written.size()), position});
+        spelling_text_.append(written);
+        by_spelling_.add(spelling_hash, static_cast<std::uint32_t>(spellings_.size() - 1));
+    }
     return position;
 }
 
