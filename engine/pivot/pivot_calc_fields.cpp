@@ -283,8 +283,7 @@ struct CalcEvaluation {
                 if (auto j = set.find(ref)) return field(*j, depth + 1);
                 return source(ref);
             }();
-            bindings.push_back(
-                {std::string(kPivotFieldPlaceholder) + std::to_string(k), bindable(std::move(v))});
+            bindings.push_back({compiled.placeholders[k], bindable(std::move(v))});
         }
         Value result = bindable(session.eval(compiled.expr, bindings));
         active[i] = false;

@@ -238,16 +238,28 @@ std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::
     // Below the last level there is nothing to group.
     const bool inner = level + 1 < sorts.size() && level + 1 < indexes.size();
     std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
-    std::unordered_map<std::uint32_t, std::size_t> slot;
+    // Each item's node: a table over the level's items when that costs no
+    // more than a few steps per key, else a hash map.
+    const std::size_t item_count = indexes[level].size();
+    constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> dense;
+    std::unordered_map<std::uint32_t, std::size_t> sparse;
+    if (item_count <= 4 * keys.size()) dense.assign(item_count, kNoNode);
     for (const auto* key : keys) {
         if (key->size() <= level) continue;
         const std::uint32_t item = (*key)[level];
-        auto [at, fresh] = slot.try_emplace(item, nodes.size());
-        if (fresh) {
+        std::size_t* at = nullptr;
+        if (item < dense.size()) {
+            at = &dense[item];
+        } else {
+            at = &sparse.try_emplace(item, kNoNode).first->second;
+        }
+        if (*at == kNoNode) {
+            *at = nodes.size();
             nodes.push_back(PivotNode{item, {}});
             if (inner) groups.emplace_back();
         }
-        if (inner) groups[at->second].push_back(key);
+        if (inner) groups[*at].push_back(key);
     }
     if (inner)
         for (std::size_t i = 0; i < nodes.size(); ++i)
