@@ -215,16 +215,27 @@ namespace {
 
 // An item's sort key packed next to its node, so sorting a level reads one
 // small contiguous array instead of the items themselves.
+// The first 16 bytes of the text, big-endian and padded with zeros, order
+// two texts byte by byte whenever they differ; only equal heads (a text of
+// NUL bytes, or two texts alike that far) compare the whole texts.
 struct SortEntry {
     std::int64_t order = 0;
+    std::uint64_t head[2] = {0, 0};
     std::string_view text;
     std::uint32_t node = 0;
     std::uint8_t rank_class = 0;
 };
 
+void set_head(SortEntry& e) noexcept {
+    for (std::size_t i = 0; i < 16 && i < e.text.size(); ++i)
+        e.head[i / 8] |= std::uint64_t{static_cast<unsigned char>(e.text[i])} << (56 - 8 * (i % 8));
+}
+
 bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
     if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
     if (a.order != b.order) return a.order < b.order;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     return a.text < b.text;
 }
 
@@ -275,8 +286,12 @@ std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::
     entries.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const PivotItem& item = items[nodes[i].item];
-        entries.push_back({total_order(item.number), item.sort_text, static_cast<std::uint32_t>(i),
-                           item.rank_class});
+        SortEntry& e = entries.emplace_back();
+        e.order = total_order(item.number);
+        e.text = item.sort_text;
+        e.node = static_cast<std::uint32_t>(i);
+        e.rank_class = item.rank_class;
+        set_head(e);
     }
     if (sorts[level] == model::PivotSort::Asc)
         std::ranges::stable_sort(entries, entry_before);
