@@ -333,6 +333,41 @@ TEST(SteppedFormatCode, OneDecimalMoreOrLessPerSection) {
     EXPECT_EQ(format::stepped_format_code("General", Value::text_from_str("x"), 1), "0.0");
 }
 
+TEST(RangeLineCells, OneLineOfCellsInOrderOrTheRefusal) {
+    const std::string p = "invalid parameters for `data.forecastSheet`: ";
+    const struct {
+        const char* range;
+        std::size_t count;
+        const char* first;
+        const char* last;
+        std::string error;
+    } cases[] = {
+        {"A1:A10001", 10001, "A1", "A10001", ""},
+        {"B2", 1, "B2", "B2", ""},
+        {"C3:H3", 6, "C3", "H3", ""},
+        {"A1:A10002", 0, "", "", p + "at most 10000 rows of history"},
+        {"A1:CW101", 0, "", "", p + "at most 10000 rows of history"},
+        {"A1:B2", 0, "", "", p + "the timeline and the values are each one row or one column"},
+    };
+    for (const auto& c : cases) {
+        const auto cells = format::range_line_cells(range(c.range));
+        if (!c.error.empty()) {
+            ASSERT_FALSE(cells) << c.range;
+            EXPECT_EQ(cells.error().text(), c.error) << c.range;
+            continue;
+        }
+        ASSERT_TRUE(cells) << c.range;
+        ASSERT_EQ(cells->size(), c.count) << c.range;
+        EXPECT_EQ(cells->front(), range(c.first).start) << c.range;
+        EXPECT_EQ(cells->back(), range(c.last).start) << c.range;
+        for (std::size_t i = 1; i < cells->size(); ++i)
+            EXPECT_EQ(std::max((*cells)[i].row - (*cells)[i - 1].row,
+                               (*cells)[i].col - (*cells)[i - 1].col),
+                      1u)
+                << c.range << " at " << i;
+    }
+}
+
 TEST_F(FormatTest, NumberFormatCommands) {
     const struct {
         Json params;
