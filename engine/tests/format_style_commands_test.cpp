@@ -99,6 +99,37 @@ TEST_F(RestyleTest, CellByCellLimitsAndMeasuredRows) {
     }
 }
 
+TEST_F(RestyleTest, BandWritesGiveWhatTheCellByCellWritesGive) {
+    // Cells, formulas, style-only cells, a row style and a column style on
+    // both sides of band edges (every 64 rows).
+    for (const char* a1 : {"B2", "C63", "D64", "B65", "E66", "C129", "E200", "A70"})
+        set(a1, a1[1] == '6' ? Json("=1+1") : Json(a1));
+    ok("home.italic", Json{{"range", "C64:D64,B130"}});
+    ok("home.underline", Json{{"range", "71:71"}});
+    ok("home.fillColor", Json{{"range", "D:D"}, {"color", "#00FF00"}});
+    ok("home.bold", Json{{"range", "E66,A200"}, {"on", true}});
+    const std::vector<std::vector<RangeRef>> cases = {
+        {range("B60:E140")}, {range("A1:F300")},   {range("B:D")},
+        {range("60:140")},   {range("C129:C129")}, {range("A1:C50"), range("A:A"), range("3:3")},
+    };
+    const CellRef picture_at{999, 25};
+    for (const auto& ranges : cases) {
+        Transaction* tx = nullptr;
+        ASSERT_TRUE(bold_over(ranges, tx));
+        const model::CellStore banded = copy().cells();
+        const model::Sheet before = sheet();
+        // A picture anywhere on the sheet sends the edit cell by cell.
+        (void)doc().workbook_mut().sheet_mut(0).set_cell_picture(
+            picture_at.row, picture_at.col,
+            model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "p"}));
+        ASSERT_TRUE(bold_over(ranges, tx));
+        EXPECT_EQ(model::CellStore::diff(banded, copy().cells()), std::vector<CellRef>{picture_at})
+            << ranges[0].to_a1();
+        EXPECT_TRUE(model::CellStore::diff(before.cells(), banded).size() > 0) << ranges[0].to_a1();
+        (void)doc().workbook_mut().sheet_mut(0).remove_cell(picture_at.row, picture_at.col);
+    }
+}
+
 TEST_F(RestyleTest, ARefusalInALaterRangeKeepsNothing) {
     EXPECT_EQ(fails("home.bold", Json{{"range", "A1:B2,A1:D1000001"}}),
               "invalid parameters for `format`: selection too large to format cell by cell");
