@@ -3,6 +3,8 @@
 // links, cells beside the block left alone, and the column refusals.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
 
@@ -47,6 +49,43 @@ TEST_F(DuplicatesTest, KeysAreShownTextsLowerCased) {
         EXPECT_EQ(r["removed"], c.duplicates ? 1 : 0) << c.first.dump() << " " << c.second.dump();
         EXPECT_EQ(r["remaining"], c.duplicates ? 1 : 2) << c.first.dump();
     }
+}
+
+TEST_F(DuplicatesTest, ManyRowsKeepTheFirstOfEachKeyAcrossBandsGapsAndSpills) {
+    // 300 rows over several bands of the store: keys in A and C (B between
+    // them is no key), some rows wholly empty, some with only one key cell.
+    std::vector<Json> a{"A"}, b{"B"}, c{"C"};
+    std::vector<std::string> expected_a{"A"}, expected_b{"B"};
+    std::set<std::pair<std::string, std::string>> seen;
+    for (int r = 0; r < 300; ++r) {
+        const std::string ka = r % 50 == 7 ? "" : "k" + std::to_string(r % 41);
+        const std::string kc = r % 3 == 0 ? "" : std::to_string(r % 5);
+        a.push_back(ka.empty() ? Json(nullptr) : Json(ka));
+        c.push_back(kc.empty() ? Json(nullptr) : Json(kc));
+        b.push_back(Json(std::to_string(r)));
+        if (seen.insert({ka, kc}).second) {
+            expected_a.push_back(ka);
+            expected_b.push_back(std::to_string(r));
+        }
+    }
+    column("A1", a);
+    column("B1", b);
+    column("C1", c);
+    const Json r = ok("data.removeDuplicates",
+                      {{"range", "A1:C301"}, {"header", true}, {"columns", {"A", "C"}}});
+    EXPECT_EQ(r["remaining"], seen.size());
+    EXPECT_EQ(r["removed"], 300 - seen.size());
+    EXPECT_EQ(shown_down("A1", expected_a.size()), expected_a);
+    EXPECT_EQ(shown_down("B1", expected_b.size()), expected_b);
+    EXPECT_EQ(shown("B" + std::to_string(expected_b.size() + 1)), "");
+
+    // A spilled value is a key as the sheet shows it.
+    engine.active_doc = new_blank_workbook(engine);
+    set("A1", "k");
+    set("A2", "=SEQUENCE(2)");
+    set("A4", "2");
+    EXPECT_EQ(shown("A3"), "2");
+    EXPECT_EQ(ok("data.removeDuplicates", {{"range", "A1:A4"}, {"header", true}})["removed"], 1);
 }
 
 TEST_F(DuplicatesTest, KeptRowsCloseUpWithWhatTheyCarry) {
