@@ -287,32 +287,33 @@ std::vector<PreparedKey> prepare_keys(const SortKeyTable& table, std::span<const
     return out;
 }
 
-// compare_lines over prepared keys.
+// One key's order of two lines' prepared values.
+Ordering compare_prepared_key(const PreparedKey& x, const PreparedKey& y, const SortKey& key,
+                              KeyKind kind) {
+    if (kind == KeyKind::Neutral) return Ordering::Equal;
+    if (x.blank || y.blank) {
+        // Blanks go last whatever the direction.
+        return x.blank == y.blank ? Ordering::Equal
+                                  : (x.blank ? Ordering::Greater : Ordering::Less);
+    }
+    Ordering o = Ordering::Equal;
+    if (kind != KeyKind::Values || (x.kind_rank == 1 && y.kind_rank == 1))
+        o = compare_ranks(x.rank, y.rank);
+    else if (x.kind_rank != y.kind_rank)
+        o = x.kind_rank < y.kind_rank ? Ordering::Less : Ordering::Greater;
+    else if (x.kind_rank == 0)
+        o = compare_numbers(x.number, y.number);
+    else if (x.kind_rank == 2)
+        o = x.number < y.number ? Ordering::Less
+                                : (x.number > y.number ? Ordering::Greater : Ordering::Equal);
+    return key.descending ? reverse(o) : o;
+}
+
+// compare_lines over prepared keys, from key `from` on.
 Ordering compare_prepared(const PreparedKey* a, const PreparedKey* b, std::span<const SortKey> keys,
-                          std::span<const KeyKind> kinds) {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const KeyKind kind = kinds[k];
-        if (kind == KeyKind::Neutral) continue;
-        const PreparedKey& x = a[k];
-        const PreparedKey& y = b[k];
-        Ordering o = Ordering::Equal;
-        if (x.blank || y.blank) {
-            // Blanks go last whatever the direction.
-            o = x.blank == y.blank ? Ordering::Equal
-                                   : (x.blank ? Ordering::Greater : Ordering::Less);
-        } else {
-            if (kind != KeyKind::Values || (x.kind_rank == 1 && y.kind_rank == 1))
-                o = compare_ranks(x.rank, y.rank);
-            else if (x.kind_rank != y.kind_rank)
-                o = x.kind_rank < y.kind_rank ? Ordering::Less : Ordering::Greater;
-            else if (x.kind_rank == 0)
-                o = compare_numbers(x.number, y.number);
-            else if (x.kind_rank == 2)
-                o = x.number < y.number
-                        ? Ordering::Less
-                        : (x.number > y.number ? Ordering::Greater : Ordering::Equal);
-            if (keys[k].descending) o = reverse(o);
-        }
+                          std::span<const KeyKind> kinds, std::size_t from = 0) {
+    for (std::size_t k = from; k < keys.size(); ++k) {
+        const Ordering o = compare_prepared_key(a[k], b[k], keys[k], kinds[k]);
         if (o != Ordering::Equal) return o;
     }
     return Ordering::Equal;
@@ -327,12 +328,28 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
                                              std::size_t lines, std::span<const SortKey> keys,
                                              std::span<const KeyKind> kinds) {
     std::vector<std::uint32_t> order(lines);
-    std::iota(order.begin(), order.end(), 0u);
     const std::size_t width = keys.size();
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return compare_prepared(&prepared[x * width], &prepared[y * width], keys, kinds) ==
-               Ordering::Less;
+    if (width == 0) {
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    }
+    // The first key travels with its line, so the merges read it in place;
+    // only lines equal under it look up the others.
+    struct Entry {
+        PreparedKey first;
+        std::uint32_t line;
+    };
+    std::vector<Entry> entries(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        entries[i] = {prepared[i * width], static_cast<std::uint32_t>(i)};
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        const Ordering o = compare_prepared_key(x.first, y.first, keys[0], kinds[0]);
+        if (o != Ordering::Equal) return o == Ordering::Less;
+        return width > 1 && compare_prepared(&prepared[std::size_t{x.line} * width],
+                                             &prepared[std::size_t{y.line} * width], keys, kinds,
+                                             1) == Ordering::Less;
     });
+    for (std::size_t i = 0; i < lines; ++i) order[i] = entries[i].line;
     return order;
 }
 
