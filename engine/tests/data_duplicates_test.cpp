@@ -7,6 +7,8 @@
 
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
+#include "numfmt/number_format.h"
+#include "numfmt/rendered_text.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -48,6 +50,43 @@ TEST_F(DuplicatesTest, KeysAreShownTextsLowerCased) {
         const Json r = ok("data.removeDuplicates", {{"range", "A2:A3"}, {"header", false}});
         EXPECT_EQ(r["removed"], c.duplicates ? 1 : 0) << c.first.dump() << " " << c.second.dump();
         EXPECT_EQ(r["remaining"], c.duplicates ? 1 : 2) << c.first.dump();
+    }
+}
+
+TEST_F(DuplicatesTest, NumbersMatchTheTextTheyShowUnderGeneral) {
+    // Each number against the text General shows for it (a duplicate) and
+    // against that text with one more character (not one).
+    const numfmt::NumberFormatPtr general = numfmt::compile_number_format("General");
+    for (const double x : {1.0,
+                           -1.0,
+                           7.0,
+                           42.0,
+                           -45.0,
+                           100.0,
+                           123456789.0,
+                           -999999999.0,
+                           999999999.0,
+                           1e9,
+                           -1e9,
+                           12345678901.0,
+                           123456789012.0,
+                           0.0,
+                           -0.0,
+                           2.5,
+                           -0.125,
+                           1e-7,
+                           3.0000000000000004,
+                           1e15,
+                           4294967296.0}) {
+        const std::string text = general->render(Value::number(x), false).text;
+        for (const bool same : {true, false}) {
+            engine.active_doc = new_blank_workbook(engine);
+            auto& s = doc().workbook_mut().sheet_mut(0);
+            (void)s.set_value(0, 0, Value::number(x));
+            (void)s.set_value(1, 0, Value::text_from_string(same ? std::string(text) : text + "0"));
+            const Json r = ok("data.removeDuplicates", {{"range", "A1:A2"}, {"header", false}});
+            EXPECT_EQ(r["removed"], same ? 1 : 0) << x << " shown as " << text;
+        }
     }
 }
 

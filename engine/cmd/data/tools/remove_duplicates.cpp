@@ -2,6 +2,8 @@
 #include "engine/cmd/data/tools/remove_duplicates.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <unordered_map>
@@ -70,10 +72,23 @@ class RowKeys {
             last_style_ = style;
             last_format_ = it->second.get();
         }
-        if (last_format_->is_general && v.kind() == ValueKind::Text)
+        if (last_format_->is_general && v.kind() == ValueKind::Text) {
             append_lower(out, v.as_text());
-        else
+        } else if (last_format_->is_general && v.kind() == ValueKind::Number &&
+                   whole_below_1e9(v.as_number())) {
+            // A whole number of up to nine digits shows under General as its
+            // digits, which to_chars writes without the renderer's work.
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits,
+                                           static_cast<std::int64_t>(v.as_number()))
+                                 .ptr;
+            out.append(digits, end);
+        } else {
             append_lower(out, last_format_->render(v, date1904_).text);
+        }
+    }
+    static bool whole_below_1e9(double x) {
+        return x != 0 && x > -1e9 && x < 1e9 && x == std::trunc(x);
     }
     static void append_lower(std::string& out, std::string_view text) {
         if (is_ascii(text)) {
