@@ -15,6 +15,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/helpers/sheet_regions.h"
 
 namespace calvix::engine {
 
@@ -75,10 +76,8 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
         auto ranges = ranges_arg(engine, params);
         if (!ranges) return std::unexpected(ranges.error());
         area = ranges->empty() ? RangeRef{} : ranges->front();
-    } else if (const auto used = sheet.used_range()) {
-        area = *used;
     } else {
-        area = RangeRef{(*doc)->selection.active, (*doc)->selection.active};
+        area = kEveryStoredPosition;  // only stored text is checked
     }
     const std::vector<std::string>& user = engine.prefs.user_dictionary;
     Json issues = Json::array();
@@ -131,11 +130,10 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
         const model::Sheet* sheet = tx.workbook.find_sheet(sheet_index);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
         std::vector<std::pair<CellRef, std::string>> changes;
-        const auto extent = only ? std::optional(RangeRef{*only, *only}) : sheet->cells().extent();
-        if (extent)
-            for (const model::StoredCell& c : sheet->cells().range_iter(*extent))
-                if (auto next = changed_text(c.cell, *word, *to, all))
-                    changes.emplace_back(CellRef{c.row, c.col}, std::move(*next));
+        const RangeRef area = only ? RangeRef{*only, *only} : kEveryStoredPosition;
+        for (const model::StoredCell& c : sheet->cells().range_iter(area))
+            if (auto next = changed_text(c.cell, *word, *to, all))
+                changes.emplace_back(CellRef{c.row, c.col}, std::move(*next));
         for (auto& [at, text] : changes) {
             auto w = tx.set_value(sheet_index, at.row, at.col, Value::text_from_str(text));
             if (!w) return std::unexpected(w.error());
