@@ -81,17 +81,22 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
     }
     const std::vector<std::string>& user = engine.prefs.user_dictionary;
     Json issues = Json::array();
-    for (const model::StoredCell& c : sheet.cells().range_iter(area)) {
-        if (c.cell.has_formula() || !c.cell.value.is_text()) continue;
-        const std::string_view text = c.cell.value.as_text();
-        for (const std::string_view word : spelling_words(text)) {
-            if (skipped_word(word) || is_known_word(word, list, user)) continue;
-            issues.push_back(Json{{"cell", CellRef{c.row, c.col}.to_a1()},
-                                  {"word", word},
-                                  {"suggestions", spelling_suggestions(word, list)}});
+    // A run at a time: most cells of a large sheet are numbers, passed over
+    // in a tight loop.
+    sheet.cells().for_each_run(area, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            if (cell.has_formula() || !cell.value.is_text()) continue;
+            for (const std::string_view word : spelling_words(cell.value.as_text())) {
+                if (skipped_word(word) || is_known_word(word, list, user)) continue;
+                issues.push_back(Json{{"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
+                                      {"word", word},
+                                      {"suggestions", spelling_suggestions(word, list)}});
+            }
+            if (issues.size() >= kSpellingIssuesMax) return false;
         }
-        if (issues.size() >= kSpellingIssuesMax) break;
-    }
+        return true;
+    });
     const bool done = issues.empty();
     return Json{{"done", done}, {"issues", std::move(issues)}};
 }
