@@ -301,7 +301,8 @@ TEST_F(ReviewTest, StatisticsEndOfSheetTakesTheLastRowAndTheWidestColumn) {
     };
     for (const Case& c : cases) {
         ok("file.new");
-        for (const auto& [cell, input] : c.inputs) ok("cell.set", {{"cell", cell}, {"input", input}});
+        for (const auto& [cell, input] : c.inputs)
+            ok("cell.set", {{"cell", cell}, {"input", input}});
         const Json stats = ok("review.workbookStatistics");
         EXPECT_EQ(stats["sheet"]["endOfSheet"], c.end) << c.end;
         EXPECT_EQ(stats["sheet"]["cellsWithData"], c.inputs.size()) << c.end;
