@@ -277,6 +277,7 @@ bool BodyOpening::finish(bool keep_open) {
     std::shared_ptr<Dialog> own = std::move(suspended_);
     if (app_.dialog) {
         if (keep_open && own->name != "goTo") {
+            if (app_.dialog->parent) app_.dialog->parent->wipe_passwords();
             app_.dialog->parent = std::move(own);
             return true;
         }
