@@ -7,6 +7,8 @@
 #include "xlsx/sheet_row_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/unicode.h"
@@ -59,6 +61,19 @@ void append_expanded(std::string& out, std::string_view raw) {
             out.push_back('&');
         }
     }
+}
+
+// True when every byte is below 0x80, eight at a time.
+bool all_ascii(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 enum class Step { Ok, Declined, Short };
@@ -127,13 +142,21 @@ Step RowScan::attributes(TagEnd& end, Take&& take) {
         if (i >= n) return Step::Short;
         const char quote = in_[i];
         if (quote != '"' && quote != '\'') return Step::Declined;
-        const std::size_t close = in_.find(quote, i + 1);
-        if (close == std::string_view::npos) return Step::Short;
+        // The value up to its quote; normalisation would change one holding
+        // a reference or a tab or line end.
+        std::size_t close = i + 1;
+        while (close < n && in_[close] != quote) {
+            const char c = in_[close];
+            if (c == '&' || c == '\r' || c == '\t' || c == '\n') return Step::Declined;
+            ++close;
+        }
+        if (close >= n) return Step::Short;
         const std::string_view value = in_.substr(i + 1, close - i - 1);
-        // Normalisation would change such a value.
-        if (value.find_first_of("&\r\t\n") != std::string_view::npos) return Step::Declined;
         i = close + 1;
-        if (name == "xmlns" || name.starts_with("xmlns:")) continue;
+        if (name.size() >= 5 && name[0] == 'x' && name.substr(0, 5) == "xmlns" &&
+            (name.size() == 5 || name[5] == ':')) {
+            continue;
+        }
         const std::size_t colon = name.rfind(':');
         take(colon == std::string_view::npos ? name : name.substr(colon + 1), value);
     }
@@ -148,9 +171,11 @@ bool RowScan::names(std::size_t at, std::string_view name) const {
 }
 
 Step RowScan::to_markup() {
-    const std::size_t lt = in_.find('<', pos_);
-    if (lt == std::string_view::npos) return Step::Short;
-    pos_ = lt;
+    // Mostly a few bytes away: a plain loop beats a library search here.
+    std::size_t i = pos_;
+    while (i < in_.size() && in_[i] != '<') ++i;
+    if (i >= in_.size()) return Step::Short;
+    pos_ = i;
     return Step::Ok;
 }
 
@@ -211,17 +236,12 @@ Step RowScan::cell() {
     SheetCellFields& c = scratch_.cells.emplace_back();
     TagEnd end{};
     const Step s = attributes(end, [&](std::string_view key, std::string_view value) {
+        // By length first: this runs for every attribute of every cell.
         std::optional<std::string_view>* slot = nullptr;
-        if (key == "r") {
-            slot = &c.r;
-        } else if (key == "s") {
-            slot = &c.s;
-        } else if (key == "t") {
-            slot = &c.t;
-        } else if (key == "cm") {
-            slot = &c.cm;
-        } else if (key == "vm") {
-            slot = &c.vm;
+        if (key.size() == 1) {
+            slot = key[0] == 'r' ? &c.r : key[0] == 's' ? &c.s : key[0] == 't' ? &c.t : nullptr;
+        } else if (key.size() == 2 && key[1] == 'm') {
+            slot = key[0] == 'c' ? &c.cm : key[0] == 'v' ? &c.vm : nullptr;
         }
         if (slot && !*slot) *slot = value;
     });
@@ -299,7 +319,10 @@ RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsStat
     if (step == Step::Declined) return {};
     // Bytes that are not UTF-8 fail character data and are replaced in names
     // and values: the tree's to handle.
-    if (find_invalid_utf8(in.substr(0, scan.length()))) return {};
+    if (const std::string_view used = in.substr(0, scan.length());
+        !all_ascii(used) && find_invalid_utf8(used)) {
+        return {};
+    }
 
     if (!scratch.decode.empty()) {
         std::size_t total = 0;
