@@ -24,9 +24,6 @@
 
 namespace calvix::xlsx {
 
-// The largest row the scanner reads; a longer one goes to the tree.
-inline constexpr std::size_t kMaxScannedRowBytes = std::size_t{4} << 20;
-
 // Buffers kept from row to row, so that a row costs no allocation once the
 // first rows have sized them.
 struct SheetRowScratch {

@@ -11,6 +11,7 @@
 
 #include "core/limits.h"
 #include "xlsx/tests/zip_builder.h"
+#include "xlsx/xml/raw_scan.h"
 #include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
@@ -351,7 +352,7 @@ TEST(SheetRowScanner, TheParseBoundsHoldForScannedRows) {
 // the same.
 TEST(SheetRowScanner, ARowPastTheScannedSizeGoesToTheTree) {
     std::string row = "<row r=\"2\">";
-    for (std::uint32_t col = 0; row.size() <= kMaxScannedRowBytes; ++col) {
+    for (std::uint32_t col = 0; row.size() <= kMaxScannedElementBytes; ++col) {
         row += "<c s=\"1\"><v>" + std::to_string(col % 16384) + "</v>" + std::string(200, ' ') +
                "</c>";
     }
