@@ -55,32 +55,65 @@ std::optional<bool> bool_of(std::optional<std::string_view> raw) {
     return raw ? parse_xml_bool(*raw) : std::nullopt;
 }
 
+// The t attribute of a cell; any other type reads as a number.
+enum class CellType { Number, Shared, Str, InlineStr, Bool, Error, Date };
+
+CellType cell_type(std::optional<std::string_view> t) {
+    if (!t) return CellType::Number;
+    const std::string_view v = *t;
+    // One letter by its byte: this runs for every cell.
+    if (v.size() == 1) {
+        switch (v[0]) {
+            case 's':
+                return CellType::Shared;
+            case 'b':
+                return CellType::Bool;
+            case 'e':
+                return CellType::Error;
+            case 'd':
+                return CellType::Date;
+            default:
+                return CellType::Number;
+        }
+    }
+    if (v == "str") return CellType::Str;
+    if (v == "inlineStr") return CellType::InlineStr;
+    return CellType::Number;
+}
+
 Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c) {
-    const std::string_view type = c.t.value_or("n");
-    if (type == "inlineStr") {
+    const CellType type = cell_type(c.t);
+    if (type == CellType::InlineStr) {
         if (c.is) return Value::text_from_string(string_item_text(*c.is));
     }
     if (!c.v) return Value::empty();
     const std::string_view raw = *c.v;
     const std::string_view text = trim_white_space(raw);
-    if (type == "s") {
-        const auto index = parse_index(text);
-        if (!index) return Value::empty();
-        if (*index >= ctx.shared_strings.size()) {
-            ctx.note(kNoteSharedString);
+    switch (type) {
+        case CellType::Shared: {
+            const auto index = parse_index(text);
+            if (!index) return Value::empty();
+            if (*index >= ctx.shared_strings.size()) {
+                ctx.note(kNoteSharedString);
+                return Value::empty();
+            }
+            return ctx.shared_strings[static_cast<std::size_t>(*index)];
+        }
+        case CellType::Str:
+        case CellType::InlineStr:
+            return Value::text_from_string(decode_x_escapes(raw));
+        case CellType::Bool:
+            return Value::boolean(text == "true" || text == "TRUE" || text == "1");
+        case CellType::Error:
+            return Value::error(parse_error_literal(text).value_or(ErrorKind::Value));
+        case CellType::Date:
+            if (const auto serial = parse_iso_date_serial(text, ctx.date1904)) {
+                return Value::number(positive_zero(*serial));
+            }
+            ctx.note(kNoteDate);
             return Value::empty();
-        }
-        return ctx.shared_strings[static_cast<std::size_t>(*index)];
-    }
-    if (type == "str" || type == "inlineStr") return Value::text_from_string(decode_x_escapes(raw));
-    if (type == "b") return Value::boolean(text == "true" || text == "TRUE" || text == "1");
-    if (type == "e") return Value::error(parse_error_literal(text).value_or(ErrorKind::Value));
-    if (type == "d") {
-        if (const auto serial = parse_iso_date_serial(text, ctx.date1904)) {
-            return Value::number(positive_zero(*serial));
-        }
-        ctx.note(kNoteDate);
-        return Value::empty();
+        case CellType::Number:
+            break;
     }
     if (text.empty()) return Value::empty();
     if (const auto x = parse_xml_number(text)) return Value::number(positive_zero(*x));

@@ -36,38 +36,11 @@ bool all_ascii(std::string_view text) {
 
 }  // namespace
 
-bool RawScanCursor::at_tag(std::string_view name) const {
-    if (in_.substr(pos_ + 1, name.size()) != name) return false;
-    const std::size_t after = pos_ + 1 + name.size();
-    if (after >= in_.size()) return false;
-    const char c = in_[after];
-    return is_space(c) || c == '/' || c == '>';
-}
-
-ScanStep RawScanCursor::to_markup() {
-    // Mostly a few bytes away: a plain loop beats a library search here.
-    std::size_t i = pos_;
-    while (i < in_.size() && in_[i] != '<') ++i;
-    if (i >= in_.size()) return ScanStep::Short;
-    pos_ = i;
-    return ScanStep::Ok;
-}
-
-ScanStep RawScanCursor::end_tag(std::string_view name) {
-    const std::size_t need = name.size() + 3;
+ScanStep RawScanCursor::end_tag_cut() const {
     const std::string_view rest = in_.substr(pos_);
-    if (rest.size() < need) {
-        // Perhaps the end tag, cut short.
-        const std::string_view head = rest.substr(0, std::min<std::size_t>(rest.size(), 2));
-        return head == std::string_view("</").substr(0, head.size()) ? ScanStep::Short
-                                                                     : ScanStep::Declined;
-    }
-    if (rest[0] != '<' || rest[1] != '/' || rest.substr(2, name.size()) != name ||
-        rest[need - 1] != '>') {
-        return ScanStep::Declined;
-    }
-    pos_ += need;
-    return ScanStep::Ok;
+    const std::string_view head = rest.substr(0, std::min<std::size_t>(rest.size(), 2));
+    return head == std::string_view("</").substr(0, head.size()) ? ScanStep::Short
+                                                                 : ScanStep::Declined;
 }
 
 ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& body) {

@@ -37,16 +37,46 @@ class RawScanCursor {
     ScanStep attributes(ScanTagEnd& end, Take&& take);
     // At a '<': whether the tag names `name` exactly, followed by white
     // space, '/' or '>'.
-    bool at_tag(std::string_view name) const;
+    bool at_tag(std::string_view name) const {
+        const std::size_t after = pos_ + 1 + name.size();
+        if (after >= in_.size() || !same_bytes(pos_ + 1, name)) return false;
+        const char c = in_[after];
+        return is_space(c) || c == '/' || c == '>';
+    }
     // Moves to the next '<'.
-    ScanStep to_markup();
+    ScanStep to_markup() {
+        // Mostly a few bytes away: a plain loop beats a library search here.
+        std::size_t i = pos_;
+        while (i < in_.size() && in_[i] != '<') ++i;
+        if (i >= in_.size()) return ScanStep::Short;
+        pos_ = i;
+        return ScanStep::Ok;
+    }
     // Passes over "</name>", exactly.
-    ScanStep end_tag(std::string_view name);
+    ScanStep end_tag(std::string_view name) {
+        const std::size_t need = name.size() + 3;
+        if (left() < need) return end_tag_cut();
+        if (in_[pos_] != '<' || in_[pos_ + 1] != '/' || !same_bytes(pos_ + 2, name) ||
+            in_[pos_ + need - 1] != '>') {
+            return ScanStep::Declined;
+        }
+        pos_ += need;
+        return ScanStep::Ok;
+    }
     // The character data of an element whose start tag was just read, up to
     // its end tag "</name>" (passed over); references are not expanded.
     ScanStep text_content(std::string_view name, std::string_view& body);
 
   private:
+    // Whether the bytes at `at` are `name`'s, which fit before the end.
+    bool same_bytes(std::size_t at, std::string_view name) const {
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            if (in_[at + k] != name[k]) return false;
+        }
+        return true;
+    }
+    // An end tag that the bytes end within, or something else.
+    ScanStep end_tag_cut() const;
     static constexpr bool is_space(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
