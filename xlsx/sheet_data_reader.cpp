@@ -325,18 +325,17 @@ void read_sheet_cells(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState
     std::uint32_t column = 0;
     for (const XmlElement& c : row.children) {
         if (c.name != "c") continue;
-        const XmlElement* v = c.child("v");
-        const XmlElement* f = c.child("f");
-        const SheetCellFields cell{c.attr("r"),
-                                   c.attr("s"),
-                                   c.attr("t"),
-                                   c.attr("cm"),
-                                   c.attr("vm"),
-                                   v ? std::optional<std::string_view>(v->text) : std::nullopt,
-                                   c.child("is"),
-                                   f ? std::optional<SheetFormulaFields>(SheetFormulaFields{
-                                           f->text, f->attr("t"), f->attr("si"), f->attr("ref")})
-                                     : std::nullopt};
+        SheetCellFields cell;
+        cell.r = c.attr("r");
+        cell.s = c.attr("s");
+        cell.t = c.attr("t");
+        cell.cm = c.attr("cm");
+        cell.vm = c.attr("vm");
+        if (const XmlElement* v = c.child("v")) cell.v = v->text;
+        cell.is = c.child("is");
+        if (const XmlElement* f = c.child("f")) {
+            cell.f = SheetFormulaFields{f->text, f->attr("t"), f->attr("si"), f->attr("ref")};
+        }
         read_sheet_cell(ctx, sheet, state, cell, index, column);
     }
 }

@@ -49,6 +49,11 @@ struct SheetFormulaFields {
 // What the reader takes from a c element: attributes as stored, the text of
 // its first v child and its first f and is children.
 struct SheetCellFields {
+    // Sets only what each member's own initialiser sets: a row's cells are
+    // made by the million, and zeroing the whole record first costs more
+    // than reading the cell.
+    SheetCellFields() noexcept {}
+
     std::optional<std::string_view> r, s, t, cm, vm;
     std::optional<std::string_view> v;  // none without a v child
     const XmlElement* is = nullptr;
