@@ -2,8 +2,8 @@
 #include "xlsx/package.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -34,6 +34,9 @@ class EntryReads {
     EntryReads(ZipEntryStream& stream, std::size_t piece, std::uint64_t limit, bool ahead)
         : stream_(stream), piece_(piece), limit_(limit) {
         if (!ahead) return;
+        // Room for every buffer there can be, so that handing one back never
+        // allocates.
+        spare_.reserve(kReadAheadPieces + 2);
         try {
             worker_ = std::thread([this] { read_ahead(); });
         } catch (const std::system_error&) {
@@ -67,9 +70,10 @@ class EntryReads {
             std::unique_lock lock(mutex_);
             if (!current_.empty() || current_.capacity() != 0)
                 spare_.push_back(std::move(current_));
-            changed_.wait(lock, [&] { return !ready_.empty(); });
-            slot = std::move(ready_.front());
-            ready_.pop_front();
+            changed_.wait(lock, [&] { return count_ != 0; });
+            slot = std::move(ready_[head_]);
+            head_ = (head_ + 1) % ready_.size();
+            --count_;
         }
         changed_.notify_all();
         if (slot.failure) std::rethrow_exception(slot.failure);
@@ -96,7 +100,7 @@ class EntryReads {
             Slot slot;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || ready_.size() < kReadAheadPieces; });
+                changed_.wait(lock, [&] { return stop_ || count_ < ready_.size(); });
                 if (stop_) return;
                 if (!spare_.empty()) {
                     slot.bytes = std::move(spare_.back());
@@ -120,8 +124,10 @@ class EntryReads {
                 last = true;
             }
             {
+                // Into the ring, which has room: nothing here can throw.
                 const std::lock_guard lock(mutex_);
-                ready_.push_back(std::move(slot));
+                ready_[(head_ + count_) % ready_.size()] = std::move(slot);
+                ++count_;
             }
             changed_.notify_all();
             if (last) return;
@@ -135,8 +141,10 @@ class EntryReads {
     std::string current_;         // the piece the caller holds
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Slot> ready_;
-    std::vector<std::string> spare_;
+    std::array<Slot, kReadAheadPieces> ready_;  // a ring: count_ slots from head_
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    std::vector<std::string> spare_;  // buffers the caller is done with
     bool stop_ = false;
     std::thread worker_;
 };
