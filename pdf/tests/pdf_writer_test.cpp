@@ -109,6 +109,23 @@ TEST(RunLengthEncode, RoundTripsRandomData) {
     }
 }
 
+TEST(RunLengthEncode, LiteralStopsJustBeforeThreeEqualBytes) {
+    // Bytes with no two equal neighbours, then three equal bytes at `at`:
+    // the first literal holds exactly the bytes before them (at most 128),
+    // wherever they fall in a literal and near the end of the data.
+    for (const std::size_t size : {std::size_t{300}, std::size_t{12}}) {
+        for (std::size_t at = 1; at + 3 <= size; ++at) {
+            std::string data;
+            for (std::size_t i = 0; i < size; ++i) data += static_cast<char>(i % 2 ? 'a' : 'b');
+            data[at] = data[at + 1] = data[at + 2] = 'z';
+            const std::string encoded = run_length_encode(as_bytes(data));
+            EXPECT_EQ(static_cast<unsigned char>(encoded[0]), std::min<std::size_t>(at, 128) - 1)
+                << size << " " << at;
+            EXPECT_EQ(run_length_decode(encoded), data) << size << " " << at;
+        }
+    }
+}
+
 TEST(PdfDocument, PageSidesAreClamped) {
     PdfDocument doc;
     const std::tuple<float, float, float, float> cases[] = {
