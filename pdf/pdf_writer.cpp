@@ -238,27 +238,38 @@ class FileWriter {
         begin(n) += body;
         end();
     }
-    // Run-length encodes `pixels` into a buffer kept for every image, so
-    // that the encoded bytes need no fresh memory each.
+    // Run-length encodes `pixels` straight into the file. The head is sized
+    // for the longest encoding first; when the data comes out shorter and
+    // its length has fewer digits, the data moves up to meet the head.
     void image(std::size_t n, std::uint32_t w, std::uint32_t h, std::string_view space,
                std::string_view smask, std::span<const std::uint8_t> pixels) {
+        const auto head = [&](std::size_t length) {
+            std::string o = "<< /Type /XObject /Subtype /Image /Width ";
+            append_int(o, w);
+            o += " /Height ";
+            append_int(o, h);
+            o += " /ColorSpace /";
+            o += space;
+            o += " /BitsPerComponent 8";
+            o += smask;
+            o += " /Filter /RunLengthDecode /Length ";
+            append_int(o, length);
+            o += " >>\nstream\n";
+            return o;
+        };
         const std::size_t room = run_length_room(pixels.size());
-        if (scratch_.size() < room)
-            scratch_.resize_and_overwrite(room, [](char*, std::size_t size) { return size; });
-        const std::size_t size = run_length_encode_to(pixels, scratch_.data());
+        const std::size_t room_head = head(room).size();
         std::string& o = begin(n);
-        o += "<< /Type /XObject /Subtype /Image /Width ";
-        append_int(o, w);
-        o += " /Height ";
-        append_int(o, h);
-        o += " /ColorSpace /";
-        o += space;
-        o += " /BitsPerComponent 8";
-        o += smask;
-        o += " /Filter /RunLengthDecode /Length ";
-        append_int(o, size);
-        o += " >>\nstream\n";
-        o.append(scratch_.data(), size);
+        const std::size_t at = o.size();
+        std::size_t size = 0;
+        o.resize_and_overwrite(at + room_head + room, [&](char* p, std::size_t) {
+            size = run_length_encode_to(pixels, p + at + room_head);
+            const std::string written = head(size);
+            if (written.size() < room_head)
+                std::memmove(p + at + written.size(), p + at + room_head, size);
+            std::memcpy(p + at, written.data(), written.size());
+            return at + written.size() + size;
+        });
         o += "\nendstream";
         end();
     }
@@ -285,7 +296,6 @@ class FileWriter {
   private:
     std::string out_;
     std::vector<std::size_t> offsets_;
-    std::string scratch_;
 };
 
 // More bytes than the file can take. Reserved memory costs nothing until it

@@ -348,6 +348,46 @@ TEST(PdfImages, ChecksAndSoftMasks) {
     expect_qpdf_accepts(write_pdf(std::move(doc)));
 }
 
+// Each picture's stream is as long as its /Length says and decodes to its
+// pixels, flat ones (whose encoding has fewer digits than the worst case)
+// and noisy ones alike, with the soft mask beside it.
+TEST(PdfImages, StreamsHoldTheirLengthAndPixels) {
+    struct Case {
+        std::uint32_t side;
+        bool flat;
+    };
+    const Case cases[] = {{1, true},   {3, false},  {40, true},
+                          {40, false}, {300, true}, {120, false}};
+    for (const auto& [side, flat] : cases) {
+        std::mt19937 rng(side);
+        std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = flat ? static_cast<std::uint8_t>(i % 4 == 3 ? 200 : 90)
+                           : static_cast<std::uint8_t>(rng());
+        std::string rgb, alpha;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            rgb.append(reinterpret_cast<const char*>(&rgba[i]), 3);
+            alpha += static_cast<char>(rgba[i + 3]);
+        }
+        PdfDocument doc;
+        doc.add_page(612, 792).draw_image(0, 0, 100, 100, rgba, side, side);
+        const std::string file = write_pdf(std::move(doc));
+        std::vector<std::string> decoded;
+        const std::string key = "/Filter /RunLengthDecode /Length ";
+        for (std::size_t at = file.find(key); at != std::string::npos;
+             at = file.find(key, at + 1)) {
+            const std::size_t length = std::stoul(file.substr(at + key.size()));
+            const std::size_t data = file.find(" >>\nstream\n", at) + 11;
+            EXPECT_EQ(file.substr(data + length, 11), "\nendstream\n") << side << " " << flat;
+            decoded.push_back(run_length_decode(file.substr(data, length)));
+        }
+        ASSERT_EQ(decoded.size(), 2u) << side << " " << flat;
+        EXPECT_EQ(decoded[0], alpha) << side << " " << flat;
+        EXPECT_EQ(decoded[1], rgb) << side << " " << flat;
+        expect_qpdf_accepts(file);
+    }
+}
+
 TEST(PdfLinks, SchemesLimitsAndClipping) {
     PdfDocument doc;
     PdfPage& p = doc.add_page(612, 792);
