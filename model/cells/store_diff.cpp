@@ -198,9 +198,13 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                     }
                 }
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                    const Cell& cell = leaf.slots[i];
+                    // A cell without a formula, text or array holds nothing
+                    // of its own to look up.
+                    if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
                     const Cell* other =
                         theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col) : nullptr;
-                    total = saturating_add(total, payload_bytes(leaf.slots[i], other));
+                    total = saturating_add(total, payload_bytes(cell, other));
                 }
             }
         });
