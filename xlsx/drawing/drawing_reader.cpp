@@ -12,6 +12,7 @@
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/chart/chartex_reader.h"
 #include "xlsx/drawing/anchor_geometry.h"
+#include "xlsx/drawing/anchor_scanner.h"
 #include "xlsx/drawing/drawing_elements.h"
 #include "xlsx/drawing/ink_shape_reader.h"
 #include "xlsx/drawing/picture_types.h"
@@ -326,7 +327,7 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     // the object numbers.
     std::optional<XlsxError> package_error;
     const XmlStreamParser* position = nullptr;
-    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+    auto read_one = [&](const XmlElement& child) -> std::expected<void, XlsxError> {
         auto r = read_anchor_content(read, child, position->root_children_opened());
         if (!r) {
             package_error = r.error();
@@ -334,8 +335,23 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
         }
         return {};
     };
+    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+        // An anchor scanned before this one ended the read: the parse stops here.
+        if (package_error) return std::unexpected(*package_error);
+        return read_one(child);
+    };
+    // Anchors in the common forms are built from the bytes, skipping the
+    // tokenizer; the rest go through the tree. After a package error every
+    // anchor is declined, so the sink stops the parse at the next.
+    XmlElement scanned;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) -> RawScan {
+        if (package_error) return {};
+        const RawScan scan = scan_anchor_element(bytes, bounds, scanned);
+        if (scan.kind == RawScan::Taken) (void)read_one(scanned);
+        return scan;
+    };
     const std::string_view names[] = {"twoCellAnchor", "oneCellAnchor", "absoluteAnchor"};
-    XmlStreamParser parser(names, sink);
+    XmlStreamParser parser(names, sink, scanner);
     position = &parser;
     auto streamed =
         ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,

@@ -220,5 +220,33 @@ TEST(DrawingReader, AlternateContentChoosesItsFrameOrItsFallback) {
     EXPECT_EQ(sheet.charts->front().anchor.cell, (CellRef{1, 1}));
 }
 
+// A picture part over the package's limits ends the read, whether its anchor
+// is the first, in the middle or the last, and whatever anchors follow it.
+TEST(DrawingReader, APicturePartOverTheLimitEndsTheRead) {
+    const std::string small = testing::png(2, 2);
+    const std::string big(6000, 'x');
+    const std::string good = in_anchor(pic_xml("rId1")) + in_anchor(shape_xml("rect"));
+    const std::string bad = in_anchor(pic_xml("rId2"));
+    const std::string drawings[] = {bad + good, good + bad + good, good + bad, bad + bad};
+    for (const std::string& drawing : drawings) {
+        testing::PackageParts parts;
+        parts.sheets.emplace_back("S1", testing::worksheet_xml("", "<drawing r:id='rId1'/>"));
+        parts.extra.emplace_back(
+            "xl/worksheets/_rels/sheet1.xml.rels",
+            drawing_rels(drawing_rel("rId1", "drawing", "../drawings/drawing1.xml")));
+        parts.extra.emplace_back("xl/drawings/drawing1.xml",
+                                 "<xdr:wsDr " + kDrawingNs + ">" + drawing + "</xdr:wsDr>");
+        parts.extra.emplace_back("xl/drawings/_rels/drawing1.xml.rels",
+                                 drawing_rels(drawing_rel("rId1", "image", "../media/a.png") +
+                                              drawing_rel("rId2", "image", "../media/b.png")));
+        parts.extra.emplace_back("xl/media/a.png", small);
+        parts.extra.emplace_back("xl/media/b.png", big);
+        const auto r =
+            read_xlsx_package(testing::build_package(parts), PackageLimits{.max_part_bytes = 5000});
+        ASSERT_FALSE(r.has_value()) << drawing;
+        EXPECT_EQ(r.error().kind, XlsxError::Kind::TooLarge) << r.error().display();
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx
