@@ -220,6 +220,24 @@ TEST(DrawingReader, AlternateContentChoosesItsFrameOrItsFallback) {
     EXPECT_EQ(sheet.charts->front().anchor.cell, (CellRef{1, 1}));
 }
 
+// Relationships sharing an Id: a picture takes the first internal one, in
+// document order, wherever the Ids sort among the others.
+TEST(DrawingReader, APictureTakesTheFirstInternalRelationshipOfItsId) {
+    const std::string media = testing::png(4, 4);
+    const std::string rels = drawing_rel("rId9", "image", "https://example.com/a.png", true) +
+                             drawing_rel("rId2", "image", "../media/missing.png") +
+                             drawing_rel("rId9", "image", "../media/p.png") +
+                             drawing_rel("rId9", "image", "../media/missing.png") +
+                             drawing_rel("rId10", "image", "../media/missing.png");
+    const XlsxReadResult r = read_drawings(Sheets{{{in_anchor(pic_xml("rId9", "nine")), rels}},
+                                                  {testing::TestEntry("xl/media/p.png", media)}});
+    const model::Sheet& sheet = r.workbook.sheet(0);
+    ASSERT_EQ(sheet.images->size(), 1u);
+    EXPECT_EQ(sheet.images->front().alt, "nine");
+    EXPECT_EQ(sheet.images->front().data.size(), media.size());
+    EXPECT_FALSE(has_note(r, "missing picture xl/media/missing.png"));
+}
+
 // A picture part over the package's limits ends the read, whether its anchor
 // is the first, in the middle or the last, and whatever anchors follow it.
 TEST(DrawingReader, APicturePartOverTheLimitEndsTheRead) {
