@@ -2,11 +2,14 @@
 // field splitter and the cell builder of delimited-text import.
 #include "xlsx/delimited/delimited_text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/cell_input.h"
+#include "core/finite_value.h"
 #include "core/unicode.h"
 #include "model/sheet.h"
 #include "xlsx/text_lists.h"
@@ -173,25 +176,67 @@ class CellBuilder {
                 const DelimitedTextLimits& limits)
         : styles_(styles), options_(options), clock_(clock), limits_(limits) {}
 
-    // Stores field `col` of row `row`; false past the cell budget.
+    // Stores field `col` of row `row`; false past the cell budget. Fields
+    // come in row-major order, so each band is built by appending and put
+    // in the store whole.
     bool add(std::uint32_t row, std::uint32_t col, std::string& field) {
         if (field.empty()) return true;
         if (++stored_ > limits_.max_cells) return false;
         model::Cell cell;
         if (!options_.convert_values) {
-            cell.value = Value::text_from_str(field);
+            cell.value = shared_text(field);
         } else {
             CellInput input = parse_cell_input(field, options_.date_1904, clock_);
-            cell.value = std::move(input.value);
+            cell.value = finite_value(std::move(input.value));
             if (input.format) cell.style = style_for(*input.format);
         }
-        store_.set(row, col, std::move(cell));
+        if (cell.is_blank()) return true;
+        const std::uint32_t number = model::Band::number_of(row);
+        if (number != band_number_) {
+            flush();
+            band_number_ = number;
+        }
+        band_.append(row & model::Band::kRowMask, col, std::move(cell));
         return true;
     }
 
-    model::CellStore take() { return std::move(store_); }
+    model::CellStore take() {
+        flush();
+        return std::move(store_);
+    }
 
   private:
+    void flush() {
+        if (!band_.empty()) store_.replace_band(band_number_, std::move(band_));
+        band_ = model::Band();
+    }
+
+    // The text of a field as a Value, sharing one copy among equal texts
+    // met recently: columns of codes, names and flags repeat a few values
+    // down the whole file. A text is kept for sharing once it has been met
+    // twice, so a column of distinct texts only leaves its hashes behind and
+    // never displaces a kept one.
+    Value shared_text(std::string_view text) {
+        if (text.size() > kSharedTextMaxBytes) return Value::text_from_str(text);
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const std::size_t slot = hash & (kKeptTextSlots - 1);
+        if (kept_hashes_[slot] == hash && kept_texts_[slot].is_text() &&
+            kept_texts_[slot].as_text() == text)
+            return kept_texts_[slot];
+        std::size_t& seen = seen_hashes_[hash & (kSeenTextSlots - 1)];
+        if (seen != hash) {
+            seen = hash;
+            return Value::text_from_str(text);
+        }
+        kept_hashes_[slot] = hash;
+        kept_texts_[slot] = Value::text_from_str(text);
+        return kept_texts_[slot];
+    }
+
+    static constexpr std::size_t kKeptTextSlots = 4096;
+    static constexpr std::size_t kSeenTextSlots = 16384;
+    static constexpr std::size_t kSharedTextMaxBytes = 64;
+
     std::uint32_t style_for(std::string_view format) {
         const auto it = format_styles_.find(format);
         if (it != format_styles_.end()) return it->second;
@@ -205,7 +250,12 @@ class CellBuilder {
     const Clock& clock_;
     const DelimitedTextLimits& limits_;
     model::CellStore store_;
+    model::Band band_;
+    std::uint32_t band_number_ = 0;
     std::uint64_t stored_ = 0;
+    std::vector<Value> kept_texts_ = std::vector<Value>(kKeptTextSlots);
+    std::vector<std::size_t> kept_hashes_ = std::vector<std::size_t>(kKeptTextSlots, 0);
+    std::vector<std::size_t> seen_hashes_ = std::vector<std::size_t>(kSeenTextSlots, 0);
     // The formats come from static storage, so views of them stay valid.
     std::unordered_map<std::string_view, std::uint32_t> format_styles_;
 };
@@ -238,6 +288,13 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     // Others are copied as bytes; a character from U+0080 is decoded only
     // when the delimiter or the quote is one.
     const bool wide_specials = delimiter >= 0x80 || quote >= 0x80;
+    // The bytes that end a run copied whole outside quotes.
+    std::array<bool, 256> special{};
+    special['\n'] = special['\r'] = true;
+    if (delimiter < 0x80) special[delimiter] = true;
+    if (quote < 0x80) special[quote] = true;
+    if (wide_specials)
+        for (std::size_t b = 0x80; b < 256; ++b) special[b] = true;
     std::string field;
     FieldMode mode = FieldMode::Plain;
     bool quoted_once = false;
@@ -266,6 +323,23 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
         if (row >= limits.max_rows) {
             rows_dropped = holds_more_than_line_breaks(text, record_start);
             break;
+        }
+        // Runs of ordinary characters go into the field in one piece.
+        if (mode != FieldMode::Quoted) {
+            std::size_t end = pos;
+            while (end < size && !special[static_cast<unsigned char>(text[end])]) ++end;
+            if (end > pos) {
+                field.append(text, pos, end - pos);
+                pos = end;
+                continue;
+            }
+        } else if (quote < 0x80) {
+            const std::size_t end = std::min(text.find(static_cast<char>(quote), pos), size);
+            if (end > pos) {
+                field.append(text, pos, end - pos);
+                pos = end;
+                continue;
+            }
         }
         const std::size_t at = pos;
         char32_t c;
