@@ -218,12 +218,12 @@ class CellBuilder {
     // never displaces a kept one.
     Value shared_text(std::string_view text) {
         if (text.size() > kSharedTextMaxBytes) return Value::text_from_str(text);
-        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const std::uint64_t hash = std::hash<std::string_view>{}(text);
         const std::size_t slot = hash & (kKeptTextSlots - 1);
         if (kept_hashes_[slot] == hash && kept_texts_[slot].is_text() &&
             kept_texts_[slot].as_text() == text)
             return kept_texts_[slot];
-        std::size_t& seen = seen_hashes_[hash & (kSeenTextSlots - 1)];
+        std::uint64_t& seen = seen_hashes_[hash & (kSeenTextSlots - 1)];
         if (seen != hash) {
             seen = hash;
             return Value::text_from_str(text);
@@ -254,8 +254,8 @@ class CellBuilder {
     std::uint32_t band_number_ = 0;
     std::uint64_t stored_ = 0;
     std::vector<Value> kept_texts_ = std::vector<Value>(kKeptTextSlots);
-    std::vector<std::size_t> kept_hashes_ = std::vector<std::size_t>(kKeptTextSlots, 0);
-    std::vector<std::size_t> seen_hashes_ = std::vector<std::size_t>(kSeenTextSlots, 0);
+    std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptTextSlots, 0);
+    std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenTextSlots, 0);
     // The formats come from static storage, so views of them stay valid.
     std::unordered_map<std::string_view, std::uint32_t> format_styles_;
 };
@@ -270,7 +270,14 @@ bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcep
 std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     std::string_view bytes, const DelimitedTextOptions& options, const Clock& clock,
     const DelimitedTextLimits& limits) {
-    const std::string text = decode_delimited_bytes(bytes);
+    // Well-formed UTF-8 without a byte-order mark is read where it lies.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (starts_with(bytes, "\xEF\xBB\xBF"sv) || starts_with(bytes, "\xFF\xFE"sv) ||
+        starts_with(bytes, "\xFE\xFF"sv) || !is_well_formed_utf8(bytes)) {
+        decoded = decode_delimited_bytes(bytes);
+        text = decoded;
+    }
     const char32_t quote = options.quote == 0 ? U'"' : char32_t{options.quote};
     const char32_t delimiter =
         options.delimiter == 0 ? detect_delimiter(text, quote) : char32_t{options.delimiter};
