@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/cell_input.h"
-#include "core/finite_value.h"
 #include "core/unicode.h"
 #include "model/sheet.h"
+#include "xlsx/ordered_cells.h"
 #include "xlsx/text_lists.h"
 #include "xlsx/utf16_text.h"
 #include "xlsx/xml/xml_utf8.h"
@@ -177,8 +177,7 @@ class CellBuilder {
         : styles_(styles), options_(options), clock_(clock), limits_(limits) {}
 
     // Stores field `col` of row `row`; false past the cell budget. Fields
-    // come in row-major order, so each band is built by appending and put
-    // in the store whole.
+    // come in row-major order.
     bool add(std::uint32_t row, std::uint32_t col, std::string& field) {
         if (field.empty()) return true;
         if (++stored_ > limits_.max_cells) return false;
@@ -187,30 +186,16 @@ class CellBuilder {
             cell.value = shared_text(field);
         } else {
             CellInput input = parse_cell_input(field, options_.date_1904, clock_);
-            cell.value = finite_value(std::move(input.value));
+            cell.value = std::move(input.value);
             if (input.format) cell.style = style_for(*input.format);
         }
-        if (cell.is_blank()) return true;
-        const std::uint32_t number = model::Band::number_of(row);
-        if (number != band_number_) {
-            flush();
-            band_number_ = number;
-        }
-        band_.append(row & model::Band::kRowMask, col, std::move(cell));
+        store_.add(row, col, std::move(cell));
         return true;
     }
 
-    model::CellStore take() {
-        flush();
-        return std::move(store_);
-    }
+    model::CellStore take() { return store_.take(); }
 
   private:
-    void flush() {
-        if (!band_.empty()) store_.replace_band(band_number_, std::move(band_));
-        band_ = model::Band();
-    }
-
     // The text of a field as a Value, sharing one copy among equal texts
     // met recently: columns of codes, names and flags repeat a few values
     // down the whole file. A text is kept for sharing once it has been met
@@ -249,9 +234,7 @@ class CellBuilder {
     const DelimitedTextOptions& options_;
     const Clock& clock_;
     const DelimitedTextLimits& limits_;
-    model::CellStore store_;
-    model::Band band_;
-    std::uint32_t band_number_ = 0;
+    OrderedCells store_;
     std::uint64_t stored_ = 0;
     std::vector<Value> kept_texts_ = std::vector<Value>(kKeptTextSlots);
     std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptTextSlots, 0);

@@ -12,6 +12,7 @@
 #include "model/sheet.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/ods/ods_package.h"
+#include "xlsx/ordered_cells.h"
 #include "xlsx/package.h"
 #include "xlsx/xml/ns_xml_reader.h"
 
@@ -318,7 +319,7 @@ class OdsContentReader {
   private:
     struct Sheet {
         model::Sheet sheet;
-        model::CellStore cells;
+        OrderedCells cells;
         std::vector<RangeRef> merges;
         std::size_t table_depth = 0;
         std::uint32_t next_row = 0;
@@ -664,18 +665,24 @@ class OdsContentReader {
             if ((p.columns_spanned > 1 && p.repeated > 1) || (p.rows_spanned > 1 && rows > 1))
                 return std::unexpected(
                     XlsxError::invalid("repeated ODS cells have overlapping merges"));
+            if (!spanned) continue;
             for (std::uint64_t row = first; row < end; ++row) {
                 for (std::uint32_t k = 0; k < p.repeated; ++k) {
                     const auto rr = static_cast<std::uint32_t>(row);
                     const std::uint32_t cc = p.first_column + k;
-                    if (!p.value.is_empty())
-                        s.cells.set(rr, cc, model::Cell{p.value, {}, p.style});
-                    else if (p.style != 0)
-                        s.cells.set(rr, cc, model::Cell{Value(), {}, p.style});
-                    if (spanned)
-                        s.merges.push_back(RangeRef{
-                            {rr, cc}, {rr + p.rows_spanned - 1, cc + p.columns_spanned - 1}});
+                    s.merges.push_back(
+                        RangeRef{{rr, cc}, {rr + p.rows_spanned - 1, cc + p.columns_spanned - 1}});
                 }
+            }
+        }
+        // The cells go in row by row, each row's in column order, as the
+        // store is built.
+        for (std::uint64_t row = first; row < end && !r.pending.empty(); ++row) {
+            const auto rr = static_cast<std::uint32_t>(row);
+            for (const PendingCell& p : r.pending) {
+                if (p.value.is_empty() && p.style == 0) continue;
+                for (std::uint32_t k = 0; k < p.repeated; ++k)
+                    s.cells.add(rr, p.first_column + k, model::Cell{p.value, {}, p.style});
             }
         }
         s.next_row = static_cast<std::uint32_t>(end);
@@ -693,7 +700,7 @@ class OdsContentReader {
             done = close_row();
         } else if (sheet_ && depth == sheet_->table_depth) {
             Sheet& s = *sheet_;
-            s.sheet.replace_cells(std::move(s.cells));
+            s.sheet.replace_cells(s.cells.take());
             if (!s.merges.empty()) s.sheet.merges.write() = std::move(s.merges);
             auto added = workbook_.add_sheet(model::SheetPtr::make(std::move(s.sheet)));
             sheet_.reset();

@@ -63,6 +63,36 @@ std::string text_at(const Read& r, std::uint32_t row, std::uint32_t col, std::si
                : "";
 }
 
+// A row repeated across the line between two bands of the store, with
+// several cells each repeated across columns, then one more row: every
+// position holds its own cell.
+TEST(OdsContent, RepeatedRowsOfSeveralCellsFillEveryPosition) {
+    const std::string cells =
+        "<table:table-cell office:value-type=\"float\" office:value=\"7\"/>"
+        "<table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"string\" "
+        "office:string-value=\"r\"/><table:table-cell/>"
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>";
+    const Read r =
+        read(content(table("Data",
+                           "<table:table-row table:number-rows-repeated=\"60\"/>"
+                           "<table:table-row table:number-rows-repeated=\"70\">" +
+                               cells +
+                               "</table:table-row><table:table-row><table:table-cell "
+                               "office:value-type=\"string\" office:string-value=\"end\"/>"
+                               "</table:table-row>")));
+    ASSERT_TRUE(r.result.has_value()) << r.result.error().display();
+    const model::CellStore& store = r.book.sheet(0).cells();
+    EXPECT_EQ(store.len(), 70u * 5 + 1);
+    for (std::uint32_t row = 60; row < 130; ++row) {
+        EXPECT_EQ(text_at(r, row, 0), "7") << row;
+        for (std::uint32_t col = 1; col <= 3; ++col) EXPECT_EQ(text_at(r, row, col), "r") << row;
+        EXPECT_EQ(store.get(row, 4), nullptr) << row;
+        EXPECT_EQ(text_at(r, row, 5), "TRUE") << row;
+    }
+    EXPECT_EQ(text_at(r, 130, 0), "end");
+    EXPECT_EQ(store.get(59, 0), nullptr);
+}
+
 TEST(OdsContent, CellsRepeatsAndSpans) {
     const Read r = read(content(table(
         "Data",
