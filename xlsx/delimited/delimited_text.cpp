@@ -183,7 +183,7 @@ class CellBuilder {
         if (++stored_ > limits_.max_cells) return false;
         model::Cell cell;
         if (!options_.convert_values) {
-            cell.value = shared_text(field);
+            cell.value = texts_.text(field);
         } else {
             CellInput input = parse_cell_input(field, options_.date_1904, clock_);
             cell.value = std::move(input.value);
@@ -196,32 +196,6 @@ class CellBuilder {
     model::CellStore take() { return store_.take(); }
 
   private:
-    // The text of a field as a Value, sharing one copy among equal texts
-    // met recently: columns of codes, names and flags repeat a few values
-    // down the whole file. A text is kept for sharing once it has been met
-    // twice, so a column of distinct texts only leaves its hashes behind and
-    // never displaces a kept one.
-    Value shared_text(std::string_view text) {
-        if (text.size() > kSharedTextMaxBytes) return Value::text_from_str(text);
-        const std::uint64_t hash = std::hash<std::string_view>{}(text);
-        const std::size_t slot = hash & (kKeptTextSlots - 1);
-        if (kept_hashes_[slot] == hash && kept_texts_[slot].is_text() &&
-            kept_texts_[slot].as_text() == text)
-            return kept_texts_[slot];
-        std::uint64_t& seen = seen_hashes_[hash & (kSeenTextSlots - 1)];
-        if (seen != hash) {
-            seen = hash;
-            return Value::text_from_str(text);
-        }
-        kept_hashes_[slot] = hash;
-        kept_texts_[slot] = Value::text_from_str(text);
-        return kept_texts_[slot];
-    }
-
-    static constexpr std::size_t kKeptTextSlots = 4096;
-    static constexpr std::size_t kSeenTextSlots = 16384;
-    static constexpr std::size_t kSharedTextMaxBytes = 64;
-
     std::uint32_t style_for(std::string_view format) {
         const auto it = format_styles_.find(format);
         if (it != format_styles_.end()) return it->second;
@@ -236,9 +210,7 @@ class CellBuilder {
     const DelimitedTextLimits& limits_;
     OrderedCells store_;
     std::uint64_t stored_ = 0;
-    std::vector<Value> kept_texts_ = std::vector<Value>(kKeptTextSlots);
-    std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptTextSlots, 0);
-    std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenTextSlots, 0);
+    RecentTexts texts_;
     // The formats come from static storage, so views of them stay valid.
     std::unordered_map<std::string_view, std::uint32_t> format_styles_;
 };

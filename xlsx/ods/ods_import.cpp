@@ -493,18 +493,24 @@ class OdsContentReader {
     std::expected<void, XlsxError> text(std::string_view t) {
         if (!in_text()) return {};
         Cell& c = *cell_;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            const char ch = t[i];
-            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+        const auto space = [](char ch) {
+            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+        };
+        for (std::size_t i = 0; i < t.size();) {
+            if (space(t[i])) {
                 c.pending_space = c.has_content;
+                ++i;
                 continue;
             }
+            std::size_t end = i + 1;
+            while (end < t.size() && !space(t[end])) ++end;
             if (c.pending_space) {
                 c.text.push_back(' ');
                 c.pending_space = false;
             }
-            c.text.push_back(ch);
+            c.text.append(t, i, end - i);
             c.has_content = true;
+            i = end;
         }
         if (c.text.size() > limits_.max_cell_text)
             return std::unexpected(XlsxError::too_large("ODS cell text exceeds 1 MiB"));
@@ -529,27 +535,59 @@ class OdsContentReader {
     std::expected<void, XlsxError> open_cell(Kind kind) {
         Cell c;
         c.depth = stack_.size() + 1;
-        if (const auto* v = attr(kCalcextNs, "value-type"); v && v->value == "error")
-            c.value_type = "error";
-        if (!c.value_type)
-            if (const auto* v = attr(kOfficeNs, "value-type")) c.value_type = v->value;
-        auto repeated = parse_ods_count(attr(kTableNs, "number-columns-repeated"), UINT32_MAX);
+        // One pass over the attributes; of two with one name the last counts.
+        const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
+                                     *repeated_attr = nullptr, *columns_attr = nullptr,
+                                     *rows_attr = nullptr, *formula = nullptr;
+        const NsXmlReader::Attribute *value = nullptr, *date_value = nullptr, *time_value = nullptr,
+                                     *string_value = nullptr, *boolean_value = nullptr;
+        for (const NsXmlReader::Attribute& a : reader_.attributes()) {
+            const std::string_view local = a.local;
+            if (a.uri == kOfficeNs) {
+                if (local == "value-type")
+                    office_type = &a;
+                else if (local == "value")
+                    value = &a;
+                else if (local == "date-value")
+                    date_value = &a;
+                else if (local == "time-value")
+                    time_value = &a;
+                else if (local == "string-value")
+                    string_value = &a;
+                else if (local == "boolean-value")
+                    boolean_value = &a;
+            } else if (a.uri == kTableNs) {
+                if (local == "number-columns-repeated")
+                    repeated_attr = &a;
+                else if (local == "number-columns-spanned")
+                    columns_attr = &a;
+                else if (local == "number-rows-spanned")
+                    rows_attr = &a;
+                else if (local == "formula")
+                    formula = &a;
+            } else if (a.uri == kCalcextNs && local == "value-type") {
+                calcext_type = &a;
+            }
+        }
+        if (calcext_type && calcext_type->value == "error") c.value_type = "error";
+        if (!c.value_type && office_type) c.value_type = office_type->value;
+        auto repeated = parse_ods_count(repeated_attr, UINT32_MAX);
         if (!repeated) return std::unexpected(std::move(repeated.error()));
-        auto columns = parse_ods_count(attr(kTableNs, "number-columns-spanned"), kMaxCols);
+        auto columns = parse_ods_count(columns_attr, kMaxCols);
         if (!columns) return std::unexpected(std::move(columns.error()));
-        auto rows = parse_ods_count(attr(kTableNs, "number-rows-spanned"), kMaxRows);
+        auto rows = parse_ods_count(rows_attr, kMaxRows);
         if (!rows) return std::unexpected(std::move(rows.error()));
         c.repeated = *repeated;
         c.columns_spanned = *columns;
         c.rows_spanned = *rows;
         const std::string_view type = c.value_type ? std::string_view(*c.value_type) : ""sv;
-        const std::string_view value_name = type == "date"      ? "date-value"
-                                            : type == "time"    ? "time-value"
-                                            : type == "string"  ? "string-value"
-                                            : type == "boolean" ? "boolean-value"
-                                                                : "value";
-        if (const auto* v = attr(kOfficeNs, value_name)) c.value_attr = v->value;
-        c.has_formula = attr(kTableNs, "formula") != nullptr;
+        const NsXmlReader::Attribute* v = type == "date"      ? date_value
+                                          : type == "time"    ? time_value
+                                          : type == "string"  ? string_value
+                                          : type == "boolean" ? boolean_value
+                                                              : value;
+        if (v) c.value_attr = v->value;
+        c.has_formula = formula != nullptr;
         c.covered = kind == Kind::CoveredCell;
         cell_ = std::move(c);
         return {};
@@ -575,7 +613,7 @@ class OdsContentReader {
     std::pair<Value, std::uint32_t> cell_value(const Cell& c) {
         if (!c.value_type) {
             if (c.has_formula) return fallback(c);
-            return {c.text.empty() ? Value() : Value::text_from_str(c.text), 0};
+            return {c.text.empty() ? Value() : texts_.text(c.text), 0};
         }
         const std::string& type = *c.value_type;
         const std::optional<std::string_view> v =
@@ -602,9 +640,9 @@ class OdsContentReader {
             return fallback(c);
         }
         if (type == "string") {
-            if (v) return {Value::text_from_str(*v), 0};
+            if (v) return {texts_.text(*v), 0};
             if (c.paragraphs == 0 && c.has_formula) return fallback(c);
-            return {Value::text_from_str(c.text), 0};
+            return {texts_.text(c.text), 0};
         }
         return fallback(c);
     }
@@ -721,6 +759,7 @@ class OdsContentReader {
     std::optional<Row> row_;
     std::optional<Cell> cell_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;
+    RecentTexts texts_;
     std::uint64_t cells_ = 0, merges_ = 0, text_bytes_ = 0;
 };
 
