@@ -94,19 +94,41 @@ enum class Kind : std::uint8_t {
     Other,
 };
 
-Kind classify(std::string_view uri, std::string_view local) {
-    if (uri == kOfficeNs) {
+// A namespace the content is matched against. The reader keeps one copy of
+// each namespace name for the whole document, so once met, a match is
+// mostly one comparison of where the name lies.
+class KnownUri {
+  public:
+    explicit constexpr KnownUri(std::string_view uri) : uri_(uri) {}
+    bool matches(std::string_view uri) {
+        if (seen_ && uri.data() == seen_ && uri.size() == uri_.size()) return true;
+        if (uri != uri_) return false;
+        seen_ = uri.data();
+        return true;
+    }
+
+  private:
+    std::string_view uri_;
+    const char* seen_ = nullptr;
+};
+
+struct Namespaces {
+    KnownUri office{kOfficeNs}, table{kTableNs}, text{kTextNs}, calcext{kCalcextNs};
+};
+
+Kind classify(Namespaces& ns, std::string_view uri, std::string_view local) {
+    if (ns.office.matches(uri)) {
         if (local == "document-content") return Kind::DocumentContent;
         if (local == "body") return Kind::Body;
         if (local == "spreadsheet") return Kind::Spreadsheet;
-    } else if (uri == kTableNs) {
+    } else if (ns.table.matches(uri)) {
         if (local == "table") return Kind::Table;
         if (local == "table-rows" || local == "table-row-group" || local == "table-header-rows")
             return Kind::RowGroup;
         if (local == "table-row") return Kind::Row;
         if (local == "table-cell") return Kind::Cell;
         if (local == "covered-table-cell") return Kind::CoveredCell;
-    } else if (uri == kTextNs) {
+    } else if (ns.text.matches(uri)) {
         if (local == "p" || local == "h") return Kind::Paragraph;
         if (local == "a" || local == "span" || local == "meta" || local == "ruby" ||
             local == "ruby-base" || local == "meta-field")
@@ -391,7 +413,7 @@ class OdsContentReader {
         for (const NsXmlReader::Attribute& a : reader_.attributes())
             if (a.value.size() > limits_.max_attribute)
                 return std::unexpected(XlsxError::too_large("ODS attribute exceeds 1 MiB"));
-        const Kind kind = classify(reader_.uri(), reader_.local());
+        const Kind kind = classify(ns_, reader_.uri(), reader_.local());
         if (stack_.empty()) {
             if (root_seen_ || kind != Kind::DocumentContent)
                 return std::unexpected(ods_xml("expected one office:document-content root"));
@@ -543,7 +565,7 @@ class OdsContentReader {
                                      *string_value = nullptr, *boolean_value = nullptr;
         for (const NsXmlReader::Attribute& a : reader_.attributes()) {
             const std::string_view local = a.local;
-            if (a.uri == kOfficeNs) {
+            if (ns_.office.matches(a.uri)) {
                 if (local == "value-type")
                     office_type = &a;
                 else if (local == "value")
@@ -556,7 +578,7 @@ class OdsContentReader {
                     string_value = &a;
                 else if (local == "boolean-value")
                     boolean_value = &a;
-            } else if (a.uri == kTableNs) {
+            } else if (ns_.table.matches(a.uri)) {
                 if (local == "number-columns-repeated")
                     repeated_attr = &a;
                 else if (local == "number-columns-spanned")
@@ -565,7 +587,7 @@ class OdsContentReader {
                     rows_attr = &a;
                 else if (local == "formula")
                     formula = &a;
-            } else if (a.uri == kCalcextNs && local == "value-type") {
+            } else if (local == "value-type" && ns_.calcext.matches(a.uri)) {
                 calcext_type = &a;
             }
         }
@@ -760,6 +782,7 @@ class OdsContentReader {
     std::optional<Cell> cell_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;
     RecentTexts texts_;
+    Namespaces ns_;
     std::uint64_t cells_ = 0, merges_ = 0, text_bytes_ = 0;
 };
 
