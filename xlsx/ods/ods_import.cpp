@@ -555,7 +555,7 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> open_cell(Kind kind) {
-        Cell c;
+        Cell& c = cell_.emplace();
         c.depth = stack_.size() + 1;
         // One pass over the attributes; of two with one name the last counts.
         const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
@@ -611,7 +611,6 @@ class OdsContentReader {
         if (v) c.value_attr = v->value;
         c.has_formula = formula != nullptr;
         c.covered = kind == Kind::CoveredCell;
-        cell_ = std::move(c);
         return {};
     }
 
@@ -670,8 +669,12 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> close_cell() {
-        Cell c = std::move(*cell_);
+        auto done = add_cell(*cell_);
         cell_.reset();
+        return done;
+    }
+
+    std::expected<void, XlsxError> add_cell(const Cell& c) {
         auto [value, style] = cell_value(c);
         const std::uint32_t cs = c.covered ? 1 : c.columns_spanned;
         const std::uint32_t rs = c.covered ? 1 : c.rows_spanned;
