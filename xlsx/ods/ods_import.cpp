@@ -2,6 +2,7 @@
 // content.xml and the values of ODS cells.
 #include "xlsx/ods/ods_import.h"
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -196,7 +197,13 @@ std::optional<double> parse_float(std::string_view text) {
         if (exp == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    const double v = std::strtod(std::string(text).c_str(), nullptr);
+    double v = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, v);
+    // A value too small to hold reads as strtod reads it (zero or a
+    // subnormal number); one too large is refused below either way.
+    if (error != std::errc() || end != last) v = std::strtod(std::string(text).c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

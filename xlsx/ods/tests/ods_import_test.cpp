@@ -283,6 +283,45 @@ TEST(OdsCellValues, ByValueType) {
     EXPECT_EQ(pct.book.styles->get(d->style).num_fmt.view(), "yyyy-mm-dd");
 }
 
+// The numbers of float cells, read exactly; what cannot be held falls back
+// to the cell's text.
+TEST(OdsCellValues, FloatNumbers) {
+    struct Case {
+        std::string value;
+        double number;
+        bool fallback = false;
+    };
+    const Case cases[] = {
+        {"1.5E3", 1500.0},
+        {"+2", 2.0},
+        {"-0.25", -0.25},
+        {"0.1", 0.1},
+        {"12345678901234567890", 12345678901234567890.0},
+        {"3.141592653589793", 3.141592653589793},
+        {"1e-400", 0.0},
+        {"4.9e-324", 4.9e-324},
+        {"1e400", 0.0, true},
+        {"1.5.2", 0.0, true},
+        {"0x10", 0.0, true},
+        {"", 0.0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string cell = "<table:table-cell office:value-type=\"float\" office:value=\"" +
+                                 c.value + "\"><text:p>shown</text:p></table:table-cell>";
+        const Read r = read(content(table("T", "<table:table-row>" + cell + "</table:table-row>")));
+        ASSERT_TRUE(r.result) << r.result.error().message;
+        const model::Cell* got = r.book.sheet(0).cells().get(0, 0);
+        ASSERT_NE(got, nullptr) << c.value;
+        EXPECT_EQ(r.notes.size(), c.fallback ? 1u : 0u) << c.value;
+        if (c.fallback) {
+            EXPECT_EQ(got->input_text(), "shown") << c.value;
+        } else {
+            ASSERT_TRUE(got->value.is_number()) << c.value;
+            EXPECT_EQ(got->value.as_number(), c.number) << c.value;
+        }
+    }
+}
+
 TEST(OdsCellValues, DatesAndDurations) {
     EXPECT_EQ(parse_ods_date("2024-02-29")->first, 45351.0);
     const auto timed = parse_ods_date("2024-01-31T12:30:15.5");
