@@ -12,6 +12,7 @@
 
 #include "core/flat_table.h"
 #include "core/unicode.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
@@ -304,31 +305,35 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
         for (std::uint64_t j = 0; j < m; ++j)
             writes.push_back(
                 {dest.row, std::uint32_t(out_col + j), Value::text_from_str(cols.shown[j])});
-    if (left_column)
-        for (std::uint64_t i = 0; i < n; ++i)
+    // Row by row, so the batch below writes each band as it is complete.
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (left_column)
             writes.push_back(
                 {std::uint32_t(out_row + i), dest.col, Value::text_from_str(rows.shown[i])});
-    for (std::uint64_t i = 0; i < n; ++i)
         for (std::uint64_t j = 0; j < m; ++j) {
             const ConsolidateStats* cell =
                 i < stats.size() && j < stats[i].size() ? &stats[i][j] : nullptr;
             writes.push_back(
                 {std::uint32_t(out_row + i), std::uint32_t(out_col + j), summary(function, cell)});
         }
+    }
 
     auto committed = commit(engine, [&](Transaction& tx) -> CommandResult {
         auto sheet = tx.sheet_mut(dest_sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
+        // Each cell as set_value stores it (its effective style kept), and a
+        // cell left with neither value nor style removed; every position
+        // once.
+        CellBatch batch(**sheet);
+        tx.changed.reserve(tx.changed.size() + writes.size());
         for (Write& w : writes) {
-            const bool keep =
-                (*sheet)->style_at(w.row, w.col) != 0 || w.value.kind() != ValueKind::Empty;
-            if (keep) {
-                if (auto done = tx.set_value(dest_sheet, w.row, w.col, std::move(w.value)); !done)
-                    return std::unexpected(done.error());
-            } else if (auto done = tx.remove_cell(dest_sheet, w.row, w.col); !done) {
-                return std::unexpected(done.error());
-            }
+            const std::uint32_t style = (*sheet)->style_at(w.row, w.col);
+            if (auto done = batch.add({w.row, w.col}, model::Cell{std::move(w.value), {}, style});
+                !done)
+                return std::unexpected(CommandError::message(done.error()));
+            tx.record(dest_sheet, w.row, w.col);
         }
+        batch.finish();
         return nlohmann::json();
     });
     if (!committed) return std::unexpected(committed.error());
