@@ -2,6 +2,7 @@
 #include "functions/criteria/catalogue.h"
 
 #include "functions/criteria/database.h"
+#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -9,15 +10,8 @@ namespace {
 
 FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
                   FunctionImpl implementation) {
-    FunctionEntry made;
-    made.name = name;
-    made.arg_kinds = {ArgKind::Whole};
-    made.signature = signature;
-    made.description = description;
-    made.min_args = 3;
-    made.max_args = 3;
-    made.implementation = implementation;
-    made.category = FunctionCategory::Database;
+    FunctionEntry made = section_row(name, signature, description, 3, 3, ArgKind::Whole,
+                                     FunctionCategory::Database, implementation);
     // The criteria area: the evaluator records where it lies, so that its
     // formula cells can be evaluated for each record.
     made.criteria_at = 2;

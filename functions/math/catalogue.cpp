@@ -37,15 +37,9 @@ FunctionEntry row(std::string_view name, std::string_view signature, std::string
                   std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
                   FunctionCategory category, FunctionImpl implementation,
                   bool is_volatile = false) {
-    FunctionEntry made;
-    made.name = name;
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     ArgKind::Whole, category, implementation);
     made.arg_kinds = std::move(kinds);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = category;
     made.is_volatile = is_volatile;
     return made;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "functions/catalogue_entry.h"
+#include "functions/section_row.h"
 
 namespace calvix::functions::stats {
 
@@ -15,15 +16,10 @@ inline FunctionEntry catalogue_row(std::string_view name, std::string_view kinds
                                    std::uint32_t min_args, std::uint32_t max_args,
                                    FunctionCategory category, FunctionImpl implementation,
                                    std::string_view signature, std::string_view description) {
-    FunctionEntry made;
-    made.name = name;
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     ArgKind::Whole, category, implementation);
+    made.arg_kinds.clear();
     for (char k : kinds) made.arg_kinds.push_back(k == '1' ? ArgKind::Scalar : ArgKind::Whole);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = category;
     return made;
 }
 
