@@ -13,7 +13,7 @@
 #      by Calc (scripts/table_lo_check.sh, one suite), the plain formulas
 #      of a file Calc writes computed to the values it caches
 #      (scripts/plain_formula_lo_check.sh, one suite), the
-#      import of the .ods files Calc writes from the same set
+#      import of the .ods and .xls files Calc and Gnumeric write from the set
 #      (scripts/legacy_lo_import.sh, one suite), the check of the Data
 #      Analysis tools against SciPy and statsmodels
 #      (scripts/toolpak_reference.py, one suite) and of the solver against

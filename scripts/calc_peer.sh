@@ -2,18 +2,23 @@
 # sourced by them: installing Calc, a private profile that recalculates on
 # load, and a package with its formula results taken out.
 
-# ensure_calc NAME: installs libreoffice-calc-nogui (without recommended
-# packages) when Calc is missing; exits 2 with a message naming the check
-# NAME when it cannot.
-ensure_calc() {
-    command -v soffice >/dev/null && return 0
+# ensure_peer NAME COMMAND PACKAGE: installs PACKAGE (without recommended
+# packages) when COMMAND is missing; exits 2 with a message naming the
+# check NAME when it cannot.
+ensure_peer() {
+    command -v "$2" >/dev/null && return 0
     local sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing libreoffice-calc-nogui"
+    echo "installing $3"
     "${sudo[@]}" apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            libreoffice-calc-nogui >/dev/null ||
-        { echo "$1: could not install libreoffice-calc-nogui" >&2; exit 2; }
+            "$3" >/dev/null ||
+        { echo "$1: could not install $3" >&2; exit 2; }
+}
+
+# ensure_calc NAME: LibreOffice Calc, headless.
+ensure_calc() {
+    ensure_peer "$1" soffice libreoffice-calc-nogui
 }
 
 # write_recalc_profile DIR: a Calc profile in DIR (for -env:UserInstallation)

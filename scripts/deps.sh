@@ -11,6 +11,8 @@ CALVIX_PACKAGES=(
     # the reference packages scripts/toolpak_reference.py checks the Data
     # Analysis tools against (the system interpreter's SciPy and statsmodels)
     python3-scipy python3-statsmodels
+    # the third reader of the .xls files the peers write, in the import check
+    python3-xlrd
     # the fonts the interface tests expect to find, and xwininfo
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
     # the CJK face of the interface font (NotoSansCJK-Regular.ttc) for the

@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # Checks Tessary's ODS import against real peers: LibreOffice Calc writes the
 # generated workbook set (the files whose functions Calc 7.4 knows) as .ods in
-# one headless call with a private profile, and so does Gnumeric's ssconvert
-# when it is installed; xlsx_dump of each .ods (read by the ODS importer, as
-# the open path does) is compared with xlsx_dump of our own xlsx: cell values
-# (numbers to 15 significant digits, texts, booleans, dates as serials) and
-# merged ranges. Formulas are not compared: the import keeps their results.
-# Stops at the first difference.
+# one headless call with a private profile, and so does Gnumeric's ssconvert;
+# xlsx_dump of each .ods (read by the ODS importer, as the open path does) is
+# compared with xlsx_dump of our own xlsx: cell values (numbers to 15
+# significant digits, texts, booleans, dates as serials) and merged ranges.
+# Formulas are not compared: the import keeps their results. Stops at the
+# first difference.
 #
 # Merge lines compare whole: their key is the whole line.
 #
-# Then the same set written as .xls (BIFF8) by Calc, and by ssconvert when
-# it is installed, is read by the .xls importer and compared with our xlsx:
-# values to 15 significant digits, formulas after print and parse, merges,
-# defined names, and the widths and heights of the columns and rows the
-# source sizes (within 1 pixel). When python3-xlrd is installed, its values
-# of the same .xls files must agree with our import's.
+# Then the same set written as .xls (BIFF8) by Calc and by ssconvert is read
+# by the .xls importer and compared with our xlsx: values to 15 significant
+# digits, formulas after print and parse, merges, defined names, and the
+# widths and heights of the columns and rows the source sizes (within 1
+# pixel). When python3-xlrd is installed, its values of the same .xls files
+# must agree with our import's.
 #
 #   scripts/legacy_lo_import.sh [BUILD_DIR]   (default: build)
 #
-# Installs libreoffice-calc-nogui (without recommended packages) when Calc is
-# missing. Exit 0 when every file matches, 1 at the first difference, 2 when
-# the check cannot run.
+# Installs libreoffice-calc-nogui and gnumeric (without recommended packages)
+# when Calc or ssconvert is missing. Exit 0 when every file matches, 1 at the
+# first difference, 2 when the check cannot run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -33,6 +33,7 @@ fi
 
 source scripts/calc_peer.sh
 ensure_calc legacy_lo_import
+ensure_peer legacy_lo_import ssconvert gnumeric
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,16 +59,11 @@ if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore
     exit 2
 fi
 
-peers=(calc)
-if command -v ssconvert >/dev/null; then
-    peers+=(gnumeric)
-    for ours in "${files[@]}"; do
-        name=$(basename "$ours" .xlsx)
-        ssconvert "$ours" "$work/gnumeric/$name.ods" >>"$work/ssconvert.log" 2>&1
-    done
-else
-    echo "legacy_lo_import: ssconvert is not installed; only Calc's files are checked"
-fi
+peers=(calc gnumeric)
+for ours in "${files[@]}"; do
+    name=$(basename "$ours" .xlsx)
+    ssconvert "$ours" "$work/gnumeric/$name.ods" >>"$work/ssconvert.log" 2>&1
+done
 
 # The lines compared: non-empty cells with numbers to 15 significant digits
 # and no formula column (the import keeps results only), and merges. What
@@ -111,13 +107,34 @@ print("\n".join(sorted(out)))
 '
 }
 
+# Gnumeric 1.12 keeps the _xHHHH_ escapes of an xlsx string as they stand
+# (a "_x000D_" reaches the file it writes as those seven characters), where
+# the format has them stand for one character: a dump of what it wrote has
+# its texts read through the escapes, as the format reads them, and printed
+# as the dump prints a field (tabs and line ends as spaces).
+peer_texts() {
+    if [[ $1 != gnumeric ]]; then
+        cat
+        return
+    fi
+    python3 -c '
+import re, sys
+for line in sys.stdin:
+    f = line.rstrip("\n").split("\t")
+    if len(f) >= 3 and f[1] == "text":
+        f[2] = re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), f[2])
+        f[2] = re.sub(r"[\t\n\r]", " ", f[2])
+    print("\t".join(f))
+'
+}
+
 # Equal lines, but for three things: a formula we wrote without a result has
 # whatever result Calc calculated; the further cells of an array formula's
 # result, which our dump does not list, are Calc's values; and below serial 61 (before 1 March 1900) the
 # 1900 date system counts a 29 February 1900 that an ODF date does not have,
 # so a date there imports one lower than the serial it was written from.
 same_cells() {
-    python3 - "$1" "$2" <<'PY'
+    python3 - "$1" "$2" "${3:-}" <<'PY'
 import sys
 a = open(sys.argv[1]).read().split("\n")
 b = open(sys.argv[2]).read().split("\n")
@@ -132,6 +149,23 @@ def cell(k):
     m = re.match(r"(.*)!([A-Z]+)([0-9]+)$", k)
     return (m.group(1), m.group(2), int(m.group(3))) if m else None
 formula_cells = [cell(k) for k, l in ours.items() if l.endswith("\tf") or l.endswith("\tformula")]
+def column_number(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n
+# Gnumeric keeps only the first cell of a merged range: the values the file
+# holds under the rest of the range are not in the .ods it writes.
+covered = []
+if len(sys.argv) > 3 and sys.argv[3] == "gnumeric":
+    for k in ours:
+        m = re.match(r"merge\t(.*)!([A-Z]+)([0-9]+):([A-Z]+)([0-9]+)$", k)
+        if m:
+            covered.append((m.group(1), column_number(m.group(2)), int(m.group(3)),
+                            column_number(m.group(4)), int(m.group(5))))
+def under_merge(c):
+    return c and any(s == c[0] and c1 <= column_number(c[1]) <= c2 and r1 <= c[2] <= r2 and
+                     (column_number(c[1]), c[2]) != (c1, r1) for s, c1, r1, c2, r2 in covered)
 bad = []
 for k in sorted(set(ours) | set(theirs)):
     x, y = ours.get(k), theirs.get(k)
@@ -142,6 +176,8 @@ for k in sorted(set(ours) | set(theirs)):
     c = cell(k)
     if x is None and c and any(f and f[0] == c[0] and f[1] == c[1] and f[2] < c[2]
                                for f in formula_cells):
+        continue
+    if y is None and under_merge(c):
         continue
     x, y = strip(x), strip(y)
     if x and y and x.split("\t")[1] == y.split("\t")[1] == "number":
@@ -164,11 +200,11 @@ for peer in "${peers[@]}"; do
             exit 1
         fi
         if ! "$dump" "$ours" | normalize >"$work/a.txt"; then exit 2; fi
-        if ! "$dump" "$theirs" | normalize >"$work/b.txt"; then
+        if ! "$dump" "$theirs" | peer_texts "$peer" | normalize >"$work/b.txt"; then
             echo "legacy_lo_import: the .ods $peer wrote from $name does not import" >&2
             exit 1
         fi
-        if ! same_cells "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        if ! same_cells "$work/a.txt" "$work/b.txt" "$peer" >"$work/diff.txt"; then
             echo "legacy_lo_import: $name differs in the .ods $peer wrote:" >&2
             head -n 30 "$work/diff.txt" >&2
             exit 1
@@ -344,15 +380,11 @@ sys.exit(1 if bad else 0)
 PY
 }
 
-xls_peers=(calc)
-if command -v ssconvert >/dev/null; then
-    xls_peers+=(gnumeric)
-    mkdir -p "$work/xls-gnumeric"
-    for ours in "${files[@]}"; do
-        ssconvert "$ours" "$work/xls-gnumeric/$(basename "$ours" .xlsx).xls" \
-            >>"$work/ssconvert.log" 2>&1
-    done
-fi
+xls_peers=(calc gnumeric)
+mkdir -p "$work/xls-gnumeric"
+for ours in "${files[@]}"; do
+    ssconvert "$ours" "$work/xls-gnumeric/$(basename "$ours" .xlsx).xls" >>"$work/ssconvert.log" 2>&1
+done
 
 for peer in "${xls_peers[@]}"; do
     for ours in "${files[@]}"; do
@@ -368,7 +400,7 @@ for peer in "${xls_peers[@]}"; do
             echo "legacy_lo_import: the .xls $peer wrote from $name does not import" >&2
             exit 1
         fi
-        xls_lines <"$work/xls.txt" >"$work/b.txt"
+        peer_texts "$peer" <"$work/xls.txt" | xls_lines >"$work/b.txt"
         if ! same_xls "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
             echo "legacy_lo_import: $name differs in the .xls $peer wrote:" >&2
             head -n 30 "$work/diff.txt" >&2

@@ -165,6 +165,11 @@ TEST_F(AuditTest, EvaluateFormulaStepsInsideFormsKeepTheirMeaning) {
         {"IF(A1>3,A1*2,1/0)+(A1*2)", 16},
         {"SUM((A1*2)*(A1*2),A1*2)", 72},
         {"MAP(SEQUENCE(2),LAMBDA(v,v*10+1))", Json::parse("[[11],[21]]")},
+        // A function's value stands in for it only where an operator reads
+        // it: as a range's end or a reference argument it is a reference.
+        {"SUM(INDEX(A1:A2,1):A2)+1", 5},
+        {"ROWS(OFFSET(A1,0,0,3))*2", 6},
+        {"SUM(A1:A2)+SUM(A1:A2)*2", 12},
     };
     for (const auto& c : cases) {
         const Json got = query("formulas.evaluateFormula", {{"formula", c.formula}});

@@ -4,6 +4,7 @@
 // state is written.
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 
 #include "calc/base/limits.h"
@@ -59,7 +60,8 @@ bool value_operator(formula::BinaryOp op) {
 // alone gives the same value wherever it is evaluated: a later step reads
 // that value through a bound name instead of evaluating it again, so a long
 // chain of operations costs one evaluation per step, not one per step and
-// level.
+// level. So does a function standing alone where an operator reads it, so
+// the step SUM(A1:A1000)+1 does not sum its range again.
 class StepValues {
   public:
     explicit StepValues(calc::EvalOnlySession& session) : session_(session) {}
@@ -67,13 +69,16 @@ class StepValues {
     Value eval(formula::Node node, std::uint64_t sheet, const CellRef& at) {
         if (const auto it = known_.find(node.id()); it != known_.end())
             return bindings_[it->second].value;
+        if (const auto it = known_calls_.find(node.id()); it != known_calls_.end())
+            return bindings_[it->second].value;
         formula::ExprBuilder builder;
         used_.clear();
-        const formula::Expr tree = builder.finish(copy(builder, node, true));
+        const formula::Expr tree = builder.finish(copy(builder, node, true, false));
         Value value = session_.eval(tree, used_, sheet, at.row, at.col);
-        if (node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op()) &&
-            stands_alone(node)) {
-            known_.emplace(node.id(), bindings_.size());
+        const bool operation =
+            node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
+        if ((operation || node.kind() == formula::ExprKind::Func) && stands_alone(node)) {
+            (operation ? known_ : known_calls_).emplace(node.id(), bindings_.size());
             bindings_.push_back(
                 calc::EvalBinding{"_tessary_step_" + std::to_string(bindings_.size()), value});
         }
@@ -98,17 +103,30 @@ class StepValues {
         return true;
     }
 
-    formula::NodeId copy(formula::ExprBuilder& builder, formula::Node node, bool root) {
+    std::optional<std::size_t> known_binding(formula::Node node, bool operand) const {
+        if (const auto it = known_.find(node.id()); it != known_.end()) return it->second;
+        if (!operand) return std::nullopt;
+        if (const auto it = known_calls_.find(node.id()); it != known_calls_.end())
+            return it->second;
+        return std::nullopt;
+    }
+
+    // `operand`: the node is an operand of a value operator, which reads a
+    // reference's values as it would read the values themselves.
+    formula::NodeId copy(formula::ExprBuilder& builder, formula::Node node, bool root,
+                         bool operand) {
         if (!root)
-            if (const auto it = known_.find(node.id()); it != known_.end()) {
-                used_.push_back(bindings_[it->second]);
-                return builder.name(bindings_[it->second].name);
+            if (const auto known = known_binding(node, operand)) {
+                used_.push_back(bindings_[*known]);
+                return builder.name(bindings_[*known].name);
             }
         if (node.child_count() == 0) return builder.copy(node);
+        const bool operation =
+            node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
         std::vector<formula::NodeId> children;
         children.reserve(node.child_count());
         for (std::uint32_t i = 0; i < node.child_count(); ++i)
-            children.push_back(copy(builder, node.child(i), false));
+            children.push_back(copy(builder, node.child(i), false, operation));
         return builder.rebuild(node, children);
     }
 
@@ -117,6 +135,10 @@ class StepValues {
     // The bindings the tree being evaluated reads.
     std::vector<calc::EvalBinding> used_;
     std::unordered_map<formula::NodeId, std::size_t> known_;
+    // Function steps already evaluated. A function may give a reference, so
+    // its value stands in for it only as an operand of a value operator;
+    // anywhere else (an argument, a range's end) it is evaluated again.
+    std::unordered_map<formula::NodeId, std::size_t> known_calls_;
 };
 
 }  // namespace

@@ -35,9 +35,13 @@ Relationship rel(std::string id, std::string target, std::string kind = "chartsh
             std::move(target), false};
 }
 
-std::string chart_with(const std::string& formula) {
-    return "<chartSpace><chart><ser><val><numRef><f>" + formula +
-           "</f></numRef></val></ser></chart></chartSpace>";
+// A chart whose series names `formula`, its cached points filling it to at
+// least `size` bytes.
+std::string chart_with(const std::string& formula, std::size_t size = 0) {
+    std::string chart = "<chartSpace><chart><ser><val><numRef><f>" + formula + "</f><numCache>";
+    for (std::size_t i = 0; chart.size() < size; ++i)
+        chart += "<pt idx=\"" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></pt>";
+    return chart + "</numCache></numRef></val></ser></chart></chartSpace>";
 }
 
 TEST(KeptSelections, FormulaSheetNames) {
@@ -77,11 +81,13 @@ TEST(KeptSelections, CopiesAndSelections) {
 }
 
 // Chart sheets chart1 .. chartN, each with a drawing that reaches one
-// shared chart part whose series names `formula`.
-KeptContent chart_sheets(std::size_t count, const std::string& formula) {
+// shared chart part whose series names `formula` (of at least `chart_size`
+// bytes).
+KeptContent chart_sheets(std::size_t count, const std::string& formula,
+                         std::size_t chart_size = 0) {
     KeptContent kept;
     kept.parts.push_back(
-        part("xl/charts/chart1.xml", std::string(kChartType), chart_with(formula)));
+        part("xl/charts/chart1.xml", std::string(kChartType), chart_with(formula, chart_size)));
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
         kept.parts.push_back(part("xl/chartsheets/sheet" + n + ".xml",
@@ -104,6 +110,17 @@ TEST(KeptChartSheets, OneParsePerChartPartWhateverTheSheets) {
     for (const KeptSheet& s : kept.sheets) EXPECT_TRUE(check.writable(s));
     // Each chart-typed part once: the 4,096 chart sheets and the one chart
     // they share (not once per sheet that reaches it).
+    EXPECT_EQ(check.parses(), 4097u);
+}
+
+TEST(KeptChartSheets, ALargeSharedChartIsParsedOnce) {
+    // 4,096 chart sheets reaching one 64 MiB chart: parsed once, not once a
+    // sheet (which would parse 256 GiB of markup).
+    model::Workbook book;
+    const KeptContent kept = chart_sheets(4096, "Sheet1!$A$1:$A$3", std::size_t{64} << 20);
+    ASSERT_GE(kept.parts.front().bytes().size(), std::size_t{64} << 20);
+    KeptChartSheets check(book, kept);
+    for (const KeptSheet& s : kept.sheets) ASSERT_TRUE(check.writable(s));
     EXPECT_EQ(check.parses(), 4097u);
 }
 
