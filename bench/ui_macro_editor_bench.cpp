@@ -3,15 +3,16 @@
 //
 // BM_StepListFrame/flat: one idle frame of the step list of 10,000
 // top-level steps; /nested: one Repeat holding 9,999. Items: frames.
-// Counter frame_heap_bytes: bytes allocated per frame (a step copied per
-// frame would show here: a Repeat of 9,999 steps copies megabytes).
+// Counters: step_copies, the steps copied per frame (nested ones counted;
+// none when rows read their steps in place), and frame_heap_bytes, the
+// bytes allocated per frame.
 //
 // BM_MacroEditorFrame/steps500: one idle frame of the whole editor window
 // (header, toolbar, status, the step list and the first step's pane) on a
 // 500-step macro; /steps5 the same on 5 steps, the heap baseline, and
-// /steps30 on as many steps as fill the list's view: the heap of a frame
-// follows the rows in view, not the macro's length. Items: frames; counter
-// frame_heap_bytes as above.
+// /steps30 on as many steps as fill the list's view: a row in view
+// allocates nothing, so all three allocate the same per frame. Items:
+// frames; counters as above.
 //
 // BM_CommandPickerSearch: one keystroke's search of the picker over the
 // program's command registry, the control steps included. Items: searches.
@@ -25,6 +26,7 @@
 
 #include "engine/commands/command_registry.h"
 #include "engine/engine.h"
+#include "model/macros/macro_step.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/macro_editor/editor_open.h"
@@ -78,14 +80,18 @@ MacroEditorState editor(bool nested) {
 }
 
 // Runs `frame` three times untimed, then once per iteration, with the heap
-// bytes a timed frame allocates as `frame_heap_bytes`. Items: frames.
+// bytes a timed frame allocates as `frame_heap_bytes` and the steps it
+// copies as `step_copies`. Items: frames.
 template <typename Frame>
 void time_frames(benchmark::State& bench, Frame& frame) {
     for (int i = 0; i < 3; ++i) frame();
     const std::uint64_t before = g_heap_bytes.load();
+    const std::uint64_t copies_before = model::steps_copied_on_this_thread();
     for (auto _ : bench) frame();
-    bench.counters["frame_heap_bytes"] =
-        static_cast<double>(g_heap_bytes.load() - before) / static_cast<double>(bench.iterations());
+    const auto frames = static_cast<double>(bench.iterations());
+    bench.counters["frame_heap_bytes"] = static_cast<double>(g_heap_bytes.load() - before) / frames;
+    bench.counters["step_copies"] =
+        static_cast<double>(model::steps_copied_on_this_thread() - copies_before) / frames;
     bench.SetItemsProcessed(bench.iterations());
 }
 

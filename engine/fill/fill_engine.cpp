@@ -149,9 +149,11 @@ LinePatterns line_patterns(const model::Workbook& workbook, const SourceLine& sr
 model::Cell target_cell(const SourceLine& src, const LinePatterns& patterns, FillMode mode,
                         const model::Sheet& sheet, std::size_t j, std::uint64_t k, bool forward,
                         CellRef at) {
-    const model::Cell* stored = sheet.cells().get(at.row, at.col);
     model::Cell out = src.cells[j] ? *src.cells[j] : model::Cell{};
-    if (mode == FillMode::Values) out.style = stored ? stored->style : 0;
+    if (mode == FillMode::Values) {
+        const model::Cell* stored = sheet.cells().get(at.row, at.col);
+        out.style = stored ? stored->style : 0;
+    }
     if (out.has_formula()) {
         if (auto tree = out.formula->tree()) {
             const CellRef from = src.positions[j];
@@ -200,22 +202,28 @@ std::expected<void, std::string> fill_engine(model::Workbook& workbook,
     if (length * breadth > kFillCellsMax) return std::unexpected("The fill is too large.");
     if (length == 0) return {};
 
-    // Nothing can fail from here on, so each line is written as soon as it
-    // is worked out; a line's targets never overlap another line's source.
+    // Nothing can fail from here on; a line's targets never overlap another
+    // line's source. Targets are written in row-major order, the store's
+    // own, so each write lands after what its rows already hold instead of
+    // in the middle of them: right and left, a line is a row and is written
+    // as soon as it is worked out; down and up, a line is a column, so every
+    // column's source is read first (at most 16,384 of them) and the rows
+    // are written one after the other.
     model::Sheet& sheet = workbook.sheet_mut(sheet_index);
     const std::uint32_t first_line = vertical ? source.start.col : source.start.row;
     const std::uint32_t n = s1 - s0 + 1;
     changed.reserve(changed.size() + length * breadth);
-    SourceLine src;
-    for (std::uint32_t line = 0; line < breadth; ++line) {
-        auto at = [&](std::uint32_t along) {
-            return vertical ? CellRef{along, first_line + line} : CellRef{first_line + line, along};
-        };
+    const auto target_at = [&](std::uint32_t line, std::uint64_t k) {
+        const auto along = static_cast<std::uint32_t>(forward ? s1 + 1 + k : s0 - 1 - k);
+        return vertical ? CellRef{along, first_line + line} : CellRef{first_line + line, along};
+    };
+    const auto read_line = [&](std::uint32_t line, SourceLine& src) {
         src.positions.clear();
         src.cells.clear();
         src.pictures.clear();
         for (std::uint32_t i = 0; i < n; ++i) {
-            const CellRef pos = at(s0 + i);
+            const CellRef pos =
+                vertical ? CellRef{s0 + i, first_line + line} : CellRef{first_line + line, s0 + i};
             src.positions.push_back(pos);
             const model::Cell* cell = sheet.cells().get(pos.row, pos.col);
             src.cells.push_back(cell ? std::optional<model::Cell>(*cell) : std::nullopt);
@@ -223,25 +231,51 @@ std::expected<void, std::string> fill_engine(model::Workbook& workbook,
             src.pictures.push_back(pic != sheet.cell_pictures->end() ? pic->second
                                                                      : model::CellPicturePtr());
         }
-        const LinePatterns patterns = line_patterns(workbook, src, mode);
-        for (std::uint64_t k = 0; k < length; ++k) {
-            const auto along = static_cast<std::uint32_t>(forward ? s1 + 1 + k : s0 - 1 - k);
-            const std::size_t j = forward ? k % n : n - 1 - (k % n);
-            const CellRef pos = at(along);
-            // Targets lie on the grid by construction, so no write is refused.
-            if (mode == FillMode::Formats) {
-                // Only the style changes: value, formula and picture stay.
-                (void)sheet.set_cell_style(pos.row, pos.col,
-                                           src.cells[j] ? src.cells[j]->style : 0);
-            } else {
-                model::Cell cell = target_cell(src, patterns, mode, sheet, j, k, forward, pos);
-                (void)sheet.set_cell(pos.row, pos.col, std::move(cell));
-                if (src.pictures[j] && sheet.cells().get(pos.row, pos.col))
-                    sheet.cell_pictures.write().insert_or_assign(pos, src.pictures[j]);
-            }
-            changed.push_back({sheet_index, pos.row, pos.col});
+    };
+    const auto write = [&](const SourceLine& src, const LinePatterns& patterns, std::uint32_t line,
+                           std::uint64_t k) {
+        const std::size_t j = forward ? k % n : n - 1 - (k % n);
+        const CellRef pos = target_at(line, k);
+        // Targets lie on the grid by construction, so no write is refused.
+        if (mode == FillMode::Formats) {
+            // Only the style changes: value, formula and picture stay.
+            (void)sheet.set_cell_style(pos.row, pos.col, src.cells[j] ? src.cells[j]->style : 0);
+        } else {
+            model::Cell cell = target_cell(src, patterns, mode, sheet, j, k, forward, pos);
+            (void)sheet.set_cell(pos.row, pos.col, std::move(cell));
+            if (src.pictures[j] && sheet.cells().get(pos.row, pos.col))
+                sheet.cell_pictures.write().insert_or_assign(pos, src.pictures[j]);
+        }
+    };
+    if (vertical) {
+        std::vector<SourceLine> sources(breadth);
+        std::vector<LinePatterns> patterns;
+        patterns.reserve(breadth);
+        for (std::uint32_t line = 0; line < breadth; ++line) {
+            read_line(line, sources[line]);
+            patterns.push_back(line_patterns(workbook, sources[line], mode));
+        }
+        for (std::uint64_t r = 0; r < length; ++r) {
+            const std::uint64_t k = forward ? r : length - 1 - r;
+            for (std::uint32_t line = 0; line < breadth; ++line)
+                write(sources[line], patterns[line], line, k);
+        }
+    } else {
+        SourceLine src;
+        for (std::uint32_t line = 0; line < breadth; ++line) {
+            read_line(line, src);
+            const LinePatterns patterns = line_patterns(workbook, src, mode);
+            for (std::uint64_t c = 0; c < length; ++c)
+                write(src, patterns, line, forward ? c : length - 1 - c);
         }
     }
+    // The targets are reported in fill order: line by line, each from its
+    // source outward.
+    for (std::uint32_t line = 0; line < breadth; ++line)
+        for (std::uint64_t k = 0; k < length; ++k) {
+            const CellRef pos = target_at(line, k);
+            changed.push_back({sheet_index, pos.row, pos.col});
+        }
     return {};
 }
 

@@ -12,6 +12,9 @@ namespace calvix::model {
 
 namespace {
 
+// Counted by the shallow copy, which every copy of a step goes through.
+thread_local std::uint64_t t_steps_copied = 0;
+
 // The lists of steps nested directly under a step: none for Command and
 // Stop, the body of a Repeat, `then` and `else_` of an If.
 template <class S, class List = std::conditional_t<std::is_const_v<S>, const std::vector<Step>,
@@ -70,7 +73,13 @@ Step::Step(const Step& other, ShallowTag)
     : kind(shallow_kind(other.kind)),
       enabled(other.enabled),
       breakpoint(other.breakpoint),
-      note(other.note) {}
+      note(other.note) {
+    ++t_steps_copied;
+}
+
+std::uint64_t steps_copied_on_this_thread() noexcept {
+    return t_steps_copied;
+}
 
 Step::Step(const Step& other) : Step(other, ShallowTag{}) {
     // Pairs of a source list and the empty list of the copy it fills.

@@ -115,6 +115,10 @@ struct Step {
     Step(const Step& other, ShallowTag);
 };
 
+// The steps this thread has copied so far, each nested step counted: what a
+// measurement reads before and after work that must copy none.
+std::uint64_t steps_copied_on_this_thread() noexcept;
+
 // The number of steps nested under `step` at any depth: the body of a Repeat,
 // the `then` and `else_` lists of an If, each of their steps counting 1 plus
 // its own nested steps; 0 for Command and Stop. Saturates at the largest

@@ -73,6 +73,21 @@ TEST(MacroStepTest, CountsNestedSteps) {
     EXPECT_EQ(count_macro_steps(mixed), 5u);
 }
 
+TEST(MacroStepTest, CopiesAreCountedStepByStepAndMovesAreNot) {
+    Step tree = repeat({branch({command("home.bold")}, {stop("x")}), command("home.italic")});
+    std::uint64_t before = steps_copied_on_this_thread();
+    const Step copy = tree;
+    EXPECT_EQ(steps_copied_on_this_thread() - before, 5u);  // the tree and its four steps
+    before = steps_copied_on_this_thread();
+    Step assigned = stop();
+    assigned = copy;
+    EXPECT_EQ(steps_copied_on_this_thread() - before, 5u);
+    before = steps_copied_on_this_thread();
+    Step moved = std::move(tree);
+    assigned = std::move(moved);
+    EXPECT_EQ(steps_copied_on_this_thread() - before, 0u);
+}
+
 TEST(MacroStepTest, CopiesAreDeepAndCompareByContent) {
     const Step original =
         repeat({branch({command("home.bold")}, {stop("x")}), command("home.italic")});

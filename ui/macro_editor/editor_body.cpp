@@ -15,6 +15,7 @@
 #include "ui/macro_editor/editor_lists.h"
 #include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/editor_toolbar.h"
+#include "ui/macro_editor/inputs/inputs_pane.h"
 #include "ui/macro_editor/step_details.h"
 #include "ui/macro_editor/step_texts.h"
 #include "ui/panes/macro_panes.h"
@@ -117,16 +118,10 @@ void inspector_body(App& app, toolkit::Context& context, Json& fields, MacroEdit
         step_settings_panel(app, context, fields, state);
         return;
     }
-    if (const auto page = macro_editor_run_hooks().detail_page) {
-        page(state.detail_mode, app, context, fields, state);
-        return;
-    }
-    const theme::Palette palette = theme::palette(context);
-    ImGui::PushStyleColor(ImGuiCol_Text, palette.text_secondary.packed());
-    ImGui::TextUnformatted(state.detail_mode == 1
-                               ? "The inputs page is not available in this version yet."
-                               : "The output page is not available in this version yet.");
-    ImGui::PopStyleColor();
+    if (state.detail_mode == 1)
+        draw_inputs_pane(app, context, fields, state);
+    else
+        draw_output_pane(app, context, fields, state);
 }
 
 }  // namespace

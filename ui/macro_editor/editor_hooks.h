@@ -1,10 +1,9 @@
 // ui/macro_editor/editor_hooks.h — the seams where the macro run layer
 // takes over from the editor: Run and the debugger's buttons, the stop
-// prompt's answer, a debugger reply, the inputs and output pages and the
-// grid marks. Each is a plain function pointer the run layer sets once at
-// start-up; left empty, the editor's own fallback runs (the command is sent
-// and its answer shown in the status line, the pages say they are not
-// available, no marks).
+// prompt's answer, a debugger reply and the grid marks. Each is a plain
+// function pointer the run layer sets once at start-up; left empty, the
+// editor's own fallback runs (the command is sent and its answer shown in
+// the status line, no marks).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +29,6 @@ struct MacroEditorRunHooks {
     void (*stop)(bool keep, MacroEditorHost& host, MacroEditorState& state) = nullptr;
     // A "macro.debug" reply the editor takes from the App's pending slot.
     void (*apply_debug_reply)(const nlohmann::json& reply, MacroEditorState& state) = nullptr;
-    // The right-hand pane's pages 1 (inputs) and 2 (output).
-    void (*detail_page)(std::uint8_t mode, App& app, toolkit::Context& context,
-                        nlohmann::json& fields, MacroEditorState& state) = nullptr;
     // The grid marks each frame: those of a live, open editor, or none
     // (`state` null) when it is not live or closed.
     void (*publish_marks)(App& app, const MacroEditorState* state) = nullptr;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 #include "core/unicode.h"
@@ -44,10 +45,37 @@ bool is_blank(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The compact JSON text of a whole number, a truth value or null, written
+// without the serializer, which allocates even for the shortest texts; none
+// for any other value.
+std::optional<std::string> scalar_text(const nlohmann::json& value) {
+    char buf[24];
+    std::to_chars_result r{buf, {}};
+    if (value.is_number_unsigned())
+        r = std::to_chars(buf, buf + sizeof buf, value.get<std::uint64_t>());
+    else if (value.is_number_integer())
+        r = std::to_chars(buf, buf + sizeof buf, value.get<std::int64_t>());
+    else if (value.is_boolean())
+        return std::string(value.get<bool>() ? "true" : "false");
+    else if (value.is_null())
+        return std::string("null");
+    else
+        return std::nullopt;
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
 std::string value_text(const nlohmann::json& value) {
-    std::string text = value.is_string()
-                           ? value.get<std::string>()
-                           : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text;
+    if (value.is_string())
+        text = value.get<std::string>();
+    else if (std::optional<std::string> scalar = scalar_text(value))
+        text = std::move(*scalar);
+    else
+        text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (count_lead_bytes_up_to(text, kValueTextChars + 1) <= kValueTextChars) return text;
     std::string cut(first_chars(text, kValueTextChars - 1));
     cut += "…";

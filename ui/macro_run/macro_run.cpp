@@ -188,14 +188,21 @@ void note_macro_command_result(App& app, std::string_view command, const Json& p
     app.toast = Toast{std::move(text), app.now_ms()};
 }
 
+std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app) {
+    std::vector<WorkbookMacroEntry> entries;
+    auto doc = app.engine->active_document();
+    if (!doc) return entries;
+    for (const model::Macro& macro : *(*doc)->workbook().macros)
+        entries.push_back({macro.name, macro.description, macro.shortcut});
+    return entries;
+}
+
 std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key) {
     const std::optional<char> letter = engine::parse_macro_shortcut(key);
     if (!letter || kReservedLetters.find(*letter) != std::string_view::npos) return std::nullopt;
-    auto doc = app.engine->active_document();
-    if (!doc) return std::nullopt;
-    for (const model::Macro& macro : *(*doc)->workbook().macros)
-        if (macro.shortcut && engine::parse_macro_shortcut(*macro.shortcut) == letter)
-            return macro.name;
+    for (WorkbookMacroEntry& entry : workbook_macro_entries(app))
+        if (entry.shortcut && engine::parse_macro_shortcut(*entry.shortcut) == letter)
+            return std::move(entry.name);
     return std::nullopt;
 }
 

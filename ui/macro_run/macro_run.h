@@ -61,6 +61,17 @@ void note_macro_command_result(App& app, std::string_view command, const nlohman
 // aside) removed, at most eight kept.
 void remember_recent_macro(App& app, std::string_view name);
 
+// One macro of the active workbook as the Automate tab offers it.
+struct WorkbookMacroEntry {
+    std::string name;
+    std::string description;
+    std::optional<std::string> shortcut;
+    friend bool operator==(const WorkbookMacroEntry&, const WorkbookMacroEntry&) = default;
+};
+// The active workbook's macros in stored order; none without an active
+// document.
+std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app);
+
 // The macro of the active workbook that Ctrl+Shift+`key` runs, or none: the
 // key must name a letter outside the program's own Ctrl+Shift letters.
 std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key);

@@ -289,6 +289,8 @@ Response icon_button(toolkit::Context& context, Icon icon, theme::Color color,
 Response glyph_button(toolkit::Context& context, std::string_view character,
                       std::string_view tooltip) {
     const std::string text(character);
+    // A character outside the atlas's standing ranges is baked on request.
+    context.need_glyphs(text);
     const bool has_glyph = theme::ui_glyph_fallback_text(context, text) == text;
     if (!has_glyph && (text == "\xE2\x9C\x95" || text == "\xE2\x9C\x93"))
         return icon_button(context, text == "\xE2\x9C\x95" ? Icon::Close : Icon::Check,

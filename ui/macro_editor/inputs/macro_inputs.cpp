@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
-#include "core/value.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -15,16 +14,6 @@
 namespace calvix::ui {
 
 namespace {
-
-using model::ColType;
-
-// The class of a value: number, text, TRUE/FALSE, or none.
-std::optional<ColType> value_class(const Value& v) {
-    if (v.is_number()) return ColType::Number;
-    if (v.is_text()) return ColType::Text;
-    if (v.is_bool()) return ColType::Bool;
-    return std::nullopt;
-}
 
 void keep_order(model::CountBounds& edited, const model::CountBounds& stored) {
     if (edited.most == 0 || edited.most >= edited.least) return;
@@ -83,36 +72,6 @@ std::optional<std::uint32_t> example_column_count(std::string_view example) {
     read_reference_list(example, "", ranges);
     if (ranges.empty()) return std::nullopt;
     return ranges.front().range.end.col - ranges.front().range.start.col + 1;
-}
-
-InferredColumns infer_columns(const model::Sheet& sheet, const RangeRef& range) {
-    const std::uint32_t cols = std::min(range.end.col - range.start.col + 1, kTypedColumns);
-    const std::uint32_t rows = std::min(range.end.row - range.start.row + 1, kInferredRows);
-    const auto at = [&](std::uint32_t r, std::uint32_t c) {
-        return value_class(sheet.value_at(range.start.row + r, range.start.col + c));
-    };
-    InferredColumns out;
-    if (rows >= 2) {
-        bool texts = true, below = false;
-        for (std::uint32_t c = 0; c < cols; ++c) {
-            texts = texts && at(0, c) == ColType::Text;
-            const std::optional<ColType> second = at(1, c);
-            below = below || second == ColType::Number || second == ColType::Bool;
-        }
-        out.header = texts && below;
-    }
-    for (std::uint32_t c = 0; c < cols; ++c) {
-        std::optional<ColType> seen;
-        bool mixed = false;
-        for (std::uint32_t r = out.header ? 1 : 0; r < rows && !mixed; ++r) {
-            const std::optional<ColType> v = at(r, c);
-            if (!v) continue;
-            if (seen && *seen != *v) mixed = true;
-            seen = v;
-        }
-        out.types.push_back(mixed || !seen ? ColType::Any : *seen);
-    }
-    return out;
 }
 
 void use_selection_as_example(App& app, MacroEditorState& state) {

@@ -1,8 +1,8 @@
 // ui/macro_editor/inputs/macro_inputs.h — the rules behind the editor's
 // inputs pane: a new input's name and record, removing one, making an
 // edited input consistent before it is stored, the example's column count,
-// the column types read from the cells of a range, and the example taken
-// from the selection.
+// and the example taken from the selection (its column types read by the
+// editor lists' infer_columns).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 
 #include "core/cell_ref.h"
 #include "model/macros/macro.h"
+#include "ui/macro_editor/lists/macro_lists.h"
 
 namespace calvix::model {
 struct Sheet;
@@ -26,10 +27,6 @@ struct MacroEditorState;
 
 // A macro holds at most this many inputs.
 inline constexpr std::size_t kMaxMacroInputs = 64;
-// The column types shown and read: at most this many columns, and the rows
-// read for them.
-inline constexpr std::uint32_t kTypedColumns = 16;
-inline constexpr std::uint32_t kInferredRows = 2000;
 
 // "Input{n}" with the smallest n ≥ 2 no input has (ASCII case aside).
 std::string next_input_name(const model::Macro& macro);
@@ -48,15 +45,6 @@ model::NamedInput consistent_input(model::NamedInput edited, const model::NamedI
 
 // The column count of the example's first reference that reads; none.
 std::optional<std::uint32_t> example_column_count(std::string_view example);
-
-struct InferredColumns {
-    bool header = false;
-    std::vector<model::ColType> types;
-    friend bool operator==(const InferredColumns&, const InferredColumns&) = default;
-};
-// The header flag and the column types of the range's first 16 columns,
-// read from its first 2,000 rows.
-InferredColumns infer_columns(const model::Sheet& sheet, const RangeRef& range);
 
 // The active window's last selected range (or its active cell) becomes the
 // example, and the first input takes its shape and column types from it.

@@ -61,6 +61,7 @@ std::vector<model::ColType> column_types(const model::Sheet& sheet, const RangeR
 struct InferredColumns {
     bool header = false;
     std::vector<model::ColType> types;
+    friend bool operator==(const InferredColumns&, const InferredColumns&) = default;
 };
 InferredColumns infer_columns(const model::Sheet& sheet, const RangeRef& range);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/command_registry.h"
@@ -32,6 +33,11 @@ TEST(StepTexts, ValueTextCutsAtFortyCharacters) {
     EXPECT_EQ(value_text(json(3.5)), "3.5");
     EXPECT_EQ(value_text(json(nullptr)), "null");
     EXPECT_EQ(value_text(json::array({1, "a"})), "[1,\"a\"]");
+    // Whole numbers, truth values and null read as their JSON text.
+    for (const json& v : {json(0), json(-7), json(std::numeric_limits<std::int64_t>::min()),
+                          json(std::numeric_limits<std::uint64_t>::max()), json(true), json(false),
+                          json(100.0), json(-0.0), json(1e20)})
+        EXPECT_EQ(value_text(v), v.dump()) << v.dump();
 }
 
 TEST(StepTexts, Summaries) {

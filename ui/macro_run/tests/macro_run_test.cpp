@@ -253,6 +253,26 @@ TEST_F(MacroRun, ARunIsReportedAndRemembered) {
     EXPECT_EQ(f.app.pending_debug_reply, (Json{{"paused", true}}));
 }
 
+TEST_F(MacroRun, TheWorkbooksMacroEntriesKeepTheirStoredOrder) {
+    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+    auto& macros = (*f.app.engine->active_document())->workbook_mut().macros.write();
+    model::Macro tidy = model::Macro::named("Tidy");
+    tidy.description = "Trims every cell";
+    tidy.shortcut = "Ctrl+Shift+T";
+    macros = {model::Macro::named("Zeta"), tidy};
+    EXPECT_EQ(workbook_macro_entries(f.app),
+              (std::vector<WorkbookMacroEntry>{{"Zeta", "", std::nullopt},
+                                               {"Tidy", "Trims every cell", "Ctrl+Shift+T"}}));
+    // Another workbook active: its own list, here empty.
+    f.run("file.new");
+    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+    // No document at all.
+    f.run("file.close", Json{{"force", true}});
+    f.run("file.close", Json{{"force", true}});
+    EXPECT_FALSE(f.app.engine->active_document());
+    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+}
+
 TEST_F(MacroRun, ShortcutLettersFindTheFirstMacroOutsideTheProgramsOwn) {
     auto& macros = (*f.app.engine->active_document())->workbook_mut().macros.write();
     const auto add = [&](std::string name, std::optional<std::string> shortcut) {

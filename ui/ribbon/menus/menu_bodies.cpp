@@ -9,6 +9,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "ui/app/app.h"
+#include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/menus/menus.h"
@@ -137,7 +138,8 @@ const std::array<MenuBody, 49> kBodies = {{
      [](App& a, toolkit::Context& c, std::string_view) {
          std::span<const model::Macro> macros;
          if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
-         run_macro_menu(existing_recent_macros(a.recent_macros, macros), a, macros, c);
+         run_macro_menu(existing_recent_macros(a.recent_macros, macros), a,
+                        workbook_macro_entries(a), c);
      }},
 }};
 

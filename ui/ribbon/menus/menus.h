@@ -22,6 +22,7 @@ class Engine;
 namespace calvix::ui {
 
 class App;
+struct WorkbookMacroEntry;
 namespace toolkit {
 class Context;
 }
@@ -175,7 +176,7 @@ void calculation_options_menu(App& app, toolkit::Context& context);
 
 // The recent macros, the workbook's first 30 and "Macros…".
 void run_macro_menu(std::span<const std::string> recent, App& app,
-                    std::span<const model::Macro> macros, toolkit::Context& context);
+                    std::span<const WorkbookMacroEntry> macros, toolkit::Context& context);
 
 // The scrolling list of one category's functions (at most 420 points high);
 // only the rows in view are laid out.

@@ -29,7 +29,7 @@ void note(const theme::Palette& palette, std::string_view text) {
 }  // namespace
 
 void run_macro_menu(std::span<const std::string> recent, App& app,
-                    std::span<const model::Macro> macros, toolkit::Context& context) {
+                    std::span<const WorkbookMacroEntry> macros, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const std::uint8_t language = app.ui_state.language;
     if (!recent.empty()) {
@@ -44,7 +44,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
     }
     if (macros.empty()) note(palette, "No macros in this workbook");
     for (std::size_t i = 0; i < macros.size() && i < kMaxListedMacros; ++i) {
-        const model::Macro& macro = macros[i];
+        const WorkbookMacroEntry& macro = macros[i];
         ImGui::PushID(static_cast<int>(1000 + i));
         const Response r = menu_entry_button(context, macro.name, 200);
         ImGui::PopID();

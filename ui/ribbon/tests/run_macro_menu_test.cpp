@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/menus/menus.h"
 
@@ -61,7 +62,8 @@ TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
         dialogs.push_back(Json::array({name, params}));
         return std::nullopt;
     };
-    const std::vector<model::Macro> macros = macros_named({"Tidy", "MonthEnd"});
+    const std::vector<WorkbookMacroEntry> macros = {{"Tidy", "", std::nullopt},
+                                                    {"MonthEnd", "", std::nullopt}};
     const std::vector<std::string> recent = {"tidy"};
     RibbonControls entries;
     bool open = true;

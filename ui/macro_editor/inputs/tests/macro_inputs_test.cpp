@@ -101,7 +101,7 @@ TEST(MacroInputs, ColumnTypesAreReadFromTheCells) {
     }
     const engine::Document& doc = **f.app.engine->active_document();
     EXPECT_EQ(infer_columns(doc.workbook().sheet(0), *parse_range_ref("A1:Z3")).types.size(),
-              kTypedColumns);
+              kInferColumns);
 }
 
 TEST(MacroInputs, TheSelectionBecomesTheExampleAndShapesTheFirstInput) {
