@@ -2,6 +2,13 @@
 // request served on a headless App, a full-window screenshot encoded as PNG,
 // and whole connections over loopback against a fake UI side.
 //
+// BM_ControlPollFrame: one frame's serving of the request channel while 64
+// error reports of a sheet with a 100,000 × 10 block (a few milliseconds
+// each) stay queued; counters longest_poll_ms (the longest frame's serving,
+// which the frame budget holds to about one request past it) and
+// requests_per_frame. /unbounded: the same without a budget, every queued
+// request in one frame, as serving was before. Items: frames.
+//
 // Counter conn_heap_bytes: the heap one idle authenticated connection keeps,
 // counted by bench/live_heap.h: the live bytes with
 // 64 idle connections open, less the live bytes before, divided by 64.
@@ -12,7 +19,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -22,8 +31,10 @@
 
 #include "bench/live_heap.h"
 #include "engine/engine.h"
+#include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/control/control_dispatch.h"
+#include "ui/control/control_poll.h"
 #include "ui/control/control_server.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/png_encode.h"
@@ -51,6 +62,56 @@ void BM_ControlRequest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ControlRequest);
+
+void BM_ControlPollFrame(benchmark::State& state, bool budget) {
+    toolkit::Context context;
+    App app(std::make_unique<engine::Engine>(), HostHooks{});
+    engine::new_blank_workbook(*app.engine);
+    app.sync_window_state();
+    {
+        auto doc = app.engine->active_document();
+        model::Sheet& sheet = (*doc)->workbook_mut().sheet_mut((*doc)->active_sheet());
+        for (std::uint32_t r = 0; r < 100000; ++r)
+            for (std::uint32_t c = 0; c < 10; ++c)
+                (void)sheet.set_value(r, c, Value::number(r + c));
+    }
+    const Json report{{"command", "formulas.errorChecking"}, {"params", Json::object()}};
+    RequestChannel channel = make_request_channel();
+    ControlSide side;
+    side.requests = std::move(channel.receiver);
+    if (!budget) side.frame_budget = std::chrono::steady_clock::duration::max();
+    std::vector<ReplyReceiver> replies;
+    double longest_ms = 0;
+    std::uint64_t served = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (replies.size() < 64) {
+            ReplyChannel reply = make_reply_channel();
+            channel.sender.send(ControlRequest{"command", report, std::move(reply.sender),
+                                               std::make_shared<RequestStateCell>()});
+            replies.push_back(std::move(reply.receiver));
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        control_poll(app, context, side);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        longest_ms = std::max(longest_ms, took.count());
+        const auto answered = std::remove_if(replies.begin(), replies.end(), [](ReplyReceiver& r) {
+            return r.wait_for(std::chrono::milliseconds(0)).has_value();
+        });
+        served += static_cast<std::uint64_t>(replies.end() - answered);
+        replies.erase(answered, replies.end());
+        state.ResumeTiming();
+    }
+    state.counters["longest_poll_ms"] = longest_ms;
+    state.counters["requests_per_frame"] =
+        static_cast<double>(served) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ControlPollFrame, budget, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ControlPollFrame, unbounded, false)->Unit(benchmark::kMillisecond);
 
 // A picture like the interface's: a light background, grid lines, and rows
 // of short dark runs standing in for text.

@@ -4,6 +4,7 @@
 // from here; each stands in the namespace of the layer that uses it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -127,6 +128,11 @@ namespace calvix::ui::control {
 inline constexpr std::size_t kMaxRequestLine = 67'108'864;
 inline constexpr std::size_t kMaxAuthLine = 4'096;
 static_assert(kMaxAuthLine < kMaxRequestLine);
+
+// The time one frame spends serving control requests before it stops taking
+// more, so the frame draws: half of a 60 Hz frame, the rest left for drawing.
+// A request is never cut short; the ones behind it wait for the next frame.
+inline constexpr std::chrono::microseconds kRequestFrameBudget{8'000};
 
 // Synthetic input: events queued at once, their bytes, and the text of one
 // event.

@@ -34,12 +34,21 @@ bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0
     return false;
 }
 
+// Which side of the region a column looked at lies on: a row's cells are
+// usually all on the other side, which its cell nearest that side shows.
+enum class Side : bool { Left, Right };
+
 // Whether one row's cells, slots [first, end) of a leaf, hold `col` with a
 // value or a formula: the row's cells are in column order, so a column
-// outside its first and last is answered from those two alone.
+// outside its first and last is answered from those two alone, the one
+// towards `side` read first (a row is then one slot read, not two).
 bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint32_t end,
-                   std::uint32_t col) {
-    if (leaf.slots[first].col > col || leaf.slots[end - 1].col < col) return false;
+                   std::uint32_t col, Side side) {
+    if (side == Side::Right) {
+        if (leaf.slots[end - 1].col < col || leaf.slots[first].col > col) return false;
+    } else if (leaf.slots[first].col > col || leaf.slots[end - 1].col < col) {
+        return false;
+    }
     std::uint32_t lo = first, hi = end;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
@@ -56,8 +65,8 @@ bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint
 // value there. Walks the bands' leaves a row at a time by their row bytes,
 // reading a row's cells only at its ends (a filled table's rows are as wide
 // as the one before, which the walk tries first).
-bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0,
-                  std::uint32_t r1) {
+bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0, std::uint32_t r1,
+                  Side side) {
     const model::CellStore& cells = sheet.cells();
     for (std::uint32_t number = model::Band::number_of(r0); number <= model::Band::number_of(r1);
          ++number) {
@@ -79,7 +88,7 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
                 }
                 width = end - i;
                 const std::uint32_t r = base + row;
-                if (r >= r0 && r <= r1 && row_run_holds(leaf, i, end, col)) return true;
+                if (r >= r0 && r <= r1 && row_run_holds(leaf, i, end, col, side)) return true;
                 i = end;
             }
         }
@@ -174,8 +183,9 @@ RangeRef current_region(const model::Sheet& sheet, std::uint32_t row, std::uint3
         if (!first && top == t0 && bottom == b0) break;
         const std::uint32_t r_lo = top > 0 ? top - 1 : 0;
         const std::uint32_t r_hi = std::min(bottom + 1, kLastRow);
-        while (left > 0 && col_occupied(sheet, left - 1, r_lo, r_hi)) --left;
-        while (right + 1 <= kLastCol && col_occupied(sheet, right + 1, r_lo, r_hi)) ++right;
+        while (left > 0 && col_occupied(sheet, left - 1, r_lo, r_hi, Side::Left)) --left;
+        while (right + 1 <= kLastCol && col_occupied(sheet, right + 1, r_lo, r_hi, Side::Right))
+            ++right;
         if (left == l0 && right == r0) break;
     }
     return RangeRef{{top, left}, {bottom, right}};

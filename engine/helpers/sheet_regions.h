@@ -22,6 +22,11 @@ struct Sheet;
 
 namespace calvix::engine {
 
+// Every position a stored cell may have, those outside the grid included:
+// a walk of the whole cell store over it reads each cell once, where finding
+// the cells' extent first would read them all twice.
+inline constexpr RangeRef kEveryStoredPosition{{0, 0}, {UINT32_MAX, UINT32_MAX}};
+
 // The block of occupied cells around (row, col), diagonal neighbours
 // included; the cell alone when nothing around it is occupied. A stored cell
 // with a value or a formula, or a spilled value, occupies its position.

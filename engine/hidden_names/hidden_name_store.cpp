@@ -92,15 +92,35 @@ bool valid_key(std::string_view key) noexcept {
     return true;
 }
 
+}  // namespace
+
+void flush_literal_chunk(std::vector<std::string>& pieces, std::string& chunk,
+                         std::size_t& literal_units, std::string& piece, std::size_t& piece_units) {
+    chunk += '"';
+    const std::size_t length = utf16_length(chunk);
+    if (!piece.empty() && piece_units + length + 1 > kFormulaMaxUnits) {
+        pieces.push_back(std::move(piece));
+        piece.clear();
+        piece_units = 0;
+    } else if (!piece.empty()) {
+        piece += '&';
+        ++piece_units;
+    }
+    piece += chunk;
+    piece_units += length;
+    chunk.assign(1, '"');
+    literal_units = 0;
+}
+
+namespace {
+
 // Builds the formulas of one text, literal by literal.
 class ChunkEncoder {
   public:
     void add(char32_t cp) {
         const std::size_t cost = unit_cost(cp);
-        if (count_ + cost > kLiteralMaxUnits) {
-            hand_over();
-            count_ = 0;
-        }
+        if (count_ + cost > kLiteralMaxUnits)
+            flush_literal_chunk(formulas_, literal_, count_, formula_, formula_units_);
         count_ += cost;
         if (is_escaped(cp)) {
             append_utf8(literal_, kEscapeMark);
@@ -114,29 +134,12 @@ class ChunkEncoder {
     }
 
     std::vector<std::string> finish() {
-        if (count_ > 0) hand_over();
+        if (count_ > 0) flush_literal_chunk(formulas_, literal_, count_, formula_, formula_units_);
         if (!formula_.empty()) formulas_.push_back(std::move(formula_));
         return std::move(formulas_);
     }
 
   private:
-    void hand_over() {
-        literal_ += '"';
-        const std::size_t length = utf16_length(literal_);
-        if (!formula_.empty() && formula_units_ + 1 + length > kFormulaMaxUnits) {
-            formulas_.push_back(std::move(formula_));
-            formula_.clear();
-            formula_units_ = 0;
-        }
-        if (!formula_.empty()) {
-            formula_ += '&';
-            ++formula_units_;
-        }
-        formula_ += literal_;
-        formula_units_ += length;
-        literal_.assign(1, '"');
-    }
-
     std::vector<std::string> formulas_;
     std::string formula_;
     std::size_t formula_units_ = 0;

@@ -35,6 +35,14 @@ struct HiddenText {
     std::string text;
 };
 
+// Closes the open literal `chunk` (begun with its double quote) and joins it
+// to the formula `piece` being built, `piece_units` long: with "&" when the
+// piece holds something and the literal fits, else after moving the piece
+// to `pieces` and starting an empty one. The chunk restarts as a lone double
+// quote and `literal_units`, its running size, as 0.
+void flush_literal_chunk(std::vector<std::string>& pieces, std::string& chunk,
+                         std::size_t& literal_units, std::string& piece, std::size_t& piece_units);
+
 // The chunk formulas of `text` (none for the empty text).
 std::vector<std::string> encode_hidden_text(std::string_view text);
 

@@ -10,9 +10,12 @@
 
 namespace calvix::engine {
 
-struct Accumulator {
-    std::uint64_t count = 0;          // non-empty values
-    std::uint64_t numeric_count = 0;  // numbers
+// One cache line each: a record's updates touch cells all over the map, so
+// every accumulator costs one line fetched, never two. The counts fit 32
+// bits because a source holds at most 10,000,000 cells.
+struct alignas(64) Accumulator {
+    std::uint32_t count = 0;          // non-empty values
+    std::uint32_t numeric_count = 0;  // numbers
     double sum = 0;
     double product = 0;
     double min = 0;
@@ -26,6 +29,7 @@ struct Accumulator {
     // is asked of, whose results never read them.
     void add(const Value& value, bool moments = true) noexcept;
 };
+static_assert(sizeof(Accumulator) == 64);
 
 Value finish_aggregate(const Accumulator& acc, model::PivotFunc func) noexcept;
 

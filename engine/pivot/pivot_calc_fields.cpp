@@ -2,9 +2,13 @@
 // and evaluating them on a report cell's values.
 #include "engine/pivot/pivot_calc_fields.h"
 
+#include <algorithm>
+
 #include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/pivot/pivot_aggregate.h"
+#include "engine/pivot/pivot_cache.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 
@@ -173,6 +177,18 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
     return out;
 }
 
+Value calculated_field_value(const CalcFieldContext& context,
+                             std::span<const Accumulator> accumulators, std::string_view name) {
+    const std::optional<std::size_t> column = context.cache.field_index(name);
+    if (!column) return Value::number(0);
+    const auto at = std::ranges::find(context.columns, *column);
+    if (at == context.columns.end()) return Value::number(0);
+    const std::size_t j = static_cast<std::size_t>(at - context.columns.begin());
+    if (j >= context.slots.size() || context.slots[j] >= accumulators.size())
+        return Value::number(0);
+    return finish_aggregate(accumulators[context.slots[j]], model::PivotFunc::Sum);
+}
+
 CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
                                  std::span<const std::string> cache_names) {
     CalcFieldSet set;
@@ -267,8 +283,7 @@ struct CalcEvaluation {
                 if (auto j = set.find(ref)) return field(*j, depth + 1);
                 return source(ref);
             }();
-            bindings.push_back(
-                {std::string(kPivotFieldPlaceholder) + std::to_string(k), bindable(std::move(v))});
+            bindings.push_back({compiled.placeholders[k], bindable(std::move(v))});
         }
         Value result = bindable(session.eval(compiled.expr, bindings));
         active[i] = false;

@@ -56,6 +56,25 @@ using CalcRefResolver = FunctionRef<std::optional<std::string>(std::string_view 
 // The value of a source field for the report cell being computed.
 using CalcSourceValue = FunctionRef<Value(std::string_view name)>;
 
+struct Accumulator;
+struct PivotCache;
+
+// What the field names of a calculated field read in one computation: the
+// source columns summarised for the calculated fields and, for each, where
+// its accumulator sits in a report cell's block.
+struct CalcFieldContext {
+    const PivotCache& cache;
+    std::span<const std::size_t> columns;
+    std::span<const std::size_t> slots;
+};
+
+// A field name's value in a calculated field formula for one report cell
+// (`accumulators`, the cell's block): the Sum of the first source field of
+// that name (ASCII case ignored), or 0 when no source field has the name,
+// the field is not summarised, or the cell has no accumulator for it.
+Value calculated_field_value(const CalcFieldContext& context,
+                             std::span<const Accumulator> accumulators, std::string_view name);
+
 struct CalcFieldSet {
     std::vector<std::string> names;
     std::vector<std::expected<CompiledCalcField, std::string>> compiled;

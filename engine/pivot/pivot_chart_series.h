@@ -1,15 +1,17 @@
-// engine/pivot/pivot_chart_series.h — the series of a chart that draws a pivot
-// report, the text by which such a chart names its pivot, and bringing every
-// chart bound to a pivot up to date with its report.
+// engine/pivot/pivot_chart_series.h — the series of a chart that follows a
+// pivot table, the text by which such a chart names its pivot table, and
+// bringing every chart that follows a pivot table up to date with its report.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/cell_ref.h"
 #include "model/objects/chart.h"
 
 namespace calvix::model {
@@ -19,32 +21,59 @@ struct Workbook;
 namespace calvix::engine {
 
 struct PivotReport;
+struct PivotSeries;
 
-// At most this many leaf rows go into a series.
+// At most this many plotted rows go into a series.
 inline constexpr std::size_t kMaxPivotChartPoints = 10'000;
 
-// One series per report series, its values the entry's column over the leaf
-// rows, its categories the label column over them; absolute references on
-// `sheet` counted from the report's top-left cell `top_left`.
-std::vector<model::Series> pivot_chart_series(std::string_view sheet, CellRef top_left,
-                                              const PivotReport& report);
+// "Sheet2!PivotTable1": the sheet name as references write it (quoted when
+// it needs quoting), the pivot name unchanged.
+std::string pivot_source_text(std::string_view sheet, std::string_view pivot);
 
-// "Sheet2!PivotTable1", the sheet in its reference form.
-std::string pivot_link_text(std::string_view sheet, std::string_view pivot);
+// The sheet name (unquoted) and the pivot name of a chart's pivot source
+// text. The text is trimmed, a leading "[Book]" is dropped (a '[' without a
+// ']' drops only the '['), and the text splits at its last '!'; none when
+// there is no '!' or either part is empty after trimming.
+std::optional<std::pair<std::string, std::string>> parse_pivot_source(std::string_view text);
 
-// The sheet part (unquoted) and the trimmed pivot name of a chart's pivot
-// text, after an optional "[Book]" in front, split at its first or its last
-// '!'; none when either part is empty or there is no '!'.
-std::optional<std::pair<std::string, std::string_view>> split_pivot_link(std::string_view link,
-                                                                         bool at_last_bang);
+// True when `source` parses and names pivot `pivot` of sheet `sheet`, both
+// compared ignoring ASCII case only.
+bool pivot_source_matches(std::string_view source, std::string_view sheet, std::string_view pivot);
 
-// True when a chart's `pivot` text (an optional "[Book]" in front, split at
-// its last '!') names pivot `pivot` of sheet `sheet`, ASCII case ignored.
-bool pivot_link_names(std::string_view link, std::string_view sheet, std::string_view pivot);
+// The positions, ascending, of the sheets holding at least one chart that
+// follows pivot `pivot` of sheet `sheet`.
+std::vector<std::size_t> sheets_with_pivot_charts(const model::Workbook& workbook,
+                                                  std::string_view sheet, std::string_view pivot);
 
-// Gives every chart of the workbook bound to the pivot the series of
-// `report`; nothing when no chart is bound to it.
-void update_pivot_charts(model::Workbook& workbook, std::string_view sheet, std::string_view pivot,
-                         CellRef top_left, const PivotReport& report);
+// The absolute reference, on `sheet`, of column `first_col + col_offset`
+// over the rows `first_row + offset` of `row_offsets`, cut into runs of
+// consecutive offsets in the order given: "S!$B$4", "S!$B$4:$B$6", or
+// "(S!$B$4:$B$5,S!$B$8)" for several runs. None without offsets or when a
+// row or the column passes 32 bits.
+std::optional<std::string> column_runs_reference(std::string_view sheet, std::uint32_t first_row,
+                                                 std::uint32_t first_col, std::uint32_t col_offset,
+                                                 std::span<const std::uint32_t> row_offsets);
+
+// The series of one value column over the rows `row_offsets`: its values
+// the column's reference, its name the caption as a text literal, its
+// categories `categories`; none when the values cannot be referenced.
+std::optional<model::Series> pivot_value_series(std::string_view sheet, std::uint32_t first_row,
+                                                std::uint32_t first_col,
+                                                std::span<const std::uint32_t> row_offsets,
+                                                const std::optional<std::string>& categories,
+                                                const PivotSeries& column);
+
+// One series per value column of `report`, in order, over its first
+// kMaxPivotChartPoints plotted rows, references counted from the report's
+// first output cell (`first_row`, `first_col`) on `sheet`.
+std::vector<model::Series> pivot_chart_series(std::string_view sheet, std::uint32_t first_row,
+                                              std::uint32_t first_col, const PivotReport& report);
+
+// Gives every chart that follows pivot `pivot` of sheet `sheet` the series
+// of `report`, built once; other charts and sheets are not touched, and no
+// sheet is taken for writing when no chart follows the pivot table.
+void refresh_pivot_charts(model::Workbook& workbook, std::string_view sheet, std::string_view pivot,
+                          std::uint32_t first_row, std::uint32_t first_col,
+                          const PivotReport& report);
 
 }  // namespace calvix::engine

@@ -505,6 +505,17 @@ class Computation {
         // shared or not.
         const std::size_t per_cell = std::max<std::size_t>(values_.size() + extras_.size(), 1);
         std::size_t cut_count = 0;
+        std::vector<std::uint32_t> touched((rows_.size() + 1) * (cols_.size() + 1));
+        std::vector<std::uint32_t> pending(touched.size());
+        std::span<const Value> pending_record;  // empty while nothing waits
+        const auto feed = [&](std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
+            if (rec.empty() || accs_per_cell_ == 0) return;
+            for (const std::uint32_t at : blocks) {
+                Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
+                for (std::size_t k = 0; k < fed_columns_.size(); ++k)
+                    block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
+            }
+        };
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
@@ -546,16 +557,23 @@ class Computation {
                     cut_cols.emplace(ck.begin(), ck.begin() + cut);
                 cut_count = cut_cols.size();
             }
-            for (std::size_t i = 0; i <= rows_.size(); ++i) {
+            // The record's cells are found and their accumulators fetched
+            // now, but fed one admitted record later, so the fetches overlap
+            // the work of a whole record. Every accumulator still gets its
+            // records in source order.
+            for (std::size_t i = 0, t = 0; i <= rows_.size(); ++i) {
                 for (std::size_t j = 0; j <= cols_.size(); ++j) {
                     bool fresh = false;
                     const std::uint32_t at = cells_.get(rp[i], cp[j], fresh);
                     if (fresh) accs_.resize(accs_.size() + accs_per_cell_);
-                    Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
-                    for (std::size_t k = 0; k < fed_columns_.size(); ++k)
-                        block[k].add(record[fed_columns_[k]], fed_moments_[k]);
+                    touched[t++] = at;
+                    if (accs_per_cell_ > 0)
+                        __builtin_prefetch(accs_.data() + std::size_t{at} * accs_per_cell_, 1);
                 }
             }
+            feed(pending, pending_record);
+            std::swap(touched, pending);
+            pending_record = record;
             if (!cols_.empty() && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
                                       kMaxPivotDataColumns)
                 return fail(kWontFit);
@@ -563,6 +581,7 @@ class Computation {
                 cells_.size() * per_cell > kMaxPivotAccumulators)
                 return fail(kTooLarge);
         }
+        feed(pending, pending_record);
         return {};
     }
 
@@ -579,8 +598,14 @@ class Computation {
         keys.clear();
         for (const Key& k : col_keys_) keys.push_back(&k);
         if (!cols_.empty()) col_tree_ = build_item_tree(keys, 0, sorts(cols_), col_items_);
-        Key path;
-        collect_child_orders(row_tree_, path, child_orders_);
+        // Only a rank reads the sibling orders; a deep row tree would spend
+        // most of its ordering on them.
+        if (std::ranges::any_of(values_, [](const ResolvedValue& v) {
+                return v.value->show_as == model::ShowAs::Rank;
+            })) {
+            Key path;
+            collect_child_orders(row_tree_, path, child_orders_);
+        }
     }
 
     // -- values of data cells -------------------------------------------------
@@ -598,12 +623,10 @@ class Computation {
         if (!accs) return std::nullopt;
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
-        auto source = [&](std::string_view name) -> Value {
-            auto col_index = cache_field(name);
-            if (!col_index) return Value::number(0);
-            auto at = std::ranges::find(extras_, *col_index);
-            if (at == extras_.end()) return Value::number(0);
-            return finish_aggregate(accs[extra_slot_[at - extras_.begin()]], model::PivotFunc::Sum);
+        const CalcFieldContext context{cache_, extras_, extra_slot_};
+        const std::span<const Accumulator> cell(accs, accs_per_cell_);
+        auto source = [&](std::string_view name) {
+            return calculated_field_value(context, cell, name);
         };
         if (!calc_session_)
             calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);

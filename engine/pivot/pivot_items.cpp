@@ -95,7 +95,8 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw
             break;
         }
         case ValueKind::Text:
-            item.key = "t" + lowercase_full(value.as_text());
+            item.sort_text = lowercase_full(value.as_text());
+            item.key = "t" + item.sort_text;
             item.label = std::string(value.as_text());
             item.value = value;
             item.rank_class = kItemText;
@@ -120,7 +121,7 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw
             item.rank_class = kItemBlank;
             break;
     }
-    item.sort_text = lowercase_full(item.label);
+    if (item.rank_class != kItemText) item.sort_text = lowercase_full(item.label);
     return item;
 }
 
@@ -140,73 +141,167 @@ ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
                      std::string number_format)
     : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {}
 
+void TextPositions::add(std::uint64_t hash, std::uint32_t position) {
+    if ((size_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& slot : old)
+            if (slot.position != kNone) {
+                std::size_t at = slot.hash & (slots_.size() - 1);
+                while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
+                slots_[at] = slot;
+            }
+    }
+    std::size_t at = hash & (slots_.size() - 1);
+    while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {hash, position};
+    ++size_;
+}
+
+namespace {
+
+std::uint64_t text_hash(std::string_view text) noexcept {
+    return std::hash<std::string_view>()(text);
+}
+
+}  // namespace
+
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
-    const Value& value = scalar(raw);
+    const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     const bool number = value.kind() == ValueKind::Number;
     const bool text = value.kind() == ValueKind::Text;
+    std::uint64_t spelling_hash = 0;
     if (number) {
         if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
             it != by_bits_.end())
             return it->second;
     } else if (text) {
-        const std::string_view spelling = value.as_text();
+        const std::string_view written = value.as_text();
         Recent& slot =
-            recent_[(reinterpret_cast<std::uintptr_t>(spelling.data()) >> 4) % recent_.size()];
-        if (slot.data == spelling.data() && *slot.spelling == spelling) return slot.position;
-        if (auto it = by_spelling_.find(spelling); it != by_spelling_.end()) {
-            slot = {spelling.data(), &it->first, it->second};
-            return it->second;
+            recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
+        if (slot.data == written.data() && slot.spelling != TextPositions::kNone &&
+            spelling(slot.spelling) == written)
+            return spellings_[slot.spelling].position;
+        spelling_hash = text_hash(written);
+        const std::uint32_t seen =
+            by_spelling_.find(written, spelling_hash, [&](std::uint32_t i) { return spelling(i); });
+        if (seen != TextPositions::kNone) {
+            slot = {written.data(), seen};
+            return spellings_[seen].position;
         }
     }
     PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
-    auto [at, fresh] = by_key_.try_emplace(item.key, static_cast<std::uint32_t>(items_.size()));
-    if (fresh) items_.push_back(std::move(item));
-    const std::uint32_t position = at->second;
-    if (number)
+    const std::uint64_t key_hash = text_hash(item.key);
+    std::uint32_t position = by_key_.find(
+        item.key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
+    if (position == TextPositions::kNone) {
+        position = static_cast<std::uint32_t>(items_.size());
+        items_.push_back(std::move(item));
+        by_key_.add(key_hash, position);
+    }
+    if (number) {
         by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
-    else if (text)
-        by_spelling_.emplace(std::string(value.as_text()), position);
+    } else if (text) {
+        const std::string_view written = value.as_text();
+        spellings_.push_back(
+            {spelling_text_.size(), static_cast<std::uint32_t>(written.size()), position});
+        spelling_text_.append(written);
+        by_spelling_.add(spelling_hash, static_cast<std::uint32_t>(spellings_.size() - 1));
+    }
     return position;
 }
+
+namespace {
+
+// An item's sort key packed next to its node, so sorting a level reads one
+// small contiguous array instead of the items themselves.
+// The first 16 bytes of the text, big-endian and padded with zeros, order
+// two texts byte by byte whenever they differ; only equal heads (a text of
+// NUL bytes, or two texts alike that far) compare the whole texts.
+struct SortEntry {
+    std::int64_t order = 0;
+    std::uint64_t head[2] = {0, 0};
+    std::string_view text;
+    std::uint32_t node = 0;
+    std::uint8_t rank_class = 0;
+};
+
+void set_head(SortEntry& e) noexcept {
+    for (std::size_t i = 0; i < 16 && i < e.text.size(); ++i)
+        e.head[i / 8] |= std::uint64_t{static_cast<unsigned char>(e.text[i])} << (56 - 8 * (i % 8));
+}
+
+bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
+    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    return a.text < b.text;
+}
+
+}  // namespace
 
 std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes) {
     std::vector<PivotNode> nodes;
     if (level >= sorts.size() || level >= indexes.size()) return nodes;
+    // Below the last level there is nothing to group.
+    const bool inner = level + 1 < sorts.size() && level + 1 < indexes.size();
     std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
-    std::unordered_map<std::uint32_t, std::size_t> slot;
+    // Each item's node: a table over the level's items when that costs no
+    // more than a few steps per key, else a hash map.
+    const std::size_t item_count = indexes[level].size();
+    constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> dense;
+    std::unordered_map<std::uint32_t, std::size_t> sparse;
+    if (item_count <= 4 * keys.size()) dense.assign(item_count, kNoNode);
     for (const auto* key : keys) {
         if (key->size() <= level) continue;
         const std::uint32_t item = (*key)[level];
-        auto [at, fresh] = slot.try_emplace(item, nodes.size());
-        if (fresh) {
-            nodes.push_back(PivotNode{item, {}});
-            groups.emplace_back();
+        std::size_t* at = nullptr;
+        if (item < dense.size()) {
+            at = &dense[item];
+        } else {
+            at = &sparse.try_emplace(item, kNoNode).first->second;
         }
-        groups[at->second].push_back(key);
+        if (*at == kNoNode) {
+            *at = nodes.size();
+            nodes.push_back(PivotNode{item, {}});
+            if (inner) groups.emplace_back();
+        }
+        if (inner) groups[*at].push_back(key);
     }
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
+    if (inner)
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
     const std::vector<PivotItem>& items = indexes[level].items();
-    switch (sorts[level]) {
-        case model::PivotSort::Asc:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return item_before(items[a.item], items[b.item]);
-            });
-            break;
-        case model::PivotSort::Desc:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return item_before(items[b.item], items[a.item]);
-            });
-            break;
-        case model::PivotSort::None:
-            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
-                return items[a.item].first_record < items[b.item].first_record;
-            });
-            break;
+    if (sorts[level] == model::PivotSort::None) {
+        std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+            return items[a.item].first_record < items[b.item].first_record;
+        });
+        return nodes;
     }
-    return nodes;
+    std::vector<SortEntry> entries;
+    entries.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const PivotItem& item = items[nodes[i].item];
+        SortEntry& e = entries.emplace_back();
+        e.order = total_order(item.number);
+        e.text = item.sort_text;
+        e.node = static_cast<std::uint32_t>(i);
+        e.rank_class = item.rank_class;
+        set_head(e);
+    }
+    if (sorts[level] == model::PivotSort::Asc)
+        std::ranges::stable_sort(entries, entry_before);
+    else
+        std::ranges::stable_sort(
+            entries, [](const SortEntry& a, const SortEntry& b) { return entry_before(b, a); });
+    std::vector<PivotNode> sorted;
+    sorted.reserve(nodes.size());
+    for (const SortEntry& e : entries) sorted.push_back(std::move(nodes[e.node]));
+    return sorted;
 }
 
 std::vector<std::string> pivot_field_items(const model::Workbook& workbook, const PivotCache& cache,

@@ -55,6 +55,35 @@ bool item_before(const PivotItem& a, const PivotItem& b) noexcept;
 
 // The distinct items of one field in first-appearance order, with positions
 // that never change.
+// Positions looked up by text, the texts kept by the caller: open
+// addressing over (hash, position) slots, so an index of many distinct texts
+// costs no allocation per text and a lookup touches one or two slots.
+class TextPositions {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // The position whose text (`text_of(position)`) equals `text`, or kNone.
+    template <class TextOf>
+    std::uint32_t find(std::string_view text, std::uint64_t hash, TextOf&& text_of) const {
+        if (slots_.empty()) return kNone;
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.position == kNone) return kNone;
+            if (slot.hash == hash && text_of(slot.position) == text) return slot.position;
+        }
+    }
+    // Adds a text known to be absent.
+    void add(std::uint64_t hash, std::uint32_t position);
+
+  private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t position = kNone;
+    };
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 class ItemIndex {
   public:
     ItemIndex(const model::Workbook& workbook, model::DateGroup group, std::string number_format);
@@ -70,24 +99,28 @@ class ItemIndex {
     model::DateGroup group_;
     std::string number_format_;
     std::vector<PivotItem> items_;
-    std::unordered_map<std::string, std::uint32_t> by_key_;
+    TextPositions by_key_;  // item positions by their identity key
     // Fast paths by value identity: numbers by bit pattern, texts by their
-    // exact spelling (each leads to the item of its one key).
-    struct SpellingHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
-            return std::hash<std::string_view>()(s);
-        }
-    };
+    // exact spelling (each leads to the item of its one key). The spellings
+    // sit end to end in one buffer.
     std::unordered_map<std::uint64_t, std::uint32_t> by_bits_;
-    std::unordered_map<std::string, std::uint32_t, SpellingHash, std::equal_to<>> by_spelling_;
+    struct Spelling {
+        std::size_t offset = 0;
+        std::uint32_t size = 0;
+        std::uint32_t position = 0;
+    };
+    std::string spelling_text_;
+    std::vector<Spelling> spellings_;
+    TextPositions by_spelling_;  // indexes into `spellings_`
+    std::string_view spelling(std::uint32_t i) const noexcept {
+        return std::string_view(spelling_text_).substr(spellings_[i].offset, spellings_[i].size);
+    }
     // Texts shared between cells are met again by their storage: a slot per
     // storage address remembers the spelling seen there (checked byte for
     // byte, so a reused address never misleads).
     struct Recent {
         const char* data = nullptr;
-        const std::string* spelling = nullptr;
-        std::uint32_t position = 0;
+        std::uint32_t spelling = TextPositions::kNone;
     };
     std::array<Recent, 1024> recent_{};
 };

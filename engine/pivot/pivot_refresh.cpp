@@ -46,18 +46,14 @@ model::Style plain_pivot_cell_style(std::string_view, std::uint8_t row_kind, con
     return style;
 }
 
-std::optional<CellRef> first_spilled_cell_in(const model::Sheet& sheet, const RangeRef& range,
-                                             const std::optional<RangeRef>& skip) {
-    const model::SpillValues& spilled = *sheet.spill_values;
-    std::optional<CellRef> first;
-    for (auto it = spilled.lower_bound(CellRef{range.start.row, 0});
-         it != spilled.end() && it->first.row <= range.end.row; ++it) {
-        const CellRef at = it->first;
-        if (!range.contains(at) || (skip && skip->contains(at))) continue;
-        if (!first || at < *first) first = at;
-        break;
-    }
-    return first;
+std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
+                                          const RangeRef& range,
+                                          const std::optional<RangeRef>& exclude) {
+    for (auto it = keys.lower_bound(CellRef{range.start.row, 0});
+         it != keys.end() && it->first.row <= range.end.row; ++it)
+        if (range.contains(it->first) && !(exclude && exclude->contains(it->first)))
+            return it->first;
+    return std::nullopt;
 }
 
 std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
@@ -117,7 +113,7 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
                 break;
             }
         }
-        if (!in_way) in_way = first_spilled_cell_in(*sheet, target, pivot.last_range);
+        if (!in_way) in_way = first_key_in_range(*sheet->spill_values, target, pivot.last_range);
         if (in_way)
             return std::unexpected("There's already data in " + quote_sheet_name(sheet->name) +
                                    "!" + in_way->to_a1() +
@@ -185,7 +181,8 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
     out.pivots.write()[pivot_index].last_range = target;
     // Charts bound to the pivot follow its report.
     const std::string sheet_name = out.name;
-    update_pivot_charts(workbook, sheet_name, pivot.name, target.start, report);
+    refresh_pivot_charts(workbook, sheet_name, pivot.name, target.start.row, target.start.col,
+                         report);
     return target;
 }
 

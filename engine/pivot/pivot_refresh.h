@@ -1,16 +1,18 @@
 // engine/pivot/pivot_refresh.h — refresh_pivot: the one operation that puts
 // a pivot table's report onto its sheet, after every check of the place has
-// passed, and first_spilled_cell_in, the spilled values in the way.
+// passed, and first_key_in_range, the spilled values in the way.
 #pragma once
 
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
+#include "core/value.h"
 #include "model/styles/style.h"
 
 namespace calvix::model {
@@ -36,10 +38,12 @@ using PivotCellStyle = FunctionRef<model::Style(std::string_view style_name, std
 model::Style plain_pivot_cell_style(std::string_view style_name, std::uint8_t row_kind,
                                     const ReportCell& cell, bool emphasis);
 
-// The first position, row by row, of a spilled value inside `range` and
-// outside `skip`.
-std::optional<CellRef> first_spilled_cell_in(const model::Sheet& sheet, const RangeRef& range,
-                                             const std::optional<RangeRef>& skip);
+// The first key, in the map's order (row by row), inside `range` and, when
+// `exclude` is given, outside it: with a sheet's spilled values, the first
+// spilled value in the way of a report.
+std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
+                                          const RangeRef& range,
+                                          const std::optional<RangeRef>& exclude);
 
 // Rebuilds the report of pivot `pivot_index` of sheet `sheet` and writes it;
 // the range it now occupies, or the message of the first failing check

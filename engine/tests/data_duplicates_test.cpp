@@ -3,8 +3,12 @@
 // links, cells beside the block left alone, and the column refusals.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
+#include "numfmt/number_format.h"
+#include "numfmt/rendered_text.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -47,6 +51,80 @@ TEST_F(DuplicatesTest, KeysAreShownTextsLowerCased) {
         EXPECT_EQ(r["removed"], c.duplicates ? 1 : 0) << c.first.dump() << " " << c.second.dump();
         EXPECT_EQ(r["remaining"], c.duplicates ? 1 : 2) << c.first.dump();
     }
+}
+
+TEST_F(DuplicatesTest, NumbersMatchTheTextTheyShowUnderGeneral) {
+    // Each number against the text General shows for it (a duplicate) and
+    // against that text with one more character (not one).
+    const numfmt::NumberFormatPtr general = numfmt::compile_number_format("General");
+    for (const double x : {1.0,
+                           -1.0,
+                           7.0,
+                           42.0,
+                           -45.0,
+                           100.0,
+                           123456789.0,
+                           -999999999.0,
+                           999999999.0,
+                           1e9,
+                           -1e9,
+                           12345678901.0,
+                           123456789012.0,
+                           0.0,
+                           -0.0,
+                           2.5,
+                           -0.125,
+                           1e-7,
+                           3.0000000000000004,
+                           1e15,
+                           4294967296.0}) {
+        const std::string text = general->render(Value::number(x), false).text;
+        for (const bool same : {true, false}) {
+            engine.active_doc = new_blank_workbook(engine);
+            auto& s = doc().workbook_mut().sheet_mut(0);
+            (void)s.set_value(0, 0, Value::number(x));
+            (void)s.set_value(1, 0, Value::text_from_string(same ? std::string(text) : text + "0"));
+            const Json r = ok("data.removeDuplicates", {{"range", "A1:A2"}, {"header", false}});
+            EXPECT_EQ(r["removed"], same ? 1 : 0) << x << " shown as " << text;
+        }
+    }
+}
+
+TEST_F(DuplicatesTest, ManyRowsKeepTheFirstOfEachKeyAcrossBandsGapsAndSpills) {
+    // 300 rows over several bands of the store: keys in A and C (B between
+    // them is no key), some rows wholly empty, some with only one key cell.
+    std::vector<Json> a{"A"}, b{"B"}, c{"C"};
+    std::vector<std::string> expected_a{"A"}, expected_b{"B"};
+    std::set<std::pair<std::string, std::string>> seen;
+    for (int r = 0; r < 300; ++r) {
+        const std::string ka = r % 50 == 7 ? "" : "k" + std::to_string(r % 41);
+        const std::string kc = r % 3 == 0 ? "" : std::to_string(r % 5);
+        a.push_back(ka.empty() ? Json(nullptr) : Json(ka));
+        c.push_back(kc.empty() ? Json(nullptr) : Json(kc));
+        b.push_back(Json(std::to_string(r)));
+        if (seen.insert({ka, kc}).second) {
+            expected_a.push_back(ka);
+            expected_b.push_back(std::to_string(r));
+        }
+    }
+    column("A1", a);
+    column("B1", b);
+    column("C1", c);
+    const Json r = ok("data.removeDuplicates",
+                      {{"range", "A1:C301"}, {"header", true}, {"columns", {"A", "C"}}});
+    EXPECT_EQ(r["remaining"], seen.size());
+    EXPECT_EQ(r["removed"], 300 - seen.size());
+    EXPECT_EQ(shown_down("A1", expected_a.size()), expected_a);
+    EXPECT_EQ(shown_down("B1", expected_b.size()), expected_b);
+    EXPECT_EQ(shown("B" + std::to_string(expected_b.size() + 1)), "");
+
+    // A spilled value is a key as the sheet shows it.
+    engine.active_doc = new_blank_workbook(engine);
+    set("A1", "k");
+    set("A2", "=SEQUENCE(2)");
+    set("A4", "2");
+    EXPECT_EQ(shown("A3"), "2");
+    EXPECT_EQ(ok("data.removeDuplicates", {{"range", "A1:A4"}, {"header", true}})["removed"], 1);
 }
 
 TEST_F(DuplicatesTest, KeptRowsCloseUpWithWhatTheyCarry) {

@@ -148,6 +148,62 @@ TEST(SortComparator, TheLineOrderIsTheComparatorsStableOrder) {
     }
 }
 
+// The sort reads its keys straight from the sheet; the order must be the
+// one of the table of every line's values, for every kind of key.
+TEST_F(SortTest, KeysReadFromTheSheetOrderAsTheTableOfValues) {
+    const std::vector<Json> inputs = {"3",     "b",          "B",
+                                      nullptr, "\u00C4pfel", "\u00E4pfel",
+                                      "FALSE", "=NA()",      "3.0000000000000004",
+                                      "a",     "TRUE",       "=\"\"",
+                                      "-1",    "b",          "=1/0",
+                                      "ab",    "Low",        "high"};
+    std::vector<Json> a, b, c;
+    for (std::size_t i = 0; i < 90; ++i) {
+        a.push_back(inputs[(i * 7) % inputs.size()]);
+        b.push_back(inputs[(i * 5 + 3) % inputs.size()]);
+        c.push_back(Json(std::to_string(i % 4)));
+    }
+    column("A1", a);
+    column("B1", b);
+    column("C1", c);
+    ok("home.fillColor", Json{{"range", "C5:C40"}, {"color", "#FF0000"}});
+    ok("home.fillColor", Json{{"range", "C20:C30,C70:C80"}, {"color", "#0000FF"}});
+    set("E1", "=SEQUENCE(5)");  // spilled values beside the keys
+    const RangeRef span = *parse_range_arg("A1:E90");
+    for (const bool descending : {false, true}) {
+        for (const bool match_case : {false, true}) {
+            SortRequest request;
+            request.range = span;
+            request.match_case = match_case;
+            request.keys.resize(4);
+            request.keys[0].key_index = 0;
+            request.keys[0].descending = descending;
+            request.keys[1].key_index = 2;
+            request.keys[1].by = "cellColor";
+            request.keys[2].key_index = 1;
+            request.keys[2].custom_list = std::vector<std::string>{"high", "low", "b"};
+            request.keys[2].descending = !descending;
+            request.keys[3].key_index = 4;
+            request.keys[3].descending = descending;
+            const auto table = sort_key_values(wb(), sheet(), span, request);
+            const auto want = sorted_line_order(table, request.keys, match_case);
+            EXPECT_EQ(span_line_order(wb(), sheet(), span, request), want)
+                << "descending " << descending << ", match case " << match_case;
+            // One key of values alone, and the columns of the span's first rows.
+            std::vector<SortKey> one(request.keys.begin() + 3, request.keys.end());
+            std::swap(request.keys, one);
+            EXPECT_EQ(span_line_order(wb(), sheet(), span, request),
+                      sorted_line_order(sort_key_values(wb(), sheet(), span, request), request.keys,
+                                        match_case));
+            request.by_columns = true;
+            request.keys[0].key_index = 3;
+            EXPECT_EQ(span_line_order(wb(), sheet(), span, request),
+                      sorted_line_order(sort_key_values(wb(), sheet(), span, request), request.keys,
+                                        match_case));
+        }
+    }
+}
+
 TEST(SortComparator, IsAConsistentOrderOnMixedColumns) {
     // Every triple of a mixed column under every kind of key, both ways:
     // the comparator must be antisymmetric and transitive.

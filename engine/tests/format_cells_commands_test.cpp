@@ -424,6 +424,53 @@ TEST_F(FormatTest, TheMeasurerIsAskedOncePerStyleAndLineAndExactForTheFirst2000)
     EXPECT_EQ(sheet().col_width(0), 56.0f);
 }
 
+TEST_F(FormatTest, TheMeasurerIsAskedInTheWalksOrderWithTheLinesOfEachCell) {
+    // Row-major over the used range: the first time a (style, line) shows
+    // is when it is measured, and the first 2,000 calls are the exact ones.
+    Json values = Json::array();
+    for (int r = 0; r < 900; ++r) {
+        Json row = Json::array();
+        for (int c = 0; c < 3; ++c) {
+            const int n = (r * 3 + c) % 1300;
+            row.push_back(c == 1 && r % 4 == 0 ? Json("l" + std::to_string(n) + "\r\nm" +
+                                                      std::to_string(n) + "\n\nx")
+                                               : Json("t" + std::to_string(n)));
+        }
+        values.push_back(row);
+    }
+    ok("range.setValues", Json{{"range", "A1:C900"}, {"values", values}});
+    ok("home.bold", Json{{"range", "C1:C450"}, {"on", true}});
+    std::vector<std::string> expected;
+    std::set<std::pair<std::string, bool>> seen;
+    for (std::uint32_t r = 0; r < 900; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c) {
+            const bool bold = c == 2 && r < 450;
+            std::string text = shown(CellRef{r, c}.to_a1());
+            std::size_t at = 0;
+            while (at <= text.size()) {
+                std::size_t lf = text.find('\n', at);
+                if (lf == std::string::npos) lf = text.size();
+                std::string line = text.substr(at, lf - at);
+                if (!line.empty() && line.back() == '\r' && lf < text.size()) line.pop_back();
+                if (!line.empty() && seen.insert({line, bold}).second) expected.push_back(line);
+                at = lf + 1;
+            }
+        }
+    std::vector<std::string> asked;
+    std::vector<bool> precise_flags;
+    engine.text_measurer = std::make_shared<const TextMeasurer>(
+        [&](std::string_view text, const model::Style&, bool precise) {
+            asked.emplace_back(text);
+            precise_flags.push_back(precise);
+            return static_cast<float>(text.size() * 9);
+        });
+    ok("home.autofitColumnWidth", Json{{"cols", "A:C"}});
+    ASSERT_GT(expected.size(), 2000u);
+    EXPECT_EQ(asked, expected);
+    for (std::size_t i = 0; i < precise_flags.size(); ++i)
+        ASSERT_EQ(precise_flags[i], i < 2000) << i;
+}
+
 // -- Cell styles --------------------------------------------------------------------
 
 TEST(BuiltinCellStyles, NamesAndAccents) {

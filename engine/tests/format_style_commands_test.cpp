@@ -99,6 +99,37 @@ TEST_F(RestyleTest, CellByCellLimitsAndMeasuredRows) {
     }
 }
 
+TEST_F(RestyleTest, BandWritesGiveWhatTheCellByCellWritesGive) {
+    // Cells, formulas, style-only cells, a row style and a column style on
+    // both sides of band edges (every 64 rows).
+    for (const char* a1 : {"B2", "C63", "D64", "B65", "E66", "C129", "E200", "A70"})
+        set(a1, a1[1] == '6' ? Json("=1+1") : Json(a1));
+    ok("home.italic", Json{{"range", "C64:D64,B130"}});
+    ok("home.underline", Json{{"range", "71:71"}});
+    ok("home.fillColor", Json{{"range", "D:D"}, {"color", "#00FF00"}});
+    ok("home.bold", Json{{"range", "E66,A200"}, {"on", true}});
+    const std::vector<std::vector<RangeRef>> cases = {
+        {range("B60:E140")}, {range("A1:F300")},   {range("B:D")},
+        {range("60:140")},   {range("C129:C129")}, {range("A1:C50"), range("A:A"), range("3:3")},
+    };
+    const CellRef picture_at{999, 25};
+    for (const auto& ranges : cases) {
+        Transaction* tx = nullptr;
+        ASSERT_TRUE(bold_over(ranges, tx));
+        const model::CellStore banded = copy().cells();
+        const model::Sheet before = sheet();
+        // A picture anywhere on the sheet sends the edit cell by cell.
+        (void)doc().workbook_mut().sheet_mut(0).set_cell_picture(
+            picture_at.row, picture_at.col,
+            model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "p"}));
+        ASSERT_TRUE(bold_over(ranges, tx));
+        EXPECT_EQ(model::CellStore::diff(banded, copy().cells()), std::vector<CellRef>{picture_at})
+            << ranges[0].to_a1();
+        EXPECT_TRUE(model::CellStore::diff(before.cells(), banded).size() > 0) << ranges[0].to_a1();
+        (void)doc().workbook_mut().sheet_mut(0).remove_cell(picture_at.row, picture_at.col);
+    }
+}
+
 TEST_F(RestyleTest, ARefusalInALaterRangeKeepsNothing) {
     EXPECT_EQ(fails("home.bold", Json{{"range", "A1:B2,A1:D1000001"}}),
               "invalid parameters for `format`: selection too large to format cell by cell");
@@ -331,6 +362,41 @@ TEST(SteppedFormatCode, OneDecimalMoreOrLessPerSection) {
     EXPECT_EQ(format::stepped_format_code("General", Value::number(42), 1), "0.0");
     EXPECT_EQ(format::stepped_format_code("General", Value::number(42), -1), "0");
     EXPECT_EQ(format::stepped_format_code("General", Value::text_from_str("x"), 1), "0.0");
+}
+
+TEST(RangeLineCells, OneLineOfCellsInOrderOrTheRefusal) {
+    const std::string p = "invalid parameters for `data.forecastSheet`: ";
+    const struct {
+        const char* range;
+        std::size_t count;
+        const char* first;
+        const char* last;
+        std::string error;
+    } cases[] = {
+        {"A1:A10001", 10001, "A1", "A10001", ""},
+        {"B2", 1, "B2", "B2", ""},
+        {"C3:H3", 6, "C3", "H3", ""},
+        {"A1:A10002", 0, "", "", p + "at most 10000 rows of history"},
+        {"A1:CW101", 0, "", "", p + "at most 10000 rows of history"},
+        {"A1:B2", 0, "", "", p + "the timeline and the values are each one row or one column"},
+    };
+    for (const auto& c : cases) {
+        const auto cells = format::range_line_cells(range(c.range));
+        if (!c.error.empty()) {
+            ASSERT_FALSE(cells) << c.range;
+            EXPECT_EQ(cells.error().text(), c.error) << c.range;
+            continue;
+        }
+        ASSERT_TRUE(cells) << c.range;
+        ASSERT_EQ(cells->size(), c.count) << c.range;
+        EXPECT_EQ(cells->front(), range(c.first).start) << c.range;
+        EXPECT_EQ(cells->back(), range(c.last).start) << c.range;
+        for (std::size_t i = 1; i < cells->size(); ++i)
+            EXPECT_EQ(std::max((*cells)[i].row - (*cells)[i - 1].row,
+                               (*cells)[i].col - (*cells)[i - 1].col),
+                      1u)
+                << c.range << " at " << i;
+    }
 }
 
 TEST_F(FormatTest, NumberFormatCommands) {

@@ -2,6 +2,7 @@
 // cells: sources, the dialog request, sizes, formats and the cell limits.
 #include "engine/cmd/insert/picture_command.h"
 
+#include "engine/cmd/query/cell_record.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/picture_samples.h"
 #include "engine/tests/format_fixture.h"
@@ -74,6 +75,13 @@ TEST_F(PictureTest, InACellWithinTheLimits) {
     EXPECT_EQ(shown("A1"), "#VALUE!");
     EXPECT_EQ(shown("B1"), "#VALUE!") << "formulas reading the cell see the error";
     ASSERT_TRUE(sheet().cell_pictures->contains(CellRef{0, 0}));
+    const std::size_t bytes = png_file(4, 3).size();
+    const Json got = ok("cell.get", Json{{"cell", "A1"}});
+    EXPECT_EQ(got["picture"], (Json{{"alt", ""}, {"bytes", bytes}, {"mime", "image/png"}}));
+    EXPECT_EQ(got["type"], "picture");
+    EXPECT_EQ(got["input"], "");
+    EXPECT_EQ(cell_picture_json(model::CellPicture{{}, "image/jpeg", "Logo"}),
+              (Json{{"alt", "Logo"}, {"bytes", 0}, {"mime", "image/jpeg"}}));
 
     ok("home.mergeCells", Json{{"range", "C3:D4"}});
     EXPECT_EQ(

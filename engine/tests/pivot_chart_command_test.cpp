@@ -47,7 +47,7 @@ TEST_F(PivotChartTest, ARowFieldGivesOneSeriesOverTheLeafRows) {
               (Json{{"chart", 1}, {"pivot", "PivotTable1"}, {"series", 1}}));
     const model::Chart& c = chart();
     ASSERT_EQ(c.series.size(), 1u);
-    EXPECT_EQ(c.series[0].name, "=\"Sum of Sales\"");
+    EXPECT_EQ(c.series[0].name, "\"Sum of Sales\"");
     EXPECT_EQ(c.series[0].values, "Sheet2!$B$4:$B$7");
     EXPECT_EQ(c.series[0].categories, "Sheet2!$A$4:$A$7");
     EXPECT_EQ(c.title, "Total");
@@ -74,14 +74,35 @@ TEST_F(PivotChartTest, ColumnItemsBecomeSeriesAndARefreshAddsOne) {
     source();
     create({{"columns", "Product"}});
     EXPECT_EQ(ok("insert.pivotChart", {{"pivot", "Sheet2!B5"}})["series"], 2);
-    EXPECT_EQ(chart().series[0].name, "=\"Ink\"");
+    EXPECT_EQ(chart().series[0].name, "\"Ink\"");
     EXPECT_EQ(chart().title, "Chart Title");
     EXPECT_EQ(drawn_series(chart()), 2u);
     set("B3", "Quill", 1);
     ok("pivot.refresh");
     ASSERT_EQ(chart().series.size(), 3u);
-    EXPECT_EQ(chart().series[2].name, "=\"Quill\"");
+    EXPECT_EQ(chart().series[2].name, "\"Quill\"");
     EXPECT_EQ(drawn_series(chart()), 3u);
+}
+
+TEST_F(PivotChartTest, ARefreshReachesEveryChartNamingThePivotInAnyAsciiCase) {
+    source();
+    create({{"columns", "Product"}});
+    auto& charts = doc().workbook_mut().sheet_mut(1).charts.write();
+    for (const char* follows : {"'sheet2'!pivottable1", " [Other.xlsx]Sheet2 ! PivotTable1 ",
+                                "Sheet2!PivotTable9", "Sheet2!"}) {
+        model::Chart c;
+        c.pivot = follows;
+        charts.push_back(c);
+    }
+    ok("pivot.refresh");
+    const auto& after = *sheet(1).charts;
+    ASSERT_EQ(after.size(), 4u);
+    ASSERT_EQ(after[0].series.size(), 2u);
+    EXPECT_EQ(after[0].series[0].name, "\"Ink\"");
+    EXPECT_EQ(after[0].series[0].categories, "Sheet2!$A$5:$A$7");
+    EXPECT_EQ(after[1].series, after[0].series);
+    EXPECT_TRUE(after[2].series.empty());
+    EXPECT_TRUE(after[3].series.empty());
 }
 
 TEST_F(PivotChartTest, RefusalsWordForWord) {

@@ -3,6 +3,8 @@
 // the options and deleting a pivot, through run_command.
 #include <gtest/gtest.h>
 
+#include "engine/cmd/pivot/pivot_output.h"
+#include "engine/commit/transaction.h"
 #include "engine/tests/pivot_command_fixture.h"
 #include "model/objects/chart.h"
 
@@ -154,6 +156,31 @@ TEST_F(PivotLayoutTest, OptionsChangeOnlyWhenTheValueChanges) {
     EXPECT_EQ(last_undo(), "PivotTable Options");
     ok("edit.undo");
     EXPECT_TRUE(record().enable_show_details);
+}
+
+TEST_F(PivotLayoutTest, ClearingTheOutputTwiceOrWithoutARangeChangesNothingMore) {
+    source();
+    create();
+    ASSERT_TRUE(record().last_range);
+    const auto clear = [&](std::size_t sheet_at, std::size_t pivot_at) {
+        return commit(engine, [&](Transaction& tx) -> CommandResult {
+            clear_pivot_output(tx, sheet_at, pivot_at);
+            return Json::object();
+        });
+    };
+    // Positions that name no sheet or no pivot table change nothing.
+    for (const auto& [s, p] : {std::pair<std::size_t, std::size_t>{9, 0}, {0, 3}, {1, 0}}) {
+        ASSERT_TRUE(clear(s, p));
+        EXPECT_EQ(shown("A4"), "East");
+    }
+    ASSERT_TRUE(clear(0, 0));
+    EXPECT_EQ(shown("A3"), "");
+    EXPECT_EQ(shown("A4"), "");
+    EXPECT_EQ(record().last_range, std::nullopt);
+    EXPECT_EQ(sheet(1).value_at(0, 0).as_text(), "Region");  // the source stays
+    set("A4", "typed later");
+    ASSERT_TRUE(clear(0, 0));
+    EXPECT_EQ(shown("A4"), "typed later");
 }
 
 TEST_F(PivotLayoutTest, DeletingClearsTheReportAndUnbindsItsCharts) {

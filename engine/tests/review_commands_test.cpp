@@ -284,5 +284,30 @@ TEST_F(ReviewTest, AccessibilityAndStatistics) {
     EXPECT_EQ(stats["sheet"]["name"], "sheet1");
 }
 
+// The end of the sheet is the last row and the last column used, which need
+// not be one cell's: the widest row may lie above the last, and a spilled
+// array reaches past its formula.
+TEST_F(ReviewTest, StatisticsEndOfSheetTakesTheLastRowAndTheWidestColumn) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> inputs;
+        const char* end;
+    };
+    const Case cases[] = {
+        {{{"B2", "1"}}, "B2"},
+        {{{"A1", "x"}, {"C7", "2"}, {"B3", "y"}}, "C7"},
+        {{{"F2", "1"}, {"A2", "1"}, {"A9", "z"}}, "F9"},
+        {{{"A1", "=SEQUENCE(3,4)"}}, "D3"},
+        {{{"A1", "=SEQUENCE(3,4)"}, {"B10", "w"}}, "D10"},
+    };
+    for (const Case& c : cases) {
+        ok("file.new");
+        for (const auto& [cell, input] : c.inputs)
+            ok("cell.set", {{"cell", cell}, {"input", input}});
+        const Json stats = ok("review.workbookStatistics");
+        EXPECT_EQ(stats["sheet"]["endOfSheet"], c.end) << c.end;
+        EXPECT_EQ(stats["sheet"]["cellsWithData"], c.inputs.size()) << c.end;
+    }
+}
+
 }  // namespace
 }  // namespace calvix::engine::test

@@ -98,6 +98,65 @@ TEST(SolverParams, FixedMessages) {
     }
 }
 
+TEST(SolverParams, RelationWords) {
+    using R = ConstraintRelation;
+    struct Case {
+        std::string_view text;
+        std::optional<R> want;
+    };
+    const Case cases[] = {
+        {"<=", R::Le},         {"=<", R::Le},          {"LE", R::Le},        {"\u2264", R::Le},
+        {"=", R::Eq},          {"==", R::Eq},          {" eq ", R::Eq},      {">=", R::Ge},
+        {"=>", R::Ge},         {"GE", R::Ge},          {"\u2265", R::Ge},    {" >= ", R::Ge},
+        {"int", R::Int},       {"Integer", R::Int},    {"bin", R::Bin},      {"BINARY", R::Bin},
+        {"<", std::nullopt},   {">", std::nullopt},    {"gt", std::nullopt}, {"", std::nullopt},
+        {"< =", std::nullopt}, {"ints", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_constraint_relation(c.text), c.want) << c.text;
+}
+
+TEST(SolverParams, VariableCellsErrorKeepsOnlyTheCountRefusal) {
+    struct Case {
+        CommandError given;
+        std::string_view want;
+    };
+    const Case cases[] = {
+        {CommandError::invalid("data.solver", "too many cells (at most 200)"),
+         "Too many variable cells (at most 200)."},
+        {CommandError::invalid("data.solver", "no sheet named `X`"),
+         "The variable cells must be a reference like B2:B4."},
+        {CommandError::invalid("data.solver", "not a reference: `Q`"),
+         "The variable cells must be a reference like B2:B4."},
+        {CommandError::invalid("data.solver", "Too many cells"),
+         "The variable cells must be a reference like B2:B4."},
+        {CommandError::message("too many cells"),
+         "The variable cells must be a reference like B2:B4."},
+    };
+    for (const Case& c : cases) {
+        const CommandError got = variable_cells_error(c.given);
+        EXPECT_EQ(got.kind(), CommandError::Kind::Message) << c.want;
+        EXPECT_EQ(got.text(), c.want);
+    }
+}
+
+TEST(SolverStorage, StripReferenceList) {
+    struct Case {
+        std::string text;
+        std::string_view want;
+    };
+    const Case cases[] = {
+        {"Sheet1!$B$2:$B$4, Sheet1!$C$1", "B2:B4,C1"},
+        {"'Q1 Data'!$A$1", "A1"},
+        {"'A!B'!$C$3", "C3"},
+        {"", ""},
+        {"a, b", "a,b"},
+        {"$A$1,,$B$2", "A1,,B2"},
+        {"$A$1,", "A1,"},
+        {" \u00a0$D$4 ", "D4"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(strip_reference_list(c.text), c.want) << c.text;
+}
+
 TEST(SolverParams, ConstraintCountLimits) {
     Fixture f;
     Json params = base();

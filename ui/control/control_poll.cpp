@@ -1,6 +1,7 @@
 // ui/control/control_poll.cpp — the per-frame serving of control requests.
 #include "ui/control/control_poll.h"
 
+#include <chrono>
 #include <exception>
 #include <string_view>
 
@@ -42,7 +43,15 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
     };
     const bool fed_since_last_poll = side.input_busy_last_poll;
     side.input_busy_last_poll = input_busy();
+    const auto started = std::chrono::steady_clock::now();
+    bool served = false;
+    bool out_of_time = false;
     for (;;) {
+        // A frame serves at least one request, then none past its budget.
+        if (served && std::chrono::steady_clock::now() - started >= side.frame_budget) {
+            out_of_time = true;
+            break;
+        }
         std::optional<ControlRequest> request = std::move(side.waiting);
         side.waiting.reset();
         if (!request) request = side.requests.try_receive();
@@ -54,6 +63,7 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
         if (!request->state->try_start()) continue;  // its connection gave up
         ControlOutcome outcome = perform(app, *request, context);
+        served = true;
         if (auto* ask = std::get_if<ScreenshotAsk>(&outcome)) {
             admit_screenshot(app, context, side.screenshot_serial, std::move(request->reply),
                              std::move(ask->path));
@@ -62,11 +72,13 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
-    if (!app.queued_input.empty() || side.waiting) context.repaint().request();
+    if (!app.queued_input.empty() || side.waiting || out_of_time) context.repaint().request();
 }
 
-void install_control_channel(App& app, RequestReceiver requests) {
+void install_control_channel(App& app, RequestReceiver requests,
+                             std::chrono::steady_clock::duration frame_budget) {
     auto side = std::make_shared<ControlSide>();
+    side->frame_budget = frame_budget;
     side->requests = std::move(requests);
     app.control.take_screenshot = [](App& a, toolkit::Context& c) { take_screenshot(a, c); };
     app.control.control_poll = [side](App& a, toolkit::Context& c) { control_poll(a, c, *side); };

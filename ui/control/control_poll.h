@@ -4,12 +4,14 @@
 // per-frame steps are hooked into the App.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "ui/control/control_request.h"
+#include "ui/limits.h"
 
 namespace calvix::ui {
 class App;
@@ -31,6 +33,9 @@ struct ControlSide {
     bool input_busy_last_poll = false;
     // Counts screenshot admissions; a serial is never 0.
     std::uint64_t screenshot_serial = 0;
+    // Once serving has taken this long in one frame, the requests still
+    // queued wait for the next frame (at least one is served a frame).
+    std::chrono::steady_clock::duration frame_budget = kRequestFrameBudget;
 };
 
 // Takes the requests queued now, without waiting, and answers each (or
@@ -39,7 +44,9 @@ struct ControlSide {
 // so a request that is not itself plain input waits (in `waiting`, with the
 // ones behind it still in the channel) until that input has been fed and
 // drawn: a "command" after a "ui.cell.click" sees the clicked selection.
-// Requests their connection abandoned are dropped unperformed.
+// Requests their connection abandoned are dropped unperformed. Once the
+// frame's budget of serving time is spent the rest stay queued, in order,
+// and another frame is asked for: the interface draws between them.
 void control_poll(App& app, toolkit::Context& context, ControlSide& side);
 
 // Whether `method` only adds events behind the queued input, so it may be
@@ -48,7 +55,10 @@ bool joins_queued_input(std::string_view method);
 
 // Hooks the channel into the App's frames: screenshots are collected and
 // requests served in the frame logic, captures armed after the main window
-// is drawn. Replaces a channel installed before.
-void install_control_channel(App& app, RequestReceiver requests);
+// is drawn. Replaces a channel installed before. `frame_budget` as in
+// ControlSide.
+void install_control_channel(
+    App& app, RequestReceiver requests,
+    std::chrono::steady_clock::duration frame_budget = kRequestFrameBudget);
 
 }  // namespace calvix::ui::control

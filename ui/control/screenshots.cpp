@@ -3,6 +3,8 @@
 #include "ui/control/screenshots.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <variant>
 
@@ -135,6 +137,18 @@ void cancel_capture(PendingScreenshot& entry) {
 
 // Removes the entry at `index` and answers it with `reply` (a failure or an
 // image reply), with its serial.
+// The reply of an accepted image, made on a thread of its own. The encodings
+// take turns, so at most one holds its working memory at a time, as the
+// encoding budget counts; the image's reservation stays until it is answered.
+std::future<Json> encode_in_background(std::shared_ptr<const toolkit::RgbaImage> image,
+                                       std::optional<std::string> path) {
+    static std::mutex one_at_a_time;
+    return std::async(std::launch::async, [image = std::move(image), path = std::move(path)] {
+        const std::lock_guard<std::mutex> turn(one_at_a_time);
+        return encode_screenshot_reply(*image, path);
+    });
+}
+
 void answer(App& app, std::size_t index, Json reply) {
     auto entry = app.pending_screenshots[index];
     app.pending_screenshots.erase(app.pending_screenshots.begin() +
@@ -183,8 +197,9 @@ enum class Verdict { Wait, Reply, Rearm };
 }  // namespace
 
 bool screenshot_needs_frames(const App& app) {
-    return std::any_of(app.pending_screenshots.begin(), app.pending_screenshots.end(),
-                       [](const auto& e) { return !e->armed && e->expected.has_value(); });
+    return std::any_of(
+        app.pending_screenshots.begin(), app.pending_screenshots.end(),
+        [](const auto& e) { return e->encoding || (!e->armed && e->expected.has_value()); });
 }
 
 void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial, ReplySender reply,
@@ -340,6 +355,14 @@ void take_screenshot(App& app, toolkit::Context& context) {
     std::size_t i = 0;
     while (i < app.pending_screenshots.size()) {
         PendingScreenshot& entry = *app.pending_screenshots[i];
+        // An image being encoded was accepted: only its reply is awaited.
+        if (entry.encoding) {
+            if (entry.encoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                answer(app, i, entry.encoding->get());
+            else
+                ++i;
+            continue;
+        }
         const bool late = now >= entry.deadline_ms;
         Verdict verdict = Verdict::Wait;
         Json reply;
@@ -387,8 +410,10 @@ void take_screenshot(App& app, toolkit::Context& context) {
                         "screenshot geometry changed while it was captured; no image was written");
                 }
             } else {
-                verdict = Verdict::Reply;
-                reply = encode_screenshot_reply(image, entry.path);
+                // Encoded beside the interface; answered in a later frame.
+                entry.encoding = encode_in_background(
+                    std::get<std::shared_ptr<const toolkit::RgbaImage>>(std::move(*result)),
+                    entry.path);
             }
         }
 

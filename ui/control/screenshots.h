@@ -3,12 +3,15 @@
 // checking the image against the window geometry it was taken for, and the
 // reply as Base64 PNG or a PNG file.
 //
-// Everything runs on the UI thread inside the frame; only each request's
-// reply sender crosses to a connection thread. Every admitted request gets
-// exactly one reply, and every reply carries "request": its serial.
+// Everything runs on the UI thread inside the frame, except the encoding of
+// an accepted image, which a thread of its own does (one at a time, so the
+// encoding budget holds) while frames go on; each request's reply sender
+// crosses to a connection thread. Every admitted request gets exactly one
+// reply, and every reply carries "request": its serial.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +51,9 @@ struct PendingScreenshot {
     bool armed = false;
     // The capture of the current attempt.
     std::shared_ptr<control::CaptureSlot> capture;
+    // The accepted image's reply while it is encoded beside the interface
+    // (a large PNG takes longer than a frame); answered once it is ready.
+    std::optional<std::future<control::Json>> encoding;
 };
 
 }  // namespace calvix::ui

@@ -304,7 +304,10 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
 void install_dialogs(App& app) {
     install_macro_run(app);
     app.panels.open_dialog = [](App& a, const std::string& name, Json params) {
-        return open_dialog(a, name, std::move(params));
+        std::optional<Dialog> opened = open_dialog(a, name, std::move(params));
+        // A body opening this: its own dialog steps aside with its entries.
+        BodyOpening::suspend_for_opening(a);
+        return opened;
     };
     app.panels.dialog_window = [](App& a, toolkit::Context& context) { dialog_window(a, context); };
 }

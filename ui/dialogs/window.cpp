@@ -242,8 +242,59 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome&
     if (cancel) outcome.keep_open = false;
 }
 
+namespace {
+
+// The body drawing now, if any (the UI thread's only).
+BodyOpening* g_body_opening = nullptr;
+
+}  // namespace
+
+BodyOpening::BodyOpening(App& app)
+    : app_(app),
+      name_(app.dialog ? app.dialog->name : std::string()),
+      own_in_slot_(app.dialog.has_value()),
+      outer_(g_body_opening) {
+    g_body_opening = this;
+}
+
+BodyOpening::~BodyOpening() {
+    g_body_opening = outer_;
+    if (suspended_) suspended_->wipe_passwords();
+}
+
+void BodyOpening::suspend_for_opening(App& app) {
+    BodyOpening* b = g_body_opening;
+    if (!b || &b->app_ != &app || !b->own_in_slot_ || b->suspended_ || !app.dialog ||
+        app.dialog->name != b->name_)
+        return;
+    b->suspended_ = std::make_shared<Dialog>(std::move(*app.dialog));
+    b->own_in_slot_ = false;
+}
+
+bool BodyOpening::finish(bool keep_open) {
+    g_body_opening = outer_;
+    if (!suspended_) return false;
+    std::shared_ptr<Dialog> own = std::move(suspended_);
+    if (app_.dialog) {
+        if (keep_open && own->name != "goTo") {
+            if (app_.dialog->parent) app_.dialog->parent->wipe_passwords();
+            app_.dialog->parent = std::move(own);
+            return true;
+        }
+        if (!app_.dialog->parent) app_.dialog->parent = std::move(own->parent);
+    } else if (keep_open) {
+        app_.dialog = std::move(*own);
+        return true;
+    } else if (own->parent) {
+        app_.dialog = std::move(*own->parent);
+    }
+    own->wipe_passwords();
+    return true;
+}
+
 void close_dialog(App& app) {
     if (!app.dialog) return;
+    if (g_body_opening && &g_body_opening->app_ == &app) g_body_opening->own_in_slot_ = false;
     app.dialog->wipe_passwords();
     std::shared_ptr<Dialog> parent = std::move(app.dialog->parent);
     app.dialog.reset();
@@ -327,8 +378,9 @@ void dialog_window(App& app, toolkit::Context& context) {
                          ImGuiWindowFlags_NoSavedSettings)) {
         if (body) {
             BodyFrame frame{app, context, dialog, outcome, !blocked};
+            BodyOpening opening(app);
             body(frame);
-            replaced = frame.replaced;
+            replaced = opening.finish(outcome.keep_open) || frame.replaced;
         } else {
             form_rows(dialog, lang);
             dialog_button_row(context, lang, outcome, !blocked);

@@ -83,6 +83,39 @@ float ok_cancel_width(std::uint8_t language);
 // opened it, if any, comes back.
 void close_dialog(App& app);
 
+// The frame of a body that may open another dialog, for the whole time the
+// body draws (the App's slot holds the body's own dialog when it starts).
+// A dialog opened meanwhile through App::open_dialog_by_name suspends the
+// body's dialog with its entries; `finish` then settles the slot: a body
+// that stays open becomes the new dialog's parent ("goTo" never does, and
+// the new dialog then takes its parent); when the name opened nothing, the
+// body's dialog comes back as it was, or its parent when it closes. One
+// frame at a time on the UI thread; frames of bodies nest.
+class BodyOpening {
+  public:
+    explicit BodyOpening(App& app);
+    ~BodyOpening();
+    BodyOpening(const BodyOpening&) = delete;
+    BodyOpening& operator=(const BodyOpening&) = delete;
+
+    // Whether a dialog was opened while the body drew (the slot was settled
+    // then); `keep_open` is the body's outcome for its own dialog.
+    bool finish(bool keep_open);
+
+    // The opening path calls this just before the new dialog takes the
+    // slot: the body's own dialog, still there, is moved aside.
+    static void suspend_for_opening(App& app);
+
+  private:
+    friend void close_dialog(App& app);
+
+    App& app_;
+    std::string name_;
+    bool own_in_slot_ = true;
+    std::shared_ptr<Dialog> suspended_;
+    BodyOpening* outer_;
+};
+
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its
 // values and a message box titled like it on failure.

@@ -13,6 +13,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/cmd/forecast/forecast_sheet.h"
+#include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
@@ -28,7 +29,6 @@ using Json = nlohmann::json;
 using functions::forecast::EtsTimeline;
 
 constexpr std::string_view kCommand = "data.forecastSheet";
-constexpr std::size_t kMaxHistoryCells = 10'001;
 constexpr std::size_t kMaxProduct = 500'000;
 constexpr std::size_t kMaxPeriods = 10'000;
 
@@ -120,21 +120,6 @@ std::expected<SheetRange, CommandError> forecast_range_param(const model::Workbo
         }
     }
     return out;
-}
-
-std::expected<std::vector<CellRef>, CommandError> range_cells(const RangeRef& r) {
-    const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
-    const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
-    if (rows * cols > kMaxHistoryCells)
-        return std::unexpected(invalid("at most 10000 rows of history"));
-    if (rows > 1 && cols > 1)
-        return std::unexpected(
-            invalid("the timeline and the values are each one row or one column"));
-    std::vector<CellRef> cells;
-    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)
-        for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
-            cells.push_back(CellRef{row, col});
-    return cells;
 }
 
 bool is_text_at(const model::Sheet& sheet, CellRef c) {
@@ -280,9 +265,9 @@ std::expected<Source, CommandError> find_source(const Document& doc, const Json&
         v = {block.sheet,
              RangeRef{CellRef{r.start.row, r.start.col + 1}, CellRef{r.end.row, r.start.col + 1}}};
     }
-    auto tc = range_cells(t.range);
+    auto tc = format::range_line_cells(t.range);
     if (!tc) return std::unexpected(tc.error());
-    auto vc = range_cells(v.range);
+    auto vc = format::range_line_cells(v.range);
     if (!vc) return std::unexpected(vc.error());
     if (tc->size() != vc->size())
         return std::unexpected(

@@ -3,6 +3,7 @@
 // every target column together), and row heights handed back to the
 // automatic height commit measures.
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -44,35 +45,42 @@ bool under_filter_button(const model::Sheet& sheet, std::uint32_t row, std::uint
 }
 
 // Line widths through the measurer, each (style, line) once per command:
-// an open-addressing table over one buffer of texts, so a look-up costs one
-// probe sequence and an insert no allocation of its own.
+// an open-addressing table of 16-byte slots over one buffer of keys (the
+// style id, the line's length, the line), so a look-up costs one probe
+// sequence and an insert no allocation of its own. A line's slot can be
+// fetched ahead of its look-up (`hash_and_fetch`), while the caller
+// formats the next cell.
 class Measure {
   public:
     explicit Measure(const TextMeasurer* measurer) : measurer_(measurer) {}
 
-    float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style) {
-        if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
-        if (texts_.size() + line.size() > UINT32_MAX) return measure(line, style);  // no room
+    bool caches() const noexcept { return measurer_ != nullptr; }
+
+    std::uint64_t hash_and_fetch(std::string_view line, std::uint32_t style_id) const noexcept {
         const std::uint64_t h = std::hash<std::string_view>()(line) * 31 + style_id;
+        if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+        return h;
+    }
+
+    float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style,
+                     std::uint64_t h) {
+        if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
+        if (texts_.size() + line.size() + 2 * sizeof(std::uint32_t) >= UINT32_MAX)
+            return measure(line, style);  // no room
         if (slots_.empty() || (used_ + 1) * 4 > slots_.size() * 3) grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
-            if (!slot.full) {
+            if (slot.key == 0) {
                 const float w = measure(line, style);
-                slot = Slot{h,
-                            style_id,
-                            static_cast<std::uint32_t>(texts_.size()),
-                            static_cast<std::uint32_t>(line.size()),
-                            w,
-                            true};
+                slot = Slot{h, static_cast<std::uint32_t>(texts_.size() + 1), w};
+                const std::uint32_t head[2] = {style_id, static_cast<std::uint32_t>(line.size())};
+                texts_.append(reinterpret_cast<const char*>(head), sizeof head);
                 texts_.append(line);
                 ++used_;
                 return w;
             }
-            if (slot.hash == h && slot.style == style_id && slot.size == line.size() &&
-                std::string_view(texts_).substr(slot.offset, slot.size) == line)
-                return slot.width;
+            if (slot.hash == h && same_key(slot.key - 1, line, style_id)) return slot.width;
         }
     }
 
@@ -83,13 +91,17 @@ class Measure {
         return w;
     }
 
+    bool same_key(std::size_t at, std::string_view line, std::uint32_t style_id) const noexcept {
+        std::uint32_t head[2];
+        std::memcpy(head, texts_.data() + at, sizeof head);
+        return head[0] == style_id && head[1] == line.size() &&
+               std::string_view(texts_).substr(at + sizeof head, line.size()) == line;
+    }
+
     struct Slot {
         std::uint64_t hash = 0;
-        std::uint32_t style = 0;
-        std::uint32_t offset = 0;  // the text in `texts_`
-        std::uint32_t size = 0;
+        std::uint32_t key = 0;  // 1 + the key's place in `texts_`; 0: empty
         float width = 0;
-        bool full = false;
     };
 
     void grow() {
@@ -97,9 +109,9 @@ class Measure {
         slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot());
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& slot : old) {
-            if (!slot.full) continue;
+            if (slot.key == 0) continue;
             std::size_t i = slot.hash & mask;
-            while (slots_[i].full) i = (i + 1) & mask;
+            while (slots_[i].key != 0) i = (i + 1) & mask;
             slots_[i] = slot;
         }
     }
@@ -144,6 +156,35 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
     const bool merges = !sheet.merges->empty();
     const bool is_1904 = model::is_1904(wb.date_system);
     std::vector<numfmt::NumberFormatPtr> formats;  // by style id, compiled once
+    // A few cells behind the walk: a cell's lines are looked up once the
+    // next cells' texts are made and their slots fetched, so the fetches
+    // overlap the formatting. The look-ups keep the walk's order.
+    struct Line {
+        std::string_view text;
+        std::uint64_t hash;
+    };
+    struct Shown {
+        std::string text;
+        std::vector<Line> lines;
+        std::uint32_t col = 0;
+        std::uint32_t style_id = 0;
+        const model::Style* style = nullptr;
+        float extra = 0;
+    };
+    // The cells' texts stay in place (their lines view them) until looked up.
+    constexpr std::size_t kAhead = 8;
+    Shown shown[kAhead];
+    std::size_t made = 0;     // cells made so far; shown[made % kAhead] is next
+    std::size_t settled = 0;  // cells looked up so far
+    const auto settle = [&](Shown& cell) {
+        for (const Line& line : cell.lines) {
+            const float w = line.text.empty()
+                                ? 0.0f
+                                : measure(line.text, cell.style_id, *cell.style, line.hash);
+            const float candidate = cell.extra + (w + kTextMargin);
+            if (candidate > width[cell.col]) width[cell.col] = candidate;  // NaN never wins
+        }
+    };
     sheet.cells().for_each_run(walk, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const std::uint32_t col = run.col(i);
@@ -154,36 +195,42 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
             const model::Cell& cell = run.cell(i);
             const std::uint32_t style_id = cell.style;
             const model::Style& style = wb.styles->get(style_id);
+            Shown& next = shown[made % kAhead];
             // A stored value as its style formats it; formulas shown as text
             // and empty cells (a spilled value may show there) as the grid
             // shows them.
-            std::string text;
             if (cell.value.is_empty() || (sheet.show_formulas && cell.has_formula())) {
-                text = cell_view_text(wb, sheet, row, col);
+                next.text = cell_view_text(wb, sheet, row, col);
             } else {
                 if (style_id >= formats.size()) formats.resize(std::size_t{style_id} + 1);
                 if (!formats[style_id])
                     formats[style_id] = cached_number_format(style.num_fmt.view());
-                text = format_value_with(*formats[style_id], is_1904, cell.value);
+                next.text = format_value_with(*formats[style_id], is_1904, cell.value);
             }
-            if (text.empty()) continue;
-            const float extra =
+            if (next.text.empty()) continue;
+            next.col = col;
+            next.style_id = style_id;
+            next.style = &style;
+            next.extra =
                 style.align.indent * kIndentStep +
                 (under_filter_button(sheet, row, col) ? kFilterButtonAllowance / zoom : 0.0f);
-            std::string_view rest = text;
+            next.lines.clear();
+            std::string_view rest = next.text;
             while (!rest.empty()) {
                 const std::size_t lf = rest.find('\n');
                 std::string_view line = rest.substr(0, lf);
                 if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
                     line.remove_suffix(1);
-                const float w = line.empty() ? 0.0f : measure(line, style_id, style);
-                const float candidate = extra + (w + kTextMargin);
-                if (candidate > width[col]) width[col] = candidate;  // NaN never wins
+                next.lines.push_back({line, measure.caches() && !line.empty()
+                                                ? measure.hash_and_fetch(line, style_id)
+                                                : 0});
                 if (lf == std::string_view::npos) break;
                 rest.remove_prefix(lf + 1);
             }
+            if (++made - settled == kAhead) settle(shown[settled++ % kAhead]);
         }
     });
+    while (settled < made) settle(shown[settled++ % kAhead]);
     for (const std::uint32_t c : order)
         if (width[c] > 0) noted.emplace_back(c, std::clamp(width[c], kNarrowestFit, kWidestFit));
     return noted;

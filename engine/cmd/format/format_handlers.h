@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/cell_ref.h"
 #include "core/value.h"
 #include "engine/commands/command_error.h"
 #include "model/styles/style.h"
@@ -69,6 +72,10 @@ std::string number_format_preset(std::string_view name);
 // `code` with one decimal place more (+1) or fewer (-1) in each section; a
 // General code steps from the General text of `value`.
 std::string stepped_format_code(std::string_view code, const Value& value, int delta);
+// The cells of a one-column range top to bottom, else of a one-row range
+// left to right: the forecast sheet's timeline and values. More than 10,001
+// cells, or a block of several rows and columns, is refused.
+std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range);
 
 // -- Borders, merging --------------------------------------------------------
 CommandResult borders(Engine& engine, const Json& params);

@@ -122,6 +122,30 @@ std::string number_format_preset(std::string_view name) {
     return std::string(name);
 }
 
+std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
+    constexpr std::string_view kCommand = "data.forecastSheet";
+    constexpr std::uint64_t kMaxCells = 10'001;
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols > kMaxCells)
+        return std::unexpected(CommandError::invalid_fmt(
+            kCommand, "at most " + std::to_string(kMaxCells - 1) + " rows of history"));
+    std::vector<CellRef> cells;
+    if (cols == 1) {
+        cells.reserve(rows);
+        for (std::uint32_t row = range.start.row; row <= range.end.row; ++row)
+            cells.push_back(CellRef{row, range.start.col});
+    } else if (rows == 1) {
+        cells.reserve(cols);
+        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col)
+            cells.push_back(CellRef{range.start.row, col});
+    } else {
+        return std::unexpected(CommandError::invalid_fmt(
+            kCommand, "the timeline and the values are each one row or one column"));
+    }
+    return cells;
+}
+
 std::string stepped_format_code(std::string_view code, const Value& value, int delta) {
     if (code == "General") {
         const std::string text = value.is_number() ? format_general(value.as_number()) : "";

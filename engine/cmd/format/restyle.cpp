@@ -2,6 +2,7 @@
 // columns, the active cell's style and the shared tail of the style commands.
 #include "engine/cmd/format/restyle.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -12,8 +13,6 @@
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::uint32_t kBandRows = 64;  // rows of one band of the cell store
 
 // old style id → new style id for one run; ids are small and dense, so a
 // vector indexed by id is the memo.
@@ -81,27 +80,29 @@ CommandResult restyle_lines(Transaction& tx, std::size_t sheet_index, const Rang
                 return std::unexpected(CommandError::message(w.error()));
         }
     } else {
-        // Band by band: each band takes its restyled cells in one write, the
-        // cells copied as the walk meets them (no second look-up).
-        std::vector<std::pair<std::uint32_t, std::vector<std::pair<CellRef, model::Cell>>>> bands;
-        std::optional<CommandError> refused;
-        s.cells().for_each_run(range, [&](const model::CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size() && !refused; ++i) {
-                auto id = memo.derive(styles, run.cell(i).style);
-                if (!id) {
-                    refused = id.error();
-                    return;
-                }
-                const std::uint32_t number = run.row(i) / kBandRows;
-                if (bands.empty() || bands.back().first != number) bands.push_back({number, {}});
-                measure(run.row(i));
-                model::Cell cell = run.cell(i);
+        // Band by band: each stored band takes its restyled cells in one
+        // write, the cells copied as the walk meets them (no second look-up).
+        std::vector<std::pair<CellRef, model::Cell>> writes;
+        const std::uint32_t first_band = model::Band::number_of(range.start.row);
+        const std::uint32_t last_band = model::Band::number_of(range.end.row);
+        for (const std::uint32_t number : s.cells().band_numbers()) {
+            if (number < first_band) continue;
+            if (number > last_band) break;
+            const std::uint32_t top = model::Band::first_row(number);
+            const RangeRef part{
+                {std::max(range.start.row, top), range.start.col},
+                {std::min(range.end.row, top + model::Band::kRowMask), range.end.col}};
+            writes.clear();
+            for (const model::StoredCell c : s.cells().range_iter(part)) {
+                auto id = memo.derive(styles, c.cell.style);
+                if (!id) return std::unexpected(id.error());
+                measure(c.row);
+                model::Cell cell = c.cell;
                 cell.style = *id;
-                bands.back().second.emplace_back(CellRef{run.row(i), run.col(i)}, std::move(cell));
+                writes.emplace_back(CellRef{c.row, c.col}, std::move(cell));
             }
-        });
-        if (refused) return std::unexpected(*refused);
-        for (auto& [number, writes] : bands) s.write_band(number, writes);
+            if (!writes.empty()) s.write_band(number, writes);
+        }
     }
     return nlohmann::json();
 }
@@ -119,18 +120,79 @@ CommandResult restyle_cells(Transaction& tx, std::size_t sheet_index, const Rang
         push_range_rows(tx.rows, sheet_index, range.start.row, range.end.row);
     model::StyleTable& styles = tx.workbook.styles.write();
     model::Sheet& s = **sheet;
-    for (std::uint32_t r = range.start.row;; ++r) {
-        for (std::uint32_t c = range.start.col;; ++c) {
-            const std::uint32_t old_id = s.style_at(r, c);
-            auto id = memo.derive(styles, old_id);
-            if (!id) return std::unexpected(id.error());
-            if (*id != old_id) {
-                if (auto w = s.set_cell_style(r, c, *id); !w)
-                    return std::unexpected(CommandError::message(w.error()));
+    if (!s.cell_pictures->empty()) {
+        // Pictures in cells stay: a style write keeps them, a band write would not.
+        for (std::uint32_t r = range.start.row;; ++r) {
+            for (std::uint32_t c = range.start.col;; ++c) {
+                const std::uint32_t old_id = s.style_at(r, c);
+                auto id = memo.derive(styles, old_id);
+                if (!id) return std::unexpected(id.error());
+                if (*id != old_id) {
+                    if (auto w = s.set_cell_style(r, c, *id); !w)
+                        return std::unexpected(CommandError::message(w.error()));
+                }
+                if (c == range.end.col) break;
             }
-            if (c == range.end.col) break;
+            if (r == range.end.row) break;
         }
-        if (r == range.end.row) break;
+        return nlohmann::json();
+    }
+    // The first position off the grid in row-major order, as the writes
+    // would meet it.
+    const CellRef off = range.end.col > kLastCol ? CellRef{range.start.row, kLastCol + 1}
+                                                 : CellRef{kLastRow + 1, range.start.col};
+    if (!range.end.on_grid())
+        if (auto on_grid = s.check_on_grid(off.row, off.col); !on_grid)
+            return std::unexpected(CommandError::message(on_grid.error()));
+    // Band by band, position by position in row-major order: a stored cell
+    // keeps all but its style, an empty position takes the style it showed
+    // (its row's, else its column's) changed, and each band takes its
+    // changed positions in one write.
+    std::vector<std::uint32_t> col_styles;
+    col_styles.reserve(cols);
+    for (std::uint32_t c = range.start.col;; ++c) {
+        const auto it = s.cols->find(c);
+        col_styles.push_back(it != s.cols->end() ? it->second.style.value_or(0) : 0);
+        if (c == range.end.col) break;
+    }
+    std::vector<model::StoredCell> stored;
+    std::vector<std::pair<CellRef, model::Cell>> writes;
+    for (std::uint32_t top = range.start.row;;) {
+        const std::uint32_t number = model::Band::number_of(top);
+        const std::uint32_t bottom =
+            std::min(range.end.row, model::Band::first_row(number) + model::Band::kRowMask);
+        stored.clear();
+        for (const model::StoredCell c :
+             s.cells().range_iter(RangeRef{{top, range.start.col}, {bottom, range.end.col}}))
+            stored.push_back(c);
+        writes.clear();
+        std::size_t next = 0;
+        for (std::uint32_t r = top;; ++r) {
+            const auto row_it = s.rows->find(r);
+            const std::optional<std::uint32_t> row_style =
+                row_it != s.rows->end() ? row_it->second.style : std::nullopt;
+            for (std::uint32_t c = range.start.col;; ++c) {
+                const bool is_stored =
+                    next < stored.size() && stored[next].row == r && stored[next].col == c;
+                const std::uint32_t old_id = is_stored   ? stored[next].cell.style
+                                             : row_style ? *row_style
+                                                         : col_styles[c - range.start.col];
+                auto id = memo.derive(styles, old_id);
+                if (!id) return std::unexpected(id.error());
+                if (*id != old_id) {
+                    model::Cell cell;
+                    if (is_stored) cell = stored[next].cell;
+                    cell.style = *id;
+                    writes.emplace_back(CellRef{r, c}, std::move(cell));
+                }
+                if (is_stored) ++next;
+                if (c == range.end.col) break;
+            }
+            if (r == bottom) break;
+        }
+        if (!writes.empty()) s.write_band(number, writes);
+        if (bottom == range.end.row) break;
+        top = bottom + 1;
     }
     return nlohmann::json();
 }

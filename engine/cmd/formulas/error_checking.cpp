@@ -7,6 +7,7 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/engine.h"
+#include "engine/helpers/sheet_regions.h"
 #include "model/cells/formula.h"
 
 namespace calvix::engine {
@@ -29,9 +30,7 @@ CommandResult error_checking(Engine& engine, const Json&) {
     std::size_t count = 0;
     for (std::size_t s = 0; s < wb.sheets.size() && count < kErrorReportMax; ++s) {
         const model::Sheet& sheet = wb.sheet(s);
-        const auto extent = sheet.cells().extent();
-        if (!extent) continue;
-        sheet.cells().for_each_run(*extent, [&](const model::CellRun& run) {
+        sheet.cells().for_each_run(kEveryStoredPosition, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 const model::Cell& cell = run.cell(i);
                 if (!cell.value.is_error()) continue;

@@ -28,8 +28,12 @@ constexpr R kDoughnut{"doughnut", "", "Doughnut"};
 constexpr R kScatter{"scatter", "", "Scatter"};
 
 struct NumberScan {
+    // Whether the sign matters: only a single short series (the pie's case)
+    // asks; otherwise the scan stops at the first number.
+    bool signs = true;
     bool any = false;
     bool all_non_negative = true;
+    bool settled() const noexcept { return any && (!signs || !all_non_negative); }
 };
 
 void note(NumberScan& scan, const Value& v) {
@@ -45,7 +49,9 @@ void note(NumberScan& scan, const Value& v) {
 void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& out) {
     sheet.cells().for_each_run(r, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) note(out, run.cell(i).value);
+        return !out.settled();
     });
+    if (out.settled()) return;
     const model::SpillValues& spilled = *sheet.spill_values;
     for (auto it = spilled.lower_bound(r.start); it != spilled.end() && it->first.row <= r.end.row;
          ++it) {
@@ -54,6 +60,7 @@ void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& ou
         if (const model::Cell* c = sheet.cells().get(at.row, at.col))
             if (!c->value.is_empty() || c->has_formula()) continue;
         note(out, it->second);
+        if (out.settled()) return;
     }
 }
 
@@ -75,8 +82,10 @@ bool lines_disjoint(std::vector<RangeRef> lines) {
     return true;
 }
 
-NumberScan scan_numbers(const model::Sheet& sheet, const std::vector<RangeRef>& ranges) {
+NumberScan scan_numbers(const model::Sheet& sheet, const std::vector<RangeRef>& ranges,
+                        bool signs) {
     NumberScan out;
+    out.signs = signs;
     if (ranges.empty()) return out;
     // The scan only notes whether numbers occur and whether any is negative,
     // so the value rectangles of a layout (side by side, never overlapping)
@@ -93,7 +102,10 @@ NumberScan scan_numbers(const model::Sheet& sheet, const std::vector<RangeRef>& 
         scan_rectangle(sheet, box, out);
         return out;
     }
-    for (const RangeRef& r : ranges) scan_rectangle(sheet, r, out);
+    for (const RangeRef& r : ranges) {
+        scan_rectangle(sheet, r, out);
+        if (out.settled()) break;
+    }
     return out;
 }
 
@@ -117,7 +129,9 @@ std::expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
     const std::size_t n = layout->series.size();
     const std::vector<RangeRef> values = series_value_ranges(layout->series);
     const std::uint64_t p = values.empty() ? 0 : area_cells({values.front()});
-    const NumberScan numbers = scan_numbers(*sheet, values);
+    // The pie needs every value's sign; the other answers only that the
+    // series hold a number, which a sheet of a million rows shows at once.
+    const NumberScan numbers = scan_numbers(*sheet, values, n == 1 && p >= 2 && p <= 12);
     if (!numbers.any || n == 0)
         return std::unexpected(CommandError::message("Select data for the chart first."));
 

@@ -3,12 +3,13 @@
 // binding removed).
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/pivot/pivot_chart_binding.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/cmd/pivot/pivot_output.h"
 #include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/pivot/pivot_chart_series.h"
 #include "model/objects/chart.h"
 #include "model/workbook.h"
 
@@ -48,17 +49,15 @@ CommandResult pivot_delete_command(Engine& engine, const Json& params) {
             host && at->index < host->pivots->size()) {
             const std::string sheet_name = host->name;
             const std::string pivot_name = (*host->pivots)[at->index].name;
-            auto bound = [&](const model::Chart& c) {
-                return c.pivot && chart_pivot_source_matches(*c.pivot, sheet_name, pivot_name);
-            };
-            for (std::size_t s = 0; s < tx.workbook.sheets.size(); ++s) {
-                if (std::ranges::none_of(*tx.workbook.sheet(s).charts, bound)) continue;
+            for (const std::size_t s :
+                 sheets_with_pivot_charts(tx.workbook, sheet_name, pivot_name)) {
                 auto w = tx.sheet_mut(s);
                 if (!w) return std::unexpected(w.error());
                 for (model::Chart& c : (*w)->charts.write())
-                    if (bound(c)) c.pivot.reset();
+                    if (c.pivot && pivot_source_matches(*c.pivot, sheet_name, pivot_name))
+                        c.pivot.reset();
             }
-            clear_pivot_report(tx, at->sheet, at->index);
+            clear_pivot_output(tx, at->sheet, at->index);
         }
         auto s = tx.sheet_mut(at->sheet);
         if (!s) return std::unexpected(CommandError::message("no such sheet"));

@@ -12,6 +12,7 @@
 #include "engine/json_format/sorted_members.h"
 #include "engine/json_format/style_values.h"
 #include "engine/limits.h"
+#include "model/cells/cell_picture.h"
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
 
@@ -103,6 +104,10 @@ std::optional<Json> shown_part_of(const Array& array) {
 
 }  // namespace
 
+Json cell_picture_json(const model::CellPicture& picture) {
+    return Json{{"mime", picture.mime}, {"alt", picture.alt}, {"bytes", picture.data.size()}};
+}
+
 std::expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
                                                     CellRecordWriter& out) {
     const auto target = query_target(engine, params);
@@ -139,8 +144,7 @@ std::expected<void, CommandError> write_cell_record(const Engine& engine, const 
     out.text("input", stored && !has_picture ? stored->input_text() : std::string());
     a1_or_null("merge", merge_of(*sheet, cell));
     if (has_picture) {
-        const model::CellPicture& p = *picture->second;
-        out.json("picture", Json{{"alt", p.alt}, {"bytes", p.data.size()}, {"mime", p.mime}});
+        out.json("picture", cell_picture_json(*picture->second));
     } else {
         out.null("picture");
     }

@@ -10,9 +10,17 @@
 #include "engine/commands/command_error.h"
 #include "model/styles/style.h"
 
+namespace calvix::model {
+struct CellPicture;
+}
+
 namespace calvix::engine {
 
 class Engine;
+
+// {"mime", "alt", "bytes"}: a picture in a cell as the record's "picture"
+// member describes it, its size being that of its encoded data.
+nlohmann::json cell_picture_json(const model::CellPicture& picture);
 
 // Receives the members in ascending byte order of their keys, each once.
 class CellRecordWriter {

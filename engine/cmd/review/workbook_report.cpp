@@ -1,9 +1,12 @@
 // engine/cmd/review/workbook_report.cpp — the accessibility check and the
 // workbook statistics: read-only counts over the sheets, nothing evaluated.
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/cmd/review/review_handlers.h"
 #include "engine/engine.h"
+#include "engine/helpers/sheet_regions.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
@@ -43,18 +46,30 @@ CommandResult workbook_statistics(Engine& engine, const Json&) {
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& wb = (*doc)->workbook();
     const model::Sheet& active = wb.sheet((*doc)->active_sheet());
+    // One walk over the stored cells counts them and finds the end of the
+    // sheet, the last row and column anything is stored or spilled in.
     std::uint64_t with_data = 0;
     std::uint64_t formulas = 0;
-    if (const auto extent = active.cells().extent())
-        active.cells().for_each_run(*extent, [&](const model::CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                formulas += run.cell(i).has_formula();
-                with_data += !run.cell(i).value.is_empty();
-            }
-        });
-    const auto used = active.used_range();
+    std::optional<CellRef> end;
+    active.cells().for_each_run(kEveryStoredPosition, [&](const model::CellRun& run) {
+        const std::uint32_t n = run.size();
+        std::uint32_t last_col = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            formulas += run.cell(i).has_formula();
+            with_data += !run.cell(i).value.is_empty();
+            last_col = std::max(last_col, run.col(i));
+        }
+        if (!end) end = CellRef{0, 0};
+        end->row = run.row(n - 1);
+        end->col = std::max(end->col, last_col);
+    });
+    for (const auto& [range, anchor] : *active.spill_ranges) {
+        if (!end) end = range.end;
+        end->row = std::max(end->row, range.end.row);
+        end->col = std::max(end->col, range.end.col);
+    }
     Json sheet{{"name", active.name},
-               {"endOfSheet", used ? Json(used->end.to_a1()) : Json()},
+               {"endOfSheet", end ? Json(end->to_a1()) : Json()},
                {"cellsWithData", with_data},
                {"formulas", formulas},
                {"tables", active.tables->size()},

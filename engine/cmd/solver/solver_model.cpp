@@ -90,22 +90,20 @@ std::string absolute_ref_list(std::string_view sheet_name, std::string_view text
     return out;
 }
 
-std::string strip_ref_list(std::string_view text) {
+std::string strip_reference_list(std::string text) {
     std::string out;
-    bool first = true;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        std::string_view piece = trim_white_space(text.substr(0, comma));
+    std::string_view rest = text;
+    for (bool first = true;; first = false) {
+        const std::size_t comma = rest.find(',');
+        std::string_view piece = trim_white_space(rest.substr(0, comma));
         if (const std::size_t bang = piece.rfind('!'); bang != std::string_view::npos)
-            piece = piece.substr(bang + 1);
+            piece.remove_prefix(bang + 1);
         if (!first) out += ',';
-        first = false;
         for (const char ch : piece)
             if (ch != '$') out += ch;
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
+        if (comma == std::string_view::npos) return out;
+        rest.remove_prefix(comma + 1);
     }
-    return out;
 }
 
 std::optional<std::string> find_name_text(const model::Workbook& workbook, std::size_t sheet,
@@ -198,7 +196,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
     const auto text = [&](std::string_view name) { return find_name_text(workbook, sheet, name); };
     const auto opt = text("solver_opt");
     if (!opt) return std::nullopt;
-    const std::string objective = strip_ref_list(*opt);
+    const std::string objective = strip_reference_list(*opt);
     if (objective.empty()) return std::nullopt;
     Json out = Json::object();
     out["objective"] = objective;
@@ -207,7 +205,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
     const auto val = text("solver_val");
     out["value"] = val ? number_of(*val).value_or(0.0) : 0.0;
     const auto adj = text("solver_adj");
-    out["variables"] = adj ? strip_ref_list(*adj) : std::string();
+    out["variables"] = adj ? strip_reference_list(*adj) : std::string();
     double count = 0;
     if (const auto num = text("solver_num")) count = number_of(*num).value_or(0.0);
     count = std::trunc(std::clamp(count, 0.0, 1000.0));
@@ -217,7 +215,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
         const auto lhs = text("solver_lhs" + k);
         const auto rel = text("solver_rel" + k);
         if (!lhs || !rel || rel->size() != 1 || (*rel)[0] < '1' || (*rel)[0] > '5') continue;
-        std::string c = strip_ref_list(*lhs);
+        std::string c = strip_reference_list(*lhs);
         const char r = (*rel)[0];
         if (r == '4') {
             c += " int";
@@ -225,7 +223,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
             c += " bin";
         } else {
             std::string rhs = text("solver_rhs" + k).value_or("");
-            if (!number_of(rhs)) rhs = strip_ref_list(rhs);
+            if (!number_of(rhs)) rhs = strip_reference_list(std::move(rhs));
             c += r == '1' ? " <= " : r == '2' ? " = " : " >= ";
             c += rhs;
         }

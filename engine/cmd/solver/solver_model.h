@@ -75,9 +75,9 @@ std::string solver_number_text(double x);
 // (Sheet1!$B$2:$B$4,Sheet1!$D$1); pieces that are no reference are left out.
 std::string absolute_ref_list(std::string_view sheet_name, std::string_view text);
 
-// Each comma-separated piece trimmed, its sheet part dropped, every "$"
-// removed, the pieces joined again with commas.
-std::string strip_ref_list(std::string_view text);
+// Each comma-separated piece (empty ones kept) trimmed, everything up to its
+// last '!' dropped, every '$' removed; the pieces joined again with ",".
+std::string strip_reference_list(std::string text);
 
 // The formula of the first name equal to `name` (ASCII case-insensitively)
 // that is workbook-level or scoped to `sheet`, trimmed and without leading

@@ -122,7 +122,7 @@ std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> resolv
     return std::pair{*sheet, std::move(cells)};
 }
 
-std::optional<ConstraintRelation> parse_relation(std::string_view text) {
+std::optional<ConstraintRelation> parse_constraint_relation(std::string_view text) {
     const std::string w = ascii_lowercase(trim_white_space(text));
     if (w == "<=" || w == "=<" || w == "le" || w == "\u2264") return ConstraintRelation::Le;
     if (w == "=" || w == "==" || w == "eq") return ConstraintRelation::Eq;
@@ -130,6 +130,13 @@ std::optional<ConstraintRelation> parse_relation(std::string_view text) {
     if (w == "int" || w == "integer") return ConstraintRelation::Int;
     if (w == "bin" || w == "binary") return ConstraintRelation::Bin;
     return std::nullopt;
+}
+
+CommandError variable_cells_error(CommandError error) {
+    if (error.kind() == CommandError::Kind::InvalidParams && error.detail().starts_with("too many"))
+        return CommandError::message("Too many variable cells (at most " +
+                                     std::to_string(kMaxVariableCells) + ").");
+    return CommandError::message("The variable cells must be a reference like B2:B4.");
 }
 
 std::expected<SolverConstraint, CommandError> parse_constraint(const model::Workbook& workbook,
@@ -190,7 +197,7 @@ std::expected<SolverConstraint, CommandError> parse_constraint(const model::Work
         if (const Json* l = string_at(value, {"lhs", "cell", "range"})) lhs = l->get<std::string>();
         std::string op;
         if (const Json* o = string_at(value, {"op", "relation"})) op = o->get<std::string>();
-        const auto rel = parse_relation(op);
+        const auto rel = parse_constraint_relation(op);
         if (!rel)
             return std::unexpected(
                 invalid("unknown constraint relation `" + std::string(op) + "`"));
@@ -300,13 +307,9 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
 
     const Json* vars = string_at(params, {"variables", "changing", "byChanging"});
     m.variables_text = vars ? vars->get<std::string>() : std::string();
-    auto resolved = resolve_solver_cells(workbook, m.variables_text, m.objective_sheet, 200);
-    if (!resolved) {
-        if (resolved.error().detail().starts_with("too many"))
-            return std::unexpected(CommandError::message("Too many variable cells (at most 200)."));
-        return std::unexpected(
-            CommandError::message("The variable cells must be a reference like B2:B4."));
-    }
+    auto resolved =
+        resolve_solver_cells(workbook, m.variables_text, m.objective_sheet, kMaxVariableCells);
+    if (!resolved) return std::unexpected(variable_cells_error(std::move(resolved.error())));
     if (resolved->first != m.objective_sheet)
         return std::unexpected(
             CommandError::message("The variable cells must be on the objective cell's sheet."));

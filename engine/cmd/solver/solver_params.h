@@ -18,6 +18,9 @@ namespace calvix::engine {
 
 class Engine;
 
+// The most variable cells a model may have.
+inline constexpr std::size_t kMaxVariableCells = 200;
+
 // The model the parameters describe against the active document.
 [[nodiscard]] std::expected<SolverModel, CommandError> solver_model_from_params(
     const Engine& engine, const nlohmann::json& params);
@@ -33,8 +36,14 @@ resolve_solver_cells(const model::Workbook& workbook, std::string_view text,
 [[nodiscard]] std::expected<SolverConstraint, CommandError> parse_constraint(
     const model::Workbook& workbook, std::size_t objective_sheet, const nlohmann::json& value);
 
-// A relation word ("<=", "ge", "int" …), trimmed and ASCII lower-cased.
-std::optional<ConstraintRelation> parse_relation(std::string_view text);
+// A constraint's relation word ("<=", "ge", "int", "≤" …), trimmed and
+// ASCII lower-cased; none for any other text, the empty one included.
+std::optional<ConstraintRelation> parse_constraint_relation(std::string_view text);
+
+// What "data.solver" answers when its variable cells cannot be read: the
+// count message for the parser's "too many" refusal, the reference message
+// for every other error.
+CommandError variable_cells_error(CommandError error);
 
 EvolutionaryOptions parse_evolutionary_options(const nlohmann::json& params);
 

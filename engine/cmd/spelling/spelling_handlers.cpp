@@ -15,6 +15,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/helpers/sheet_regions.h"
 
 namespace calvix::engine {
 
@@ -75,24 +76,27 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
         auto ranges = ranges_arg(engine, params);
         if (!ranges) return std::unexpected(ranges.error());
         area = ranges->empty() ? RangeRef{} : ranges->front();
-    } else if (const auto used = sheet.used_range()) {
-        area = *used;
     } else {
-        area = RangeRef{(*doc)->selection.active, (*doc)->selection.active};
+        area = kEveryStoredPosition;  // only stored text is checked
     }
     const std::vector<std::string>& user = engine.prefs.user_dictionary;
     Json issues = Json::array();
-    for (const model::StoredCell& c : sheet.cells().range_iter(area)) {
-        if (c.cell.has_formula() || !c.cell.value.is_text()) continue;
-        const std::string_view text = c.cell.value.as_text();
-        for (const std::string_view word : spelling_words(text)) {
-            if (skipped_word(word) || is_known_word(word, list, user)) continue;
-            issues.push_back(Json{{"cell", CellRef{c.row, c.col}.to_a1()},
-                                  {"word", word},
-                                  {"suggestions", spelling_suggestions(word, list)}});
+    // A run at a time: most cells of a large sheet are numbers, passed over
+    // in a tight loop.
+    sheet.cells().for_each_run(area, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            if (cell.has_formula() || !cell.value.is_text()) continue;
+            for (const std::string_view word : spelling_words(cell.value.as_text())) {
+                if (skipped_word(word) || is_known_word(word, list, user)) continue;
+                issues.push_back(Json{{"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
+                                      {"word", word},
+                                      {"suggestions", spelling_suggestions(word, list)}});
+            }
+            if (issues.size() >= kSpellingIssuesMax) return false;
         }
-        if (issues.size() >= kSpellingIssuesMax) break;
-    }
+        return true;
+    });
     const bool done = issues.empty();
     return Json{{"done", done}, {"issues", std::move(issues)}};
 }
@@ -131,11 +135,10 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
         const model::Sheet* sheet = tx.workbook.find_sheet(sheet_index);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
         std::vector<std::pair<CellRef, std::string>> changes;
-        const auto extent = only ? std::optional(RangeRef{*only, *only}) : sheet->cells().extent();
-        if (extent)
-            for (const model::StoredCell& c : sheet->cells().range_iter(*extent))
-                if (auto next = changed_text(c.cell, *word, *to, all))
-                    changes.emplace_back(CellRef{c.row, c.col}, std::move(*next));
+        const RangeRef area = only ? RangeRef{*only, *only} : kEveryStoredPosition;
+        for (const model::StoredCell& c : sheet->cells().range_iter(area))
+            if (auto next = changed_text(c.cell, *word, *to, all))
+                changes.emplace_back(CellRef{c.row, c.col}, std::move(*next));
         for (auto& [at, text] : changes) {
             auto w = tx.set_value(sheet_index, at.row, at.col, Value::text_from_str(text));
             if (!w) return std::unexpected(w.error());

@@ -115,6 +115,47 @@ TEST(EncodeHiddenText, LiteralAndFormulaLimits) {
     EXPECT_GT(chunks[0].size() + 258, kFormulaMaxUnits);
 }
 
+TEST(EncodeHiddenText, FlushLiteralChunkJoinsOrStartsAPiece) {
+    struct Case {
+        std::size_t piece_units;  // the current piece: that many 'p' (none when 0)
+        std::size_t chunk_units;  // the open literal: a quote and that many 'c'
+        bool new_piece;           // the piece moves to the list first
+    };
+    const Case cases[] = {
+        {0, 3, false},                          // the first chunk of a piece has no "&"
+        {10, 3, false},     {8'186, 3, false},  // 8,186 + "&" + 5 = 8,192 fits
+        {8'187, 3, true},                       // one more and it does not
+        {8'000, 253, true}, {0, 8'191, false},  // an empty piece takes any chunk
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> pieces{"earlier"};
+        std::string piece(c.piece_units, 'p');
+        std::size_t piece_units = c.piece_units;
+        std::string chunk = '"' + std::string(c.chunk_units, 'c');
+        std::size_t literal_units = c.chunk_units;
+        flush_literal_chunk(pieces, chunk, literal_units, piece, piece_units);
+        const std::string closed = '"' + std::string(c.chunk_units, 'c') + '"';
+        EXPECT_EQ(chunk, "\"");
+        EXPECT_EQ(literal_units, 0u);
+        if (c.new_piece) {
+            ASSERT_EQ(pieces.size(), 2u) << c.piece_units;
+            EXPECT_EQ(pieces[1], std::string(c.piece_units, 'p'));
+            EXPECT_EQ(piece, closed);
+        } else {
+            ASSERT_EQ(pieces.size(), 1u) << c.piece_units;
+            EXPECT_EQ(piece,
+                      c.piece_units ? std::string(c.piece_units, 'p') + '&' + closed : closed);
+        }
+        EXPECT_EQ(piece_units, piece.size()) << c.piece_units;
+    }
+    // Units are UTF-16 units: "é" is one, though two bytes.
+    std::vector<std::string> pieces;
+    std::string piece, chunk = "\"\xC3\xA9";
+    std::size_t units = 0, literal = 1;
+    flush_literal_chunk(pieces, chunk, literal, piece, units);
+    EXPECT_EQ(units, 3u);
+}
+
 TEST(LiteralContents, ReadsLiteralsSkipsTheRest) {
     EXPECT_EQ(literal_contents("\"ab\"&\"c\"\"d\""), "abc\"d");
     EXPECT_EQ(literal_contents("x&\"ab"), "ab");

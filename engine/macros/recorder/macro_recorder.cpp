@@ -70,14 +70,12 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
     const std::int64_t pr1 = p.start.row, pc1 = p.start.col, pr2 = p.end.row, pc2 = p.end.col;
     const std::int64_t rr1 = r.start.row, rc1 = r.start.col, rr2 = r.end.row, rc2 = r.end.col;
     const std::int64_t row = pr1 - rr1 + 1, row2 = pr2 - rr1 + 1;
-    const std::int64_t col = pc1 - rc1 + 1, col2 = pc2 - rc1 + 1;
+    const std::int64_t col = pc1 - rc1 + 1;
     const std::int64_t h = pr2 - pr1 + 1, w = pc2 - pc1 + 1;
     const bool inside = r.contains(p);
     const bool all_rows = pr1 == rr1 && pr2 == rr2;
     const bool all_cols = pc1 == rc1 && pc2 == rc2;
-    auto cols_text = [&] {
-        return w == 1 ? "col(" + n(col) + ")" : "cols(" + n(col) + ".." + n(col2) + ")";
-    };
+    auto cols_text = [&] { return input_column_span(r.start.col, p.start.col, p.end.col); };
     auto rows_text = [&] {
         return h == 1 ? "row(" + n(row) + ")" : "rows(" + n(row) + ".." + n(row2) + ")";
     };
@@ -104,6 +102,16 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
     }
     return cell_text();
 }
+
+}  // namespace
+
+std::string input_column_span(std::uint32_t input_first, std::uint32_t first, std::uint32_t last) {
+    const std::int64_t a = std::int64_t{first} - input_first + 1;
+    if (first == last) return "col(" + n(a) + ")";
+    return "cols(" + n(a) + ".." + n(std::int64_t{last} - input_first + 1) + ")";
+}
+
+namespace {
 
 std::optional<std::string> relativize_reference(std::string_view text, const RangeRef& reference,
                                                 std::string_view start_sheet, bool same_sheet) {

@@ -65,6 +65,11 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
 // The last range of the starting selection, else its active cell.
 RangeRef reference_range(const Selection& selection);
 
+// The columns `first`..`last` of an input whose first column is
+// `input_first`, counted from 1: "col(2)" for one column, "cols(1..3)" for
+// several.
+std::string input_column_span(std::uint32_t input_first, std::uint32_t first, std::uint32_t last);
+
 // Texts made literal for the runtime: "{{" doubled, and texts under
 // reference keys that read as tokens or templates wrapped in {"$text": …}.
 nlohmann::json escape_step_params(const nlohmann::json& value, std::optional<std::string_view> key);

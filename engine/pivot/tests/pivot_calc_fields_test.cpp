@@ -5,6 +5,8 @@
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
+#include "engine/pivot/pivot_aggregate.h"
+#include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/tests/pivot_fixture.h"
 
 namespace calvix::engine {
@@ -56,6 +58,36 @@ TEST(PivotCalcFields, CompileResultsAndMessages) {
     auto cell = compile_calc_formula("=A1*2", known);  // a field named A1 wins
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->refs, std::vector<std::string>{"A1"});
+}
+
+TEST(PivotCalcFields, FieldValueIsTheSumOfTheSummarisedSourceField) {
+    PivotCache cache;
+    cache.names = {"Region", "Sales", "Units", "Cost"};
+    // A cell block: Units at slot 0, Sales at slot 2; Cost is summarised but
+    // its slot lies past this block.
+    std::vector<Accumulator> block(3);
+    for (double x : {2.0, 3.0}) block[0].add(Value::number(x));
+    for (double x : {10.0, 0.5, 4.0}) block[2].add(Value::number(x));
+    block[1].add(Value::number(99));
+    const std::vector<std::size_t> columns{2, 1, 3}, slots{0, 2, 7};
+    const CalcFieldContext context{cache, columns, slots};
+    struct Case {
+        std::string_view name;
+        double want;
+    };
+    const Case cases[] = {
+        {"Sales", 14.5}, {"SALES", 14.5},  // ASCII case ignored
+        {"units", 5},    {"Region", 0},    // a source field not summarised
+        {"Profit", 0},                     // no source field of that name
+        {"Cost", 0},                       // no accumulator in this cell
+        {"Sales ", 0},
+    };
+    for (const Case& c : cases) {
+        const Value got = calculated_field_value(context, block, c.name);
+        ASSERT_EQ(got.kind(), ValueKind::Number) << c.name;
+        EXPECT_EQ(got.as_number(), c.want) << c.name;
+    }
+    EXPECT_EQ(calculated_field_value(context, {}, "Sales").as_number(), 0.0);
 }
 
 model::PivotTable with_calc(std::vector<std::pair<std::string, std::string>> fields) {

@@ -282,3 +282,87 @@ TEST(PivotLayout, CollapsedColumnItemCarriesItsSubtotal) {
 
 }  // namespace
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+// A cache of `width` fields: "F1" holds "A" in every record and is collapsed
+// in the pivot, so the report stays a few rows however many cells the
+// records aggregate into; the records' other values are `rows`.
+PivotCache collapsed_cache(std::size_t width, const std::vector<std::vector<double>>& rows) {
+    PivotCache cache;
+    for (std::size_t f = 0; f < width; ++f) {
+        cache.names.push_back("F" + std::to_string(f + 1));
+        cache.number_formats.emplace_back("General");
+        cache.numeric.push_back(f > 0);
+        cache.dates.push_back(false);
+    }
+    cache.cells.reserve(rows.size() * width);
+    for (const std::vector<double>& record : rows) {
+        cache.cells.push_back(Value::text_from_str("A"));
+        for (std::size_t f = 1; f < width; ++f) cache.cells.push_back(Value::number(record[f - 1]));
+    }
+    cache.range = RangeRef{
+        {0, 0}, {static_cast<std::uint32_t>(rows.size()), static_cast<std::uint32_t>(width - 1)}};
+    return cache;
+}
+
+model::PivotTable collapsed_pivot(std::size_t row_fields) {
+    model::PivotTable p;
+    for (std::size_t f = 0; f < row_fields; ++f)
+        p.rows.push_back(test::field("F" + std::to_string(f + 1)));
+    p.rows[0].collapsed_items = {"A"};
+    return p;
+}
+
+TEST(PivotCompute, AggregationCellLimitAtItsEdge) {
+    // 32 row fields: F1 "A", F2 distinct per record, F3..F32 0. Cells are
+    // the row prefixes: the grand total, "A" and 31 more per distinct F2.
+    // 161,290 such records make 4,999,992 cells; a record that shares F2
+    // and F3..F24 with the first adds the 8 prefixes F25..F32: 5,000,000.
+    // A record differing from the first only in F32 adds one: 5,000,001.
+    constexpr std::size_t kWidth = 32;
+    std::vector<std::vector<double>> rows(161'290, std::vector<double>(kWidth - 1, 0.0));
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r][0] = static_cast<double>(r);
+    std::vector<double> deep(kWidth - 1, 0.0);
+    deep[25 - 2] = 1;  // F25
+    rows.push_back(deep);
+    const model::Workbook wb;
+    const model::PivotTable p = collapsed_pivot(kWidth);
+    {
+        const PivotCache cache = collapsed_cache(kWidth, rows);
+        const auto report = pivot_compute(wb, p, cache);
+        ASSERT_TRUE(report) << report.error();
+        EXPECT_EQ(grid_text(wb, *report).size(), 3u);  // header, "A", grand total
+    }
+    std::vector<double> last(kWidth - 1, 0.0);
+    last[32 - 2] = 1;  // F32
+    rows.push_back(last);
+    const PivotCache cache = collapsed_cache(kWidth, rows);
+    EXPECT_EQ(pivot_compute(wb, p, cache).error(), "The PivotTable report is too large.");
+}
+
+TEST(PivotCompute, AccumulatorLimitCountsEveryValueField) {
+    // 256 value fields over one column share its accumulator, yet count as
+    // 256 each: cells × 256 may not pass 10,000,000. Two row fields give
+    // the grand total, "A" and one cell per distinct F2: 39,060 distinct
+    // make 39,062 cells (9,999,872), 39,061 make 39,063 (10,000,128).
+    model::PivotTable p = collapsed_pivot(2);
+    p.values.assign(256, test::value("F3", model::PivotFunc::Sum, "s"));
+    const model::Workbook wb;
+    for (const std::size_t distinct : {39'060u, 39'061u}) {
+        std::vector<std::vector<double>> rows;
+        for (std::size_t r = 0; r < distinct; ++r) rows.push_back({static_cast<double>(r), 1.0});
+        const PivotCache cache = collapsed_cache(3, rows);
+        const auto report = pivot_compute(wb, p, cache);
+        if (distinct == 39'060u) {
+            ASSERT_TRUE(report) << report.error();
+            EXPECT_EQ(report->rows.back()[1].value.as_number(), 39'060.0);
+        } else {
+            EXPECT_EQ(report.error(), "The PivotTable report is too large.");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvix::engine

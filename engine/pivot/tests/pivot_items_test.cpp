@@ -166,3 +166,50 @@ TEST(PivotAggregate, FunctionsOverTheEdgeCases) {
 
 }  // namespace
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+TEST(PivotItems, TextOrderIsByteOrderOfTheFoldedLabelAtAnyLength) {
+    // Texts alike for 16 bytes and more, prefixes of each other, NUL bytes
+    // and bytes above 0x7F: the sorted tree must match a plain sort of the
+    // folded labels.
+    const std::vector<std::string> texts = {
+        "region 1234567890123",
+        "Region 1234567890124",
+        "region 123456789012",
+        "region 12345678",
+        "region 1234567",
+        std::string("ab\0", 3),
+        "ab",
+        std::string("ab\0c", 4),
+        "\xC3\xA9t\xC3\xA9",
+        "zz",
+        "region 2",
+        "REGION 1234567890123x",
+    };
+    const model::Workbook wb;
+    std::vector<ItemIndex> indexes;
+    indexes.emplace_back(wb, model::DateGroup::None, "General");
+    std::vector<std::vector<std::uint32_t>> keys;
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        keys.push_back({indexes[0].intern(Value::text_from_str(texts[r]), r)});
+    std::vector<const std::vector<std::uint32_t>*> all;
+    for (const auto& k : keys) all.push_back(&k);
+    std::vector<std::string> want;
+    for (const PivotItem& item : indexes[0].items()) want.push_back(item.sort_text);
+    std::ranges::sort(want);
+    const std::vector<model::PivotSort> asc{model::PivotSort::Asc}, desc{model::PivotSort::Desc};
+    std::vector<std::string> got;
+    for (const PivotNode& n : build_item_tree(all, 0, asc, indexes))
+        got.push_back(indexes[0].items()[n.item].sort_text);
+    EXPECT_EQ(got, want);
+    got.clear();
+    for (const PivotNode& n : build_item_tree(all, 0, desc, indexes))
+        got.push_back(indexes[0].items()[n.item].sort_text);
+    std::ranges::reverse(want);
+    EXPECT_EQ(got, want);
+}
+
+}  // namespace
+}  // namespace calvix::engine

@@ -141,3 +141,34 @@ TEST(PivotRefresh, ColumnsWidenButNeverNarrowAndHiddenStayHidden) {
 
 }  // namespace
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+TEST(PivotRefresh, FirstKeyInRangeWalksInKeyOrderAndSkipsTheExclusion) {
+    const auto at = [](std::string_view a1) { return *parse_cell_ref(a1); };
+    const auto range = [](std::string_view a1) { return *parse_range_ref(a1); };
+    std::map<CellRef, Value> keys;
+    for (const char* a1 : {"A1", "E2", "B3", "D3", "C4", "B9"})
+        keys.emplace(at(a1), Value::number(1));
+    struct Case {
+        std::string_view range;
+        std::optional<std::string_view> exclude;
+        std::optional<std::string_view> want;
+    };
+    const Case cases[] = {
+        {"B2:D5", std::nullopt, "B3"},  // E2 comes first in key order but is outside
+        {"B2:D5", "B3:B3", "D3"},         {"B2:D5", "A1:D3", "C4"},
+        {"B2:D5", "B2:D5", std::nullopt}, {"F1:F9", std::nullopt, std::nullopt},
+        {"A1:XFD1048576", "A1:A1", "E2"}, {"B9:B9", std::nullopt, "B9"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<RangeRef> exclude =
+            c.exclude ? std::optional(range(*c.exclude)) : std::nullopt;
+        const auto got = first_key_in_range(keys, range(c.range), exclude);
+        EXPECT_EQ(got, c.want ? std::optional(at(*c.want)) : std::nullopt) << c.range;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::engine

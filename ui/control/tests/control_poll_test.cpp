@@ -146,5 +146,49 @@ TEST_F(ControlPoll, AbandonedWaitingRequestIsDropped) {
     EXPECT_EQ(run("cell.get", {{"cell", "D4"}})["value"], nullptr);
 }
 
+// Serving stops for the frame once its budget is spent, so the interface
+// draws between long requests: with no budget each frame serves one request,
+// with room to spare one frame serves them all; either way they take effect
+// in the order they came.
+TEST_F(ControlPoll, RequestsPastTheFrameBudgetWaitForTheNextFrame) {
+    struct Case {
+        std::chrono::steady_clock::duration budget;
+        std::vector<std::size_t> answered_after_frame;
+    };
+    const Case cases[] = {
+        {std::chrono::steady_clock::duration::zero(), {1, 2, 3, 4}},
+        {std::chrono::hours(1), {4, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        RequestChannel channel = make_request_channel();
+        sender_ = channel.sender;
+        install_control_channel(app, std::move(channel.receiver), c.budget);
+        std::vector<ReplyReceiver> replies;
+        for (int i = 0; i < 4; ++i)
+            replies.push_back(command("cell.set", {{"cell", "F1"}, {"input", std::to_string(i)}}));
+        std::vector<bool> got(replies.size(), false);
+        for (std::size_t n : c.answered_after_frame) {
+            frame();
+            std::size_t answered = 0;
+            for (std::size_t k = 0; k < replies.size(); ++k) {
+                if (!got[k]) {
+                    const auto answer = answer_now(replies[k]);
+                    got[k] = answer.has_value();
+                    if (got[k]) {
+                        EXPECT_TRUE(answered_ok(*answer)) << answer->dump();
+                    }
+                }
+                answered += got[k];
+                // Served in order: nothing after a request left waiting.
+                if (k > 0 && got[k]) {
+                    EXPECT_TRUE(got[k - 1]);
+                }
+            }
+            EXPECT_EQ(answered, n);
+        }
+        EXPECT_EQ(run("cell.get", {{"cell", "F1"}})["value"], 3);
+    }
+}
+
 }  // namespace
 }  // namespace calvix::ui::control

@@ -124,6 +124,31 @@ TEST_F(Screenshots, Base64ReplyHoldsTheWindowAsPng) {
     EXPECT_TRUE(app.pending_screenshots.empty());
 }
 
+// The frame that accepts the image does not encode it: a large PNG would
+// hold the interface for longer than a frame. The reply comes in a later
+// frame, the same image.
+TEST_F(Screenshots, AcceptedImagesAreEncodedBesideTheFrames) {
+    ReplyReceiver reply = ask();
+    bool encoding_seen = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!encoding_seen && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame();
+        encoding_seen = !app.pending_screenshots.empty() && app.pending_screenshots[0]->encoding;
+        if (encoding_seen) {
+            EXPECT_FALSE(answer_now(reply).has_value());
+            EXPECT_TRUE(screenshot_needs_frames(app));
+        }
+    }
+    ASSERT_TRUE(encoding_seen);
+    const Json answer = run_until_answered(reply);
+    ASSERT_EQ(answer.value("ok", false), true) << answer.dump().substr(0, 300);
+    const auto bytes = base64_decode_bytes(answer["result"]["base64"].get<std::string>());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(decode_png(*bytes).rgba, flat_image(1440, 900)->pixels);
+    EXPECT_TRUE(app.pending_screenshots.empty());
+}
+
 TEST_F(Screenshots, PathReplyWritesTheFileAndAFailureKeepsTheOldOne) {
     const fs::path dir =
         fs::temp_directory_path() / ("calvix-control-shots-" + std::to_string(::getpid()));

@@ -20,13 +20,6 @@ struct NamesCache {
 
 std::uint64_t g_queries = 0;
 
-// Define Name over the Name Manager, which comes back when it closes.
-void open_over(App& app, const Dialog& manager, Json params) {
-    auto parent = std::make_shared<Dialog>(manager);
-    app.open_dialog_by_name("defineName", std::move(params));
-    if (app.dialog && app.dialog->name == "defineName") app.dialog->parent = std::move(parent);
-}
-
 }  // namespace
 
 const Json& name_manager_names(engine::Engine& engine, Dialog& dialog) {
@@ -99,7 +92,8 @@ void name_manager_body(BodyFrame& frame) {
     const std::optional<Json> chosen =
         d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
     if (ImGui::Button("New…")) {
-        open_over(app, d, Json::object());
+        // The dialog window keeps the manager behind Define Name.
+        app.open_dialog_by_name("defineName", Json::object());
         frame.replaced = true;
         return;
     }
@@ -112,7 +106,7 @@ void name_manager_body(BodyFrame& frame) {
         params["oldName"] = json_text(*chosen, "name");
         params["oldScope"] = json_text(*chosen, "scope");
         ImGui::EndDisabled();
-        open_over(app, d, std::move(params));
+        app.open_dialog_by_name("defineName", std::move(params));
         frame.replaced = true;
         return;
     }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <string>
+#include <vector>
+
 #include "model/sheet.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
@@ -159,6 +162,92 @@ TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
     ASSERT_NE(kept, f.app.saved_window_states.end());
     ASSERT_TRUE(kept->second.dialog);
     EXPECT_EQ(kept->second.dialog->name, "nameManager");
+}
+
+// What a body's frame leaves in the slot when the body opens a dialog: the
+// body's own dialog, its entries kept, behind the new one while it stays
+// open; "goTo" never stays behind; a name that opens nothing gives the
+// body's dialog back.
+struct BodyOpensCase {
+    const char* own;
+    const char* behind_own;  // "" for none
+    const char* opened;
+    bool keep_open;
+    const char* in_slot;  // "" for none
+    std::vector<std::string> parents;
+};
+
+TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
+    const BodyOpensCase cases[] = {
+        {"nameManager", "", "defineName", true, "defineName", {"nameManager"}},
+        {"nameManager", "sort", "defineName", true, "defineName", {"nameManager", "sort"}},
+        {"nameManager", "sort", "defineName", false, "defineName", {"sort"}},
+        {"goTo", "sort", "goToSpecial", true, "goToSpecial", {"sort"}},
+        {"goTo", "", "goToSpecial", true, "goToSpecial", {}},
+        {"nameManager", "sort", "noSuchDialog", true, "nameManager", {"sort"}},
+        {"nameManager", "sort", "noSuchDialog", false, "sort", {}},
+        {"nameManager", "", "watch", true, "nameManager", {}},
+        {"nameManager", "", "watch", false, "", {}},
+    };
+    for (const BodyOpensCase& c : cases) {
+        const std::string label = std::string(c.own) + " opens " + c.opened +
+                                  (c.keep_open ? " and stays" : " and closes");
+        f.app.dialog.reset();
+        f.app.message_box.reset();
+        f.app.task_pane.reset();
+        f.app.open_dialog_by_name(c.own, {});
+        ASSERT_TRUE(f.app.dialog) << label;
+        f.app.dialog->values["entry"] = "kept";
+        if (*c.behind_own)
+            f.app.dialog->parent =
+                std::make_shared<Dialog>(Dialog::make(c.behind_own, "Behind", Json::object()));
+        {
+            BodyOpening opening(f.app);
+            f.app.open_dialog_by_name(c.opened, {});
+            EXPECT_TRUE(opening.finish(c.keep_open)) << label;
+        }
+        if (!*c.in_slot) {
+            EXPECT_FALSE(f.app.dialog) << label;
+            continue;
+        }
+        ASSERT_TRUE(f.app.dialog) << label;
+        EXPECT_EQ(f.app.dialog->name, c.in_slot) << label;
+        if (f.app.dialog->name == c.own) {
+            EXPECT_EQ(f.app.dialog->values.value("entry", ""), "kept") << label;
+        }
+        std::vector<std::string> parents;
+        for (const Dialog* p = f.app.dialog->parent.get(); p; p = p->parent.get()) {
+            parents.push_back(p->name);
+            if (p->name == c.own) {
+                EXPECT_EQ(p->values.value("entry", ""), "kept") << label;
+            }
+        }
+        EXPECT_EQ(parents, c.parents) << label;
+    }
+}
+
+// Closing the dialog opened over a body brings the body's dialog back, and
+// a body that opens nothing leaves the slot alone.
+TEST_F(Window, TheBodysDialogComesBackWhenTheOneItOpenedCloses) {
+    f.app.open_dialog_by_name("nameManager", {});
+    {
+        BodyOpening opening(f.app);
+        EXPECT_FALSE(opening.finish(true));
+    }
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_FALSE(f.app.dialog->parent);
+    {
+        BodyOpening opening(f.app);
+        f.app.open_dialog_by_name("rowHeight", {});
+        opening.finish(true);
+    }
+    f.frames(2);
+    ASSERT_TRUE(f.app.dialog);
+    ASSERT_EQ(f.app.dialog->name, "rowHeight");
+    f.frame(key(toolkit::Key::Escape));
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "nameManager");
+    EXPECT_FALSE(f.app.dialog->parent);
 }
 
 }  // namespace

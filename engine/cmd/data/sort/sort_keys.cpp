@@ -90,6 +90,18 @@ bool is_lower(char32_t c) {
     return m.size == 1 && m.cps[0] == c && fold_char(c) == c;
 }
 
+// A text key's value: an ASCII text also with its letters lower-cased.
+SortKeyValue text_key_value(const Value& text) {
+    SortKeyValue kv{text, 0};
+    if (is_ascii(text.as_text())) {
+        kv.ascii = true;
+        kv.folded = text.as_text();
+        for (char& c : kv.folded)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return kv;
+}
+
 }  // namespace
 
 Ordering case_tie_break(std::string_view a, std::string_view b) {
@@ -133,12 +145,7 @@ SortKeyTable sort_key_values(const model::Workbook& workbook, const model::Sheet
                     break;
                 }
                 case KeyKind::Values:
-                    if (kv.value.kind() == ValueKind::Text && is_ascii(kv.value.as_text())) {
-                        kv.ascii = true;
-                        kv.folded = kv.value.as_text();
-                        for (char& c : kv.folded)
-                            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-                    }
+                    if (kv.value.kind() == ValueKind::Text) kv = text_key_value(kv.value);
                     break;
                 case KeyKind::Neutral:
                     break;
@@ -218,6 +225,26 @@ std::uint8_t kind_rank_of(ValueKind kind) {
     }
 }
 
+// The place of each of a key's distinct texts in the comparator's text
+// order, equal texts sharing one.
+std::vector<std::uint32_t> dense_text_ranks(const std::vector<const SortKeyValue*>& texts,
+                                            bool match_case) {
+    std::vector<std::uint32_t> by_order(texts.size());
+    std::iota(by_order.begin(), by_order.end(), 0u);
+    const auto text_order = [&](std::uint32_t a, std::uint32_t b) {
+        return compare_present(*texts[a], *texts[b], KeyKind::Values, match_case);
+    };
+    std::sort(by_order.begin(), by_order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return text_order(a, b) == Ordering::Less; });
+    std::vector<std::uint32_t> dense(texts.size());
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < by_order.size(); ++i) {
+        if (i > 0 && text_order(by_order[i - 1], by_order[i]) != Ordering::Equal) ++rank;
+        dense[by_order[i]] = rank;
+    }
+    return dense;
+}
+
 // The prepared keys of every line, `keys` per line as in the table. A
 // key's texts are ranked once among its distinct texts with the text order
 // of the comparator, so that the sort compares numbers only.
@@ -251,20 +278,7 @@ std::vector<PreparedKey> prepare_keys(const SortKeyTable& table, std::span<const
             }
         }
         if (texts.empty()) continue;
-        std::vector<std::uint32_t> by_order(texts.size());
-        std::iota(by_order.begin(), by_order.end(), 0u);
-        const auto text_order = [&](std::uint32_t a, std::uint32_t b) {
-            return compare_present(*texts[a], *texts[b], KeyKind::Values, match_case);
-        };
-        std::sort(by_order.begin(), by_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return text_order(a, b) == Ordering::Less;
-        });
-        std::vector<std::uint32_t> dense(texts.size());
-        std::uint32_t rank = 0;
-        for (std::size_t i = 0; i < by_order.size(); ++i) {
-            if (i > 0 && text_order(by_order[i - 1], by_order[i]) != Ordering::Equal) ++rank;
-            dense[by_order[i]] = rank;
-        }
+        const std::vector<std::uint32_t> dense = dense_text_ranks(texts, match_case);
         for (std::size_t line = 0; line < lines; ++line) {
             PreparedKey& p = out[line * width + k];
             if (!p.blank && p.kind_rank == 1) p.rank = dense[p.rank];
@@ -273,32 +287,33 @@ std::vector<PreparedKey> prepare_keys(const SortKeyTable& table, std::span<const
     return out;
 }
 
-// compare_lines over prepared keys.
+// One key's order of two lines' prepared values.
+Ordering compare_prepared_key(const PreparedKey& x, const PreparedKey& y, const SortKey& key,
+                              KeyKind kind) {
+    if (kind == KeyKind::Neutral) return Ordering::Equal;
+    if (x.blank || y.blank) {
+        // Blanks go last whatever the direction.
+        return x.blank == y.blank ? Ordering::Equal
+                                  : (x.blank ? Ordering::Greater : Ordering::Less);
+    }
+    Ordering o = Ordering::Equal;
+    if (kind != KeyKind::Values || (x.kind_rank == 1 && y.kind_rank == 1))
+        o = compare_ranks(x.rank, y.rank);
+    else if (x.kind_rank != y.kind_rank)
+        o = x.kind_rank < y.kind_rank ? Ordering::Less : Ordering::Greater;
+    else if (x.kind_rank == 0)
+        o = compare_numbers(x.number, y.number);
+    else if (x.kind_rank == 2)
+        o = x.number < y.number ? Ordering::Less
+                                : (x.number > y.number ? Ordering::Greater : Ordering::Equal);
+    return key.descending ? reverse(o) : o;
+}
+
+// compare_lines over prepared keys, from key `from` on.
 Ordering compare_prepared(const PreparedKey* a, const PreparedKey* b, std::span<const SortKey> keys,
-                          std::span<const KeyKind> kinds) {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const KeyKind kind = kinds[k];
-        if (kind == KeyKind::Neutral) continue;
-        const PreparedKey& x = a[k];
-        const PreparedKey& y = b[k];
-        Ordering o = Ordering::Equal;
-        if (x.blank || y.blank) {
-            // Blanks go last whatever the direction.
-            o = x.blank == y.blank ? Ordering::Equal
-                                   : (x.blank ? Ordering::Greater : Ordering::Less);
-        } else {
-            if (kind != KeyKind::Values || (x.kind_rank == 1 && y.kind_rank == 1))
-                o = compare_ranks(x.rank, y.rank);
-            else if (x.kind_rank != y.kind_rank)
-                o = x.kind_rank < y.kind_rank ? Ordering::Less : Ordering::Greater;
-            else if (x.kind_rank == 0)
-                o = compare_numbers(x.number, y.number);
-            else if (x.kind_rank == 2)
-                o = x.number < y.number
-                        ? Ordering::Less
-                        : (x.number > y.number ? Ordering::Greater : Ordering::Equal);
-            if (keys[k].descending) o = reverse(o);
-        }
+                          std::span<const KeyKind> kinds, std::size_t from = 0) {
+    for (std::size_t k = from; k < keys.size(); ++k) {
+        const Ordering o = compare_prepared_key(a[k], b[k], keys[k], kinds[k]);
         if (o != Ordering::Equal) return o;
     }
     return Ordering::Equal;
@@ -306,19 +321,114 @@ Ordering compare_prepared(const PreparedKey* a, const PreparedKey* b, std::span<
 
 }  // namespace
 
+namespace {
+
+// The stable order of `lines` lines by their prepared keys.
+std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& prepared,
+                                             std::size_t lines, std::span<const SortKey> keys,
+                                             std::span<const KeyKind> kinds) {
+    std::vector<std::uint32_t> order(lines);
+    const std::size_t width = keys.size();
+    if (width == 0) {
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    }
+    // The first key travels with its line, so the merges read it in place;
+    // only lines equal under it look up the others.
+    struct Entry {
+        PreparedKey first;
+        std::uint32_t line;
+    };
+    std::vector<Entry> entries(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        entries[i] = {prepared[i * width], static_cast<std::uint32_t>(i)};
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        const Ordering o = compare_prepared_key(x.first, y.first, keys[0], kinds[0]);
+        if (o != Ordering::Equal) return o == Ordering::Less;
+        return width > 1 && compare_prepared(&prepared[std::size_t{x.line} * width],
+                                             &prepared[std::size_t{y.line} * width], keys, kinds,
+                                             1) == Ordering::Less;
+    });
+    for (std::size_t i = 0; i < lines; ++i) order[i] = entries[i].line;
+    return order;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> sorted_line_order(const SortKeyTable& table,
                                              std::span<const SortKey> keys, bool match_case) {
     const std::size_t lines = table.keys == 0 ? 0 : table.values.size() / table.keys;
-    std::vector<std::uint32_t> order(lines);
-    std::iota(order.begin(), order.end(), 0u);
     const std::vector<KeyKind> kinds = key_kinds(keys);
-    const std::vector<PreparedKey> prepared = prepare_keys(table, kinds, match_case);
-    const std::size_t width = table.keys;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return compare_prepared(&prepared[x * width], &prepared[y * width], keys, kinds) ==
-               Ordering::Less;
-    });
-    return order;
+    return order_by_prepared(prepare_keys(table, kinds, match_case), lines, keys, kinds);
+}
+
+std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
+                                           const model::Sheet& sheet, const RangeRef& span,
+                                           const SortRequest& request) {
+    const std::span<const SortKey> keys = request.keys;
+    const std::size_t width = keys.size();
+    const std::uint32_t first = request.by_columns ? span.start.col : span.start.row;
+    const std::uint32_t last = request.by_columns ? span.end.col : span.end.row;
+    const std::size_t lines = width == 0 ? 0 : std::size_t{last} - first + 1;
+    const std::vector<KeyKind> kinds = key_kinds(keys);
+    const model::Theme& theme = *workbook.theme;
+    std::vector<PreparedKey> out(lines * width);
+    for (std::size_t k = 0; k < width; ++k) {
+        const SortKey& key = keys[k];
+        // The key's distinct texts, each read once as the table would hold
+        // it; the views stay valid, as nothing moves while the order is made.
+        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        std::vector<SortKeyValue> texts;
+        for (std::size_t i = 0; i < lines; ++i) {
+            const auto l = static_cast<std::uint32_t>(first + i);
+            const std::uint32_t row = request.by_columns ? key.key_index : l;
+            const std::uint32_t col = request.by_columns ? l : key.key_index;
+            const Value* v = sheet.value_ref_at(row, col);
+            PreparedKey& p = out[i * width + k];
+            p.blank = !v || v->is_empty();
+            switch (kinds[k]) {
+                case KeyKind::CustomList:
+                    p.rank = list_position(v ? *v : Value(), *key.custom_list);
+                    continue;
+                case KeyKind::Color: {
+                    const model::Style& style = workbook.styles->get(sheet.style_at(row, col));
+                    p.rank =
+                        color_rank(key.by == "cellColor" ? style.fill.fg : style.font.color, theme);
+                    continue;
+                }
+                case KeyKind::Neutral:
+                    continue;
+                case KeyKind::Values:
+                    break;
+            }
+            if (p.blank) {
+                p.kind_rank = kind_rank_of(ValueKind::Empty);
+                continue;
+            }
+            const ValueKind kind = v->kind();
+            p.kind_rank = kind_rank_of(kind);
+            if (kind == ValueKind::Number) {
+                p.number = v->as_number();
+            } else if (kind == ValueKind::Bool) {
+                p.number = v->as_bool() ? 1 : 0;
+            } else if (kind == ValueKind::Text) {
+                const auto [it, added] =
+                    distinct.try_emplace(v->as_text(), static_cast<std::uint32_t>(texts.size()));
+                if (added) texts.push_back(text_key_value(*v));
+                p.rank = it->second;
+            }
+        }
+        if (texts.empty()) continue;
+        std::vector<const SortKeyValue*> views;
+        views.reserve(texts.size());
+        for (const SortKeyValue& t : texts) views.push_back(&t);
+        const std::vector<std::uint32_t> dense = dense_text_ranks(views, request.match_case);
+        for (std::size_t i = 0; i < lines; ++i) {
+            PreparedKey& p = out[i * width + k];
+            if (!p.blank && p.kind_rank == 1) p.rank = dense[p.rank];
+        }
+    }
+    return order_by_prepared(out, lines, keys, kinds);
 }
 
 }  // namespace calvix::engine

@@ -83,4 +83,11 @@ Ordering case_tie_break(std::string_view a, std::string_view b);
 std::vector<std::uint32_t> sorted_line_order(const SortKeyTable& table,
                                              std::span<const SortKey> keys, bool match_case);
 
+// The same order for the lines of `span`, the keys read straight from the
+// sheet: no table of every line's values, each key's distinct texts read
+// once.
+std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
+                                           const model::Sheet& sheet, const RangeRef& span,
+                                           const SortRequest& request);
+
 }  // namespace calvix::engine

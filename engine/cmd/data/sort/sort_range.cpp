@@ -122,9 +122,8 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     if (touches_array(*old_sheet, span))
         return std::unexpected(CommandError::message(kArrayMessage));
 
-    const SortKeyTable table = sort_key_values(tx.workbook, *old_sheet, span, request);
     const std::vector<std::uint32_t> order =
-        sorted_line_order(table, request.keys, request.match_case);
+        span_line_order(tx.workbook, *old_sheet, span, request);
     bool identity = true;
     for (std::uint32_t i = 0; i < order.size() && identity; ++i) identity = order[i] == i;
     if (identity) {

@@ -2,9 +2,11 @@
 #include "engine/cmd/data/tools/remove_duplicates.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/unicode.h"
@@ -40,29 +42,60 @@ class RowKeys {
     RowKeys(const model::Workbook& book, const model::Sheet& sheet)
         : book_(book), sheet_(sheet), date1904_(book.date_system == model::DateSystem::D1904) {}
 
-    void key(std::uint32_t row, const std::vector<std::uint32_t>& cols, std::string& out) {
-        out.clear();
+    // Appends the key of `row` to `out`; `cells` holds the row's stored
+    // cells of the key span, by column from `span_col`.
+    void append_key(std::uint32_t row, const std::vector<std::uint32_t>& cols,
+                    const model::Cell* const* cells, std::uint32_t span_col, std::string& out) {
         for (const std::uint32_t col : cols) {
-            const Value* v = sheet_.value_ref_at(row, col);
-            if (v) append_lower(out, shown(row, col, *v));
+            const model::Cell* cell = cells[col - span_col];
+            // What the sheet shows there: the stored value (Empty for a
+            // formula whose result is Empty), else what spilled there.
+            if (cell && (!cell->value.is_empty() || cell->has_formula())) {
+                append_shown(cell->style, cell->value, out);
+            } else if (!sheet_.spill_values->empty()) {
+                if (const Value* v = sheet_.value_ref_at(row, col))
+                    append_shown(sheet_.style_at(row, col), *v, out);
+            }
             out.push_back('\x1f');
         }
     }
 
   private:
-    std::string shown(std::uint32_t row, std::uint32_t col, const Value& v) {
-        const std::uint32_t style = sheet_.style_at(row, col);
-        auto it = formats_.find(style);
-        if (it == formats_.end())
-            it = formats_
-                     .emplace(style, cached_number_format(book_.styles->get(style).num_fmt.view()))
-                     .first;
-        if (it->second->is_general && v.kind() == ValueKind::Text) return std::string(v.as_text());
-        return it->second->render(v, date1904_).text;
+    void append_shown(std::uint32_t style, const Value& v, std::string& out) {
+        if (style != last_style_ || !last_format_) {
+            auto it = formats_.find(style);
+            if (it == formats_.end())
+                it = formats_
+                         .emplace(style,
+                                  cached_number_format(book_.styles->get(style).num_fmt.view()))
+                         .first;
+            last_style_ = style;
+            last_format_ = it->second.get();
+        }
+        if (last_format_->is_general && v.kind() == ValueKind::Text) {
+            append_lower(out, v.as_text());
+        } else if (last_format_->is_general && v.kind() == ValueKind::Number &&
+                   whole_below_1e9(v.as_number())) {
+            // A whole number of up to nine digits shows under General as its
+            // digits, which to_chars writes without the renderer's work.
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits,
+                                           static_cast<std::int64_t>(v.as_number()))
+                                 .ptr;
+            out.append(digits, end);
+        } else {
+            append_lower(out, last_format_->render(v, date1904_).text);
+        }
+    }
+    static bool whole_below_1e9(double x) {
+        return x != 0 && x > -1e9 && x < 1e9 && x == std::trunc(x);
     }
     static void append_lower(std::string& out, std::string_view text) {
         if (is_ascii(text)) {
-            for (char c : text) out.push_back(c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+            const std::size_t at = out.size();
+            out.append(text);
+            for (std::size_t i = at; i < out.size(); ++i)
+                if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] + 32);
         } else {
             out += lowercase_full(text);
         }
@@ -72,55 +105,66 @@ class RowKeys {
     const model::Sheet& sheet_;
     bool date1904_;
     std::unordered_map<std::uint32_t, numfmt::NumberFormatPtr> formats_;
+    std::uint32_t last_style_ = 0;
+    const numfmt::NumberFormat* last_format_ = nullptr;
 };
 
-// A set of row keys in one arena: open addressing over 32-bit slots, so a
-// million keys cost no node allocation each.
+// The keys of a run of rows, kept one after the other in one arena, and
+// which of them come first: open addressing over 64-bit slots (the upper
+// half of the hash beside the key's number), so a million keys cost no node
+// allocation each and a probe rarely reads a key to tell two apart. The
+// slots of keys a little ahead are fetched while earlier keys are placed.
 class KeySet {
   public:
     explicit KeySet(std::size_t expected) {
-        std::size_t size = 16;
-        while (size < expected * 2) size <<= 1;
-        slots_.assign(size, 0);
+        offsets_.reserve(expected + 1);
+        hashes_.reserve(expected);
         offsets_.push_back(0);
     }
-    // True when `key` was not in the set (it is now).
-    bool insert(std::string_view key) {
-        if ((offsets_.size()) * 2 > slots_.size()) grow();
-        const std::size_t h = std::hash<std::string_view>{}(key);
-        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            const std::uint32_t slot = slots_[i];
-            if (slot == 0) {
-                arena_.append(key);
-                offsets_.push_back(arena_.size());
-                hashes_.push_back(h);
-                slots_[i] = static_cast<std::uint32_t>(offsets_.size() - 1);
-                return true;
+    // The arena, to append the next key's text to.
+    std::string& arena() { return arena_; }
+    // Ends the key appended since the last call.
+    void end_key() {
+        const std::size_t from = offsets_.back();
+        hashes_.push_back(std::hash<std::string_view>{}(std::string_view(arena_).substr(from)));
+        offsets_.push_back(arena_.size());
+    }
+    // For each key in order, true when no earlier key equals it.
+    std::vector<bool> first_of_each() const {
+        const std::size_t n = hashes_.size();
+        std::size_t size = 16;
+        while (size < n * 2) size <<= 1;
+        const std::size_t mask = size - 1;
+        std::vector<std::uint64_t> slots(size, 0);
+        std::vector<bool> first(n, false);
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n) __builtin_prefetch(&slots[hashes_[k + kAhead] & mask], 1);
+            const std::uint64_t h = hashes_[k];
+            const std::uint64_t tag = h & ~std::uint64_t{0xffffffff};
+            for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+                const std::uint64_t slot = slots[i];
+                if (slot == 0) {
+                    slots[i] = tag | (k + 1);
+                    first[k] = true;
+                    break;
+                }
+                if ((slot & ~std::uint64_t{0xffffffff}) == tag &&
+                    key((slot & 0xffffffff) - 1) == key(k))
+                    break;
             }
-            if (hashes_[slot - 1] == h && entry(slot - 1) == key) return false;
         }
+        return first;
     }
 
   private:
-    std::string_view entry(std::size_t n) const {
+    std::string_view key(std::size_t n) const {
         return std::string_view(arena_).substr(offsets_[n], offsets_[n + 1] - offsets_[n]);
-    }
-    void grow() {
-        std::vector<std::uint32_t> bigger(slots_.size() * 2, 0);
-        for (std::size_t n = 0; n < hashes_.size(); ++n)
-            for (std::size_t i = hashes_[n] & (bigger.size() - 1);;
-                 i = (i + 1) & (bigger.size() - 1))
-                if (bigger[i] == 0) {
-                    bigger[i] = static_cast<std::uint32_t>(n + 1);
-                    break;
-                }
-        slots_ = std::move(bigger);
     }
 
     std::string arena_;
     std::vector<std::size_t> offsets_;
-    std::vector<std::size_t> hashes_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> hashes_;
 };
 
 struct Block {
@@ -153,16 +197,32 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     std::vector<std::int64_t> new_row(std::size_t{b.last} - b.first + 1, -1);
     {
         RowKeys row_keys(tx.workbook, *old);
-        KeySet seen(std::size_t{b.last} - b.first + 1);
-        std::string key;
+        KeySet seen(new_row.size());
+        // One walk over the key columns' stored cells; a row's key is made
+        // once the walk has passed it.
+        const auto [lo, hi] = std::ranges::minmax(keys);
+        std::vector<const model::Cell*> row_cells(std::size_t{hi} - lo + 1, nullptr);
+        std::uint32_t next = b.first;  // the first row whose key is not made
+        const auto close_rows = [&](std::uint32_t until) {
+            for (; next < until; ++next) {
+                row_keys.append_key(next, keys, row_cells.data(), lo, seen.arena());
+                seen.end_key();
+                std::ranges::fill(row_cells, nullptr);
+            }
+        };
+        for (const model::StoredCell c :
+             old->cells().range_iter(RangeRef{{b.first, lo}, {b.last, hi}})) {
+            close_rows(c.row);
+            row_cells[c.col - lo] = &c.cell;
+        }
+        close_rows(b.last + 1);
+        const std::vector<bool> first = seen.first_of_each();
         std::uint32_t kept = 0;
-        for (std::uint32_t r = b.first;; ++r) {
-            row_keys.key(r, keys, key);
-            if (seen.insert(key))
-                new_row[r - b.first] = b.first + kept++;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (first[i])
+                new_row[i] = b.first + kept++;
             else
                 ++removed;
-            if (r == b.last) break;
         }
     }
     const RangeRef data{{b.first, b.c0}, {b.last, b.c1}};
@@ -179,13 +239,23 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     auto s = tx.sheet_mut(b.sheet);
     if (!s) return std::unexpected(s.error());
     model::Sheet& sheet = **s;
+    // The kept cells keep their row-major order at their new rows, so they
+    // go back a band at a time.
     std::vector<std::pair<CellRef, model::Cell>> cells = sheet.take_range(data);
+    std::size_t kept = 0;
     for (auto& [pos, cell] : cells) {
         const auto to = dest(pos);
         if (!to) continue;
         move_cell_formula(cell, std::int64_t{to->row} - pos.row, 0);
-        if (auto w = sheet.set_cell(to->row, to->col, std::move(cell)); !w)
-            return std::unexpected(CommandError::message(w.error()));
+        cells[kept++] = {*to, std::move(cell)};
+    }
+    cells.resize(kept);
+    for (std::size_t from = 0; from < cells.size();) {
+        const std::uint32_t band = model::Band::number_of(cells[from].first.row);
+        std::size_t to = from;
+        while (to < cells.size() && model::Band::number_of(cells[to].first.row) == band) ++to;
+        sheet.write_band(band, std::span(cells).subspan(from, to - from));
+        from = to;
     }
     if (!pictures.empty()) {
         auto& map = sheet.cell_pictures.write();

@@ -99,7 +99,8 @@ CommandResult insert_pivot_chart_command(Engine& engine, const Json& params) {
             "PivotChart."));
 
     model::Chart chart;
-    chart.series = pivot_chart_series(sheet.name, pivot.last_range->start, *report);
+    chart.series = pivot_chart_series(sheet.name, pivot.last_range->start.row,
+                                      pivot.last_range->start.col, *report);
     chart.kind = chart_kind_from_name(param_str(params, "type").value_or("column"),
                                       param_str(params, "subtype").value_or(""));
     auto anchor_cell = cell_arg_active(engine, params, "at");
@@ -119,7 +120,7 @@ CommandResult insert_pivot_chart_command(Engine& engine, const Json& params) {
     chart.gridlines = !(round || chart.kind == ChartKind::Funnel ||
                         chart.kind == ChartKind::Treemap || chart.kind == ChartKind::Sunburst);
     chart.style = 1;
-    chart.pivot = pivot_link_text(sheet.name, pivot.name);
+    chart.pivot = pivot_source_text(sheet.name, pivot.name);
     auto id = wb.next_object_id();
     if (!id) return std::unexpected(CommandError::message(id.error()));
     chart.id = *id;

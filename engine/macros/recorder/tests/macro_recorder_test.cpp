@@ -122,6 +122,20 @@ TEST(MacroRecorder, ContextStepsAreInsertedAndCollapsed) {
               json::parse(R"(["selection.set",{"active":"D4","range":"A1:B2,D4"}])"));
 }
 
+TEST(MacroRecorder, InputColumnSpans) {
+    const struct {
+        std::uint32_t input_first, first, last;
+        std::string_view want;
+    } cases[] = {
+        {2, 2, 4, "cols(1..3)"},  // columns 3 to 5 of an input starting at column 3
+        {2, 3, 3, "col(2)"},
+        {0, 0, 0, "col(1)"},
+        {5, 7, 16'383, "cols(3..16379)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(input_column_span(c.input_first, c.first, c.last), c.want) << c.want;
+}
+
 TEST(MacroRecorder, ReferencesRelativeToTheStart) {
     const struct {
         std::string_view text;
