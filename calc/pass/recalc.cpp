@@ -367,30 +367,53 @@ void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey
 namespace {
 
 // The stored cell of every changed key (none where nothing is stored), in
-// the keys' order. Keys that follow one another along a row of one sheet are
-// read as one stretch of the store, so a block of changed cells costs a
-// lookup a run rather than one a cell. The pointers hold until the next
-// write to the workbook.
+// the keys' order. Keys that follow one another along a row of one sheet, or
+// down equal columns side by side (a block listed column by column), are
+// read as one stretch of the store, row by row, so a block of changed cells
+// costs a lookup a row rather than one a cell. The pointers hold until the
+// next write to the workbook.
 std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
                                               std::span<const CellKey> changed) {
     std::vector<const model::Cell*> cells(changed.size(), nullptr);
+    // The end of the keys from `i` on that step by (rows, cols) from it.
+    const auto stretch_end = [&](std::size_t i, std::uint32_t rows, std::uint32_t cols) {
+        std::size_t end = i + 1;
+        while (end < changed.size() && changed[end].sheet == changed[i].sheet &&
+               changed[end].row == changed[i].row + rows * (end - i) &&
+               changed[end].col == changed[i].col + cols * (end - i))
+            ++end;
+        return end;
+    };
     for (std::size_t i = 0; i < changed.size();) {
         const CellKey& first = changed[i];
-        std::size_t end = i + 1;
-        while (end < changed.size() && changed[end].sheet == first.sheet &&
-               changed[end].row == first.row && changed[end].col == first.col + (end - i))
-            ++end;
+        // A row stretch (height 1), else columns of `height` keys each.
+        std::size_t end = stretch_end(i, 0, 1);
+        std::size_t height = 1;
+        std::uint32_t width = static_cast<std::uint32_t>(end - i);
+        if (width == 1) {
+            height = stretch_end(i, 1, 0) - i;
+            end = i + height;
+            while (height > 1 && end + height <= changed.size() &&
+                   changed[end].sheet == first.sheet && changed[end].row == first.row &&
+                   changed[end].col == first.col + width &&
+                   stretch_end(end, 1, 0) >= end + height) {
+                end += height;
+                ++width;
+            }
+        }
         if (first.sheet < workbook.sheets.size()) {
             const model::CellStore& store = workbook.sheet(first.sheet).cells();
             if (end - i == 1) {
                 cells[i] = store.get(first.row, first.col);
             } else {
-                const std::uint32_t last = changed[end - 1].col;
-                store.for_each_run(RangeRef{{first.row, first.col}, {first.row, last}},
-                                   [&](const model::CellRun& run) {
-                                       for (std::uint32_t k = 0; k < run.size(); ++k)
-                                           cells[i + (run.col(k) - first.col)] = &run.cell(k);
-                                   });
+                const RangeRef block{
+                    {first.row, first.col},
+                    {first.row + static_cast<std::uint32_t>(height - 1), first.col + width - 1}};
+                store.for_each_run(block, [&](const model::CellRun& run) {
+                    for (std::uint32_t k = 0; k < run.size(); ++k)
+                        cells[i + (run.col(k) - first.col) * height + (run.row(k) - first.row)] =
+                            &run.cell(k);
+                });
             }
         }
         i = end;

@@ -166,7 +166,7 @@ std::string random_text(std::mt19937& rng, std::uint64_t sheet, std::uint32_t ro
 enum class Way { AtOnce, AtOnceByRebuild, OneAtATime };
 
 // One random workbook of two sheets, recalculated, then a random edit of
-// stretches along rows (in random order, some repeated) and single cells,
+// blocks (in random order, some repeated) and single cells,
 // recalculated `way`: the values and spills, the circular references and
 // the index's answers.
 std::string random_edit(std::uint32_t seed, Way way) {
@@ -188,14 +188,27 @@ std::string random_edit(std::uint32_t seed, Way way) {
     doc.recalc_all();
 
     std::vector<CellKey> changed;
+    // Blocks listed row by row or column by column (a row or a column
+    // stretch is a block one cell high or wide), some listed twice.
     for (std::uint32_t n = 1 + pick(6); n > 0; --n) {
         const CellKey start{pick(2), pick(rows), pick(cols)};
-        const std::uint32_t length = 1 + pick(cols - start.col);
-        for (std::uint32_t i = 0; i < length; ++i) {
-            put(start.sheet, start.row, start.col + i);
-            changed.push_back({start.sheet, start.row, start.col + i});
+        const std::uint32_t height = 1 + pick(pick(2) ? 1 : rows - start.row);
+        const std::uint32_t width = 1 + pick(cols - start.col);
+        const bool by_rows = pick(2) == 0;
+        const std::size_t before = changed.size();
+        for (std::uint32_t a = 0; a < (by_rows ? height : width); ++a) {
+            for (std::uint32_t b = 0; b < (by_rows ? width : height); ++b) {
+                const std::uint32_t row = start.row + (by_rows ? a : b);
+                const std::uint32_t col = start.col + (by_rows ? b : a);
+                put(start.sheet, row, col);
+                changed.push_back({start.sheet, row, col});
+            }
         }
-        if (pick(4) == 0) changed.insert(changed.end(), changed.end() - length, changed.end());
+        if (pick(4) == 0) {
+            const std::vector<CellKey> again(changed.begin() + static_cast<std::ptrdiff_t>(before),
+                                             changed.end());
+            changed.insert(changed.end(), again.begin(), again.end());
+        }
     }
     for (std::uint32_t n = pick(4); n > 0; --n) {
         const CellKey key{pick(2), pick(rows), pick(cols)};
