@@ -259,6 +259,11 @@ struct Sheet {
     void shift_cell_columns(std::uint32_t at_col, std::int64_t delta) {
         cells_.shift_columns(at_col, delta);
     }
+    // The cells of `count` columns from `first` move to start at column
+    // `to`, the columns they pass closing up (CellStore::move_columns).
+    void move_cell_columns(std::uint32_t first, std::uint32_t count, std::uint32_t to) {
+        cells_.move_columns(first, count, to);
+    }
     void shift_cell_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row,
                                     std::int64_t delta) {
         cells_.shift_rows_in_columns(col_a, col_b, at_row, delta);

@@ -2,6 +2,7 @@
 // write_pdf: object numbering, the object bodies, the cross-reference table
 // and the trailer.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -130,14 +131,49 @@ std::string pdf_text_string(std::string_view text) {
     return out;
 }
 
-std::string run_length_encode(std::span<const std::uint8_t> in) {
+namespace {
+
+// The most bytes run-length encoding of `n` bytes can take: literal runs
+// throughout, one length byte per 128, and the end mark.
+std::size_t run_length_room(std::size_t n) {
+    return n + n / 128 + 2;
+}
+
+// High bit of each byte of `v` that is zero, exactly (no borrow between bytes).
+std::uint64_t zero_bytes(std::uint64_t v) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
+std::uint64_t load8(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Where a literal run that began at `i` stops: at `end`, or before the
+// first `j` in (i, end) starting three equal bytes. Eight places are tried
+// at once while ten bytes stay readable.
+std::size_t literal_end(const std::uint8_t* d, std::size_t n, std::size_t i, std::size_t end) {
+    std::size_t j = i + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (j < end && j + 10 <= n) {
+            const std::uint64_t a = load8(d + j), b = load8(d + j + 1), c = load8(d + j + 2);
+            const std::uint64_t triples = zero_bytes(a ^ b) & zero_bytes(b ^ c);
+            if (triples != 0) return std::min(end, j + std::countr_zero(triples) / 8);
+            j += 8;
+        }
+        if (j >= end) return end;
+    }
+    while (j < end && !(j + 2 < n && d[j] == d[j + 1] && d[j + 1] == d[j + 2])) ++j;
+    return j;
+}
+
+// Encodes `in` into `o`, which has run_length_room(in.size()) bytes; returns
+// the bytes written.
+std::size_t run_length_encode_to(std::span<const std::uint8_t> in, char* o) {
+    char* const start = o;
     const std::size_t n = in.size();
-    // The worst case, literal runs throughout: one length byte per 128. The
-    // room is written before it is read, so it is not cleared first.
-    std::string out;
-    const std::size_t room = n + n / 128 + 2;
-    out.resize_and_overwrite(room, [](char*, std::size_t size) { return size; });
-    char* o = out.data();
     const std::uint8_t* d = in.data();
     std::size_t i = 0;
     while (i < n) {
@@ -151,16 +187,23 @@ std::string run_length_encode(std::span<const std::uint8_t> in) {
             continue;
         }
         // A literal run stops before three equal bytes in a row.
-        const std::size_t end = std::min(n, i + 128);
-        std::size_t j = i + 1;
-        while (j < end && !(j + 2 < n && d[j] == d[j + 1] && d[j + 1] == d[j + 2])) ++j;
+        const std::size_t j = literal_end(d, n, i, std::min(n, i + 128));
         *o++ = static_cast<char>(j - i - 1);
         std::memcpy(o, d + i, j - i);
         o += j - i;
         i = j;
     }
     *o++ = static_cast<char>(128);
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - start);
+}
+
+}  // namespace
+
+std::string run_length_encode(std::span<const std::uint8_t> in) {
+    // The room is written before it is read, so it is not cleared first.
+    std::string out;
+    out.resize_and_overwrite(run_length_room(in.size()),
+                             [&](char* o, std::size_t) { return run_length_encode_to(in, o); });
     return out;
 }
 
@@ -170,46 +213,107 @@ PdfPage& PdfDocument::add_page(float width, float height) {
 
 namespace {
 
-// An object's body as three pieces, so that stream data moves in and out
-// without being copied: head, data, tail.
-struct ObjectBody {
-    std::string head;
-    std::string data;
-    std::string tail;
-    std::size_t size() const { return head.size() + data.size() + tail.size(); }
-};
-
-// Object bodies by number (index 0 unused).
-class Objects {
+// The file as it is written: each object goes out as soon as it is whole,
+// in any order, and the cross-reference table gives every object's offset.
+// Numbers are handed out first, so objects may name ones not yet written.
+class FileWriter {
   public:
-    Objects() : bodies_(4) {}
+    FileWriter() : offsets_(4, 0) {}
     std::size_t reserve() {
-        bodies_.emplace_back();
-        return bodies_.size() - 1;
+        offsets_.push_back(0);
+        return offsets_.size() - 1;
     }
-    std::string& operator[](std::size_t n) { return bodies_[n].head; }
-    ObjectBody& body(std::size_t n) { return bodies_[n]; }
-    std::size_t next() const { return bodies_.size(); }
+    std::size_t count() const { return offsets_.size(); }
+    std::string& out() { return out_; }
+
+    // Opens object `n`; its body is appended to out() until end().
+    std::string& begin(std::size_t n) {
+        offsets_[n] = out_.size();
+        append_int(out_, n);
+        out_ += " 0 obj\n";
+        return out_;
+    }
+    void end() { out_ += "\nendobj\n"; }
+    void object(std::size_t n, std::string_view body) {
+        begin(n) += body;
+        end();
+    }
+    // Run-length encodes `pixels` straight into the file. The head is sized
+    // for the longest encoding first; when the data comes out shorter and
+    // its length has fewer digits, the data moves up to meet the head.
+    void image(std::size_t n, std::uint32_t w, std::uint32_t h, std::string_view space,
+               std::string_view smask, std::span<const std::uint8_t> pixels) {
+        const auto head = [&](std::size_t length) {
+            std::string o = "<< /Type /XObject /Subtype /Image /Width ";
+            append_int(o, w);
+            o += " /Height ";
+            append_int(o, h);
+            o += " /ColorSpace /";
+            o += space;
+            o += " /BitsPerComponent 8";
+            o += smask;
+            o += " /Filter /RunLengthDecode /Length ";
+            append_int(o, length);
+            o += " >>\nstream\n";
+            return o;
+        };
+        const std::size_t room = run_length_room(pixels.size());
+        const std::size_t room_head = head(room).size();
+        std::string& o = begin(n);
+        const std::size_t at = o.size();
+        std::size_t size = 0;
+        o.resize_and_overwrite(at + room_head + room, [&](char* p, std::size_t) {
+            size = run_length_encode_to(pixels, p + at + room_head);
+            const std::string written = head(size);
+            if (written.size() < room_head)
+                std::memmove(p + at + written.size(), p + at + room_head, size);
+            std::memcpy(p + at, written.data(), written.size());
+            return at + written.size() + size;
+        });
+        o += "\nendstream";
+        end();
+    }
+    // The cross-reference table and the trailer; returns the whole file.
+    std::string finish() {
+        const std::size_t n_objects = count();
+        const std::size_t xref = out_.size();
+        out_ += "xref\n0 ";
+        append_int(out_, n_objects);
+        out_ += "\n0000000000 65535 f \n";
+        for (std::size_t n = 1; n < n_objects; ++n) {
+            char entry[21];
+            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[n]);
+            out_.append(entry, 20);
+        }
+        out_ += "trailer\n<< /Size ";
+        append_int(out_, n_objects);
+        out_ += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
+        append_int(out_, xref);
+        out_ += "\n%%EOF\n";
+        return std::move(out_);
+    }
 
   private:
-    std::vector<ObjectBody> bodies_;
+    std::string out_;
+    std::vector<std::size_t> offsets_;
 };
 
-void set_image_body(ObjectBody& body, std::uint32_t w, std::uint32_t h, std::string_view space,
-                    std::string_view smask, std::string encoded) {
-    body.head = "<< /Type /XObject /Subtype /Image /Width ";
-    append_int(body.head, w);
-    body.head += " /Height ";
-    append_int(body.head, h);
-    body.head += " /ColorSpace /";
-    body.head += space;
-    body.head += " /BitsPerComponent 8";
-    body.head += smask;
-    body.head += " /Filter /RunLengthDecode /Length ";
-    append_int(body.head, encoded.size());
-    body.head += " >>\nstream\n";
-    body.data = std::move(encoded);
-    body.tail = "\nendstream";
+// More bytes than the file can take. Reserved memory costs nothing until it
+// is written, and the file then never moves while it grows.
+std::size_t file_size_bound(const PdfDocument& doc) {
+    std::size_t total = 4'096;
+    for (const PdfPage& page : doc.pages) {
+        total += page.content.size() + 2'048;
+        for (const PdfLink& link : page.links) {
+            const auto* uri = std::get_if<std::string>(&link.target);
+            total += 512 + (uri ? 3 * uri->size() : 0);
+        }
+        for (const PdfImage& image : page.images) {
+            total += run_length_room(image.rgb.size()) + 512 + 64;
+            if (image.alpha) total += run_length_room(image.alpha->size()) + 512;
+        }
+    }
+    return total;
 }
 
 std::string uri_action(const std::string& uri) {
@@ -236,33 +340,38 @@ std::string write_pdf(PdfDocument doc) {
         for (; page.depth > 0; --page.depth) page.content += "Q\n";
     }
 
-    Objects objects;
+    FileWriter file;
+    std::string& out = file.out();
+    out.reserve(file_size_bound(doc));
+    out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+
     std::array<bool, 13> used{};
     for (const PdfPage& page : doc.pages)
         for (std::size_t i = 0; i < 13; ++i) used[i] = used[i] || page.fonts_used[i];
     std::string font_resources;
     for (std::size_t i = 0; i < 13; ++i) {
         if (!used[i]) continue;
-        const std::size_t n = objects.reserve();
+        const std::size_t n = file.reserve();
         font_resources += "/F" + std::to_string(i + 1) + " " + std::to_string(n) + " 0 R ";
         if (i < 12) {
-            objects[n] = "<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(kBaseFonts[i]) +
-                         " /Encoding /WinAnsiEncoding >>";
+            file.object(n, "<< /Type /Font /Subtype /Type1 /BaseFont /" +
+                               std::string(kBaseFonts[i]) + " /Encoding /WinAnsiEncoding >>");
             continue;
         }
-        const std::size_t cid = objects.reserve();
-        const std::size_t descriptor = objects.reserve();
+        const std::size_t cid = file.reserve();
+        const std::size_t descriptor = file.reserve();
         const std::string name(kCjkFontName);
-        objects[n] = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                     " /Encoding /UniGB-UTF16-H /DescendantFonts [" + std::to_string(cid) +
-                     " 0 R] >>";
-        objects[cid] = "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name +
-                       " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 4 >> "
-                       "/FontDescriptor " +
-                       std::to_string(descriptor) + " 0 R /DW 1000 >>";
-        objects[descriptor] = "<< /Type /FontDescriptor /FontName /" + name +
-                              " /Flags 6 /FontBBox [-25 -254 1000 880] /ItalicAngle 0 /Ascent 880 "
-                              "/Descent -120 /CapHeight 880 /StemV 93 >>";
+        file.object(n, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                           " /Encoding /UniGB-UTF16-H /DescendantFonts [" + std::to_string(cid) +
+                           " 0 R] >>");
+        file.object(cid, "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name +
+                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 4 "
+                             ">> /FontDescriptor " +
+                             std::to_string(descriptor) + " 0 R /DW 1000 >>");
+        file.object(descriptor,
+                    "<< /Type /FontDescriptor /FontName /" + name +
+                        " /Flags 6 /FontBBox [-25 -254 1000 880] /ItalicAngle 0 /Ascent 880 "
+                        "/Descent -120 /CapHeight 880 /StemV 93 >>");
     }
 
     struct KeptLink {
@@ -277,56 +386,70 @@ std::string write_pdf(PdfDocument doc) {
         std::string xobjects;
         std::size_t k = 1;
         for (PdfImage& image : page.images) {
-            const std::size_t n = objects.reserve();
+            const std::size_t n = file.reserve();
             std::string smask;
             if (image.alpha) {
-                const std::size_t mask = objects.reserve();
-                set_image_body(objects.body(mask), image.width, image.height, "DeviceGray", "",
-                               run_length_encode(*image.alpha));
+                const std::size_t mask = file.reserve();
+                file.image(mask, image.width, image.height, "DeviceGray", "", *image.alpha);
                 smask = " /SMask " + std::to_string(mask) + " 0 R";
             }
-            set_image_body(objects.body(n), image.width, image.height, "DeviceRGB", smask,
-                           run_length_encode(image.rgb));
+            file.image(n, image.width, image.height, "DeviceRGB", smask, image.rgb);
             image = PdfImage{};  // its bytes are written; free them early
             xobjects += "/Im" + std::to_string(k++) + " " + std::to_string(n) + " 0 R ";
         }
-        const std::size_t content = objects.reserve();
-        const std::size_t page_object = objects.reserve();
-        ObjectBody& body = objects.body(content);
-        body.head = "<< /Length ";
-        append_int(body.head, page.content.size());
-        body.head += " >>\nstream\n";
-        body.data = std::move(page.content);
-        body.tail = "endstream";
+        const std::size_t content = file.reserve();
+        const std::size_t page_object = file.reserve();
+        {
+            std::string& o = file.begin(content);
+            o += "<< /Length ";
+            append_int(o, page.content.size());
+            o += " >>\nstream\n";
+            o += page.content;
+            o += "endstream";
+            file.end();
+            std::string().swap(page.content);
+        }
 
         std::string annots;
         for (const PdfLink& link : page.links) {
             if (const auto* target = std::get_if<PageTarget>(&link.target);
                 target && target->page >= doc.pages.size())
                 continue;
-            const std::size_t a = objects.reserve();
+            const std::size_t a = file.reserve();
             kept_links.push_back({a, &link});
             annots += std::to_string(a) + " 0 R ";
         }
-        std::string& p = objects[page_object];
-        p = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+        std::string& p = file.begin(page_object);
+        p += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         append_pdf_number(p, page.width);
         p += ' ';
         append_pdf_number(p, page.height);
-        p += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " + font_resources +
-             ">>";
-        if (!xobjects.empty()) p += " /XObject << " + xobjects + ">>";
-        p += " >> /Contents " + std::to_string(content) + " 0 R";
-        if (!annots.empty()) p += " /Annots [" + annots + "]";
+        p += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << ";
+        p += font_resources;
+        p += ">>";
+        if (!xobjects.empty()) {
+            p += " /XObject << ";
+            p += xobjects;
+            p += ">>";
+        }
+        p += " >> /Contents ";
+        append_int(p, content);
+        p += " 0 R";
+        if (!annots.empty()) {
+            p += " /Annots [";
+            p += annots;
+            p += "]";
+        }
         p += " >>";
+        file.end();
         if (!kids.empty()) kids += ' ';
         kids += std::to_string(page_object) + " 0 R";
         page_numbers.push_back(page_object);
     }
     for (const KeptLink& kept : kept_links) {
         const PdfLink& link = *kept.link;
-        std::string& a = objects[kept.number];
-        a = "<< /Type /Annot /Subtype /Link /Rect [";
+        std::string& a = file.begin(kept.number);
+        a += "<< /Type /Annot /Subtype /Link /Rect [";
         for (const float v : {link.x1, link.y1, link.x2, link.y2}) {
             append_pdf_number(a, v);
             a += ' ';
@@ -344,51 +467,20 @@ std::string write_pdf(PdfDocument doc) {
             a += " null]";
         }
         a += " >>";
+        file.end();
     }
 
-    objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
-    objects[2] =
-        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(doc.pages.size()) + " >>";
-    std::string& info = objects[3];
-    info = "<< /Producer " + pdf_text_string("Tessary PDF") + " /Creator " +
-           pdf_text_string(doc.creator.empty() ? std::string_view("Tessary") : doc.creator);
+    file.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    file.object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                       std::to_string(doc.pages.size()) + " >>");
+    std::string info =
+        "<< /Producer " + pdf_text_string("Tessary PDF") + " /Creator " +
+        pdf_text_string(doc.creator.empty() ? std::string_view("Tessary") : doc.creator);
     if (!doc.title.empty()) info += " /Title " + pdf_text_string(doc.title);
     if (!doc.author.empty()) info += " /Author " + pdf_text_string(doc.author);
     info += " >>";
-
-    const std::size_t count = objects.next();
-    std::size_t total = 64 + 20 * count;
-    for (std::size_t n = 1; n < count; ++n) total += objects.body(n).size() + 32;
-    std::string out;
-    out.reserve(total);
-    out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets(count, 0);
-    for (std::size_t n = 1; n < count; ++n) {
-        offsets[n] = out.size();
-        append_int(out, n);
-        out += " 0 obj\n";
-        ObjectBody& body = objects.body(n);
-        out += body.head;
-        out += body.data;
-        out += body.tail;
-        out += "\nendobj\n";
-        body = ObjectBody{};
-    }
-    const std::size_t xref = out.size();
-    out += "xref\n0 ";
-    append_int(out, count);
-    out += "\n0000000000 65535 f \n";
-    for (std::size_t n = 1; n < count; ++n) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
-        out.append(entry, 20);
-    }
-    out += "trailer\n<< /Size ";
-    append_int(out, count);
-    out += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
-    append_int(out, xref);
-    out += "\n%%EOF\n";
-    return out;
+    file.object(3, info);
+    return file.finish();
 }
 
 }  // namespace calvix::pdf

@@ -41,13 +41,15 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
     Model& m = it->second;
     formula::Expr moved = formula::offset_refs(m.tree, std::int64_t{at.row} - m.at.row,
                                                std::int64_t{at.col} - m.at.col);
-    std::string printed = formula::formula_text(moved);
-    if (printed != text) {
+    printed_.clear();
+    formula::write_formula(printed_, moved);
+    if (printed_ != text) {
         ++m.misses;
         return std::nullopt;
     }
     m.misses = 0;
-    return model::Formula{model::CompactText(printed), std::move(moved), std::nullopt, false};
+    return model::Formula{model::CompactText(std::string_view(printed_)), std::move(moved),
+                          std::nullopt, false};
 }
 
 void FormulaShapes::remember(std::string_view text, const formula::Expr& tree, CellRef at) {

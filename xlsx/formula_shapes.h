@@ -44,6 +44,7 @@ class FormulaShapes {
 
     std::unordered_map<std::string, Model, KeyHash, std::equal_to<>> models_;
     std::string key_;
+    std::string printed_;  // the moved tree's text, in a buffer kept from cell to cell
 };
 
 }  // namespace calvix::xlsx

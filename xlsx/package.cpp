@@ -2,11 +2,154 @@
 #include "xlsx/package.h"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "xlsx/part_name.h"
 #include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
+
+namespace {
+
+// Pieces read ahead at most: what the reading thread may hold beyond the
+// piece being parsed.
+constexpr std::size_t kReadAheadPieces = 4;
+
+// The reads of one entry, in order, each of at most `piece` bytes and never
+// past `limit` bytes in all. Ahead, a thread makes the reads while the
+// caller parses the pieces before, so inflating and parsing overlap; the
+// pieces, their order and the errors are the same either way, and all the
+// counting stays with the caller.
+class EntryReads {
+  public:
+    EntryReads(ZipEntryStream& stream, std::size_t piece, std::uint64_t limit, bool ahead)
+        : stream_(stream), piece_(piece), limit_(limit) {
+        if (!ahead) return;
+        // Room for every buffer there can be, so that handing one back never
+        // allocates.
+        spare_.reserve(kReadAheadPieces + 2);
+        try {
+            worker_ = std::thread([this] { read_ahead(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the reads are made in turn.
+        }
+    }
+    ~EntryReads() {
+        if (!worker_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    EntryReads(const EntryReads&) = delete;
+    EntryReads& operator=(const EntryReads&) = delete;
+
+    // The bytes of the next read, empty at the end of the entry, or the
+    // stream's error. The view lasts until the next call.
+    std::expected<std::string_view, std::string> next() {
+        if (!worker_.joinable()) {
+            current_.resize(take());
+            auto got = stream_.read(std::span<char>(current_.data(), current_.size()));
+            if (!got) return std::unexpected(std::move(got.error()));
+            produced_ += *got;
+            return std::string_view(current_.data(), *got);
+        }
+        Slot slot;
+        {
+            std::unique_lock lock(mutex_);
+            if (!current_.empty() || current_.capacity() != 0)
+                spare_.push_back(std::move(current_));
+            changed_.wait(lock, [&] { return count_ != 0; });
+            slot = std::move(ready_[head_]);
+            head_ = (head_ + 1) % ready_.size();
+            --count_;
+        }
+        changed_.notify_all();
+        if (slot.failure) std::rethrow_exception(slot.failure);
+        if (slot.error) return std::unexpected(std::move(*slot.error));
+        current_ = std::move(slot.bytes);
+        return std::string_view(current_.data(), slot.size);
+    }
+
+  private:
+    struct Slot {
+        std::string bytes;
+        std::size_t size = 0;
+        std::optional<std::string> error;
+        std::exception_ptr failure;
+    };
+
+    std::size_t take() const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(limit_ - produced_, piece_));
+    }
+
+    // The thread's loop: reads until the end, an error, the limit or a stop.
+    void read_ahead() {
+        while (true) {
+            Slot slot;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || count_ < ready_.size(); });
+                if (stop_) return;
+                if (!spare_.empty()) {
+                    slot.bytes = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+            }
+            bool last = false;
+            try {
+                slot.bytes.resize(take());
+                auto got = stream_.read(std::span<char>(slot.bytes.data(), slot.bytes.size()));
+                if (got) {
+                    slot.size = *got;
+                    produced_ += *got;
+                    last = *got == 0 || produced_ >= limit_;
+                } else {
+                    slot.error = std::move(got.error());
+                    last = true;
+                }
+            } catch (...) {
+                slot.failure = std::current_exception();
+                last = true;
+            }
+            {
+                // Into the ring, which has room: nothing here can throw.
+                const std::lock_guard lock(mutex_);
+                ready_[(head_ + count_) % ready_.size()] = std::move(slot);
+                ++count_;
+            }
+            changed_.notify_all();
+            if (last) return;
+        }
+    }
+
+    ZipEntryStream& stream_;
+    std::size_t piece_;
+    std::uint64_t limit_;
+    std::uint64_t produced_ = 0;  // by whichever thread reads
+    std::string current_;         // the piece the caller holds
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::array<Slot, kReadAheadPieces> ready_;  // a ring: count_ slots from head_
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    std::vector<std::string> spare_;  // buffers the caller is done with
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace
 
 std::expected<Package, XlsxError> Package::open(std::string_view bytes,
                                                 const PackageLimits& limits) {
@@ -85,22 +228,23 @@ std::expected<bool, XlsxError> Package::stream_within(std::string_view name,
     // A small part gets a small buffer: its declared size (the produced bytes
     // are still what counts) with room to notice that it lied.
     const std::uint64_t hint = std::max<std::uint64_t>(entry.uncompressed_size + 1, 4096);
-    std::string piece(static_cast<std::size_t>(std::min({kPiece, hint, allowance + 1})), '\0');
+    const auto piece = static_cast<std::size_t>(std::min({kPiece, hint, allowance + 1}));
     std::uint64_t produced = 0;
     std::optional<std::string> read_error;
     bool stopped = false;
+    const bool ahead = entry.uncompressed_size >= limits_.read_ahead_bytes &&
+                       std::thread::hardware_concurrency() > 1;
+    EntryReads reads(*stream, piece, allowance + 1, ahead);
     while (produced <= allowance) {
-        const std::size_t take = static_cast<std::size_t>(
-            std::min<std::uint64_t>(allowance + 1 - produced, piece.size()));
-        auto got = stream->read(std::span<char>(piece.data(), take));
+        auto got = reads.next();
         if (!got) {
             read_error = std::move(got.error());
             break;
         }
-        if (*got == 0) break;
-        produced += *got;
+        if (got->empty()) break;
+        produced += got->size();
         if (produced > allowance) break;
-        if (!consume(std::string_view(piece.data(), *got))) {
+        if (!consume(*got)) {
             stopped = true;
             break;
         }

@@ -32,6 +32,10 @@ struct PackageLimits {
     // How many times its packed size a worksheet part may inflate to once it
     // is past `max_part_bytes`.
     std::uint64_t max_sheet_inflate_ratio = kMaxSheetInflateRatio;
+    // A part declared to inflate to at least this much is inflated on a
+    // thread of its own, a few pieces ahead of its reader; the pieces and
+    // every result are the same as when it is not.
+    std::uint64_t read_ahead_bytes = std::uint64_t{8} << 20;
 };
 
 class Package {

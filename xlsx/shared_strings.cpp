@@ -64,8 +64,18 @@ std::expected<void, XlsxError> read_shared_strings(
         read_shared_string_item(ctx, gathered, si);
         return {};
     };
-    // Items stream from the inflating part: only the current one is a tree.
-    XmlStreamParser parser(names, sink);
+    // Items stream from the inflating part: only the current one is a tree,
+    // and plain ones are read from the bytes without one.
+    std::string raw;
+    std::string text;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        const RawScan scan = scan_string_item(bytes, bounds, raw, text);
+        if (scan.kind == RawScan::Taken) {
+            ctx.shared_strings.push_back(Value::text_from_string(std::move(text)));
+        }
+        return scan;
+    };
+    XmlStreamParser parser(names, sink, scanner);
     auto read = ctx.package.stream_part(rel->target, ctx.package.limits().max_part_bytes,
                                         [&](std::string_view piece) { return parser.feed(piece); });
     if (!read) return std::unexpected(std::move(read.error()));

@@ -48,74 +48,72 @@ std::uint32_t mapped_style(const XlsxReadContext& ctx, std::optional<std::uint32
     return ctx.style_map[*s];
 }
 
-// Row properties; false when the row is dropped.
-bool read_row_properties(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
-                         const XmlElement& row, std::uint32_t& index) {
-    if (const auto r = row.attr_u32("r")) {
-        if (*r == 0 || *r > kMaxRows) {
-            ++state.dropped;
-            return false;
-        }
-        index = *r - 1;
-    } else {
-        if (state.next_row >= kMaxRows) {
-            ++state.dropped;
-            return false;
-        }
-        index = state.next_row;
-    }
-    state.next_row = index + 1;
-
-    model::LineInfo info;
-    if (const auto ht = row.attr_number("ht")) {
-        const double px = *ht > 0 ? std::min(*ht, 409.5) * 4 / 3 : 0.0;
-        const bool custom = row.attr_bool("customHeight").value_or(false);
-        if (custom || std::fabs(px - sheet.default_row_height) > 0.5) {
-            info.size = static_cast<float>(px);
-        }
-        info.custom = custom;
-    }
-    info.hidden = row.attr_bool("hidden").value_or(false);
-    info.collapsed = row.attr_bool("collapsed").value_or(false);
-    info.outline = static_cast<std::uint8_t>(
-        std::min<std::uint32_t>(row.attr_u32("outlineLevel").value_or(0), 7));
-    if (row.attr_bool("customFormat").value_or(false)) {
-        if (const auto s = row.attr_u32("s")) {
-            info.style = *s < ctx.style_map.size() ? ctx.style_map[*s] : 0;
-        }
-    }
-    if (info != model::LineInfo{}) sheet.rows.write()[index] = info;
-    return true;
+std::optional<std::uint32_t> u32_of(std::optional<std::string_view> raw) {
+    return raw ? parse_xml_u32(*raw) : std::nullopt;
+}
+std::optional<bool> bool_of(std::optional<std::string_view> raw) {
+    return raw ? parse_xml_bool(*raw) : std::nullopt;
 }
 
-Value cached_value(XlsxReadContext& ctx, const XmlElement& c) {
-    const std::string_view type = c.attr("t").value_or("n");
-    const XmlElement* v = c.child("v");
-    if (type == "inlineStr") {
-        if (const XmlElement* is = c.child("is"))
-            return Value::text_from_string(string_item_text(*is));
+// The t attribute of a cell; any other type reads as a number.
+enum class CellType { Number, Shared, Str, InlineStr, Bool, Error, Date };
+
+CellType cell_type(std::optional<std::string_view> t) {
+    if (!t) return CellType::Number;
+    const std::string_view v = *t;
+    // One letter by its byte: this runs for every cell.
+    if (v.size() == 1) {
+        switch (v[0]) {
+            case 's':
+                return CellType::Shared;
+            case 'b':
+                return CellType::Bool;
+            case 'e':
+                return CellType::Error;
+            case 'd':
+                return CellType::Date;
+            default:
+                return CellType::Number;
+        }
     }
-    if (!v) return Value::empty();
-    const std::string_view raw = v->text;
+    if (v == "str") return CellType::Str;
+    if (v == "inlineStr") return CellType::InlineStr;
+    return CellType::Number;
+}
+
+Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c) {
+    const CellType type = cell_type(c.t);
+    if (type == CellType::InlineStr) {
+        if (c.is) return Value::text_from_string(string_item_text(*c.is));
+    }
+    if (!c.v) return Value::empty();
+    const std::string_view raw = *c.v;
     const std::string_view text = trim_white_space(raw);
-    if (type == "s") {
-        const auto index = parse_index(text);
-        if (!index) return Value::empty();
-        if (*index >= ctx.shared_strings.size()) {
-            ctx.note(kNoteSharedString);
+    switch (type) {
+        case CellType::Shared: {
+            const auto index = parse_index(text);
+            if (!index) return Value::empty();
+            if (*index >= ctx.shared_strings.size()) {
+                ctx.note(kNoteSharedString);
+                return Value::empty();
+            }
+            return ctx.shared_strings[static_cast<std::size_t>(*index)];
+        }
+        case CellType::Str:
+        case CellType::InlineStr:
+            return Value::text_from_string(decode_x_escapes(raw));
+        case CellType::Bool:
+            return Value::boolean(text == "true" || text == "TRUE" || text == "1");
+        case CellType::Error:
+            return Value::error(parse_error_literal(text).value_or(ErrorKind::Value));
+        case CellType::Date:
+            if (const auto serial = parse_iso_date_serial(text, ctx.date1904)) {
+                return Value::number(positive_zero(*serial));
+            }
+            ctx.note(kNoteDate);
             return Value::empty();
-        }
-        return ctx.shared_strings[static_cast<std::size_t>(*index)];
-    }
-    if (type == "str" || type == "inlineStr") return Value::text_from_string(decode_x_escapes(raw));
-    if (type == "b") return Value::boolean(text == "true" || text == "TRUE" || text == "1");
-    if (type == "e") return Value::error(parse_error_literal(text).value_or(ErrorKind::Value));
-    if (type == "d") {
-        if (const auto serial = parse_iso_date_serial(text, ctx.date1904)) {
-            return Value::number(positive_zero(*serial));
-        }
-        ctx.note(kNoteDate);
-        return Value::empty();
+        case CellType::Number:
+            break;
     }
     if (text.empty()) return Value::empty();
     if (const auto x = parse_xml_number(text)) return Value::number(positive_zero(*x));
@@ -130,8 +128,8 @@ struct Metadata {
     std::optional<model::CellPicturePtr> picture;
 };
 
-Metadata value_metadata(XlsxReadContext& ctx, const XmlElement& c) {
-    const auto vm = c.attr("vm");
+Metadata value_metadata(XlsxReadContext& ctx, const SheetCellFields& c) {
+    const auto vm = c.vm;
     if (!vm || *vm == "0") return {};
     const auto n = parse_index(*vm);
     if (n && *n >= 1 && *n - 1 < ctx.cell_pictures.size()) {
@@ -162,10 +160,10 @@ void remember_array_range(SheetCellsState& state, const RangeRef& range) {
 }
 
 // The formula of a cell, by the f element's t attribute.
-model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, const XmlElement& c,
-                               const XmlElement& f, CellRef at) {
-    const bool dynamic = c.attr("cm").has_value();
-    const std::string_view kind = f.attr("t").value_or("normal");
+model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
+                               const SheetCellFields& c, const SheetFormulaFields& f, CellRef at) {
+    const bool dynamic = c.cm.has_value();
+    const std::string_view kind = f.t.value_or("normal");
     // The file text parsed once: its tree becomes the formula. A plain
     // formula of a shape read before is that shape moved here instead.
     std::string scratch;
@@ -190,7 +188,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, con
         return {};
     }
     if (kind == "shared") {
-        const auto si = f.attr_u32("si");
+        const auto si = u32_of(f.si);
         if (!si) return {};
         if (!empty) {
             model::Formula made = build();
@@ -217,7 +215,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, con
     made.dynamic = dynamic;
     if (kind == "array") {
         RangeRef range{at, at};
-        if (const auto ref = f.attr("ref")) {
+        if (const auto ref = f.ref) {
             if (const auto parsed = parse_range_ref(*ref)) range = *parsed;
         }
         remember_array_range(state, range);
@@ -237,10 +235,52 @@ bool covered_by_array(SheetCellsState& state, CellRef at) {
     return false;
 }
 
-void read_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
-               const XmlElement& c, std::uint32_t row_index, std::uint32_t& column) {
+}  // namespace
+
+bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                    const SheetRowFields& row, std::uint32_t& index) {
+    ++state.rows_seen;
+    if (const auto r = u32_of(row.r)) {
+        if (*r == 0 || *r > kMaxRows) {
+            ++state.dropped;
+            return false;
+        }
+        index = *r - 1;
+    } else {
+        if (state.next_row >= kMaxRows) {
+            ++state.dropped;
+            return false;
+        }
+        index = state.next_row;
+    }
+    state.next_row = index + 1;
+
+    model::LineInfo info;
+    if (const auto ht = row.ht ? parse_xml_number(*row.ht) : std::nullopt) {
+        const double px = *ht > 0 ? std::min(*ht, 409.5) * 4 / 3 : 0.0;
+        const bool custom = bool_of(row.custom_height).value_or(false);
+        if (custom || std::fabs(px - sheet.default_row_height) > 0.5) {
+            info.size = static_cast<float>(px);
+        }
+        info.custom = custom;
+    }
+    info.hidden = bool_of(row.hidden).value_or(false);
+    info.collapsed = bool_of(row.collapsed).value_or(false);
+    info.outline = static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(u32_of(row.outline_level).value_or(0), 7));
+    if (bool_of(row.custom_format).value_or(false)) {
+        if (const auto s = u32_of(row.s)) {
+            info.style = *s < ctx.style_map.size() ? ctx.style_map[*s] : 0;
+        }
+    }
+    if (info != model::LineInfo{}) sheet.rows.write()[index] = info;
+    return true;
+}
+
+void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                     const SheetCellFields& c, std::uint32_t row_index, std::uint32_t& column) {
     CellRef at{row_index, column};
-    if (const auto r = c.attr("r")) {
+    if (const auto r = c.r) {
         const auto prefix = parse_cell_ref_prefix(trim_white_space(*r));
         if (!prefix || !prefix->rest.empty()) {
             ++state.dropped;
@@ -252,18 +292,17 @@ void read_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state
         ++state.dropped;
         return;
     }
-    const std::uint32_t style = mapped_style(ctx, c.attr_u32("s"));
+    const std::uint32_t style = mapped_style(ctx, u32_of(c.s));
     Value value = cached_value(ctx, c);
-    const XmlElement* f = c.child("f");
     const Metadata meta = value_metadata(ctx, c);
     if (meta.picture) {
-        if (f) ctx.note(kNotePictureFormula);
+        if (c.f) ctx.note(kNotePictureFormula);
         (void)sheet.set_cell_picture(at.row, at.col, *meta.picture);
         (void)sheet.set_cell_style(at.row, at.col, style);
         column = at.col + 1;
         return;
     }
-    model::FormulaPtr formula = f ? read_formula(ctx, state, c, *f, at) : model::FormulaPtr{};
+    model::FormulaPtr formula = c.f ? read_formula(ctx, state, c, *c.f, at) : model::FormulaPtr{};
     if (!formula && covered_by_array(state, at)) value = Value::empty();
     model::Cell cell{std::move(value), std::move(formula), style};
     // On the grid (checked above), so the write is never refused.
@@ -271,16 +310,33 @@ void read_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state
     column = at.col + 1;
 }
 
-}  // namespace
-
 void read_sheet_cells(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                       const XmlElement& row) {
-    ++state.rows_seen;
+    const SheetRowFields fields{row.attr("r"),
+                                row.attr("ht"),
+                                row.attr("customHeight"),
+                                row.attr("hidden"),
+                                row.attr("collapsed"),
+                                row.attr("outlineLevel"),
+                                row.attr("customFormat"),
+                                row.attr("s")};
     std::uint32_t index = 0;
-    if (!read_row_properties(ctx, sheet, state, row, index)) return;
+    if (!read_sheet_row(ctx, sheet, state, fields, index)) return;
     std::uint32_t column = 0;
     for (const XmlElement& c : row.children) {
-        if (c.name == "c") read_cell(ctx, sheet, state, c, index, column);
+        if (c.name != "c") continue;
+        SheetCellFields cell;
+        cell.r = c.attr("r");
+        cell.s = c.attr("s");
+        cell.t = c.attr("t");
+        cell.cm = c.attr("cm");
+        cell.vm = c.attr("vm");
+        if (const XmlElement* v = c.child("v")) cell.v = v->text;
+        cell.is = c.child("is");
+        if (const XmlElement* f = c.child("f")) {
+            cell.f = SheetFormulaFields{f->text, f->attr("t"), f->attr("si"), f->attr("ref")};
+        }
+        read_sheet_cell(ctx, sheet, state, cell, index, column);
     }
 }
 

@@ -3,9 +3,11 @@
 // (normal, array, dynamic, shared) and pictures in cells.
 //
 // Rows arrive one at a time, in document order, from the streaming parse of
-// the worksheet part; SheetCellsState carries what a row must know of the
-// rows before it. Nothing here fails: bad content becomes a note, a dropped
-// cell or a kept cached value.
+// the worksheet part, either as elements or as the fields the row scanner
+// took from the bytes (sheet_row_scanner.h): both are read by the same
+// rules. SheetCellsState carries what a row must know of the rows before
+// it. Nothing here fails: bad content becomes a note, a dropped cell or a
+// kept cached value.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,33 @@ struct SharedFormulaMaster {
     std::uint32_t col = 0;
 };
 
+// What the reader takes from a row element: its attributes as stored (the
+// first of each local name), none where absent.
+struct SheetRowFields {
+    std::optional<std::string_view> r, ht, custom_height, hidden, collapsed, outline_level,
+        custom_format, s;
+};
+
+// What the reader takes from the f child of a cell.
+struct SheetFormulaFields {
+    std::string_view text;  // its character data, references expanded
+    std::optional<std::string_view> t, si, ref;
+};
+
+// What the reader takes from a c element: attributes as stored, the text of
+// its first v child and its first f and is children.
+struct SheetCellFields {
+    // Sets only what each member's own initialiser sets: a row's cells are
+    // made by the million, and zeroing the whole record first costs more
+    // than reading the cell.
+    SheetCellFields() noexcept {}
+
+    std::optional<std::string_view> r, s, t, cm, vm;
+    std::optional<std::string_view> v;  // none without a v child
+    const XmlElement* is = nullptr;
+    std::optional<SheetFormulaFields> f;
+};
+
 struct SheetCellsState {
     std::vector<RangeRef> array_ranges;
     std::unordered_map<std::uint32_t, SharedFormulaMaster> shared_masters;
@@ -45,5 +74,14 @@ struct SheetCellsState {
 // Reads one row element into `sheet`. Never fails.
 void read_sheet_cells(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                       const XmlElement& row);
+
+// The same in two steps, for rows given as fields: the row's properties,
+// false when the row is dropped (its cells are then not read), and each of
+// its cells in document order, `column` carrying the position of a cell
+// without r from one to the next (0 at the row's start).
+bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                    const SheetRowFields& row, std::uint32_t& index);
+void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                     const SheetCellFields& cell, std::uint32_t row_index, std::uint32_t& column);
 
 }  // namespace calvix::xlsx

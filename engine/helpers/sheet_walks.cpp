@@ -9,10 +9,13 @@ namespace calvix::engine {
 
 std::vector<std::pair<CellRef, model::FormulaPtr>> formula_cells(const model::Sheet& sheet) {
     std::vector<std::pair<CellRef, model::FormulaPtr>> out;
-    const auto extent = sheet.cells().extent();
-    if (!extent) return out;
-    for (const model::StoredCell& c : sheet.cells().range_iter(*extent))
-        if (c.cell.has_formula()) out.emplace_back(CellRef{c.row, c.col}, c.cell.formula);
+    // Every stored cell, a run at a time: no extent to find first.
+    sheet.cells().for_each_run({{0, 0}, {UINT32_MAX, UINT32_MAX}}, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            if (run.cell(i).has_formula())
+                out.emplace_back(CellRef{run.row(i), run.col(i)}, run.cell(i).formula);
+        }
+    });
     return out;
 }
 

@@ -143,6 +143,32 @@ TEST_F(SheetLinesTest, UnchangedFormulasKeepTheirRecordAndOtherSheetsAreNotCopie
     EXPECT_TRUE(wb().shares_sheet(1, *before)) << "a sheet with nothing to change is shared";
 }
 
+// Enough formulas that the rewrite runs on several threads: each one lands
+// where it belongs, rewritten or (above the edit) the very same record.
+TEST_F(SheetLinesTest, ManyFormulasAreEachCarriedToTheirOwnCell) {
+    constexpr std::uint32_t kRows = 70000;
+    model::Sheet& sheet = edit_sheet();
+    std::vector<model::FormulaPtr> kept;
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        const std::string n = std::to_string(r + 1);
+        model::Cell cell;
+        cell.formula = model::FormulaPtr::make(model::Formula::from_text("=A" + n + "+$B$" + n));
+        ASSERT_TRUE(sheet.set_cell(r, 2, cell));
+        if (r < 100) kept.push_back(cell.formula);
+    }
+    ok("home.insertRows", Json{{"rows", "101:102"}});
+    const model::CellStore& cells = wb().sheet(0).cells();
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        const std::uint32_t at = r < 100 ? r : r + 2;
+        const model::Cell* cell = cells.get(at, 2);
+        ASSERT_TRUE(cell && cell->formula) << r;
+        const std::string n = std::to_string(r < 100 ? r + 1 : r + 3);
+        ASSERT_EQ(cell->formula->text.view(), "A" + n + "+$B$" + n) << r;
+        if (r < 100) EXPECT_TRUE(cell->formula.same(kept[r])) << r;
+    }
+    EXPECT_EQ(cells.len(), kRows);
+}
+
 TEST_F(SheetLinesTest, ArrayBlocksOfTheEditedSheetFollowLineEdits) {
     model::Formula array = model::Formula::from_text("=B1:B3*2");
     array.array = *parse_range_ref("A1:A3");

@@ -309,6 +309,52 @@ TEST_F(SheetTabsTest, RenamingCarriesTheNameIntoEveryTextThatNamesTheSheet) {
     EXPECT_EQ(formula_of("A1", 2), "'New name'!A1");
 }
 
+// A rename recalculates only what it may change; every value must still be
+// the one a full recalculation gives afterwards.
+class RenameRecalcTest : public SheetTabsTest {
+  protected:
+    void expect_full_recalc_values(bool name_reads_sheets) {
+        const char* formulas[] = {
+            "=INDIRECT(\"Data!A1\")",
+            "=ISREF(INDIRECT(\"'Info'!A1\"))",
+            "=SHEET(\"Data\")",
+            "=SHEET(\"info\")",
+            "=Info!A1",
+            "=CELL(\"address\",Data!A1)",
+            "=Data!A1*2",
+            "=FORMULATEXT(G1)",
+            "=C1+1",
+            "=SHEETS()",
+        };
+        const auto at = [](std::size_t i, int row) {
+            return std::string(1, char('A' + i)) + std::to_string(row);
+        };
+        sheets({"Calc", "Data"});
+        set("A1", "5", 1);
+        for (std::size_t i = 0; i < std::size(formulas); ++i) set(at(i, 1), formulas[i]);
+        if (name_reads_sheets) {
+            add_name("Here", std::nullopt, "SHEET(\"Info\")");
+            set("A2", "=Here");
+        }
+        ok("sheet.rename", Json{{"sheet", "Data"}, {"name", "Info"}});
+        std::vector<std::string> after;
+        for (std::size_t i = 0; i < std::size(formulas); ++i)
+            after.push_back(shown(at(i, 1)) + "|" + shown(at(i, 2)));
+        ok("formulas.calculateNow");
+        for (std::size_t i = 0; i < std::size(formulas); ++i)
+            EXPECT_EQ(after[i], shown(at(i, 1)) + "|" + shown(at(i, 2))) << formulas[i];
+        EXPECT_EQ(shown("G1"), "10");
+    }
+};
+
+TEST_F(RenameRecalcTest, ValuesAfterARenameAreThoseOfAFullRecalculation) {
+    expect_full_recalc_values(false);
+}
+
+TEST_F(RenameRecalcTest, ANameThatReadsSheetNamesRecalculatesFully) {
+    expect_full_recalc_values(true);
+}
+
 TEST_F(SheetTabsTest, RenameRefusals) {
     sheets({"Data", "Other"});
     EXPECT_NE(fails("sheet.rename", Json{{"sheet", 0}}).find("missing `name`"), std::string::npos);

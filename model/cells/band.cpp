@@ -264,15 +264,16 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     return true;
 }
 
-void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected) {
     const auto row8 = static_cast<std::uint8_t>(row);
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
         Rc<Leaf> leaf = Rc<Leaf>::make();
-        if (!leaves_.empty()) {
-            // Past one full leaf more are likely to follow.
-            leaf.make_mut().slots.reserve(kLeafCells);
-            leaf.make_mut().rows.reserve(kLeafCells);
+        // Past one full leaf more are likely to follow.
+        const std::uint32_t room = leaves_.empty() ? std::min(expected, kLeafCells) : kLeafCells;
+        if (room > 1) {
+            leaf.make_mut().slots.reserve(room);
+            leaf.make_mut().rows.reserve(room);
         }
         leaves_.insert(leaves_.size(), key(row, col), std::move(leaf));
     }

@@ -224,7 +224,9 @@ class Band {
     // Stores a cell past every cell the band holds (its key above theirs),
     // for a band built in order: no search, and full leaves stay full. The
     // cell must not be blank and its value must be finite (finite_value).
-    void append(std::uint32_t row, std::uint32_t col, Cell&& cell);
+    // `expected`, when known, is about how many cells the band will hold:
+    // the first leaf is then made that large at once instead of growing.
+    void append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected = 0);
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by

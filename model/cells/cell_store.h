@@ -392,6 +392,14 @@ class CellStore {
     void shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col,
                                std::int64_t delta);
 
+    // The cells of columns first to first + count - 1 move so that the first
+    // lands on column `to`, and the columns between their old and new places
+    // close up behind them (moved the other way by `count`); other columns
+    // stay. Nothing is dropped. Requires first + count and to + count to be
+    // at most kMaxCols (else nothing moves). Bands holding no cell of the
+    // columns that move stay shared.
+    void move_columns(std::uint32_t first, std::uint32_t count, std::uint32_t to);
+
     // -- Comparing versions -------------------------------------------------
 
     // The positions whose cells differ between `a` and `b` (value, formula
@@ -416,6 +424,10 @@ class CellStore {
     Band& own_band(std::uint32_t number);
     void erase_band(std::uint32_t number);
     void move_block(const RangeRef& block, bool move_rows, std::int64_t delta);
+    // Puts `bands` (ascending, none empty) in place of every band numbered
+    // lo to hi; pages wholly outside that span stay shared.
+    void replace_bands(std::uint32_t lo, std::uint32_t hi,
+                       std::vector<std::pair<std::uint32_t, Rc<Band>>> bands);
 
     Rc<detail::BandIndex> index_;
     std::uint64_t len_ = 0;

@@ -5,6 +5,8 @@
 // band or leaf that both versions hold as the very same object holds the same
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
+#include <algorithm>
+
 #include "formula/walk.h"
 #include "model/cells/cell_store.h"
 #include "model/saturating.h"
@@ -177,6 +179,13 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
             for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const Band::Leaf& leaf = mine->leaf(l);
+                // A leaf of plain values (no formula, text or array) holds
+                // nothing more: the other version need not be read at all.
+                const bool payload =
+                    std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
+                        return cell.formula || cell.value.is_text() || cell.value.is_array();
+                    });
+                if (!payload) continue;
                 if (const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr) {
                     // Paired slot by slot while the columns match (to the end
                     // for a twin). Cells paired with the very same formula
@@ -198,9 +207,13 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                     }
                 }
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                    const Cell& cell = leaf.slots[i];
+                    // A cell without a formula, text or array holds nothing
+                    // of its own to look up.
+                    if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
                     const Cell* other =
                         theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col) : nullptr;
-                    total = saturating_add(total, payload_bytes(leaf.slots[i], other));
+                    total = saturating_add(total, payload_bytes(cell, other));
                 }
             }
         });

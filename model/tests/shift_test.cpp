@@ -167,6 +167,50 @@ TEST(ShiftTest, BandsWithoutMovingCellsStayShared) {
     EXPECT_EQ(shared_bands(before, store), (std::vector<std::uint32_t>{0, 1, 2, 4, 5, 6}));
 }
 
+// Moving a block of columns against the same move done on a plain map: the
+// block lands at `to`, the columns it passes close up, the rest stay.
+TEST(ShiftTest, MovedColumnsTradePlacesWithTheColumnsTheyPass) {
+    struct Case {
+        const char* name;
+        std::uint32_t first, count, to;
+    };
+    const Case cases[] = {
+        {"two right past six", 1, 2, 7},
+        {"three left to the first", 5, 3, 0},
+        {"one right by one", 0, 1, 1},
+        {"to the last columns", 2, 2, kMaxCols - 2},
+        {"from the last column", kLastCol, 1, 3},
+    };
+    for (const Case& c : cases) {
+        const auto moved_to = [&](std::uint32_t col) {
+            const bool right = c.to > c.first;
+            if (col >= c.first && col < c.first + c.count) return col - c.first + c.to;
+            if (right && col >= c.first + c.count && col < c.to + c.count) return col - c.count;
+            if (!right && col >= c.to && col < c.first) return col + c.count;
+            return col;
+        };
+        std::mt19937 rng(5);
+        CellStore store;
+        std::map<CellRef, double> expected;
+        const std::uint32_t cols[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 40, kLastCol - 2, kLastCol};
+        for (std::uint32_t r = 0; r < 300; ++r) {
+            for (const std::uint32_t col : cols) {
+                if (rng() % 3 == 0) continue;
+                const double v = r * 100000.0 + col;
+                store.set(r, col, num(v));
+                expected[{r, moved_to(col)}] = v;
+            }
+        }
+        store.set(1000, 50, num(-1));  // alone in its band
+        expected[{1000, moved_to(50)}] = -1;
+        const CellStore before = store;
+        store.move_columns(c.first, c.count, c.to);
+        EXPECT_EQ(numbers(store), expected) << c.name;
+        EXPECT_EQ(store.len(), expected.size()) << c.name;
+        if (moved_to(50) == 50) EXPECT_EQ(store.band(1000 / 64), before.band(1000 / 64)) << c.name;
+    }
+}
+
 // Each shift on random stores against the same shift done on a plain map.
 TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
     std::mt19937 rng(77);
@@ -185,6 +229,9 @@ TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
         {true, {{50, 3}, {kLastRow, 250}}, 64},
         {false, {{10, 40}, {100, kLastCol}}, -39},
         {true, {{0, 0}, {kLastRow, 299}}, -1},
+        {true, {{0, 0}, {UINT32_MAX, UINT32_MAX}}, 1},
+        {false, {{0, 0}, {UINT32_MAX, UINT32_MAX}}, -1},
+        {true, {{300, 0}, {UINT32_MAX, UINT32_MAX}}, -200},
     };
     for (const Shift& s : shifts) {
         for (testing::ModelStore& v : versions) {

@@ -109,6 +109,23 @@ TEST(RunLengthEncode, RoundTripsRandomData) {
     }
 }
 
+TEST(RunLengthEncode, LiteralStopsJustBeforeThreeEqualBytes) {
+    // Bytes with no two equal neighbours, then three equal bytes at `at`:
+    // the first literal holds exactly the bytes before them (at most 128),
+    // wherever they fall in a literal and near the end of the data.
+    for (const std::size_t size : {std::size_t{300}, std::size_t{12}}) {
+        for (std::size_t at = 1; at + 3 <= size; ++at) {
+            std::string data;
+            for (std::size_t i = 0; i < size; ++i) data += static_cast<char>(i % 2 ? 'a' : 'b');
+            data[at] = data[at + 1] = data[at + 2] = 'z';
+            const std::string encoded = run_length_encode(as_bytes(data));
+            EXPECT_EQ(static_cast<unsigned char>(encoded[0]), std::min<std::size_t>(at, 128) - 1)
+                << size << " " << at;
+            EXPECT_EQ(run_length_decode(encoded), data) << size << " " << at;
+        }
+    }
+}
+
 TEST(PdfDocument, PageSidesAreClamped) {
     PdfDocument doc;
     const std::tuple<float, float, float, float> cases[] = {
@@ -329,6 +346,46 @@ TEST(PdfImages, ChecksAndSoftMasks) {
     p.draw_image(0, 0, 10, 10, opaque, 8'000, 5'001);  // over the pixel limit, checked first
     EXPECT_EQ(p.images.size(), 2u);
     expect_qpdf_accepts(write_pdf(std::move(doc)));
+}
+
+// Each picture's stream is as long as its /Length says and decodes to its
+// pixels, flat ones (whose encoding has fewer digits than the worst case)
+// and noisy ones alike, with the soft mask beside it.
+TEST(PdfImages, StreamsHoldTheirLengthAndPixels) {
+    struct Case {
+        std::uint32_t side;
+        bool flat;
+    };
+    const Case cases[] = {{1, true},   {3, false},  {40, true},
+                          {40, false}, {300, true}, {120, false}};
+    for (const auto& [side, flat] : cases) {
+        std::mt19937 rng(side);
+        std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = flat ? static_cast<std::uint8_t>(i % 4 == 3 ? 200 : 90)
+                           : static_cast<std::uint8_t>(rng());
+        std::string rgb, alpha;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            rgb.append(reinterpret_cast<const char*>(&rgba[i]), 3);
+            alpha += static_cast<char>(rgba[i + 3]);
+        }
+        PdfDocument doc;
+        doc.add_page(612, 792).draw_image(0, 0, 100, 100, rgba, side, side);
+        const std::string file = write_pdf(std::move(doc));
+        std::vector<std::string> decoded;
+        const std::string key = "/Filter /RunLengthDecode /Length ";
+        for (std::size_t at = file.find(key); at != std::string::npos;
+             at = file.find(key, at + 1)) {
+            const std::size_t length = std::stoul(file.substr(at + key.size()));
+            const std::size_t data = file.find(" >>\nstream\n", at) + 11;
+            EXPECT_EQ(file.substr(data + length, 11), "\nendstream\n") << side << " " << flat;
+            decoded.push_back(run_length_decode(file.substr(data, length)));
+        }
+        ASSERT_EQ(decoded.size(), 2u) << side << " " << flat;
+        EXPECT_EQ(decoded[0], alpha) << side << " " << flat;
+        EXPECT_EQ(decoded[1], rgb) << side << " " << flat;
+        expect_qpdf_accepts(file);
+    }
 }
 
 TEST(PdfLinks, SchemesLimitsAndClipping) {

@@ -56,13 +56,13 @@ bool may_need_intersection(const Expr& tree) noexcept {
     return may;
 }
 
-}  // namespace
-
-std::optional<Expr> with_implied_intersections(const model::Workbook& workbook, std::size_t sheet,
-                                               std::uint32_t row, std::uint32_t col,
-                                               const Expr& tree) {
+// with_implied_intersections with the marks in a buffer the caller keeps
+// from tree to tree.
+std::optional<Expr> implied_intersections(const model::Workbook& workbook, std::size_t sheet,
+                                          std::uint32_t row, std::uint32_t col, const Expr& tree,
+                                          std::vector<std::uint8_t>& marks) {
     if (tree.empty() || !may_need_intersection(tree)) return std::nullopt;
-    std::vector<std::uint8_t> marks(tree.node_count(), 0);
+    marks.assign(tree.node_count(), 0);
     ArrayUseContext context{workbook, row, col, {}, kArrayUseVisitBudget};
     if (!mark_implied_intersections(context, tree.root(), sheet, marks)) return std::nullopt;
     if (std::ranges::find(marks, std::uint8_t{1}) == marks.end()) return std::nullopt;
@@ -71,6 +71,15 @@ std::optional<Expr> with_implied_intersections(const model::Workbook& workbook, 
             if (!marks[ctx.original().id()]) return std::nullopt;
             return ctx.builder().unary(UnaryOp::ImplicitIntersection, ctx.take(shown));
         });
+}
+
+}  // namespace
+
+std::optional<Expr> with_implied_intersections(const model::Workbook& workbook, std::size_t sheet,
+                                               std::uint32_t row, std::uint32_t col,
+                                               const Expr& tree) {
+    std::vector<std::uint8_t> marks;
+    return implied_intersections(workbook, sheet, row, col, tree, marks);
 }
 
 std::optional<Expr> without_implied_intersections(const model::Workbook& workbook,
@@ -95,6 +104,7 @@ void apply_implied_intersections(model::Workbook& workbook) {
     };
     constexpr std::uint32_t kAll = std::numeric_limits<std::uint32_t>::max();
     std::vector<Update> updates;
+    std::vector<std::uint8_t> marks;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         updates.clear();
         const model::Sheet& sheet = *workbook.sheets[s];
@@ -103,10 +113,15 @@ void apply_implied_intersections(model::Workbook& workbook) {
             if (!stored.cell.formula) continue;
             const model::Formula& old = *stored.cell.formula;
             if (old.dynamic || old.array) continue;
-            const std::optional<Expr> tree = old.tree();
-            if (!tree) continue;
+            // The kept tree as it stands; a formula without one is parsed.
+            std::optional<Expr> parsed;
+            if (!old.parsed_tree) {
+                parsed = old.tree();
+                if (!parsed) continue;
+            }
+            const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
             std::optional<Expr> implied =
-                with_implied_intersections(workbook, s, stored.row, stored.col, *tree);
+                implied_intersections(workbook, s, stored.row, stored.col, tree, marks);
             if (!implied) continue;
             updates.push_back(
                 {stored.row, stored.col,

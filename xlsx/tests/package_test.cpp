@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "xlsx/content_types.h"
 #include "xlsx/part_name.h"
 #include "xlsx/relationships.h"
@@ -191,6 +195,62 @@ TEST(Package, DamagedEntryDataIsAZipError) {
     const XlsxError e = read_error(p, "cut.xml");
     EXPECT_EQ(e.kind, XlsxError::Kind::Zip);
     EXPECT_TRUE(e.message.starts_with("cut.xml: ")) << e.message;
+}
+
+// Reading a part ahead on a thread hands the reader the same pieces and
+// ends the same way as reading it in turn: intact parts, a part damaged
+// midway, one past its limit, one past the package's budget, a reader that
+// stops early, and a part that lies about its size.
+TEST(Package, ReadingAheadGivesTheSamePiecesAndEnds) {
+    std::string text;
+    for (int i = 0; text.size() < 3 * kMiB; ++i) text += "<row r='" + std::to_string(i) + "'/>";
+    std::string damaged = build_zip({{"s.xml", text}});
+    {
+        const std::string packed = testing::deflate_raw(text);
+        const std::size_t at = damaged.find(packed);
+        ASSERT_NE(at, std::string::npos);
+        for (std::size_t i = at + packed.size() / 2; i < at + packed.size(); ++i) {
+            damaged[i] = '\xFF';
+        }
+    }
+    struct Case {
+        const char* what;
+        std::string zip;
+        PackageLimits limits;
+        std::uint64_t limit;            // the caller's limit on the part
+        std::size_t stop_after = 1000;  // pieces the reader takes before it stops
+    };
+    const std::string intact = build_zip({{"s.xml", text}});
+    const Case cases[] = {
+        {"intact", intact, {}, 512 * kMiB},
+        {"damaged midway", damaged, {}, 512 * kMiB},
+        {"past the caller's limit", build_zip({{"s.xml", text, true, 10}}), {}, kMiB},
+        {"past the budget", intact, {.max_package_bytes = 2 * kMiB}, 512 * kMiB},
+        {"the reader stops", intact, {}, 512 * kMiB, 3},
+        {"declared small", build_zip({{"s.xml", text, true, 10}}), {}, 512 * kMiB},
+        {"declared large", build_zip({{"s.xml", text, true, 3 * kMiB + 7}}), {}, 512 * kMiB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> pieces[2];
+        std::string ends[2];
+        std::uint64_t used[2] = {};
+        for (const int ahead : {0, 1}) {
+            PackageLimits limits = c.limits;
+            limits.read_ahead_bytes = ahead ? 0 : UINT64_MAX;
+            Package p = open_ok(c.zip, limits);
+            auto r = p.stream_part("s.xml", c.limit, [&](std::string_view piece) {
+                pieces[ahead].emplace_back(piece);
+                return pieces[ahead].size() < c.stop_after;
+            });
+            ends[ahead] = r ? (*r ? "read" : "absent") : r.error().display();
+            used[ahead] = p.used();
+        }
+        EXPECT_EQ(pieces[0], pieces[1]);
+        EXPECT_EQ(ends[0], ends[1]);
+        EXPECT_EQ(used[0], used[1]);
+        EXPECT_FALSE(pieces[0].empty());
+    }
 }
 
 TEST(Package, UnsafeNamesAreRefused) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "xlsx/xml/x_escapes.h"
 #include "xlsx/xml/xml_tree.h"
 
@@ -105,6 +109,112 @@ TEST(StringItem, PhoneticLengthCountsUtf16Units) {
     ASSERT_EQ(p.runs.size(), 1u);
     EXPECT_EQ(p.runs[0].end, 2u);
     EXPECT_FALSE(p.props.has_value());
+}
+
+// The texts of a shared-strings part's items and the parse's error, read
+// by the tree alone or with the item scanner, fed in pieces of `piece`
+// bytes.
+struct ItemReading {
+    std::vector<std::string> texts;
+    std::string error;
+    std::size_t taken = 0;
+};
+
+ItemReading read_items(std::string_view xml, bool scanned, std::size_t piece,
+                       const XmlLimits& limits = {}) {
+    ItemReading out;
+    static constexpr std::string_view kNames[] = {"si"};
+    auto sink = [&](XmlElement&& si) -> std::expected<void, XlsxError> {
+        out.texts.push_back(string_item_text(si));
+        return {};
+    };
+    std::string raw;
+    std::string text;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        const RawScan scan = scan_string_item(bytes, bounds, raw, text);
+        if (scan.kind == RawScan::Taken) {
+            out.texts.push_back(text);
+            ++out.taken;
+        }
+        return scan;
+    };
+    std::optional<XmlStreamParser> parser;
+    if (scanned) {
+        parser.emplace(kNames, sink, scanner, limits);
+    } else {
+        parser.emplace(kNames, sink, limits);
+    }
+    for (std::size_t at = 0; at < xml.size(); at += piece) {
+        if (!parser->feed(xml.substr(at, piece))) break;
+    }
+    auto root = parser->finish();
+    if (!root) out.error = root.error().display();
+    return out;
+}
+
+TEST(StringItemScanner, RandomItemsReadAsTheTreeReadsThem) {
+    static const char* const kItems[] = {
+        "<si><t>plain</t></si>",
+        "<si><t xml:space=\"preserve\"> spaced </t></si>",
+        "<si><t>a &amp; b &lt;&#65;&#x42;&#0;&bogus; &amp</t></si>",
+        "<si><t>esc_x0041_ape</t></si>",
+        "<si><t>_x00</t><t>41_</t></si>",
+        "<si><t/></si>",
+        "<si/>",
+        "<si count='1'><t>attr</t></si>",
+        "<si>\n  <t>indented</t>\n</si>",
+        "<si><t>caf\xC3\xA9</t></si>",
+        "<si><t>line\r\nend</t></si>",
+        "<si><r><t>run</t></r><r><rPr/><t>s</t></r></si>",
+        "<si><t>x</t><rPh sb='0' eb='1'><t>ka</t></rPh><phoneticPr fontId='1'/></si>",
+        "<si><t><![CDATA[cdata]]></t></si>",
+        "<si><!-- c --><t>commented</t></si>",
+        "<x:si><x:t>prefixed</x:t></x:si>",
+        "<si><t>unclosed</si>",
+        "<si><t a=b>unquoted</t></si>",
+        "<si><t>tab\there</t></si>",
+        "<si><t>bad \xFF byte</t></si>",
+        "<si><extLst/><t>other</t></si>",
+        "<si><t>one</t></si >",
+    };
+    std::mt19937 rng(11);
+    std::size_t taken = 0;
+    for (int doc = 0; doc < 300; ++doc) {
+        std::string xml = "<sst xmlns='urn:s'>";
+        const int items = 1 + static_cast<int>(rng() % 20);
+        for (int i = 0; i < items; ++i) {
+            // Mostly plain items, as writers make them.
+            const std::size_t k = rng() % 3 == 0 ? rng() % std::size(kItems) : rng() % 4;
+            xml += kItems[k];
+        }
+        xml += rng() % 15 == 0 ? "<si><t>cut" : "</sst>";
+        const std::size_t piece = doc % 3 == 0 ? xml.size() : 1 + rng() % 40;
+        const ItemReading tree = read_items(xml, false, piece);
+        const ItemReading scan = read_items(xml, true, piece);
+        EXPECT_EQ(tree.texts, scan.texts) << xml;
+        EXPECT_EQ(tree.error, scan.error) << xml;
+        taken += scan.taken;
+    }
+    EXPECT_GT(taken, 1000u);
+}
+
+// The parse's bounds hold for scanned items: too many t children or too
+// deep an item fails as it does in the tree.
+TEST(StringItemScanner, TheParseBoundsHold) {
+    const std::string xml = "<sst><si><t>a</t><t>b</t><t>c</t></si><si><t>d</t></si></sst>";
+    struct Case {
+        XmlLimits limits;
+        bool fails;
+    };
+    const Case cases[] = {{{256, 3}, false}, {{256, 2}, true}, {{3, 100}, false}, {{2, 100}, true}};
+    for (const Case& c : cases) {
+        const ItemReading tree = read_items(xml, false, xml.size(), c.limits);
+        const ItemReading scan = read_items(xml, true, 5, c.limits);
+        EXPECT_EQ(!scan.error.empty(), c.fails)
+            << c.limits.max_depth << " " << c.limits.max_elements;
+        EXPECT_EQ(tree.texts, scan.texts);
+        EXPECT_EQ(tree.error, scan.error);
+    }
 }
 
 }  // namespace

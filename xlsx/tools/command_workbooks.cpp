@@ -265,6 +265,44 @@ model::Workbook text_to_columns(std::vector<std::string>* failures) {
     return engine.documents.at(engine.active_doc).workbook();
 }
 
+// Rows, columns and cells inserted and deleted on a sheet that formulas and
+// names on another sheet read, then that sheet renamed and the last sheet
+// deleted (a 3-D span ending on it shrinks): the carried references, and
+// #REF! where their cells or their sheet went, in formulas and names.
+model::Workbook sheet_structure(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    step("sheet.rename", Json{{"sheet", 0}, {"name", "Data"}});
+    Json values = Json::array();
+    for (int r = 1; r <= 12; ++r) values.push_back(Json::array({r, r * 10, r * 100}));
+    step("range.setValues", Json{{"range", "A1:C12"}, {"values", values}});
+    step("home.insertSheet", Json{{"name", "Calc"}, {"before", 1}});
+    step("home.insertSheet", Json{{"name", "Mid"}, {"before", 2}});
+    step("range.setValues", Json{{"range", "B2"}, {"values", {{7}}}});
+    step("home.insertSheet", Json{{"name", "Gone"}, {"before", 3}});
+    step("range.setValues", Json{{"range", "A1:B3"}, {"values", {{1, 2}, {3, 4}, {5, 6}}}});
+    step("sheet.activate", Json{{"sheet", "Calc"}});
+    step("formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=Data!$B$3"}});
+    step("formulas.defineName", Json{{"name", "Lost"}, {"refersTo", "=Gone!$A$1:$A$3"}});
+    step("formulas.defineName", Json{{"name", "Span"}, {"refersTo", "=Data!$A$1:$C$4"}});
+    const char* formulas[] = {"=Data!A5*2",           "=SUM(Data!A1:A12)", "=SUM(Mid:Gone!B2)",
+                              "=Gone!A1+1",           "=Data!C3*1",        "=Rate*2",
+                              "=SUM(Data!$B$2:$B$4)", "=SUM(Span)",        "=SUM(Data!7:8)",
+                              "=COUNT(Data!C:C)"};
+    for (int i = 0; i < 10; ++i)
+        step("cell.set", Json{{"cell", at(0, i + 1)}, {"input", formulas[i]}});
+    step("home.insertRows", Json{{"rows", "3:4"}, {"sheet", "Data"}});
+    step("home.deleteRows", Json{{"rows", "9"}, {"sheet", "Data"}});
+    step("home.insertColumns", Json{{"cols", "B:B"}, {"sheet", "Data"}});
+    step("home.deleteColumns", Json{{"cols", "A:A"}, {"sheet", "Data"}});
+    step("home.insertCells", Json{{"range", "B1:B2"}, {"shift", "down"}, {"sheet", "Data"}});
+    step("home.deleteCells", Json{{"range", "C5"}, {"shift", "left"}, {"sheet", "Data"}});
+    step("sheet.rename", Json{{"sheet", "Data"}, {"name", "Input Data"}});
+    step("home.deleteSheet", Json{{"sheet", "Gone"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
 }  // namespace
 
 std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures) {
@@ -272,6 +310,7 @@ std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failu
     out.push_back({"formatting_commands.xlsx", true, formatting(failures)});
     out.push_back({"text_to_columns.xlsx", true, text_to_columns(failures)});
     out.push_back({"table_commands.xlsx", true, tables(failures)});
+    out.push_back({"sheet_structure_commands.xlsx", true, sheet_structure(failures)});
     // Compared with the peer's own substitution rather than by a round
     // trip: the peer writes numbers to 15 significant digits, and a table's
     // results are full doubles.

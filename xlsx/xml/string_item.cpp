@@ -6,6 +6,7 @@
 
 #include "core/unicode.h"
 #include "xlsx/utf16_text.h"
+#include "xlsx/xml/raw_scan.h"
 #include "xlsx/xml/x_escapes.h"
 
 namespace calvix::xlsx {
@@ -22,6 +23,41 @@ std::string string_item_text(const XmlElement& item) {
         }
     }
     return decode_x_escapes(raw);
+}
+
+RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds, std::string& raw,
+                         std::string& text) {
+    // The item and its t children nest two deep.
+    if (bounds.depth_left < 2 || !bytes.starts_with("<si")) return {};
+    const bool window_cut = bytes.size() > kMaxScannedElementBytes;
+    const std::string_view in = bytes.substr(0, kMaxScannedElementBytes);
+    const auto ignore = [](std::string_view, std::string_view) {};
+    RawScanCursor cur(in, 3);
+    raw.clear();
+    std::size_t elements = 0;
+    const auto scan = [&]() {
+        ScanTagEnd end{};
+        if (const ScanStep s = cur.attributes(end, ignore); s != ScanStep::Ok) return s;
+        if (end == ScanTagEnd::Empty) return ScanStep::Ok;
+        while (true) {
+            if (const ScanStep m = cur.to_markup(); m != ScanStep::Ok) return m;
+            if (cur.left() < 4) return ScanStep::Short;
+            if (cur.peek(1) == '/') return cur.end_tag("si");
+            if (!cur.at_tag("t") || ++elements > bounds.max_elements) return ScanStep::Declined;
+            cur.advance(2);
+            ScanTagEnd t_end{};
+            if (const ScanStep s = cur.attributes(t_end, ignore); s != ScanStep::Ok) return s;
+            if (t_end == ScanTagEnd::Empty) continue;
+            std::string_view body;
+            if (const ScanStep s = cur.text_content("t", body); s != ScanStep::Ok) return s;
+            append_expanded_text(raw, body);
+        }
+    };
+    const ScanStep step = scan();
+    if (step == ScanStep::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};
+    if (step == ScanStep::Declined || !scanned_bytes_are_utf8(in.substr(0, cur.pos()))) return {};
+    text = decode_x_escapes(raw);
+    return {RawScan::Taken, cur.pos()};
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "model/phonetic.h"
 #include "xlsx/xml/xml_element.h"
+#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 
@@ -16,6 +17,14 @@ namespace calvix::xlsx {
 // the _xHHHH_ escapes decoded over the whole (an escape may span two runs).
 // Phonetic runs never contribute.
 std::string string_item_text(const XmlElement& item);
+
+// A shared string item (si) read from the bytes at its start tag, as an
+// XmlStreamParser scanner: taken when it holds only t children of plain
+// text, `text` then being string_item_text of its tree; declined otherwise
+// (runs, phonetic readings, other children and every form the row scanner
+// declines too). `raw` is a buffer kept from item to item.
+RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds, std::string& raw,
+                         std::string& text);
 
 struct PhoneticReading {
     std::vector<model::PhoneticRun> runs;

@@ -78,7 +78,11 @@ std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) con
 std::optional<std::uint32_t> XmlElement::attr_u32(std::string_view attr_name) const {
     const auto raw = attr(attr_name);
     if (!raw) return std::nullopt;
-    std::string_view v = trim_white_space(*raw);
+    return parse_xml_u32(*raw);
+}
+
+std::optional<std::uint32_t> parse_xml_u32(std::string_view text) {
+    std::string_view v = trim_white_space(text);
     if (!v.empty() && v[0] == '+') v.remove_prefix(1);
     const auto value = parse_decimal_digits(v, std::numeric_limits<std::uint32_t>::max());
     if (!value) return std::nullopt;

@@ -51,6 +51,10 @@ std::optional<bool> parse_xml_bool(std::string_view text);
 // `max`; none otherwise.
 std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::uint64_t max);
 
+// An unsigned 32-bit integer in decimal digits after trimming, with an
+// optional '+'; none when it does not read or does not fit.
+std::optional<std::uint32_t> parse_xml_u32(std::string_view text);
+
 // A signed 64-bit integer in decimal digits after trimming, with an optional
 // sign; none when it does not read or does not fit.
 std::optional<std::int64_t> parse_xml_i64(std::string_view text);

@@ -63,6 +63,13 @@ class XmlTokenizer {
     // Whether a document type declaration was skipped: the strict readers
     // refuse a document that has one.
     bool saw_doctype() const { return saw_doctype_; }
+    // The input from offset() on, and whether more will follow it: what a
+    // caller that reads a construct itself (a row of cells) looks at before
+    // asking for the next event.
+    std::string_view rest() const { return input_.substr(pos_); }
+    bool is_final() const { return final_; }
+    // Passes over the first `n` bytes of rest(), which the caller has read.
+    void skip(std::size_t n) { pos_ += n; }
 
   private:
     // What one step gives: an event, or nothing when a construct was skipped.

@@ -104,8 +104,8 @@ void append_text(std::string& out, std::string_view text) {
 class TreeBuilder {
   public:
     TreeBuilder(std::span<const std::string_view> stream_names, XmlElementSink sink,
-                const XmlLimits& limits)
-        : stream_names_(stream_names), sink_(sink), limits_(limits) {}
+                const XmlLimits& limits, std::optional<RawElementScanner> scanner = std::nullopt)
+        : stream_names_(stream_names), sink_(sink), limits_(limits), scanner_(scanner) {}
 
     // Takes the tokenizer's events until it needs more input (none) or the
     // parse ends (the root or the error).
@@ -131,10 +131,17 @@ class TreeBuilder {
     }
     void open(const XmlTokenizer& tok);
     std::expected<void, XlsxError> finish();
+    // True when `rest` starts with the start tag of a streamed element, by
+    // its name as written.
+    bool at_streamed_tag(std::string_view rest) const;
+    // Offers the streamed element at the tokenizer's position to the
+    // scanner: what it did, with the tokenizer moved past a taken element.
+    RawScan::Kind offer(XmlTokenizer& tok);
 
     std::span<const std::string_view> stream_names_;
     XmlElementSink sink_;
     XmlLimits limits_;
+    std::optional<RawElementScanner> scanner_;
     std::vector<Open> stack_;
     XmlElement top_;                                  // the outermost element being built
     std::vector<std::unique_ptr<XmlElement>> slots_;  // streamed elements, by depth
@@ -197,8 +204,47 @@ std::expected<void, XlsxError> TreeBuilder::finish() {
     return {};
 }
 
+bool TreeBuilder::at_streamed_tag(std::string_view rest) const {
+    if (rest.size() < 2 || rest[0] != '<') return false;
+    for (const std::string_view name : stream_names_) {
+        if (rest.size() > name.size() && rest.substr(1, name.size()) == name) {
+            const char after = rest.size() > name.size() + 1 ? rest[name.size() + 1] : ' ';
+            if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '/' ||
+                after == '>') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+RawScan::Kind TreeBuilder::offer(XmlTokenizer& tok) {
+    // The element is a child of the root when the stack holds the root alone.
+    const bool root_child = stack_.size() == 1;
+    if (root_child) ++root_children_;
+    const RawElementBounds bounds{
+        limits_.max_depth > stack_.size() ? limits_.max_depth - stack_.size() : 0,
+        limits_.max_elements};
+    const RawScan scan = (*scanner_)(tok.rest(), bounds);
+    if (scan.kind == RawScan::Taken) {
+        tok.skip(scan.length);
+        return RawScan::Taken;
+    }
+    if (root_child) --root_children_;
+    // Cut short in the last of the input, the element is the tree's to
+    // report on.
+    if (scan.kind == RawScan::Short && tok.is_final()) return RawScan::Declined;
+    return scan.kind;
+}
+
 std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokenizer& tok) {
     while (true) {
+        if (scanner_ && !stack_.empty() && !stack_.back().in_stream &&
+            at_streamed_tag(tok.rest())) {
+            const RawScan::Kind kind = offer(tok);
+            if (kind == RawScan::Taken) continue;
+            if (kind == RawScan::Short) return std::nullopt;
+        }
         switch (tok.next()) {
             case XmlEvent::StartTag:
                 if (stack_.size() >= limits_.max_depth) {
@@ -274,8 +320,9 @@ std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
 // Piece by piece
 
 struct XmlStreamParser::Impl {
-    Impl(std::span<const std::string_view> names, XmlElementSink sink, const XmlLimits& limits)
-        : builder(names, sink, limits) {}
+    Impl(std::span<const std::string_view> names, XmlElementSink sink, const XmlLimits& limits,
+         std::optional<RawElementScanner> scanner)
+        : builder(names, sink, limits, scanner) {}
 
     enum class Mode { Undecided, Utf8, Utf16 };
 
@@ -318,7 +365,11 @@ struct XmlStreamParser::Impl {
 
 XmlStreamParser::XmlStreamParser(std::span<const std::string_view> stream_names,
                                  XmlElementSink on_element, const XmlLimits& limits)
-    : impl_(std::make_unique<Impl>(stream_names, on_element, limits)) {}
+    : impl_(std::make_unique<Impl>(stream_names, on_element, limits, std::nullopt)) {}
+XmlStreamParser::XmlStreamParser(std::span<const std::string_view> stream_names,
+                                 XmlElementSink on_element, RawElementScanner scanner,
+                                 const XmlLimits& limits)
+    : impl_(std::make_unique<Impl>(stream_names, on_element, limits, scanner)) {}
 XmlStreamParser::~XmlStreamParser() = default;
 
 std::size_t XmlStreamParser::root_children_opened() const noexcept {

@@ -32,6 +32,28 @@ struct XmlLimits {
 
 using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;
 
+// A reader that takes a streamed element straight from the bytes, ahead of
+// the tree: it is offered the input from the '<' of each streamed element's
+// start tag on (the element unnested in another streamed one) and answers
+// with what it did. It must decline anything it cannot read exactly as the
+// element's tree would be read, and must change nothing when it declines or
+// finds the element cut short: the parse then goes on as if it had not been
+// asked. The bounds are those the parse would hold the element to.
+struct RawElementBounds {
+    std::size_t depth_left = 0;    // start tags the element may nest, its own included
+    std::size_t max_elements = 0;  // elements below it
+};
+struct RawScan {
+    enum Kind {
+        Declined,  // the tree takes the element
+        Short,     // the element does not end within the bytes offered
+        Taken,     // read: `length` bytes, the whole element
+    };
+    Kind kind = Declined;
+    std::size_t length = 0;
+};
+using RawElementScanner = FunctionRef<RawScan(std::string_view bytes, const RawElementBounds&)>;
+
 // The sink of callers that stream nothing.
 [[nodiscard]] std::expected<void, XlsxError> discard_element(XmlElement&& element);
 
@@ -65,6 +87,10 @@ class XmlStreamParser {
   public:
     XmlStreamParser(std::span<const std::string_view> stream_names, XmlElementSink on_element,
                     const XmlLimits& limits = {});
+    // The same, offering each streamed element to `scanner` first; the
+    // results equal those without it wherever the scanner keeps its rule.
+    XmlStreamParser(std::span<const std::string_view> stream_names, XmlElementSink on_element,
+                    RawElementScanner scanner, const XmlLimits& limits = {});
     ~XmlStreamParser();
     XmlStreamParser(const XmlStreamParser&) = delete;
     XmlStreamParser& operator=(const XmlStreamParser&) = delete;

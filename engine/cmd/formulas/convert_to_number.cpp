@@ -64,14 +64,26 @@ CommandResult convert_to_number(Engine& engine, const Json& params) {
                 {std::min(range.end.row, used->end.row), std::min(range.end.col, used->end.col)}};
             if (clipped.start.row > clipped.end.row || clipped.start.col > clipped.end.col)
                 continue;
-            for (const TextNumber& found : text_number_cells(*sheet, clipped)) {
-                const Value value = !std::isfinite(found.number) ? Value::error(ErrorKind::Num)
-                                    : found.number == 0.0        ? Value::number(0.0)
-                                                                 : Value::number(found.number);
-                if (auto set = tx.set_value(*sheet_index, found.row, found.col, value); !set)
-                    return std::unexpected(set.error());
-                ++total;
+            const std::vector<TextNumber> found = text_number_cells(*sheet, clipped);
+            if (found.empty()) continue;
+            // The numbers go in as one bulk write (each band copied once), the
+            // cells keeping their styles; every converted cell is recorded.
+            std::vector<Value> values;
+            values.reserve(found.size());
+            for (const TextNumber& f : found) {
+                values.push_back(!std::isfinite(f.number) ? Value::error(ErrorKind::Num)
+                                 : f.number == 0.0        ? Value::number(0.0)
+                                                          : Value::number(f.number));
             }
+            std::vector<model::ValueWrite> writes;
+            writes.reserve(found.size());
+            for (std::size_t i = 0; i < found.size(); ++i)
+                writes.push_back({found[i].row, found[i].col, &values[i]});
+            auto into = tx.sheet_mut(*sheet_index);
+            if (!into) return std::unexpected(into.error());
+            (*into)->assign_values(writes);
+            for (const TextNumber& f : found) tx.record(*sheet_index, f.row, f.col);
+            total += found.size();
         }
         // Nothing converted is no new version and no undo step.
         if (total == 0) tx.nothing_changed = true;

@@ -32,15 +32,11 @@ nlohmann::json cols_result(std::uint32_t first, std::uint32_t count) {
     return nlohmann::json{{"cols", whole_columns(first, count).to_a1()}};
 }
 
-// Opens or closes `count` columns at `at` on the sheet and in the workbook.
+// Opens or closes `count` columns at `at` on the sheet and in the workbook;
+// the cells themselves move in one pass of their own (see the command).
 void line_step(Transaction& tx, std::size_t index, const std::string& name, std::uint32_t at,
                std::uint32_t count, bool insert) {
     model::Sheet& sheet = tx.workbook.sheet_mut(index);
-    if (insert) {
-        sheet.shift_cell_columns(at, count);
-    } else if (std::uint64_t(at) + count < kMaxCols) {
-        sheet.shift_cell_columns(at + count, -std::int64_t(count));
-    }
     adjust_sheet_for_line_edit(sheet, true, at, count, insert);
     using Edit = formula::SheetEdit;
     adjust_workbook_for_edit(tx, name,
@@ -110,7 +106,10 @@ CommandResult move_columns_command(Engine& engine, const nlohmann::json& params)
         for (auto it = sheet.cell_pictures->begin(); it != sheet.cell_pictures->end(); ++it) {
             if (source.contains(it->first)) pictures.emplace_back(it->first, it->second);
         }
-        std::vector<std::pair<CellRef, model::Cell>> cells = sheet.take_range(source);
+        if (!pictures.empty()) {
+            auto& map = sheet.cell_pictures.write();
+            for (const auto& [pos, picture] : pictures) map.erase(pos);
+        }
         std::vector<std::pair<std::uint32_t, model::LineInfo>> records;
         if (!sheet.cols->empty()) {
             auto first = sheet.cols->lower_bound(shifted);
@@ -141,12 +140,16 @@ CommandResult move_columns_command(Engine& engine, const nlohmann::json& params)
         move_anchors(sheet.charts);
         move_anchors(sheet.images);
         move_anchors(sheet.shapes);
-        for (auto& [pos, cell] : cells) {
-            const CellRef to{pos.row, moved_col(pos.col)};
-            (void)sheet.set_cell(to.row, to.col, std::move(cell));
-            tx.record(*index, pos.row, pos.col);
-            tx.record(*index, to.row, to.col);
+        // The cells: the gap, the block moved into it and the gap it leaves
+        // closed make one exchange of the block with the columns it passes,
+        // done on the store in one pass. Each moved cell is recorded where
+        // it was taken from and where it landed, as the gap's columns count.
+        for (const model::StoredCell& c : sheet.cells().range_iter(whole_columns(start, count))) {
+            const std::uint32_t taken = c.col - start + shifted;
+            tx.record(*index, c.row, taken);
+            tx.record(*index, c.row, moved_col(taken));
         }
+        sheet.move_cell_columns(start, count, dest);
         if (!pictures.empty()) {
             auto& map = sheet.cell_pictures.write();
             for (auto& [pos, picture] : pictures)

@@ -49,13 +49,17 @@ int hex_digit(unsigned char c) {
     return -1;
 }
 
-std::optional<std::string> parse_name(PdfLexer& lexer) {
+// Reads a name after its slash into `name`; false when the budget runs out.
+bool parse_name(PdfLexer& lexer, std::string& name) {
     ++lexer.position;  // the slash
     const std::string_view run = regular_run(lexer);
-    if (!charge(lexer, run.size() + 1)) return std::nullopt;
+    if (!charge(lexer, run.size() + 1)) return false;
     lexer.position += run.size();
-    if (run.find('#') == std::string_view::npos) return std::string(run);
-    std::string name;
+    if (run.find('#') == std::string_view::npos) {
+        name.assign(run);
+        return true;
+    }
+    name.clear();
     name.reserve(run.size());
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (run[i] == '#' && i + 2 < run.size()) {
@@ -69,10 +73,14 @@ std::optional<std::string> parse_name(PdfLexer& lexer) {
         }
         name += run[i];
     }
-    return name;
+    return true;
 }
 
-std::optional<PdfObject> parse_literal_string(PdfLexer& lexer) {
+bool parse_into(PdfLexer& lexer, int depth, PdfObject& out);
+
+// Each reader below fills `out`, a null object, and says whether it could.
+
+bool parse_literal_string(PdfLexer& lexer, PdfObject& out) {
     const std::uint64_t start = lexer.position;
     int level = 0;
     for (std::uint64_t i = start; i < lexer.data.size(); ++i) {
@@ -84,36 +92,39 @@ std::optional<PdfObject> parse_literal_string(PdfLexer& lexer) {
         } else if (c == ')') {
             if (--level == 0) {
                 const std::size_t length = i + 1 - start;
-                if (!charge(lexer, length)) return std::nullopt;
+                if (!charge(lexer, length)) return false;
                 lexer.position = i + 1;
-                return PdfObject::string(std::string(lexer.data.substr(start, length)));
+                out.kind = PdfKind::String;
+                out.bytes.assign(lexer.data.substr(start, length));
+                return true;
             }
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<PdfObject> parse_hex_string(PdfLexer& lexer) {
+bool parse_hex_string(PdfLexer& lexer, PdfObject& out) {
     const std::uint64_t start = lexer.position;
     const std::size_t close = lexer.data.find('>', start);
-    if (close == std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos) return false;
     const std::size_t length = close + 1 - start;
-    if (!charge(lexer, length)) return std::nullopt;
+    if (!charge(lexer, length)) return false;
     lexer.position = close + 1;
-    return PdfObject::string(std::string(lexer.data.substr(start, length)));
+    out.kind = PdfKind::String;
+    out.bytes.assign(lexer.data.substr(start, length));
+    return true;
 }
 
-// Moves the stack's items from `mark` on into a vector of their own and
-// drops them from the stack.
+// Moves the stack's items from `mark` on into `out`, of their exact size,
+// and drops them from the stack.
 template <typename T>
-std::vector<T> take_from(std::vector<T>& stack, std::size_t mark) {
-    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(mark)),
-                       std::make_move_iterator(stack.end()));
+void take_from(std::vector<T>& stack, std::size_t mark, std::vector<T>& out) {
+    out.assign(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(mark)),
+               std::make_move_iterator(stack.end()));
     stack.resize(mark);
-    return out;
 }
 
-std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
+bool parse_array(PdfLexer& lexer, int depth, PdfObject& out) {
     ++lexer.position;
     const std::size_t mark = lexer.element_stack.size();
     for (;;) {
@@ -121,17 +132,20 @@ std::optional<PdfObject> parse_array(PdfLexer& lexer, int depth) {
         if (lexer.position >= lexer.data.size()) break;
         if (lexer.data[lexer.position] == ']') {
             ++lexer.position;
-            return PdfObject::make_array(take_from(lexer.element_stack, mark));
+            out.kind = PdfKind::Array;
+            take_from(lexer.element_stack, mark, out.array);
+            return true;
         }
-        auto element = parse_object(lexer, depth + 1);
-        if (!element) break;
-        lexer.element_stack.push_back(std::move(*element));
+        // Parsed aside: the inner containers grow the stack meanwhile.
+        PdfObject element;
+        if (!parse_into(lexer, depth + 1, element)) break;
+        lexer.element_stack.push_back(std::move(element));
     }
     lexer.element_stack.resize(mark);
-    return std::nullopt;
+    return false;
 }
 
-std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
+bool parse_dictionary(PdfLexer& lexer, int depth, PdfObject& out) {
     lexer.position += 2;
     const std::size_t mark = lexer.entry_stack.size();
     for (;;) {
@@ -141,40 +155,39 @@ std::optional<PdfObject> parse_dictionary(PdfLexer& lexer, int depth) {
         if (c == '>' && lexer.position + 1 < lexer.data.size() &&
             lexer.data[lexer.position + 1] == '>') {
             lexer.position += 2;
-            PdfDictionary dictionary;
-            dictionary.entries = take_from(lexer.entry_stack, mark);
-            return PdfObject::make_dictionary(std::move(dictionary));
+            out.kind = PdfKind::Dictionary;
+            take_from(lexer.entry_stack, mark, out.dictionary.entries);
+            return true;
         }
         if (c != '/') break;
-        auto key = parse_name(lexer);
-        if (!key) break;
-        auto value = parse_object(lexer, depth + 1);
-        if (!value) break;
+        PdfDictEntry entry;
+        if (!parse_name(lexer, entry.key)) break;
+        if (!parse_into(lexer, depth + 1, entry.value)) break;
         // A repeated key keeps the later entry, at its own position.
         const auto open = lexer.entry_stack.begin() + static_cast<std::ptrdiff_t>(mark);
         const auto same = std::find_if(open, lexer.entry_stack.end(),
-                                       [&](const PdfDictEntry& e) { return e.key == *key; });
+                                       [&](const PdfDictEntry& e) { return e.key == entry.key; });
         if (same != lexer.entry_stack.end()) lexer.entry_stack.erase(same);
-        lexer.entry_stack.push_back({std::move(*key), std::move(*value)});
+        lexer.entry_stack.push_back(std::move(entry));
     }
     lexer.entry_stack.resize(mark);
-    return std::nullopt;
+    return false;
 }
 
 bool numeric_byte(char c) {
     return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
 }
 
-std::optional<PdfObject> parse_number_or_reference(PdfLexer& lexer) {
+bool parse_number_or_reference(PdfLexer& lexer, PdfObject& out) {
     const std::string_view run = regular_run(lexer);
     bool digit = false, all_digits = !run.empty();
     for (char c : run) {
-        if (!numeric_byte(c)) return std::nullopt;
+        if (!numeric_byte(c)) return false;
         const bool d = c >= '0' && c <= '9';
         digit = digit || d;
         all_digits = all_digits && d;
     }
-    if (!digit) return std::nullopt;
+    if (!digit) return false;
     lexer.position += run.size();
     if (all_digits) {
         std::uint32_t number = 0;
@@ -182,13 +195,58 @@ std::optional<PdfObject> parse_number_or_reference(PdfLexer& lexer) {
         if (ec == std::errc{} && end == run.data() + run.size()) {
             const std::uint64_t remembered = lexer.position;
             const auto generation = read_unsigned(lexer);
-            if (generation && *generation < 65'536 && expect_keyword(lexer, "R"))
-                return PdfObject::make_reference({number, static_cast<std::uint16_t>(*generation)});
+            if (generation && *generation < 65'536 && expect_keyword(lexer, "R")) {
+                out.kind = PdfKind::Reference;
+                out.reference = {number, static_cast<std::uint16_t>(*generation)};
+                return true;
+            }
             lexer.position = remembered;
         }
     }
-    if (!charge(lexer, run.size())) return std::nullopt;
-    return PdfObject::number(std::string(run));
+    if (!charge(lexer, run.size())) return false;
+    out.kind = PdfKind::Number;
+    out.bytes.assign(run);
+    return true;
+}
+
+bool parse_into(PdfLexer& lexer, int depth, PdfObject& out) {
+    if (lexer.object_count >= lexer.object_limit) {
+        lexer.exceeded = true;
+        return false;
+    }
+    ++lexer.object_count;
+    if (depth > kMaxPdfDepth) return false;
+    skip_whitespace(lexer);
+    if (lexer.position >= lexer.data.size()) return false;
+    const char c = lexer.data[lexer.position];
+    switch (c) {
+        case '(':
+            return parse_literal_string(lexer, out);
+        case '<':
+            if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
+                return parse_dictionary(lexer, depth, out);
+            return parse_hex_string(lexer, out);
+        case '/':
+            if (!parse_name(lexer, out.bytes)) return false;
+            out.kind = PdfKind::Name;
+            return true;
+        case '[':
+            return parse_array(lexer, depth, out);
+        default:
+            break;
+    }
+    if (numeric_byte(c)) return parse_number_or_reference(lexer, out);
+    const std::string_view run = regular_run(lexer);
+    if (run == "null") {
+        out.kind = PdfKind::Null;
+    } else if (run == "true" || run == "false") {
+        out.kind = PdfKind::Bool;
+        out.boolean = run == "true";
+    } else {
+        return false;
+    }
+    lexer.position += run.size();
+    return true;
 }
 
 }  // namespace
@@ -227,43 +285,9 @@ void skip_whitespace(PdfLexer& lexer) {
 }
 
 std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth) {
-    if (lexer.object_count >= lexer.object_limit) {
-        lexer.exceeded = true;
-        return std::nullopt;
-    }
-    ++lexer.object_count;
-    if (depth > kMaxPdfDepth) return std::nullopt;
-    skip_whitespace(lexer);
-    if (lexer.position >= lexer.data.size()) return std::nullopt;
-    const char c = lexer.data[lexer.position];
-    switch (c) {
-        case '(':
-            return parse_literal_string(lexer);
-        case '<':
-            if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
-                return parse_dictionary(lexer, depth);
-            return parse_hex_string(lexer);
-        case '/': {
-            auto name = parse_name(lexer);
-            if (!name) return std::nullopt;
-            return PdfObject::name(std::move(*name));
-        }
-        case '[':
-            return parse_array(lexer, depth);
-        default:
-            break;
-    }
-    if (numeric_byte(c)) return parse_number_or_reference(lexer);
-    const std::string_view run = regular_run(lexer);
-    std::optional<PdfObject> result;
-    if (run == "null")
-        result = PdfObject::null();
-    else if (run == "true")
-        result = PdfObject::make_bool(true);
-    else if (run == "false")
-        result = PdfObject::make_bool(false);
-    if (result) lexer.position += run.size();
-    return result;
+    std::optional<PdfObject> object(std::in_place);
+    if (!parse_into(lexer, depth, *object)) return std::nullopt;
+    return object;
 }
 
 std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer) {

@@ -92,8 +92,18 @@ CommandResult rename_sheet_command(Engine& engine, const nlohmann::json& params)
         auto sheet = tx.sheet_mut(*index);
         if (!sheet) return std::unexpected(no_such_sheet());
         (*sheet)->name = name;
-        if (old_name != name) rename_sheet_in_workbook(tx.workbook, old_name, name);
-        tx.structural = true;
+        if (old_name == name) return nlohmann::json();
+        // A rename moves no cell: evaluating again the formulas it may
+        // change (and what reads them) stands for a full recalculation,
+        // unless a defined name may read sheet names. Those formulas include
+        // every one that names the sheet, so only they are rewritten.
+        const auto cells = cells_to_recalc_after_rename(tx.workbook, old_name, name);
+        rename_sheet_in_workbook(tx.workbook, old_name, name, cells ? &*cells : nullptr);
+        if (cells) {
+            for (const SheetCell& c : *cells) tx.record(c.sheet, c.cell.row, c.cell.col);
+        } else {
+            tx.structural = true;
+        }
         return nlohmann::json();
     });
 }

@@ -2,6 +2,8 @@
 // the workbook passes of a sheet's deletion and renaming.
 #include "engine/cmd/sheet/tabs/tab_rules.h"
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -82,11 +84,47 @@ bool rewrite_in_place(std::optional<std::string>& text, const SheetMention& ment
     return text && rewrite_in_place(*text, mention, rule);
 }
 
-void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule) {
+// Calls fn(position, formula) for every formula cell of `sheet`, row-major,
+// reading the cells in place (no handle copied). The formula records lie
+// all over the heap: those a few cells ahead are fetched while one is read.
+template <class F>
+void for_each_formula(const model::Sheet& sheet, F&& fn) {
+    constexpr std::uint32_t kAhead = 48;
+    sheet.cells().for_each_run({{0, 0}, {UINT32_MAX, UINT32_MAX}}, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < std::min(kAhead, run.size()); ++i)
+            if (run.cell(i).formula) __builtin_prefetch(run.cell(i).formula.get());
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            if (i + kAhead < run.size() && run.cell(i + kAhead).formula)
+                __builtin_prefetch(run.cell(i + kAhead).formula.get());
+            const model::Cell& cell = run.cell(i);
+            if (cell.formula) fn(CellRef{run.row(i), run.col(i)}, cell.formula);
+        }
+    });
+}
+
+// Rewrites the cell formulas through `rule`; `only`, when given, holds
+// every cell whose formula may name the sheet (in sheet order), and no other
+// cell is looked at.
+void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule,
+                   const std::vector<SheetCell>* only = nullptr) {
+    std::size_t next = 0;
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        // Only the formulas that may name the sheet are looked at further.
+        std::vector<std::pair<CellRef, model::FormulaPtr>> named;
+        const auto consider = [&](CellRef at, const model::FormulaPtr& formula) {
+            if (mention.maybe_in(formula->text.view())) named.emplace_back(at, formula);
+        };
+        if (only) {
+            for (; next < only->size() && (*only)[next].sheet == s; ++next) {
+                const CellRef at = (*only)[next].cell;
+                const model::Cell* cell = book.sheet(s).cells().get(at.row, at.col);
+                if (cell && cell->formula) consider(at, cell->formula);
+            }
+        } else {
+            for_each_formula(book.sheet(s), consider);
+        }
         std::vector<std::pair<CellRef, model::FormulaPtr>> changed;
-        for (auto& [at, formula] : formula_cells(book.sheet(s))) {
-            if (!mention.maybe_in(formula->text.view())) continue;
+        for (auto& [at, formula] : named) {
             std::optional<formula::Expr> tree = formula->tree();
             if (!tree) continue;
             formula::Expr out = rule(*tree);
@@ -150,7 +188,62 @@ void rewrite_objects(model::Workbook& book, const SheetMention& mention, Rule ru
     }
 }
 
+// True when `text` holds `needle` (lower case) in some ASCII letter case.
+bool holds_folded(std::string_view text, std::string_view needle) noexcept {
+    if (needle.empty() || text.size() < needle.size()) return false;
+    const char first = needle.front();
+    for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+        if (fold(text[i]) != first) continue;
+        std::size_t k = 1;
+        while (k < needle.size() && fold(text[i + k]) == needle[k]) ++k;
+        if (k == needle.size()) return true;
+    }
+    return false;
+}
+
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = fold(c);
+    return out;
+}
+
 }  // namespace
+
+std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::Workbook& book,
+                                                                   std::string_view old_name,
+                                                                   std::string_view new_name) {
+    // SHEET covers SHEETS.
+    const std::string needles[] = {folded(old_name), folded(new_name), "sheet", "cell", "indirect"};
+    // Each text is passed once: only a character that may start a needle
+    // (in either case) is looked at further.
+    std::array<bool, 256> starts{};
+    std::size_t shortest = SIZE_MAX;
+    for (const std::string& n : needles) {
+        if (n.empty()) continue;
+        const auto c = static_cast<unsigned char>(n.front());
+        starts[c] = true;
+        if (c >= 'a' && c <= 'z') starts[c - 'a' + 'A'] = true;
+        shortest = std::min(shortest, n.size());
+    }
+    const auto reads_names = [&](std::string_view text) {
+        if (text.size() < shortest) return false;
+        for (std::size_t i = 0; i + shortest <= text.size(); ++i) {
+            if (!starts[static_cast<unsigned char>(text[i])]) continue;
+            for (const std::string& n : needles)
+                if (holds_folded(text.substr(i, n.size()), n)) return true;
+        }
+        return false;
+    };
+    for (const model::DefinedName& name : *book.names)
+        if (reads_names(name.formula)) return std::nullopt;
+    std::vector<SheetCell> cells;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        for_each_formula(book.sheet(s), [&](CellRef at, const model::FormulaPtr& formula) {
+            if (reads_names(formula->text.view())) cells.push_back({s, at});
+        });
+    }
+    return cells;
+}
 
 std::expected<void, CommandError> structure_unprotected(const model::Workbook& book) {
     if (book.protected_structure)
@@ -196,12 +289,12 @@ void drop_sheet_from_workbook(model::Workbook& book, std::string_view gone,
 }
 
 void rename_sheet_in_workbook(model::Workbook& book, std::string_view old_name,
-                              std::string_view new_name) {
+                              std::string_view new_name, const std::vector<SheetCell>* only) {
     const SheetMention mention(old_name);
     const auto rule = [&](formula::Expr tree) {
         return formula::rename_sheet_refs(std::move(tree), old_name, new_name);
     };
-    rewrite_cells(book, mention, rule);
+    rewrite_cells(book, mention, rule, only);
     rewrite_names(book, mention, rule);
     rewrite_objects(book, mention, rule, [&](std::optional<std::string>& pivot) {
         if (!pivot) return false;

@@ -10,8 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/commands/command_error.h"
+#include "engine/helpers/sheet_walks.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -54,8 +56,25 @@ void drop_sheet_from_workbook(model::Workbook& book, std::string_view gone,
                               std::span<const std::string> before);
 
 // The same texts, and a chart's pivot text, with the sheet `old_name` named
-// `new_name` wherever they name it.
+// `new_name` wherever they name it. `only`, when given, lists (in sheet
+// order) every formula cell that may name the sheet, as
+// cells_to_recalc_after_rename finds them: no other cell is looked at.
 void rename_sheet_in_workbook(model::Workbook& book, std::string_view old_name,
-                              std::string_view new_name);
+                              std::string_view new_name,
+                              const std::vector<SheetCell>* only = nullptr);
+
+// For the renaming of a sheet from `old_name` to `new_name` (before or
+// after `book` applied it): the formula cells whose values the rename may
+// change, so that evaluating them (and
+// what reads them) again stands for a full recalculation. Those are the
+// cells whose text holds either name (a reference carried to the new name,
+// one to a sheet of the new name that did not exist until now, a name in a
+// text) or a function that reads sheet names or texts of references (SHEET,
+// SHEETS, CELL, INDIRECT), each in any ASCII letter case. None when a
+// defined name's formula holds any of them: names feed formulas everywhere,
+// so the rename recalculates fully.
+std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::Workbook& book,
+                                                                   std::string_view old_name,
+                                                                   std::string_view new_name);
 
 }  // namespace calvix::engine
