@@ -367,10 +367,9 @@ void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey
 namespace {
 
 // The stored cell of every changed key (none where nothing is stored), in
-// the keys' order. Keys that follow one another along a row of one sheet, or
-// down equal columns side by side (a block listed column by column), are
-// read as one stretch of the store, row by row, so a block of changed cells
-// costs a lookup a row rather than one a cell. The pointers hold until the
+// the keys' order. A block of keys of one sheet listed row by row or column
+// by column is read as one stretch of the store, so a block of changed cells
+// costs a lookup a row of bands rather than one a cell. The pointers hold until the
 // next write to the workbook.
 std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
                                               std::span<const CellKey> changed) {
@@ -386,33 +385,40 @@ std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
     };
     for (std::size_t i = 0; i < changed.size();) {
         const CellKey& first = changed[i];
-        // A row stretch (height 1), else columns of `height` keys each.
-        std::size_t end = stretch_end(i, 0, 1);
+        // Rows of `width` keys each, listed row by row, else columns of
+        // `height` keys each, listed column by column.
+        std::size_t width = stretch_end(i, 0, 1) - i;
         std::size_t height = 1;
-        std::uint32_t width = static_cast<std::uint32_t>(end - i);
-        if (width == 1) {
+        bool by_rows = width > 1;
+        if (!by_rows) {
             height = stretch_end(i, 1, 0) - i;
-            end = i + height;
-            while (height > 1 && end + height <= changed.size() &&
-                   changed[end].sheet == first.sheet && changed[end].row == first.row &&
-                   changed[end].col == first.col + width &&
-                   stretch_end(end, 1, 0) >= end + height) {
-                end += height;
-                ++width;
-            }
+            width = 1;
+        }
+        // The stretches that continue the block side by side.
+        const std::size_t line = by_rows ? width : height;
+        std::size_t end = i + line;
+        while (line > 1 && end + line <= changed.size() && changed[end].sheet == first.sheet &&
+               changed[end].row == first.row + (by_rows ? height : 0) &&
+               changed[end].col == first.col + (by_rows ? 0 : width) &&
+               stretch_end(end, by_rows ? 0 : 1, by_rows ? 1 : 0) >= end + line) {
+            end += line;
+            (by_rows ? height : width) += 1;
         }
         if (first.sheet < workbook.sheets.size()) {
             const model::CellStore& store = workbook.sheet(first.sheet).cells();
             if (end - i == 1) {
                 cells[i] = store.get(first.row, first.col);
             } else {
-                const RangeRef block{
-                    {first.row, first.col},
-                    {first.row + static_cast<std::uint32_t>(height - 1), first.col + width - 1}};
+                const RangeRef block{{first.row, first.col},
+                                     {first.row + static_cast<std::uint32_t>(height - 1),
+                                      first.col + static_cast<std::uint32_t>(width - 1)}};
                 store.for_each_run(block, [&](const model::CellRun& run) {
-                    for (std::uint32_t k = 0; k < run.size(); ++k)
-                        cells[i + (run.col(k) - first.col) * height + (run.row(k) - first.row)] =
+                    for (std::uint32_t k = 0; k < run.size(); ++k) {
+                        const std::size_t row = run.row(k) - first.row;
+                        const std::size_t col = run.col(k) - first.col;
+                        cells[i + (by_rows ? row * width + col : col * height + row)] =
                             &run.cell(k);
+                    }
                 });
             }
         }
