@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace {
 
@@ -47,6 +50,29 @@ void BM_CellDisplayText(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows * kCols);
 }
 BENCHMARK(BM_CellDisplayText)->Unit(benchmark::kMillisecond);
+
+// The two caches of compiled formats side by side, on the lookups a display
+// pass makes (hits on a few codes), from one thread and from several at once:
+// the process-wide cache behind its lock, and the lock-free cache each thread
+// keeps of its own.
+constexpr std::array<std::string_view, 16> kCodes = {
+    "General",  "0",         "0.00",     "#,##0",
+    "#,##0.00", "0%",        "0.00%",    "0.00E+00",
+    "# ?/?",    "m/d/yyyy",  "d-mmm-yy", "h:mm AM/PM",
+    "h:mm:ss",  "$#,##0.00", "[Red]0.0", "#,##0;(#,##0);\"-\""};
+
+template <numfmt::NumberFormatPtr (*Lookup)(std::string_view)>
+void BM_FormatCacheHit(benchmark::State& state) {
+    for (const std::string_view code : kCodes) Lookup(code);  // warm
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(Lookup(kCodes[i++ % kCodes.size()]).get());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FormatCacheHit<engine::cached_number_format>)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_FormatCacheHit<numfmt::compile_number_format_cached>)
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
 
 }  // namespace
 

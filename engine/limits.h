@@ -75,6 +75,9 @@ inline constexpr unsigned kMaxFormulaTreeThreads = 16;
 // have well under this many keys (a bit set of this size marks those seen).
 inline constexpr std::size_t kMaxRecordKeys = 64;
 inline constexpr std::size_t kMaxValueKeys = 64;
+// The JSON reader follows at most this many nested arrays and objects: it
+// recurses, and no record of the format nests anywhere near this deep.
+inline constexpr std::uint8_t kMaxJsonNesting = 128;
 
 // ---- Files ----
 
@@ -161,6 +164,11 @@ inline constexpr std::size_t kGotoMaxAreas = 2000;
 
 // sheet.read reads at most this many cells at once; its message says so.
 inline constexpr std::uint64_t kMaxSheetReadCells = 1'000'000;
+// The most of an array value one cell.get record shows: whole rows in order
+// while both the element count and the bytes its elements take stay within
+// these, so one reply stays small whatever the array.
+inline constexpr std::size_t kMaxShownArrayElements = 100'000;
+inline constexpr std::size_t kMaxShownArrayBytes = 16 * 1024 * 1024;
 // The number-format cache is emptied before an insert that finds more
 // entries than this.
 inline constexpr std::size_t kNumberFormatCacheLimit = 4096;

@@ -48,10 +48,10 @@ struct MacroRecorder {
     std::uint64_t next_sequence = 0;
 };
 
-// The parameters a recorder keeps for a command that answered `result`: a
-// toggle whose result reports its new state under "on" replays as that state
-// (the boolean is added to an object without "on", or makes null {"on": …});
-// other parameters as given.
+// The parameters a recorder keeps for a toggle (a row marked
+// `records_toggle_state`) that answered `result`: when the result reports the
+// new state under "on", the step replays as that state (the boolean is added
+// to an object without "on", or makes null {"on": …}); else as given.
 JsonValue record_toggle_state(const JsonValue& params, const nlohmann::json& result);
 
 // The next recording number of the process (1 for the first recording).

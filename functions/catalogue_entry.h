@@ -1,10 +1,10 @@
 // functions/catalogue_entry.h — FunctionEntry, one worksheet function of the
 // catalogue, with its argument kinds and category.
 //
-// A family's section builder returns its entries as a plain table of these
-// rows; the catalogue fills in single_cell_flags from the row's
-// single_cell_rule. A legacy name is one more row pointing at the same
-// implementation. Texts are static.
+// A family's section returns its rows as a table of these, each written with
+// designated initializers (every field it sets named, the rest as below);
+// the catalogue fills in single_cell_flags from single_cell_rule. A legacy
+// name is one more row pointing at the same implementation. Texts are static.
 //
 // The row is everything the evaluator knows of a function: besides the
 // implementation it names the evaluator's own form when the function has

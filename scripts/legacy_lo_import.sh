@@ -17,6 +17,9 @@
 # pixel). When python3-xlrd is installed, its values of the same .xls files
 # must agree with our import's.
 #
+# Last, Calc converts the XLSB workbooks of xlsb_samples to xlsx, and our
+# import of each .xlsb must agree with its reading: values and merges.
+#
 #   scripts/legacy_lo_import.sh [BUILD_DIR]   (default: build)
 #
 # Installs libreoffice-calc-nogui and gnumeric (without recommended packages)
@@ -418,5 +421,47 @@ for peer in "${xls_peers[@]}"; do
         echo "legacy_lo_import: $peer/$name.xls matches"
         checked=$((checked + 1))
     done
+done
+
+# ---- XLSB written by us, read by Calc ----
+# The XLSB workbooks written by xlsb_samples (the tests' record writer) are
+# converted to xlsx by Calc; our import of each .xlsb must read what Calc
+# read: the same values and merges, compared as the .ods files are.
+samples=$build/xlsx/xlsb_samples
+if [[ ! -x $samples ]]; then
+    echo "legacy_lo_import: $samples is not built" >&2
+    exit 2
+fi
+mkdir -p "$work/xlsb" "$work/xlsb-calc"
+mapfile -t xlsb_files < <("$samples" "$work/xlsb" | sed "s|^|$work/xlsb/|")
+if [[ ${#xlsb_files[@]} -eq 0 ]]; then
+    echo "legacy_lo_import: the XLSB samples could not be written" >&2
+    exit 2
+fi
+if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+    --convert-to xlsx --outdir "$work/xlsb-calc" "${xlsb_files[@]}" >"$work/soffice-xlsb.log" 2>&1; then
+    cat "$work/soffice-xlsb.log" >&2
+    echo "legacy_lo_import: the XLSB conversion failed" >&2
+    exit 2
+fi
+for ours in "${xlsb_files[@]}"; do
+    name=$(basename "$ours" .xlsb)
+    theirs=$work/xlsb-calc/$name.xlsx
+    if [[ ! -f $theirs ]]; then
+        echo "legacy_lo_import: calc did not convert $name.xlsb" >&2
+        exit 1
+    fi
+    if ! "$dump" "$ours" | normalize >"$work/a.txt"; then
+        echo "legacy_lo_import: $name.xlsb does not import" >&2
+        exit 1
+    fi
+    if ! "$dump" "$theirs" | normalize >"$work/b.txt"; then exit 2; fi
+    if ! same_cells "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        echo "legacy_lo_import: Calc reads $name.xlsb differently:" >&2
+        head -n 30 "$work/diff.txt" >&2
+        exit 1
+    fi
+    echo "legacy_lo_import: calc/$name.xlsb matches"
+    checked=$((checked + 1))
 done
 echo "legacy_lo_import: $checked files match"

@@ -23,6 +23,18 @@ inline constexpr int kMaxSettingsDepth = 128;
 // clock outside 0000..9999 is not a time this program meets, so it counts as
 // unreadable rather than printing a sign.
 inline constexpr std::int64_t kMaxLogMillis = 253402300799999;  // 9999-12-31T23:59:59.999Z
+// Log lines held until the log file opens (later ones are counted as
+// dropped), and the bytes one run writes to the log file unless told
+// otherwise: a chatty session must not fill the disk or the memory.
+inline constexpr std::size_t kMaxPendingLogLines = 512;
+inline constexpr std::uint64_t kDefaultLogLimitBytes = 16'777'216;
+// The recent-files list of the settings keeps this many paths.
+inline constexpr std::size_t kMaxRecentFiles = 20;
+// The interface scale, in percent, stays within these bounds; 100 (the
+// automatic size) lies between them.
+inline constexpr std::uint16_t kMinInterfaceScale = 75;
+inline constexpr std::uint16_t kMaxInterfaceScale = 200;
+static_assert(kMinInterfaceScale <= 100 && 100 <= kMaxInterfaceScale);
 
 // ---- Editing ----
 
@@ -151,5 +163,8 @@ static_assert(2 * kUnknownSizeReservation == kAggregateLimit);
 inline constexpr std::uint64_t kPixelCountLimit = std::uint64_t{1} << 62;
 // How many times a request whose capture came too early is armed again.
 inline constexpr std::uint32_t kMaxRearms = 2;
+// Distinct cell styles whose JSON texts the channel remembers; more start
+// the memory afresh, so a sheet of many styles costs no more than this.
+inline constexpr std::size_t kMaxStyleTexts = 512;
 
 }  // namespace calvix::ui::control

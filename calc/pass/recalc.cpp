@@ -364,7 +364,73 @@ void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey
                clock);
 }
 
+void recalc_run_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
+                      std::vector<CellKey> seeds, const Clock& clock) {
+    run_passes(state, PassIndex{shared, nullptr}, workbook, std::move(seeds), std::nullopt, clock);
+}
+
 namespace {
+
+// The stored cell of every changed key (none where nothing is stored), in
+// the keys' order. A block of keys of one sheet listed row by row or column
+// by column is read as one stretch of the store, so a block of changed cells
+// costs a lookup a row of bands rather than one a cell. The pointers hold until the
+// next write to the workbook.
+std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
+                                              std::span<const CellKey> changed) {
+    std::vector<const model::Cell*> cells(changed.size(), nullptr);
+    // The end of the keys from `i` on that step by (rows, cols) from it.
+    const auto stretch_end = [&](std::size_t i, std::uint32_t rows, std::uint32_t cols) {
+        std::size_t end = i + 1;
+        while (end < changed.size() && changed[end].sheet == changed[i].sheet &&
+               changed[end].row == changed[i].row + rows * (end - i) &&
+               changed[end].col == changed[i].col + cols * (end - i))
+            ++end;
+        return end;
+    };
+    for (std::size_t i = 0; i < changed.size();) {
+        const CellKey& first = changed[i];
+        // Rows of `width` keys each, listed row by row, else columns of
+        // `height` keys each, listed column by column.
+        std::size_t width = stretch_end(i, 0, 1) - i;
+        std::size_t height = 1;
+        bool by_rows = width > 1;
+        if (!by_rows) {
+            height = stretch_end(i, 1, 0) - i;
+            width = 1;
+        }
+        // The stretches that continue the block side by side.
+        const std::size_t line = by_rows ? width : height;
+        std::size_t end = i + line;
+        while (line > 1 && end + line <= changed.size() && changed[end].sheet == first.sheet &&
+               changed[end].row == first.row + (by_rows ? height : 0) &&
+               changed[end].col == first.col + (by_rows ? 0 : width) &&
+               stretch_end(end, by_rows ? 0 : 1, by_rows ? 1 : 0) >= end + line) {
+            end += line;
+            (by_rows ? height : width) += 1;
+        }
+        if (first.sheet < workbook.sheets.size()) {
+            const model::CellStore& store = workbook.sheet(first.sheet).cells();
+            if (end - i == 1) {
+                cells[i] = store.get(first.row, first.col);
+            } else {
+                const RangeRef block{{first.row, first.col},
+                                     {first.row + static_cast<std::uint32_t>(height - 1),
+                                      first.col + static_cast<std::uint32_t>(width - 1)}};
+                store.for_each_run(block, [&](const model::CellRun& run) {
+                    for (std::uint32_t k = 0; k < run.size(); ++k) {
+                        const std::size_t row = run.row(k) - first.row;
+                        const std::size_t col = run.col(k) - first.col;
+                        cells[i + (by_rows ? row * width + col : col * height + row)] =
+                            &run.cell(k);
+                    }
+                });
+            }
+        }
+        i = end;
+    }
+    return cells;
+}
 
 // The per-sheet extent of the cells an edit left without content.
 struct Emptied {
@@ -377,7 +443,7 @@ struct Emptied {
 // passes (an array result) and the edits (a changed formula cell already
 // showing it, as a paste brings).
 bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workbook,
-                           std::span<const CellKey> changed) {
+                           std::span<const model::Cell* const> cells) {
     using SpillErrors = DependencyIndex::SpillErrors;
     const auto shows_spill_error = [](const model::Cell& cell) {
         return cell.has_formula() && is_spill_error(cell.value);
@@ -395,9 +461,7 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
         deps.set_spill_errors(found ? SpillErrors::Some : SpillErrors::None);
     }
     if (deps.spill_errors() == SpillErrors::None) {
-        for (const CellKey& key : changed) {
-            if (key.sheet >= workbook.sheets.size()) continue;
-            const model::Cell* cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
+        for (const model::Cell* cell : cells) {
             if (cell && shows_spill_error(*cell)) {
                 deps.set_spill_errors(SpillErrors::Some);
                 break;
@@ -424,18 +488,6 @@ void clear_unfiled(model::Workbook& workbook, const CellKey& key,
         workbook.sheet_mut(key.sheet).set_result(key.row, key.col, Value::error(ErrorKind::Name));
 }
 
-// Files one changed cell again: its formula under what it reads, or, for a
-// cell without a formula that parses, nothing (and clear_unfiled).
-void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
-                 RefCollector& collector, std::vector<SpillRegion>& cleared) {
-    const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                  ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
-                                  : nullptr;
-    if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
-    state.deps.unindex_formula(key);
-    clear_unfiled(workbook, key, cleared);
-}
-
 // True when the cell holds a formula whose text parses: one the index files.
 bool files_formula(const model::Cell* cell) {
     if (cell == nullptr || !cell->has_formula()) return false;
@@ -454,20 +506,40 @@ bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
 // The changed cells filed again: one by one, or by a rebuild of the whole
 // index that ends where filing them one by one would (the list of circular
 // references and what is known of #SPILL! are kept as the edit found them,
-// as filing leaves them).
+// as filing leaves them). `cells` are the changed keys' cells; they are read
+// again when a cell that is no filed formula had to be written.
 void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
-                    std::vector<SpillRegion>& cleared) {
-    if (!refile_by_rebuild(state, workbook, changed)) {
+                    std::vector<const model::Cell*>& cells, std::vector<SpillRegion>& cleared) {
+    // Only a cell that held a formula, or one on a sheet with spills, may
+    // need clear_unfiled; those writes wait until every read of `cells` is
+    // done, and keep the keys' order. Filing reads formulas only, never what
+    // clearing writes.
+    std::vector<std::size_t> to_clear;
+    const auto note_unfiled = [&](std::size_t i) {
+        const CellKey& key = changed[i];
+        if (key.sheet >= workbook.sheets.size()) return;
+        if ((cells[i] && cells[i]->has_formula()) ||
+            !workbook.sheet(key.sheet).spill_ranges->empty())
+            to_clear.push_back(i);
+    };
+    const bool rebuild = refile_by_rebuild(state, workbook, changed);
+    if (!rebuild) {
         RefCollector collector;
-        for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            if (file_formula_cell(state.deps, collector, changed[i], cells[i], workbook.sheets))
+                continue;
+            state.deps.unindex_formula(changed[i]);
+            note_unfiled(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (!files_formula(cells[i])) note_unfiled(i);
+    }
+    for (const std::size_t i : to_clear) clear_unfiled(workbook, changed[i], cleared);
+    if (!to_clear.empty()) cells = changed_cells(workbook, changed);
+    if (!rebuild) {
         state.deps.rebuild_intervals();
         return;
-    }
-    for (const CellKey& key : changed) {
-        const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                      ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
-                                      : nullptr;
-        if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
     }
     const DependencyIndex::SpillErrors known = state.deps.spill_errors();
     std::vector<CellKey> circular = state.circular;
@@ -523,8 +595,10 @@ namespace {
 // trial, left as the shared index has them), with the spill regions the
 // filing `cleared`.
 void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbook& workbook,
-                         std::span<const CellKey> changed, const std::vector<SpillRegion>& cleared,
-                         bool near_blocked, const Clock& clock) {
+                         std::span<const CellKey> changed,
+                         std::span<const model::Cell* const> cells,
+                         const std::vector<SpillRegion>& cleared, bool near_blocked,
+                         const Clock& clock) {
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
         for (const CellKey& key : changed)
@@ -535,12 +609,14 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
 
     std::vector<CellKey> seeds(changed.begin(), changed.end());
     std::map<std::uint64_t, Emptied> emptied;
-    for (const CellKey& key : changed) {
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) continue;
         const model::Sheet& sheet = workbook.sheet(key.sheet);
         spill_anchors_over(sheet, key, seeds);
         if (near_blocked) blocked_spills_near(sheet, key, seeds);
-        if (!sheet.cells().has_content(key.row, key.col)) {
+        const model::Cell* cell = cells[i];
+        if (!(cell && (!cell->value.is_empty() || cell->has_formula()))) {
             auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
             if (!fresh) {
                 it->second.last_row = std::max(it->second.last_row, key.row);
@@ -584,11 +660,12 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         return;
     }
     std::vector<SpillRegion> cleared;
-    refile_changed(state, workbook, changed, cleared);
+    std::vector<const model::Cell*> cells = changed_cells(workbook, changed);
+    refile_changed(state, workbook, changed, cells, cleared);
     const bool near_blocked = workbook.calc.mode != model::CalcMode::Manual &&
-                              spill_errors_possible(state.deps, workbook, changed);
-    recalc_from_changed(state, PassIndex{state.deps, &state.deps}, workbook, changed, cleared,
-                        near_blocked, clock);
+                              spill_errors_possible(state.deps, workbook, cells);
+    recalc_from_changed(state, PassIndex{state.deps, &state.deps}, workbook, changed, cells,
+                        cleared, near_blocked, clock);
 }
 
 void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
@@ -611,8 +688,8 @@ void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbo
     // What is not known of #SPILL! counts as possible: finding out would
     // walk the whole workbook on every trial.
     const bool near_blocked = shared.spill_errors() != DependencyIndex::SpillErrors::None;
-    recalc_from_changed(state, PassIndex{shared, nullptr}, workbook, changed, cleared, near_blocked,
-                        clock);
+    recalc_from_changed(state, PassIndex{shared, nullptr}, workbook, changed,
+                        changed_cells(workbook, changed), cleared, near_blocked, clock);
 }
 
 }  // namespace calvix::calc

@@ -50,6 +50,8 @@ std::optional<std::string> row_fault(const CommandRow& row) {
         return "`" + id + "` is not a query, which waits while a macro holds the document anyway";
     if (!recordable(row.flags) && (row.skips_recorder || row.carries_sub_steps))
         return "`" + id + "` is never recorded, so it cannot skip the recorder or carry steps";
+    if (!recordable(row.flags) && row.records_toggle_state)
+        return "`" + id + "` is never recorded, so it cannot be recorded as a toggle";
     return std::nullopt;
 }
 
@@ -82,6 +84,7 @@ CommandDef row_command(const CommandRow& row) {
     def.keeps_finished_run = row.keeps_finished_run;
     def.skips_recorder = row.skips_recorder;
     def.carries_sub_steps = row.carries_sub_steps;
+    def.records_toggle_state = row.records_toggle_state;
     if (row.run == nullptr) {
         def.enabled =
             [own = row_check(row.check)](const Engine& engine) -> std::optional<std::string> {

@@ -56,6 +56,7 @@ struct CommandRow {
     bool keeps_finished_run = false;
     bool skips_recorder = false;
     bool carries_sub_steps = false;
+    bool records_toggle_state = false;
 };
 
 // The named check of a row.
@@ -65,7 +66,7 @@ EnabledCheck row_check(RowCheck check);
 // an empty id, repeats an id, has an extra check but no handler, or carries
 // flags that contradict its kind (a query allowed while held, a recorded
 // command refused while held, an unrecorded command that skips the recorder
-// or carries sub-steps).
+// carries sub-steps, or is recorded as a toggle).
 [[nodiscard]] std::expected<void, std::string> check_rows(std::span<const CommandRow> rows);
 
 // The record of one row.

@@ -24,7 +24,8 @@ constexpr CommandRow kRows[] = {
      .menu = {"Review", "Protect"},
      .params = "{on?: bool (default: toggle), password?} (structure protection; unprotecting needs "
                "the password when one was set)",
-     .run = protect_workbook},
+     .run = protect_workbook,
+     .records_toggle_state = true},
     {.id = "review.workbookStatistics",
      .label = "Workbook Statistics",
      .menu = {"Review", "Proofing"},

@@ -59,6 +59,9 @@ struct CommandDef {
     bool skips_recorder = false;
     // Its recorded step carries the commands it ran (a macro, a script).
     bool carries_sub_steps = false;
+    // A toggle: its recorded step keeps the state its result reports under
+    // "on", so a replay sets that state rather than flipping it again.
+    bool records_toggle_state = false;
 
     // Neither recordable nor undoable.
     bool is_query() const noexcept { return !recordable && !undoable; }

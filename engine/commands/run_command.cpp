@@ -103,7 +103,7 @@ void feed_recorder(Engine& engine, RunRecord& run, const CommandDef& def, const 
     if ((changed || !asked_dialog) && !def.skips_recorder) {
         RecordedCommand step = std::move(*run.context);
         step.id = std::string(id);
-        step.params = record_toggle_state(redacted, result);
+        step.params = def.records_toggle_state ? record_toggle_state(redacted, result) : redacted;
         accepted = recorder_push(*engine.recorder, std::move(step));
     }
     std::optional<AttachedCommands> sub = std::exchange(engine.pending_sub_recording, std::nullopt);

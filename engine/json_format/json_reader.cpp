@@ -13,8 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/json_plain.h"
 #include "core/unicode.h"
-#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 

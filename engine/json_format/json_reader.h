@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/json_format/json_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -61,7 +62,7 @@ inline constexpr std::string_view kMap = "a map";
 
 class JsonReader {
   public:
-    static constexpr std::uint8_t kNestingBudget = 128;
+    static constexpr std::uint8_t kNestingBudget = kMaxJsonNesting;
 
     explicit JsonReader(std::string_view input) noexcept : input_(input) {}
 

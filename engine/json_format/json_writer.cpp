@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/huge_pages.h"
+#include "core/json_plain.h"
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
-#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
@@ -30,45 +30,11 @@ std::string_view member_key(std::string_view text, std::size_t start) noexcept {
     return text.substr(start + 1, std::min(i, text.size()) - start - 1);
 }
 
-// U+FFFD, written for bytes that are not UTF-8.
-constexpr char kReplacement[3] = {'\xEF', '\xBF', '\xBD'};
-
 constexpr std::string_view kIndent =
     "                                                                ";  // 64 spaces
 // A line feed and 64 spaces.
 constexpr std::string_view kLineIndent =
     "\n                                                                ";
-
-// Copies the n bytes (at most 16) of a short text with fixed-size moves that
-// overlap in the middle, so no call is made, and tells whether they are all
-// plain, tested in the words as loaded.
-bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
-    std::uint64_t first;
-    std::uint64_t last;
-    if (n >= 8) {
-        std::memcpy(&first, text, 8);
-        std::memcpy(&last, text + n - 8, 8);
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + n - 8, &last, 8);
-    } else if (n >= 4) {
-        std::uint32_t low;
-        std::uint32_t high;
-        std::memcpy(&low, text, 4);
-        std::memcpy(&high, text + n - 4, 4);
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-        first = last = low | std::uint64_t{high} << 32;
-    } else {
-        // Up to three bytes, the rest of the word a plain letter.
-        first = 0x6161616161616161ull;
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = text[i];
-            first = first << 8 | static_cast<unsigned char>(text[i]);
-        }
-        last = first;
-    }
-    return (json_word_flags(first) | json_word_flags(last)) == 0;
-}
 
 }  // namespace
 
@@ -149,105 +115,6 @@ void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
     if (text.capacity() - text.size() > kTextChunkBytes / 8) text.shrink_to_fit();
     pieces.push_back(std::move(text));
     text = std::string();
-}
-
-char* write_json_text(char* out, std::string_view text, std::size_t& at,
-                      std::size_t stop) noexcept {
-    std::size_t i = at;
-    const std::size_t size = text.size();
-    while (i < stop) {
-        const std::size_t run = plain_json_run(text.data() + i, stop - i);
-        std::memcpy(out, text.data() + i, run);
-        out += run;
-        i += run;
-        if (i >= stop) break;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const Utf8Char decoded = decode_utf8_at(text, i);
-            if (decoded.valid) {
-                std::memcpy(out, text.data() + i, decoded.length);
-                out += decoded.length;
-            } else {
-                std::memcpy(out, kReplacement, 3);
-                out += 3;
-            }
-            i += decoded.length;
-            continue;
-        }
-        ++i;
-        *out++ = '\\';
-        switch (c) {
-            case '"':
-            case '\\':
-                *out++ = static_cast<char>(c);
-                break;
-            case '\b':
-                *out++ = 'b';
-                break;
-            case '\t':
-                *out++ = 't';
-                break;
-            case '\n':
-                *out++ = 'n';
-                break;
-            case '\f':
-                *out++ = 'f';
-                break;
-            case '\r':
-                *out++ = 'r';
-                break;
-            default: {
-                static constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                std::memcpy(out, escaped, 5);
-                out += 5;
-            }
-        }
-    }
-    at = std::min(i, size);
-    return out;
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-    // Keys and most texts need no escaping: copied whole, a short one with
-    // its test for escapes made in the words it is copied with.
-    if (text.size() <= 16) {
-        const std::size_t used = out.size();
-        const std::size_t total = used + text.size() + 2;
-        bool plain = true;
-        out.resize_and_overwrite(used + 18, [&](char* data, std::size_t) {
-            data[used] = '"';
-            plain = copy_short_plain(data + used + 1, text.data(), text.size());
-            data[total - 1] = '"';
-            return plain ? total : used;
-        });
-        if (plain) return;
-    } else if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
-        // (The size handed to the callback is not used: GCC 12 hands it the
-        // new capacity when the string grows.)
-        const std::size_t used = out.size();
-        const std::size_t total = used + text.size() + 2;
-        out.resize_and_overwrite(total, [&](char* data, std::size_t) {
-            data[used] = '"';
-            if (!text.empty()) std::memcpy(data + used + 1, text.data(), text.size());
-            data[total - 1] = '"';
-            return total;
-        });
-        return;
-    }
-    out.push_back('"');
-    // A block at a time, each written in place with room for its longest
-    // text, so a long string never asks for six times its size at once.
-    constexpr std::size_t kBlock = 4096;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t stop = std::min(text.size(), i + kBlock);
-        const std::size_t used = out.size();
-        out.resize_and_overwrite(used + json_text_room(stop - i), [&](char* data, std::size_t) {
-            return static_cast<std::size_t>(write_json_text(data + used, text, i, stop) - data);
-        });
-    }
-    out.push_back('"');
 }
 
 // One append per line: the line feed and the indent come from one prebuilt

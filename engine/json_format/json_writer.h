@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json_text.h"
+
 namespace calvix::engine {
 
 class JsonWriter {
@@ -165,18 +167,5 @@ void move_text_piece(std::vector<std::string>& pieces, std::string& text);
 
 // The failure of a save that met a number that is not finite in `record`.
 std::string not_finite_message(std::string_view record);
-
-// Appends `text` as a JSON string (quotes included) by the rules above.
-void append_json_string(std::string& out, std::string_view text);
-
-// The inside of a JSON string written in place: the bytes of `text` from
-// `at` on, escaped, until `at` reaches `stop` (a character that begins before
-// `stop` is written whole and `at` moves past it). Needs room for
-// json_text_room(stop - at) bytes at `out`; gives the end written.
-char* write_json_text(char* out, std::string_view text, std::size_t& at, std::size_t stop) noexcept;
-// Six bytes a byte at most (\u00xx), and the rest of a character begun last.
-constexpr std::size_t json_text_room(std::size_t bytes) noexcept {
-    return 6 * bytes + 4;
-}
 
 }  // namespace calvix::engine

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <stdexcept>
 
-#include "engine/json_format/json_plain.h"
+#include "core/json_plain.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

@@ -15,6 +15,7 @@
 
 #include "engine/cmd/command_families.h"
 #include "engine/commands/command_registry.h"
+#include "engine/commands/run_command.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
@@ -61,6 +62,12 @@ TEST(CheckRows, RefusesBadRegistries) {
         {"an undo-only command that carries recorded steps",
          {{.id = "t.u", .label = "U", .flags = RowFlags::UndoOnly, .carries_sub_steps = true}},
          "`t.u` is never recorded, so it cannot skip the recorder or carry steps"},
+        {"a query recorded as a toggle",
+         {{.id = "t.t", .label = "T", .flags = RowFlags::Query, .records_toggle_state = true}},
+         "`t.t` is never recorded, so it cannot be recorded as a toggle"},
+        {"an undo-only command recorded as a toggle",
+         {{.id = "t.t", .label = "T", .flags = RowFlags::UndoOnly, .records_toggle_state = true}},
+         "`t.t` is never recorded, so it cannot be recorded as a toggle"},
         {"a query allowed to wait and an undoable command refused",
          {{.id = "t.q", .label = "Q", .flags = RowFlags::Query, .held = WhileHeld::Refused},
           {.id = "t.r", .label = "R", .held = WhileHeld::Allowed}},
@@ -169,6 +176,47 @@ TEST(CommandRegistry, RowsCarryTheirCommandsProperties) {
         EXPECT_EQ(def->carries_sub_steps, c.carries_sub_steps) << c.id;
     }
     EXPECT_EQ(command_file_use("no.such"), FileUse::None);
+}
+
+// The toggles say so in their rows; commands that take "on" as a plain
+// setting, or answer without being recorded, do not.
+TEST(CommandRegistry, TogglesAreMarkedInTheirRows) {
+    const struct {
+        std::string_view id;
+        bool toggle;
+    } cases[] = {
+        {"home.bold", true},
+        {"home.underline", true},
+        {"home.lockCell", true},
+        {"view.gridlines", true},
+        {"view.showObjects", true},
+        {"view.ruler", true},
+        {"review.protectWorkbook", true},
+        {"formulas.showFormulas", true},
+        {"pageLayout.printHeadings", true},
+        {"home.fontName", false},
+        {"view.zoom", false},
+        {"view.formulaBar", false},
+        {"table.totalRow", false},
+        {"edit.copy", false},
+    };
+    for (const auto& c : cases) {
+        const CommandDef* def = find_command(c.id);
+        ASSERT_TRUE(def) << c.id;
+        EXPECT_EQ(def->records_toggle_state, c.toggle) << c.id;
+    }
+}
+
+// A toggle run without "on" flips the state; its step replays the state it
+// reached, so a recording made with Bold off makes cells bold.
+TEST(CommandRegistry, AToggleIsRecordedAsTheStateItReached) {
+    Engine engine;
+    new_blank_workbook(engine);
+    engine.start_recording();
+    const auto bold = run_command(engine, "home.bold", json::object());
+    ASSERT_TRUE(bold) << bold.error().text();
+    ASSERT_EQ(engine.recorder->steps.size(), 1u);
+    EXPECT_EQ(engine.recorder->steps[0].params.get(), (json{{"on", true}}));
 }
 
 }  // namespace

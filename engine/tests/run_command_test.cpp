@@ -191,6 +191,36 @@ TEST_F(RunCommandTest, PasswordsReachTheHandlerButNotTheJournalOrRecording) {
     EXPECT_EQ(engine.recorder->steps[0].params.get(), kept);
 }
 
+// A toggle's recorded step keeps the state its result reports, so a replay
+// sets that state; the same result from a command whose row does not call it
+// a toggle is recorded with its parameters as given.
+TEST_F(RunCommandTest, OnlyARowMarkedAsAToggleRecordsTheStateItReports) {
+    const auto reports_on = [](Engine&, const Json&) -> CommandResult {
+        return Json{{"on", true}};
+    };
+    CommandDef toggle = def("t.toggle", reports_on);
+    toggle.records_toggle_state = true;
+    const CommandRegistry reg = registry({toggle, def("t.reports", reports_on)});
+    engine.start_recording();
+    const struct {
+        std::string_view id;
+        Json params;
+        Json recorded;
+    } cases[] = {
+        {"t.toggle", Json::object(), {{"on", true}}},
+        {"t.toggle", {{"range", "A1"}}, {{"range", "A1"}, {"on", true}}},
+        {"t.toggle", {{"on", false}}, {{"on", false}}},
+        {"t.reports", Json::object(), Json::object()},
+        {"t.reports", {{"range", "A1"}}, {{"range", "A1"}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run_command(engine, c.id, c.params, reg)) << c.id;
+        ASSERT_FALSE(engine.recorder->steps.empty());
+        EXPECT_EQ(engine.recorder->steps.back().params.get(), c.recorded)
+            << c.id << " " << c.params.dump();
+    }
+}
+
 TEST_F(RunCommandTest, PanicsLeaveEverythingAsItWas) {
     ASSERT_TRUE(run("t.set", Json{{"x", 5}}));
     ASSERT_TRUE(run("t.beginGroup"));  // a group open on the document

@@ -280,6 +280,11 @@ TEST_F(SheetTabsTest, RenamingCarriesTheNameIntoEveryTextThatNamesTheSheet) {
     chart.series.back().categories = "Data!$A$2:$A$9";
     chart.series.back().bubble_sizes = "Data!$C$2:$C$9";
     calc.charts.write().push_back(chart);
+    // A pivot source with its workbook and blanks, as the chart reads it.
+    model::Chart booked;
+    booked.id = 2;
+    booked.pivot = " [Book1]Data!PivotTable2 ";
+    calc.charts.write().push_back(booked);
     model::Sparkline spark;
     spark.source = "Data!A1:A9";
     calc.sparklines.write().push_back(spark);
@@ -298,6 +303,7 @@ TEST_F(SheetTabsTest, RenamingCarriesTheNameIntoEveryTextThatNamesTheSheet) {
     const model::Chart& after = (*sheet(2).charts)[0];
     EXPECT_EQ(after.source, "Sales!A1:B9");
     EXPECT_EQ(after.pivot, "Sales!PivotTable1");
+    EXPECT_EQ((*sheet(2).charts)[1].pivot, "Sales!PivotTable2");
     EXPECT_EQ(after.series[0].values, "Sales!$B$2:$B$9");
     EXPECT_EQ(after.series[0].categories, "Sales!$A$2:$A$9");
     EXPECT_EQ(after.series[0].bubble_sizes, "Data!$C$2:$C$9");

@@ -60,6 +60,47 @@ TEST(Consolidate, ByPositionCoversTheTallestAndWidestSource) {
     EXPECT_EQ(active(f.engine).undo.size(), 1u);
 }
 
+TEST(Consolidate, RowsWithoutStoredCellsAndSpilledValues) {
+    Fixture f;
+    // Sheet2!A1:B4 stored sparsely (row 2 and row 4 empty); Sheet3!A1:B4 the
+    // values 1..8 spilled from A1.
+    f.num(1, 0, 0, 1);
+    f.num(1, 2, 0, 5);
+    f.num(1, 2, 1, 0.5);
+    ASSERT_TRUE(f.start.sheet_mut(2).set_cell(0, 0, formula_cell("SEQUENCE(4,2)")));
+    const auto out =
+        f.run(Json{{"sources", {"Sheet2!A1:B4", "Sheet3!A1:B4"}}, {"destination", "E2"}});
+    ASSERT_TRUE(out) << out.error().text();
+    EXPECT_EQ(out->dump(), R"({"columns":2,"range":"E2:F5","rows":4})");
+    const double want[4][2] = {{2, 2}, {3, 4}, {10, 6.5}, {7, 8}};
+    for (std::uint32_t r = 0; r < 4; ++r)
+        for (std::uint32_t c = 0; c < 2; ++c)
+            EXPECT_EQ(f.at(1 + r, 4 + c), Json(want[r][c])) << r << "," << c;
+
+    // By label: a labelled row with no values still makes its category, in
+    // the order the labels are first met, and a styled empty cell counts for
+    // nothing.
+    Fixture g;
+    g.text(1, 1, 0, "b");
+    g.text(1, 2, 0, "a");
+    g.num(1, 2, 1, 1);
+    g.text(1, 3, 0, "B");
+    g.num(1, 3, 1, 2);
+    model::Cell styled;
+    styled.style = 1;
+    ASSERT_TRUE(g.start.sheet_mut(1).set_cell(1, 1, std::move(styled)));
+    const auto labelled = g.run(Json{{"sources", {"Sheet2!A2:B4"}},
+                                     {"destination", "E1"},
+                                     {"leftColumn", true},
+                                     {"function", "count"}});
+    ASSERT_TRUE(labelled) << labelled.error().text();
+    EXPECT_EQ(labelled->dump(), R"({"columns":1,"range":"E1:F2","rows":2})");
+    EXPECT_EQ(g.at(0, 4), Json("b"));
+    EXPECT_EQ(g.at(0, 5), Json(1));
+    EXPECT_EQ(g.at(1, 4), Json("a"));
+    EXPECT_EQ(g.at(1, 5), Json(1));
+}
+
 TEST(Consolidate, LabelsMatchTrimmedAndCaseFolded) {
     Fixture f;
     // Three sources with a left column of labels and a top row.

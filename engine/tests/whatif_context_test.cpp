@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +122,118 @@ TEST(WhatIfContextTest, ATrialsSpillsReachTheFormulasThatReadThem) {
             EXPECT_TRUE(got[2].is_empty()) << n;
     }
     EXPECT_EQ(number_at(engine, 0, 4), 6);
+}
+
+// Two answers are the same: same kind, the same bits for a number.
+::testing::AssertionResult same_value(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return ::testing::AssertionFailure() << "kinds differ";
+    switch (a.kind()) {
+        case ValueKind::Number:
+            if (std::bit_cast<std::uint64_t>(a.as_number()) ==
+                std::bit_cast<std::uint64_t>(b.as_number()))
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << a.as_number() << " vs " << b.as_number();
+        case ValueKind::Text:
+            if (a.as_text() == b.as_text()) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << a.as_text() << " vs " << b.as_text();
+        case ValueKind::Error:
+            if (a.as_error() == b.as_error()) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "errors differ";
+        default:
+            return ::testing::AssertionSuccess();
+    }
+}
+
+struct TrialCase {
+    const char* name;
+    // Cells set in order on the first sheet ("Sheet2!" cells on a second).
+    std::vector<std::pair<const char*, const char*>> cells;
+};
+
+// Trials that all write the same cells share one trial workbook from one to
+// the next; whatever the workbook holds, every trial must answer what the
+// general recalculation of a fresh copy answers, here the copy's own index.
+TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
+    const std::vector<TrialCase> cases = {
+        {"chain",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C1", "=B1+B2"},
+          {"C2", "=C1*1.0001+B1"},
+          {"C3", "=C2/B2"},
+          {"D1", "=IF(B1>2,\"big\",C3)"},
+          {"D2", "=B1&B2"},
+          {"E3", "=B2*10"}}},
+        {"an array appears and spills",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C1", "=IF(B1>5,SEQUENCE(3),B1+B2)"},
+          {"D1", "=SUM(C1:C3)"},
+          {"D2", "=C1"}}},
+        {"an array appears and is blocked",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C3", "x"},
+          {"C1", "=IF(B1>5,SEQUENCE(3),B1+B2)"},
+          {"D1", "=SUM(C1:C3)"},
+          {"D2", "=C1"}}},
+        {"a spill already there",
+         {{"B1", "2"}, {"B2", "2"}, {"C1", "=SEQUENCE(B1)+B2"}, {"D1", "=SUM(C1#)"}}},
+        {"volatile", {{"B1", "1"}, {"B2", "2"}, {"C1", "=B1+B2+RAND()*0"}, {"D1", "=C1*2"}}},
+        {"lookups over other sheets",
+         {{"A1", "1"},
+          {"A2", "2"},
+          {"A3", "3"},
+          {"B1", "2"},
+          {"B2", "1"},
+          {"Sheet2!A1", "=VLOOKUP(Sheet1!B1,Sheet1!A1:A3,1,FALSE)"},
+          {"C1", "=SUMIF(A1:A3,\">=\"&B2)+Sheet2!A1"},
+          {"D1", "=COUNTIF(A1:A3,B1)"}}},
+        {"a circular reference beside",
+         {{"B1", "1"}, {"B2", "2"}, {"E1", "=E2+1"}, {"E2", "=E1"}, {"C1", "=B1*B2"}}},
+    };
+    const Value none = Value::empty();
+    const std::vector<std::pair<Value, Value>> trials = {
+        {Value::number(5), Value::number(3)},
+        {Value::number(7), Value::number(0)},
+        {Value::number(1), Value::number(9)},
+        {Value::number(2), Value::number(2)},
+        {Value::text_from_str("x"), Value::number(4)},
+        {Value::error(ErrorKind::NA), Value::number(1)},
+        {none, Value::number(6)},
+        {Value::number(8), none},
+        {Value::boolean(true), Value::number(2.5)},
+        {Value::number(3), Value::number(3)},
+        {Value::number(6), Value::number(-1)},
+    };
+    const WhatIfCell b1{0, 0, 1}, b2{0, 1, 1};
+    std::vector<WhatIfCell> reads;
+    for (std::uint64_t sheet : {0, 1})
+        for (std::uint32_t r = 0; r < 4; ++r)
+            for (std::uint32_t c = 0; c < 5; ++c) reads.push_back({sheet, r, c});
+    for (const TrialCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Engine engine;
+        model::Workbook start;
+        ASSERT_TRUE(start.add_sheet("Sheet2"));
+        open(engine, std::move(start));
+        for (const auto& [cell, input] : tc.cells)
+            ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", cell}, {"input", input}}));
+        const Document& doc = active(engine);
+        WhatIfContext kept(doc);
+        calc::CalcState state = doc.calc;
+        for (std::size_t t = 0; t < trials.size(); ++t) {
+            const WhatIfInput in[] = {{b1, trials[t].first}, {b2, trials[t].second}};
+            WhatIfContext fresh(state, doc.workbook());
+            const auto want = fresh.evaluate(in, reads);
+            const auto got = kept.evaluate(in, reads);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_TRUE(same_value(got[i], want[i]))
+                    << "trial " << t << " cell " << reads[i].sheet << ":" << reads[i].row << ","
+                    << reads[i].col;
+        }
+    }
 }
 
 TEST(WhatIfContextTest, NumbersBecomeInputValues) {

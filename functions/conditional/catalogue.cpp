@@ -4,19 +4,13 @@
 
 #include "functions/conditional/conditional.h"
 #include "functions/limits.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
-namespace {
-
-FunctionEntry with_form(FunctionEntry row, LazyForm form) {
-    row.lazy_form = form;
-    return row;
-}
-
-}  // namespace
-
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> conditional_section() {
     constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;
@@ -24,14 +18,15 @@ std::vector<FunctionEntry> conditional_section() {
     using F = LazyForm;
     // clang-format off
     return {
-        worker_safe(with_form(section_row("IF", "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value if a condition is true and another if it's false.", 1, 3, W, L, fn_if), F::If)),
-        with_form(section_row("IFS", "IFS(test1, value1, ...)", "Returns the value of the first true condition.", 2, kAny, W, L, fn_ifs), F::Ifs),
-        with_form(section_row("IFERROR", "IFERROR(value, value_if_error)", "Returns a fallback when a value is an error.", 2, 2, W, L, fn_iferror), F::IfError),
-        with_form(section_row("IFNA", "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", 2, 2, W, L, fn_ifna), F::IfNa),
-        with_form(section_row("SWITCH", "SWITCH(expression, value1, result1, ..., [default])", "Matches a value against a list of cases.", 3, kAny, W, L, fn_switch), F::Switch),
-        with_form(section_row("CHOOSE", "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from a list by position.", 2, kAny, W, FunctionCategory::Lookup, fn_choose), F::Choose),
+        {.name = "IF", .arg_kinds = {W}, .signature = "IF(logical_test, [value_if_true], [value_if_false])", .description = "Returns one value if a condition is true and another if it's false.", .min_args = 1, .max_args = 3, .implementation = fn_if, .category = L, .lazy_form = F::If, .worker_safe = true},
+        {.name = "IFS", .arg_kinds = {W}, .signature = "IFS(test1, value1, ...)", .description = "Returns the value of the first true condition.", .min_args = 2, .max_args = kAny, .implementation = fn_ifs, .category = L, .lazy_form = F::Ifs},
+        {.name = "IFERROR", .arg_kinds = {W}, .signature = "IFERROR(value, value_if_error)", .description = "Returns a fallback when a value is an error.", .min_args = 2, .max_args = 2, .implementation = fn_iferror, .category = L, .lazy_form = F::IfError},
+        {.name = "IFNA", .arg_kinds = {W}, .signature = "IFNA(value, value_if_na)", .description = "Returns a fallback when a value is #N/A.", .min_args = 2, .max_args = 2, .implementation = fn_ifna, .category = L, .lazy_form = F::IfNa},
+        {.name = "SWITCH", .arg_kinds = {W}, .signature = "SWITCH(expression, value1, result1, ..., [default])", .description = "Matches a value against a list of cases.", .min_args = 3, .max_args = kAny, .implementation = fn_switch, .category = L, .lazy_form = F::Switch},
+        {.name = "CHOOSE", .arg_kinds = {W}, .signature = "CHOOSE(index_num, value1, [value2], ...)", .description = "Picks a value from a list by position.", .min_args = 2, .max_args = kAny, .implementation = fn_choose, .category = FunctionCategory::Lookup, .lazy_form = F::Choose},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

@@ -5,44 +5,28 @@
 
 namespace calvix::functions {
 
-namespace {
-
-FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
-                  FunctionImpl implementation) {
-    FunctionEntry made;
-    made.name = name;
-    made.arg_kinds = {ArgKind::Whole};
-    made.signature = signature;
-    made.description = description;
-    made.min_args = 3;
-    made.max_args = 3;
-    made.implementation = implementation;
-    made.category = FunctionCategory::Database;
-    // The criteria area: the evaluator records where it lies, so that its
-    // formula cells can be evaluated for each record.
-    made.criteria_at = 2;
-    return made;
-}
-
-}  // namespace
-
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> database_section() {
     // clang-format off
     return {
-        row("DSUM", "DSUM(database, field, criteria)", "Adds the numbers in a field of the records that meet the criteria.", fn_dsum),
-        row("DAVERAGE", "DAVERAGE(database, field, criteria)", "Averages the numbers in a field of the records that meet the criteria.", fn_daverage),
-        row("DCOUNT", "DCOUNT(database, [field], criteria)", "Counts numeric cells in a field of the matching records (or the matching records).", fn_dcount),
-        row("DCOUNTA", "DCOUNTA(database, [field], criteria)", "Counts non-blank cells in a field of the matching records (or the matching records).", fn_dcounta),
-        row("DGET", "DGET(database, field, criteria)", "Returns the field value of the single record that meets the criteria.", fn_dget),
-        row("DMAX", "DMAX(database, field, criteria)", "Largest number in a field of the matching records.", fn_dmax),
-        row("DMIN", "DMIN(database, field, criteria)", "Smallest number in a field of the matching records.", fn_dmin),
-        row("DPRODUCT", "DPRODUCT(database, field, criteria)", "Multiplies the numbers in a field of the matching records.", fn_dproduct),
-        row("DSTDEV", "DSTDEV(database, field, criteria)", "Sample standard deviation of a field over the matching records.", fn_dstdev),
-        row("DSTDEVP", "DSTDEVP(database, field, criteria)", "Population standard deviation of a field over the matching records.", fn_dstdevp),
-        row("DVAR", "DVAR(database, field, criteria)", "Sample variance of a field over the matching records.", fn_dvar),
-        row("DVARP", "DVARP(database, field, criteria)", "Population variance of a field over the matching records.", fn_dvarp),
+        {.name = "DSUM", .arg_kinds = {ArgKind::Whole}, .signature = "DSUM(database, field, criteria)", .description = "Adds the numbers in a field of the records that meet the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_dsum, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DAVERAGE", .arg_kinds = {ArgKind::Whole}, .signature = "DAVERAGE(database, field, criteria)", .description = "Averages the numbers in a field of the records that meet the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_daverage, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DCOUNT", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNT(database, [field], criteria)", .description = "Counts numeric cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcount, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DCOUNTA", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNTA(database, [field], criteria)", .description = "Counts non-blank cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcounta, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DGET", .arg_kinds = {ArgKind::Whole}, .signature = "DGET(database, field, criteria)", .description = "Returns the field value of the single record that meets the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_dget, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DMAX", .arg_kinds = {ArgKind::Whole}, .signature = "DMAX(database, field, criteria)", .description = "Largest number in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dmax, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DMIN", .arg_kinds = {ArgKind::Whole}, .signature = "DMIN(database, field, criteria)", .description = "Smallest number in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dmin, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DPRODUCT", .arg_kinds = {ArgKind::Whole}, .signature = "DPRODUCT(database, field, criteria)", .description = "Multiplies the numbers in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dproduct, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DSTDEV", .arg_kinds = {ArgKind::Whole}, .signature = "DSTDEV(database, field, criteria)", .description = "Sample standard deviation of a field over the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dstdev, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DSTDEVP", .arg_kinds = {ArgKind::Whole}, .signature = "DSTDEVP(database, field, criteria)", .description = "Population standard deviation of a field over the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dstdevp, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DVAR", .arg_kinds = {ArgKind::Whole}, .signature = "DVAR(database, field, criteria)", .description = "Sample variance of a field over the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dvar, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DVARP", .arg_kinds = {ArgKind::Whole}, .signature = "DVARP(database, field, criteria)", .description = "Population variance of a field over the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dvarp, .category = FunctionCategory::Database, .criteria_at = 2},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

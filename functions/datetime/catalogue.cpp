@@ -2,7 +2,6 @@
 #include "functions/datetime/catalogue.h"
 
 #include "functions/datetime/date_functions.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -11,56 +10,43 @@ namespace {
 constexpr ArgKind S = ArgKind::Scalar;
 constexpr ArgKind W = ArgKind::Whole;
 
-// A DateTime row with the given argument kinds and single-cell rule.
-FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
-                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                  FunctionImpl implementation, std::string_view single_cell_rule = {}) {
-    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
-                                     kinds.front(), FunctionCategory::DateTime, implementation);
-    made.arg_kinds = std::move(kinds);
-    made.single_cell_rule = single_cell_rule;
-    return made;
-}
-
-// NOW and TODAY read the clock: a formula holding them is recalculated every
-// time.
-FunctionEntry made_volatile(FunctionEntry made) {
-    made.is_volatile = true;
-    return made;
-}
-
 }  // namespace
 
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> datetime_section() {
     // clang-format off
     return {
-        row("DATE", "DATE(year, month, day)", "Builds a date serial number from a year, month and day.", 3, 3, {S}, fn_date),
-        row("TIME", "TIME(hour, minute, second)", "Builds a time (a fraction of a day) from hours, minutes and seconds.", 3, 3, {S}, fn_time),
-        row("YEAR", "YEAR(serial_number)", "Returns the year of a date.", 1, 1, {S}, fn_year),
-        row("MONTH", "MONTH(serial_number)", "Returns the month (1-12) of a date.", 1, 1, {S}, fn_month),
-        row("DAY", "DAY(serial_number)", "Returns the day of the month of a date.", 1, 1, {S}, fn_day),
-        row("HOUR", "HOUR(serial_number)", "Returns the hour (0-23) of a time.", 1, 1, {S}, fn_hour),
-        row("MINUTE", "MINUTE(serial_number)", "Returns the minute (0-59) of a time.", 1, 1, {S}, fn_minute),
-        row("SECOND", "SECOND(serial_number)", "Returns the second (0-59) of a time.", 1, 1, {S}, fn_second),
-        made_volatile(row("NOW", "NOW()", "Returns the current date and time.", 0, 0, {S}, fn_now)),
-        made_volatile(row("TODAY", "TODAY()", "Returns the current date.", 0, 0, {S}, fn_today)),
-        row("WEEKDAY", "WEEKDAY(serial_number, [return_type])", "Returns the day of the week of a date as a number.", 1, 2, {S}, fn_weekday),
-        row("WEEKNUM", "WEEKNUM(serial_number, [return_type])", "Returns the week number of a date within its year.", 1, 2, {S}, fn_weeknum, "1"),
-        row("ISOWEEKNUM", "ISOWEEKNUM(date)", "Returns the ISO 8601 week number of a date.", 1, 1, {S}, fn_isoweeknum),
-        row("EDATE", "EDATE(start_date, months)", "Returns the date a number of months before or after a date.", 2, 2, {S}, fn_edate, "1"),
-        row("EOMONTH", "EOMONTH(start_date, months)", "Returns the last day of the month a number of months away.", 2, 2, {S}, fn_eomonth, "1"),
-        row("DATEDIF", "DATEDIF(start_date, end_date, unit)", "Counts whole years, months or days between two dates. unit: Y, M, D, MD, YM or YD.", 3, 3, {S}, fn_datedif),
-        row("DATEVALUE", "DATEVALUE(date_text)", "Converts a date written as text into a date serial number.", 1, 1, {S}, fn_datevalue),
-        row("TIMEVALUE", "TIMEVALUE(time_text)", "Converts a time written as text into a fraction of a day.", 1, 1, {S}, fn_timevalue),
-        row("DAYS", "DAYS(end_date, start_date)", "Returns the number of days between two dates.", 2, 2, {S}, fn_days),
-        row("DAYS360", "DAYS360(start_date, end_date, [method])", "Counts days between two dates on a 360-day year (US or European method).", 2, 3, {S}, fn_days360),
-        row("NETWORKDAYS", "NETWORKDAYS(start_date, end_date, [holidays])", "Counts working days (Monday to Friday) between two dates, excluding holidays.", 2, 3, {S, S, W}, fn_networkdays, "110"),
-        row("NETWORKDAYS.INTL", "NETWORKDAYS.INTL(start_date, end_date, [weekend], [holidays])", "Counts working days between two dates with a custom weekend, excluding holidays.", 2, 4, {S, S, S, W}, fn_networkdays_intl, "1100"),
-        row("WORKDAY", "WORKDAY(start_date, days, [holidays])", "Returns the date a number of working days before or after a date.", 2, 3, {S, S, W}, fn_workday, "110"),
-        row("WORKDAY.INTL", "WORKDAY.INTL(start_date, days, [weekend], [holidays])", "Returns the date a number of working days away with a custom weekend.", 2, 4, {S, S, S, W}, fn_workday_intl, "1100"),
-        row("YEARFRAC", "YEARFRAC(start_date, end_date, [basis])", "Returns the fraction of a year between two dates under a day-count basis.", 2, 3, {S}, fn_yearfrac, "1"),
+        {.name = "DATE", .arg_kinds = {S}, .signature = "DATE(year, month, day)", .description = "Builds a date serial number from a year, month and day.", .min_args = 3, .max_args = 3, .implementation = fn_date, .category = FunctionCategory::DateTime},
+        {.name = "TIME", .arg_kinds = {S}, .signature = "TIME(hour, minute, second)", .description = "Builds a time (a fraction of a day) from hours, minutes and seconds.", .min_args = 3, .max_args = 3, .implementation = fn_time, .category = FunctionCategory::DateTime},
+        {.name = "YEAR", .arg_kinds = {S}, .signature = "YEAR(serial_number)", .description = "Returns the year of a date.", .min_args = 1, .max_args = 1, .implementation = fn_year, .category = FunctionCategory::DateTime},
+        {.name = "MONTH", .arg_kinds = {S}, .signature = "MONTH(serial_number)", .description = "Returns the month (1-12) of a date.", .min_args = 1, .max_args = 1, .implementation = fn_month, .category = FunctionCategory::DateTime},
+        {.name = "DAY", .arg_kinds = {S}, .signature = "DAY(serial_number)", .description = "Returns the day of the month of a date.", .min_args = 1, .max_args = 1, .implementation = fn_day, .category = FunctionCategory::DateTime},
+        {.name = "HOUR", .arg_kinds = {S}, .signature = "HOUR(serial_number)", .description = "Returns the hour (0-23) of a time.", .min_args = 1, .max_args = 1, .implementation = fn_hour, .category = FunctionCategory::DateTime},
+        {.name = "MINUTE", .arg_kinds = {S}, .signature = "MINUTE(serial_number)", .description = "Returns the minute (0-59) of a time.", .min_args = 1, .max_args = 1, .implementation = fn_minute, .category = FunctionCategory::DateTime},
+        {.name = "SECOND", .arg_kinds = {S}, .signature = "SECOND(serial_number)", .description = "Returns the second (0-59) of a time.", .min_args = 1, .max_args = 1, .implementation = fn_second, .category = FunctionCategory::DateTime},
+        {.name = "NOW", .arg_kinds = {S}, .signature = "NOW()", .description = "Returns the current date and time.", .min_args = 0, .max_args = 0, .implementation = fn_now, .category = FunctionCategory::DateTime, .is_volatile = true},
+        {.name = "TODAY", .arg_kinds = {S}, .signature = "TODAY()", .description = "Returns the current date.", .min_args = 0, .max_args = 0, .implementation = fn_today, .category = FunctionCategory::DateTime, .is_volatile = true},
+        {.name = "WEEKDAY", .arg_kinds = {S}, .signature = "WEEKDAY(serial_number, [return_type])", .description = "Returns the day of the week of a date as a number.", .min_args = 1, .max_args = 2, .implementation = fn_weekday, .category = FunctionCategory::DateTime},
+        {.name = "WEEKNUM", .arg_kinds = {S}, .signature = "WEEKNUM(serial_number, [return_type])", .description = "Returns the week number of a date within its year.", .min_args = 1, .max_args = 2, .implementation = fn_weeknum, .category = FunctionCategory::DateTime, .single_cell_rule = "1"},
+        {.name = "ISOWEEKNUM", .arg_kinds = {S}, .signature = "ISOWEEKNUM(date)", .description = "Returns the ISO 8601 week number of a date.", .min_args = 1, .max_args = 1, .implementation = fn_isoweeknum, .category = FunctionCategory::DateTime},
+        {.name = "EDATE", .arg_kinds = {S}, .signature = "EDATE(start_date, months)", .description = "Returns the date a number of months before or after a date.", .min_args = 2, .max_args = 2, .implementation = fn_edate, .category = FunctionCategory::DateTime, .single_cell_rule = "1"},
+        {.name = "EOMONTH", .arg_kinds = {S}, .signature = "EOMONTH(start_date, months)", .description = "Returns the last day of the month a number of months away.", .min_args = 2, .max_args = 2, .implementation = fn_eomonth, .category = FunctionCategory::DateTime, .single_cell_rule = "1"},
+        {.name = "DATEDIF", .arg_kinds = {S}, .signature = "DATEDIF(start_date, end_date, unit)", .description = "Counts whole years, months or days between two dates. unit: Y, M, D, MD, YM or YD.", .min_args = 3, .max_args = 3, .implementation = fn_datedif, .category = FunctionCategory::DateTime},
+        {.name = "DATEVALUE", .arg_kinds = {S}, .signature = "DATEVALUE(date_text)", .description = "Converts a date written as text into a date serial number.", .min_args = 1, .max_args = 1, .implementation = fn_datevalue, .category = FunctionCategory::DateTime},
+        {.name = "TIMEVALUE", .arg_kinds = {S}, .signature = "TIMEVALUE(time_text)", .description = "Converts a time written as text into a fraction of a day.", .min_args = 1, .max_args = 1, .implementation = fn_timevalue, .category = FunctionCategory::DateTime},
+        {.name = "DAYS", .arg_kinds = {S}, .signature = "DAYS(end_date, start_date)", .description = "Returns the number of days between two dates.", .min_args = 2, .max_args = 2, .implementation = fn_days, .category = FunctionCategory::DateTime},
+        {.name = "DAYS360", .arg_kinds = {S}, .signature = "DAYS360(start_date, end_date, [method])", .description = "Counts days between two dates on a 360-day year (US or European method).", .min_args = 2, .max_args = 3, .implementation = fn_days360, .category = FunctionCategory::DateTime},
+        {.name = "NETWORKDAYS", .arg_kinds = {S, S, W}, .signature = "NETWORKDAYS(start_date, end_date, [holidays])", .description = "Counts working days (Monday to Friday) between two dates, excluding holidays.", .min_args = 2, .max_args = 3, .implementation = fn_networkdays, .category = FunctionCategory::DateTime, .single_cell_rule = "110"},
+        {.name = "NETWORKDAYS.INTL", .arg_kinds = {S, S, S, W}, .signature = "NETWORKDAYS.INTL(start_date, end_date, [weekend], [holidays])", .description = "Counts working days between two dates with a custom weekend, excluding holidays.", .min_args = 2, .max_args = 4, .implementation = fn_networkdays_intl, .category = FunctionCategory::DateTime, .single_cell_rule = "1100"},
+        {.name = "WORKDAY", .arg_kinds = {S, S, W}, .signature = "WORKDAY(start_date, days, [holidays])", .description = "Returns the date a number of working days before or after a date.", .min_args = 2, .max_args = 3, .implementation = fn_workday, .category = FunctionCategory::DateTime, .single_cell_rule = "110"},
+        {.name = "WORKDAY.INTL", .arg_kinds = {S, S, S, W}, .signature = "WORKDAY.INTL(start_date, days, [weekend], [holidays])", .description = "Returns the date a number of working days away with a custom weekend.", .min_args = 2, .max_args = 4, .implementation = fn_workday_intl, .category = FunctionCategory::DateTime, .single_cell_rule = "1100"},
+        {.name = "YEARFRAC", .arg_kinds = {S}, .signature = "YEARFRAC(start_date, end_date, [basis])", .description = "Returns the fraction of a year between two dates under a day-count basis.", .min_args = 2, .max_args = 3, .implementation = fn_yearfrac, .category = FunctionCategory::DateTime, .single_cell_rule = "1"},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

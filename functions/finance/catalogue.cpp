@@ -3,7 +3,6 @@
 
 #include "functions/finance/finance_functions.h"
 #include "functions/limits.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -13,86 +12,74 @@ constexpr ArgKind S = ArgKind::Scalar;
 constexpr ArgKind W = ArgKind::Whole;
 constexpr std::uint32_t kAny = kUnlimitedArgs;
 
-// A Financial row with the given argument kinds.
-FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
-                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                  FunctionImpl implementation,
-                  FunctionCategory category = FunctionCategory::Financial) {
-    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
-                                     kinds.front(), category, implementation);
-    made.arg_kinds = std::move(kinds);
-    return made;
-}
-
-// The dates, rates and codes of these functions must each come from one cell.
-FunctionEntry single_cell(std::string_view rule, FunctionEntry made) {
-    made.single_cell_rule = rule;
-    return made;
-}
-
 }  // namespace
 
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> finance_section() {
     // clang-format off
     return {
-        row("PMT", "PMT(rate, nper, pv, [fv], [type])", "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, {S}, fn_pmt),
-        row("IPMT", "IPMT(rate, per, nper, pv, [fv], [type])", "Interest part of the payment for a given period of a loan or annuity.", 4, 6, {S}, fn_ipmt),
-        row("PPMT", "PPMT(rate, per, nper, pv, [fv], [type])", "Principal part of the payment for a given period of a loan or annuity.", 4, 6, {S}, fn_ppmt),
-        row("PV", "PV(rate, nper, pmt, [fv], [type])", "Present value of a series of constant periodic payments.", 3, 5, {S}, fn_pv),
-        row("FV", "FV(rate, nper, pmt, [pv], [type])", "Future value of an investment with constant periodic payments and rate.", 3, 5, {S}, fn_fv),
-        row("NPER", "NPER(rate, pmt, pv, [fv], [type])", "Number of periods of an investment with constant periodic payments and rate.", 3, 5, {S}, fn_nper),
-        row("RATE", "RATE(nper, pmt, pv, [fv], [type], [guess])", "Interest rate per period of an annuity, found iteratively.", 3, 6, {S}, fn_rate),
-        single_cell("1", row("CUMIPMT", "CUMIPMT(rate, nper, pv, start_period, end_period, type)", "Cumulative interest paid on a loan between two periods.", 6, 6, {S}, fn_cumipmt)),
-        single_cell("1", row("CUMPRINC", "CUMPRINC(rate, nper, pv, start_period, end_period, type)", "Cumulative principal paid on a loan between two periods.", 6, 6, {S}, fn_cumprinc)),
-        row("NPV", "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kAny, {S, W}, fn_npv),
-        single_cell("10", row("XNPV", "XNPV(rate, values, dates)", "Net present value of cash flows on specific dates.", 3, 3, {S, W, W}, fn_xnpv)),
-        row("IRR", "IRR(values, [guess])", "Internal rate of return of periodic cash flows.", 1, 2, {W, S}, fn_irr),
-        single_cell("001", row("XIRR", "XIRR(values, dates, [guess])", "Internal rate of return of cash flows on specific dates.", 2, 3, {W, W, S}, fn_xirr)),
-        row("MIRR", "MIRR(values, finance_rate, reinvest_rate)", "Modified internal rate of return of periodic cash flows with separate finance and reinvestment rates.", 3, 3, {W, S, S}, fn_mirr),
-        single_cell("10", row("FVSCHEDULE", "FVSCHEDULE(principal, schedule)", "Future value of a principal after a schedule of compound interest rates.", 2, 2, {S, W}, fn_fvschedule)),
-        single_cell("1", row("EFFECT", "EFFECT(nominal_rate, npery)", "Effective annual interest rate from a nominal rate and compounding periods per year.", 2, 2, {S}, fn_effect)),
-        single_cell("1", row("NOMINAL", "NOMINAL(effect_rate, npery)", "Nominal annual interest rate from an effective rate and compounding periods per year.", 2, 2, {S}, fn_nominal)),
-        row("ISPMT", "ISPMT(rate, per, nper, pv)", "Interest paid in a given period of a loan with even principal payments.", 4, 4, {S}, fn_ispmt),
-        row("PDURATION", "PDURATION(rate, pv, fv)", "Number of periods for an investment to reach a given value.", 3, 3, {S}, fn_pduration),
-        row("RRI", "RRI(nper, pv, fv)", "Equivalent interest rate for the growth of an investment.", 3, 3, {S}, fn_rri),
-        single_cell("1", row("DOLLARDE", "DOLLARDE(fractional_dollar, fraction)", "Converts a dollar price written as a fraction into a decimal number.", 2, 2, {S}, fn_dollarde)),
-        single_cell("1", row("DOLLARFR", "DOLLARFR(decimal_dollar, fraction)", "Converts a decimal dollar price into a price written as a fraction.", 2, 2, {S}, fn_dollarfr)),
-        row("SLN", "SLN(cost, salvage, life)", "Straight-line depreciation of an asset for one period.", 3, 3, {S}, fn_sln),
-        row("SYD", "SYD(cost, salvage, life, per)", "Sum-of-years'-digits depreciation of an asset for a given period.", 4, 4, {S}, fn_syd),
-        row("DB", "DB(cost, salvage, life, period, [month])", "Fixed-declining-balance depreciation of an asset for a given period.", 4, 5, {S}, fn_db),
-        row("DDB", "DDB(cost, salvage, life, period, [factor])", "Double-declining-balance depreciation of an asset for a given period.", 4, 5, {S}, fn_ddb),
-        row("VDB", "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])", "Declining-balance depreciation of an asset over any span of periods.", 5, 7, {S}, fn_vdb),
-        single_cell("1", row("AMORLINC", "AMORLINC(cost, date_purchased, first_period, salvage, period, rate, [basis])", "Linear depreciation of an asset for each accounting period.", 6, 7, {S}, fn_amorlinc)),
-        single_cell("1", row("AMORDEGRC", "AMORDEGRC(cost, date_purchased, first_period, salvage, period, rate, [basis])", "Degressive depreciation of an asset for each accounting period.", 6, 7, {S}, fn_amordegrc)),
-        single_cell("1", row("ACCRINT", "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])", "Accrued interest of a security paying periodic interest.", 6, 8, {S}, fn_accrint)),
-        single_cell("1", row("ACCRINTM", "ACCRINTM(issue, settlement, rate, [par], [basis])", "Accrued interest of a security paying interest at maturity.", 3, 5, {S}, fn_accrintm)),
-        single_cell("1", row("COUPDAYBS", "COUPDAYBS(settlement, maturity, frequency, [basis])", "Days from the start of the coupon period to the settlement date.", 3, 4, {S}, fn_coupdaybs)),
-        single_cell("1", row("COUPDAYS", "COUPDAYS(settlement, maturity, frequency, [basis])", "Days in the coupon period that holds the settlement date.", 3, 4, {S}, fn_coupdays)),
-        single_cell("1", row("COUPDAYSNC", "COUPDAYSNC(settlement, maturity, frequency, [basis])", "Days from the settlement date to the next coupon date.", 3, 4, {S}, fn_coupdaysnc)),
-        single_cell("1", row("COUPNCD", "COUPNCD(settlement, maturity, frequency, [basis])", "Next coupon date after the settlement date.", 3, 4, {S}, fn_coupncd)),
-        single_cell("1", row("COUPPCD", "COUPPCD(settlement, maturity, frequency, [basis])", "Previous coupon date on or before the settlement date.", 3, 4, {S}, fn_couppcd)),
-        single_cell("1", row("COUPNUM", "COUPNUM(settlement, maturity, frequency, [basis])", "Number of coupons payable between the settlement date and maturity.", 3, 4, {S}, fn_coupnum)),
-        single_cell("1", row("DISC", "DISC(settlement, maturity, pr, redemption, [basis])", "Discount rate of a security.", 4, 5, {S}, fn_disc)),
-        single_cell("1", row("PRICEDISC", "PRICEDISC(settlement, maturity, discount, redemption, [basis])", "Price per 100 of face value of a discounted security.", 4, 5, {S}, fn_pricedisc)),
-        single_cell("1", row("YIELDDISC", "YIELDDISC(settlement, maturity, pr, redemption, [basis])", "Annual yield of a discounted security.", 4, 5, {S}, fn_yielddisc)),
-        single_cell("1", row("INTRATE", "INTRATE(settlement, maturity, investment, redemption, [basis])", "Interest rate of a fully invested security.", 4, 5, {S}, fn_intrate)),
-        single_cell("1", row("RECEIVED", "RECEIVED(settlement, maturity, investment, discount, [basis])", "Amount received at maturity for a fully invested security.", 4, 5, {S}, fn_received)),
-        single_cell("1", row("TBILLPRICE", "TBILLPRICE(settlement, maturity, discount)", "Price per 100 of face value of a Treasury bill.", 3, 3, {S}, fn_tbillprice)),
-        single_cell("1", row("TBILLYIELD", "TBILLYIELD(settlement, maturity, pr)", "Yield of a Treasury bill.", 3, 3, {S}, fn_tbillyield)),
-        single_cell("1", row("TBILLEQ", "TBILLEQ(settlement, maturity, discount)", "Bond-equivalent yield of a Treasury bill.", 3, 3, {S}, fn_tbilleq)),
-        single_cell("1", row("PRICEMAT", "PRICEMAT(settlement, maturity, issue, rate, yld, [basis])", "Price per 100 of face value of a security paying interest at maturity.", 5, 6, {S}, fn_pricemat)),
-        single_cell("1", row("YIELDMAT", "YIELDMAT(settlement, maturity, issue, rate, pr, [basis])", "Annual yield of a security paying interest at maturity.", 5, 6, {S}, fn_yieldmat)),
-        single_cell("1", row("PRICE", "PRICE(settlement, maturity, rate, yld, redemption, frequency, [basis])", "Price per 100 of face value of a security paying periodic interest.", 6, 7, {S}, fn_price)),
-        single_cell("1", row("YIELD", "YIELD(settlement, maturity, rate, pr, redemption, frequency, [basis])", "Yield of a security paying periodic interest.", 6, 7, {S}, fn_yield)),
-        single_cell("1", row("DURATION", "DURATION(settlement, maturity, coupon, yld, frequency, [basis])", "Macaulay duration of a security paying periodic interest.", 5, 6, {S}, fn_duration)),
-        single_cell("1", row("MDURATION", "MDURATION(settlement, maturity, coupon, yld, frequency, [basis])", "Modified Macaulay duration of a security paying periodic interest.", 5, 6, {S}, fn_mduration)),
-        single_cell("1", row("ODDFPRICE", "ODDFPRICE(settlement, maturity, issue, first_coupon, rate, yld, redemption, frequency, [basis])", "Price per 100 of face value of a security with an odd first period.", 8, 9, {S}, fn_oddfprice)),
-        single_cell("1", row("ODDFYIELD", "ODDFYIELD(settlement, maturity, issue, first_coupon, rate, pr, redemption, frequency, [basis])", "Yield of a security with an odd first period.", 8, 9, {S}, fn_oddfyield)),
-        single_cell("1", row("ODDLPRICE", "ODDLPRICE(settlement, maturity, last_interest, rate, yld, redemption, frequency, [basis])", "Price per 100 of face value of a security with an odd last period.", 7, 8, {S}, fn_oddlprice)),
-        single_cell("1", row("ODDLYIELD", "ODDLYIELD(settlement, maturity, last_interest, rate, pr, redemption, frequency, [basis])", "Yield of a security with an odd last period.", 7, 8, {S}, fn_oddlyield)),
-        row("EUROCONVERT", "EUROCONVERT(number, source, target, [full_precision], [triangulation_precision])", "Converts between the euro and the former euro member currencies at the fixed rates.", 3, 5, {S}, fn_euroconvert, FunctionCategory::AddIn),
+        {.name = "PMT", .arg_kinds = {S}, .signature = "PMT(rate, nper, pv, [fv], [type])", .description = "Periodic payment for a loan or annuity with constant payments and rate.", .min_args = 3, .max_args = 5, .implementation = fn_pmt, .category = FunctionCategory::Financial},
+        {.name = "IPMT", .arg_kinds = {S}, .signature = "IPMT(rate, per, nper, pv, [fv], [type])", .description = "Interest part of the payment for a given period of a loan or annuity.", .min_args = 4, .max_args = 6, .implementation = fn_ipmt, .category = FunctionCategory::Financial},
+        {.name = "PPMT", .arg_kinds = {S}, .signature = "PPMT(rate, per, nper, pv, [fv], [type])", .description = "Principal part of the payment for a given period of a loan or annuity.", .min_args = 4, .max_args = 6, .implementation = fn_ppmt, .category = FunctionCategory::Financial},
+        {.name = "PV", .arg_kinds = {S}, .signature = "PV(rate, nper, pmt, [fv], [type])", .description = "Present value of a series of constant periodic payments.", .min_args = 3, .max_args = 5, .implementation = fn_pv, .category = FunctionCategory::Financial},
+        {.name = "FV", .arg_kinds = {S}, .signature = "FV(rate, nper, pmt, [pv], [type])", .description = "Future value of an investment with constant periodic payments and rate.", .min_args = 3, .max_args = 5, .implementation = fn_fv, .category = FunctionCategory::Financial},
+        {.name = "NPER", .arg_kinds = {S}, .signature = "NPER(rate, pmt, pv, [fv], [type])", .description = "Number of periods of an investment with constant periodic payments and rate.", .min_args = 3, .max_args = 5, .implementation = fn_nper, .category = FunctionCategory::Financial},
+        {.name = "RATE", .arg_kinds = {S}, .signature = "RATE(nper, pmt, pv, [fv], [type], [guess])", .description = "Interest rate per period of an annuity, found iteratively.", .min_args = 3, .max_args = 6, .implementation = fn_rate, .category = FunctionCategory::Financial},
+        {.name = "CUMIPMT", .arg_kinds = {S}, .signature = "CUMIPMT(rate, nper, pv, start_period, end_period, type)", .description = "Cumulative interest paid on a loan between two periods.", .min_args = 6, .max_args = 6, .implementation = fn_cumipmt, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "CUMPRINC", .arg_kinds = {S}, .signature = "CUMPRINC(rate, nper, pv, start_period, end_period, type)", .description = "Cumulative principal paid on a loan between two periods.", .min_args = 6, .max_args = 6, .implementation = fn_cumprinc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "NPV", .arg_kinds = {S, W}, .signature = "NPV(rate, value1, [value2], ...)", .description = "Net present value of periodic cash flows at a discount rate.", .min_args = 2, .max_args = kAny, .implementation = fn_npv, .category = FunctionCategory::Financial},
+        {.name = "XNPV", .arg_kinds = {S, W, W}, .signature = "XNPV(rate, values, dates)", .description = "Net present value of cash flows on specific dates.", .min_args = 3, .max_args = 3, .implementation = fn_xnpv, .category = FunctionCategory::Financial, .single_cell_rule = "10"},
+        {.name = "IRR", .arg_kinds = {W, S}, .signature = "IRR(values, [guess])", .description = "Internal rate of return of periodic cash flows.", .min_args = 1, .max_args = 2, .implementation = fn_irr, .category = FunctionCategory::Financial},
+        {.name = "XIRR", .arg_kinds = {W, W, S}, .signature = "XIRR(values, dates, [guess])", .description = "Internal rate of return of cash flows on specific dates.", .min_args = 2, .max_args = 3, .implementation = fn_xirr, .category = FunctionCategory::Financial, .single_cell_rule = "001"},
+        {.name = "MIRR", .arg_kinds = {W, S, S}, .signature = "MIRR(values, finance_rate, reinvest_rate)", .description = "Modified internal rate of return of periodic cash flows with separate finance and reinvestment rates.", .min_args = 3, .max_args = 3, .implementation = fn_mirr, .category = FunctionCategory::Financial},
+        {.name = "FVSCHEDULE", .arg_kinds = {S, W}, .signature = "FVSCHEDULE(principal, schedule)", .description = "Future value of a principal after a schedule of compound interest rates.", .min_args = 2, .max_args = 2, .implementation = fn_fvschedule, .category = FunctionCategory::Financial, .single_cell_rule = "10"},
+        {.name = "EFFECT", .arg_kinds = {S}, .signature = "EFFECT(nominal_rate, npery)", .description = "Effective annual interest rate from a nominal rate and compounding periods per year.", .min_args = 2, .max_args = 2, .implementation = fn_effect, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "NOMINAL", .arg_kinds = {S}, .signature = "NOMINAL(effect_rate, npery)", .description = "Nominal annual interest rate from an effective rate and compounding periods per year.", .min_args = 2, .max_args = 2, .implementation = fn_nominal, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ISPMT", .arg_kinds = {S}, .signature = "ISPMT(rate, per, nper, pv)", .description = "Interest paid in a given period of a loan with even principal payments.", .min_args = 4, .max_args = 4, .implementation = fn_ispmt, .category = FunctionCategory::Financial},
+        {.name = "PDURATION", .arg_kinds = {S}, .signature = "PDURATION(rate, pv, fv)", .description = "Number of periods for an investment to reach a given value.", .min_args = 3, .max_args = 3, .implementation = fn_pduration, .category = FunctionCategory::Financial},
+        {.name = "RRI", .arg_kinds = {S}, .signature = "RRI(nper, pv, fv)", .description = "Equivalent interest rate for the growth of an investment.", .min_args = 3, .max_args = 3, .implementation = fn_rri, .category = FunctionCategory::Financial},
+        {.name = "DOLLARDE", .arg_kinds = {S}, .signature = "DOLLARDE(fractional_dollar, fraction)", .description = "Converts a dollar price written as a fraction into a decimal number.", .min_args = 2, .max_args = 2, .implementation = fn_dollarde, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "DOLLARFR", .arg_kinds = {S}, .signature = "DOLLARFR(decimal_dollar, fraction)", .description = "Converts a decimal dollar price into a price written as a fraction.", .min_args = 2, .max_args = 2, .implementation = fn_dollarfr, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "SLN", .arg_kinds = {S}, .signature = "SLN(cost, salvage, life)", .description = "Straight-line depreciation of an asset for one period.", .min_args = 3, .max_args = 3, .implementation = fn_sln, .category = FunctionCategory::Financial},
+        {.name = "SYD", .arg_kinds = {S}, .signature = "SYD(cost, salvage, life, per)", .description = "Sum-of-years'-digits depreciation of an asset for a given period.", .min_args = 4, .max_args = 4, .implementation = fn_syd, .category = FunctionCategory::Financial},
+        {.name = "DB", .arg_kinds = {S}, .signature = "DB(cost, salvage, life, period, [month])", .description = "Fixed-declining-balance depreciation of an asset for a given period.", .min_args = 4, .max_args = 5, .implementation = fn_db, .category = FunctionCategory::Financial},
+        {.name = "DDB", .arg_kinds = {S}, .signature = "DDB(cost, salvage, life, period, [factor])", .description = "Double-declining-balance depreciation of an asset for a given period.", .min_args = 4, .max_args = 5, .implementation = fn_ddb, .category = FunctionCategory::Financial},
+        {.name = "VDB", .arg_kinds = {S}, .signature = "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])", .description = "Declining-balance depreciation of an asset over any span of periods.", .min_args = 5, .max_args = 7, .implementation = fn_vdb, .category = FunctionCategory::Financial},
+        {.name = "AMORLINC", .arg_kinds = {S}, .signature = "AMORLINC(cost, date_purchased, first_period, salvage, period, rate, [basis])", .description = "Linear depreciation of an asset for each accounting period.", .min_args = 6, .max_args = 7, .implementation = fn_amorlinc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "AMORDEGRC", .arg_kinds = {S}, .signature = "AMORDEGRC(cost, date_purchased, first_period, salvage, period, rate, [basis])", .description = "Degressive depreciation of an asset for each accounting period.", .min_args = 6, .max_args = 7, .implementation = fn_amordegrc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ACCRINT", .arg_kinds = {S}, .signature = "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])", .description = "Accrued interest of a security paying periodic interest.", .min_args = 6, .max_args = 8, .implementation = fn_accrint, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ACCRINTM", .arg_kinds = {S}, .signature = "ACCRINTM(issue, settlement, rate, [par], [basis])", .description = "Accrued interest of a security paying interest at maturity.", .min_args = 3, .max_args = 5, .implementation = fn_accrintm, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPDAYBS", .arg_kinds = {S}, .signature = "COUPDAYBS(settlement, maturity, frequency, [basis])", .description = "Days from the start of the coupon period to the settlement date.", .min_args = 3, .max_args = 4, .implementation = fn_coupdaybs, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPDAYS", .arg_kinds = {S}, .signature = "COUPDAYS(settlement, maturity, frequency, [basis])", .description = "Days in the coupon period that holds the settlement date.", .min_args = 3, .max_args = 4, .implementation = fn_coupdays, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPDAYSNC", .arg_kinds = {S}, .signature = "COUPDAYSNC(settlement, maturity, frequency, [basis])", .description = "Days from the settlement date to the next coupon date.", .min_args = 3, .max_args = 4, .implementation = fn_coupdaysnc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPNCD", .arg_kinds = {S}, .signature = "COUPNCD(settlement, maturity, frequency, [basis])", .description = "Next coupon date after the settlement date.", .min_args = 3, .max_args = 4, .implementation = fn_coupncd, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPPCD", .arg_kinds = {S}, .signature = "COUPPCD(settlement, maturity, frequency, [basis])", .description = "Previous coupon date on or before the settlement date.", .min_args = 3, .max_args = 4, .implementation = fn_couppcd, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "COUPNUM", .arg_kinds = {S}, .signature = "COUPNUM(settlement, maturity, frequency, [basis])", .description = "Number of coupons payable between the settlement date and maturity.", .min_args = 3, .max_args = 4, .implementation = fn_coupnum, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "DISC", .arg_kinds = {S}, .signature = "DISC(settlement, maturity, pr, redemption, [basis])", .description = "Discount rate of a security.", .min_args = 4, .max_args = 5, .implementation = fn_disc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "PRICEDISC", .arg_kinds = {S}, .signature = "PRICEDISC(settlement, maturity, discount, redemption, [basis])", .description = "Price per 100 of face value of a discounted security.", .min_args = 4, .max_args = 5, .implementation = fn_pricedisc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "YIELDDISC", .arg_kinds = {S}, .signature = "YIELDDISC(settlement, maturity, pr, redemption, [basis])", .description = "Annual yield of a discounted security.", .min_args = 4, .max_args = 5, .implementation = fn_yielddisc, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "INTRATE", .arg_kinds = {S}, .signature = "INTRATE(settlement, maturity, investment, redemption, [basis])", .description = "Interest rate of a fully invested security.", .min_args = 4, .max_args = 5, .implementation = fn_intrate, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "RECEIVED", .arg_kinds = {S}, .signature = "RECEIVED(settlement, maturity, investment, discount, [basis])", .description = "Amount received at maturity for a fully invested security.", .min_args = 4, .max_args = 5, .implementation = fn_received, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "TBILLPRICE", .arg_kinds = {S}, .signature = "TBILLPRICE(settlement, maturity, discount)", .description = "Price per 100 of face value of a Treasury bill.", .min_args = 3, .max_args = 3, .implementation = fn_tbillprice, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "TBILLYIELD", .arg_kinds = {S}, .signature = "TBILLYIELD(settlement, maturity, pr)", .description = "Yield of a Treasury bill.", .min_args = 3, .max_args = 3, .implementation = fn_tbillyield, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "TBILLEQ", .arg_kinds = {S}, .signature = "TBILLEQ(settlement, maturity, discount)", .description = "Bond-equivalent yield of a Treasury bill.", .min_args = 3, .max_args = 3, .implementation = fn_tbilleq, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "PRICEMAT", .arg_kinds = {S}, .signature = "PRICEMAT(settlement, maturity, issue, rate, yld, [basis])", .description = "Price per 100 of face value of a security paying interest at maturity.", .min_args = 5, .max_args = 6, .implementation = fn_pricemat, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "YIELDMAT", .arg_kinds = {S}, .signature = "YIELDMAT(settlement, maturity, issue, rate, pr, [basis])", .description = "Annual yield of a security paying interest at maturity.", .min_args = 5, .max_args = 6, .implementation = fn_yieldmat, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "PRICE", .arg_kinds = {S}, .signature = "PRICE(settlement, maturity, rate, yld, redemption, frequency, [basis])", .description = "Price per 100 of face value of a security paying periodic interest.", .min_args = 6, .max_args = 7, .implementation = fn_price, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "YIELD", .arg_kinds = {S}, .signature = "YIELD(settlement, maturity, rate, pr, redemption, frequency, [basis])", .description = "Yield of a security paying periodic interest.", .min_args = 6, .max_args = 7, .implementation = fn_yield, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "DURATION", .arg_kinds = {S}, .signature = "DURATION(settlement, maturity, coupon, yld, frequency, [basis])", .description = "Macaulay duration of a security paying periodic interest.", .min_args = 5, .max_args = 6, .implementation = fn_duration, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "MDURATION", .arg_kinds = {S}, .signature = "MDURATION(settlement, maturity, coupon, yld, frequency, [basis])", .description = "Modified Macaulay duration of a security paying periodic interest.", .min_args = 5, .max_args = 6, .implementation = fn_mduration, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ODDFPRICE", .arg_kinds = {S}, .signature = "ODDFPRICE(settlement, maturity, issue, first_coupon, rate, yld, redemption, frequency, [basis])", .description = "Price per 100 of face value of a security with an odd first period.", .min_args = 8, .max_args = 9, .implementation = fn_oddfprice, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ODDFYIELD", .arg_kinds = {S}, .signature = "ODDFYIELD(settlement, maturity, issue, first_coupon, rate, pr, redemption, frequency, [basis])", .description = "Yield of a security with an odd first period.", .min_args = 8, .max_args = 9, .implementation = fn_oddfyield, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ODDLPRICE", .arg_kinds = {S}, .signature = "ODDLPRICE(settlement, maturity, last_interest, rate, yld, redemption, frequency, [basis])", .description = "Price per 100 of face value of a security with an odd last period.", .min_args = 7, .max_args = 8, .implementation = fn_oddlprice, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "ODDLYIELD", .arg_kinds = {S}, .signature = "ODDLYIELD(settlement, maturity, last_interest, rate, pr, redemption, frequency, [basis])", .description = "Yield of a security with an odd last period.", .min_args = 7, .max_args = 8, .implementation = fn_oddlyield, .category = FunctionCategory::Financial, .single_cell_rule = "1"},
+        {.name = "EUROCONVERT", .arg_kinds = {S}, .signature = "EUROCONVERT(number, source, target, [full_precision], [triangulation_precision])", .description = "Converts between the euro and the former euro member currencies at the fixed rates.", .min_args = 3, .max_args = 5, .implementation = fn_euroconvert, .category = FunctionCategory::AddIn},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

@@ -3,39 +3,26 @@
 #include "functions/forecast/catalogue.h"
 
 #include "functions/forecast/ets_functions.h"
-#include "functions/stats/catalogue_row.h"
 
 namespace calvix::functions {
 
-namespace {
-
-FunctionEntry row(std::string_view name, std::string_view kinds, std::uint32_t min_args,
-                  std::uint32_t max_args, FunctionImpl implementation, std::string_view signature,
-                  std::string_view description) {
-    return stats::catalogue_row(name, kinds, min_args, max_args, FunctionCategory::Statistical,
-                                implementation, signature, description);
-}
-
-}  // namespace
-
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> forecast_section() {
     using namespace forecast;
+    constexpr ArgKind S = ArgKind::Scalar;
+    constexpr ArgKind W = ArgKind::Whole;
     // clang-format off
     return {
-        row("FORECAST.ETS", "1001111", 3, 6, fn_forecast_ets,
-            "FORECAST.ETS(target_date, values, timeline, [seasonality], [data_completion], [aggregation])",
-            "Forecasts a value by additive (AAA) exponential smoothing."),
-        row("FORECAST.ETS.CONFINT", "1001111", 3, 7, fn_forecast_ets_confint,
-            "FORECAST.ETS.CONFINT(target_date, values, timeline, [confidence_level], [seasonality], [data_completion], [aggregation])",
-            "Half-width of the confidence interval around a FORECAST.ETS value."),
-        row("FORECAST.ETS.SEASONALITY", "0011", 2, 4, fn_forecast_ets_seasonality,
-            "FORECAST.ETS.SEASONALITY(values, timeline, [data_completion], [aggregation])",
-            "Length of the repeating pattern detected in a time series."),
-        row("FORECAST.ETS.STAT", "001111", 3, 6, fn_forecast_ets_stat,
-            "FORECAST.ETS.STAT(values, timeline, statistic_type, [seasonality], [data_completion], [aggregation])",
-            "A statistic of the FORECAST.ETS model: 1 alpha, 2 beta, 3 gamma, 4 MASE, 5 SMAPE, 6 MAE, 7 RMSE, 8 step size."),
+        {.name = "FORECAST.ETS", .arg_kinds = {S, W, W, S, S, S, S}, .signature = "FORECAST.ETS(target_date, values, timeline, [seasonality], [data_completion], [aggregation])", .description = "Forecasts a value by additive (AAA) exponential smoothing.", .min_args = 3, .max_args = 6, .implementation = fn_forecast_ets, .category = FunctionCategory::Statistical},
+        {.name = "FORECAST.ETS.CONFINT", .arg_kinds = {S, W, W, S, S, S, S}, .signature = "FORECAST.ETS.CONFINT(target_date, values, timeline, [confidence_level], [seasonality], [data_completion], [aggregation])", .description = "Half-width of the confidence interval around a FORECAST.ETS value.", .min_args = 3, .max_args = 7, .implementation = fn_forecast_ets_confint, .category = FunctionCategory::Statistical},
+        {.name = "FORECAST.ETS.SEASONALITY", .arg_kinds = {W, W, S, S}, .signature = "FORECAST.ETS.SEASONALITY(values, timeline, [data_completion], [aggregation])", .description = "Length of the repeating pattern detected in a time series.", .min_args = 2, .max_args = 4, .implementation = fn_forecast_ets_seasonality, .category = FunctionCategory::Statistical},
+        {.name = "FORECAST.ETS.STAT", .arg_kinds = {W, W, S, S, S, S}, .signature = "FORECAST.ETS.STAT(values, timeline, statistic_type, [seasonality], [data_completion], [aggregation])", .description = "A statistic of the FORECAST.ETS model: 1 alpha, 2 beta, 3 gamma, 4 MASE, 5 SMAPE, 6 MAE, 7 RMSE, 8 step size.", .min_args = 3, .max_args = 6, .implementation = fn_forecast_ets_stat, .category = FunctionCategory::Statistical},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

@@ -6,61 +6,50 @@
 #include "functions/forms/catalogue.h"
 
 #include "functions/limits.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
-namespace {
-
-// A function form of an operator: hidden from the function list, one
-// argument, and (its reference known only when it runs) volatile.
-FunctionEntry operator_form(std::string_view name, std::string_view signature,
-                            std::string_view description, LazyForm form) {
-    FunctionEntry row =
-        form_row(name, signature, description, 1, 1, FunctionCategory::Lookup, form);
-    row.listed = false;
-    row.volatile_when_collected = true;
-    return row;
-}
-
-}  // namespace
-
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> forms_section() {
+    constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;
     using C = FunctionCategory;
     using F = LazyForm;
-    const auto row = form_row;
     // clang-format off
     return {
-        row("ROW", "ROW([reference])", "Row number of a reference.", 0, kAny, C::Lookup, F::Row),
-        row("COLUMN", "COLUMN([reference])", "Column number of a reference.", 0, kAny, C::Lookup, F::Column),
-        volatile_when_collected(row("OFFSET", "OFFSET(reference, rows, cols, [height], [width])", "A reference shifted from a starting point.", 3, 5, C::Lookup, F::Offset)),
-        volatile_when_collected(row("INDIRECT", "INDIRECT(ref_text, [a1])", "The reference named by a text string.", 1, 2, C::Lookup, F::Indirect)),
-        row("SUBTOTAL", "SUBTOTAL(function_num, ref1, ...)", "A subtotal that can skip hidden rows.", 2, kAny, C::MathTrig, F::Subtotal),
-        row("AGGREGATE", "AGGREGATE(function_num, options, ref1, ...)", "An aggregate that can skip hidden rows and errors.", 3, kAny, C::MathTrig, F::Aggregate),
-        row("LET", "LET(name1, value1, ..., calculation)", "Names intermediate results.", 3, kAny, C::Logical, F::Let),
-        row("LAMBDA", "LAMBDA([parameter1, ...], calculation)", "Creates a reusable custom function.", 1, kAny, C::Logical, F::Lambda),
-        row("MAP", "MAP(array1, ..., lambda)", "Applies a LAMBDA to each value.", 2, kAny, C::Logical, F::Map),
-        row("REDUCE", "REDUCE(initial_value, array, lambda)", "Accumulates an array into one value.", 3, 3, C::Logical, F::Reduce),
-        row("SCAN", "SCAN(initial_value, array, lambda)", "Running accumulation of an array.", 3, 3, C::Logical, F::Scan),
-        row("BYROW", "BYROW(array, lambda)", "Applies a LAMBDA to each row.", 2, 2, C::Logical, F::ByRow),
-        row("BYCOL", "BYCOL(array, lambda)", "Applies a LAMBDA to each column.", 2, 2, C::Logical, F::ByCol),
-        row("MAKEARRAY", "MAKEARRAY(rows, cols, lambda)", "Builds an array from a LAMBDA.", 3, 3, C::Logical, F::MakeArray),
-        volatile_when_collected(row("CELL", "CELL(info_type, [reference])", "Information about a cell.", 1, kAny, C::Information, F::Cell)),
-        row("ISREF", "ISREF(value)", "TRUE for references.", 0, kAny, C::Information, F::IsRef),
-        row("ISFORMULA", "ISFORMULA(reference)", "TRUE when the cell has a formula.", 0, kAny, C::Information, F::IsFormula),
-        row("FORMULATEXT", "FORMULATEXT(reference)", "The formula of a cell as text.", 0, kAny, C::Lookup, F::FormulaText),
-        row("SHEET", "SHEET([value])", "Sheet number.", 0, kAny, C::Information, F::Sheet),
-        row("SHEETS", "SHEETS([reference])", "Number of sheets.", 0, kAny, C::Information, F::Sheets),
-        row("AREAS", "AREAS(reference)", "Number of areas in a reference.", 1, kAny, C::Lookup, F::Areas),
-        row("TRIMRANGE", "TRIMRANGE(range, [trim_rows], [trim_cols])", "A range or array without its blank outer rows and columns.", 1, 3, C::Lookup, F::TrimRange),
-        row("ISOMITTED", "ISOMITTED(argument)", "TRUE when a LAMBDA argument was left out.", 0, kAny, C::Information, F::IsOmitted),
-        operator_form("ANCHORARRAY", "ANCHORARRAY(reference)", "The spilled range of a cell.", F::Spill),
-        operator_form("_TRO_LEADING", "_TRO_LEADING(range)", "A range without its leading blank rows and columns.", F::TrimLeading),
-        operator_form("_TRO_TRAILING", "_TRO_TRAILING(range)", "A range without its trailing blank rows and columns.", F::TrimTrailing),
-        operator_form("_TRO_ALL", "_TRO_ALL(range)", "A range without its blank outer rows and columns.", F::TrimAll),
+        {.name = "ROW", .arg_kinds = {W}, .signature = "ROW([reference])", .description = "Row number of a reference.", .min_args = 0, .max_args = kAny, .category = C::Lookup, .lazy_form = F::Row},
+        {.name = "COLUMN", .arg_kinds = {W}, .signature = "COLUMN([reference])", .description = "Column number of a reference.", .min_args = 0, .max_args = kAny, .category = C::Lookup, .lazy_form = F::Column},
+        {.name = "OFFSET", .arg_kinds = {W}, .signature = "OFFSET(reference, rows, cols, [height], [width])", .description = "A reference shifted from a starting point.", .min_args = 3, .max_args = 5, .category = C::Lookup, .lazy_form = F::Offset, .volatile_when_collected = true},
+        {.name = "INDIRECT", .arg_kinds = {W}, .signature = "INDIRECT(ref_text, [a1])", .description = "The reference named by a text string.", .min_args = 1, .max_args = 2, .category = C::Lookup, .lazy_form = F::Indirect, .volatile_when_collected = true},
+        {.name = "SUBTOTAL", .arg_kinds = {W}, .signature = "SUBTOTAL(function_num, ref1, ...)", .description = "A subtotal that can skip hidden rows.", .min_args = 2, .max_args = kAny, .category = C::MathTrig, .lazy_form = F::Subtotal},
+        {.name = "AGGREGATE", .arg_kinds = {W}, .signature = "AGGREGATE(function_num, options, ref1, ...)", .description = "An aggregate that can skip hidden rows and errors.", .min_args = 3, .max_args = kAny, .category = C::MathTrig, .lazy_form = F::Aggregate},
+        {.name = "LET", .arg_kinds = {W}, .signature = "LET(name1, value1, ..., calculation)", .description = "Names intermediate results.", .min_args = 3, .max_args = kAny, .category = C::Logical, .lazy_form = F::Let},
+        {.name = "LAMBDA", .arg_kinds = {W}, .signature = "LAMBDA([parameter1, ...], calculation)", .description = "Creates a reusable custom function.", .min_args = 1, .max_args = kAny, .category = C::Logical, .lazy_form = F::Lambda},
+        {.name = "MAP", .arg_kinds = {W}, .signature = "MAP(array1, ..., lambda)", .description = "Applies a LAMBDA to each value.", .min_args = 2, .max_args = kAny, .category = C::Logical, .lazy_form = F::Map},
+        {.name = "REDUCE", .arg_kinds = {W}, .signature = "REDUCE(initial_value, array, lambda)", .description = "Accumulates an array into one value.", .min_args = 3, .max_args = 3, .category = C::Logical, .lazy_form = F::Reduce},
+        {.name = "SCAN", .arg_kinds = {W}, .signature = "SCAN(initial_value, array, lambda)", .description = "Running accumulation of an array.", .min_args = 3, .max_args = 3, .category = C::Logical, .lazy_form = F::Scan},
+        {.name = "BYROW", .arg_kinds = {W}, .signature = "BYROW(array, lambda)", .description = "Applies a LAMBDA to each row.", .min_args = 2, .max_args = 2, .category = C::Logical, .lazy_form = F::ByRow},
+        {.name = "BYCOL", .arg_kinds = {W}, .signature = "BYCOL(array, lambda)", .description = "Applies a LAMBDA to each column.", .min_args = 2, .max_args = 2, .category = C::Logical, .lazy_form = F::ByCol},
+        {.name = "MAKEARRAY", .arg_kinds = {W}, .signature = "MAKEARRAY(rows, cols, lambda)", .description = "Builds an array from a LAMBDA.", .min_args = 3, .max_args = 3, .category = C::Logical, .lazy_form = F::MakeArray},
+        {.name = "CELL", .arg_kinds = {W}, .signature = "CELL(info_type, [reference])", .description = "Information about a cell.", .min_args = 1, .max_args = kAny, .category = C::Information, .lazy_form = F::Cell, .volatile_when_collected = true},
+        {.name = "ISREF", .arg_kinds = {W}, .signature = "ISREF(value)", .description = "TRUE for references.", .min_args = 0, .max_args = kAny, .category = C::Information, .lazy_form = F::IsRef},
+        {.name = "ISFORMULA", .arg_kinds = {W}, .signature = "ISFORMULA(reference)", .description = "TRUE when the cell has a formula.", .min_args = 0, .max_args = kAny, .category = C::Information, .lazy_form = F::IsFormula},
+        {.name = "FORMULATEXT", .arg_kinds = {W}, .signature = "FORMULATEXT(reference)", .description = "The formula of a cell as text.", .min_args = 0, .max_args = kAny, .category = C::Lookup, .lazy_form = F::FormulaText},
+        {.name = "SHEET", .arg_kinds = {W}, .signature = "SHEET([value])", .description = "Sheet number.", .min_args = 0, .max_args = kAny, .category = C::Information, .lazy_form = F::Sheet},
+        {.name = "SHEETS", .arg_kinds = {W}, .signature = "SHEETS([reference])", .description = "Number of sheets.", .min_args = 0, .max_args = kAny, .category = C::Information, .lazy_form = F::Sheets},
+        {.name = "AREAS", .arg_kinds = {W}, .signature = "AREAS(reference)", .description = "Number of areas in a reference.", .min_args = 1, .max_args = kAny, .category = C::Lookup, .lazy_form = F::Areas},
+        {.name = "TRIMRANGE", .arg_kinds = {W}, .signature = "TRIMRANGE(range, [trim_rows], [trim_cols])", .description = "A range or array without its blank outer rows and columns.", .min_args = 1, .max_args = 3, .category = C::Lookup, .lazy_form = F::TrimRange},
+        {.name = "ISOMITTED", .arg_kinds = {W}, .signature = "ISOMITTED(argument)", .description = "TRUE when a LAMBDA argument was left out.", .min_args = 0, .max_args = kAny, .category = C::Information, .lazy_form = F::IsOmitted},
+        {.name = "ANCHORARRAY", .arg_kinds = {W}, .signature = "ANCHORARRAY(reference)", .description = "The spilled range of a cell.", .min_args = 1, .max_args = 1, .category = FunctionCategory::Lookup, .lazy_form = F::Spill, .volatile_when_collected = true, .listed = false},
+        {.name = "_TRO_LEADING", .arg_kinds = {W}, .signature = "_TRO_LEADING(range)", .description = "A range without its leading blank rows and columns.", .min_args = 1, .max_args = 1, .category = FunctionCategory::Lookup, .lazy_form = F::TrimLeading, .volatile_when_collected = true, .listed = false},
+        {.name = "_TRO_TRAILING", .arg_kinds = {W}, .signature = "_TRO_TRAILING(range)", .description = "A range without its trailing blank rows and columns.", .min_args = 1, .max_args = 1, .category = FunctionCategory::Lookup, .lazy_form = F::TrimTrailing, .volatile_when_collected = true, .listed = false},
+        {.name = "_TRO_ALL", .arg_kinds = {W}, .signature = "_TRO_ALL(range)", .description = "A range without its blank outer rows and columns.", .min_args = 1, .max_args = 1, .category = FunctionCategory::Lookup, .lazy_form = F::TrimAll, .volatile_when_collected = true, .listed = false},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

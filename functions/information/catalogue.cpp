@@ -12,7 +12,6 @@
 #include "functions/information/unavailable.h"
 #include "functions/limits.h"
 #include "functions/logical/catalogue.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -22,55 +21,53 @@ void append(std::vector<FunctionEntry>& rows, std::vector<FunctionEntry> more) {
     for (FunctionEntry& row : more) rows.push_back(std::move(row));
 }
 
-// ISEVEN and ISODD read one number that must come from one cell.
-FunctionEntry single_cell(FunctionEntry row) {
-    row.single_cell_rule = "1";
-    return row;
-}
-
 }  // namespace
 
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> information_section() {
     constexpr ArgKind S = ArgKind::Scalar;
     constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;
     using C = FunctionCategory;
-    const auto row = section_row;
     // clang-format off
     std::vector<FunctionEntry> rows = {
-        row("ISBLANK", "ISBLANK(value)", "TRUE when the value refers to an empty cell.", 1, 1, S, C::Information, fn_isblank),
-        row("ISERR", "ISERR(value)", "TRUE when the value is any error other than #N/A.", 1, 1, S, C::Information, fn_iserr),
-        row("ISERROR", "ISERROR(value)", "TRUE when the value is any error.", 1, 1, S, C::Information, fn_iserror),
-        row("ISNA", "ISNA(value)", "TRUE when the value is the #N/A error.", 1, 1, S, C::Information, fn_isna),
-        row("ISNUMBER", "ISNUMBER(value)", "TRUE when the value is a number.", 1, 1, S, C::Information, fn_isnumber),
-        row("ISTEXT", "ISTEXT(value)", "TRUE when the value is text.", 1, 1, S, C::Information, fn_istext),
-        row("ISNONTEXT", "ISNONTEXT(value)", "TRUE when the value is anything other than text.", 1, 1, S, C::Information, fn_isnontext),
-        row("ISLOGICAL", "ISLOGICAL(value)", "TRUE when the value is TRUE or FALSE.", 1, 1, S, C::Information, fn_islogical),
-        single_cell(row("ISEVEN", "ISEVEN(number)", "TRUE when the integer part of a number is even.", 1, 1, S, C::Information, fn_iseven)),
-        single_cell(row("ISODD", "ISODD(number)", "TRUE when the integer part of a number is odd.", 1, 1, S, C::Information, fn_isodd)),
-        row("TYPE", "TYPE(value)", "Returns a code for the kind of value: 1 number, 2 text, 4 logical, 16 error, 64 array.", 1, 1, W, C::Information, fn_type),
-        row("ERROR.TYPE", "ERROR.TYPE(error_val)", "Returns the number identifying an error value, or #N/A if it is not an error.", 1, 1, S, C::Information, fn_error_type),
-        row("NA", "NA()", "Returns the #N/A error value.", 0, 0, S, C::Information, fn_na),
-        row("N", "N(value)", "Converts a value to a number: numbers stay, TRUE is 1, everything else is 0.", 1, 1, W, C::Information, fn_n),
-        volatile_when_collected(row("INFO", "INFO(type_text)", "Returns information about the operating environment.", 1, 1, S, C::Information, fn_info)),
+        {.name = "ISBLANK", .arg_kinds = {S}, .signature = "ISBLANK(value)", .description = "TRUE when the value refers to an empty cell.", .min_args = 1, .max_args = 1, .implementation = fn_isblank, .category = C::Information},
+        {.name = "ISERR", .arg_kinds = {S}, .signature = "ISERR(value)", .description = "TRUE when the value is any error other than #N/A.", .min_args = 1, .max_args = 1, .implementation = fn_iserr, .category = C::Information},
+        {.name = "ISERROR", .arg_kinds = {S}, .signature = "ISERROR(value)", .description = "TRUE when the value is any error.", .min_args = 1, .max_args = 1, .implementation = fn_iserror, .category = C::Information},
+        {.name = "ISNA", .arg_kinds = {S}, .signature = "ISNA(value)", .description = "TRUE when the value is the #N/A error.", .min_args = 1, .max_args = 1, .implementation = fn_isna, .category = C::Information},
+        {.name = "ISNUMBER", .arg_kinds = {S}, .signature = "ISNUMBER(value)", .description = "TRUE when the value is a number.", .min_args = 1, .max_args = 1, .implementation = fn_isnumber, .category = C::Information},
+        {.name = "ISTEXT", .arg_kinds = {S}, .signature = "ISTEXT(value)", .description = "TRUE when the value is text.", .min_args = 1, .max_args = 1, .implementation = fn_istext, .category = C::Information},
+        {.name = "ISNONTEXT", .arg_kinds = {S}, .signature = "ISNONTEXT(value)", .description = "TRUE when the value is anything other than text.", .min_args = 1, .max_args = 1, .implementation = fn_isnontext, .category = C::Information},
+        {.name = "ISLOGICAL", .arg_kinds = {S}, .signature = "ISLOGICAL(value)", .description = "TRUE when the value is TRUE or FALSE.", .min_args = 1, .max_args = 1, .implementation = fn_islogical, .category = C::Information},
+        {.name = "ISEVEN", .arg_kinds = {S}, .signature = "ISEVEN(number)", .description = "TRUE when the integer part of a number is even.", .min_args = 1, .max_args = 1, .implementation = fn_iseven, .category = C::Information, .single_cell_rule = "1"},
+        {.name = "ISODD", .arg_kinds = {S}, .signature = "ISODD(number)", .description = "TRUE when the integer part of a number is odd.", .min_args = 1, .max_args = 1, .implementation = fn_isodd, .category = C::Information, .single_cell_rule = "1"},
+        {.name = "TYPE", .arg_kinds = {W}, .signature = "TYPE(value)", .description = "Returns a code for the kind of value: 1 number, 2 text, 4 logical, 16 error, 64 array.", .min_args = 1, .max_args = 1, .implementation = fn_type, .category = C::Information},
+        {.name = "ERROR.TYPE", .arg_kinds = {S}, .signature = "ERROR.TYPE(error_val)", .description = "Returns the number identifying an error value, or #N/A if it is not an error.", .min_args = 1, .max_args = 1, .implementation = fn_error_type, .category = C::Information},
+        {.name = "NA", .arg_kinds = {S}, .signature = "NA()", .description = "Returns the #N/A error value.", .min_args = 0, .max_args = 0, .implementation = fn_na, .category = C::Information},
+        {.name = "N", .arg_kinds = {W}, .signature = "N(value)", .description = "Converts a value to a number: numbers stay, TRUE is 1, everything else is 0.", .min_args = 1, .max_args = 1, .implementation = fn_n, .category = C::Information},
+        {.name = "INFO", .arg_kinds = {S}, .signature = "INFO(type_text)", .description = "Returns information about the operating environment.", .min_args = 1, .max_args = 1, .implementation = fn_info, .category = C::Information, .volatile_when_collected = true},
     };
     append(rows, logical_section());
     append(rows, conditional_section());
     append(rows, {
-        row("HYPERLINK", "HYPERLINK(link_location, [friendly_name])", "Creates a link; the cell shows the friendly name, or the link itself.", 1, 2, S, C::Information, fn_hyperlink),
-        row("ENCODEURL", "ENCODEURL(text)", "Percent-encodes text for use in a URL.", 1, 1, S, C::Web, fn_encodeurl),
-        row("WEBSERVICE", "WEBSERVICE(url)", "Fetches data from a web service (not available; returns #VALUE!).", 1, 1, S, C::Web, fn_web_unavailable),
-        row("FILTERXML", "FILTERXML(xml, xpath)", "Extracts data from XML with an XPath (not available; returns #VALUE!).", 2, 2, S, C::Web, fn_web_unavailable),
-        row("CUBEKPIMEMBER", "CUBEKPIMEMBER(connection, kpi_name, kpi_property, [caption])", "Returns a key performance indicator property from a cube (no cube connections; #N/A).", 3, 4, W, C::Cube, fn_cube_unavailable),
-        row("CUBEMEMBER", "CUBEMEMBER(connection, member_expression, [caption])", "Returns a member or tuple from a cube (no cube connections; #N/A).", 2, 3, W, C::Cube, fn_cube_unavailable),
-        row("CUBEMEMBERPROPERTY", "CUBEMEMBERPROPERTY(connection, member_expression, property)", "Returns a property of a cube member (no cube connections; #N/A).", 3, 3, W, C::Cube, fn_cube_unavailable),
-        row("CUBERANKEDMEMBER", "CUBERANKEDMEMBER(connection, set_expression, rank, [caption])", "Returns the nth member of a cube set (no cube connections; #N/A).", 3, 4, W, C::Cube, fn_cube_unavailable),
-        row("CUBESET", "CUBESET(connection, set_expression, [caption], [sort_order], [sort_by])", "Defines a set of cube members (no cube connections; #N/A).", 2, 5, W, C::Cube, fn_cube_unavailable),
-        row("CUBESETCOUNT", "CUBESETCOUNT(set)", "Counts the items in a cube set (no cube connections; #N/A).", 1, 1, W, C::Cube, fn_cube_unavailable),
-        row("CUBEVALUE", "CUBEVALUE(connection, [member_expression1], ...)", "Returns an aggregated value from a cube (no cube connections; #N/A).", 1, kAny, W, C::Cube, fn_cube_unavailable),
+        {.name = "HYPERLINK", .arg_kinds = {S}, .signature = "HYPERLINK(link_location, [friendly_name])", .description = "Creates a link; the cell shows the friendly name, or the link itself.", .min_args = 1, .max_args = 2, .implementation = fn_hyperlink, .category = C::Information},
+        {.name = "ENCODEURL", .arg_kinds = {S}, .signature = "ENCODEURL(text)", .description = "Percent-encodes text for use in a URL.", .min_args = 1, .max_args = 1, .implementation = fn_encodeurl, .category = C::Web},
+        {.name = "WEBSERVICE", .arg_kinds = {S}, .signature = "WEBSERVICE(url)", .description = "Fetches data from a web service (not available; returns #VALUE!).", .min_args = 1, .max_args = 1, .implementation = fn_web_unavailable, .category = C::Web},
+        {.name = "FILTERXML", .arg_kinds = {S}, .signature = "FILTERXML(xml, xpath)", .description = "Extracts data from XML with an XPath (not available; returns #VALUE!).", .min_args = 2, .max_args = 2, .implementation = fn_web_unavailable, .category = C::Web},
+        {.name = "CUBEKPIMEMBER", .arg_kinds = {W}, .signature = "CUBEKPIMEMBER(connection, kpi_name, kpi_property, [caption])", .description = "Returns a key performance indicator property from a cube (no cube connections; #N/A).", .min_args = 3, .max_args = 4, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBEMEMBER", .arg_kinds = {W}, .signature = "CUBEMEMBER(connection, member_expression, [caption])", .description = "Returns a member or tuple from a cube (no cube connections; #N/A).", .min_args = 2, .max_args = 3, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBEMEMBERPROPERTY", .arg_kinds = {W}, .signature = "CUBEMEMBERPROPERTY(connection, member_expression, property)", .description = "Returns a property of a cube member (no cube connections; #N/A).", .min_args = 3, .max_args = 3, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBERANKEDMEMBER", .arg_kinds = {W}, .signature = "CUBERANKEDMEMBER(connection, set_expression, rank, [caption])", .description = "Returns the nth member of a cube set (no cube connections; #N/A).", .min_args = 3, .max_args = 4, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBESET", .arg_kinds = {W}, .signature = "CUBESET(connection, set_expression, [caption], [sort_order], [sort_by])", .description = "Defines a set of cube members (no cube connections; #N/A).", .min_args = 2, .max_args = 5, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBESETCOUNT", .arg_kinds = {W}, .signature = "CUBESETCOUNT(set)", .description = "Counts the items in a cube set (no cube connections; #N/A).", .min_args = 1, .max_args = 1, .implementation = fn_cube_unavailable, .category = C::Cube},
+        {.name = "CUBEVALUE", .arg_kinds = {W}, .signature = "CUBEVALUE(connection, [member_expression1], ...)", .description = "Returns an aggregated value from a cube (no cube connections; #N/A).", .min_args = 1, .max_args = kAny, .implementation = fn_cube_unavailable, .category = C::Cube},
     });
     // clang-format on
     return rows;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

@@ -12,7 +12,6 @@
 #include "functions/math/roman_base.h"
 #include "functions/math/round.h"
 #include "functions/math/sums.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -33,143 +32,105 @@ std::vector<ArgKind> ifs_kinds(std::size_t head) {
     return kinds;
 }
 
-FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
-                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                  FunctionCategory category, FunctionImpl implementation,
-                  bool is_volatile = false) {
-    FunctionEntry made;
-    made.name = name;
-    made.arg_kinds = std::move(kinds);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = category;
-    made.is_volatile = is_volatile;
-    return made;
-}
-
-// The row whose calls add up the stored cells of the areas they are given.
-FunctionEntry walking(FunctionEntry made, StoredCellWalk walk) {
-    made.stored_cell_walk = walk;
-    return made;
-}
-
-// The ...IFS rows, whose ranges the evaluator may hand over as stored cells.
-FunctionEntry ifs_walking(FunctionEntry made, IfsWalk walk) {
-    made.ifs_walk = walk;
-    return made;
-}
-
-// SUMIF and AVERAGEIF: a one-area reference as third argument takes the shape
-// of the first from its own top-left cell.
-FunctionEntry resizing(FunctionEntry made) {
-    made.resizes_sum_range = true;
-    return made;
-}
-
-// The positions whose reference arguments must hold one cell, one '1' or '0'
-// each, the last standing for the rest.
-FunctionEntry single_cell(FunctionEntry made, std::string_view rule) {
-    made.single_cell_rule = rule;
-    return made;
-}
-
 }  // namespace
 
+// GCC 12 warns of every field a designated initializer leaves out, which is
+// what the rows' form is for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> math_section() {
     const std::vector<ArgKind> ifs = ifs_kinds(2);
     // clang-format off
     return {
-        worker_safe(walking(row("SUM", "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sum), StoredCellWalk::Sum)),
-        row("PERCENTOF", "PERCENTOF(data_subset, data_all)", "The sum of a subset as a fraction of the sum of all the values.", 2, 2, {W}, C::MathTrig, fn_percentof),
-        row("SUMSQ", "SUMSQ(number1, [number2], ...)", "Adds the squares of all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sumsq),
-        row("SUMPRODUCT", "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, {W}, C::MathTrig, fn_sumproduct),
-        row("SUMX2MY2", "SUMX2MY2(array_x, array_y)", "Sums the differences of squares of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumx2my2),
-        row("SUMX2PY2", "SUMX2PY2(array_x, array_y)", "Sums the sums of squares of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumx2py2),
-        row("SUMXMY2", "SUMXMY2(array_x, array_y)", "Sums the squares of differences of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumxmy2),
-        worker_safe(row("PRODUCT", "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_product)),
-        worker_safe(row("ROUND", "ROUND(number, num_digits)", "Rounds a number to a given number of digits, halves away from zero.", 2, 2, {S}, C::MathTrig, fn_round)),
-        worker_safe(row("ROUNDUP", "ROUNDUP(number, num_digits)", "Rounds a number away from zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_roundup)),
-        worker_safe(row("ROUNDDOWN", "ROUNDDOWN(number, num_digits)", "Rounds a number toward zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_rounddown)),
-        single_cell(row("MROUND", "MROUND(number, multiple)", "Rounds a number to the nearest multiple.", 2, 2, {S}, C::MathTrig, fn_mround), "1"),
-        row("CEILING", "CEILING(number, significance)", "Rounds a number up to the nearest multiple of significance.", 2, 2, {S}, C::Compatibility, fn_ceiling),
-        row("CEILING.MATH", "CEILING.MATH(number, [significance], [mode])", "Rounds a number up to the nearest integer or multiple.", 1, 3, {S}, C::MathTrig, fn_ceiling_math),
-        row("CEILING.PRECISE", "CEILING.PRECISE(number, [significance])", "Rounds a number up to the nearest integer or multiple, whatever the sign of the significance.", 1, 2, {S}, C::MathTrig, fn_ceiling_precise),
-        row("ISO.CEILING", "ISO.CEILING(number, [significance])", "Rounds a number up to the nearest integer or multiple, whatever the sign of the significance.", 1, 2, {S}, C::MathTrig, fn_ceiling_precise),
-        row("FLOOR", "FLOOR(number, significance)", "Rounds a number down to the nearest multiple of significance.", 2, 2, {S}, C::Compatibility, fn_floor),
-        row("FLOOR.MATH", "FLOOR.MATH(number, [significance], [mode])", "Rounds a number down to the nearest integer or multiple.", 1, 3, {S}, C::MathTrig, fn_floor_math),
-        row("FLOOR.PRECISE", "FLOOR.PRECISE(number, [significance])", "Rounds a number down to the nearest integer or multiple, whatever the sign of the significance.", 1, 2, {S}, C::MathTrig, fn_floor_precise),
-        worker_safe(row("INT", "INT(number)", "Rounds a number down to the nearest integer.", 1, 1, {S}, C::MathTrig, unary_math<int_of>)),
-        row("TRUNC", "TRUNC(number, [num_digits])", "Cuts off the fractional part of a number at the given digits.", 1, 2, {S}, C::MathTrig, fn_rounddown),
-        worker_safe(row("MOD", "MOD(number, divisor)", "Remainder of a division, with the sign of the divisor.", 2, 2, {S}, C::MathTrig, binary_math<mod_of>)),
-        single_cell(row("QUOTIENT", "QUOTIENT(numerator, denominator)", "Integer part of a division.", 2, 2, {S}, C::MathTrig, binary_math<quotient_of>), "1"),
-        worker_safe(row("ABS", "ABS(number)", "Absolute value of a number.", 1, 1, {S}, C::MathTrig, unary_math<abs_of>)),
-        row("SIGN", "SIGN(number)", "1 for positive, -1 for negative and 0 for zero.", 1, 1, {S}, C::MathTrig, unary_math<sign_of>),
-        worker_safe(row("SQRT", "SQRT(number)", "Positive square root of a number.", 1, 1, {S}, C::MathTrig, unary_math<sqrt_of>)),
-        single_cell(row("SQRTPI", "SQRTPI(number)", "Square root of a number multiplied by pi.", 1, 1, {S}, C::MathTrig, unary_math<sqrtpi_of>), "1"),
-        row("POWER", "POWER(number, power)", "A number raised to a power.", 2, 2, {S}, C::MathTrig, binary_math<power_of>),
-        row("EXP", "EXP(number)", "e raised to the power of a number.", 1, 1, {S}, C::MathTrig, unary_math<exp_of>),
-        row("LN", "LN(number)", "Natural logarithm of a number.", 1, 1, {S}, C::MathTrig, unary_math<ln_of>),
-        row("LOG", "LOG(number, [base])", "Logarithm to the given base (10 by default).", 1, 2, {S}, C::MathTrig, fn_log),
-        row("LOG10", "LOG10(number)", "Base-10 logarithm of a number.", 1, 1, {S}, C::MathTrig, unary_math<log10_of>),
-        row("PI", "PI()", "The constant pi to 15 digits.", 0, 0, {S}, C::MathTrig, fn_pi),
-        row("RAND", "RAND()", "A random number between 0 and 1, recalculated every time.", 0, 0, {S}, C::MathTrig, fn_rand, true),
-        single_cell(row("RANDBETWEEN", "RANDBETWEEN(bottom, top)", "A random integer between two bounds, inclusive.", 2, 2, {S}, C::MathTrig, fn_randbetween, true), "1"),
-        row("FACT", "FACT(number)", "Factorial of a number.", 1, 1, {S}, C::MathTrig, unary_math<fact_of>),
-        single_cell(row("FACTDOUBLE", "FACTDOUBLE(number)", "Double factorial of a number.", 1, 1, {S}, C::MathTrig, unary_math<factdouble_of>), "1"),
-        row("COMBIN", "COMBIN(number, number_chosen)", "Number of combinations without repetition.", 2, 2, {S}, C::MathTrig, binary_math<combin_of>),
-        row("COMBINA", "COMBINA(number, number_chosen)", "Number of combinations with repetition.", 2, 2, {S}, C::MathTrig, binary_math<combina_of>),
-        row("PERMUT", "PERMUT(number, number_chosen)", "Number of permutations without repetition.", 2, 2, {S}, C::Statistical, binary_math<permut_of>),
-        row("PERMUTATIONA", "PERMUTATIONA(number, number_chosen)", "Number of permutations with repetition.", 2, 2, {S}, C::Statistical, binary_math<permutationa_of>),
-        row("GCD", "GCD(number1, [number2], ...)", "Greatest common divisor of whole numbers.", 1, kAny, {W}, C::MathTrig, fn_gcd),
-        row("LCM", "LCM(number1, [number2], ...)", "Least common multiple of whole numbers.", 1, kAny, {W}, C::MathTrig, fn_lcm),
-        row("EVEN", "EVEN(number)", "Rounds a number away from zero to the nearest even integer.", 1, 1, {S}, C::MathTrig, unary_math<even_of>),
-        row("ODD", "ODD(number)", "Rounds a number away from zero to the nearest odd integer.", 1, 1, {S}, C::MathTrig, unary_math<odd_of>),
-        row("SIN", "SIN(number)", "Sine of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<sin_of>),
-        row("COS", "COS(number)", "Cosine of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<cos_of>),
-        row("TAN", "TAN(number)", "Tangent of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<tan_of>),
-        row("ASIN", "ASIN(number)", "Arcsine in radians (-pi/2 to pi/2).", 1, 1, {S}, C::MathTrig, unary_math<asin_of>),
-        row("ACOS", "ACOS(number)", "Arccosine in radians (0 to pi).", 1, 1, {S}, C::MathTrig, unary_math<acos_of>),
-        row("ATAN", "ATAN(number)", "Arctangent in radians (-pi/2 to pi/2).", 1, 1, {S}, C::MathTrig, unary_math<atan_of>),
-        row("ATAN2", "ATAN2(x_num, y_num)", "Angle of the point (x, y) from the x-axis in radians.", 2, 2, {S}, C::MathTrig, binary_math<atan2_of>),
-        row("SINH", "SINH(number)", "Hyperbolic sine.", 1, 1, {S}, C::MathTrig, unary_math<sinh_of>),
-        row("COSH", "COSH(number)", "Hyperbolic cosine.", 1, 1, {S}, C::MathTrig, unary_math<cosh_of>),
-        row("TANH", "TANH(number)", "Hyperbolic tangent.", 1, 1, {S}, C::MathTrig, unary_math<tanh_of>),
-        row("ASINH", "ASINH(number)", "Inverse hyperbolic sine.", 1, 1, {S}, C::MathTrig, unary_math<asinh_of>),
-        row("ACOSH", "ACOSH(number)", "Inverse hyperbolic cosine.", 1, 1, {S}, C::MathTrig, unary_math<acosh_of>),
-        row("ATANH", "ATANH(number)", "Inverse hyperbolic tangent.", 1, 1, {S}, C::MathTrig, unary_math<atanh_of>),
-        row("COT", "COT(number)", "Cotangent of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<cot_of>),
-        row("COTH", "COTH(number)", "Hyperbolic cotangent.", 1, 1, {S}, C::MathTrig, unary_math<coth_of>),
-        row("CSC", "CSC(number)", "Cosecant of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<csc_of>),
-        row("CSCH", "CSCH(number)", "Hyperbolic cosecant.", 1, 1, {S}, C::MathTrig, unary_math<csch_of>),
-        row("SEC", "SEC(number)", "Secant of an angle in radians.", 1, 1, {S}, C::MathTrig, unary_math<sec_of>),
-        row("SECH", "SECH(number)", "Hyperbolic secant.", 1, 1, {S}, C::MathTrig, unary_math<sech_of>),
-        row("ACOT", "ACOT(number)", "Arccotangent in radians (0 to pi).", 1, 1, {S}, C::MathTrig, unary_math<acot_of>),
-        row("ACOTH", "ACOTH(number)", "Inverse hyperbolic cotangent.", 1, 1, {S}, C::MathTrig, unary_math<acoth_of>),
-        row("DEGREES", "DEGREES(angle)", "Converts radians to degrees.", 1, 1, {S}, C::MathTrig, unary_math<degrees_of>),
-        row("RADIANS", "RADIANS(angle)", "Converts degrees to radians.", 1, 1, {S}, C::MathTrig, unary_math<radians_of>),
-        row("ROMAN", "ROMAN(number, [form])", "Converts a number to Roman numerals in one of five styles.", 1, 2, {S}, C::MathTrig, fn_roman),
-        row("ARABIC", "ARABIC(text)", "Converts a Roman numeral to a number.", 1, 1, {S}, C::MathTrig, fn_arabic),
-        row("BASE", "BASE(number, radix, [min_length])", "Writes a number in another base, padded with zeros.", 2, 3, {S}, C::MathTrig, fn_base),
-        row("DECIMAL", "DECIMAL(text, radix)", "Reads a text written in the given base as a number.", 2, 2, {S}, C::MathTrig, fn_decimal),
-        row("MMULT", "MMULT(array1, array2)", "Matrix product of two arrays.", 2, 2, {W}, C::MathTrig, fn_mmult),
-        row("MDETERM", "MDETERM(array)", "Determinant of a square matrix.", 1, 1, {W}, C::MathTrig, fn_mdeterm),
-        row("MINVERSE", "MINVERSE(array)", "Inverse of a square matrix.", 1, 1, {W}, C::MathTrig, fn_minverse),
-        row("MUNIT", "MUNIT(dimension)", "Identity matrix of the given dimension.", 1, 1, {S}, C::MathTrig, fn_munit),
-        single_cell(row("SERIESSUM", "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, {S, S, S, W}, C::MathTrig, fn_seriessum), "1110"),
-        row("MULTINOMIAL", "MULTINOMIAL(number1, [number2], ...)", "Ratio of the factorial of a sum to the product of factorials.", 1, kAny, {W}, C::MathTrig, fn_multinomial),
-        resizing(row("SUMIF", "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, {W, S, W}, C::MathTrig, fn_sumif)),
-        ifs_walking(row("SUMIFS", "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, ifs, C::MathTrig, fn_sumifs), IfsWalk::Sum),
-        row("COUNTIF", "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, {W, S}, C::Statistical, fn_countif),
-        ifs_walking(row("COUNTIFS", "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, ifs_kinds(1), C::Statistical, fn_countifs), IfsWalk::Count),
-        resizing(row("AVERAGEIF", "AVERAGEIF(range, criteria, [average_range])", "Averages the cells that meet a condition.", 2, 3, {W, S, W}, C::Statistical, fn_averageif)),
-        ifs_walking(row("AVERAGEIFS", "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Averages the cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_averageifs), IfsWalk::Average),
-        ifs_walking(row("MAXIFS", "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_maxifs), IfsWalk::Max),
-        ifs_walking(row("MINIFS", "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_minifs), IfsWalk::Min),
+        {.name = "SUM", .arg_kinds = {W}, .signature = "SUM(number1, [number2], ...)", .description = "Adds all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_sum, .category = C::MathTrig, .stored_cell_walk = StoredCellWalk::Sum, .worker_safe = true},
+        {.name = "PERCENTOF", .arg_kinds = {W}, .signature = "PERCENTOF(data_subset, data_all)", .description = "The sum of a subset as a fraction of the sum of all the values.", .min_args = 2, .max_args = 2, .implementation = fn_percentof, .category = C::MathTrig},
+        {.name = "SUMSQ", .arg_kinds = {W}, .signature = "SUMSQ(number1, [number2], ...)", .description = "Adds the squares of all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_sumsq, .category = C::MathTrig},
+        {.name = "SUMPRODUCT", .arg_kinds = {W}, .signature = "SUMPRODUCT(array1, [array2], ...)", .description = "Multiplies matching elements of equally sized arrays and adds the products.", .min_args = 1, .max_args = kAny, .implementation = fn_sumproduct, .category = C::MathTrig},
+        {.name = "SUMX2MY2", .arg_kinds = {W}, .signature = "SUMX2MY2(array_x, array_y)", .description = "Sums the differences of squares of matching elements.", .min_args = 2, .max_args = 2, .implementation = fn_sumx2my2, .category = C::MathTrig},
+        {.name = "SUMX2PY2", .arg_kinds = {W}, .signature = "SUMX2PY2(array_x, array_y)", .description = "Sums the sums of squares of matching elements.", .min_args = 2, .max_args = 2, .implementation = fn_sumx2py2, .category = C::MathTrig},
+        {.name = "SUMXMY2", .arg_kinds = {W}, .signature = "SUMXMY2(array_x, array_y)", .description = "Sums the squares of differences of matching elements.", .min_args = 2, .max_args = 2, .implementation = fn_sumxmy2, .category = C::MathTrig},
+        {.name = "PRODUCT", .arg_kinds = {W}, .signature = "PRODUCT(number1, [number2], ...)", .description = "Multiplies all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_product, .category = C::MathTrig, .worker_safe = true},
+        {.name = "ROUND", .arg_kinds = {S}, .signature = "ROUND(number, num_digits)", .description = "Rounds a number to a given number of digits, halves away from zero.", .min_args = 2, .max_args = 2, .implementation = fn_round, .category = C::MathTrig, .worker_safe = true},
+        {.name = "ROUNDUP", .arg_kinds = {S}, .signature = "ROUNDUP(number, num_digits)", .description = "Rounds a number away from zero to a given number of digits.", .min_args = 2, .max_args = 2, .implementation = fn_roundup, .category = C::MathTrig, .worker_safe = true},
+        {.name = "ROUNDDOWN", .arg_kinds = {S}, .signature = "ROUNDDOWN(number, num_digits)", .description = "Rounds a number toward zero to a given number of digits.", .min_args = 2, .max_args = 2, .implementation = fn_rounddown, .category = C::MathTrig, .worker_safe = true},
+        {.name = "MROUND", .arg_kinds = {S}, .signature = "MROUND(number, multiple)", .description = "Rounds a number to the nearest multiple.", .min_args = 2, .max_args = 2, .implementation = fn_mround, .category = C::MathTrig, .single_cell_rule = "1"},
+        {.name = "CEILING", .arg_kinds = {S}, .signature = "CEILING(number, significance)", .description = "Rounds a number up to the nearest multiple of significance.", .min_args = 2, .max_args = 2, .implementation = fn_ceiling, .category = C::Compatibility},
+        {.name = "CEILING.MATH", .arg_kinds = {S}, .signature = "CEILING.MATH(number, [significance], [mode])", .description = "Rounds a number up to the nearest integer or multiple.", .min_args = 1, .max_args = 3, .implementation = fn_ceiling_math, .category = C::MathTrig},
+        {.name = "CEILING.PRECISE", .arg_kinds = {S}, .signature = "CEILING.PRECISE(number, [significance])", .description = "Rounds a number up to the nearest integer or multiple, whatever the sign of the significance.", .min_args = 1, .max_args = 2, .implementation = fn_ceiling_precise, .category = C::MathTrig},
+        {.name = "ISO.CEILING", .arg_kinds = {S}, .signature = "ISO.CEILING(number, [significance])", .description = "Rounds a number up to the nearest integer or multiple, whatever the sign of the significance.", .min_args = 1, .max_args = 2, .implementation = fn_ceiling_precise, .category = C::MathTrig},
+        {.name = "FLOOR", .arg_kinds = {S}, .signature = "FLOOR(number, significance)", .description = "Rounds a number down to the nearest multiple of significance.", .min_args = 2, .max_args = 2, .implementation = fn_floor, .category = C::Compatibility},
+        {.name = "FLOOR.MATH", .arg_kinds = {S}, .signature = "FLOOR.MATH(number, [significance], [mode])", .description = "Rounds a number down to the nearest integer or multiple.", .min_args = 1, .max_args = 3, .implementation = fn_floor_math, .category = C::MathTrig},
+        {.name = "FLOOR.PRECISE", .arg_kinds = {S}, .signature = "FLOOR.PRECISE(number, [significance])", .description = "Rounds a number down to the nearest integer or multiple, whatever the sign of the significance.", .min_args = 1, .max_args = 2, .implementation = fn_floor_precise, .category = C::MathTrig},
+        {.name = "INT", .arg_kinds = {S}, .signature = "INT(number)", .description = "Rounds a number down to the nearest integer.", .min_args = 1, .max_args = 1, .implementation = unary_math<int_of>, .category = C::MathTrig, .worker_safe = true},
+        {.name = "TRUNC", .arg_kinds = {S}, .signature = "TRUNC(number, [num_digits])", .description = "Cuts off the fractional part of a number at the given digits.", .min_args = 1, .max_args = 2, .implementation = fn_rounddown, .category = C::MathTrig},
+        {.name = "MOD", .arg_kinds = {S}, .signature = "MOD(number, divisor)", .description = "Remainder of a division, with the sign of the divisor.", .min_args = 2, .max_args = 2, .implementation = binary_math<mod_of>, .category = C::MathTrig, .worker_safe = true},
+        {.name = "QUOTIENT", .arg_kinds = {S}, .signature = "QUOTIENT(numerator, denominator)", .description = "Integer part of a division.", .min_args = 2, .max_args = 2, .implementation = binary_math<quotient_of>, .category = C::MathTrig, .single_cell_rule = "1"},
+        {.name = "ABS", .arg_kinds = {S}, .signature = "ABS(number)", .description = "Absolute value of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<abs_of>, .category = C::MathTrig, .worker_safe = true},
+        {.name = "SIGN", .arg_kinds = {S}, .signature = "SIGN(number)", .description = "1 for positive, -1 for negative and 0 for zero.", .min_args = 1, .max_args = 1, .implementation = unary_math<sign_of>, .category = C::MathTrig},
+        {.name = "SQRT", .arg_kinds = {S}, .signature = "SQRT(number)", .description = "Positive square root of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<sqrt_of>, .category = C::MathTrig, .worker_safe = true},
+        {.name = "SQRTPI", .arg_kinds = {S}, .signature = "SQRTPI(number)", .description = "Square root of a number multiplied by pi.", .min_args = 1, .max_args = 1, .implementation = unary_math<sqrtpi_of>, .category = C::MathTrig, .single_cell_rule = "1"},
+        {.name = "POWER", .arg_kinds = {S}, .signature = "POWER(number, power)", .description = "A number raised to a power.", .min_args = 2, .max_args = 2, .implementation = binary_math<power_of>, .category = C::MathTrig},
+        {.name = "EXP", .arg_kinds = {S}, .signature = "EXP(number)", .description = "e raised to the power of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<exp_of>, .category = C::MathTrig},
+        {.name = "LN", .arg_kinds = {S}, .signature = "LN(number)", .description = "Natural logarithm of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<ln_of>, .category = C::MathTrig},
+        {.name = "LOG", .arg_kinds = {S}, .signature = "LOG(number, [base])", .description = "Logarithm to the given base (10 by default).", .min_args = 1, .max_args = 2, .implementation = fn_log, .category = C::MathTrig},
+        {.name = "LOG10", .arg_kinds = {S}, .signature = "LOG10(number)", .description = "Base-10 logarithm of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<log10_of>, .category = C::MathTrig},
+        {.name = "PI", .arg_kinds = {S}, .signature = "PI()", .description = "The constant pi to 15 digits.", .min_args = 0, .max_args = 0, .implementation = fn_pi, .category = C::MathTrig},
+        {.name = "RAND", .arg_kinds = {S}, .signature = "RAND()", .description = "A random number between 0 and 1, recalculated every time.", .min_args = 0, .max_args = 0, .implementation = fn_rand, .category = C::MathTrig, .is_volatile = true},
+        {.name = "RANDBETWEEN", .arg_kinds = {S}, .signature = "RANDBETWEEN(bottom, top)", .description = "A random integer between two bounds, inclusive.", .min_args = 2, .max_args = 2, .implementation = fn_randbetween, .category = C::MathTrig, .is_volatile = true, .single_cell_rule = "1"},
+        {.name = "FACT", .arg_kinds = {S}, .signature = "FACT(number)", .description = "Factorial of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<fact_of>, .category = C::MathTrig},
+        {.name = "FACTDOUBLE", .arg_kinds = {S}, .signature = "FACTDOUBLE(number)", .description = "Double factorial of a number.", .min_args = 1, .max_args = 1, .implementation = unary_math<factdouble_of>, .category = C::MathTrig, .single_cell_rule = "1"},
+        {.name = "COMBIN", .arg_kinds = {S}, .signature = "COMBIN(number, number_chosen)", .description = "Number of combinations without repetition.", .min_args = 2, .max_args = 2, .implementation = binary_math<combin_of>, .category = C::MathTrig},
+        {.name = "COMBINA", .arg_kinds = {S}, .signature = "COMBINA(number, number_chosen)", .description = "Number of combinations with repetition.", .min_args = 2, .max_args = 2, .implementation = binary_math<combina_of>, .category = C::MathTrig},
+        {.name = "PERMUT", .arg_kinds = {S}, .signature = "PERMUT(number, number_chosen)", .description = "Number of permutations without repetition.", .min_args = 2, .max_args = 2, .implementation = binary_math<permut_of>, .category = C::Statistical},
+        {.name = "PERMUTATIONA", .arg_kinds = {S}, .signature = "PERMUTATIONA(number, number_chosen)", .description = "Number of permutations with repetition.", .min_args = 2, .max_args = 2, .implementation = binary_math<permutationa_of>, .category = C::Statistical},
+        {.name = "GCD", .arg_kinds = {W}, .signature = "GCD(number1, [number2], ...)", .description = "Greatest common divisor of whole numbers.", .min_args = 1, .max_args = kAny, .implementation = fn_gcd, .category = C::MathTrig},
+        {.name = "LCM", .arg_kinds = {W}, .signature = "LCM(number1, [number2], ...)", .description = "Least common multiple of whole numbers.", .min_args = 1, .max_args = kAny, .implementation = fn_lcm, .category = C::MathTrig},
+        {.name = "EVEN", .arg_kinds = {S}, .signature = "EVEN(number)", .description = "Rounds a number away from zero to the nearest even integer.", .min_args = 1, .max_args = 1, .implementation = unary_math<even_of>, .category = C::MathTrig},
+        {.name = "ODD", .arg_kinds = {S}, .signature = "ODD(number)", .description = "Rounds a number away from zero to the nearest odd integer.", .min_args = 1, .max_args = 1, .implementation = unary_math<odd_of>, .category = C::MathTrig},
+        {.name = "SIN", .arg_kinds = {S}, .signature = "SIN(number)", .description = "Sine of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<sin_of>, .category = C::MathTrig},
+        {.name = "COS", .arg_kinds = {S}, .signature = "COS(number)", .description = "Cosine of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<cos_of>, .category = C::MathTrig},
+        {.name = "TAN", .arg_kinds = {S}, .signature = "TAN(number)", .description = "Tangent of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<tan_of>, .category = C::MathTrig},
+        {.name = "ASIN", .arg_kinds = {S}, .signature = "ASIN(number)", .description = "Arcsine in radians (-pi/2 to pi/2).", .min_args = 1, .max_args = 1, .implementation = unary_math<asin_of>, .category = C::MathTrig},
+        {.name = "ACOS", .arg_kinds = {S}, .signature = "ACOS(number)", .description = "Arccosine in radians (0 to pi).", .min_args = 1, .max_args = 1, .implementation = unary_math<acos_of>, .category = C::MathTrig},
+        {.name = "ATAN", .arg_kinds = {S}, .signature = "ATAN(number)", .description = "Arctangent in radians (-pi/2 to pi/2).", .min_args = 1, .max_args = 1, .implementation = unary_math<atan_of>, .category = C::MathTrig},
+        {.name = "ATAN2", .arg_kinds = {S}, .signature = "ATAN2(x_num, y_num)", .description = "Angle of the point (x, y) from the x-axis in radians.", .min_args = 2, .max_args = 2, .implementation = binary_math<atan2_of>, .category = C::MathTrig},
+        {.name = "SINH", .arg_kinds = {S}, .signature = "SINH(number)", .description = "Hyperbolic sine.", .min_args = 1, .max_args = 1, .implementation = unary_math<sinh_of>, .category = C::MathTrig},
+        {.name = "COSH", .arg_kinds = {S}, .signature = "COSH(number)", .description = "Hyperbolic cosine.", .min_args = 1, .max_args = 1, .implementation = unary_math<cosh_of>, .category = C::MathTrig},
+        {.name = "TANH", .arg_kinds = {S}, .signature = "TANH(number)", .description = "Hyperbolic tangent.", .min_args = 1, .max_args = 1, .implementation = unary_math<tanh_of>, .category = C::MathTrig},
+        {.name = "ASINH", .arg_kinds = {S}, .signature = "ASINH(number)", .description = "Inverse hyperbolic sine.", .min_args = 1, .max_args = 1, .implementation = unary_math<asinh_of>, .category = C::MathTrig},
+        {.name = "ACOSH", .arg_kinds = {S}, .signature = "ACOSH(number)", .description = "Inverse hyperbolic cosine.", .min_args = 1, .max_args = 1, .implementation = unary_math<acosh_of>, .category = C::MathTrig},
+        {.name = "ATANH", .arg_kinds = {S}, .signature = "ATANH(number)", .description = "Inverse hyperbolic tangent.", .min_args = 1, .max_args = 1, .implementation = unary_math<atanh_of>, .category = C::MathTrig},
+        {.name = "COT", .arg_kinds = {S}, .signature = "COT(number)", .description = "Cotangent of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<cot_of>, .category = C::MathTrig},
+        {.name = "COTH", .arg_kinds = {S}, .signature = "COTH(number)", .description = "Hyperbolic cotangent.", .min_args = 1, .max_args = 1, .implementation = unary_math<coth_of>, .category = C::MathTrig},
+        {.name = "CSC", .arg_kinds = {S}, .signature = "CSC(number)", .description = "Cosecant of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<csc_of>, .category = C::MathTrig},
+        {.name = "CSCH", .arg_kinds = {S}, .signature = "CSCH(number)", .description = "Hyperbolic cosecant.", .min_args = 1, .max_args = 1, .implementation = unary_math<csch_of>, .category = C::MathTrig},
+        {.name = "SEC", .arg_kinds = {S}, .signature = "SEC(number)", .description = "Secant of an angle in radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<sec_of>, .category = C::MathTrig},
+        {.name = "SECH", .arg_kinds = {S}, .signature = "SECH(number)", .description = "Hyperbolic secant.", .min_args = 1, .max_args = 1, .implementation = unary_math<sech_of>, .category = C::MathTrig},
+        {.name = "ACOT", .arg_kinds = {S}, .signature = "ACOT(number)", .description = "Arccotangent in radians (0 to pi).", .min_args = 1, .max_args = 1, .implementation = unary_math<acot_of>, .category = C::MathTrig},
+        {.name = "ACOTH", .arg_kinds = {S}, .signature = "ACOTH(number)", .description = "Inverse hyperbolic cotangent.", .min_args = 1, .max_args = 1, .implementation = unary_math<acoth_of>, .category = C::MathTrig},
+        {.name = "DEGREES", .arg_kinds = {S}, .signature = "DEGREES(angle)", .description = "Converts radians to degrees.", .min_args = 1, .max_args = 1, .implementation = unary_math<degrees_of>, .category = C::MathTrig},
+        {.name = "RADIANS", .arg_kinds = {S}, .signature = "RADIANS(angle)", .description = "Converts degrees to radians.", .min_args = 1, .max_args = 1, .implementation = unary_math<radians_of>, .category = C::MathTrig},
+        {.name = "ROMAN", .arg_kinds = {S}, .signature = "ROMAN(number, [form])", .description = "Converts a number to Roman numerals in one of five styles.", .min_args = 1, .max_args = 2, .implementation = fn_roman, .category = C::MathTrig},
+        {.name = "ARABIC", .arg_kinds = {S}, .signature = "ARABIC(text)", .description = "Converts a Roman numeral to a number.", .min_args = 1, .max_args = 1, .implementation = fn_arabic, .category = C::MathTrig},
+        {.name = "BASE", .arg_kinds = {S}, .signature = "BASE(number, radix, [min_length])", .description = "Writes a number in another base, padded with zeros.", .min_args = 2, .max_args = 3, .implementation = fn_base, .category = C::MathTrig},
+        {.name = "DECIMAL", .arg_kinds = {S}, .signature = "DECIMAL(text, radix)", .description = "Reads a text written in the given base as a number.", .min_args = 2, .max_args = 2, .implementation = fn_decimal, .category = C::MathTrig},
+        {.name = "MMULT", .arg_kinds = {W}, .signature = "MMULT(array1, array2)", .description = "Matrix product of two arrays.", .min_args = 2, .max_args = 2, .implementation = fn_mmult, .category = C::MathTrig},
+        {.name = "MDETERM", .arg_kinds = {W}, .signature = "MDETERM(array)", .description = "Determinant of a square matrix.", .min_args = 1, .max_args = 1, .implementation = fn_mdeterm, .category = C::MathTrig},
+        {.name = "MINVERSE", .arg_kinds = {W}, .signature = "MINVERSE(array)", .description = "Inverse of a square matrix.", .min_args = 1, .max_args = 1, .implementation = fn_minverse, .category = C::MathTrig},
+        {.name = "MUNIT", .arg_kinds = {S}, .signature = "MUNIT(dimension)", .description = "Identity matrix of the given dimension.", .min_args = 1, .max_args = 1, .implementation = fn_munit, .category = C::MathTrig},
+        {.name = "SERIESSUM", .arg_kinds = {S, S, S, W}, .signature = "SERIESSUM(x, n, m, coefficients)", .description = "Sum of a power series.", .min_args = 4, .max_args = 4, .implementation = fn_seriessum, .category = C::MathTrig, .single_cell_rule = "1110"},
+        {.name = "MULTINOMIAL", .arg_kinds = {W}, .signature = "MULTINOMIAL(number1, [number2], ...)", .description = "Ratio of the factorial of a sum to the product of factorials.", .min_args = 1, .max_args = kAny, .implementation = fn_multinomial, .category = C::MathTrig},
+        {.name = "SUMIF", .arg_kinds = {W, S, W}, .signature = "SUMIF(range, criteria, [sum_range])", .description = "Adds the cells that meet a condition.", .min_args = 2, .max_args = 3, .implementation = fn_sumif, .category = C::MathTrig, .resizes_sum_range = true},
+        {.name = "SUMIFS", .arg_kinds = {ifs}, .signature = "SUMIFS(sum_range, criteria_range1, criteria1, ...)", .description = "Adds the cells that meet every condition.", .min_args = 3, .max_args = kAny, .implementation = fn_sumifs, .category = C::MathTrig, .ifs_walk = IfsWalk::Sum},
+        {.name = "COUNTIF", .arg_kinds = {W, S}, .signature = "COUNTIF(range, criteria)", .description = "Counts the cells that meet a condition.", .min_args = 2, .max_args = 2, .implementation = fn_countif, .category = C::Statistical},
+        {.name = "COUNTIFS", .arg_kinds = ifs_kinds(1), .signature = "COUNTIFS(criteria_range1, criteria1, ...)", .description = "Counts the cells that meet every condition.", .min_args = 2, .max_args = kAny, .implementation = fn_countifs, .category = C::Statistical, .ifs_walk = IfsWalk::Count},
+        {.name = "AVERAGEIF", .arg_kinds = {W, S, W}, .signature = "AVERAGEIF(range, criteria, [average_range])", .description = "Averages the cells that meet a condition.", .min_args = 2, .max_args = 3, .implementation = fn_averageif, .category = C::Statistical, .resizes_sum_range = true},
+        {.name = "AVERAGEIFS", .arg_kinds = {ifs}, .signature = "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", .description = "Averages the cells that meet every condition.", .min_args = 3, .max_args = kAny, .implementation = fn_averageifs, .category = C::Statistical, .ifs_walk = IfsWalk::Average},
+        {.name = "MAXIFS", .arg_kinds = {ifs}, .signature = "MAXIFS(max_range, criteria_range1, criteria1, ...)", .description = "Largest value among cells that meet every condition.", .min_args = 3, .max_args = kAny, .implementation = fn_maxifs, .category = C::Statistical, .ifs_walk = IfsWalk::Max},
+        {.name = "MINIFS", .arg_kinds = {ifs}, .signature = "MINIFS(min_range, criteria_range1, criteria1, ...)", .description = "Smallest value among cells that meet every condition.", .min_args = 3, .max_args = kAny, .implementation = fn_minifs, .category = C::Statistical, .ifs_walk = IfsWalk::Min},
     };
     // clang-format on
 }
+#pragma GCC diagnostic pop
 
 }  // namespace calvix::functions

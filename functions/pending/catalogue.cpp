@@ -6,8 +6,8 @@ namespace calvix::functions {
 
 std::vector<FunctionEntry> pending_section() {
     // Every family that had a row waiting here has joined the library. A
-    // function whose family is still to come gets an unlisted row built with
-    // form_row(..., LazyForm::NotBuilt), carrying the evaluator rules
+    // function whose family is still to come gets an unlisted row with
+    // `.lazy_form = LazyForm::NotBuilt`, carrying the evaluator rules
     // (volatility, a resized sum range) its calls need.
     return {};
 }

@@ -369,7 +369,6 @@ class App : public WindowUiState {
     bool quitting = false;
 
   private:
-    CommandOutcome run_ui_command(const std::string& id, const Json& params, bool& handled);
     CommandOutcome engine_route(const std::string& id, Json params);
     void set_status_mode(engine::InputMode mode);
 };

@@ -4,10 +4,9 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/json_text.h"
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
@@ -22,162 +21,6 @@ using nlohmann::json;
 
 constexpr float kMaxHeight = 360;
 constexpr float kMaxWidth = 560;
-
-void indent(std::string& out, int level) {
-    out.append(static_cast<std::size_t>(level) * 2, ' ');
-}
-
-void write_float(std::string& out, double v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    if (v == 0) {
-        out += std::signbit(v) ? "-0.0" : "0.0";
-        return;
-    }
-    char buf[40];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
-    const std::size_t e_at = text.find('e');
-    std::string digits;
-    for (const char c : text.substr(0, e_at))
-        if (c >= '0' && c <= '9') digits += c;
-    int exponent = 0;
-    std::string_view exp_text = text.substr(e_at + 1);
-    if (!exp_text.empty() && exp_text.front() == '+') exp_text.remove_prefix(1);
-    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
-    if (v < 0) out += '-';
-    const double magnitude = std::abs(v);
-    if (magnitude >= 1e-5 && magnitude < 1e16) {
-        // `point` digits come before the decimal point.
-        const int point = exponent + 1;
-        const int n = static_cast<int>(digits.size());
-        if (point <= 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-point), '0');
-            out += digits;
-        } else if (point >= n) {
-            out += digits;
-            out.append(static_cast<std::size_t>(point - n), '0');
-            out += ".0";
-        } else {
-            out.append(digits, 0, static_cast<std::size_t>(point));
-            out += '.';
-            out.append(digits, static_cast<std::size_t>(point));
-        }
-        return;
-    }
-    out += digits[0];
-    if (digits.size() > 1) {
-        out += '.';
-        out.append(digits, 1);
-    }
-    out += 'e';
-    out += std::to_string(exponent);
-}
-
-void write_string(std::string& out, const std::string& s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default: {
-                const auto u = static_cast<unsigned char>(c);
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xF];
-                } else {
-                    out += c;
-                }
-            }
-        }
-    }
-    out += '"';
-}
-
-void write_value(std::string& out, const json& v, int level) {
-    switch (v.type()) {
-        case json::value_t::boolean:
-            out += v.get<bool>() ? "true" : "false";
-            return;
-        case json::value_t::number_integer:
-            out += std::to_string(v.get<std::int64_t>());
-            return;
-        case json::value_t::number_unsigned:
-            out += std::to_string(v.get<std::uint64_t>());
-            return;
-        case json::value_t::number_float:
-            write_float(out, v.get<double>());
-            return;
-        case json::value_t::string:
-            write_string(out, v.get_ref<const std::string&>());
-            return;
-        case json::value_t::array: {
-            if (v.empty()) {
-                out += "[]";
-                return;
-            }
-            out += '[';
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                out += '\n';
-                indent(out, level + 1);
-                write_value(out, v[i], level + 1);
-                if (i + 1 < v.size()) out += ',';
-            }
-            out += '\n';
-            indent(out, level);
-            out += ']';
-            return;
-        }
-        case json::value_t::object: {
-            if (v.empty()) {
-                out += "{}";
-                return;
-            }
-            // The object's map keeps its members ordered by name, byte by byte.
-            out += '{';
-            std::size_t i = 0;
-            for (const auto& [name, member] : v.items()) {
-                out += '\n';
-                indent(out, level + 1);
-                write_string(out, name);
-                out += ": ";
-                write_value(out, member, level + 1);
-                if (++i < v.size()) out += ',';
-            }
-            out += '\n';
-            indent(out, level);
-            out += '}';
-            return;
-        }
-        default:
-            out += "null";
-            return;
-    }
-}
 
 }  // namespace
 
@@ -194,9 +37,7 @@ std::optional<ResultDialog> result_dialog(std::string_view name) noexcept {
 }
 
 std::string pretty_result_text(const json& value) {
-    std::string out;
-    write_value(out, value, 0);
-    return out;
+    return pretty_json_text(value);
 }
 
 void command_result_view(std::optional<json> result, toolkit::Context& context) {

@@ -25,10 +25,10 @@ struct ResultDialog {
 };
 std::optional<ResultDialog> result_dialog(std::string_view name) noexcept;
 
-// The value as indented JSON: two blanks a level, members by name (byte
-// order), floats in their shortest form that reads back (plain from 1e-5 up
-// to 1e16, else with an exponent), non-finite floats as null, other text
-// bytes as they are.
+// The value as indented JSON (core's pretty_json_text): two blanks a level,
+// members by name (byte order), floats in their shortest form that reads
+// back (plain from 1e-5 up to 1e16, else with an exponent), non-finite
+// floats as null, strings by the one JSON escaper.
 std::string pretty_result_text(const nlohmann::json& value);
 
 // One monospace label with the result's text (null when there is none).

@@ -1,19 +1,16 @@
 // ui/app/commands.cpp — the App's road for commands: dispatch, the
-// interface's own commands, the engine route with its follow-ups, errors
+// interface's own commands by their rows, the engine route with its follow-ups, errors
 // shown to the user and the requests commands leave for the interface.
-#include <cmath>
 #include <filesystem>
 #include <string_view>
 
-#include "core/name_compare.h"
-#include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
+#include "ui/app/ui_command_rows.h"
 #include "ui/formula_text/formula_localize.h"
-#include "ui/printing/print_settings.h"
 
 namespace calvix::ui {
 
@@ -59,15 +56,6 @@ const Json* member(const Json& params, const char* key) {
     if (!params.is_object()) return nullptr;
     const auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
-}
-
-Json toggle(bool& setting, const Json& params) {
-    setting = engine::param_bool(params, "on").value_or(!setting);
-    return Json{{"on", setting}};
-}
-
-std::string scale_error() {
-    return "missing `percent` (75\u2013200, or \"auto\")";
 }
 
 }  // namespace
@@ -148,128 +136,8 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
             macro_editor_hooks.ask_close(*this, false, &params))
             return Json{{"closed", false}, {"dirty", true}};
     }
-    bool handled = false;
-    CommandOutcome result = run_ui_command(id, params, handled);
-    if (handled) return result;
+    if (const UiCommandRow* row = find_ui_command_row(id)) return row->run(*this, params);
     return engine_route(id, std::move(params));
-}
-
-CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bool& handled) {
-    handled = true;
-    if (id == "ui.dialog") {
-        const Json* name = member(params, "name");
-        open_dialog_by_name(name && name->is_string() ? name->get<std::string>() : std::string(),
-                            params);
-        return Json{{"dialog", dialog ? Json(dialog->name) : Json()}};
-    }
-    if (id == "ui.notice") {
-        if (!notice) return Json();
-        Json out{{"text", notice->text},
-                 {"kind", notice->warning ? "warning" : "info"},
-                 {"action", Json()}};
-        if (notice->action)
-            out["action"] = Json::array({notice->action->label, notice->action->dialog});
-        return out;
-    }
-    if (id == "ui.notice.dismiss") {
-        notice.reset();
-        return Json();
-    }
-    if (id == "ui.message.dismiss") {
-        message_box.reset();
-        return Json();
-    }
-    if (id == "ui.ribbonTab") {
-        const Json* tab = member(params, "tab");
-        ui_state.ribbon_tab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
-        return Json();
-    }
-    if (id == "ui.backstage") {
-        const Json* page = member(params, "page");
-        if (page && page->is_string()) {
-            const std::string_view name = trim_white_space(page->get_ref<const std::string&>());
-            if (name.empty() || name == "none" || name == "close") {
-                close_backstage();
-            } else if (auto p = parse_backstage_page(name)) {
-                open_backstage(*p);
-            } else {
-                return std::unexpected("unknown File page " + quote_name(name) +
-                                       " (use home, new, open, info, saveAs, print, export, "
-                                       "options, account or close)");
-            }
-        } else {
-            open_backstage(BackstagePage::Home);
-        }
-        return Json{
-            {"page", backstage ? Json(std::string(backstage_page_name(backstage->page))) : Json()}};
-    }
-    if (id == "ui.printSettings")
-        return printing::apply_print_settings(print_dialog, params,
-                                              print_hooks.spawn_printer_discovery);
-    if (id == "ui.printSubmit") return submit_print_job(params);
-    if (id == "view.darkMode") {
-        const bool current = ui_state.system_theme ? dark_effective : ui_state.dark;
-        ui_state.dark = engine::param_bool(params, "on").value_or(!current);
-        ui_state.system_theme = false;
-        return Json{{"on", ui_state.dark}};
-    }
-    if (id == "view.theme") {
-        const Json* mode = member(params, "mode");
-        const std::string text = mode && mode->is_string() ? mode->get<std::string>() : "";
-        if (text == "system") {
-            ui_state.system_theme = true;
-        } else if (text == "light" || text == "dark") {
-            ui_state.dark = text == "dark";
-            ui_state.system_theme = false;
-        } else {
-            return std::unexpected("theme mode must be system, light, or dark");
-        }
-        return Json{
-            {"mode", ui_state.system_theme ? "system" : (ui_state.dark ? "dark" : "light")}};
-    }
-    if (id == "view.animations") return toggle(ui_state.animations, params);
-    if (id == "view.expandFormulaBar") return toggle(ui_state.formula_bar_expanded, params);
-    if (id == "options.autoComplete") return toggle(ui_state.autocomplete, params);
-    if (id == "view.collapseRibbon") {
-        ui_state.ribbon_collapsed = !ui_state.ribbon_collapsed;
-        return Json();
-    }
-    if (id == "view.interfaceScale") {
-        const Json* percent = member(params, "percent");
-        std::uint16_t value = 0;
-        if (percent && percent->is_number() && std::isfinite(percent->get<double>())) {
-            const double rounded = std::round(percent->get<double>());
-            value = static_cast<std::uint16_t>(std::clamp(rounded, 75.0, 200.0));
-        } else if (percent && percent->is_string() &&
-                   eq_ignore_ascii_case(percent->get_ref<const std::string&>(), "auto")) {
-            value = 100;
-        } else {
-            return std::unexpected(scale_error());
-        }
-        ui_state.interface_scale = value;
-        return Json{{"percent", value}};
-    }
-    if (id == "app.language.set") {
-        const Json* given = member(params, "language");
-        if (!given) given = member(params, "code");
-        const std::string code = given && given->is_string() ? given->get<std::string>() : "";
-        const auto index = parse_language_code(code);
-        if (!index)
-            return std::unexpected("unknown language " + quote_name(code) + " (use one of " +
-                                   language_code_list(", ") + ")");
-        ui_state.language = index->index();
-        return Json{{"language", std::string(index->code())}};
-    }
-    if (id == "app.language.english" || id == "app.language.japanese") {
-        ui_state.language = id == "app.language.english" ? 0 : kJapanese;
-        return Json{{"language", std::string(language_from_index(ui_state.language).code())}};
-    }
-    if (id == "app.checkForUpdates" || id == "help.checkForUpdates") {
-        check_for_updates();
-        return Json();
-    }
-    handled = false;
-    return Json();
 }
 
 CommandOutcome App::engine_route(const std::string& id, Json params) {

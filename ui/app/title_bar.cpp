@@ -15,6 +15,7 @@
 #include "ui/app/title_drag_area.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -55,7 +56,7 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
 
     layout.place(28, 26);
     const Response dark = icon_button(context, Icon::DarkMode, icon_color, "Dark Mode", 28, 26);
-    if (dark.clicked) app.dispatch("view.darkMode", Json::object());
+    if (dark.clicked) app.dispatch(ui_command_ids::kViewDarkMode, Json::object());
     if (dark.secondary_clicked) ImGui::OpenPopup("theme_menu");
     place_below(dark);
     if (ImGui::BeginPopup("theme_menu")) {

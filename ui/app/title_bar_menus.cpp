@@ -10,6 +10,7 @@
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui {
 
@@ -76,7 +77,7 @@ void theme_menu(App& app, toolkit::Context& context) {
     for (const Choice& c : kChoices) {
         if (menu_item(app, c.label, c.preference == current)) {
             ImGui::CloseCurrentPopup();
-            app.dispatch("view.theme", Json{{"mode", std::string(c.mode)}});
+            app.dispatch(ui_command_ids::kViewTheme, Json{{"mode", std::string(c.mode)}});
         }
     }
 }

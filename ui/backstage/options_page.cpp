@@ -9,6 +9,7 @@
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/combo_instances.h"
 #include "ui/widgets/draft_text_field.h"
 
@@ -185,7 +186,7 @@ void options_page(PageFrame& f) {
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Editing");
     if (auto on = check_box(f, "Enable AutoComplete for cell values", f.app.ui_state.autocomplete))
-        f.app.dispatch("options.autoComplete", Json{{"on", *on}});
+        f.app.dispatch(ui_command_ids::kOptionsAutoComplete, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Save");
     if (check_box(f, "Save .xlsx workbooks automatically after every change",

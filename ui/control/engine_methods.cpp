@@ -8,6 +8,7 @@
 #include "engine/commands/command_infos.h"
 #include "engine/commands/command_registry.h"
 #include "ui/app/app.h"
+#include "ui/app/ui_command_rows.h"
 #include "ui/control/cell_get_reply.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/method_params.h"
@@ -17,50 +18,11 @@ namespace calvix::ui::control {
 
 namespace {
 
-struct UiCommandEntry {
-    std::string_view id;
-    std::string_view label;
-    std::string_view params;
-};
-
-// The commands the App itself handles, in catalogue order. The language
-// entry's params text is built at each call.
-constexpr UiCommandEntry kUiCommands[] = {
-    {"ui.ribbonTab", "Ribbon Tab", ""},
-    {"app.checkForUpdates", "Check for Updates…", ""},
-    {"view.collapseRibbon", "Collapse Ribbon", ""},
-    {"view.expandFormulaBar", "Expand Formula Bar", "{on?: bool} (toggles without it) → {on}"},
-    {"view.darkMode", "Dark Mode", ""},
-    {"view.theme", "Display Theme", ""},
-    {"view.animations", "Animations", "{on?: bool} (toggles without it) → {on}"},
-    {"options.autoComplete", "Enable AutoComplete for cell values",
-     "{on?: bool} (toggles without it) → {on}"},
-    {"view.interfaceScale", "Interface Size", "{percent: 75–200 | \"auto\"} (100 = auto; clamped)"},
-    {"ui.dialog", "Open Dialog", ""},
-    {"ui.backstage", "File (Backstage view)",
-     "{page?: home|new|open|info|saveAs|print|export|options|account|close}"},
-    {"ui.printSettings", "Print Settings",
-     "{printer?: discovered name, copies?: 1..999, duplex?: "
-     "printerDefault|off|longEdge|shortEdge|null, grayscale?: bool, refresh?: bool} → "
-     "{printer,copies,duplex,grayscale,printers,ready,busy,discovering,status,detail}; {} "
-     "inspects without submitting"},
-    {"ui.printSubmit", "Submit Print Job",
-     "existing file.print sheet/pagination params → {printing,bytes,pending}; submits without "
-     "opening a dialog"},
-    {"app.language.set", "Interface Language", ""},
-    {"app.language.english", "Interface Language: English", ""},
-    {"app.language.japanese", "Interface Language: Japanese", ""},
-};
-
-Json ui_command_record(const UiCommandEntry& entry) {
-    const std::string params = entry.id == "app.language.set"
-                                   ? "{language: " + language_code_list("|") + "} (alias: code)"
-                                   : std::string(entry.params);
-    return Json{{"id", entry.id},
-                {"label", entry.label},
-                {"params", params},
-                {"enabled", true},
-                {"ui", true}};
+// The catalogue record of one of the App's own commands.
+Json ui_command_record(const UiCommandRow& row) {
+    const std::string params = row.params_text ? row.params_text() : std::string(row.params);
+    return Json{
+        {"id", row.id}, {"label", row.label}, {"params", params}, {"enabled", true}, {"ui", true}};
 }
 
 std::string ascii_lower(std::string_view text) {
@@ -132,7 +94,8 @@ ControlOutcome run_commands(MethodCall& call) {
          engine::command_infos(registry.defs(), *call.app.engine)) {
         records.push_back(engine::command_info_json(info));
     }
-    for (const UiCommandEntry& entry : kUiCommands) records.push_back(ui_command_record(entry));
+    for (const UiCommandRow& row : ui_command_rows())
+        if (row.listed) records.push_back(ui_command_record(row));
     if (const auto search = text_param(call.params, "search")) {
         const std::string needle = ascii_lower(*search);
         Json kept = Json::array();

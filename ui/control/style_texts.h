@@ -14,13 +14,14 @@
 #include <unordered_map>
 
 #include "model/styles/style.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::control {
 
 class StyleTexts {
   public:
     // More distinct styles than this start the memory afresh.
-    static constexpr std::size_t kMaxEntries = 512;
+    static constexpr std::size_t kMaxEntries = kMaxStyleTexts;
 
     // The text of style_to_json_value(style) as the channel writes it. Valid
     // until the next call.

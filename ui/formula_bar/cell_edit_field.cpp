@@ -24,6 +24,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui {
 
@@ -290,7 +291,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         if (!app.cell_edit) surrender_keyboard_focus(context, field);
     }
     if (taken.paste_name) app.open_dialog_by_name("pasteName", Json{{"shortcut", true}});
-    if (taken.expand_bar) app.dispatch("view.expandFormulaBar", Json::object());
+    if (taken.expand_bar) app.dispatch(ui_command_ids::kViewExpandFormulaBar, Json::object());
     return result;
 }
 

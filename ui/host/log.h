@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/limits.h"
+
 namespace calvix::ui {
 
 // From most to least severe; Off only as a filter level.
@@ -70,8 +72,8 @@ std::string format_log_line(std::optional<std::int64_t> utc_millis, LogLevel lev
 
 // Where lines go. Guarded by the logger's mutex.
 struct LogSink {
-    static constexpr std::size_t kMaxPending = 512;
-    static constexpr std::uint64_t kDefaultLimit = 16'777'216;
+    static constexpr std::size_t kMaxPending = kMaxPendingLogLines;
+    static constexpr std::uint64_t kDefaultLimit = kDefaultLogLimitBytes;
 
     std::FILE* file = nullptr;
     std::vector<std::string> pending;  // held until the file opens

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "core/json_text.h"
 #include "engine/files/atomic_write.h"
-#include "engine/json_format/json_writer.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/strict_json.h"
 #include "ui/limits.h"
@@ -211,12 +211,12 @@ class PrettyWriter {
         firsts_.back() = false;
         newline();
         if (!key.empty()) {
-            engine::append_json_string(out_, key);
+            append_json_string(out_, key);
             out_ += ": ";
         }
     }
     void raw(std::string_view text) { out_ += text; }
-    void text(std::string_view t) { engine::append_json_string(out_, t); }
+    void text(std::string_view t) { append_json_string(out_, t); }
     void flag(bool b) { out_ += b ? "true" : "false"; }
     void member(std::string_view key, bool b) {
         item(key);

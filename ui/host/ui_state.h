@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "ui/i18n/language.h"
+#include "ui/limits.h"
 
 namespace calvix::ui {
 
 struct UiState {
-    static constexpr std::size_t kMaxRecent = 20;
-    static constexpr std::uint16_t kMinScale = 75;
-    static constexpr std::uint16_t kMaxScale = 200;
+    static constexpr std::size_t kMaxRecent = kMaxRecentFiles;
+    static constexpr std::uint16_t kMinScale = kMinInterfaceScale;
+    static constexpr std::uint16_t kMaxScale = kMaxInterfaceScale;
 
     bool dark = false;
     // Start-up sets it before ui.json is read; the record's own default is off.

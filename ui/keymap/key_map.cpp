@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui::keymap {
 
@@ -89,8 +90,8 @@ constexpr std::array kRows{
     Row{Key::L, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kInsertTable},
     Row{Key::L, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kDataFilter},
     Row{Key::P, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kFilePrint},
-    Row{Key::U, Mod::Ctrl, Shift::Yes, Kind::Command, "view.expandFormulaBar"},
-    Row{function_key(1), Mod::Ctrl, Shift::No, Kind::Command, "view.collapseRibbon"},
+    Row{Key::U, Mod::Ctrl, Shift::Yes, Kind::Command, ui_command_ids::kViewExpandFormulaBar},
+    Row{function_key(1), Mod::Ctrl, Shift::No, Kind::Command, ui_command_ids::kViewCollapseRibbon},
     Row{Key::Equals, Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kFormulasAutoSum},
     Row{function_key(1), Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kInsertChart},
     Row{function_key(1), Mod::Alt, Shift::Yes, Kind::Command,

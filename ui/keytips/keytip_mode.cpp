@@ -14,6 +14,7 @@
 #include "ui/app/app.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui::keytips {
 
@@ -223,7 +224,7 @@ void run_keytip_request(App& app, const KeytipRequest& request) {
                 if (!app.cell_edit || app.finish_cell_edit(0, 0, false, false))
                     app.open_backstage(BackstagePage::Home);
             } else {
-                app.dispatch("ui.ribbonTab", Json{{"tab", request.target}});
+                app.dispatch(ui_command_ids::kUiRibbonTab, Json{{"tab", request.target}});
                 app.ui_state.ribbon_collapsed = false;
             }
             break;

@@ -12,6 +12,7 @@
 #include "core/unicode.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/language_order.h"
 
 namespace calvix::ui {
@@ -61,7 +62,8 @@ void theme_box(toolkit::Context& context, std::string_view id, float width, std:
     const std::vector<std::string> labels = translated(kThemeLabels, language);
     box(context, ou::id_of(id), std::string(tr(shown, language)), width, [&] {
         const int picked = choice_rows(labels, position_of(kThemeModes, mode));
-        if (picked >= 0) dispatch("view.theme", Json{{"mode", std::string(kThemeModes[picked])}});
+        if (picked >= 0)
+            dispatch(ui_command_ids::kViewTheme, Json{{"mode", std::string(kThemeModes[picked])}});
     });
 }
 
@@ -79,7 +81,7 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
     box(context, ou::id_of(id), shown, width, [&] {
         const int picked = choice_rows(labels, selected);
         if (picked >= 0)
-            dispatch("app.language.set",
+            dispatch(ui_command_ids::kAppLanguageSet,
                      Json{{"language", std::string(language_from_index(order[picked]).code())}});
     });
 }
@@ -113,7 +115,8 @@ void interface_size_combo(toolkit::Context& context, int percent, std::uint8_t l
     box(context, ou::id_of("ui_interface_size"), shown, 120.0f, [&] {
         const int picked = choice_rows(labels, selected);
         if (picked >= 0)
-            dispatch("view.interfaceScale", Json{{"percent", kInterfaceScales[picked]}});
+            dispatch(ui_command_ids::kViewInterfaceScale,
+                     Json{{"percent", kInterfaceScales[picked]}});
     });
 }
 

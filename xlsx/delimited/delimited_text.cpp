@@ -2,13 +2,16 @@
 // field splitter and the cell builder of delimited-text import.
 #include "xlsx/delimited/delimited_text.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
 #include "model/sheet.h"
+#include "xlsx/ordered_cells.h"
 #include "xlsx/text_lists.h"
 #include "xlsx/utf16_text.h"
 #include "xlsx/xml/xml_utf8.h"
@@ -173,23 +176,24 @@ class CellBuilder {
                 const DelimitedTextLimits& limits)
         : styles_(styles), options_(options), clock_(clock), limits_(limits) {}
 
-    // Stores field `col` of row `row`; false past the cell budget.
+    // Stores field `col` of row `row`; false past the cell budget. Fields
+    // come in row-major order.
     bool add(std::uint32_t row, std::uint32_t col, std::string& field) {
         if (field.empty()) return true;
         if (++stored_ > limits_.max_cells) return false;
         model::Cell cell;
         if (!options_.convert_values) {
-            cell.value = Value::text_from_str(field);
+            cell.value = texts_.text(field);
         } else {
             CellInput input = parse_cell_input(field, options_.date_1904, clock_);
             cell.value = std::move(input.value);
             if (input.format) cell.style = style_for(*input.format);
         }
-        store_.set(row, col, std::move(cell));
+        store_.add(row, col, std::move(cell));
         return true;
     }
 
-    model::CellStore take() { return std::move(store_); }
+    model::CellStore take() { return store_.take(); }
 
   private:
     std::uint32_t style_for(std::string_view format) {
@@ -204,8 +208,9 @@ class CellBuilder {
     const DelimitedTextOptions& options_;
     const Clock& clock_;
     const DelimitedTextLimits& limits_;
-    model::CellStore store_;
+    OrderedCells store_;
     std::uint64_t stored_ = 0;
+    RecentTexts texts_;
     // The formats come from static storage, so views of them stay valid.
     std::unordered_map<std::string_view, std::uint32_t> format_styles_;
 };
@@ -220,7 +225,14 @@ bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcep
 std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     std::string_view bytes, const DelimitedTextOptions& options, const Clock& clock,
     const DelimitedTextLimits& limits) {
-    const std::string text = decode_delimited_bytes(bytes);
+    // Well-formed UTF-8 without a byte-order mark is read where it lies.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (starts_with(bytes, "\xEF\xBB\xBF"sv) || starts_with(bytes, "\xFF\xFE"sv) ||
+        starts_with(bytes, "\xFE\xFF"sv) || !is_well_formed_utf8(bytes)) {
+        decoded = decode_delimited_bytes(bytes);
+        text = decoded;
+    }
     const char32_t quote = options.quote == 0 ? U'"' : char32_t{options.quote};
     const char32_t delimiter =
         options.delimiter == 0 ? detect_delimiter(text, quote) : char32_t{options.delimiter};
@@ -238,6 +250,13 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     // Others are copied as bytes; a character from U+0080 is decoded only
     // when the delimiter or the quote is one.
     const bool wide_specials = delimiter >= 0x80 || quote >= 0x80;
+    // The bytes that end a run copied whole outside quotes.
+    std::array<bool, 256> special{};
+    special['\n'] = special['\r'] = true;
+    if (delimiter < 0x80) special[delimiter] = true;
+    if (quote < 0x80) special[quote] = true;
+    if (wide_specials)
+        for (std::size_t b = 0x80; b < 256; ++b) special[b] = true;
     std::string field;
     FieldMode mode = FieldMode::Plain;
     bool quoted_once = false;
@@ -266,6 +285,23 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
         if (row >= limits.max_rows) {
             rows_dropped = holds_more_than_line_breaks(text, record_start);
             break;
+        }
+        // Runs of ordinary characters go into the field in one piece.
+        if (mode != FieldMode::Quoted) {
+            std::size_t end = pos;
+            while (end < size && !special[static_cast<unsigned char>(text[end])]) ++end;
+            if (end > pos) {
+                field.append(text, pos, end - pos);
+                pos = end;
+                continue;
+            }
+        } else if (quote < 0x80) {
+            const std::size_t end = std::min(text.find(static_cast<char>(quote), pos), size);
+            if (end > pos) {
+                field.append(text, pos, end - pos);
+                pos = end;
+                continue;
+            }
         }
         const std::size_t at = pos;
         char32_t c;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/chart/chartex_reader.h"
 #include "xlsx/drawing/anchor_geometry.h"
+#include "xlsx/drawing/anchor_scanner.h"
 #include "xlsx/drawing/drawing_elements.h"
 #include "xlsx/drawing/ink_shape_reader.h"
 #include "xlsx/drawing/picture_types.h"
@@ -28,10 +28,14 @@ struct DrawingRead {
     XlsxReadContext& ctx;
     std::string_view part_name;
     model::Sheet& sheet;
-    // The drawing's relationships by Id: a drawing may name thousands of
-    // pictures, each looked up once.
-    std::unordered_map<std::string_view, std::vector<const PartRelationship*>> rels;
+    // The drawing's relationships sorted by Id, those of one Id in document
+    // order: a drawing may name thousands of pictures, each looked up once.
+    std::vector<const PartRelationship*> rels;
 };
+
+bool id_before(const PartRelationship* a, const PartRelationship* b) {
+    return a->id < b->id;
+}
 
 std::uint32_t take_object_id(XlsxReadContext& ctx) {
     const std::uint32_t id = ctx.next_object_id;
@@ -46,10 +50,11 @@ bool attr_true(const XmlElement* element, std::string_view name) {
 // The first relationship with the Id (internal only when asked).
 const PartRelationship* relationship_with_id(const DrawingRead& read, std::string_view id,
                                              bool internal_only) {
-    const auto found = read.rels.find(id);
-    if (found == read.rels.end()) return nullptr;
-    for (const PartRelationship* r : found->second) {
-        if (!(internal_only && r->external)) return r;
+    auto it =
+        std::lower_bound(read.rels.begin(), read.rels.end(), id,
+                         [](const PartRelationship* r, std::string_view v) { return r->id < v; });
+    for (; it != read.rels.end() && (*it)->id == id; ++it) {
+        if (!(internal_only && (*it)->external)) return *it;
     }
     return nullptr;
 }
@@ -318,7 +323,8 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     if (!rels) return std::unexpected(std::move(rels.error()));
     DrawingRead read{ctx, part_name, sheet, {}};
     read.rels.reserve(rels->size());
-    for (const PartRelationship& r : *rels) read.rels[r.id].push_back(&r);
+    for (const PartRelationship& r : *rels) read.rels.push_back(&r);
+    std::stable_sort(read.rels.begin(), read.rels.end(), id_before);
 
     // The anchors stream out of the part one by one as it inflates: a drawing
     // of many thousand objects is never held whole as a tree. Other children
@@ -326,7 +332,7 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     // the object numbers.
     std::optional<XlsxError> package_error;
     const XmlStreamParser* position = nullptr;
-    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+    auto read_one = [&](const XmlElement& child) -> std::expected<void, XlsxError> {
         auto r = read_anchor_content(read, child, position->root_children_opened());
         if (!r) {
             package_error = r.error();
@@ -334,8 +340,23 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
         }
         return {};
     };
+    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+        // An anchor scanned before this one ended the read: the parse stops here.
+        if (package_error) return std::unexpected(*package_error);
+        return read_one(child);
+    };
+    // Anchors in the common forms are built from the bytes, skipping the
+    // tokenizer; the rest go through the tree. After a package error every
+    // anchor is declined, so the sink stops the parse at the next.
+    XmlElement scanned;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) -> RawScan {
+        if (package_error) return {};
+        const RawScan scan = scan_anchor_element(bytes, bounds, scanned);
+        if (scan.kind == RawScan::Taken) (void)read_one(scanned);
+        return scan;
+    };
     const std::string_view names[] = {"twoCellAnchor", "oneCellAnchor", "absoluteAnchor"};
-    XmlStreamParser parser(names, sink);
+    XmlStreamParser parser(names, sink, scanner);
     position = &parser;
     auto streamed =
         ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,

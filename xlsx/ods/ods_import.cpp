@@ -2,6 +2,7 @@
 // content.xml and the values of ODS cells.
 #include "xlsx/ods/ods_import.h"
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/sheet.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/ods/ods_package.h"
+#include "xlsx/ordered_cells.h"
 #include "xlsx/package.h"
 #include "xlsx/xml/ns_xml_reader.h"
 
@@ -93,19 +95,41 @@ enum class Kind : std::uint8_t {
     Other,
 };
 
-Kind classify(std::string_view uri, std::string_view local) {
-    if (uri == kOfficeNs) {
+// A namespace the content is matched against. The reader keeps one copy of
+// each namespace name for the whole document, so once met, a match is
+// mostly one comparison of where the name lies.
+class KnownUri {
+  public:
+    explicit constexpr KnownUri(std::string_view uri) : uri_(uri) {}
+    bool matches(std::string_view uri) {
+        if (seen_ && uri.data() == seen_ && uri.size() == uri_.size()) return true;
+        if (uri != uri_) return false;
+        seen_ = uri.data();
+        return true;
+    }
+
+  private:
+    std::string_view uri_;
+    const char* seen_ = nullptr;
+};
+
+struct Namespaces {
+    KnownUri office{kOfficeNs}, table{kTableNs}, text{kTextNs}, calcext{kCalcextNs};
+};
+
+Kind classify(Namespaces& ns, std::string_view uri, std::string_view local) {
+    if (ns.office.matches(uri)) {
         if (local == "document-content") return Kind::DocumentContent;
         if (local == "body") return Kind::Body;
         if (local == "spreadsheet") return Kind::Spreadsheet;
-    } else if (uri == kTableNs) {
+    } else if (ns.table.matches(uri)) {
         if (local == "table") return Kind::Table;
         if (local == "table-rows" || local == "table-row-group" || local == "table-header-rows")
             return Kind::RowGroup;
         if (local == "table-row") return Kind::Row;
         if (local == "table-cell") return Kind::Cell;
         if (local == "covered-table-cell") return Kind::CoveredCell;
-    } else if (uri == kTextNs) {
+    } else if (ns.text.matches(uri)) {
         if (local == "p" || local == "h") return Kind::Paragraph;
         if (local == "a" || local == "span" || local == "meta" || local == "ruby" ||
             local == "ruby-base" || local == "meta-field")
@@ -173,7 +197,13 @@ std::optional<double> parse_float(std::string_view text) {
         if (exp == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    const double v = std::strtod(std::string(text).c_str(), nullptr);
+    double v = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, v);
+    // A value too small to hold reads as strtod reads it (zero or a
+    // subnormal number); one too large is refused below either way.
+    if (error != std::errc() || end != last) v = std::strtod(std::string(text).c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -318,7 +348,7 @@ class OdsContentReader {
   private:
     struct Sheet {
         model::Sheet sheet;
-        model::CellStore cells;
+        OrderedCells cells;
         std::vector<RangeRef> merges;
         std::size_t table_depth = 0;
         std::uint32_t next_row = 0;
@@ -390,7 +420,7 @@ class OdsContentReader {
         for (const NsXmlReader::Attribute& a : reader_.attributes())
             if (a.value.size() > limits_.max_attribute)
                 return std::unexpected(XlsxError::too_large("ODS attribute exceeds 1 MiB"));
-        const Kind kind = classify(reader_.uri(), reader_.local());
+        const Kind kind = classify(ns_, reader_.uri(), reader_.local());
         if (stack_.empty()) {
             if (root_seen_ || kind != Kind::DocumentContent)
                 return std::unexpected(ods_xml("expected one office:document-content root"));
@@ -492,18 +522,24 @@ class OdsContentReader {
     std::expected<void, XlsxError> text(std::string_view t) {
         if (!in_text()) return {};
         Cell& c = *cell_;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            const char ch = t[i];
-            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+        const auto space = [](char ch) {
+            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+        };
+        for (std::size_t i = 0; i < t.size();) {
+            if (space(t[i])) {
                 c.pending_space = c.has_content;
+                ++i;
                 continue;
             }
+            std::size_t end = i + 1;
+            while (end < t.size() && !space(t[end])) ++end;
             if (c.pending_space) {
                 c.text.push_back(' ');
                 c.pending_space = false;
             }
-            c.text.push_back(ch);
+            c.text.append(t, i, end - i);
             c.has_content = true;
+            i = end;
         }
         if (c.text.size() > limits_.max_cell_text)
             return std::unexpected(XlsxError::too_large("ODS cell text exceeds 1 MiB"));
@@ -526,31 +562,62 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> open_cell(Kind kind) {
-        Cell c;
+        Cell& c = cell_.emplace();
         c.depth = stack_.size() + 1;
-        if (const auto* v = attr(kCalcextNs, "value-type"); v && v->value == "error")
-            c.value_type = "error";
-        if (!c.value_type)
-            if (const auto* v = attr(kOfficeNs, "value-type")) c.value_type = v->value;
-        auto repeated = parse_ods_count(attr(kTableNs, "number-columns-repeated"), UINT32_MAX);
+        // One pass over the attributes; of two with one name the last counts.
+        const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
+                                     *repeated_attr = nullptr, *columns_attr = nullptr,
+                                     *rows_attr = nullptr, *formula = nullptr;
+        const NsXmlReader::Attribute *value = nullptr, *date_value = nullptr, *time_value = nullptr,
+                                     *string_value = nullptr, *boolean_value = nullptr;
+        for (const NsXmlReader::Attribute& a : reader_.attributes()) {
+            const std::string_view local = a.local;
+            if (ns_.office.matches(a.uri)) {
+                if (local == "value-type")
+                    office_type = &a;
+                else if (local == "value")
+                    value = &a;
+                else if (local == "date-value")
+                    date_value = &a;
+                else if (local == "time-value")
+                    time_value = &a;
+                else if (local == "string-value")
+                    string_value = &a;
+                else if (local == "boolean-value")
+                    boolean_value = &a;
+            } else if (ns_.table.matches(a.uri)) {
+                if (local == "number-columns-repeated")
+                    repeated_attr = &a;
+                else if (local == "number-columns-spanned")
+                    columns_attr = &a;
+                else if (local == "number-rows-spanned")
+                    rows_attr = &a;
+                else if (local == "formula")
+                    formula = &a;
+            } else if (local == "value-type" && ns_.calcext.matches(a.uri)) {
+                calcext_type = &a;
+            }
+        }
+        if (calcext_type && calcext_type->value == "error") c.value_type = "error";
+        if (!c.value_type && office_type) c.value_type = office_type->value;
+        auto repeated = parse_ods_count(repeated_attr, UINT32_MAX);
         if (!repeated) return std::unexpected(std::move(repeated.error()));
-        auto columns = parse_ods_count(attr(kTableNs, "number-columns-spanned"), kMaxCols);
+        auto columns = parse_ods_count(columns_attr, kMaxCols);
         if (!columns) return std::unexpected(std::move(columns.error()));
-        auto rows = parse_ods_count(attr(kTableNs, "number-rows-spanned"), kMaxRows);
+        auto rows = parse_ods_count(rows_attr, kMaxRows);
         if (!rows) return std::unexpected(std::move(rows.error()));
         c.repeated = *repeated;
         c.columns_spanned = *columns;
         c.rows_spanned = *rows;
         const std::string_view type = c.value_type ? std::string_view(*c.value_type) : ""sv;
-        const std::string_view value_name = type == "date"      ? "date-value"
-                                            : type == "time"    ? "time-value"
-                                            : type == "string"  ? "string-value"
-                                            : type == "boolean" ? "boolean-value"
-                                                                : "value";
-        if (const auto* v = attr(kOfficeNs, value_name)) c.value_attr = v->value;
-        c.has_formula = attr(kTableNs, "formula") != nullptr;
+        const NsXmlReader::Attribute* v = type == "date"      ? date_value
+                                          : type == "time"    ? time_value
+                                          : type == "string"  ? string_value
+                                          : type == "boolean" ? boolean_value
+                                                              : value;
+        if (v) c.value_attr = v->value;
+        c.has_formula = formula != nullptr;
         c.covered = kind == Kind::CoveredCell;
-        cell_ = std::move(c);
         return {};
     }
 
@@ -574,7 +641,7 @@ class OdsContentReader {
     std::pair<Value, std::uint32_t> cell_value(const Cell& c) {
         if (!c.value_type) {
             if (c.has_formula) return fallback(c);
-            return {c.text.empty() ? Value() : Value::text_from_str(c.text), 0};
+            return {c.text.empty() ? Value() : texts_.text(c.text), 0};
         }
         const std::string& type = *c.value_type;
         const std::optional<std::string_view> v =
@@ -601,16 +668,20 @@ class OdsContentReader {
             return fallback(c);
         }
         if (type == "string") {
-            if (v) return {Value::text_from_str(*v), 0};
+            if (v) return {texts_.text(*v), 0};
             if (c.paragraphs == 0 && c.has_formula) return fallback(c);
-            return {Value::text_from_str(c.text), 0};
+            return {texts_.text(c.text), 0};
         }
         return fallback(c);
     }
 
     std::expected<void, XlsxError> close_cell() {
-        Cell c = std::move(*cell_);
+        auto done = add_cell(*cell_);
         cell_.reset();
+        return done;
+    }
+
+    std::expected<void, XlsxError> add_cell(const Cell& c) {
         auto [value, style] = cell_value(c);
         const std::uint32_t cs = c.covered ? 1 : c.columns_spanned;
         const std::uint32_t rs = c.covered ? 1 : c.rows_spanned;
@@ -664,18 +735,24 @@ class OdsContentReader {
             if ((p.columns_spanned > 1 && p.repeated > 1) || (p.rows_spanned > 1 && rows > 1))
                 return std::unexpected(
                     XlsxError::invalid("repeated ODS cells have overlapping merges"));
+            if (!spanned) continue;
             for (std::uint64_t row = first; row < end; ++row) {
                 for (std::uint32_t k = 0; k < p.repeated; ++k) {
                     const auto rr = static_cast<std::uint32_t>(row);
                     const std::uint32_t cc = p.first_column + k;
-                    if (!p.value.is_empty())
-                        s.cells.set(rr, cc, model::Cell{p.value, {}, p.style});
-                    else if (p.style != 0)
-                        s.cells.set(rr, cc, model::Cell{Value(), {}, p.style});
-                    if (spanned)
-                        s.merges.push_back(RangeRef{
-                            {rr, cc}, {rr + p.rows_spanned - 1, cc + p.columns_spanned - 1}});
+                    s.merges.push_back(
+                        RangeRef{{rr, cc}, {rr + p.rows_spanned - 1, cc + p.columns_spanned - 1}});
                 }
+            }
+        }
+        // The cells go in row by row, each row's in column order, as the
+        // store is built.
+        for (std::uint64_t row = first; row < end && !r.pending.empty(); ++row) {
+            const auto rr = static_cast<std::uint32_t>(row);
+            for (const PendingCell& p : r.pending) {
+                if (p.value.is_empty() && p.style == 0) continue;
+                for (std::uint32_t k = 0; k < p.repeated; ++k)
+                    s.cells.add(rr, p.first_column + k, model::Cell{p.value, {}, p.style});
             }
         }
         s.next_row = static_cast<std::uint32_t>(end);
@@ -693,7 +770,7 @@ class OdsContentReader {
             done = close_row();
         } else if (sheet_ && depth == sheet_->table_depth) {
             Sheet& s = *sheet_;
-            s.sheet.replace_cells(std::move(s.cells));
+            s.sheet.replace_cells(s.cells.take());
             if (!s.merges.empty()) s.sheet.merges.write() = std::move(s.merges);
             auto added = workbook_.add_sheet(model::SheetPtr::make(std::move(s.sheet)));
             sheet_.reset();
@@ -714,6 +791,8 @@ class OdsContentReader {
     std::optional<Row> row_;
     std::optional<Cell> cell_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;
+    RecentTexts texts_;
+    Namespaces ns_;
     std::uint64_t cells_ = 0, merges_ = 0, text_bytes_ = 0;
 };
 

@@ -220,5 +220,51 @@ TEST(DrawingReader, AlternateContentChoosesItsFrameOrItsFallback) {
     EXPECT_EQ(sheet.charts->front().anchor.cell, (CellRef{1, 1}));
 }
 
+// Relationships sharing an Id: a picture takes the first internal one, in
+// document order, wherever the Ids sort among the others.
+TEST(DrawingReader, APictureTakesTheFirstInternalRelationshipOfItsId) {
+    const std::string media = testing::png(4, 4);
+    const std::string rels = drawing_rel("rId9", "image", "https://example.com/a.png", true) +
+                             drawing_rel("rId2", "image", "../media/missing.png") +
+                             drawing_rel("rId9", "image", "../media/p.png") +
+                             drawing_rel("rId9", "image", "../media/missing.png") +
+                             drawing_rel("rId10", "image", "../media/missing.png");
+    const XlsxReadResult r = read_drawings(Sheets{{{in_anchor(pic_xml("rId9", "nine")), rels}},
+                                                  {testing::TestEntry("xl/media/p.png", media)}});
+    const model::Sheet& sheet = r.workbook.sheet(0);
+    ASSERT_EQ(sheet.images->size(), 1u);
+    EXPECT_EQ(sheet.images->front().alt, "nine");
+    EXPECT_EQ(sheet.images->front().data.size(), media.size());
+    EXPECT_FALSE(has_note(r, "missing picture xl/media/missing.png"));
+}
+
+// A picture part over the package's limits ends the read, whether its anchor
+// is the first, in the middle or the last, and whatever anchors follow it.
+TEST(DrawingReader, APicturePartOverTheLimitEndsTheRead) {
+    const std::string small = testing::png(2, 2);
+    const std::string big(6000, 'x');
+    const std::string good = in_anchor(pic_xml("rId1")) + in_anchor(shape_xml("rect"));
+    const std::string bad = in_anchor(pic_xml("rId2"));
+    const std::string drawings[] = {bad + good, good + bad + good, good + bad, bad + bad};
+    for (const std::string& drawing : drawings) {
+        testing::PackageParts parts;
+        parts.sheets.emplace_back("S1", testing::worksheet_xml("", "<drawing r:id='rId1'/>"));
+        parts.extra.emplace_back(
+            "xl/worksheets/_rels/sheet1.xml.rels",
+            drawing_rels(drawing_rel("rId1", "drawing", "../drawings/drawing1.xml")));
+        parts.extra.emplace_back("xl/drawings/drawing1.xml",
+                                 "<xdr:wsDr " + kDrawingNs + ">" + drawing + "</xdr:wsDr>");
+        parts.extra.emplace_back("xl/drawings/_rels/drawing1.xml.rels",
+                                 drawing_rels(drawing_rel("rId1", "image", "../media/a.png") +
+                                              drawing_rel("rId2", "image", "../media/b.png")));
+        parts.extra.emplace_back("xl/media/a.png", small);
+        parts.extra.emplace_back("xl/media/b.png", big);
+        const auto r =
+            read_xlsx_package(testing::build_package(parts), PackageLimits{.max_part_bytes = 5000});
+        ASSERT_FALSE(r.has_value()) << drawing;
+        EXPECT_EQ(r.error().kind, XlsxError::Kind::TooLarge) << r.error().display();
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

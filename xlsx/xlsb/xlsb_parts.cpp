@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "xlsx/ordered_cells.h"
 #include "xlsx/xlsb/xlsb_records.h"
 
 namespace calvix::xlsx {
@@ -252,7 +253,8 @@ std::expected<model::Sheet, XlsxError> read_xlsb_sheet(std::string_view bytes,
     if (!*first || (*first)->type != kBeginSheet || !(*first)->payload.empty())
         return std::unexpected(xlsb_error("missing part begin record"));
     model::Sheet sheet{std::string(name)};
-    model::CellStore cells;
+    // Rows ascend and columns ascend within a row (both checked below).
+    OrderedCells cells;
     std::vector<RangeRef> merges;
     bool inside = false, data_seen = false, row_seen = false, col_seen = false;
     std::uint32_t row = 0, last_col = 0;
@@ -278,7 +280,7 @@ std::expected<model::Sheet, XlsxError> read_xlsb_sheet(std::string_view bytes,
                 if (++budget.cells > budget.max_cells)
                     return std::unexpected(
                         XlsxError::too_large("XLSB exceeds 1 million imported cells"));
-                cells.set(row, *col, model::Cell{std::move(*value), {}, 0});
+                cells.add(row, *col, model::Cell{std::move(*value), {}, 0});
             }
             last_col = *col;
             col_seen = true;
@@ -331,7 +333,7 @@ std::expected<model::Sheet, XlsxError> read_xlsb_sheet(std::string_view bytes,
                     return std::unexpected(xlsb_error("incomplete worksheet data"));
                 if (auto end = reader.expect_end((*record)->payload.size(), notes); !end)
                     return std::unexpected(std::move(end.error()));
-                sheet.replace_cells(std::move(cells));
+                sheet.replace_cells(cells.take());
                 if (!merges.empty()) sheet.merges.write() = std::move(merges);
                 return sheet;
             default:

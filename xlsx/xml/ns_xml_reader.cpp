@@ -22,6 +22,16 @@ QName split_qname(std::string_view name) {
     return {name.substr(0, colon), name.substr(colon + 1)};
 }
 
+// Whether an attribute value stands as written: ASCII with no reference
+// and no white space that normalising would change.
+bool plain_attribute_value(std::string_view raw) noexcept {
+    for (const char c : raw)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '&' || c == '\r' || c == '\t' ||
+            c == '\n')
+            return false;
+    return true;
+}
+
 // Character data with CR LF and a lone CR made LF.
 void append_normalised(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,7 +65,7 @@ XlsxError NsXmlReader::error_at(std::string_view what) const {
 
 const NsXmlReader::Attribute* NsXmlReader::attribute(std::string_view uri,
                                                      std::string_view local) const {
-    for (const Attribute& a : attributes_)
+    for (const Attribute& a : attributes())
         if (a.local == local && a.uri == uri) return &a;
     return nullptr;
 }
@@ -64,12 +74,16 @@ std::expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view
                                                                 bool element) {
     if (prefix.empty() && !element) return std::string_view();
     if (prefix == "xml") return kXmlNamespace;
+    for (const auto& [known, uri] : resolved_)
+        if (known == prefix) return uri;
     const auto it = bindings_.find(prefix);
     if (it == bindings_.end() || it->second.empty()) {
         if (prefix.empty()) return std::string_view();
         return std::unexpected(error_at("unbound namespace prefix " + std::string(prefix)));
     }
-    return std::string_view(*it->second.back());
+    const std::string_view uri = *it->second.back();
+    if (resolved_.size() < kResolvedPrefixes) resolved_.emplace_back(prefix, uri);
+    return uri;
 }
 
 void NsXmlReader::close_pending() {
@@ -77,6 +91,7 @@ void NsXmlReader::close_pending() {
     pending_close_ = false;
     const Open done = open_.back();
     open_.pop_back();
+    if (done.declared_from < declared_.size()) resolved_.clear();
     for (std::size_t i = done.declared_from; i < declared_.size(); ++i) {
         auto it = bindings_.find(declared_[i]);
         it->second.pop_back();
@@ -106,12 +121,13 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
             it = bindings_.emplace(std::string(prefix), std::vector<const std::string*>{}).first;
         it->second.push_back(&*uri);
         declared_.emplace_back(prefix);
+        resolved_.clear();
     }
     const QName name = split_qname(qname);
     auto uri = resolve(name.prefix, true);
     if (!uri) return std::unexpected(std::move(uri.error()));
     entry.uri = *uri;
-    attributes_.clear();
+    attribute_count_ = 0;
     for (const XmlRawAttribute& a : tok_.attributes()) {
         const QName an = split_qname(a.name);
         std::string_view auri;
@@ -120,9 +136,18 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
             if (!r) return std::unexpected(std::move(r.error()));
             auri = *r;
         }
-        auto value = normalise_xml_attribute(a.value);
-        if (!value) return std::unexpected(error_at("invalid attribute value"));
-        attributes_.push_back({a.name, auri, an.local, std::move(*value)});
+        if (attribute_count_ == attributes_.size()) attributes_.emplace_back();
+        Attribute& out = attributes_[attribute_count_++];
+        out.qname = a.name;
+        out.uri = auri;
+        out.local = an.local;
+        if (!plain_attribute_value(a.value)) {
+            auto value = normalise_xml_attribute(a.value);
+            if (!value) return std::unexpected(error_at("invalid attribute value"));
+            out.value = std::move(*value);
+        } else {
+            out.value.assign(a.value);
+        }
     }
     names_.append(qname);
     entry.name_end = names_.size();

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,7 @@ class NsXmlReader {
 
     std::string_view uri() const { return uri_; }
     std::string_view local() const { return local_; }
-    const std::vector<Attribute>& attributes() const { return attributes_; }
+    std::span<const Attribute> attributes() const { return {attributes_.data(), attribute_count_}; }
     std::string_view text() const { return text_; }
     // The elements open, the one just started included.
     std::size_t depth() const { return open_.size(); }
@@ -98,7 +99,15 @@ class NsXmlReader {
     std::string names_;                  // qualified names of the open elements, concatenated
     std::vector<Open> open_;
     std::string_view uri_, local_;
+    // The attributes of the last start tag are the first attribute_count_;
+    // the entries past them keep their storage for the next tags.
     std::vector<Attribute> attributes_;
+    std::size_t attribute_count_ = 0;
+    // Prefixes resolved since the bindings last changed, at most
+    // kResolvedPrefixes: a document binds its prefixes once and uses them on
+    // every element.
+    static constexpr std::size_t kResolvedPrefixes = 8;
+    std::vector<std::pair<std::string, std::string_view>> resolved_;
     std::string text_buffer_;
     std::string_view text_;
 };

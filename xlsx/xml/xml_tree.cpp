@@ -132,7 +132,7 @@ class TreeBuilder {
     void open(const XmlTokenizer& tok);
     std::expected<void, XlsxError> finish();
     // True when `rest` starts with the start tag of a streamed element, by
-    // its name as written.
+    // the local part of its name as written.
     bool at_streamed_tag(std::string_view rest) const;
     // Offers the streamed element at the tokenizer's position to the
     // scanner: what it did, with the tokenizer moved past a taken element.
@@ -206,14 +206,21 @@ std::expected<void, XlsxError> TreeBuilder::finish() {
 
 bool TreeBuilder::at_streamed_tag(std::string_view rest) const {
     if (rest.size() < 2 || rest[0] != '<') return false;
-    for (const std::string_view name : stream_names_) {
-        if (rest.size() > name.size() && rest.substr(1, name.size()) == name) {
-            const char after = rest.size() > name.size() + 1 ? rest[name.size() + 1] : ' ';
-            if (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '/' ||
-                after == '>') {
-                return true;
-            }
+    // The name as written, up to what ends a tag name (or the input), and
+    // its local part: a drawing's anchors carry a prefix, a sheet's rows not.
+    std::size_t end = 1;
+    while (end < rest.size()) {
+        const char c = rest[end];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<' ||
+            c == '=' || c == '"' || c == '\'') {
+            break;
         }
+        ++end;
+    }
+    const std::string_view written = rest.substr(1, end - 1);
+    const std::string_view local = local_name(written);
+    for (const std::string_view name : stream_names_) {
+        if (local == name) return true;
     }
     return false;
 }

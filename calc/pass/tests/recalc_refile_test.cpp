@@ -2,12 +2,15 @@
 // the workbook has the dependency index rebuilt instead of its cells filed
 // one by one; both ways must end alike: the same values, spills, circular
 // references and evaluation count, the same index answers for every stored
-// cell, and the same outcome of a later small edit.
+// cell, and the same outcome of a later small edit. Stretches of changed
+// cells along a row are read together: random edits recalculated at once
+// must end where the same cells recalculated one at a time end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,128 @@ TEST(RecalcRefileTest, ARebuildStillWithdrawsSpillsAndMarksTextsThatDoNotParse) 
     };
     EXPECT_EQ(first_difference(edit_both(0), edit_both(std::numeric_limits<std::size_t>::max())),
               "");
+}
+
+// -- Random edits: all at once against one cell at a time ----------------------
+
+// A random cell text for (sheet, row, col): numbers, blanks, texts, formulas
+// reading earlier rows of their sheet (and, on the second sheet, anything
+// of the first), array formulas that spill, and a text that does not parse.
+// Formulas read only cells of earlier rows or the first sheet: no cycles.
+std::string random_text(std::mt19937& rng, std::uint64_t sheet, std::uint32_t row,
+                        std::uint32_t rows, std::uint32_t cols) {
+    const auto pick = [&](std::uint32_t n) {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng);
+    };
+    const auto ref = [&](std::uint32_t below_row) {
+        return CellRef{pick(below_row), pick(cols)}.to_a1();
+    };
+    const std::uint32_t kind = pick(20);
+    if (kind < 7) return std::to_string(pick(100));
+    if (kind < 10) return "";
+    if (kind < 11) return "word" + std::to_string(pick(3));
+    if (kind < 12) return "=1+";
+    if (kind < 13) return "={1,2;3,4}";
+    if (sheet == 1 && kind < 16) {
+        const std::string a = ref(rows);
+        const std::string b = ref(rows);
+        return kind % 2 ? "=Sheet1!" + a + "*2"
+                        : "=SUM(Sheet1!" + std::min(a, b) + ":" + std::max(a, b) + ")";
+    }
+    if (row == 0) return std::to_string(pick(100));
+    const std::string a = ref(row);
+    const std::string b = ref(row);
+    switch (kind % 4) {
+        case 0:
+            return "=" + a + "+1";
+        case 1:
+            return "=SUM(" + std::min(a, b) + ":" + std::max(a, b) + ")";
+        case 2:
+            return "=IF(ISNUMBER(" + a + ")," + a + "," + b + ")";
+        default:
+            return "=COUNT(" + a + "," + b + ")&\"x\"";
+    }
+}
+
+enum class Way { AtOnce, AtOnceByRebuild, OneAtATime };
+
+// One random workbook of two sheets, recalculated, then a random edit of
+// blocks (in random order, some repeated) and single cells,
+// recalculated `way`: the values and spills, the circular references and
+// the index's answers.
+std::string random_edit(std::uint32_t seed, Way way) {
+    constexpr std::uint32_t rows = 10;
+    constexpr std::uint32_t cols = 12;
+    std::mt19937 rng(seed);
+    const auto pick = [&](std::uint32_t n) {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng);
+    };
+    Document doc;
+    (void)doc.book.add_sheet("Other");
+    const auto put = [&](std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+        const std::string text = random_text(rng, sheet, row, rows, cols);
+        doc.put(CellRef{row, col}.to_a1(), text, sheet);
+    };
+    for (std::uint64_t sheet = 0; sheet < 2; ++sheet)
+        for (std::uint32_t row = 0; row < rows; ++row)
+            for (std::uint32_t col = 0; col < cols; ++col) put(sheet, row, col);
+    doc.recalc_all();
+
+    std::vector<CellKey> changed;
+    // Blocks listed row by row or column by column (a row or a column
+    // stretch is a block one cell high or wide), some listed twice.
+    for (std::uint32_t n = 1 + pick(6); n > 0; --n) {
+        const CellKey start{pick(2), pick(rows), pick(cols)};
+        const std::uint32_t height = 1 + pick(pick(2) ? 1 : rows - start.row);
+        const std::uint32_t width = 1 + pick(cols - start.col);
+        const bool by_rows = pick(2) == 0;
+        const std::size_t before = changed.size();
+        for (std::uint32_t a = 0; a < (by_rows ? height : width); ++a) {
+            for (std::uint32_t b = 0; b < (by_rows ? width : height); ++b) {
+                const std::uint32_t row = start.row + (by_rows ? a : b);
+                const std::uint32_t col = start.col + (by_rows ? b : a);
+                put(start.sheet, row, col);
+                changed.push_back({start.sheet, row, col});
+            }
+        }
+        if (pick(4) == 0) {
+            const std::vector<CellKey> again(changed.begin() + static_cast<std::ptrdiff_t>(before),
+                                             changed.end());
+            changed.insert(changed.end(), again.begin(), again.end());
+        }
+    }
+    for (std::uint32_t n = pick(4); n > 0; --n) {
+        const CellKey key{pick(2), pick(rows), pick(cols)};
+        put(key.sheet, key.row, key.col);
+        changed.push_back(key);
+    }
+    switch (way) {
+        case Way::AtOnceByRebuild:
+            doc.state.rebuild_from = 0;
+            [[fallthrough]];
+        case Way::AtOnce:
+            recalc_changed(doc.state, doc.wb(), changed, *doc.clock);
+            break;
+        case Way::OneAtATime:
+            for (const CellKey& key : changed)
+                recalc_changed(doc.state, doc.wb(), std::span<const CellKey>(&key, 1), *doc.clock);
+            break;
+            doc.recalc_all();
+            return dump(doc.wb());
+    }
+    std::vector<CellKey> circular = doc.state.circular;
+    std::sort(circular.begin(), circular.end());
+    return dump(doc.wb()) + "circular " + keys(circular) + "\n" +
+           index_answers(doc.state.deps, doc.wb());
+}
+
+TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string one_by_one = random_edit(seed, Way::OneAtATime);
+        ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnce), one_by_one), "");
+        ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnceByRebuild), one_by_one), "");
+    }
 }
 
 }  // namespace

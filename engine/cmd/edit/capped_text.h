@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/limits.h"
+
 namespace calvix::engine {
 
 class CappedText {
   public:
-    static constexpr std::size_t kCap = 4'194'304;  // 4 MiB
+    // The HTML flavour's byte limit, whose text this buffer holds.
+    static constexpr std::size_t kCap = kHtmlFlavourBytesMax;
 
     // Appends the text; false (nothing appended) when it does not fit.
     [[nodiscard]] bool write_str(std::string_view text);

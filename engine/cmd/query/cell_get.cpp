@@ -11,6 +11,7 @@
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/sorted_members.h"
 #include "engine/json_format/style_values.h"
+#include "engine/limits.h"
 #include "model/cells/cell_picture.h"
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
@@ -57,11 +58,6 @@ std::optional<RangeRef> merge_of(const model::Sheet& sheet, CellRef cell) {
         if (merge.contains(cell)) return merge;
     return std::nullopt;
 }
-
-// The most of an array value one record shows: whole rows in order while
-// both the element count and the bytes its elements take stay within these.
-constexpr std::size_t kMaxShownArrayElements = 100'000;
-constexpr std::size_t kMaxShownArrayBytes = 16 * 1024 * 1024;
 
 // What an element costs in the record: its text, or a number's worth.
 std::size_t shown_cost(const Value& v) {

@@ -2,6 +2,7 @@
 // document behind goal seek, data tables and the solver.
 #include "engine/cmd/whatif/whatif_context.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -59,9 +60,8 @@ bool WhatIfContext::holds_already(const WhatIfInput& input,
     return true;
 }
 
-std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
-                                           std::span<const WhatIfCell> results) {
-    model::Workbook trial = workbook_;
+std::vector<calc::CellKey> WhatIfContext::write_inputs(model::Workbook& trial,
+                                                       std::span<const WhatIfInput> inputs) const {
     std::vector<calc::CellKey> changed;
     changed.reserve(inputs.size());
     for (const WhatIfInput& input : inputs) {
@@ -71,6 +71,55 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
         if (!sheet.set_value(input.cell.row, input.cell.col, input.value)) continue;
         changed.push_back({input.cell.sheet, input.cell.row, input.cell.col});
     }
+    return changed;
+}
+
+bool WhatIfContext::evaluate_planned(std::span<const WhatIfInput> inputs) {
+    if (!plan_) return false;
+    if (!kept_) kept_.emplace(workbook_);
+    const std::vector<calc::CellKey> changed = write_inputs(*kept_, inputs);
+    if (changed == plan_->cells()) {
+        state_.evaluated = 0;
+        if (plan_->run(state_, *kept_)) return true;
+        // The trial left the plan's ground: this and every later trial go
+        // the general way, from the document's state.
+        plan_.reset();
+        state_.circular.clear();
+    }
+    kept_.reset();
+    return false;
+}
+
+std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
+                                           std::span<const WhatIfCell> results) {
+    std::vector<Value> out;
+    out.reserve(results.size());
+    const auto read = [&](const model::Workbook& from) {
+        for (const WhatIfCell& cell : results) {
+            const model::Sheet* sheet = from.find_sheet(cell.sheet);
+            out.push_back(sheet ? sheet->value_at(cell.row, cell.col) : Value::empty());
+        }
+    };
+    if (!plan_tried_ && shared_ && state_.circular.empty()) {
+        // The plan covers every cell the inputs name; a trial whose value
+        // for one of them is already there writes fewer, and goes the
+        // general way.
+        plan_tried_ = true;
+        std::vector<calc::CellKey> cells;
+        for (const WhatIfInput& input : inputs) {
+            const calc::CellKey key{input.cell.sheet, input.cell.row, input.cell.col};
+            if (key.sheet < workbook_.sheets.size() && std::ranges::find(cells, key) == cells.end())
+                cells.push_back(key);
+        }
+        plan_ = calc::TrialPlan::make(*shared_, workbook_, cells);
+    }
+    if (evaluate_planned(inputs)) {
+        read(*kept_);
+        return out;
+    }
+
+    model::Workbook trial = workbook_;
+    const std::vector<calc::CellKey> changed = write_inputs(trial, inputs);
     state_.evaluated = 0;
     if (!changed.empty()) {
         if (shared_)
@@ -78,12 +127,7 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
         else
             calc::recalc_changed(state_, trial, changed);
     }
-    std::vector<Value> out;
-    out.reserve(results.size());
-    for (const WhatIfCell& cell : results) {
-        const model::Sheet* sheet = trial.find_sheet(cell.sheet);
-        out.push_back(sheet ? sheet->value_at(cell.row, cell.col) : Value::empty());
-    }
+    read(trial);
     return out;
 }
 

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "calc/base/cell_key.h"
 #include "calc/deps/calc_state.h"
+#include "calc/pass/recalc_trial.h"
 #include "core/value.h"
 #include "model/workbook.h"
 
@@ -61,11 +63,23 @@ class WhatIfContext {
 
   private:
     bool holds_already(const WhatIfInput& input, const std::vector<calc::CellKey>& changed) const;
+    // Writes the inputs into `trial` as evaluate does; the cells written.
+    std::vector<calc::CellKey> write_inputs(model::Workbook& trial,
+                                            std::span<const WhatIfInput> inputs) const;
+    // The evaluation on the kept trial workbook under the plan, when the
+    // inputs write the plan's cells and the trial stays within it; false
+    // otherwise, with the kept workbook dropped.
+    bool evaluate_planned(std::span<const WhatIfInput> inputs);
 
     calc::CalcState state_;
     model::Workbook workbook_;
     // The document's index; null: state_'s own.
     const calc::DependencyIndex* shared_ = nullptr;
+    // Trials that write the cells the first trial wrote share a plan and
+    // one trial workbook, kept from one to the next (see TrialPlan).
+    bool plan_tried_ = false;
+    std::optional<calc::TrialPlan> plan_;
+    std::optional<model::Workbook> kept_;
 };
 
 // The input value callers write for a number: a Number (-0 as 0) when

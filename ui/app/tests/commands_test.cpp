@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "engine/commands/command_registry.h"
+#include "ui/app/ui_command_rows.h"
 #include "ui/app/ui_state_json.h"
 
 namespace calvix::ui::test {
@@ -126,6 +128,19 @@ TEST(AppCommands, InterfaceCommandsChangeSettingsAsTheirTableSays) {
             EXPECT_EQ(*r, c.result);
         }
         if (c.check) c.check(f.app);
+    }
+}
+
+// Every row of the App's own table answers in the App: no engine command has
+// its id (the row would hide it), and a run never reaches the engine's
+// "unknown command" answer, whatever the row's reply.
+TEST(AppCommands, EveryInterfaceRowIsAnsweredByTheAppItself) {
+    AppFixture f;
+    for (const UiCommandRow& row : ui_command_rows()) {
+        EXPECT_EQ(engine::find_command(row.id), nullptr) << row.id;
+        const CommandOutcome r = f.app.execute_command(std::string(row.id), Json::object());
+        if (!r) EXPECT_EQ(r.error().find("unknown command"), std::string::npos) << row.id;
+        f.app.message_box.reset();
     }
 }
 

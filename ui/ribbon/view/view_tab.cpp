@@ -10,6 +10,7 @@
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/combo_instances.h"
 
 namespace calvix::ui {
@@ -114,8 +115,8 @@ void program_columns(const TabFrame& tab) {
                             display_theme_mode(app.ui_state.system_theme, app.ui_state.dark), lang,
                             dispatcher(app));
         bool animations = app.ui_state.animations;
-        if (tab_check(tab, "view.animations", tr("Animations", lang), animations))
-            tab.send("view.animations", Json{{"on", animations}});
+        if (tab_check(tab, ui_command_ids::kViewAnimations, tr("Animations", lang), animations))
+            tab.send(ui_command_ids::kViewAnimations, Json{{"on", animations}});
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", std::string(tr("Glide the selection outline to the cell you "
                                                    "move to instead of jumping there",

@@ -247,5 +247,40 @@ TEST(DelimitedText, MoreCellsThanTheBudgetIsTooLarge) {
     EXPECT_EQ(refused.error(), XlsxError::too_large("the text holds more than 100 million cells"));
 }
 
+// Many rows over many bands, with texts that repeat (shared between cells)
+// beside texts that never do, some rows skipped and some ending early: every
+// cell must hold its own text, typed or not.
+TEST(DelimitedText, LongFilesKeepEveryCell) {
+    std::string text;
+    Rows expected;
+    for (int r = 0; r < 20000; ++r) {
+        if (r % 97 == 0) {
+            text += "\n";
+            expected.push_back({});
+            continue;
+        }
+        const std::string code = "code" + std::to_string(r % 37);
+        const std::string unique = "u" + std::to_string(r * 7919);
+        const std::string flag = r % 2 ? "yes" : "no";
+        if (r % 5 == 0) {
+            text += code + "\n";
+            expected.push_back({code});
+        } else {
+            text += code + "," + unique + ",\"" + flag + "\"\n";
+            expected.push_back({code, unique, flag});
+        }
+    }
+    while (!expected.empty() && expected.back().empty()) expected.pop_back();
+    for (const bool typed : {false, true}) {
+        DelimitedTextOptions options;
+        options.delimiter = ',';
+        options.convert_values = typed;
+        const FixedClock clock(0.0);
+        auto result = import_delimited_text(text, options, clock);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(grid(result->workbook), expected) << typed;
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

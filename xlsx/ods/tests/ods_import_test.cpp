@@ -63,6 +63,36 @@ std::string text_at(const Read& r, std::uint32_t row, std::uint32_t col, std::si
                : "";
 }
 
+// A row repeated across the line between two bands of the store, with
+// several cells each repeated across columns, then one more row: every
+// position holds its own cell.
+TEST(OdsContent, RepeatedRowsOfSeveralCellsFillEveryPosition) {
+    const std::string cells =
+        "<table:table-cell office:value-type=\"float\" office:value=\"7\"/>"
+        "<table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"string\" "
+        "office:string-value=\"r\"/><table:table-cell/>"
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>";
+    const Read r =
+        read(content(table("Data",
+                           "<table:table-row table:number-rows-repeated=\"60\"/>"
+                           "<table:table-row table:number-rows-repeated=\"70\">" +
+                               cells +
+                               "</table:table-row><table:table-row><table:table-cell "
+                               "office:value-type=\"string\" office:string-value=\"end\"/>"
+                               "</table:table-row>")));
+    ASSERT_TRUE(r.result.has_value()) << r.result.error().display();
+    const model::CellStore& store = r.book.sheet(0).cells();
+    EXPECT_EQ(store.len(), 70u * 5 + 1);
+    for (std::uint32_t row = 60; row < 130; ++row) {
+        EXPECT_EQ(text_at(r, row, 0), "7") << row;
+        for (std::uint32_t col = 1; col <= 3; ++col) EXPECT_EQ(text_at(r, row, col), "r") << row;
+        EXPECT_EQ(store.get(row, 4), nullptr) << row;
+        EXPECT_EQ(text_at(r, row, 5), "TRUE") << row;
+    }
+    EXPECT_EQ(text_at(r, 130, 0), "end");
+    EXPECT_EQ(store.get(59, 0), nullptr);
+}
+
 TEST(OdsContent, CellsRepeatsAndSpans) {
     const Read r = read(content(table(
         "Data",
@@ -251,6 +281,45 @@ TEST(OdsCellValues, ByValueType) {
     const model::Cell* d = pct.book.sheet(0).cells().get(0, 1);
     EXPECT_EQ(d->value.as_number(), 45351.0);
     EXPECT_EQ(pct.book.styles->get(d->style).num_fmt.view(), "yyyy-mm-dd");
+}
+
+// The numbers of float cells, read exactly; what cannot be held falls back
+// to the cell's text.
+TEST(OdsCellValues, FloatNumbers) {
+    struct Case {
+        std::string value;
+        double number;
+        bool fallback = false;
+    };
+    const Case cases[] = {
+        {"1.5E3", 1500.0},
+        {"+2", 2.0},
+        {"-0.25", -0.25},
+        {"0.1", 0.1},
+        {"12345678901234567890", 12345678901234567890.0},
+        {"3.141592653589793", 3.141592653589793},
+        {"1e-400", 0.0},
+        {"4.9e-324", 4.9e-324},
+        {"1e400", 0.0, true},
+        {"1.5.2", 0.0, true},
+        {"0x10", 0.0, true},
+        {"", 0.0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string cell = "<table:table-cell office:value-type=\"float\" office:value=\"" +
+                                 c.value + "\"><text:p>shown</text:p></table:table-cell>";
+        const Read r = read(content(table("T", "<table:table-row>" + cell + "</table:table-row>")));
+        ASSERT_TRUE(r.result) << r.result.error().message;
+        const model::Cell* got = r.book.sheet(0).cells().get(0, 0);
+        ASSERT_NE(got, nullptr) << c.value;
+        EXPECT_EQ(r.notes.size(), c.fallback ? 1u : 0u) << c.value;
+        if (c.fallback) {
+            EXPECT_EQ(got->input_text(), "shown") << c.value;
+        } else {
+            ASSERT_TRUE(got->value.is_number()) << c.value;
+            EXPECT_EQ(got->value.as_number(), c.number) << c.value;
+        }
+    }
 }
 
 TEST(OdsCellValues, DatesAndDurations) {

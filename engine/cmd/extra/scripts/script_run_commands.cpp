@@ -5,6 +5,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commands/command_registry.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_access_block.h"
@@ -127,8 +128,12 @@ CommandResult run_script(Engine& engine, const Json& params) {
                 if (const Document* now = engine.document_by_id(*document))
                     changed = !now->workbook_ptr().same(before);
             }
-            if (changed || !queued_dialog(engine.ui_requests, ui_length))
-                gathered.emplace_back(id, record_toggle_state(JsonValue(params_copy), *result));
+            if (changed || !queued_dialog(engine.ui_requests, ui_length)) {
+                const CommandDef* def = find_command(id);
+                JsonValue kept(params_copy);
+                if (def && def->records_toggle_state) kept = record_toggle_state(kept, *result);
+                gathered.emplace_back(id, std::move(kept));
+            }
         }
         ++ran;
     }

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/helpers/object_sources.h"
 #include "engine/helpers/sheet_walks.h"
+#include "engine/pivot/pivot_chart_series.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
@@ -296,11 +297,14 @@ void rename_sheet_in_workbook(model::Workbook& book, std::string_view old_name,
     };
     rewrite_cells(book, mention, rule, only);
     rewrite_names(book, mention, rule);
+    // A pivot chart's source is read the way the chart reads it, so a
+    // source written as "[Book]Sales!PT" or with blanks around its parts is
+    // renamed too.
     rewrite_objects(book, mention, rule, [&](std::optional<std::string>& pivot) {
         if (!pivot) return false;
-        const SheetPrefix split = split_sheet_prefix(*pivot);
-        if (!split.sheet || !eq_ignore_ascii_case(*split.sheet, old_name)) return false;
-        *pivot = quote_sheet_name(new_name) + "!" + std::string(split.rest);
+        const auto source = parse_pivot_source(*pivot);
+        if (!source || !eq_ignore_ascii_case(source->first, old_name)) return false;
+        *pivot = pivot_source_text(new_name, source->second);
         return true;
     });
 }

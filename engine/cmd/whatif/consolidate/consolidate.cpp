@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
+#include "core/flat_table.h"
 #include "core/unicode.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
@@ -84,11 +87,43 @@ Value summary(ConsolidateFunction f, const ConsolidateStats* s) {
     return Value::empty();
 }
 
+// The lowercase labels of an axis, found by hash in one flat table of small
+// slots that point into the axis's keys: a probe reads twelve bytes, and a
+// tall source of labels costs one probe a row.
+struct LabelIndex {
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t key = 0;  // index into the keys plus one; 0: free
+        friend bool operator==(const Slot&, const Slot&) = default;
+    };
+    struct Query {
+        std::string_view text;
+        std::uint64_t hash;
+        const std::vector<ConsolidateKey>* keys;
+    };
+    struct Slots {
+        static constexpr std::size_t kMinCapacity = 16;
+        static Slot free_key() noexcept { return Slot{}; }
+        static bool is_free(const Slot& slot) noexcept { return slot.key == 0; }
+        static std::size_t home(const Slot& slot, std::size_t capacity) noexcept {
+            return scale_hash(slot.hash, capacity);
+        }
+        static std::size_t home(const Query& query, std::size_t capacity) noexcept {
+            return scale_hash(query.hash, capacity);
+        }
+        static bool equal(const Slot& slot, const Query& query) noexcept {
+            return slot.hash == query.hash &&
+                   std::get<std::string>((*query.keys)[slot.key - 1]) == query.text;
+        }
+    };
+    FlatTable<Slot, NoValue, Slots> table;
+};
+
 // A label's category key and shown text on one axis.
 struct Axis {
     std::vector<ConsolidateKey> keys;
-    std::unordered_map<std::string, std::size_t> label_index;  // lowercase → key index
-    std::vector<std::string> shown;                            // per key: the label first met
+    LabelIndex label_index;          // lowercase label → key index
+    std::vector<std::string> shown;  // per key: the label first met
 
     // A key the maps have not seen: new in the list too, so no search.
     std::size_t append(ConsolidateKey key) {
@@ -97,13 +132,15 @@ struct Axis {
     }
 
     // The key index of a label, or none for a blank label.
-    std::optional<std::size_t> label(std::string text) {
-        const std::string trimmed(trim_white_space(text));
+    std::optional<std::size_t> label(const std::string& text) {
+        const std::string_view trimmed = trim_white_space(text);
         if (trimmed.empty()) return std::nullopt;
         std::string lower = lowercase_full(trimmed);
-        if (const auto it = label_index.find(lower); it != label_index.end()) return it->second;
-        const std::size_t i = append(lower);
-        label_index.emplace(std::move(lower), i);
+        const std::uint64_t hash = std::hash<std::string_view>{}(lower);
+        const std::size_t at = label_index.table.slot_of(LabelIndex::Query{lower, hash, &keys});
+        if (at != decltype(label_index.table)::npos) return label_index.table.key_at(at).key - 1;
+        const std::size_t i = append(std::move(lower));
+        label_index.table.insert(LabelIndex::Slot{hash, static_cast<std::uint32_t>(i + 1)});
         if (shown.size() <= i) shown.resize(i + 1);
         shown[i] = trimmed;
         return i;
@@ -206,11 +243,12 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
                 columns.emplace_back(c, cols.position(c - std::uint32_t(first_col)));
             }
         }
-        for (std::uint32_t row = std::uint32_t(first_row); row <= r.end.row; ++row) {
+        // The statistics a row's cells go to; none for a row without a label.
+        const auto line_of = [&](std::uint32_t row) -> std::vector<ConsolidateStats>* {
             std::size_t ri;
             if (left_column) {
                 auto i = rows.label(cell_view_text(book, sheet, row, r.start.col));
-                if (!i) continue;
+                if (!i) return nullptr;
                 ri = *i;
             } else {
                 ri = rows.position(row - std::uint32_t(first_row));
@@ -218,8 +256,36 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
             if (stats.size() <= ri) stats.resize(ri + 1);
             std::vector<ConsolidateStats>& line = stats[ri];
             if (line.size() < cols.keys.size()) line.resize(cols.keys.size());
-            for (const auto& [c, ci] : columns) line[ci].add(sheet.value_at(row, c));
+            return &line;
+        };
+        if (!sheet.spill_values->empty()) {
+            // Spilled values lie outside the stored cells: each cell is read
+            // by position.
+            for (std::uint32_t row = std::uint32_t(first_row); row <= r.end.row; ++row)
+                if (std::vector<ConsolidateStats>* line = line_of(row))
+                    for (const auto& [c, ci] : columns) (*line)[ci].add(sheet.value_at(row, c));
+            continue;
         }
+        // Otherwise one walk of the stored cells, row by row; every row still
+        // has its key made in order, stored cells or not.
+        constexpr std::size_t kSkipped = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> column_key(r.end.col - first_col + 1, kSkipped);
+        for (const auto& [c, ci] : columns) column_key[c - first_col] = ci;
+        std::uint64_t next_row = first_row;
+        std::vector<ConsolidateStats>* line = nullptr;
+        const auto reach = [&](std::uint64_t row) {
+            for (; next_row <= row; ++next_row) line = line_of(std::uint32_t(next_row));
+        };
+        const RangeRef body{{std::uint32_t(first_row), std::uint32_t(first_col)}, r.end};
+        sheet.cells().for_each_run(body, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                if (run.row(i) >= next_row) reach(run.row(i));
+                if (line == nullptr) continue;
+                const std::size_t ci = column_key[run.col(i) - first_col];
+                if (ci != kSkipped) (*line)[ci].add(run.cell(i).value);
+            }
+        });
+        reach(r.end.row);
     }
 
     const std::uint64_t n = rows.keys.size(), m = cols.keys.size();
@@ -239,31 +305,35 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
         for (std::uint64_t j = 0; j < m; ++j)
             writes.push_back(
                 {dest.row, std::uint32_t(out_col + j), Value::text_from_str(cols.shown[j])});
-    if (left_column)
-        for (std::uint64_t i = 0; i < n; ++i)
+    // Row by row, so the batch below writes each band as it is complete.
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (left_column)
             writes.push_back(
                 {std::uint32_t(out_row + i), dest.col, Value::text_from_str(rows.shown[i])});
-    for (std::uint64_t i = 0; i < n; ++i)
         for (std::uint64_t j = 0; j < m; ++j) {
             const ConsolidateStats* cell =
                 i < stats.size() && j < stats[i].size() ? &stats[i][j] : nullptr;
             writes.push_back(
                 {std::uint32_t(out_row + i), std::uint32_t(out_col + j), summary(function, cell)});
         }
+    }
 
     auto committed = commit(engine, [&](Transaction& tx) -> CommandResult {
         auto sheet = tx.sheet_mut(dest_sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
+        // Each cell as set_value stores it (its effective style kept), and a
+        // cell left with neither value nor style removed; every position
+        // once.
+        CellBatch batch(**sheet);
+        tx.changed.reserve(tx.changed.size() + writes.size());
         for (Write& w : writes) {
-            const bool keep =
-                (*sheet)->style_at(w.row, w.col) != 0 || w.value.kind() != ValueKind::Empty;
-            if (keep) {
-                if (auto done = tx.set_value(dest_sheet, w.row, w.col, std::move(w.value)); !done)
-                    return std::unexpected(done.error());
-            } else if (auto done = tx.remove_cell(dest_sheet, w.row, w.col); !done) {
-                return std::unexpected(done.error());
-            }
+            const std::uint32_t style = (*sheet)->style_at(w.row, w.col);
+            if (auto done = batch.add({w.row, w.col}, model::Cell{std::move(w.value), {}, style});
+                !done)
+                return std::unexpected(CommandError::message(done.error()));
+            tx.record(dest_sheet, w.row, w.col);
         }
+        batch.finish();
         return nlohmann::json();
     });
     if (!committed) return std::unexpected(committed.error());

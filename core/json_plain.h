@@ -1,6 +1,7 @@
-// engine/json_format/json_plain.h — finding the bytes of a JSON string that
-// stand as they are, many at a time, and comparing short texts (keys) a word
-// at a time.
+// core/json_plain.h — finding the bytes of a JSON string that stand as they
+// are, many at a time, copying a short text while testing it, and comparing
+// short texts (keys) a word at a time: the fast paths the JSON writers and
+// readers share.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace calvix::engine {
+namespace calvix {
 
 // Whether a byte stands in a JSON string as it is, both when written and
 // when read: printable ASCII other than the quote and the backslash.
@@ -93,6 +94,37 @@ inline std::uint64_t json_word_flags(std::uint64_t w) noexcept {
     return i;
 }
 
+// Copies the n bytes (at most 16) of a short text with fixed-size moves that
+// overlap in the middle, so no call is made, and tells whether they are all
+// plain, tested in the words as loaded.
+inline bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
+    std::uint64_t first;
+    std::uint64_t last;
+    if (n >= 8) {
+        std::memcpy(&first, text, 8);
+        std::memcpy(&last, text + n - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + n - 4, 4);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        first = last = low | std::uint64_t{high} << 32;
+    } else {
+        // Up to three bytes, the rest of the word a plain letter.
+        first = 0x6161616161616161ull;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = text[i];
+            first = first << 8 | static_cast<unsigned char>(text[i]);
+        }
+        last = first;
+    }
+    return (json_word_flags(first) | json_word_flags(last)) == 0;
+}
+
 // Whether the n bytes at a and at b are the same: a word at a time, with
 // loads that overlap in the middle of a text of five to sixteen bytes.
 inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
@@ -111,4 +143,4 @@ inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcep
     return true;
 }
 
-}  // namespace calvix::engine
+}  // namespace calvix

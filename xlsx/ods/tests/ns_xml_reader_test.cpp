@@ -1,0 +1,86 @@
+// xlsx/ods/tests/ns_xml_reader_test.cpp — the namespace-resolving pull reader
+// the ODS content is read with: prefixes bound, rebound in an inner element
+// and restored after it, default namespaces, and attribute values as written
+// or normalised.
+#include "xlsx/xml/ns_xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace calvix::xlsx {
+namespace {
+
+using Event = NsXmlReader::Event;
+
+// Every start tag as "{uri}local" followed by its attributes as
+// " {uri}local=value" (the bindings among them, in no namespace), read whole
+// or in pieces of `piece` bytes.
+std::vector<std::string> starts(std::string_view xml, std::size_t piece = 0) {
+    NsXmlReader reader(piece ? xml.substr(0, piece) : xml, piece == 0 || piece >= xml.size());
+    std::size_t at = piece ? std::min(piece, xml.size()) : xml.size();
+    std::vector<std::string> out;
+    while (true) {
+        auto event = reader.next();
+        if (!event) {
+            out.push_back("error: " + event.error().display());
+            return out;
+        }
+        if (*event == Event::Done) return out;
+        if (*event == Event::NeedMore) {
+            const std::string_view next = xml.substr(at, piece);
+            at += next.size();
+            reader.feed(next, at >= xml.size());
+            continue;
+        }
+        if (*event != Event::Start) continue;
+        std::string line = "{" + std::string(reader.uri()) + "}" + std::string(reader.local());
+        for (const NsXmlReader::Attribute& a : reader.attributes())
+            line += " {" + std::string(a.uri) + "}" + std::string(a.local) + "=" + a.value;
+        out.push_back(line);
+    }
+}
+
+TEST(NsXmlReader, PrefixesResolveToTheInnermostBinding) {
+    const std::string xml =
+        "<a xmlns='d1' xmlns:p='u1'><p:b p:x='1' y='2'/>"
+        "<c xmlns:p='u2'><p:d p:x='3'/><e/></c>"
+        "<p:f p:x='4'/><g xmlns='d2'><h/></g><i/></a>";
+    const std::vector<std::string> expected = {
+        "{d1}a {}xmlns=d1 {}p=u1", "{u1}b {u1}x=1 {}y=2", "{d1}c {}p=u2", "{u2}d {u2}x=3", "{d1}e",
+        "{u1}f {u1}x=4",           "{d2}g {}xmlns=d2",    "{d2}h",        "{d1}i",
+    };
+    for (const std::size_t piece : {0, 1, 5, 13}) EXPECT_EQ(starts(xml, piece), expected) << piece;
+}
+
+TEST(NsXmlReader, AnUnboundPrefixIsRefusedEvenAfterItsScope) {
+    const std::vector<std::string> got = starts("<a><b xmlns:p='u'><p:c/></b><p:d/></a>");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[2], "{u}c");
+    EXPECT_NE(got[3].find("unbound namespace prefix p"), std::string::npos) << got[3];
+}
+
+TEST(NsXmlReader, AttributeValuesAreNormalisedOnlyWhereNeeded) {
+    struct Case {
+        std::string_view raw, value;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"a&amp;b&lt;&#x41;", "a&b<A"},
+        {"tab\there\nline", "tab here line"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        // Two tags, the longer value first, so a kept entry is reused.
+        const std::string xml =
+            "<r><e v='" + std::string(60, 'x') + "' w='1'/><e v='" + std::string(c.raw) + "'/></r>";
+        const std::vector<std::string> got = starts(xml);
+        ASSERT_EQ(got.size(), 3u) << c.raw;
+        EXPECT_EQ(got[2], "{}e {}v=" + std::string(c.value)) << c.raw;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -1,0 +1,84 @@
+// xlsx/ordered_cells.h — what the importers of other files build sheets with:
+// OrderedCells, the cells of a sheet read in row-major order, each band of
+// rows built by appending and put in the store whole, with no search and no
+// copy per cell; and RecentTexts, one shared copy of a cell text met again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/finite_value.h"
+#include "model/cells/cell_store.h"
+
+namespace calvix::xlsx {
+
+class OrderedCells {
+  public:
+    // Stores `cell` at (row, col), which must come after every position
+    // stored so far in row-major order; a blank cell is left out, and a value
+    // holding a NaN or an infinity is stored as the store's `set` would.
+    void add(std::uint32_t row, std::uint32_t col, model::Cell&& cell) {
+        cell.value = finite_value(std::move(cell.value));
+        if (cell.is_blank()) return;
+        const std::uint32_t number = model::Band::number_of(row);
+        if (number != number_) {
+            flush();
+            number_ = number;
+        }
+        band_.append(row & model::Band::kRowMask, col, std::move(cell));
+    }
+
+    // The store of every cell added.
+    model::CellStore take() {
+        flush();
+        return std::move(store_);
+    }
+
+  private:
+    void flush() {
+        if (!band_.empty()) store_.replace_band(number_, std::move(band_));
+        band_ = model::Band();
+    }
+
+    model::CellStore store_;
+    model::Band band_;
+    std::uint32_t number_ = 0;
+};
+
+// Text values for cells, sharing one copy among equal texts met recently:
+// columns of codes, names and flags repeat a few values down a whole sheet.
+// A text is kept for sharing once it has been met twice, so a column of
+// distinct texts only leaves its hashes behind and never displaces a kept
+// one. Lookups cost the same however many texts were met.
+class RecentTexts {
+  public:
+    Value text(std::string_view text) {
+        if (text.size() > kMaxBytes) return Value::text_from_str(text);
+        const std::uint64_t hash = std::hash<std::string_view>{}(text);
+        const std::size_t slot = hash & (kKeptSlots - 1);
+        if (kept_hashes_[slot] == hash && kept_[slot].is_text() && kept_[slot].as_text() == text)
+            return kept_[slot];
+        std::uint64_t& seen = seen_hashes_[hash & (kSeenSlots - 1)];
+        if (seen != hash) {
+            seen = hash;
+            return Value::text_from_str(text);
+        }
+        kept_hashes_[slot] = hash;
+        kept_[slot] = Value::text_from_str(text);
+        return kept_[slot];
+    }
+
+  private:
+    static constexpr std::size_t kKeptSlots = 4096;
+    static constexpr std::size_t kSeenSlots = 16384;
+    static constexpr std::size_t kMaxBytes = 64;
+
+    std::vector<Value> kept_ = std::vector<Value>(kKeptSlots);
+    std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptSlots, 0);
+    std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenSlots, 0);
+};
+
+}  // namespace calvix::xlsx
