@@ -55,12 +55,21 @@ if [[ ${#files[@]} -eq 0 ]]; then
     exit 2
 fi
 
-if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-    --convert-to ods --outdir "$work/calc" "${files[@]}" >"$work/soffice.log" 2>&1; then
-    cat "$work/soffice.log" >&2
-    echo "legacy_lo_import: the conversion failed" >&2
-    exit 2
-fi
+# calc_convert FORMAT DIR FILES...: Calc writes each file as FORMAT into
+# DIR in one headless call with the check's private profile; exits 2 with
+# Calc's output when the conversion fails.
+calc_convert() {
+    local format=$1 dir=$2
+    shift 2
+    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+        --convert-to "$format" --outdir "$dir" "$@" >"$work/soffice-$format.log" 2>&1; then
+        cat "$work/soffice-$format.log" >&2
+        echo "legacy_lo_import: the conversion to $format failed" >&2
+        exit 2
+    fi
+}
+
+calc_convert ods "$work/calc" "${files[@]}"
 
 peers=(calc gnumeric)
 for ours in "${files[@]}"; do
@@ -219,12 +228,7 @@ done
 
 # ---- .xls written by Calc ----
 mkdir -p "$work/xls"
-if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-    --convert-to xls --outdir "$work/xls" "${files[@]}" >"$work/soffice-xls.log" 2>&1; then
-    cat "$work/soffice-xls.log" >&2
-    echo "legacy_lo_import: the .xls conversion failed" >&2
-    exit 2
-fi
+calc_convert xls "$work/xls" "${files[@]}"
 
 # The lines compared for .xls: cells with their formulas, merges, names and
 # line sizes. Calc writes constant booleans and errors as formulas of their
@@ -438,12 +442,7 @@ if [[ ${#xlsb_files[@]} -eq 0 ]]; then
     echo "legacy_lo_import: the XLSB samples could not be written" >&2
     exit 2
 fi
-if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-    --convert-to xlsx --outdir "$work/xlsb-calc" "${xlsb_files[@]}" >"$work/soffice-xlsb.log" 2>&1; then
-    cat "$work/soffice-xlsb.log" >&2
-    echo "legacy_lo_import: the XLSB conversion failed" >&2
-    exit 2
-fi
+calc_convert xlsx "$work/xlsb-calc" "${xlsb_files[@]}"
 for ours in "${xlsb_files[@]}"; do
     name=$(basename "$ours" .xlsb)
     theirs=$work/xlsb-calc/$name.xlsx
