@@ -562,7 +562,10 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> open_cell(Kind kind) {
-        Cell& c = cell_.emplace();
+        // Assigned rather than emplaced: clang cannot default-construct a
+        // nested class with member initializers through std::optional here.
+        cell_ = Cell{};
+        Cell& c = *cell_;
         c.depth = stack_.size() + 1;
         // One pass over the attributes; of two with one name the last counts.
         const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
