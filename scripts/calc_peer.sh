@@ -2,18 +2,21 @@
 # sourced by them: installing Calc, a private profile that recalculates on
 # load, and a package with its formula results taken out.
 
-# ensure_peer NAME COMMAND PACKAGE: installs PACKAGE (without recommended
-# packages) when COMMAND is missing; exits 2 with a message naming the
-# check NAME when it cannot.
-ensure_peer() {
-    command -v "$2" >/dev/null && return 0
+# install_peer_package NAME PACKAGE: installs PACKAGE (without recommended
+# packages); exits 2 with a message naming the check NAME when it cannot.
+install_peer_package() {
     local sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing $3"
+    echo "installing $2"
     "${sudo[@]}" apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            "$3" >/dev/null ||
-        { echo "$1: could not install $3" >&2; exit 2; }
+            "$2" >/dev/null ||
+        { echo "$1: could not install $2" >&2; exit 2; }
+}
+
+# ensure_peer NAME COMMAND PACKAGE: installs PACKAGE when COMMAND is missing.
+ensure_peer() {
+    command -v "$2" >/dev/null || install_peer_package "$1" "$3"
 }
 
 # ensure_calc NAME: LibreOffice Calc, headless.

@@ -19,18 +19,9 @@ if [[ ! -x $tests ]]; then
     exit 2
 fi
 
-missing=()
-command -v soffice >/dev/null || missing+=(libreoffice-calc-nogui)
-/usr/bin/python3 -c "import uno" 2>/dev/null || missing+=(python3-uno)
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >/dev/null ||
-        { echo "pivot_lo_check: could not install ${missing[*]}" >&2; exit 2; }
-fi
+source scripts/calc_peer.sh
+ensure_calc pivot_lo_check
+/usr/bin/python3 -c "import uno" 2>/dev/null || install_peer_package pivot_lo_check python3-uno
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
