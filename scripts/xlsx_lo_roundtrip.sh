@@ -275,6 +275,32 @@ if [[ $with_commands -eq 1 && -f $work/ours/text_to_columns.csv ]]; then
     fi
     echo "xlsx_lo_roundtrip: Text to Columns matches Calc's import of the same lines"
 fi
+# The names workbook computed by Calc itself: its formulas' results taken
+# out and Calc set to recalculate on load, the values it computes through
+# the names (from labels, a sheet's own Tax over the workbook's, a relative
+# name) and the AutoSum totals must be ours, and its names the same.
+if [[ $with_commands -eq 1 && -f $work/ours/names_commands.xlsx ]]; then
+    mkdir -p "$work/recalc/in" "$work/recalc/out"
+    write_recalc_profile "$work/recalc/profile"
+    strip_formula_values "$work/ours/names_commands.xlsx" "$work/recalc/in/names_commands.xlsx" ||
+        exit 2
+    if ! soffice -env:UserInstallation="file://$work/recalc/profile" --headless --norestore \
+        --convert-to xlsx --outdir "$work/recalc/out" "$work/recalc/in/names_commands.xlsx" \
+        >"$work/soffice.log" 2>&1 || [[ ! -f $work/recalc/out/names_commands.xlsx ]]; then
+        cat "$work/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not recalculate names_commands.xlsx" >&2
+        exit 2
+    fi
+    "$dump" "$work/ours/names_commands.xlsx" | normalize 0 >"$work/a.txt" || exit 2
+    "$dump" "$work/recalc/out/names_commands.xlsx" | normalize 0 >"$work/b.txt" || exit 1
+    if ! diff -u --label "ours/names_commands.xlsx" --label "calc/recalculated" \
+        "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        echo "xlsx_lo_roundtrip: Calc computes names_commands.xlsx otherwise:" >&2
+        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: Calc computes the names workbook's values as we do"
+fi
 # The data table against Calc's own substitution: the same model, inputs and
 # row and column values in a flat ODS file with MULTIPLE.OPERATIONS in place
 # of the static results and no cached values, converted headless; the
