@@ -180,8 +180,12 @@ CommandResult commit(Engine& engine, Edit edit) {
         for (StructureEdit& e : tx.structure_edits) doc.structure_log->push_back(std::move(e));
     }
     if (tx.changed.size() <= kMeasureChangedRowsMax) {
-        tx.rows.reserve(tx.rows.size() + tx.changed.size());
-        for (const ChangedCell& c : tx.changed) tx.rows.push_back(SheetRow{c.sheet, c.row});
+        // Changed cells come mostly row by row: a row repeated right away is
+        // left out here rather than sorted with the others and dropped.
+        for (const ChangedCell& c : tx.changed) {
+            const SheetRow row{c.sheet, c.row};
+            if (tx.rows.empty() || tx.rows.back() != row) tx.rows.push_back(row);
+        }
     }
     if (start)
         profile_line(start, "commit: edit ", ", " + std::to_string(tx.changed.size()) + " changed");
