@@ -88,18 +88,6 @@ class SheetGesturesProgram : public testing::ControlProgram {
             std::this_thread::sleep_for(20ms);
         }
     }
-    // Repeats `probe` until `done` holds for it (a loaded machine draws its
-    // frames slowly), giving its last answer.
-    Json until(const std::function<Json()>& probe, const std::function<bool(const Json&)>& done) {
-        Json last;
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end) {
-            last = probe();
-            if (done(last)) return last;
-            std::this_thread::sleep_for(50ms);
-        }
-        return last;
-    }
     Image shot() {
         Image image;
         const Json reply = screenshot_base64(*agent_, image);
