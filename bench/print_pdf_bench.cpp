@@ -63,7 +63,9 @@ void BM_PdfObjectParse(benchmark::State& state) {
         lexer.data = text;
         lexer.object_limit = 1'000'000;
         lexer.memory_limit = 1u << 30;
-        auto object = parse_object(lexer, 0);
+        PdfArena arena;
+        PdfNode object;
+        if (!parse_node(lexer, 0, arena, object)) state.SkipWithError("not parsed");
         benchmark::DoNotOptimize(object);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

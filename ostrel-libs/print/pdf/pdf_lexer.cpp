@@ -1,13 +1,15 @@
 // ostrel-libs/print/pdf/pdf_lexer.cpp — the object parser: literal and hex
 // strings, names with #xx escapes, arrays, dictionaries, numbers and
-// references, each charged to the cursor's object and memory limits.
+// references, each charged to the cursor's object and memory limits, built
+// as compact nodes in the parse's arena.
 #include "ostrel-libs/print/pdf/pdf_lexer.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
-#include <string>
+#include <climits>
+#include <cstdint>
+#include <memory>
 
 namespace ostrel::print {
 
@@ -32,7 +34,7 @@ std::string_view regular_run(const PdfLexer& lexer) {
     return lexer.data.substr(lexer.position, end - lexer.position);
 }
 
-// Charges a token's raw length before it is copied.
+// Charges a token's raw length before it is taken.
 bool charge(PdfLexer& lexer, std::size_t bytes) {
     if (lexer.memory_used + bytes > lexer.memory_limit) {
         lexer.exceeded = true;
@@ -49,38 +51,51 @@ int hex_digit(unsigned char c) {
     return -1;
 }
 
-// Reads a name after its slash into `name`; false when the budget runs out.
-bool parse_name(PdfLexer& lexer, std::string& name) {
+// Sets `out` to a text node over `text`; false for a text too long to
+// count in a node.
+bool set_text(PdfNode& out, PdfKind kind, std::string_view text) {
+    if (text.size() > UINT32_MAX) return false;
+    out.kind = kind;
+    out.size = static_cast<std::uint32_t>(text.size());
+    out.data = text.data();
+    return true;
+}
+
+// Reads a name after its slash into `name`: a slice of the data, or the
+// decoded bytes in the arena when it holds an escape. False when the budget
+// runs out.
+bool parse_name(PdfLexer& lexer, PdfArena& arena, std::string_view& name) {
     ++lexer.position;  // the slash
     const std::string_view run = regular_run(lexer);
     if (!charge(lexer, run.size() + 1)) return false;
     lexer.position += run.size();
     if (run.find('#') == std::string_view::npos) {
-        name.assign(run);
+        name = run;
         return true;
     }
-    name.clear();
-    name.reserve(run.size());
+    char* decoded = arena.allocate<char>(run.size());
+    std::size_t length = 0;
     for (std::size_t i = 0; i < run.size(); ++i) {
         if (run[i] == '#' && i + 2 < run.size()) {
             const int hi = hex_digit(static_cast<unsigned char>(run[i + 1]));
             const int lo = hex_digit(static_cast<unsigned char>(run[i + 2]));
             if (hi >= 0 && lo >= 0) {
-                name += static_cast<char>(hi * 16 + lo);
+                decoded[length++] = static_cast<char>(hi * 16 + lo);
                 i += 2;
                 continue;
             }
         }
-        name += run[i];
+        decoded[length++] = run[i];
     }
+    name = {decoded, length};
     return true;
 }
 
-bool parse_into(PdfLexer& lexer, int depth, PdfObject& out);
+bool parse_into(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out);
 
-// Each reader below fills `out`, a null object, and says whether it could.
+// Each reader below fills `out`, a null node, and says whether it could.
 
-bool parse_literal_string(PdfLexer& lexer, PdfObject& out) {
+bool parse_literal_string(PdfLexer& lexer, PdfNode& out) {
     const std::uint64_t start = lexer.position;
     int level = 0;
     for (std::uint64_t i = start; i < lexer.data.size(); ++i) {
@@ -94,37 +109,41 @@ bool parse_literal_string(PdfLexer& lexer, PdfObject& out) {
                 const std::size_t length = i + 1 - start;
                 if (!charge(lexer, length)) return false;
                 lexer.position = i + 1;
-                out.kind = PdfKind::String;
-                out.bytes.assign(lexer.data.substr(start, length));
-                return true;
+                return set_text(out, PdfKind::String, lexer.data.substr(start, length));
             }
         }
     }
     return false;
 }
 
-bool parse_hex_string(PdfLexer& lexer, PdfObject& out) {
+bool parse_hex_string(PdfLexer& lexer, PdfNode& out) {
     const std::uint64_t start = lexer.position;
     const std::size_t close = lexer.data.find('>', start);
     if (close == std::string_view::npos) return false;
     const std::size_t length = close + 1 - start;
     if (!charge(lexer, length)) return false;
     lexer.position = close + 1;
-    out.kind = PdfKind::String;
-    out.bytes.assign(lexer.data.substr(start, length));
+    return set_text(out, PdfKind::String, lexer.data.substr(start, length));
+}
+
+// Copies the stack's items from `mark` on into the arena, side by side, as
+// the children of `out`, and drops them from the stack.
+template <typename T>
+bool take_from(std::vector<T>& stack, std::size_t mark, PdfArena& arena, PdfKind kind,
+               PdfNode& out) {
+    const std::size_t count = stack.size() - mark;
+    if (count > UINT32_MAX) return false;
+    T* children = arena.allocate<T>(count);
+    std::uninitialized_copy(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end(),
+                            children);
+    stack.resize(mark);
+    out.kind = kind;
+    out.size = static_cast<std::uint32_t>(count);
+    out.data = children;
     return true;
 }
 
-// Moves the stack's items from `mark` on into `out`, of their exact size,
-// and drops them from the stack.
-template <typename T>
-void take_from(std::vector<T>& stack, std::size_t mark, std::vector<T>& out) {
-    out.assign(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(mark)),
-               std::make_move_iterator(stack.end()));
-    stack.resize(mark);
-}
-
-bool parse_array(PdfLexer& lexer, int depth, PdfObject& out) {
+bool parse_array(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
     ++lexer.position;
     const std::size_t mark = lexer.element_stack.size();
     for (;;) {
@@ -132,20 +151,19 @@ bool parse_array(PdfLexer& lexer, int depth, PdfObject& out) {
         if (lexer.position >= lexer.data.size()) break;
         if (lexer.data[lexer.position] == ']') {
             ++lexer.position;
-            out.kind = PdfKind::Array;
-            take_from(lexer.element_stack, mark, out.array);
+            if (!take_from(lexer.element_stack, mark, arena, PdfKind::Array, out)) break;
             return true;
         }
         // Parsed aside: the inner containers grow the stack meanwhile.
-        PdfObject element;
-        if (!parse_into(lexer, depth + 1, element)) break;
-        lexer.element_stack.push_back(std::move(element));
+        PdfNode element;
+        if (!parse_into(lexer, depth + 1, arena, element)) break;
+        lexer.element_stack.push_back(element);
     }
     lexer.element_stack.resize(mark);
     return false;
 }
 
-bool parse_dictionary(PdfLexer& lexer, int depth, PdfObject& out) {
+bool parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
     lexer.position += 2;
     const std::size_t mark = lexer.entry_stack.size();
     for (;;) {
@@ -155,20 +173,19 @@ bool parse_dictionary(PdfLexer& lexer, int depth, PdfObject& out) {
         if (c == '>' && lexer.position + 1 < lexer.data.size() &&
             lexer.data[lexer.position + 1] == '>') {
             lexer.position += 2;
-            out.kind = PdfKind::Dictionary;
-            take_from(lexer.entry_stack, mark, out.dictionary.entries);
+            if (!take_from(lexer.entry_stack, mark, arena, PdfKind::Dictionary, out)) break;
             return true;
         }
         if (c != '/') break;
-        PdfDictEntry entry;
-        if (!parse_name(lexer, entry.key)) break;
-        if (!parse_into(lexer, depth + 1, entry.value)) break;
+        PdfNodeEntry entry;
+        if (!parse_name(lexer, arena, entry.key)) break;
+        if (!parse_into(lexer, depth + 1, arena, entry.value)) break;
         // A repeated key keeps the later entry, at its own position.
         const auto open = lexer.entry_stack.begin() + static_cast<std::ptrdiff_t>(mark);
         const auto same = std::find_if(open, lexer.entry_stack.end(),
-                                       [&](const PdfDictEntry& e) { return e.key == entry.key; });
+                                       [&](const PdfNodeEntry& e) { return e.key == entry.key; });
         if (same != lexer.entry_stack.end()) lexer.entry_stack.erase(same);
-        lexer.entry_stack.push_back(std::move(entry));
+        lexer.entry_stack.push_back(entry);
     }
     lexer.entry_stack.resize(mark);
     return false;
@@ -178,7 +195,7 @@ bool numeric_byte(char c) {
     return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
 }
 
-bool parse_number_or_reference(PdfLexer& lexer, PdfObject& out) {
+bool parse_number_or_reference(PdfLexer& lexer, PdfNode& out) {
     const std::string_view run = regular_run(lexer);
     bool digit = false, all_digits = !run.empty();
     for (char c : run) {
@@ -197,19 +214,18 @@ bool parse_number_or_reference(PdfLexer& lexer, PdfObject& out) {
             const auto generation = read_unsigned(lexer);
             if (generation && *generation < 65'536 && expect_keyword(lexer, "R")) {
                 out.kind = PdfKind::Reference;
-                out.reference = {number, static_cast<std::uint16_t>(*generation)};
+                out.size = number;
+                out.generation = static_cast<std::uint16_t>(*generation);
                 return true;
             }
             lexer.position = remembered;
         }
     }
     if (!charge(lexer, run.size())) return false;
-    out.kind = PdfKind::Number;
-    out.bytes.assign(run);
-    return true;
+    return set_text(out, PdfKind::Number, run);
 }
 
-bool parse_into(PdfLexer& lexer, int depth, PdfObject& out) {
+bool parse_into(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
     if (lexer.object_count >= lexer.object_limit) {
         lexer.exceeded = true;
         return false;
@@ -224,14 +240,15 @@ bool parse_into(PdfLexer& lexer, int depth, PdfObject& out) {
             return parse_literal_string(lexer, out);
         case '<':
             if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
-                return parse_dictionary(lexer, depth, out);
+                return parse_dictionary(lexer, depth, arena, out);
             return parse_hex_string(lexer, out);
-        case '/':
-            if (!parse_name(lexer, out.bytes)) return false;
-            out.kind = PdfKind::Name;
-            return true;
+        case '/': {
+            std::string_view name;
+            if (!parse_name(lexer, arena, name)) return false;
+            return set_text(out, PdfKind::Name, name);
+        }
         case '[':
-            return parse_array(lexer, depth, out);
+            return parse_array(lexer, depth, arena, out);
         default:
             break;
     }
@@ -284,10 +301,15 @@ void skip_whitespace(PdfLexer& lexer) {
     lexer.position = p;
 }
 
+bool parse_node(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
+    return parse_into(lexer, depth, arena, out);
+}
+
 std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth) {
-    std::optional<PdfObject> object(std::in_place);
-    if (!parse_into(lexer, depth, *object)) return std::nullopt;
-    return object;
+    PdfArena arena;
+    PdfNode node;
+    if (!parse_into(lexer, depth, arena, node)) return std::nullopt;
+    return to_object(node);
 }
 
 std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer) {
