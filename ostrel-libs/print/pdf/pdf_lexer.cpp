@@ -51,28 +51,29 @@ int hex_digit(unsigned char c) {
     return -1;
 }
 
-// Sets `out` to a text node over `text`; false for a text too long to
-// count in a node.
-bool set_text(PdfNode& out, PdfKind kind, std::string_view text) {
-    if (text.size() > UINT32_MAX) return false;
-    out.kind = kind;
-    out.size = static_cast<std::uint32_t>(text.size());
-    out.data = text.data();
-    return true;
+// The readers below return their node by value, which comes back in two
+// registers; a node of this kind stands for a failure.
+constexpr PdfKind kFailed = static_cast<PdfKind>(0xFF);
+
+constexpr PdfNode failed() {
+    return {.kind = kFailed};
 }
 
-// Reads a name after its slash into `name`: a slice of the data, or the
-// decoded bytes in the arena when it holds an escape. False when the budget
-// runs out.
-bool parse_name(PdfLexer& lexer, PdfArena& arena, std::string_view& name) {
+// A text node over `text`; a failure for a text too long to count in a node.
+PdfNode text_node(PdfKind kind, std::string_view text) {
+    if (text.size() > UINT32_MAX) return failed();
+    return {.kind = kind, .size = static_cast<std::uint32_t>(text.size()), .data = text.data()};
+}
+
+// Reads a name after its slash: a slice of the data, or the decoded bytes
+// in the arena when it holds an escape. No bytes (a null pointer) when the
+// budget runs out.
+std::string_view parse_name(PdfLexer& lexer, PdfArena& arena) {
     ++lexer.position;  // the slash
     const std::string_view run = regular_run(lexer);
-    if (!charge(lexer, run.size() + 1)) return false;
+    if (!charge(lexer, run.size() + 1)) return {};
     lexer.position += run.size();
-    if (run.find('#') == std::string_view::npos) {
-        name = run;
-        return true;
-    }
+    if (std::find(run.begin(), run.end(), '#') == run.end()) return run;
     char* decoded = arena.allocate<char>(run.size());
     std::size_t length = 0;
     for (std::size_t i = 0; i < run.size(); ++i) {
@@ -87,15 +88,12 @@ bool parse_name(PdfLexer& lexer, PdfArena& arena, std::string_view& name) {
         }
         decoded[length++] = run[i];
     }
-    name = {decoded, length};
-    return true;
+    return {decoded, length};
 }
 
-bool parse_into(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out);
+PdfNode parse_into(PdfLexer& lexer, int depth, PdfArena& arena);
 
-// Each reader below fills `out`, a null node, and says whether it could.
-
-bool parse_literal_string(PdfLexer& lexer, PdfNode& out) {
+PdfNode parse_literal_string(PdfLexer& lexer) {
     const std::uint64_t start = lexer.position;
     int level = 0;
     for (std::uint64_t i = start; i < lexer.data.size(); ++i) {
@@ -107,43 +105,39 @@ bool parse_literal_string(PdfLexer& lexer, PdfNode& out) {
         } else if (c == ')') {
             if (--level == 0) {
                 const std::size_t length = i + 1 - start;
-                if (!charge(lexer, length)) return false;
+                if (!charge(lexer, length)) return failed();
                 lexer.position = i + 1;
-                return set_text(out, PdfKind::String, lexer.data.substr(start, length));
+                return text_node(PdfKind::String, lexer.data.substr(start, length));
             }
         }
     }
-    return false;
+    return failed();
 }
 
-bool parse_hex_string(PdfLexer& lexer, PdfNode& out) {
+PdfNode parse_hex_string(PdfLexer& lexer) {
     const std::uint64_t start = lexer.position;
     const std::size_t close = lexer.data.find('>', start);
-    if (close == std::string_view::npos) return false;
+    if (close == std::string_view::npos) return failed();
     const std::size_t length = close + 1 - start;
-    if (!charge(lexer, length)) return false;
+    if (!charge(lexer, length)) return failed();
     lexer.position = close + 1;
-    return set_text(out, PdfKind::String, lexer.data.substr(start, length));
+    return text_node(PdfKind::String, lexer.data.substr(start, length));
 }
 
 // Copies the stack's items from `mark` on into the arena, side by side, as
-// the children of `out`, and drops them from the stack.
+// the children of a node of the kind, and drops them from the stack.
 template <typename T>
-bool take_from(std::vector<T>& stack, std::size_t mark, PdfArena& arena, PdfKind kind,
-               PdfNode& out) {
+PdfNode take_from(std::vector<T>& stack, std::size_t mark, PdfArena& arena, PdfKind kind) {
     const std::size_t count = stack.size() - mark;
-    if (count > UINT32_MAX) return false;
+    if (count > UINT32_MAX) return failed();
     T* children = arena.allocate<T>(count);
     std::uninitialized_copy(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end(),
                             children);
     stack.resize(mark);
-    out.kind = kind;
-    out.size = static_cast<std::uint32_t>(count);
-    out.data = children;
-    return true;
+    return {.kind = kind, .size = static_cast<std::uint32_t>(count), .data = children};
 }
 
-bool parse_array(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
+PdfNode parse_array(PdfLexer& lexer, int depth, PdfArena& arena) {
     ++lexer.position;
     const std::size_t mark = lexer.element_stack.size();
     for (;;) {
@@ -151,19 +145,20 @@ bool parse_array(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
         if (lexer.position >= lexer.data.size()) break;
         if (lexer.data[lexer.position] == ']') {
             ++lexer.position;
-            if (!take_from(lexer.element_stack, mark, arena, PdfKind::Array, out)) break;
-            return true;
+            const PdfNode array = take_from(lexer.element_stack, mark, arena, PdfKind::Array);
+            if (array.kind == kFailed) break;
+            return array;
         }
         // Parsed aside: the inner containers grow the stack meanwhile.
-        PdfNode element;
-        if (!parse_into(lexer, depth + 1, arena, element)) break;
+        const PdfNode element = parse_into(lexer, depth + 1, arena);
+        if (element.kind == kFailed) break;
         lexer.element_stack.push_back(element);
     }
     lexer.element_stack.resize(mark);
-    return false;
+    return failed();
 }
 
-bool parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
+PdfNode parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena) {
     lexer.position += 2;
     const std::size_t mark = lexer.entry_stack.size();
     for (;;) {
@@ -173,38 +168,41 @@ bool parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out)
         if (c == '>' && lexer.position + 1 < lexer.data.size() &&
             lexer.data[lexer.position + 1] == '>') {
             lexer.position += 2;
-            if (!take_from(lexer.entry_stack, mark, arena, PdfKind::Dictionary, out)) break;
-            return true;
+            const PdfNode dictionary =
+                take_from(lexer.entry_stack, mark, arena, PdfKind::Dictionary);
+            if (dictionary.kind == kFailed) break;
+            return dictionary;
         }
         if (c != '/') break;
-        PdfNodeEntry entry;
-        if (!parse_name(lexer, arena, entry.key)) break;
-        if (!parse_into(lexer, depth + 1, arena, entry.value)) break;
+        const std::string_view key = parse_name(lexer, arena);
+        if (!key.data()) break;
+        const PdfNode value = parse_into(lexer, depth + 1, arena);
+        if (value.kind == kFailed) break;
         // A repeated key keeps the later entry, at its own position.
         const auto open = lexer.entry_stack.begin() + static_cast<std::ptrdiff_t>(mark);
         const auto same = std::find_if(open, lexer.entry_stack.end(),
-                                       [&](const PdfNodeEntry& e) { return e.key == entry.key; });
+                                       [&](const PdfNodeEntry& e) { return e.key == key; });
         if (same != lexer.entry_stack.end()) lexer.entry_stack.erase(same);
-        lexer.entry_stack.push_back(entry);
+        lexer.entry_stack.push_back({key, value});
     }
     lexer.entry_stack.resize(mark);
-    return false;
+    return failed();
 }
 
 bool numeric_byte(char c) {
     return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
 }
 
-bool parse_number_or_reference(PdfLexer& lexer, PdfNode& out) {
+PdfNode parse_number_or_reference(PdfLexer& lexer) {
     const std::string_view run = regular_run(lexer);
     bool digit = false, all_digits = !run.empty();
     for (char c : run) {
-        if (!numeric_byte(c)) return false;
+        if (!numeric_byte(c)) return failed();
         const bool d = c >= '0' && c <= '9';
         digit = digit || d;
         all_digits = all_digits && d;
     }
-    if (!digit) return false;
+    if (!digit) return failed();
     lexer.position += run.size();
     if (all_digits) {
         std::uint32_t number = 0;
@@ -212,58 +210,55 @@ bool parse_number_or_reference(PdfLexer& lexer, PdfNode& out) {
         if (ec == std::errc{} && end == run.data() + run.size()) {
             const std::uint64_t remembered = lexer.position;
             const auto generation = read_unsigned(lexer);
-            if (generation && *generation < 65'536 && expect_keyword(lexer, "R")) {
-                out.kind = PdfKind::Reference;
-                out.size = number;
-                out.generation = static_cast<std::uint16_t>(*generation);
-                return true;
-            }
+            if (generation && *generation < 65'536 && expect_keyword(lexer, "R"))
+                return {.kind = PdfKind::Reference,
+                        .generation = static_cast<std::uint16_t>(*generation),
+                        .size = number};
             lexer.position = remembered;
         }
     }
-    if (!charge(lexer, run.size())) return false;
-    return set_text(out, PdfKind::Number, run);
+    if (!charge(lexer, run.size())) return failed();
+    return text_node(PdfKind::Number, run);
 }
 
-bool parse_into(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
+PdfNode parse_into(PdfLexer& lexer, int depth, PdfArena& arena) {
     if (lexer.object_count >= lexer.object_limit) {
         lexer.exceeded = true;
-        return false;
+        return failed();
     }
     ++lexer.object_count;
-    if (depth > kMaxPdfDepth) return false;
+    if (depth > kMaxPdfDepth) return failed();
     skip_whitespace(lexer);
-    if (lexer.position >= lexer.data.size()) return false;
+    if (lexer.position >= lexer.data.size()) return failed();
     const char c = lexer.data[lexer.position];
     switch (c) {
         case '(':
-            return parse_literal_string(lexer, out);
+            return parse_literal_string(lexer);
         case '<':
             if (lexer.position + 1 < lexer.data.size() && lexer.data[lexer.position + 1] == '<')
-                return parse_dictionary(lexer, depth, arena, out);
-            return parse_hex_string(lexer, out);
+                return parse_dictionary(lexer, depth, arena);
+            return parse_hex_string(lexer);
         case '/': {
-            std::string_view name;
-            if (!parse_name(lexer, arena, name)) return false;
-            return set_text(out, PdfKind::Name, name);
+            const std::string_view name = parse_name(lexer, arena);
+            if (!name.data()) return failed();
+            return text_node(PdfKind::Name, name);
         }
         case '[':
-            return parse_array(lexer, depth, arena, out);
+            return parse_array(lexer, depth, arena);
         default:
             break;
     }
-    if (numeric_byte(c)) return parse_number_or_reference(lexer, out);
+    if (numeric_byte(c)) return parse_number_or_reference(lexer);
     const std::string_view run = regular_run(lexer);
-    if (run == "null") {
-        out.kind = PdfKind::Null;
-    } else if (run == "true" || run == "false") {
-        out.kind = PdfKind::Bool;
-        out.boolean = run == "true";
-    } else {
-        return false;
+    PdfNode node;
+    if (run == "true" || run == "false") {
+        node.kind = PdfKind::Bool;
+        node.boolean = run == "true";
+    } else if (run != "null") {
+        return failed();
     }
     lexer.position += run.size();
-    return true;
+    return node;
 }
 
 }  // namespace
@@ -302,13 +297,16 @@ void skip_whitespace(PdfLexer& lexer) {
 }
 
 bool parse_node(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out) {
-    return parse_into(lexer, depth, arena, out);
+    const PdfNode node = parse_into(lexer, depth, arena);
+    if (node.kind == kFailed) return false;
+    out = node;
+    return true;
 }
 
 std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth) {
     PdfArena arena;
     PdfNode node;
-    if (!parse_into(lexer, depth, arena, node)) return std::nullopt;
+    if (!parse_node(lexer, depth, arena, node)) return std::nullopt;
     return to_object(node);
 }
 
