@@ -353,24 +353,25 @@ std::optional<std::uint64_t> searched_stream_end(std::string_view data, std::uin
 
 }  // namespace
 
-std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::uint64_t offset,
-                                                    ParseBudget& budget) {
+std::optional<IndirectNode> parse_indirect_node(std::string_view data, std::uint64_t offset,
+                                                ParseBudget& budget, PdfArena& arena) {
     if (offset > data.size()) return std::nullopt;
     PdfLexer lexer = PdfLexer::over(data, offset, budget);
     const auto number = read_unsigned(lexer);
     if (!number || *number >= (std::uint64_t{1} << 32)) return std::nullopt;
     if (!read_unsigned(lexer) || !expect_keyword(lexer, "obj")) return std::nullopt;
-    auto object = parse_object(lexer, 0);
+    PdfNode object;
+    const bool parsed = parse_node(lexer, 0, arena, object);
     if (lexer.exceeded) {
         budget.exceeded = true;
         return std::nullopt;
     }
     if (!budget.charge_cursor(lexer.object_count, lexer.memory_used)) return std::nullopt;
-    if (!object) return std::nullopt;
+    if (!parsed) return std::nullopt;
 
-    IndirectObject result;
+    IndirectNode result;
     result.number = static_cast<std::uint32_t>(*number);
-    if (object->kind == PdfKind::Dictionary && expect_keyword(lexer, "stream")) {
+    if (object.kind == PdfKind::Dictionary && expect_keyword(lexer, "stream")) {
         std::uint64_t start = lexer.position;
         if (start < data.size() && data[start] == '\r') {
             ++start;
@@ -379,7 +380,7 @@ std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::
             ++start;
         }
         std::optional<std::string_view> stream;
-        const PdfObject* length_entry = dict_get(object->dictionary, "Length");
+        const PdfNode* length_entry = node_get(object, "Length");
         const auto length = length_entry ? as_integer(*length_entry) : std::nullopt;
         if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= data.size() - start) {
             PdfLexer after = lexer;
@@ -394,8 +395,16 @@ std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::
         }
         result.stream = stream;
     }
-    result.object = std::move(*object);
+    result.object = object;
     return result;
+}
+
+std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::uint64_t offset,
+                                                    ParseBudget& budget) {
+    PdfArena arena;
+    const auto node = parse_indirect_node(data, offset, budget, arena);
+    if (!node) return std::nullopt;
+    return IndirectObject{to_object(node->object), node->stream, node->number};
 }
 
 }  // namespace ostrel::print

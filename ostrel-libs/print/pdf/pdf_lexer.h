@@ -41,6 +41,14 @@ struct IndirectObject {
     std::uint32_t number = 0;
 };
 
+// The same in compact form: the object's nodes lie in the arena given and
+// slice the data.
+struct IndirectNode {
+    PdfNode object;
+    std::optional<std::string_view> stream;
+    std::uint32_t number = 0;
+};
+
 inline constexpr int kMaxPdfDepth = 64;
 
 bool pdf_is_whitespace(unsigned char c);
@@ -54,6 +62,8 @@ bool parse_node(PdfLexer& lexer, int depth, PdfArena& arena, PdfNode& out);
 std::optional<PdfObject> parse_object(PdfLexer& lexer, int depth);
 std::optional<std::uint64_t> read_unsigned(PdfLexer& lexer);
 bool expect_keyword(PdfLexer& lexer, std::string_view keyword);
+std::optional<IndirectNode> parse_indirect_node(std::string_view data, std::uint64_t offset,
+                                                ParseBudget& budget, PdfArena& arena);
 std::optional<IndirectObject> parse_indirect_object(std::string_view data, std::uint64_t offset,
                                                     ParseBudget& budget);
 

@@ -3,12 +3,19 @@
 #include "ostrel-libs/print/pdf/pdf_node.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ostrel::print {
 
 namespace {
 
 constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
+
+std::string_view copied_text(std::string_view text, PdfArena& arena) {
+    char* copy = arena.allocate<char>(text.size());
+    std::copy(text.begin(), text.end(), copy);
+    return {copy, text.size()};
+}
 
 }  // namespace
 
@@ -63,6 +70,47 @@ PdfObject to_object(const PdfNode& node) {
             break;
     }
     return o;
+}
+
+PdfNode to_node(const PdfObject& object, PdfArena& arena) {
+    PdfNode node{.kind = object.kind};
+    switch (object.kind) {
+        case PdfKind::Null:
+            break;
+        case PdfKind::Bool:
+            node.boolean = object.boolean;
+            break;
+        case PdfKind::Number:
+        case PdfKind::Name:
+        case PdfKind::String:
+            node.size = static_cast<std::uint32_t>(object.bytes.size());
+            node.data = copied_text(object.bytes, arena).data();
+            break;
+        case PdfKind::Array: {
+            PdfNode* elements = arena.allocate<PdfNode>(object.array.size());
+            for (std::size_t i = 0; i < object.array.size(); ++i)
+                std::construct_at(elements + i, to_node(object.array[i], arena));
+            node.size = static_cast<std::uint32_t>(object.array.size());
+            node.data = elements;
+            break;
+        }
+        case PdfKind::Dictionary: {
+            const auto& source = object.dictionary.entries;
+            PdfNodeEntry* entries = arena.allocate<PdfNodeEntry>(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i) {
+                std::construct_at(entries + i, PdfNodeEntry{copied_text(source[i].key, arena),
+                                                            to_node(source[i].value, arena)});
+            }
+            node.size = static_cast<std::uint32_t>(source.size());
+            node.data = entries;
+            break;
+        }
+        case PdfKind::Reference:
+            node.size = object.reference.number;
+            node.generation = object.reference.generation;
+            break;
+    }
+    return node;
 }
 
 std::optional<std::int64_t> as_integer(const PdfNode& node) {

@@ -88,6 +88,9 @@ class PdfArena {
 const PdfNode* node_get(const PdfNode& dictionary, std::string_view key);
 // The owned, deep copy of the node.
 PdfObject to_object(const PdfNode& node);
+// The node form of an owned object, its texts and children copied into the
+// arena.
+PdfNode to_node(const PdfObject& object, PdfArena& arena);
 // As for PdfObject: the integer or the decimal reading of a Number's text.
 std::optional<std::int64_t> as_integer(const PdfNode& node);
 std::optional<double> number_value(const PdfNode& node);
