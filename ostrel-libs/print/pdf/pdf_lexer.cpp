@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace ostrel::print {
@@ -32,6 +33,30 @@ std::string_view regular_run(const PdfLexer& lexer) {
     std::uint64_t end = lexer.position;
     while (end < lexer.data.size() && regular(static_cast<unsigned char>(lexer.data[end]))) ++end;
     return lexer.data.substr(lexer.position, end - lexer.position);
+}
+
+// skip_whitespace with the common cases inline: most tokens are separated
+// by one space or by nothing.
+void skip_blank(PdfLexer& lexer) {
+    const std::string_view d = lexer.data;
+    const std::uint64_t p = lexer.position;
+    if (p >= d.size()) return;
+    const auto c = static_cast<unsigned char>(d[p]);
+    if (kClasses[c] != 1 && c != '%') return;
+    if (c == ' ' && p + 1 < d.size()) {
+        const auto next = static_cast<unsigned char>(d[p + 1]);
+        if (kClasses[next] != 1 && next != '%') {
+            lexer.position = p + 1;
+            return;
+        }
+    }
+    skip_whitespace(lexer);
+}
+
+// Keys are short and mostly differ in their first byte.
+bool same_key(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
 }
 
 // Charges a token's raw length before it is taken.
@@ -141,7 +166,7 @@ PdfNode parse_array(PdfLexer& lexer, int depth, PdfArena& arena) {
     ++lexer.position;
     const std::size_t mark = lexer.element_stack.size();
     for (;;) {
-        skip_whitespace(lexer);
+        skip_blank(lexer);
         if (lexer.position >= lexer.data.size()) break;
         if (lexer.data[lexer.position] == ']') {
             ++lexer.position;
@@ -162,7 +187,7 @@ PdfNode parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena) {
     lexer.position += 2;
     const std::size_t mark = lexer.entry_stack.size();
     for (;;) {
-        skip_whitespace(lexer);
+        skip_blank(lexer);
         if (lexer.position >= lexer.data.size()) break;
         const char c = lexer.data[lexer.position];
         if (c == '>' && lexer.position + 1 < lexer.data.size() &&
@@ -181,7 +206,7 @@ PdfNode parse_dictionary(PdfLexer& lexer, int depth, PdfArena& arena) {
         // A repeated key keeps the later entry, at its own position.
         const auto open = lexer.entry_stack.begin() + static_cast<std::ptrdiff_t>(mark);
         const auto same = std::find_if(open, lexer.entry_stack.end(),
-                                       [&](const PdfNodeEntry& e) { return e.key == key; });
+                                       [&](const PdfNodeEntry& e) { return same_key(e.key, key); });
         if (same != lexer.entry_stack.end()) lexer.entry_stack.erase(same);
         lexer.entry_stack.push_back({key, value});
     }
@@ -209,11 +234,17 @@ PdfNode parse_number_or_reference(PdfLexer& lexer) {
         const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), number);
         if (ec == std::errc{} && end == run.data() + run.size()) {
             const std::uint64_t remembered = lexer.position;
-            const auto generation = read_unsigned(lexer);
-            if (generation && *generation < 65'536 && expect_keyword(lexer, "R"))
-                return {.kind = PdfKind::Reference,
-                        .generation = static_cast<std::uint16_t>(*generation),
-                        .size = number};
+            // Only a digit can start the generation: most numbers are
+            // followed by something else and need no further reading.
+            skip_blank(lexer);
+            if (lexer.position < lexer.data.size() && lexer.data[lexer.position] >= '0' &&
+                lexer.data[lexer.position] <= '9') {
+                const auto generation = read_unsigned(lexer);
+                if (generation && *generation < 65'536 && expect_keyword(lexer, "R"))
+                    return {.kind = PdfKind::Reference,
+                            .generation = static_cast<std::uint16_t>(*generation),
+                            .size = number};
+            }
             lexer.position = remembered;
         }
     }
@@ -228,7 +259,7 @@ PdfNode parse_into(PdfLexer& lexer, int depth, PdfArena& arena) {
     }
     ++lexer.object_count;
     if (depth > kMaxPdfDepth) return failed();
-    skip_whitespace(lexer);
+    skip_blank(lexer);
     if (lexer.position >= lexer.data.size()) return failed();
     const char c = lexer.data[lexer.position];
     switch (c) {
