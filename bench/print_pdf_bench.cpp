@@ -1,6 +1,7 @@
 // bench/print_pdf_bench.cpp — the print path's PDF side: reading a long
 // print-ready PDF from the program's writer, laying fitted copies into it,
-// and the object parser over dictionaries and arrays.
+// and the object parser over dictionaries and arrays, into the compact nodes
+// that the reader walks (an arena a parse, as the reader has one a read).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
