@@ -20,7 +20,11 @@ constexpr std::uint32_t kMaxRowDigits = 7;
 // Texts the shape is not tried on: error literals (a moved reference that
 // leaves the grid prints as one) and bracketed references.
 bool shape_candidate(std::string_view text) {
-    return !text.empty() && text.find_first_of("#[") == std::string_view::npos;
+    // A plain loop: find_first_of searches the two characters once per byte.
+    for (const char c : text) {
+        if (c == '#' || c == '[') return false;
+    }
+    return !text.empty();
 }
 
 bool is_digit(char c) {
