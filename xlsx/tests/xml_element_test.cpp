@@ -83,6 +83,32 @@ TEST(XmlElement, AttrNumber) {
     for (const Case& c : cases) EXPECT_EQ(with_value(c.text).attr_number("v"), c.value) << c.text;
 }
 
+TEST(XmlElement, DecimalDigitsAtTheLimits) {
+    constexpr std::uint64_t kU32 = 0xFFFFFFFFu;
+    constexpr std::uint64_t kU64 = UINT64_MAX;
+    struct Case {
+        const char* digits;
+        std::uint64_t max;
+        std::optional<std::uint64_t> value;
+    } cases[] = {
+        {"4294967295", kU32, kU32},
+        {"4294967296", kU32, std::nullopt},
+        {"9999999999999999999", kU64, 9999999999999999999u},
+        {"9999999999999999999", 999999999999999999u, std::nullopt},
+        {"18446744073709551615", kU64, kU64},
+        {"18446744073709551616", kU64, std::nullopt},
+        {"0000000000000000000000042", kU32, 42},
+        {"0", 0, 0},
+        {"1", 0, std::nullopt},
+        {"", kU64, std::nullopt},
+        {"12a", kU64, std::nullopt},
+        {"+1", kU64, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_decimal_digits(c.digits, c.max), c.value) << c.digits << " " << c.max;
+    }
+}
+
 // Plain decimals, read by their own short path, give exactly what the
 // general reading gives, at the edges of that path (15 and 16 digits, 15
 // decimals, leading zeros, negative zero) and over random values.

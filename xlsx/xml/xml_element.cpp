@@ -43,6 +43,17 @@ const XmlElement* XmlElement::child_at_path(std::initializer_list<std::string_vi
 std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::uint64_t max) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
+    // Up to 19 digits cannot overflow 64 bits: no check per digit (each
+    // costs a division), one against `max` at the end. Every prefix is at
+    // most the whole, so the answer is the checked loop's.
+    if (digits.size() <= 19) {
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (value > max) return std::nullopt;
+        return value;
+    }
     for (char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
         const auto d = static_cast<std::uint64_t>(c - '0');
