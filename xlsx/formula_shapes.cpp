@@ -33,21 +33,25 @@ bool is_digit(char c) {
 
 template <class Run>
 void digit_runs(std::string_view text, std::string& key, std::vector<Run>& runs) {
-    key.clear();
+    // The key is never longer than the text: written through a pointer into
+    // a buffer of that size, then cut to what was written.
+    key.resize(text.size());
+    char* out = key.data();
     runs.clear();
     for (std::size_t i = 0; i < text.size();) {
         if (!is_digit(text[i])) {
-            key.push_back(text[i++]);
+            *out++ = text[i++];
             continue;
         }
         const std::size_t begin = i;
         while (i < text.size() && is_digit(text[i])) ++i;
-        key.push_back('#');
+        *out++ = '#';
         Run run;
         run.begin = static_cast<std::uint32_t>(begin);
         run.size = static_cast<std::uint32_t>(i - begin);
         runs.push_back(run);
     }
+    key.resize(static_cast<std::size_t>(out - key.data()));
 }
 
 // The value of a run written as a row number is (no leading zero, at most
