@@ -44,6 +44,10 @@ struct CalcState {
     // stored ones) rebuilds the index rather than filing them one by one
     // (the same index; tests lower it to run small edits both ways).
     std::size_t rebuild_from = kRebuildFromChangedCells;
+    // Changed blocks of constants of at least this many cells are taken as
+    // a whole (the same results; tests lower it to run small edits both
+    // ways).
+    std::size_t constant_block_from = kConstantBlockFromCells;
     // Passes with at least this many formula cells evaluate what they can on
     // several threads first, on `eval_threads` of them (0: as many as the
     // process may run at once, at most kMaxEvalThreads; 1: never). The
