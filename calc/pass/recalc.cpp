@@ -389,22 +389,24 @@ struct ConstantBlock {
     std::optional<Emptied> emptied;
 };
 
-// The stored cell of every changed key (none where nothing is stored), in
-// the keys' order, and the blocks of constants among the keys. The pointers
-// hold until the next write to the workbook.
+// The blocks of constants among the changed keys, and the stored cell of
+// every other key (none where nothing is stored), in the keys' order. The
+// pointers hold until the next write to the workbook.
 struct ChangedCells {
-    std::vector<const model::Cell*> cells;
-    std::vector<ConstantBlock> blocks;  // in key order, apart
+    std::vector<ConstantBlock> blocks;      // in key order, apart
+    std::vector<const model::Cell*> cells;  // of the keys outside the blocks
 
-    // Calls fn(i) for every key i < count outside the blocks, in order.
+    // Calls fn(i, cell) for every key i < count outside the blocks, in
+    // order, with its cell.
     template <class F>
     void for_each_other(std::size_t count, F&& fn) const {
         std::size_t i = 0;
+        std::size_t at = 0;
         for (const ConstantBlock& block : blocks) {
-            for (; i < block.first; ++i) fn(i);
+            for (; i < block.first; ++i) fn(i, cells[at++]);
             i = block.end;
         }
-        for (; i < count; ++i) fn(i);
+        for (; i < count; ++i) fn(i, cells[at++]);
     }
     // The number of keys of `count` outside the blocks.
     std::size_t other_count(std::size_t count) const {
@@ -421,7 +423,6 @@ ChangedCells changed_cells(const model::Workbook& workbook, std::span<const Cell
                            std::size_t block_from) {
     ChangedCells out;
     std::vector<const model::Cell*>& cells = out.cells;
-    cells.assign(changed.size(), nullptr);
     // The end of the keys from `i` on that step by (rows, cols) from it.
     const auto stretch_end = [&](std::size_t i, std::uint32_t rows, std::uint32_t cols) {
         std::size_t end = i + 1;
@@ -455,49 +456,71 @@ ChangedCells changed_cells(const model::Workbook& workbook, std::span<const Cell
             end += line;
             (by_rows ? height : width) += 1;
         }
+        // The block's cells, at `at` on among those of the other keys.
+        const std::size_t at = cells.size();
+        if (first.sheet >= workbook.sheets.size()) cells.resize(at + (end - i), nullptr);
         if (first.sheet < workbook.sheets.size()) {
             const model::Sheet& sheet = workbook.sheet(first.sheet);
             const model::CellStore& store = sheet.cells();
+            const RangeRef block{{first.row, first.col},
+                                 {first.row + static_cast<std::uint32_t>(height - 1),
+                                  first.col + static_cast<std::uint32_t>(width - 1)}};
+            // A block that may be one of constants is looked at first; the
+            // same block listed again (a move lists where cells were and
+            // where they went) is known already.
+            bool whole = end - i > 1 && end - i >= block_from && sheet.spill_ranges->empty();
+            const ConstantBlock* again = whole && !out.blocks.empty() &&
+                                                 out.blocks.back().rect.sheet == first.sheet &&
+                                                 out.blocks.back().rect.range == block
+                                             ? &out.blocks.back()
+                                             : nullptr;
+            if (again) {
+                ConstantBlock taken = *again;
+                taken.first = i;
+                taken.end = end;
+                out.blocks.push_back(taken);
+                i = end;
+                continue;
+            }
+            if (whole) {
+                row_content.assign(height, 0);
+                col_content.assign(width, 0);
+                store.for_each_run(block, [&](const model::CellRun& run) {
+                    for (std::uint32_t k = 0; k < run.size() && whole; ++k) {
+                        const model::Cell& cell = run.cell(k);
+                        if (cell.has_formula()) {
+                            whole = false;
+                        } else if (!cell.value.is_empty()) {
+                            ++row_content[run.row(k) - first.row];
+                            ++col_content[run.col(k) - first.col];
+                        }
+                    }
+                });
+            }
             if (end - i == 1) {
-                cells[i] = store.get(first.row, first.col);
-            } else {
-                const RangeRef block{{first.row, first.col},
-                                     {first.row + static_cast<std::uint32_t>(height - 1),
-                                      first.col + static_cast<std::uint32_t>(width - 1)}};
-                const bool whole = end - i >= block_from && sheet.spill_ranges->empty();
-                bool formula = false;
-                if (whole) {
-                    row_content.assign(height, 0);
-                    col_content.assign(width, 0);
-                }
+                cells.push_back(store.get(first.row, first.col));
+            } else if (!whole) {
+                cells.resize(at + (end - i), nullptr);
                 store.for_each_run(block, [&](const model::CellRun& run) {
                     for (std::uint32_t k = 0; k < run.size(); ++k) {
                         const std::size_t row = run.row(k) - first.row;
                         const std::size_t col = run.col(k) - first.col;
-                        const model::Cell& cell = run.cell(k);
-                        cells[i + (by_rows ? row * width + col : col * height + row)] = &cell;
-                        if (!whole) continue;
-                        if (cell.has_formula()) {
-                            formula = true;
-                        } else if (!cell.value.is_empty()) {
-                            ++row_content[row];
-                            ++col_content[col];
-                        }
+                        cells[at + (by_rows ? row * width + col : col * height + row)] =
+                            &run.cell(k);
                     }
                 });
-                if (whole && !formula) {
-                    ConstantBlock& taken = out.blocks.emplace_back();
-                    taken.first = i;
-                    taken.end = end;
-                    taken.rect = SheetRect{first.sheet, block};
-                    std::size_t r = height;
-                    while (r > 0 && row_content[r - 1] == width) --r;
-                    std::size_t c = width;
-                    while (c > 0 && col_content[c - 1] == height) --c;
-                    if (r > 0)
-                        taken.emptied = Emptied{first.row + static_cast<std::uint32_t>(r - 1),
-                                                first.col + static_cast<std::uint32_t>(c - 1)};
-                }
+            } else {
+                ConstantBlock& taken = out.blocks.emplace_back();
+                taken.first = i;
+                taken.end = end;
+                taken.rect = SheetRect{first.sheet, block};
+                std::size_t r = height;
+                while (r > 0 && row_content[r - 1] == width) --r;
+                std::size_t c = width;
+                while (c > 0 && col_content[c - 1] == height) --c;
+                if (r > 0)
+                    taken.emptied = Emptied{first.row + static_cast<std::uint32_t>(r - 1),
+                                            first.col + static_cast<std::uint32_t>(c - 1)};
             }
         }
         i = end;
@@ -530,8 +553,8 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     if (deps.spill_errors() == SpillErrors::None) {
         // The blocks of constants hold no formula.
         bool found = false;
-        changes.for_each_other(count, [&](std::size_t i) {
-            found = found || (changes.cells[i] && shows_spill_error(*changes.cells[i]));
+        changes.for_each_other(count, [&](std::size_t, const model::Cell* cell) {
+            found = found || (cell && shows_spill_error(*cell));
         });
         if (found) deps.set_spill_errors(SpillErrors::Some);
     }
@@ -579,17 +602,15 @@ bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
 // nothing in choosing the rebuild.
 void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
                     ChangedCells& changes, std::vector<SpillRegion>& cleared) {
-    const std::vector<const model::Cell*>& cells = changes.cells;
     // Only a cell that held a formula, or one on a sheet with spills, may
-    // need clear_unfiled; those writes wait until every read of `cells` is
-    // done, and keep the keys' order. Filing reads formulas only, never what
-    // clearing writes.
+    // need clear_unfiled; those writes wait until every read of the cells
+    // is done, and keep the keys' order. Filing reads formulas only, never
+    // what clearing writes.
     std::vector<std::size_t> to_clear;
-    const auto note_unfiled = [&](std::size_t i) {
+    const auto note_unfiled = [&](std::size_t i, const model::Cell* cell) {
         const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) return;
-        if ((cells[i] && cells[i]->has_formula()) ||
-            !workbook.sheet(key.sheet).spill_ranges->empty())
+        if ((cell && cell->has_formula()) || !workbook.sheet(key.sheet).spill_ranges->empty())
             to_clear.push_back(i);
     };
     const bool rebuild = refile_by_rebuild(state, workbook, changes.other_count(changed.size()));
@@ -599,15 +620,14 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
                  state.deps.formula_cells_in(block.rect.sheet, block.rect.range))
                 state.deps.unindex_formula(key);
         RefCollector collector;
-        changes.for_each_other(changed.size(), [&](std::size_t i) {
-            if (file_formula_cell(state.deps, collector, changed[i], cells[i], workbook.sheets))
-                return;
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+            if (file_formula_cell(state.deps, collector, changed[i], cell, workbook.sheets)) return;
             state.deps.unindex_formula(changed[i]);
-            note_unfiled(i);
+            note_unfiled(i, cell);
         });
     } else {
-        changes.for_each_other(changed.size(), [&](std::size_t i) {
-            if (!files_formula(cells[i])) note_unfiled(i);
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+            if (!files_formula(cell)) note_unfiled(i, cell);
         });
     }
     for (const std::size_t i : to_clear) clear_unfiled(workbook, changed[i], cleared);
@@ -675,7 +695,7 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          const Clock& clock) {
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
-        changes.for_each_other(changed.size(), [&](std::size_t i) {
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
             if (index.read.is_formula(changed[i])) seeds.push_back(changed[i]);
         });
         for (const ConstantBlock& block : changes.blocks) {
@@ -697,14 +717,13 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
             it->second.last_col = std::max(it->second.last_col, col);
         }
     };
-    changes.for_each_other(changed.size(), [&](std::size_t i) {
+    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
         const CellKey& key = changed[i];
         seeds.push_back(key);
         if (key.sheet >= workbook.sheets.size()) return;
         const model::Sheet& sheet = workbook.sheet(key.sheet);
         spill_anchors_over(sheet, key, seeds);
         if (near_blocked) blocked_spills_near(sheet, key, seeds);
-        const model::Cell* cell = changes.cells[i];
         if (!(cell && (!cell->value.is_empty() || cell->has_formula())))
             note_emptied(key.sheet, key.row, key.col);
     });
@@ -720,9 +739,13 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
             blocked_spills_near_rect(workbook.sheet(block.rect.sheet), block.rect.sheet,
                                      block.rect.range, seeds);
     }
-    for (const auto& [sheet, extent] : emptied)
-        spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col, seeds);
-    changes.for_each_other(changed.size(), [&](std::size_t i) {
+    // Without a possible #SPILL! there is nothing an emptied cell may have
+    // been blocking.
+    if (near_blocked)
+        for (const auto& [sheet, extent] : emptied)
+            spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col,
+                               seeds);
+    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
         const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) return;
         if (const std::optional<RangeRef> spill =
@@ -778,7 +801,7 @@ void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbo
     // neither formula nor spill to clear.
     std::vector<SpillRegion> cleared;
     changed_cells(workbook, changed, state.constant_block_from)
-        .for_each_other(changed.size(), [&](std::size_t i) {
+        .for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
             const CellKey& key = changed[i];
             const model::Cell* cell = key.sheet < workbook.sheets.size()
                                           ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
