@@ -655,10 +655,11 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;
     if (stored >= state.beside_from) {
-        // Room for the first pass's slots: as many as the last rebuild filed
-        // with some to spare, else (a first recalculation) the stored cells.
+        // Room for the first pass's slots: as many as the index filed with
+        // some to spare, else (a first recalculation) the stored cells.
         const std::size_t filed = state.deps.formula_count();
-        const std::size_t room = filed > 0 ? std::min(stored, filed + filed / 4 + 1024) : stored;
+        const std::size_t room =
+            state.deps.covers_workbook() ? std::min(stored, filed + filed / 4 + 1024) : stored;
         // With several threads for the evaluation, no writer runs beside it.
         const bool write_beside = eval_thread_count(state.eval_threads) < 2;
         beside = std::make_unique<Beside>(workbook, write_beside);
