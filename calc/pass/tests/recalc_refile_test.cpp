@@ -180,9 +180,10 @@ enum class Way { AtOnce, AtOnceByRebuild, OneAtATime, Trial };
 // numbers, blanks and texts, the first sheet spills nothing before the edit
 // (its arrays, in the last column but one, are blocked by the last), and
 // blocks of `block_from` cells or more are taken whole. A trial gives the
-// single cells constants too and ends with the values and spills.
+// single cells constants too and ends with the values and spills. With
+// `manual` the edit is recalculated in Manual mode.
 std::string random_edit(std::uint32_t seed, Way way, bool constant_blocks = false,
-                        std::size_t block_from = kConstantBlockFromCells) {
+                        std::size_t block_from = kConstantBlockFromCells, bool manual = false) {
     constexpr std::uint32_t rows = 10;
     constexpr std::uint32_t cols = 12;
     std::mt19937 rng(seed);
@@ -205,6 +206,7 @@ std::string random_edit(std::uint32_t seed, Way way, bool constant_blocks = fals
             for (std::uint32_t col = 0; col < cols; ++col) put(sheet, row, col);
     doc.recalc_all();
     const DependencyIndex shared = doc.state.deps;
+    if (manual) doc.wb().calc.mode = model::CalcMode::Manual;
 
     std::vector<CellKey> changed;
     // Blocks listed row by row or column by column (a row or a column
@@ -272,7 +274,9 @@ TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
 // Blocks of constants taken whole (their filed formulas withdrawn, their
 // readers, #SPILL! neighbours and emptied extent found for the block at
 // once) end where the same cells taken one at a time end, and where they
-// end when only blocks too small to be taken whole exist; so does a trial.
+// end when only blocks too small to be taken whole exist; so does a trial,
+// and so does an edit in Manual mode (where one cell at a time is not the
+// same edit: a formula changed early is not evaluated again).
 TEST(RecalcRefileTest, BlocksOfConstantsTakenWholeEndWhereOneCellAtATimeEnds) {
     constexpr std::size_t kWhole = 2;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
@@ -287,6 +291,10 @@ TEST(RecalcRefileTest, BlocksOfConstantsTakenWholeEndWhereOneCellAtATimeEnds) {
         ASSERT_EQ(first_difference(random_edit(seed, Way::Trial, true, kWhole),
                                    random_edit(seed, Way::Trial, true)),
                   "");
+        ASSERT_EQ(
+            first_difference(random_edit(seed, Way::AtOnce, true, kWhole, true),
+                             random_edit(seed, Way::AtOnce, true, kConstantBlockFromCells, true)),
+            "");
     }
 }
 
