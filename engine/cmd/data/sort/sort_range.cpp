@@ -233,8 +233,9 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     reanchor(sheet.shapes, shape_far);
     // Moved formulas read other cells than before: the whole workbook is
     // recalculated. Moved values are changed cells like any others, both
-    // where they were and where they went.
-    tx.structural = formulas;
+    // where they were and where they went; on a sheet with spills those are
+    // looked at one by one, and a whole recalculation costs less.
+    tx.structural = formulas || !sheet.spill_ranges->empty();
     return result;
 }
 
