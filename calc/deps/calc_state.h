@@ -37,8 +37,9 @@ struct CalcState {
     // (iteration passes do not add to it).
     std::uint64_t evaluated = 0;
     // Full recalculations of workbooks with at least this many stored cells
-    // rebuild the index and write values beside the evaluation (the same
-    // results; tests lower it to run small workbooks both ways).
+    // rebuild the index and write values beside the evaluation, when more
+    // than one processor is usable (the same results; tests lower it to run
+    // small workbooks both ways).
     std::size_t beside_from = kBesideFromCells;
     // An edit that changed at least this many cells (and a quarter of the
     // stored ones) rebuilds the index rather than filing them one by one

@@ -654,7 +654,9 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     }
     const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;
-    if (stored >= state.beside_from) {
+    // On one processor the threads beside would only take turns with the
+    // pass, and the writes beside would copy the bands they write.
+    if (stored >= state.beside_from && usable_processors() > 1) {
         // Room for the first pass's slots: as many as the index filed with
         // some to spare, else (a first recalculation) the stored cells.
         const std::size_t filed = state.deps.formula_count();
