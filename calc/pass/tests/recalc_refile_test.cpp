@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/deps/dependency_follow.h"
 #include "calc/pass/recalc.h"
 #include "calc/tests/recalc_fixture.h"
 #include "calc/tests/recalc_scenarios.h"
@@ -121,6 +122,28 @@ TEST(RecalcRefileTest, ARebuildStillWithdrawsSpillsAndMarksTextsThatDoNotParse) 
     };
     EXPECT_EQ(first_difference(edit_both(0), edit_both(std::numeric_limits<std::size_t>::max())),
               "");
+}
+
+TEST(RecalcRefileTest, AVersionPutBackWithABlockedArrayStillSpillsOnceItsBlockerGoes) {
+    Document doc;
+    doc.put("A1", "={1,2}");
+    doc.put("B1", "5");
+    doc.recalc_all();
+    ASSERT_EQ(doc.shown("A1"), "#SPILL!");
+    const model::Workbook blocked = doc.wb();
+    // A version without it, whose index has since learnt there is no
+    // #SPILL! anywhere.
+    doc.edit("A1", "3");
+    rebuild_dependencies(doc.state.deps, doc.state.circular, doc.wb());
+    doc.edit("C5", "1");
+    ASSERT_EQ(doc.state.deps.spill_errors(), DependencyIndex::SpillErrors::None);
+    // The blocked version put back, as undo does, and its blocker emptied.
+    const model::Workbook left = doc.wb();
+    doc.wb() = blocked;
+    follow_version(doc.state, left, doc.wb());
+    doc.edit("B1", "");
+    EXPECT_EQ(doc.spill_of("A1"), "A1:B1");
+    EXPECT_EQ(doc.shown("B1"), "2");
 }
 
 // -- Random edits: all at once against one cell at a time ----------------------
