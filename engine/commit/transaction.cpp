@@ -41,6 +41,11 @@ void append_change_log(Document& doc, const Transaction& tx) {
     if (!doc.change_log || doc.change_log->size() >= kChangeLogMax) return;
     const std::size_t room = kChangeLogMax - doc.change_log->size();
     const std::size_t take = std::min(room, tx.changed.size());
+    // Grown once for a large edit rather than doubling along it, and still
+    // by doubling over many small ones.
+    std::vector<CellChange>& log = *doc.change_log;
+    if (log.capacity() < log.size() + take)
+        log.reserve(std::max(log.size() + take, 2 * log.capacity()));
     for (std::size_t i = 0; i < take; ++i) {
         const ChangedCell& c = tx.changed[i];
         if (const model::Sheet* sheet = tx.workbook.find_sheet(c.sheet))
