@@ -238,6 +238,12 @@ struct Sheet {
     // Takes out the cells inside `range` (row-major, with their positions);
     // the pictures inside are dropped, not returned.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Rebuilds rows first.. in columns c0..c1 from the rows of `source`
+    // (CellStore::gather_rows); the pictures in the block are dropped, as
+    // take_range drops them.
+    void gather_rows(std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
+                     std::span<const std::uint32_t> source,
+                     FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed);
     // Places a picture in the cell: the cell holds #VALUE! with the effective
     // style, and an earlier picture there is released.
     [[nodiscard]] CellWrite set_cell_picture(std::uint32_t row, std::uint32_t col,
@@ -322,6 +328,8 @@ struct Sheet {
     // Removes the picture at the position, copying the picture map only when
     // one is there.
     void drop_picture(std::uint32_t row, std::uint32_t col);
+    // Drops the pictures of the cells inside `range`.
+    void drop_pictures_in(const RangeRef& range);
 };
 
 }  // namespace calvix::model

@@ -121,7 +121,7 @@ std::optional<Cell> Sheet::remove_cell(std::uint32_t row, std::uint32_t col) {
     return cells_.remove(row, col);
 }
 
-std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
+void Sheet::drop_pictures_in(const RangeRef& range) {
     // Only the rows the range spans are looked at, and the map is copied only
     // when a picture lies inside.
     const auto rows_from = [&](const CellPictureMap& pictures) {
@@ -139,7 +139,20 @@ std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
             it = range.contains(it->first.row, it->first.col) ? pictures.erase(it) : std::next(it);
         }
     }
+}
+
+std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
+    drop_pictures_in(range);
     return cells_.take_range(range);
+}
+
+void Sheet::gather_rows(
+    std::uint32_t first, std::uint32_t c0, std::uint32_t c1, std::span<const std::uint32_t> source,
+    FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed) {
+    if (source.empty()) return;
+    drop_pictures_in(
+        RangeRef{{first, c0}, {first + static_cast<std::uint32_t>(source.size() - 1), c1}});
+    cells_.gather_rows(first, c0, c1, source, placed);
 }
 
 bool Sheet::set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula) {

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/rc.h"
 #include "model/cells/band.h"
 #include "model/cells/cell.h"
@@ -359,6 +360,19 @@ class CellStore {
     // Takes out every cell inside `range`, returned with its position in
     // row-major order.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Marks a row of `gather_rows` that takes no cells.
+    static constexpr std::uint32_t kNoSourceRow = 0xFFFF'FFFF;
+    // Rebuilds rows `first` to first + source.size() - 1 in columns c0..c1:
+    // row first + i takes copies of the cells that row source[i] held there
+    // before the call (none for kNoSourceRow), each handed to
+    // placed(cell, from row, to row, column) before it is stored (a cell it
+    // leaves blank is not stored). The cells of those rows in other columns
+    // and of every other row stay. The bands the rows meet are built anew
+    // and put in place together: a reordering of many rows reads each
+    // source row once, with no removal or insertion per cell.
+    void gather_rows(std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
+                     std::span<const std::uint32_t> source,
+                     FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed);
     // Puts `band` (its cells in the rows of band `number`, none blank, every
     // value finite) in place of the band of that number; an empty band
     // removes it.
