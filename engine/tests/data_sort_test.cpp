@@ -293,6 +293,45 @@ TEST_F(SortTest, FormulasMoveWithTheirLines) {
     EXPECT_EQ(formula_of("I1"), "#REF!");
 }
 
+TEST_F(SortTest, EachSortedRowIsItsSourceRowAcrossBands) {
+    // 150 rows over three bands: keys with ties, texts, blanks, formulas
+    // reading a column outside the span, and cells left and right of it.
+    const std::uint32_t n = 150;
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        const std::string row = std::to_string(r);
+        set("A" + row, Json(row));
+        set("B" + row, Json(std::to_string((r * 37) % 11)));
+        if (r % 4 != 0) set("C" + row, Json("t" + std::to_string(r)));
+        if (r % 3 == 0) set("D" + row, Json("=A" + row + "*10"));
+        if (r % 5 == 0) set("F" + row, Json("x" + row));
+    }
+    const std::string range = "B1:E" + std::to_string(n);
+    const RangeRef span = *parse_range_arg(range);
+    SortRequest request;
+    request.range = span;
+    request.keys.resize(1);
+    request.keys[0].key_index = 1;
+    request.keys[0].descending = true;
+    const std::vector<std::uint32_t> order = span_line_order(wb(), sheet(), span, request);
+    const std::vector<std::string> a = shown_down("A1", n), c = shown_down("C1", n),
+                                   f = shown_down("F1", n);
+    std::vector<std::string> b = shown_down("B1", n), d;
+    for (std::uint32_t r = 1; r <= n; ++r) d.push_back(formula_of("D" + std::to_string(r)));
+    ok("data.sort",
+       {{"range", range}, {"header", false}, {"keys", {{{"column", "B"}, {"order", "desc"}}}}});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string row = std::to_string(i + 1);
+        SCOPED_TRACE("row " + row);
+        EXPECT_EQ(shown("A" + row), a[i]);
+        EXPECT_EQ(shown("F" + row), f[i]);
+        EXPECT_EQ(shown("B" + row), b[order[i]]);
+        EXPECT_EQ(shown("C" + row), c[order[i]]);
+        // A moved formula reads the column outside the span at its new row.
+        EXPECT_EQ(formula_of("D" + row), d[order[i]].empty() ? "" : "A" + row + "*10");
+        if (!d[order[i]].empty()) EXPECT_EQ(shown("D" + row), std::to_string((i + 1) * 10));
+    }
+}
+
 TEST_F(SortTest, FormulasReadingSortedValuesShowWhatAWholeRecalculationShows) {
     // Values only in the range and no spill on the sheet, so the sort
     // recalculates from the cells it moved; a small range, and one of 5,000

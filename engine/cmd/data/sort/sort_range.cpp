@@ -113,6 +113,44 @@ void move_row_records(model::LineMap& rows, const Axis& axis,
     }
 }
 
+// A sort by columns: the span's cells taken out, moved to their new columns
+// and written back a band at a time. Answers whether any holds a formula.
+template <class DestOf>
+bool move_columns_of_span(Transaction& tx, std::size_t sheet_index, model::Sheet& sheet,
+                          const RangeRef& span, const DestOf& dest_of) {
+    std::vector<std::pair<CellRef, model::Cell>> taken = sheet.take_range(span);
+    tx.changed.reserve(tx.changed.size() + 2 * taken.size());
+    bool formulas = false;
+    for (auto& [pos, cell] : taken) {
+        const CellRef to = dest_of(pos);
+        tx.record(sheet_index, pos.row, pos.col);
+        formulas = formulas || cell.has_formula();
+        if (to == pos) continue;
+        if (cell.has_formula())
+            move_cell_formula(cell, std::int64_t{to.row} - pos.row, std::int64_t{to.col} - pos.col);
+        pos = to;
+    }
+    // The cells in row-major order of their destinations, as positions in
+    // `taken`, for writing a band at a time.
+    std::vector<std::uint32_t> placed(taken.size());
+    std::iota(placed.begin(), placed.end(), 0u);
+    std::ranges::sort(placed, {}, [&](std::uint32_t i) { return taken[i].first; });
+    std::vector<std::pair<CellRef, model::Cell>> band_cells;
+    for (std::size_t from = 0; from < placed.size();) {
+        const std::uint32_t band = model::Band::number_of(taken[placed[from]].first.row);
+        band_cells.clear();
+        std::size_t to = from;
+        for (; to < placed.size() && model::Band::number_of(taken[placed[to]].first.row) == band;
+             ++to)
+            band_cells.push_back(std::move(taken[placed[to]]));
+        sheet.write_band(band, band_cells);
+        for (const auto& entry : band_cells)
+            tx.record(sheet_index, entry.first.row, entry.first.col);
+        from = to;
+    }
+    return formulas;
+}
+
 CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef& span,
                         const SortRequest& request) {
     const model::Sheet* old_sheet = tx.workbook.find_sheet(sheet_index);
@@ -153,45 +191,36 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     auto s = tx.sheet_mut(sheet_index);
     if (!s) return std::unexpected(s.error());
     model::Sheet& sheet = **s;
-    std::vector<std::pair<CellRef, model::Cell>> taken = sheet.take_range(span);
-    tx.changed.reserve(tx.changed.size() + 2 * taken.size());
     bool formulas = false;
-    for (auto& [pos, cell] : taken) {
-        const CellRef to = dest_of(pos);
-        tx.record(sheet_index, pos.row, pos.col);
-        formulas = formulas || cell.has_formula();
-        if (to == pos) continue;
-        if (cell.has_formula())
-            move_cell_formula(cell, std::int64_t{to.row} - pos.row, std::int64_t{to.col} - pos.col);
-        pos = to;
-    }
-    // The cells in row-major order of their destinations, as positions in
-    // `taken`, for writing a band at a time.
-    std::vector<std::uint32_t> placed(taken.size());
     if (request.by_columns) {
-        std::iota(placed.begin(), placed.end(), 0u);
-        std::ranges::sort(placed, {}, [&](std::uint32_t i) { return taken[i].first; });
+        formulas = move_columns_of_span(tx, sheet_index, sheet, span, dest_of);
     } else {
-        // Every new line's cells come from one old line, row-major already:
-        // placing them by new line gives row-major order.
-        std::vector<std::size_t> next(order.size() + 1, 0);
-        for (const auto& entry : taken) ++next[entry.first.row - axis.start + 1];
-        for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
-        for (std::uint32_t i = 0; i < taken.size(); ++i)
-            placed[next[taken[i].first.row - axis.start]++] = i;
-    }
-    std::vector<std::pair<CellRef, model::Cell>> band_cells;
-    for (std::size_t from = 0; from < placed.size();) {
-        const std::uint32_t band = model::Band::number_of(taken[placed[from]].first.row);
-        band_cells.clear();
-        std::size_t to = from;
-        for (; to < placed.size() && model::Band::number_of(taken[placed[to]].first.row) == band;
-             ++to)
-            band_cells.push_back(std::move(taken[placed[to]]));
-        sheet.write_band(band, band_cells);
-        for (const auto& entry : band_cells)
-            tx.record(sheet_index, entry.first.row, entry.first.col);
-        from = to;
+        // Each new row is a copy of one old row: the bands are built anew
+        // from the old rows, each read once.
+        std::vector<std::uint32_t> source(order.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) source[i] = axis.start + order[i];
+        // Changed cells are recorded in row-major order, where they were and
+        // where they went: the recalculation then reads the store in order.
+        const auto record_span = [&] {
+            sheet.cells().for_each_run(span, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size(); ++i)
+                    tx.record(sheet_index, run.row(i), run.col(i));
+            });
+        };
+        tx.changed.reserve(
+            tx.changed.size() +
+            2 * std::min<std::uint64_t>(sheet.cells().len(),
+                                        std::uint64_t{span.end.row - span.start.row + 1} *
+                                            (span.end.col - span.start.col + 1)));
+        record_span();
+        sheet.gather_rows(
+            span.start.row, span.start.col, span.end.col, source,
+            [&](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t) {
+                if (!cell.has_formula()) return;
+                formulas = true;
+                move_cell_formula(cell, std::int64_t{to} - from, 0);
+            });
+        record_span();
     }
 
     if (any_in_span(*sheet.comments, span)) {
