@@ -239,24 +239,15 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     auto s = tx.sheet_mut(b.sheet);
     if (!s) return std::unexpected(s.error());
     model::Sheet& sheet = **s;
-    // The kept cells keep their row-major order at their new rows, so they
-    // go back a band at a time.
-    std::vector<std::pair<CellRef, model::Cell>> cells = sheet.take_range(data);
-    std::size_t kept = 0;
-    for (auto& [pos, cell] : cells) {
-        const auto to = dest(pos);
-        if (!to) continue;
-        move_cell_formula(cell, std::int64_t{to->row} - pos.row, 0);
-        cells[kept++] = {*to, std::move(cell)};
-    }
-    cells.resize(kept);
-    for (std::size_t from = 0; from < cells.size();) {
-        const std::uint32_t band = model::Band::number_of(cells[from].first.row);
-        std::size_t to = from;
-        while (to < cells.size() && model::Band::number_of(cells[to].first.row) == band) ++to;
-        sheet.write_band(band, std::span(cells).subspan(from, to - from));
-        from = to;
-    }
+    // The kept rows close up in order: the block's bands are built anew from
+    // them, each old row read once.
+    std::vector<std::uint32_t> source(new_row.size(), model::CellStore::kNoSourceRow);
+    for (std::size_t i = 0; i < new_row.size(); ++i)
+        if (new_row[i] >= 0) source[static_cast<std::size_t>(new_row[i] - b.first)] = b.first + i;
+    sheet.gather_rows(b.first, b.c0, b.c1, source,
+                      [](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t) {
+                          move_cell_formula(cell, std::int64_t{to} - from, 0);
+                      });
     if (!pictures.empty()) {
         auto& map = sheet.cell_pictures.write();
         erase_block(map, data);
