@@ -78,6 +78,8 @@ void CellStore::gather_rows(
     std::vector<std::uint32_t> starts;
     if (lo <= hi) {
         starts.assign(std::size_t{hi} - lo + 2, 0);
+        cells.reserve(std::min<std::uint64_t>(
+            old.len(), std::uint64_t{hi - lo + 1} * (std::uint64_t{c1} - c0 + 1)));
         old.for_each_run(RangeRef{{lo, c0}, {hi, c1}}, [&](const CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 cells.emplace_back(run.cell(i), run.col(i));
