@@ -22,14 +22,17 @@ class OrderedCells {
     // stored so far in row-major order; a blank cell is left out, and a value
     // holding a NaN or an infinity is stored as the store's `set` would.
     void add(std::uint32_t row, std::uint32_t col, model::Cell&& cell) {
-        cell.value = finite_value(std::move(cell.value));
+        // A text is always finite: most cells of a text file skip the call.
+        if (!cell.value.is_text()) cell.value = finite_value(std::move(cell.value));
         if (cell.is_blank()) return;
         const std::uint32_t number = model::Band::number_of(row);
         if (number != number_) {
             flush();
             number_ = number;
         }
-        band_.append(row & model::Band::kRowMask, col, std::move(cell));
+        // A band is sized for as many cells as the one before it held, so
+        // its first leaf does not grow cell by cell.
+        band_.append(row & model::Band::kRowMask, col, std::move(cell), expected_);
     }
 
     // The store of every cell added.
@@ -40,13 +43,17 @@ class OrderedCells {
 
   private:
     void flush() {
-        if (!band_.empty()) store_.replace_band(number_, std::move(band_));
+        if (!band_.empty()) {
+            expected_ = band_.size();
+            store_.replace_band(number_, std::move(band_));
+        }
         band_ = model::Band();
     }
 
     model::CellStore store_;
     model::Band band_;
     std::uint32_t number_ = 0;
+    std::uint32_t expected_ = 0;
 };
 
 // Text values for cells, sharing one copy among equal texts met recently:
