@@ -589,6 +589,17 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     }
 }
 
+void CalcHost::evaluate_pending_in(std::span<const std::size_t> order) {
+    // Cells finished on workers are listed at their slot's turn: only the
+    // plain walk keeps that.
+    if (worker_circular.empty())
+        for (const std::size_t slot : order)
+            if (slot < formulas->capacity() && pending.contains_slot(slot) &&
+                !finish_from_numbers(slot))
+                evaluate_slot_deep(slot);
+    evaluate_pending();
+}
+
 void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
     // Most cells finish at the first attempt: the work stack is made only
     // when a chain was cut off.

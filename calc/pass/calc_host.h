@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -127,6 +128,12 @@ class CalcHost final : public EvalHost {
     // or no longer pending.
     static constexpr std::size_t kProgressSlots = 4096;
     void evaluate_pending(const std::function<void(std::size_t)>& progress = {});
+    // Evaluates the pending formula cells of `order` (slots) in that order,
+    // then every one still pending as evaluate_pending does. An order where
+    // each formula comes after the formulas it reads finishes every cell at
+    // its turn, without nesting evaluations (nor cutting off deep chains);
+    // the values never depend on the order.
+    void evaluate_pending_in(std::span<const std::size_t> order);
 
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).
