@@ -523,7 +523,15 @@ class Computation {
                     block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
             }
         };
+        constexpr std::size_t kAhead = 8;
         for (std::size_t r = 0; r < records; ++r) {
+            if (r + kAhead < records) {
+                const std::span<const Value> ahead = cache_.record(r + kAhead);
+                for (std::size_t i = 0; i < rows_.size(); ++i)
+                    row_items_[i].prefetch(ahead[rows_[i].col]);
+                for (std::size_t j = 0; j < cols_.size(); ++j)
+                    col_items_[j].prefetch(ahead[cols_[j].col]);
+            }
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
             for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -1057,7 +1065,20 @@ class Computation {
             entries.push_back(RowEntry{std::nullopt, {}, {}, true, true, 0});
         }
 
-        for (const RowEntry& e : entries) {
+        // The cells' accumulators lie in the order their cells were first
+        // met, not in the rows' order: each row's are fetched a few rows
+        // ahead.
+        constexpr std::size_t kRowsAhead = 8;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            // (The first few columns only: a wide report reads along its
+            // rows, which the fetches of the row before have started.)
+            if (k + kRowsAhead < entries.size() && entries[k + kRowsAhead].has_data &&
+                accs_per_cell_ > 0)
+                for (std::size_t c = 0; c < columns.size() && c < 4; ++c)
+                    if (const Accumulator* accs =
+                            block(entries[k + kRowsAhead].key, columns[c].key))
+                        __builtin_prefetch(accs);
+            const RowEntry& e = entries[k];
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;

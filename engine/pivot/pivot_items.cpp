@@ -166,6 +166,13 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 
 }  // namespace
 
+void ItemIndex::prefetch(const Value& value) const noexcept {
+    if (value.kind() != ValueKind::Text) return;
+    const std::string_view written = value.as_text();
+    __builtin_prefetch(written.data());
+    by_spelling_.prefetch(text_hash(written));
+}
+
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     const bool number = value.kind() == ValueKind::Number;
