@@ -523,15 +523,18 @@ class Computation {
                     block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
             }
         };
-        constexpr std::size_t kAhead = 8;
+        // The texts of the next batch of records are fetched together, so
+        // their misses overlap instead of following one another.
+        constexpr std::size_t kBatch = 16;
         for (std::size_t r = 0; r < records; ++r) {
-            if (r + kAhead < records) {
-                const std::span<const Value> ahead = cache_.record(r + kAhead);
-                for (std::size_t i = 0; i < rows_.size(); ++i)
-                    row_items_[i].prefetch(ahead[rows_[i].col]);
-                for (std::size_t j = 0; j < cols_.size(); ++j)
-                    col_items_[j].prefetch(ahead[cols_[j].col]);
-            }
+            if (r % kBatch == 0)
+                for (std::size_t a = r + kBatch; a < std::min(records, r + 2 * kBatch); ++a) {
+                    const std::span<const Value> ahead = cache_.record(a);
+                    for (std::size_t i = 0; i < rows_.size(); ++i)
+                        row_items_[i].prefetch(ahead[rows_[i].col]);
+                    for (std::size_t j = 0; j < cols_.size(); ++j)
+                        col_items_[j].prefetch(ahead[cols_[j].col]);
+                }
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
             for (std::size_t i = 0; i < rows_.size(); ++i) {
