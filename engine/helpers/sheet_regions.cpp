@@ -61,6 +61,20 @@ bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint
     return !leaf.slots[lo].value.is_empty() || leaf.slots[lo].has_formula();
 }
 
+// The end of the row whose cells start at slot `i` of the leaf, by the row
+// bytes alone: a filled table's rows are as wide as the one before
+// (`width`), which is tried first.
+std::uint32_t row_run_end(const model::Band::Leaf& leaf, std::uint32_t i, std::uint32_t width) {
+    const std::uint32_t n = leaf.size();
+    const std::uint8_t row = leaf.rows[i];
+    if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
+        (i + width == n || leaf.rows[i + width] != row))
+        return i + width;
+    std::uint32_t end = i + 1;
+    while (end < n && leaf.rows[end] == row) ++end;
+    return end;
+}
+
 // A value or a formula stored in the column between the rows, or a spilled
 // value there. Walks the bands' leaves a row at a time by their row bytes,
 // reading a row's cells only at its ends (a filled table's rows are as wide
@@ -79,13 +93,7 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
             const std::uint32_t n = leaf.size();
             for (std::uint32_t i = 0; i < n;) {
                 const std::uint8_t row = leaf.rows[i];
-                std::uint32_t end = i + 1;
-                if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
-                    (i + width == n || leaf.rows[i + width] != row)) {
-                    end = i + width;
-                } else {
-                    while (end < n && leaf.rows[end] == row) ++end;
-                }
+                const std::uint32_t end = row_run_end(leaf, i, width);
                 width = end - i;
                 // The slot a row is answered from, a few rows ahead.
                 const std::uint32_t ahead = i + 8 * width + (side == Side::Right ? width - 1 : 0);
@@ -147,13 +155,7 @@ model::ColumnRun column_run_down(const model::CellStore& cells, std::uint32_t st
             while (i < n) {
                 const std::uint8_t row = leaf.rows[i];
                 if (base + row != expected) return run;
-                std::uint32_t end = i + 1;
-                if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
-                    (i + width == n || leaf.rows[i + width] != row)) {
-                    end = i + width;
-                } else {
-                    while (end < n && leaf.rows[end] == row) ++end;
-                }
+                const std::uint32_t end = row_run_end(leaf, i, width);
                 width = end - i;
                 if (i + 8 * width + offset < n)
                     __builtin_prefetch(&leaf.slots[i + 8 * width + offset]);
