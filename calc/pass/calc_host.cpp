@@ -597,7 +597,7 @@ void CalcHost::evaluate_pending_in(std::span<const std::size_t> order) {
             if (slot < formulas->capacity() && pending.contains_slot(slot) &&
                 !finish_from_numbers(slot))
                 evaluate_slot_deep(slot);
-    evaluate_pending();
+    if (!pending.empty() || !worker_circular.empty()) evaluate_pending();
 }
 
 void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
