@@ -1081,7 +1081,7 @@ class Computation {
                     if (const Accumulator* accs =
                             block(entries[k + kRowsAhead].key, columns[c].key))
                         __builtin_prefetch(accs);
-            const RowEntry& e = entries[k];
+            RowEntry& e = entries[k];
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;
@@ -1093,9 +1093,10 @@ class Computation {
                                                                 : kRoleData;
             auto row = push(kind);
             if (!row) return std::unexpected(row.error());
-            for (const LabelCell& cell : e.cells)
-                grid.set(*row, cell.column, cell.value, label_style, cell.indent,
-                         cell.number_format);
+            // The entry's labels are not read again: they move into the grid.
+            for (LabelCell& cell : e.cells)
+                grid.set(*row, cell.column, std::move(cell.value), label_style, cell.indent,
+                         std::move(cell.number_format));
             if (e.is_leaf && !values_.empty())
                 report.leaf_rows.push_back(static_cast<std::uint32_t>(*row));
             if (!e.has_data) continue;
