@@ -589,15 +589,14 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     }
 }
 
-void CalcHost::evaluate_pending_in(std::span<const std::size_t> order) {
-    // Cells finished on workers are listed at their slot's turn: only the
-    // plain walk keeps that.
-    if (worker_circular.empty())
-        for (const std::size_t slot : order)
-            if (slot < formulas->capacity() && pending.contains_slot(slot) &&
-                !finish_from_numbers(slot))
-                evaluate_slot_deep(slot);
-    if (!pending.empty() || !worker_circular.empty()) evaluate_pending();
+void CalcHost::evaluate_if_pending(std::size_t slot) {
+    if (slot < formulas->capacity() && pending.contains_slot(slot) && !finish_from_numbers(slot))
+        evaluate_slot_deep(slot);
+}
+
+void CalcHost::finish_with_number(std::size_t slot, double x) {
+    pending.erase_slot(slot);
+    memo.assign_slot(slot, Value::number(x));
 }
 
 void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {

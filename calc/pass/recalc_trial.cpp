@@ -4,8 +4,11 @@
 #include "calc/pass/recalc_trial.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "calc/base/limits.h"
 #include "calc/deps/dependency_index.h"
+#include "calc/eval/operators.h"
 #include "calc/pass/calc_host.h"
 #include "calc/pass/spill.h"
 #include "model/workbook.h"
@@ -63,6 +66,107 @@ std::vector<std::size_t> reading_order(const DependencyIndex& index, const Formu
 
 }  // namespace
 
+// What the programs of one trial read: the memo of its host and the values
+// of the stored cells, read once.
+struct TrialReads {
+    const CellMemo& memo;
+    std::vector<Value> stored;
+};
+
+// The shape finish_from_numbers finishes without the evaluation: literals,
+// parentheses, one-cell references to the formula's own sheet and + - * /,
+// at most kMaxPlainNodes nodes under a binary root; compiled to steps in the
+// order the evaluation reads them, left operand first.
+bool TrialPlan::compile(const CellKey& key, formula::Node node) {
+    using formula::ExprKind;
+    switch (node.kind()) {
+        case ExprKind::Number: {
+            const double x = node.number();
+            if (!std::isfinite(x)) return false;
+            steps_.push_back({Step::Literal, 0, x == 0.0 ? 0.0 : x});
+            return true;
+        }
+        case ExprKind::Ref: {
+            if (node.sheet_kind() != formula::SheetTarget::Current ||
+                node.area_kind() != formula::RefArea::Cell)
+                return false;
+            const CellKey cell{key.sheet, node.cell_row(), node.cell_col()};
+            const std::size_t slot = formulas_.map.slot_of(cell);
+            if (slot != FormulaMap::npos) {
+                steps_.push_back({Step::Slot, static_cast<std::uint32_t>(slot), 0});
+                return true;
+            }
+            auto at = std::find(stored_.begin(), stored_.end(), cell);
+            if (at == stored_.end()) at = stored_.insert(stored_.end(), cell);
+            steps_.push_back({Step::Stored, static_cast<std::uint32_t>(at - stored_.begin()), 0});
+            return true;
+        }
+        case ExprKind::Paren:
+            return compile(key, node.inner());
+        case ExprKind::Binary: {
+            Step::Kind kind;
+            switch (node.binary_op()) {
+                case formula::BinaryOp::Add:
+                    kind = Step::Add;
+                    break;
+                case formula::BinaryOp::Sub:
+                    kind = Step::Sub;
+                    break;
+                case formula::BinaryOp::Mul:
+                    kind = Step::Mul;
+                    break;
+                case formula::BinaryOp::Div:
+                    kind = Step::Div;
+                    break;
+                default:
+                    return false;
+            }
+            if (!compile(key, node.left()) || !compile(key, node.right())) return false;
+            steps_.push_back({kind, 0, 0});
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TrialPlan::run_program(const Program& program, const TrialReads& reads, double& out) const {
+    double stack[kMaxPlainNodes + 1];
+    std::size_t top = 0;
+    for (std::uint32_t i = program.first; i < program.end; ++i) {
+        const Step& step = steps_[i];
+        switch (step.kind) {
+            case Step::Literal:
+                stack[top++] = step.number;
+                break;
+            case Step::Slot: {
+                const Value* v = reads.memo.find_slot(step.index);
+                if (v == nullptr || !v->is_number()) return false;
+                stack[top++] = v->as_number();
+                break;
+            }
+            case Step::Stored: {
+                const Value& v = reads.stored[step.index];
+                if (!v.is_number()) return false;
+                stack[top++] = v.as_number();
+                break;
+            }
+            default: {
+                const double y = stack[--top], x = stack[top - 1];
+                const Value r = step.kind == Step::Add   ? op_add(x, y)
+                                : step.kind == Step::Sub ? op_sub(x, y)
+                                : step.kind == Step::Mul ? op_mul(x, y)
+                                                         : op_div(x, y);
+                if (!r.is_number()) return false;
+                stack[top - 1] = r.as_number();
+                break;
+            }
+        }
+    }
+    out = stack[0];
+    return true;
+}
+
 std::optional<TrialPlan> TrialPlan::make(const DependencyIndex& shared,
                                          const model::Workbook& workbook,
                                          std::span<const CellKey> cells) {
@@ -89,6 +193,20 @@ std::optional<TrialPlan> TrialPlan::make(const DependencyIndex& shared,
     const std::vector<CellKey> closure = shared.dependency_closure(cells);
     plan.formulas_ = pass_formulas(workbook, closure);
     plan.order_ = reading_order(shared, plan.formulas_.map);
+    const FormulaMap& map = plan.formulas_.map;
+    plan.programs_.assign(map.capacity(), Program{});
+    for (std::size_t slot = 0; slot < map.capacity(); ++slot) {
+        const FormulaEntry& entry = map.value_at(slot);
+        if (entry.tree == nullptr || entry.array != nullptr) continue;
+        const formula::Node root = entry.tree->root();
+        if (!root.is(formula::ExprKind::Binary) || root.id() >= kMaxPlainNodes) continue;
+        const auto first = static_cast<std::uint32_t>(plan.steps_.size());
+        if (plan.compile(map.key_at(slot), root)) {
+            plan.programs_[slot] = {first, static_cast<std::uint32_t>(plan.steps_.size())};
+        } else {
+            plan.steps_.resize(first);
+        }
+    }
     return plan;
 }
 
@@ -100,7 +218,23 @@ bool TrialPlan::run(CalcState& state, const model::Workbook& workbook,
     CalcHost host(workbook, map, state.random_state, clock);
     if (state.fixed_now) host.now_ = *state.fixed_now;
     host.file_path_ = state.file_path;
-    host.evaluate_pending_in(order_);
+    TrialReads reads{host.memo, {}};
+    reads.stored.reserve(stored_.size());
+    for (const CellKey& key : stored_) {
+        const model::Sheet* sheet = workbook.find_sheet(key.sheet);
+        reads.stored.push_back(sheet ? sheet->value_at(key.row, key.col) : Value());
+    }
+    for (const std::size_t slot : order_) {
+        if (!host.pending.contains_slot(slot)) continue;
+        const Program& program = programs_[slot];
+        double x = 0;
+        if (program.first != program.end && run_program(program, reads, x)) {
+            host.finish_with_number(slot, x);
+        } else {
+            host.evaluate_if_pending(slot);
+        }
+    }
+    if (!host.pending.empty()) host.evaluate_pending();
     state.evaluated = host.memo.size();
     // An array result spills or shows #SPILL!, which the next trial's
     // recalculation would take for a spill near its cells; a circular

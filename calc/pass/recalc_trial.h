@@ -19,6 +19,7 @@
 // through recalc_trial.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,12 +29,15 @@
 #include "calc/pass/pass_formulas.h"
 #include "core/clock.h"
 #include "core/value.h"
+#include "formula/expr.h"
 
 namespace calvix::model {
 struct Workbook;
 }
 
 namespace calvix::calc {
+
+struct TrialReads;
 
 class TrialPlan {
   public:
@@ -60,11 +64,37 @@ class TrialPlan {
              std::vector<Value>& out, const Clock& clock = system_clock()) const;
 
   private:
+    // One step of a compiled formula: push a number (a literal, a finished
+    // formula cell of the closure, a stored cell of the trial workbook) or
+    // apply + - * / to the two numbers on top.
+    struct Step {
+        enum Kind : std::uint8_t { Literal, Slot, Stored, Add, Sub, Mul, Div } kind;
+        std::uint32_t index = 0;  // Slot: the slot; Stored: into stored_
+        double number = 0;        // Literal
+    };
+    // The steps of the formula at a slot, [first, end) of steps_; none
+    // (first == end) for a formula not of that shape.
+    struct Program {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+    };
+    bool compile(const CellKey& key, formula::Node node);
+    // The number the program gives, as the evaluation would give it; false
+    // where the evaluation must run (a value that is not a number, a result
+    // that is not one, a formula cell not yet finished).
+    bool run_program(const Program& program, const TrialReads& reads, double& out) const;
+
     std::vector<CellKey> cells_;
     // The closure's formula cells, and their slots each after the slots of
     // the closure's formulas it reads (those in a cycle last).
     PassFormulas formulas_;
     std::vector<std::size_t> order_;
+    // The closure's plain formulas over numbers (+ - * / of literals and
+    // cells of their own sheet), compiled once: a trial runs them without
+    // walking their trees or looking their cells up again.
+    std::vector<Program> programs_;  // by slot
+    std::vector<Step> steps_;
+    std::vector<CellKey> stored_;  // the cells outside the closure they read
 };
 
 }  // namespace calvix::calc

@@ -203,6 +203,15 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
           {"C4", "=B1-1"},
           {"A3", "=SUM(C1:D3)"},
           {"E2", "=IFERROR(1/A3,\"none\")"}}},
+        {"arithmetic that fails on the way",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C1", "=B1/(B2-2)"},
+          {"C2", "=(C1+1.5)*B2-B1/4"},
+          {"D1", "=C2/0"},
+          {"D2", "=D1+1"},
+          {"E1", "=1E308*B2*10"},
+          {"E3", "=(B1+B2)*(B1-B2)/(B2+0.5)"}}},
     };
     // A chain longer than one evaluation may nest, read by cells that come
     // before it, beside and above it.
