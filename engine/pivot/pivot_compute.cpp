@@ -524,17 +524,26 @@ class Computation {
             }
         };
         // The texts of the next batch of records are fetched together, so
-        // their misses overlap instead of following one another.
+        // their misses overlap instead of following one another: for a
+        // field of many distinct items only, whose texts and tables lie out
+        // of cache (a few items are found again at once, and fetching would
+        // only cost).
         constexpr std::size_t kBatch = 16;
+        constexpr std::size_t kManyItems = std::size_t{1} << 14;
+        const auto prefetch_batch = [&](const std::vector<ItemIndex>& indexes,
+                                        const std::vector<ResolvedField>& fields,
+                                        std::size_t from) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (indexes[i].size() < kManyItems) continue;
+                for (std::size_t a = from; a < std::min(records, from + kBatch); ++a)
+                    indexes[i].prefetch(cache_.record(a)[fields[i].col]);
+            }
+        };
         for (std::size_t r = 0; r < records; ++r) {
-            if (r % kBatch == 0)
-                for (std::size_t a = r + kBatch; a < std::min(records, r + 2 * kBatch); ++a) {
-                    const std::span<const Value> ahead = cache_.record(a);
-                    for (std::size_t i = 0; i < rows_.size(); ++i)
-                        row_items_[i].prefetch(ahead[rows_[i].col]);
-                    for (std::size_t j = 0; j < cols_.size(); ++j)
-                        col_items_[j].prefetch(ahead[cols_[j].col]);
-                }
+            if (r % kBatch == 0) {
+                prefetch_batch(row_items_, rows_, r + kBatch);
+                prefetch_batch(col_items_, cols_, r + kBatch);
+            }
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
             for (std::size_t i = 0; i < rows_.size(); ++i) {

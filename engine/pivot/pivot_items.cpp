@@ -169,6 +169,10 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 void ItemIndex::prefetch(const Value& value) const noexcept {
     if (value.kind() != ValueKind::Text) return;
     const std::string_view written = value.as_text();
+    // A text met again by its storage is answered without the tables.
+    const Recent& slot =
+        recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
+    if (slot.data == written.data()) return;
     __builtin_prefetch(written.data());
     by_spelling_.prefetch(text_hash(written));
 }
