@@ -61,20 +61,6 @@ bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint
     return !leaf.slots[lo].value.is_empty() || leaf.slots[lo].has_formula();
 }
 
-// The end of the row whose cells start at slot `i` of the leaf, by the row
-// bytes alone: a filled table's rows are as wide as the one before
-// (`width`), which is tried first.
-std::uint32_t row_run_end(const model::Band::Leaf& leaf, std::uint32_t i, std::uint32_t width) {
-    const std::uint32_t n = leaf.size();
-    const std::uint8_t row = leaf.rows[i];
-    if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
-        (i + width == n || leaf.rows[i + width] != row))
-        return i + width;
-    std::uint32_t end = i + 1;
-    while (end < n && leaf.rows[end] == row) ++end;
-    return end;
-}
-
 // A value or a formula stored in the column between the rows, or a spilled
 // value there. Walks the bands' leaves a row at a time by their row bytes,
 // reading a row's cells only at its ends (a filled table's rows are as wide
@@ -93,11 +79,14 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
             const std::uint32_t n = leaf.size();
             for (std::uint32_t i = 0; i < n;) {
                 const std::uint8_t row = leaf.rows[i];
-                const std::uint32_t end = row_run_end(leaf, i, width);
+                std::uint32_t end = i + 1;
+                if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
+                    (i + width == n || leaf.rows[i + width] != row)) {
+                    end = i + width;
+                } else {
+                    while (end < n && leaf.rows[end] == row) ++end;
+                }
                 width = end - i;
-                // The slot a row is answered from, a few rows ahead.
-                const std::uint32_t ahead = i + 8 * width + (side == Side::Right ? width - 1 : 0);
-                if (ahead < n) __builtin_prefetch(&leaf.slots[ahead]);
                 const std::uint32_t r = base + row;
                 if (r >= r0 && r <= r1 && row_run_holds(leaf, i, end, col, side)) return true;
                 i = end;
@@ -131,61 +120,6 @@ std::uint32_t column_run_start(const model::CellStore& cells, std::uint32_t row,
     return row;
 }
 
-// The last row of the unbroken run of stored values in `col` from `start`
-// down (found: `start` holds one), as CellStore::column_run_end finds it, but
-// a band at a time: its leaves are walked a row at a time by their row
-// bytes, the cell in `col` tried first where it stood in the row before (a
-// filled table's rows are alike), and the slots a few rows ahead are fetched
-// while a row is read.
-model::ColumnRun column_run_down(const model::CellStore& cells, std::uint32_t start,
-                                 std::uint32_t col) {
-    model::ColumnRun run;
-    std::uint32_t expected = start;  // the next row the run needs
-    std::uint32_t offset = 0;        // where `col` stood in the row before
-    std::uint32_t width = 0;         // the width of the row before
-    for (std::uint32_t number = model::Band::number_of(start);; ++number) {
-        const model::Band* band = cells.band(number);
-        if (!band) return run;
-        const std::uint32_t base = model::Band::first_row(number);
-        for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
-            const model::Band::Leaf& leaf = band->leaf(l);
-            const std::uint32_t n = leaf.size();
-            if (n == 0 || base + leaf.rows[n - 1] < expected) continue;
-            std::uint32_t i = base + leaf.rows[0] < expected ? leaf.row_start(expected - base) : 0;
-            while (i < n) {
-                const std::uint8_t row = leaf.rows[i];
-                if (base + row != expected) return run;
-                const std::uint32_t end = row_run_end(leaf, i, width);
-                width = end - i;
-                if (i + 8 * width + offset < n)
-                    __builtin_prefetch(&leaf.slots[i + 8 * width + offset]);
-                std::uint32_t at = i + offset;
-                bool holds = at < end && leaf.slots[at].col == col;
-                if (!holds) {
-                    at = i;
-                    while (at < end && leaf.slots[at].col < col) ++at;
-                    if (at == end && end == n) {
-                        // The row may go on in the next leaf.
-                        const model::Cell* cell = band->find(row, col);
-                        if (cell == nullptr || cell->value.is_empty()) return run;
-                    } else {
-                        if (at == end || leaf.slots[at].col != col) return run;
-                        offset = at - i;
-                        holds = true;
-                    }
-                }
-                if (holds && leaf.slots[at].value.is_empty()) return run;
-                run = {true, expected};
-                if (expected == kLastRow) return run;
-                ++expected;
-                i = end;
-            }
-        }
-        // The band's last rows may be missing.
-        if (expected != model::Band::first_row(number + 1)) return run;
-    }
-}
-
 // How far the occupied rows go down from `bottom` between the columns:
 // every row a column's unbroken run of values covers is occupied, so the
 // runs take the region down in long steps, and a row is looked at whole only
@@ -196,7 +130,7 @@ std::uint32_t grow_down(const model::Sheet& sheet, std::uint32_t bottom, std::ui
     while (next <= kLastRow) {
         bool moved = false;
         for (std::uint32_t c = c0; c <= c1 && next <= kLastRow; ++c) {
-            const model::ColumnRun run = column_run_down(sheet.cells(), next, c);
+            const model::ColumnRun run = sheet.cells().column_run_end(next, c, kLastRow);
             if (run.found) {
                 next = run.last_row + 1;
                 moved = true;
