@@ -523,27 +523,7 @@ class Computation {
                     block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
             }
         };
-        // The texts of the next batch of records are fetched together, so
-        // their misses overlap instead of following one another: for a
-        // field of many distinct items only, whose texts and tables lie out
-        // of cache (a few items are found again at once, and fetching would
-        // only cost).
-        constexpr std::size_t kBatch = 16;
-        constexpr std::size_t kManyItems = std::size_t{1} << 14;
-        const auto prefetch_batch = [&](const std::vector<ItemIndex>& indexes,
-                                        const std::vector<ResolvedField>& fields,
-                                        std::size_t from) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (indexes[i].size() < kManyItems) continue;
-                for (std::size_t a = from; a < std::min(records, from + kBatch); ++a)
-                    indexes[i].prefetch(cache_.record(a)[fields[i].col]);
-            }
-        };
         for (std::size_t r = 0; r < records; ++r) {
-            if (r % kBatch == 0) {
-                prefetch_batch(row_items_, rows_, r + kBatch);
-                prefetch_batch(col_items_, cols_, r + kBatch);
-            }
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
             for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -1077,20 +1057,7 @@ class Computation {
             entries.push_back(RowEntry{std::nullopt, {}, {}, true, true, 0});
         }
 
-        // The cells' accumulators lie in the order their cells were first
-        // met, not in the rows' order: each row's are fetched a few rows
-        // ahead.
-        constexpr std::size_t kRowsAhead = 8;
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            // (The first few columns only: a wide report reads along its
-            // rows, which the fetches of the row before have started.)
-            if (k + kRowsAhead < entries.size() && entries[k + kRowsAhead].has_data &&
-                accs_per_cell_ > 0)
-                for (std::size_t c = 0; c < columns.size() && c < 4; ++c)
-                    if (const Accumulator* accs =
-                            block(entries[k + kRowsAhead].key, columns[c].key))
-                        __builtin_prefetch(accs);
-            RowEntry& e = entries[k];
+        for (RowEntry& e : entries) {
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;

@@ -166,17 +166,6 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 
 }  // namespace
 
-void ItemIndex::prefetch(const Value& value) const noexcept {
-    if (value.kind() != ValueKind::Text) return;
-    const std::string_view written = value.as_text();
-    // A text met again by its storage is answered without the tables.
-    const Recent& slot =
-        recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
-    if (slot.data == written.data()) return;
-    __builtin_prefetch(written.data());
-    by_spelling_.prefetch(text_hash(written));
-}
-
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     const bool number = value.kind() == ValueKind::Number;

@@ -74,10 +74,6 @@ class TextPositions {
     }
     // Adds a text known to be absent.
     void add(std::uint64_t hash, std::uint32_t position);
-    // Starts fetching where a lookup of `hash` begins.
-    void prefetch(std::uint64_t hash) const noexcept {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-    }
 
   private:
     struct Slot {
@@ -94,9 +90,6 @@ class ItemIndex {
 
     // The position of the value's item, appending it on first sight.
     std::uint32_t intern(const Value& value, std::uint64_t record);
-    // Starts fetching what interning a text will read, for a value a few
-    // records ahead: distinct texts lie all over the heap and the tables.
-    void prefetch(const Value& value) const noexcept;
 
     const std::vector<PivotItem>& items() const noexcept { return items_; }
     std::size_t size() const noexcept { return items_.size(); }
