@@ -13,12 +13,15 @@
 #
 # The macros live in a private profile's own Basic library and are started by
 # a macro:/// URL on soffice's command line. Two figures per workload:
-#   - "writes": the write loop alone, timed inside the macro (GetSystemTicks);
+#   - "writes": the write loop alone: on the clock, timed inside the macro
+#               (GetSystemTicks); in CPU time, the run's less that of a run of
+#               the same macro that only sets the sheet up (the figure to hold
+#               against a benchmark's CPU rate on a busy machine);
 #   - "macro":  the whole soffice run less a run of an empty macro, so the
 #               start-up is left out (the document and its data are counted).
 # A measurement, not a check: exit 0 when it ran, 2 when it could not.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 cpu=${1:-13}
 
 source scripts/calc_peer.sh
@@ -29,8 +32,10 @@ trap 'rm -rf "$work"' EXIT
 profile=$work/profile
 export MACRO_PEER_OUT=$work/out.txt
 
+# A Basic error waits for a click that never comes headless: a run that
+# outlasts the timeout is given up.
 soffice_run() {
-    taskset -c "$cpu" soffice --headless --invisible --norestore --nologo --nodefault \
+    timeout 900 taskset -c "$cpu" soffice --headless --invisible --norestore --nologo --nodefault \
         --nolockcheck "-env:UserInstallation=file://$profile" "$@" >/dev/null 2>&1
 }
 
@@ -85,6 +90,14 @@ Sub Empty
 End Sub
 
 Sub RepeatSetCell
+    RepeatRun(True)
+End Sub
+
+Sub RepeatSetup
+    RepeatRun(False)
+End Sub
+
+Sub RepeatRun(writes As Boolean)
     Dim doc As Object
     doc = NewSheet(100000)
     Dim sheet As Object
@@ -92,15 +105,25 @@ Sub RepeatSetCell
     Dim r As Long
     Dim t0 As Long
     t0 = GetSystemTicks()
-    For r = 0 To 9999
-        sheet.getCellByPosition(4, r).setValue(1)
-    Next r
-    Report(&quot;repeat &quot; &amp; (GetSystemTicks() - t0) &amp; &quot; &quot; &amp; (sheet.getCellByPosition(4, 9999).getValue() + sheet.getCellByPosition(1, 99999).getValue()))
+    If writes Then
+        For r = 0 To 9999
+            sheet.getCellByPosition(4, r).setValue(1)
+        Next r
+    End If
+    If writes Then Report(&quot;repeat &quot; &amp; (GetSystemTicks() - t0) &amp; &quot; &quot; &amp; (sheet.getCellByPosition(4, 9999).getValue() + sheet.getCellByPosition(1, 99999).getValue()))
     doc.close(True)
     StarDesktop.terminate()
 End Sub
 
 Sub Footprint
+    FillRun(True)
+End Sub
+
+Sub FootprintSetup
+    FillRun(False)
+End Sub
+
+Sub FillRun(writes As Boolean)
     Dim doc As Object
     doc = NewSheet(10)
     Dim sheet As Object
@@ -108,36 +131,41 @@ Sub Footprint
     Dim r As Long, c As Long
     Dim t0 As Long
     t0 = GetSystemTicks()
-    For r = 0 To 999
-        For c = 2 To 1001
-            sheet.getCellByPosition(c, r).setValue(5)
-        Next c
-    Next r
-    Report(&quot;footprint &quot; &amp; (GetSystemTicks() - t0) &amp; &quot; &quot; &amp; (sheet.getCellByPosition(1001, 999).getValue() + sheet.getCellByPosition(1, 9).getValue()))
+    If writes Then
+        For r = 0 To 999
+            For c = 2 To 1001
+                sheet.getCellByPosition(c, r).setValue(5)
+            Next c
+        Next r
+    End If
+    If writes Then Report(&quot;footprint &quot; &amp; (GetSystemTicks() - t0) &amp; &quot; &quot; &amp; (sheet.getCellByPosition(1001, 999).getValue() + sheet.getCellByPosition(1, 9).getValue()))
     doc.close(True)
     StarDesktop.terminate()
 End Sub
 </script:module>
 XBA
 
-# run MACRO: the wall time of one soffice run of the macro, in milliseconds.
+# run MACRO: "WALL CPU", the wall time and the CPU time (user and system, of
+# soffice and its children) of one soffice run of the macro, in milliseconds.
 run() {
-    local start end
-    start=$(date +%s%N)
-    soffice_run "macro:///Standard.Module1.$1"
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
+    local TIMEFORMAT='%3R %3U %3S' times
+    times=$({ time soffice_run "macro:///Standard.Module1.$1"; } 2>&1)
+    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$times"
 }
 
-empty=$(run Empty)
-empty2=$(run Empty)
+read -r empty _ < <(run Empty)
+read -r empty2 _ < <(run Empty)
 ((empty2 < empty)) && empty=$empty2
-declare -A wall
-for macro in RepeatSetCell Footprint; do wall[$macro]=$(run "$macro"); done
+declare -A wall cputime
+for macro in RepeatSetCell RepeatSetup Footprint FootprintSetup; do
+    read -r "wall[$macro]" "cputime[$macro]" < <(run "$macro")
+done
 
-# figure NAME WALL CELLS CHECK: one line from the macro's own report and the
-# wall time; CHECK is what the macro reads back (its last cell written plus
-# its sheet's last formula), so a macro that wrote nothing shows up.
+# figure NAME MACRO SETUP CELLS CHECK: the writes of MACRO, from its own report
+# and its run against the run of SETUP, the same macro setting its sheet up
+# without writing. CHECK
+# is what the macro reads back (its last cell written plus its sheet's last
+# formula), so a macro that wrote nothing shows up.
 figure() {
     local line ms check
     line=$(grep "^$1 " "$MACRO_PEER_OUT" | tail -1)
@@ -146,16 +174,17 @@ figure() {
         exit 2
     fi
     read -r _ ms check <<<"$line"
-    if [[ $check != "$4" ]]; then
-        echo "macro_lo_peer: the $1 macro read back $check, not $4" >&2
+    if [[ $check != "$5" ]]; then
+        echo "macro_lo_peer: the $1 macro read back $check, not $5" >&2
         exit 2
     fi
-    local macro_ms=$(($2 - empty))
-    awk -v n="$1" -v c="$3" -v w="$ms" -v m="$macro_ms" 'BEGIN {
-        printf "%-10s %9d cells  writes %8d ms  %10.0f cells/s   macro %8d ms  %10.0f cells/s\n",
-            n, c, w, (w > 0 ? c * 1000 / w : 0), m, (m > 0 ? c * 1000 / m : 0) }'
+    local macro_ms=$((wall[$2] - empty)) cpu_ms=$((cputime[$2] - cputime[$3]))
+    awk -v n="$1" -v c="$4" -v w="$ms" -v u="$cpu_ms" -v m="$macro_ms" 'BEGIN {
+        printf "%-10s %8d cells  writes %7d ms %9.0f cells/s, CPU %7d ms %9.0f cells/s   macro %7d ms %9.0f cells/s\n",
+            n, c, w, (w > 0 ? c * 1000 / w : 0), u, (u > 0 ? c * 1000 / u : 0), m, (m > 0 ? c * 1000 / m : 0) }'
 }
 
 echo "LibreOffice $(soffice --version 2>/dev/null | awk '{print $2; exit}'), Basic, headless, CPU $cpu; empty macro run ${empty} ms"
-figure repeat "${wall[RepeatSetCell]}" 10000 199999
-figure footprint "${wall[Footprint]}" 1000000 23
+for macro in "${!wall[@]}"; do echo "  run $macro: ${wall[$macro]} ms, CPU ${cputime[$macro]} ms"; done | sort
+figure repeat RepeatSetCell RepeatSetup 10000 199999
+figure footprint Footprint FootprintSetup 1000000 23
