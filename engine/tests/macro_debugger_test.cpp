@@ -240,6 +240,25 @@ TEST_F(MacroDebugger, TheSessionEndsWithItsDocumentItsGroupOrStopAction) {
     EXPECT_FALSE(engine.macro_run);
 }
 
+TEST_F(MacroDebugger, ARollbackKeepsTheUserCommandsBetweenActionsInTheJournal) {
+    // The journal lists commands that ran; a rollback puts the workbook back
+    // but must not cut the journal to its length at the start, which would
+    // lose what the user did while the session was paused.
+    ok({{"name", "Steps"}, {"overwrite", true}});
+    ok({{"action", "step"}});
+    ASSERT_TRUE(run("selection.set", {{"range", "F9"}}));
+    const std::size_t journaled = engine.journal.entries.size();
+    ok({{"action", "step"}});
+    const Json stopped = ok({{"action", "stop"}});
+    EXPECT_EQ(stopped["kept"], false);
+    EXPECT_EQ(text(0, 1), "");
+    ASSERT_GE(engine.journal.entries.size(), journaled);
+    const JournalEntry& user = engine.journal.entries[journaled - 1];
+    EXPECT_EQ(user.id, "selection.set");
+    EXPECT_EQ(user.depth, 0u);
+    EXPECT_EQ(user.params.get(), Json({{"range", "F9"}}));
+}
+
 TEST_F(MacroDebugger, RefusedInsideAnotherCommand) {
     // A macro's own policy refuses the step before it runs; a script's
     // command reaches the debugger at depth 2, which refuses it there.
