@@ -64,7 +64,7 @@ bool is_startup_workbook(const Engine& engine) {
     return true;
 }
 
-CommandError message(std::string text) {
+CommandError open_save_error(std::string text) {
     return CommandError::message(text);
 }
 
@@ -102,7 +102,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
             }
         }
         auto read = read_file_checked(*path);
-        if (!read) return std::unexpected(message(std::move(read.error())));
+        if (!read) return std::unexpected(open_save_error(std::move(read.error())));
         bytes = std::move(*read);
         source = std::string(*path);
     } else {
@@ -116,7 +116,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     if (auto p = param_str(params, "password")) password = std::string(*p);
     const bool csv_as_text = param_bool(params, "csvAsText").value_or(false);
     auto loaded = open_workbook_file(source, bytes, password, csv_as_text);
-    if (!loaded) return std::unexpected(message(std::move(loaded.error())));
+    if (!loaded) return std::unexpected(open_save_error(std::move(loaded.error())));
     bytes.clear();
     bytes.shrink_to_fit();
 
@@ -175,9 +175,9 @@ CommandResult file_save(Engine& engine, const Json& params) {
     const std::string_view source = doc.source_path() ? *doc.source_path() : std::string_view();
     auto bytes = format ? encode_workbook(doc.workbook(), target, *format, source)
                         : encode_workbook_for_path(doc.workbook(), target, source);
-    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
+    if (!bytes) return std::unexpected(open_save_error(std::move(bytes.error())));
     if (auto written = write_file_atomically(target, bytes->chunks); !written)
-        return std::unexpected(message(std::move(written.error())));
+        return std::unexpected(open_save_error(std::move(written.error())));
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
         // The document now stands for this file.
@@ -211,7 +211,7 @@ CommandResult file_save_bytes(Engine& engine, const Json& params) {
     const Document& doc = **active;
     const std::string name = file_stem(doc.display_name()).value_or("Book") + "." + format;
     auto bytes = encode_workbook_for_path(doc.workbook(), name);
-    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
+    if (!bytes) return std::unexpected(open_save_error(std::move(bytes.error())));
     const std::string text = std::move(*bytes).joined();
     return Json{{"base64", base64_encode(text)}, {"bytes", text.size()}, {"name", name}};
 }
