@@ -18,13 +18,16 @@
 #      Analysis tools against SciPy and statsmodels
 #      (scripts/toolpak_reference.py, one suite) and of the solver against
 #      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
-#   4. builds and runs the same suites with AddressSanitizer + UBSan;
-#   5. builds the calc module's tests alone with ThreadSanitizer and runs them
-#      (the recalculation runs work on side threads), so that a race fails;
-#   6. with clang 19, builds the libFuzzer targets and runs each for 30 s
-#      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
-#      (FUZZ_SEED overrides) so that a run's outcome can be reproduced; up
-#      to four targets run at once, never more than there are jobs.
+#   4. with clang 19, builds and runs the same suites with AddressSanitizer
+#      + UBSan, every object also carrying the fuzzers' coverage
+#      instrumentation;
+#   5. links the libFuzzer targets from the objects of that same build and
+#      runs each for 30 s (FUZZ_SECONDS overrides) from its seed corpus, with
+#      a fixed random seed (FUZZ_SEED overrides) so that a run's outcome can
+#      be reproduced; up to four targets run at once, never more than there
+#      are jobs;
+#   6. builds the calc module's tests alone with ThreadSanitizer and runs them
+#      (the recalculation runs work on side threads), so that a race fails.
 # Ends with a table of each stage's wall and CPU time, then one summary line
 # "N passed, N failed"; exits non-zero on any failure.
 set -uo pipefail
@@ -174,26 +177,25 @@ fi
 stage_end
 done_with build
 
-# The sanitizer build runs the suites; the layering link checks ran in the
-# plain build and are not linked again. It builds what ctest runs (the test
+# One clang build serves the sanitizer suites and the fuzz targets: its
+# objects carry AddressSanitizer, UBSan and the fuzzers' coverage
+# instrumentation, so the fuzz stage only compiles and links the targets'
+# own files. The layering link checks ran in the plain build and are not
+# linked again. The suites' stage builds what ctest runs (the test
 # executables and the programs they start), not the tools beside them.
+asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF)
+have_clang=0
+if command -v clang++-19 >/dev/null; then have_clang=1; fi
 stage_begin "sanitizer build and tests"
-if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF -- calvix_test_programs; then
+if [[ $have_clang -eq 0 ]]; then
+    # Installed with the other packages above: without it the stage cannot
+    # run, which is a failure, not a pass.
+    echo "clang++-19 is missing: the sanitizer suites cannot be built" >&2
+    failed=$((failed + 1))
+elif build build-asan "${asan_args[@]}" -- calvix_test_programs; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
 fi
 stage_end
-done_with build-asan
-
-# ThreadSanitizer over the calc tests only: the other modules run no threads
-# of their own, and building everything a third time would double the CI
-# time. The other suites of the folder are not built, so their placeholder
-# tests (named *_NOT_BUILT) are left out of the run.
-stage_begin "thread sanitizer"
-if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
-fi
-stage_end
-done_with build-tsan
 
 # run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
 # for FUZZ_SECONDS, new inputs and any failing input going to WORK; WORK/log
@@ -218,19 +220,17 @@ run_fuzzer() {
 }
 
 stage_begin fuzzing
-if ! command -v clang++-19 >/dev/null; then
-    # Installed with the other packages above: without it the stage cannot
-    # run, which is a failure, not a pass.
+if [[ $have_clang -eq 0 ]]; then
     echo "clang++-19 is missing: the fuzz targets cannot be built" >&2
     failed=$((failed + 1))
-elif build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
+elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     # The targets run side by side, as many at a time as there are jobs but
     # at most four (each may hold 2 GB): each gets a core of its own for its
     # whole time, so a run covers what it would alone, in a fraction of the
     # serial time.
     fuzz_slots=$((jobs < 4 ? jobs : 4))
     fuzz_runs=()
-    for fuzzer in build-fuzz/fuzz/*_fuzz; do
+    for fuzzer in build-asan/fuzz/*_fuzz; do
         [[ -x $fuzzer ]] || continue
         work=$(mktemp -d)
         fuzz_runs+=("$fuzzer $work")
@@ -255,6 +255,18 @@ elif build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_B
     done
 fi
 stage_end
+done_with build-asan
+
+# ThreadSanitizer over the calc tests only: the other modules run no threads
+# of their own, and building everything a third time would double the CI
+# time. The other suites of the folder are not built, so their placeholder
+# tests (named *_NOT_BUILT) are left out of the run.
+stage_begin "thread sanitizer"
+if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
+fi
+stage_end
+done_with build-tsan
 
 print_stage_table
 echo "$passed passed, $failed failed"

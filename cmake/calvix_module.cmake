@@ -42,6 +42,11 @@
 # sources are compiled at -O0 (CALVIX_TEST_OPTIMIZE), in every build: they
 # only call into the libraries, which keep the build's optimisation, and at
 # -O0 a batch of them compiles in little more than half the time of -O1.
+# In the clang build that also makes the fuzz targets, the test sources go
+# without the fuzzers' coverage instrumentation, which nothing reads there
+# and which costs a third more compile time. CALVIX_TEST_OPTIONS (set in
+# CMakeLists.txt) holds every option of the test sources and of their
+# precompiled header.
 
 include(${CMAKE_CURRENT_LIST_DIR}/calvix_unity_skips.cmake)
 
@@ -185,7 +190,7 @@ endfunction()
 function(_calvix_test_pch exe)
   if(CALVIX_TEST_PCH)
     _calvix_shared_pch(${exe} calvix_test_pch HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
-                       LINK GTest::gtest GTest::gmock OPTIONS ${CALVIX_TEST_OPTIMIZE})
+                       LINK GTest::gtest GTest::gmock OPTIONS ${CALVIX_TEST_OPTIONS})
   endif()
 endfunction()
 
@@ -231,8 +236,8 @@ function(_calvix_tests exe library folder)
   target_link_libraries(${exe} PRIVATE ${library} ${ARGN} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${exe} PRIVATE CALVIX_TEST_DATA="${folder}/tests/data"
                                             CALVIX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  if(CALVIX_TEST_OPTIMIZE)
-    target_compile_options(${exe} PRIVATE ${CALVIX_TEST_OPTIMIZE})
+  if(CALVIX_TEST_OPTIONS)
+    target_compile_options(${exe} PRIVATE ${CALVIX_TEST_OPTIONS})
   endif()
   _calvix_batch(${exe} ${CALVIX_TEST_BATCH})
   _calvix_test_pch(${exe})

@@ -27,7 +27,7 @@ std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
                                                       std::optional<std::string_view> folder) {
     auto root = parse_xml_tree(bytes);
     if (!root) return {};
-    RelationshipList list(folder);
+    ReadRelationshipList list(folder);
     for (const XmlElement& rel : root->children) {
         if (rel.name != "Relationship") continue;
         list.add(rel.attr("Id"), rel.attr("Type"), rel.attr("Target"), rel.attr("TargetMode"));

@@ -30,9 +30,10 @@ std::size_t skip_space(std::string_view in, std::size_t at) {
 
 }  // namespace
 
-void RelationshipList::add(std::optional<std::string_view> id, std::optional<std::string_view> type,
-                           std::optional<std::string_view> target,
-                           std::optional<std::string_view> mode) {
+void ReadRelationshipList::add(std::optional<std::string_view> id,
+                               std::optional<std::string_view> type,
+                               std::optional<std::string_view> target,
+                               std::optional<std::string_view> mode) {
     if (!id || !target) return;
     const std::string_view uri = type.value_or("");
     const std::size_t slash = uri.rfind('/');
@@ -71,7 +72,7 @@ std::optional<std::vector<PartRelationship>> scan_relationships_part(
     if (cur.attributes(root_end, ignore) != ScanStep::Ok || root_end != ScanTagEnd::Open) {
         return std::nullopt;
     }
-    RelationshipList list(folder);
+    ReadRelationshipList list(folder);
     std::size_t count = 0;
     while (true) {
         cur.advance(skip_space(bytes, cur.pos()) - cur.pos());

@@ -24,9 +24,9 @@ bool is_external_mode(std::optional<std::string_view> mode);
 
 // The relationships of one part as they are read, in document order, with
 // each internal target resolved once however many relationships name it.
-class RelationshipList {
+class ReadRelationshipList {
   public:
-    explicit RelationshipList(std::optional<std::string_view> folder) : folder_(folder) {}
+    explicit ReadRelationshipList(std::optional<std::string_view> folder) : folder_(folder) {}
 
     // One Relationship element's attributes (the first of each name); one
     // without an Id or a Target is passed over. The texts need only last

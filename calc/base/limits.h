@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sanitizer_build.h"
+
 namespace calvix::calc {
 
 // Nested expression evaluations within one formula evaluation (every node
@@ -24,7 +26,7 @@ inline constexpr std::size_t kStackGuardBytes = 917'504;
 // once per node, so one activation past the bound still runs, and the
 // caller's own frames sit below the point where the guard starts counting.
 // Sanitizer builds make frames several times larger.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
 inline constexpr std::size_t kEvalThreadStackBytes = 64u << 20;
 #else
 inline constexpr std::size_t kEvalThreadStackBytes = 16u << 20;

@@ -9,19 +9,14 @@
 #include <cstddef>
 #include <functional>
 
+#include "core/sanitizer_build.h"
+
 namespace calvix::testing {
 
 // AddressSanitizer makes every frame several times larger; the stack grows
 // with it. Even scaled it stays far below what one frame per level of the
 // structures under test would need.
-#if defined(__SANITIZE_ADDRESS__)
-#define CALVIX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CALVIX_TEST_ASAN 1
-#endif
-#endif
-#ifdef CALVIX_TEST_ASAN
+#if defined(CALVIX_ADDRESS_SANITIZER)
 inline constexpr std::size_t kSmallStack = 4 * 64 * 1024;
 #else
 inline constexpr std::size_t kSmallStack = 64 * 1024;

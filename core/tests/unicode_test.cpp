@@ -241,7 +241,8 @@ TEST(LowercaseTest, FormsEqualAgreesWithComparingLowercaseForms) {
                                       "stra\xC3\x9F"
                                       "e",
                                       "STRASSE",
-                                      "\xC3\x80b"};
+                                      "\xC3\x80"
+                                      "b"};
     for (const std::string_view a : texts) {
         for (const std::string_view b : texts) {
             EXPECT_EQ(lowercase_forms_equal(a, b), lowercase_full(a) == lowercase_full(b))

@@ -30,11 +30,11 @@ EnabledCheck row_check(RowCheck check) {
 
 namespace {
 
-bool recordable(RowFlags flags) {
+bool row_recordable(RowFlags flags) {
     return flags == RowFlags::RecordUndo || flags == RowFlags::RecordOnly;
 }
 
-bool undoable(RowFlags flags) {
+bool row_undoable(RowFlags flags) {
     return flags == RowFlags::RecordUndo || flags == RowFlags::UndoOnly;
 }
 
@@ -48,9 +48,9 @@ std::optional<std::string> row_fault(const CommandRow& row) {
         return "`" + id + "` is a query, which runs while a macro holds the document anyway";
     if (!query && row.held == WhileHeld::Refused)
         return "`" + id + "` is not a query, which waits while a macro holds the document anyway";
-    if (!recordable(row.flags) && (row.skips_recorder || row.carries_sub_steps))
+    if (!row_recordable(row.flags) && (row.skips_recorder || row.carries_sub_steps))
         return "`" + id + "` is never recorded, so it cannot skip the recorder or carry steps";
-    if (!recordable(row.flags) && row.records_toggle_state)
+    if (!row_recordable(row.flags) && row.records_toggle_state)
         return "`" + id + "` is never recorded, so it cannot be recorded as a toggle";
     return std::nullopt;
 }
@@ -77,8 +77,8 @@ CommandDef row_command(const CommandRow& row) {
     for (const std::string_view step : row.menu)
         if (!step.empty()) def.menu.push_back(step);
     def.params = row.params;
-    def.recordable = recordable(row.flags);
-    def.undoable = undoable(row.flags);
+    def.recordable = row_recordable(row.flags);
+    def.undoable = row_undoable(row.flags);
     def.held = row.held;
     def.files = row.files;
     def.keeps_finished_run = row.keeps_finished_run;

@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kDataCommandRows[] = {
     {.id = "data.sortAscending",
      .label = "Sort A to Z",
      .menu = {"Data", "Sort & Filter"},
@@ -127,7 +127,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> data_commands() {
-    return kRows;
+    return kDataCommandRows;
 }
 
 }  // namespace calvix::engine

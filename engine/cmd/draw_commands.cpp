@@ -8,7 +8,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kDrawCommandRows[] = {
     {.id = "draw.pen",
      .label = "Pen",
      .menu = {"Draw", "Tools"},
@@ -42,7 +42,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> draw_commands() {
-    return kRows;
+    return kDrawCommandRows;
 }
 
 }  // namespace calvix::engine

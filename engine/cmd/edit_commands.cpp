@@ -15,7 +15,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kEditCommandRows[] = {
     {.id = "cell.set",
      .label = "Enter Cell",
      .params = "{cell?: \"B2\", input: \"text, number or =formula\", sheet?, array?: bool}",
@@ -260,7 +260,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> edit_commands() {
-    return kRows;
+    return kEditCommandRows;
 }
 
 }  // namespace calvix::engine

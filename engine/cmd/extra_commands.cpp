@@ -22,7 +22,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kExtraCommandRows[] = {
     {.id = "chart.addElement",
      .label = "Add Chart Element",
      .menu = {"Chart Design", "Chart Layouts"},
@@ -385,7 +385,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> extra_commands() {
-    return kRows;
+    return kExtraCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -8,7 +8,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kFileCommandRows[] = {
     {.shortcut = "Cmd+N",
      .id = "file.new",
      .label = "New Workbook",
@@ -111,7 +111,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> file_commands() {
-    return kRows;
+    return kFileCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -8,7 +8,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kFormatCommandRows[] = {
     {.shortcut = "Cmd+B",
      .id = "home.bold",
      .label = "Bold",
@@ -290,7 +290,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> format_commands() {
-    return kRows;
+    return kFormatCommandRows;
 }
 
 }  // namespace calvix::engine

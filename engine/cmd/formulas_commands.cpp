@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kFormulasCommandRows[] = {
     {.shortcut = "Cmd+Shift+T",
      .id = "formulas.autoSum",
      .label = "AutoSum",
@@ -138,7 +138,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> formulas_commands() {
-    return kRows;
+    return kFormulasCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -18,7 +18,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kInsertCommandRows[] = {
     {.shortcut = "Cmd+T",
      .id = "insert.table",
      .label = "Table",
@@ -234,7 +234,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> insert_commands() {
-    return kRows;
+    return kInsertCommandRows;
 }
 
 }  // namespace calvix::engine

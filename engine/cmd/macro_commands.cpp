@@ -8,7 +8,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kMacroCommandRows[] = {
     {.id = "macro.list",
      .label = "List Macros",
      .params =
@@ -91,7 +91,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> macro_commands() {
-    return kRows;
+    return kMacroCommandRows;
 }
 
 }  // namespace calvix::engine

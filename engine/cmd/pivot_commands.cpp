@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kPivotCommandRows[] = {
     {.id = "insert.pivotTable",
      .label = "PivotTable",
      .menu = {"Insert", "Tables"},
@@ -172,7 +172,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> pivot_commands() {
-    return kRows;
+    return kPivotCommandRows;
 }
 
 }  // namespace calvix::engine

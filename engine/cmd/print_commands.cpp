@@ -9,7 +9,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kPrintCommandRows[] = {
     {.id = "file.exportPdf",
      .label = "Export as PDF",
      .menu = {"File", "Export"},
@@ -45,7 +45,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> print_commands() {
-    return kRows;
+    return kPrintCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -10,7 +10,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kQueryCommandRows[] = {
     {.id = "document.inspect",
      .label = "Inspect Workbook",
      .params =
@@ -49,7 +49,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> inspect_commands() {
-    return kRows;
+    return kQueryCommandRows;
 }
 
 }  // namespace calvix::engine

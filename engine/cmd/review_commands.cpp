@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kReviewCommandRows[] = {
     {.id = "review.protectSheet",
      .label = "Protect Sheet…",
      .menu = {"Review", "Protect"},
@@ -81,7 +81,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> review_commands() {
-    return kRows;
+    return kReviewCommandRows;
 }
 
 }  // namespace calvix::engine

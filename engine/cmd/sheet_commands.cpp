@@ -8,7 +8,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kSheetCommandRows[] = {
     {.shortcut = "Ctrl+Shift+=",
      .id = "home.insertRows",
      .label = "Insert Sheet Rows",
@@ -115,7 +115,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> sheet_commands() {
-    return kRows;
+    return kSheetCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kSlicerCommandRows[] = {
     {.id = "insert.slicer",
      .label = "Slicer",
      .menu = {"Insert", "Filters"},
@@ -39,7 +39,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> slicer_commands() {
-    return kRows;
+    return kSlicerCommandRows;
 }
 
 }  // namespace calvix::engine

@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kSpellingCommandRows[] = {
     {.shortcut = "F7",
      .id = "review.spelling",
      .label = "Spelling",
@@ -35,7 +35,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> spelling_commands() {
-    return kRows;
+    return kSpellingCommandRows;
 }
 
 }  // namespace calvix::engine

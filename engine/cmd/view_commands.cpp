@@ -28,7 +28,7 @@ constexpr char kRtl[] = "rtl";
 constexpr char kPrintGridlines[] = "printGridlines";
 constexpr char kPrintHeadings[] = "printHeadings";
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kViewCommandRows[] = {
     {.id = "view.freezePanes",
      .label = "Freeze Panes",
      .menu = {"View", "Window", "Freeze Panes"},
@@ -190,7 +190,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> view_commands() {
-    return kRows;
+    return kViewCommandRows;
 }
 
 }  // namespace calvix::engine

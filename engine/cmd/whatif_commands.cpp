@@ -12,7 +12,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr CommandRow kRows[] = {
+constexpr CommandRow kWhatIfCommandRows[] = {
     {.id = "data.goalSeek",
      .label = "Goal Seek…",
      .menu = {"Data", "Forecast", "What-If Analysis"},
@@ -74,7 +74,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::span<const CommandRow> whatif_commands() {
-    return kRows;
+    return kWhatIfCommandRows;
 }
 
 }  // namespace calvix::engine

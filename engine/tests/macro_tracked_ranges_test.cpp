@@ -44,20 +44,19 @@ TEST_F(TrackedRanges, InputsMoveLikeAFormulaReference) {
         const char* sheet;
     };
     const Case cases[] = {
-        {"rows above", {command("home.insertRows", {{"rows", "1:2"}})}, "B4", "B12", "Sheet1"},
-        {"columns before", {command("home.insertColumns", {{"cols", "A"}})}, "C2", "C10", "Sheet1"},
-        {"rows below", {command("home.insertRows", {{"rows", "20"}})}, "B2", "B10", "Sheet1"},
-        {"a row deleted inside",
-         {command("home.deleteRows", {{"rows", "3"}})},
-         "B2",
-         "B9",
+        {"rows above", Json::array({command("home.insertRows", {{"rows", "1:2"}})}), "B4", "B12",
          "Sheet1"},
+        {"columns before", Json::array({command("home.insertColumns", {{"cols", "A"}})}), "C2",
+         "C10", "Sheet1"},
+        {"rows below", Json::array({command("home.insertRows", {{"rows", "20"}})}), "B2", "B10",
+         "Sheet1"},
+        {"a row deleted inside", Json::array({command("home.deleteRows", {{"rows", "3"}})}), "B2",
+         "B9", "Sheet1"},
         {"cells shifted down",
-         {command("home.insertCells", {{"range", "B1"}, {"shift", "down"}})},
-         "B3",
-         "B11",
-         "Sheet1"},
-        {"sheet renamed", {command("sheet.rename", {{"name", "Sales"}})}, "B2", "B10", "Sales"},
+         Json::array({command("home.insertCells", {{"range", "B1"}, {"shift", "down"}})}), "B3",
+         "B11", "Sheet1"},
+        {"sheet renamed", Json::array({command("sheet.rename", {{"name", "Sales"}})}), "B2", "B10",
+         "Sales"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,14 +69,15 @@ TEST_F(TrackedRanges, InputsMoveLikeAFormulaReference) {
 }
 
 TEST_F(TrackedRanges, DeletedCellsEndTheRun) {
-    auto rows = run_with({command("home.deleteRows", {{"rows", "2:10"}})});
+    auto rows = run_with(Json::array({command("home.deleteRows", {{"rows", "2:10"}})}));
     ASSERT_FALSE(rows);
     EXPECT_EQ(rows.error().text(),
               "Macro 'Track' stopped. Step 1 (home.deleteRows): It deleted the cells of Data. "
               "Nothing was changed.");
     ASSERT_TRUE(run("home.insertSheet", Json::object()));
     ASSERT_TRUE(run("sheet.activate", {{"sheet", "Sheet1"}}));
-    auto sheet = run_with({command("home.deleteSheet", {{"sheet", "Sheet2"}})}, "Sheet2!B2:B3");
+    auto sheet =
+        run_with(Json::array({command("home.deleteSheet", {{"sheet", "Sheet2"}})}), "Sheet2!B2:B3");
     ASSERT_FALSE(sheet);
     EXPECT_NE(sheet.error().text().find("It deleted the cells of Data."), std::string::npos)
         << sheet.error().text();
@@ -87,7 +87,7 @@ TEST_F(TrackedRanges, DeletedCellsEndTheRun) {
 TEST_F(TrackedRanges, ARepeatRangeMovesButMayNotChangeSize) {
     const Json inside = {{{"type", "repeat"},
                           {"over", "A2:A6"},
-                          {"body", {command("home.insertRows", {{"rows", "4"}})}}}};
+                          {"body", Json::array({command("home.insertRows", {{"rows", "4"}})})}}};
     save({{"name", "Grow"}, {"steps", inside}});
     auto grown = run_macro("Grow");
     ASSERT_FALSE(grown);
@@ -103,7 +103,7 @@ TEST_F(TrackedRanges, ARepeatRangeMovesButMayNotChangeSize) {
               {{{"type", "if"},
                 {"cell", "row"},
                 {"op", "empty"},
-                {"then", {command("home.insertRows", {{"rows", "1"}})}}},
+                {"then", Json::array({command("home.insertRows", {{"rows", "1"}})})}},
                command("cell.set", {{"cell", "row"}, {"value", "r"}})}}}}}});
     auto moved = run_macro("Move");
     ASSERT_TRUE(moved) << moved.error().text();

@@ -43,7 +43,7 @@ struct ScriptCommands : ::testing::Test {
 };
 
 TEST_F(ScriptCommands, StoreListsByteOrderAndDeletes) {
-    script("a", {save_step("X")});
+    script("a", Json::array({save_step("X")}));
     script("B", Json::array());
     ASSERT_TRUE(run("automate.newScript", {{"name", "Empty"}}));
     EXPECT_EQ(*run("automate.allScripts"), Json::parse(R"([{"name":"B","steps":0,"trusted":true},

@@ -4,6 +4,8 @@
 #include <array>
 #include <new>
 
+#include "core/sanitizer_build.h"
+
 namespace calvix::model::detail {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr std::size_t kKeptUpTo = 8192;
 // So a thread keeps at most 64 KB.
 constexpr std::size_t kKeptBuffers = 8;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
 // Under the address sanitizer every buffer is freed at once, so a use after
 // free is still caught.
 constexpr bool kKeep = false;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <thread>
 
+#include "core/sanitizer_build.h"
+
 namespace calvix::model::detail {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
 constexpr bool kKeeps = false;  // every buffer is freed at once there
 #else
 constexpr bool kKeeps = true;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/sanitizer_build.h"
 #include "xlsx/package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
@@ -148,7 +149,7 @@ TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
     const model::Sheet& s = read->workbook.sheet(0);
     EXPECT_EQ(s.value_at(999, 9).as_number(), (1000 * 7 + 'J') % 1000);
     EXPECT_TRUE(s.value_at(1000, 0).is_empty());
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(CALVIX_ADDRESS_SANITIZER)
     // The sanitizer's allocator keeps freed memory in quarantine, so the
     // peak says nothing there.
     EXPECT_LT(peak_resident_bytes() - before, 200 * kMiB);

@@ -14,6 +14,7 @@
 #include "calc/base/limits.h"
 #include "calc/tests/eval_fixture.h"
 #include "core/limits.h"
+#include "core/sanitizer_build.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
@@ -301,7 +302,7 @@ TEST(EvalGuardTest, AtMost400NestedEvaluations) {
     chain_names(too_deep, 400);
     const auto [deep_value, deep_overflow] = eval_chain(too_deep);
     EXPECT_EQ(deep_value, "#NUM!");
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
     // The sanitizer inflates every frame several times over, so the byte
     // guard may stop the chain first; it must then say so.
     const auto [value, overflow] = eval_chain(fits);

@@ -14,6 +14,7 @@
 #include "calc/eval/lambda_frame.h"
 #include "calc/tests/lambda_fixture.h"
 #include "calc/tests/recalc_fixture.h"
+#include "core/sanitizer_build.h"
 #include "formula/printer.h"
 #include "functions/catalogue.h"
 #include "model/defined_name.h"
@@ -371,7 +372,7 @@ TEST(RecursiveLambdaTest, NestedApplicationsStopAtTheLimit) {
     };
     std::uint64_t expected = 1 + extra(kMaxLambdaDepth);
     for (std::uint64_t k = 1; k <= kMaxLambdaDepth; ++k) expected += 1 + extra(k - 1) + extra(k);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
     // The sanitizer inflates every frame, so the stack guard may stop first.
     if (book.t.pass->host.stack_overflowed) {
         EXPECT_LT(spent, expected);
@@ -420,7 +421,7 @@ TEST(RunawayRecursionTest, EndsWithItsError) {
         doc.put("D10", "=LAMBDA(x,x+1)(5)");  // with a budget of its own
         doc.recalc_all();
         EXPECT_EQ(doc.shown("D10"), "6") << c.formula;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
         // The sanitizer inflates every frame, so the stack guard may stop
         // the recursion first, with an error of its own somewhere inside.
         continue;
@@ -458,7 +459,7 @@ TEST(RunawayRecursionTest, LegitimateDeepAndWideRecursionsFinish) {
         RecursiveBook book;
         book.t.book.name("SUMTO", "LAMBDA(n,IF(n<1,0,n+SUMTO(n-1)))");
         const std::string result = book.deep(c.formula);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CALVIX_ADDRESS_SANITIZER)
         // The sanitizer inflates every frame, so the stack guard may stop first.
         if (book.t.pass->host.stack_overflowed) {
             EXPECT_EQ(result, "#NUM!") << c.formula;

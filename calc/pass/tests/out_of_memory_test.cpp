@@ -17,6 +17,7 @@
 #include "calc/pass/eval_formula.h"
 #include "calc/pass/tests/allocation_ceiling.h"
 #include "calc/tests/recalc_fixture.h"
+#include "core/sanitizer_build.h"
 
 namespace calvix::calc {
 namespace {
@@ -123,7 +124,7 @@ std::size_t address_space_bytes() {
 
 // The real thing: the operating system refuses the memory.
 TEST(OutOfMemoryTest, AddressSpaceLimitInAChildProcess) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(CALVIX_ADDRESS_SANITIZER) || defined(CALVIX_THREAD_SANITIZER)
     GTEST_SKIP() << "the sanitizer reserves terabytes of shadow address space, so an "
                     "address-space limit cannot be set; the allocation ceiling covers this build";
 #else

@@ -12,7 +12,7 @@ namespace calvix::engine {
 
 namespace {
 
-struct Point {
+struct RankPoint {
     std::size_t position = 0;
     double value = 0;
 };
@@ -29,7 +29,7 @@ ToolResult rank_percentile_tool(const Engine& engine, const nlohmann::json& para
     for (std::size_t g = 0; g < vars->size(); ++g) {
         const auto col = static_cast<std::uint32_t>(4 * g);
         put_text_row(grid, 0, col, {"Point", (*vars)[g].name, "Rank", "Percent"});
-        std::vector<Point> points;
+        std::vector<RankPoint> points;
         std::size_t position = 0;
         for (const Value& v : (*vars)[g].values) {
             ++position;
@@ -38,10 +38,11 @@ ToolResult rank_percentile_tool(const Engine& engine, const nlohmann::json& para
             points.push_back({position, v.as_number()});
         }
         std::vector<double> sorted(points.size());
-        std::ranges::transform(points, sorted.begin(), &Point::value);
+        std::ranges::transform(points, sorted.begin(), &RankPoint::value);
         sort_total_order(sorted);
-        std::ranges::stable_sort(
-            points, [](const Point& a, const Point& b) { return total_less(b.value, a.value); });
+        std::ranges::stable_sort(points, [](const RankPoint& a, const RankPoint& b) {
+            return total_less(b.value, a.value);
+        });
         const std::size_t n = points.size();
         for (std::size_t i = 0; i < n; ++i) {
             const auto row = static_cast<std::uint32_t>(i + 1);

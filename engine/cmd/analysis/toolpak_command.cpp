@@ -58,7 +58,7 @@ std::optional<std::string> text_param(const Json& params, std::string_view key) 
     return std::string(trimmed);
 }
 
-bool is_text(const Json& params, std::string_view key) {
+bool toolpak_param_is_text(const Json& params, std::string_view key) {
     if (!params.is_object()) return false;
     const auto it = params.find(key);
     return it != params.end() && it->is_string();
@@ -82,7 +82,7 @@ struct Placement {
 std::expected<Placement, CommandError> choose_output(const model::Workbook& book,
                                                      const Json& params) {
     // `output` decides whenever it is a text, even a blank one.
-    const std::optional<std::string> output = is_text(params, "output")
+    const std::optional<std::string> output = toolpak_param_is_text(params, "output")
                                                   ? text_param(params, "output")
                                                   : text_param(params, "outputRange");
     std::string to(param_str(params, "outputTo").value_or(""));

@@ -61,8 +61,8 @@ constexpr std::array<std::pair<std::string_view, model::ErrorStyle>, 3> kStyles{
 }};
 
 template <class T, std::size_t N>
-std::optional<T> named(const std::array<std::pair<std::string_view, T>, N>& names,
-                       std::string_view name) {
+std::optional<T> validation_named(const std::array<std::pair<std::string_view, T>, N>& names,
+                                  std::string_view name) {
     for (const auto& [n, v] : names)
         if (n == name) return v;
     return std::nullopt;
@@ -124,7 +124,7 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         engine.ui_requests.push_back(UiRequest{"dataValidation", JsonValue(Json::object())});
         return Json();
     }
-    const auto kind = named(kKinds, *type);
+    const auto kind = validation_named(kKinds, *type);
     if (!kind)
         return std::unexpected(CommandError::invalid_fmt(
             kId, "unknown type `" + std::string(*type) +
@@ -134,14 +134,14 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         return std::unexpected(CommandError::invalid(kId, "a list validation needs `formula1`"));
     model::Validation rule;
     if (auto op = param_str(params, "operator")) {
-        const auto parsed = named(kOperators, *op);
+        const auto parsed = validation_named(kOperators, *op);
         if (!parsed)
             return std::unexpected(CommandError::invalid_fmt(
                 kId, "unknown operator `" + std::string(*op) + "` (" + operator_names() + ")"));
         rule.op = *parsed;
     }
     if (auto style = param_str(params, "errorStyle")) {
-        const auto parsed = named(kStyles, *style);
+        const auto parsed = validation_named(kStyles, *style);
         if (!parsed)
             return std::unexpected(CommandError::invalid_fmt(
                 kId,

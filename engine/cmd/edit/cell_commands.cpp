@@ -29,8 +29,9 @@ std::uint64_t cell_count(const RangeRef& r) {
            (std::uint64_t{r.end.col} - r.start.col + 1);
 }
 
-CommandResult store(Transaction& tx, std::size_t sheet, std::uint32_t row, std::uint32_t col,
-                    std::optional<model::Cell> content, bool autofilter) {
+CommandResult store_cell_content(Transaction& tx, std::size_t sheet, std::uint32_t row,
+                                 std::uint32_t col, std::optional<model::Cell> content,
+                                 bool autofilter) {
     auto w = content ? tx.set_cell(sheet, row, col, std::move(*content))
                      : tx.remove_cell(sheet, row, col);
     if (!w) return std::unexpected(w.error());
@@ -41,7 +42,7 @@ CommandResult store(Transaction& tx, std::size_t sheet, std::uint32_t row, std::
 CommandResult set_single(Transaction& tx, std::string_view text, std::size_t sheet, CellRef at) {
     auto content = interpret_cell_entry(text, sheet, at.row, at.col, tx.workbook);
     if (!content) return std::unexpected(content.error());
-    return store(tx, sheet, at.row, at.col, std::move(*content), true);
+    return store_cell_content(tx, sheet, at.row, at.col, std::move(*content), true);
 }
 
 CommandResult set_array(Transaction& tx, std::string_view text, std::size_t sheet, CellRef at) {
@@ -226,11 +227,11 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
             std::uint32_t style = effective_style(tx.workbook, target, r, c);
             if (direct_text && item.get_ref<const std::string&>().find('\n') != std::string::npos)
                 style = wrapping_style(tx.workbook, style);
-            return store(tx, target, r, c, model::Cell{std::move(v), {}, style}, true);
+            return store_cell_content(tx, target, r, c, model::Cell{std::move(v), {}, style}, true);
         }
         auto content = interpret_cell_entry(json_to_cell_text(item), target, r, c, tx.workbook);
         if (!content) return std::unexpected(content.error());
-        return store(tx, target, r, c, std::move(*content), true);
+        return store_cell_content(tx, target, r, c, std::move(*content), true);
     };
 
     auto done = commit(engine, [&](Transaction& tx) -> CommandResult {

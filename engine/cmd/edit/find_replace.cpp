@@ -62,7 +62,7 @@ bool text_is(const Json& params, const char* key, std::string_view expected) {
     return o;
 }
 
-std::vector<std::size_t> scope(const model::Workbook& wb, const FindOptions& o) {
+std::vector<std::size_t> find_scope(const model::Workbook& wb, const FindOptions& o) {
     std::vector<std::size_t> sheets;
     if (o.workbook) {
         for (std::size_t i = 0; i < wb.sheets.size(); ++i) sheets.push_back(i);
@@ -83,7 +83,7 @@ std::string searched_text(const model::Workbook& wb, const model::Sheet& sheet, 
 
 std::vector<FindMatch> find_matches(const model::Workbook& wb, const FindOptions& o) {
     std::vector<FindMatch> matches;
-    for (const std::size_t s : scope(wb, o)) {
+    for (const std::size_t s : find_scope(wb, o)) {
         const model::Sheet* sheet = wb.find_sheet(s);
         if (!sheet) continue;
         const std::size_t first = matches.size();
@@ -150,7 +150,7 @@ CommandResult replace(Engine& engine, const Json& params) {
     const FindOptions& o = *options;
     std::uint64_t count = 0;
     auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
-        for (const std::size_t s : scope(tx.workbook, o)) {
+        for (const std::size_t s : find_scope(tx.workbook, o)) {
             const model::Sheet* sheet = tx.workbook.find_sheet(s);
             if (!sheet) continue;
             // The texts as they were before this replace changed any cell.

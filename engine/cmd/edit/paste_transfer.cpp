@@ -55,7 +55,7 @@ bool takes_validation(PasteWhat w) noexcept {
     return w == PasteWhat::All || w == PasteWhat::Validation || w == PasteWhat::AllExceptBorders;
 }
 
-std::optional<double> number_of(const Value& v, bool date1904) {
+std::optional<double> paste_number_of(const Value& v, bool date1904) {
     switch (v.kind()) {
         case ValueKind::Empty:
             return 0.0;
@@ -236,8 +236,8 @@ PastedContent apply_paste_operation(PasteOperation op, const model::Cell& destin
     PastedContent out{pasted, {}};
     const Value& dest = destination.value;
     const bool pasted_plain = pasted.is_empty() || pasted.is_number();
-    const std::optional<double> d = number_of(dest, date1904);
-    const std::optional<double> p = number_of(pasted, date1904);
+    const std::optional<double> d = paste_number_of(dest, date1904);
+    const std::optional<double> p = paste_number_of(pasted, date1904);
     const bool dest_numeric = d && (dest.is_empty() || dest.is_number() || dest.is_text());
     const char symbol = operator_char(op);
     if (dest_numeric && p && pasted_plain) {

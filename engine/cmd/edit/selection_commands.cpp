@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-RangeRef last_range(const Selection& s) {
+RangeRef selection_last_range(const Selection& s) {
     return s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
 }
 
@@ -71,7 +71,7 @@ bool col_hidden(const model::Sheet& sheet, std::uint32_t col) {
     return it != sheet.cols->end() && it->second.hidden;
 }
 
-CellRef step(CellRef at, int sr, int sc) {
+CellRef step_cell(CellRef at, int sr, int sc) {
     return CellRef{clamp_to(std::int64_t{at.row} + sr, kLastRow),
                    clamp_to(std::int64_t{at.col} + sc, kLastCol)};
 }
@@ -94,7 +94,7 @@ CommandResult select_all(Engine& engine, const Json&) {
     auto [doc, sheet] = *ds;
     Selection& s = doc->selection;
     RangeRef region = current_region(*sheet, s.active.row, s.active.col);
-    if (region.start == region.end || region == last_range(s))
+    if (region.start == region.end || region == selection_last_range(s))
         region = RangeRef{{0, 0}, {kLastRow, kLastCol}};
     s.ranges = {region};
     s.anchor = region.start;
@@ -107,7 +107,7 @@ CommandResult select_lines(Engine& engine, bool rows) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     Selection& s = (*doc)->selection;
-    const RangeRef l = last_range(s);
+    const RangeRef l = selection_last_range(s);
     if (rows) {
         s.ranges = {RangeRef{{std::min(l.start.row, l.end.row), 0},
                              {std::max(l.start.row, l.end.row), kLastCol}}};
@@ -192,7 +192,7 @@ CommandResult selection_move(Engine& engine, const Json& params) {
     const bool jump = param_bool(params, "jump").value_or(false);
     const int sr = sign(dr), sc = sign(dc);
     Selection& s = doc->selection;
-    const RangeRef l = last_range(s);
+    const RangeRef l = selection_last_range(s);
 
     CellRef m = s.active;
     if (extend)
@@ -206,7 +206,7 @@ CommandResult selection_move(Engine& engine, const Json& params) {
         t = CellRef{clamp_to(sat_add(m.row, dr), kLastRow), clamp_to(sat_add(m.col, dc), kLastCol)};
         for (int i = 0;
              i < kHiddenStepsMax && (sheet->row_hidden(t.row) || col_hidden(*sheet, t.col)); ++i) {
-            const CellRef n = step(t, sr, sc);
+            const CellRef n = step_cell(t, sr, sc);
             if (n == t) break;
             t = n;
         }
@@ -238,7 +238,7 @@ CommandResult selection_move(Engine& engine, const Json& params) {
         if (jump || (dr == 0 && dc == 0)) return selection_result(s);
         bool found = false;
         for (int i = 0; i < kSelectableStepsMax; ++i) {
-            const CellRef n = step(t, sr, sc);
+            const CellRef n = step_cell(t, sr, sc);
             if (n == t) break;
             t = n;
             if (sheet->row_hidden(t.row) || col_hidden(*sheet, t.col)) continue;
@@ -262,7 +262,7 @@ CommandResult selection_next(Engine& engine, const Json& params) {
     Selection& s = (*doc)->selection;
     const auto active_result = [&] { return Json{{"active", s.active.to_a1()}}; };
     if (s.ranges.size() == 1 && s.ranges[0].start == s.ranges[0].end) return active_result();
-    const RangeRef l = last_range(s);
+    const RangeRef l = selection_last_range(s);
     const bool forward = param_bool(params, "forward").value_or(true);
     const bool by_row = param_bool(params, "byRow").value_or(false);
     const std::int64_t stepv = forward ? 1 : -1;

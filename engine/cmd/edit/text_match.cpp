@@ -13,7 +13,7 @@ namespace calvix::engine {
 
 namespace {
 
-struct Item {
+struct PatternItem {
     char32_t ch;
     bool escaped;
 };
@@ -29,22 +29,22 @@ template <class Chars, class Push>
 void pattern_items(const Chars& pat, std::size_t n, Push&& push) {
     for (std::size_t i = 0; i < n; ++i) {
         if (pat[i] == U'~') {
-            if (i + 1 < n) push(Item{static_cast<char32_t>(pat[++i]), true});
+            if (i + 1 < n) push(PatternItem{static_cast<char32_t>(pat[++i]), true});
             continue;
         }
-        push(Item{static_cast<char32_t>(pat[i]), false});
+        push(PatternItem{static_cast<char32_t>(pat[i]), false});
     }
 }
 
 // Matches the whole text against the items, backtracking to the last star.
 template <class Text>
-bool match_items(std::span<const Item> items, const Text& t, std::size_t n) {
+bool match_items(std::span<const PatternItem> items, const Text& t, std::size_t n) {
     std::size_t p = 0, i = 0;
     std::optional<std::pair<std::size_t, std::size_t>> star;  // (pattern, text)
     while (i < n) {
         bool ok = false;
         if (p < items.size()) {
-            const Item& it = items[p];
+            const PatternItem& it = items[p];
             if (!it.escaped && it.ch == U'*') {
                 star = std::make_pair(p, i);
                 ++p;
@@ -74,16 +74,16 @@ constexpr std::size_t kSmallPattern = 64;
 bool wildcard_pattern(std::string_view text, std::string_view pattern) {
     if (pattern.size() <= kSmallPattern && is_ascii(pattern) && is_ascii(text)) {
         // One byte is one character: filters match a million cells this way.
-        std::array<Item, kSmallPattern> items;
+        std::array<PatternItem, kSmallPattern> items;
         std::size_t count = 0;
-        pattern_items(pattern, pattern.size(), [&](Item it) { items[count++] = it; });
-        return match_items(std::span<const Item>(items.data(), count), text, text.size());
+        pattern_items(pattern, pattern.size(), [&](PatternItem it) { items[count++] = it; });
+        return match_items(std::span<const PatternItem>(items.data(), count), text, text.size());
     }
-    std::vector<Item> items;
+    std::vector<PatternItem> items;
     const std::vector<char32_t> pat = chars_of(pattern);
-    pattern_items(pat, pat.size(), [&](Item it) { items.push_back(it); });
+    pattern_items(pat, pat.size(), [&](PatternItem it) { items.push_back(it); });
     const std::vector<char32_t> t = chars_of(text);
-    return match_items(std::span<const Item>(items), t, t.size());
+    return match_items(std::span<const PatternItem>(items), t, t.size());
 }
 
 bool match_find_text(std::string_view text, std::string_view what, bool match_case,

@@ -64,7 +64,7 @@ bool is_startup_workbook(const Engine& engine) {
     return true;
 }
 
-CommandError message(std::string text) {
+CommandError open_save_error(std::string text) {
     return CommandError::message(text);
 }
 
@@ -102,7 +102,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
             }
         }
         auto read = read_file_checked(*path);
-        if (!read) return std::unexpected(message(std::move(read.error())));
+        if (!read) return std::unexpected(open_save_error(std::move(read.error())));
         bytes = std::move(*read);
         source = std::string(*path);
     } else {
@@ -116,7 +116,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     if (auto p = param_str(params, "password")) password = std::string(*p);
     const bool csv_as_text = param_bool(params, "csvAsText").value_or(false);
     auto loaded = open_workbook_file(source, bytes, password, csv_as_text);
-    if (!loaded) return std::unexpected(message(std::move(loaded.error())));
+    if (!loaded) return std::unexpected(open_save_error(std::move(loaded.error())));
     bytes.clear();
     bytes.shrink_to_fit();
 
@@ -177,7 +177,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     // otherwise the encoder's pieces are written into the file as they are
     // made.
     if (auto refused = save_refusal(target, format))
-        return std::unexpected(message(std::move(*refused)));
+        return std::unexpected(open_save_error(std::move(*refused)));
     EncodedSummary encoded;
     const auto produce = [&](const PieceSink& sink) -> std::expected<void, std::string> {
         auto summary = encode_workbook_into(doc.workbook(), target, format, source, sink);
@@ -186,7 +186,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
         return {};
     };
     if (auto written = write_file_atomically(target, produce); !written)
-        return std::unexpected(message(std::move(written.error())));
+        return std::unexpected(open_save_error(std::move(written.error())));
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
         // The document now stands for this file.
@@ -220,7 +220,7 @@ CommandResult file_save_bytes(Engine& engine, const Json& params) {
     const Document& doc = **active;
     const std::string name = file_stem(doc.display_name()).value_or("Book") + "." + format;
     auto bytes = encode_workbook_for_path(doc.workbook(), name);
-    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
+    if (!bytes) return std::unexpected(open_save_error(std::move(bytes.error())));
     const std::string text = std::move(*bytes).joined();
     return Json{{"base64", base64_encode(text)}, {"bytes", text.size()}, {"name", name}};
 }

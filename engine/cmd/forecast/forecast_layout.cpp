@@ -29,8 +29,8 @@ constexpr std::string_view kStatLabels[] = {"Alpha", "Beta", "Gamma", "MASE",
                                             "SMAPE", "MAE",  "RMSE"};
 constexpr float kWidths[] = {90, 90, 130, 230, 230};
 
-std::expected<void, CommandError> put(model::Sheet& sheet, std::uint32_t row1, std::uint32_t col,
-                                      model::Cell cell) {
+std::expected<void, CommandError> forecast_put(model::Sheet& sheet, std::uint32_t row1,
+                                               std::uint32_t col, model::Cell cell) {
     if (auto w = sheet.set_cell(row1 - 1, col, std::move(cell)); !w)
         return std::unexpected(CommandError::message(w.error()));
     return {};
@@ -97,7 +97,7 @@ std::expected<std::size_t, CommandError> write_forecast_sheet(Transaction& tx,
     model::Sheet& sheet = book.sheet_mut(*inserted);
 
 #define CALVIX_PUT(...) \
-    if (auto w = put(sheet, __VA_ARGS__); !w) return std::unexpected(w.error())
+    if (auto w = forecast_put(sheet, __VA_ARGS__); !w) return std::unexpected(w.error())
     for (std::uint32_t c = 0; c < columns; ++c)
         CALVIX_PUT(1, c, value_cell(Value::text_from_str(plan.headers[c]), 0));
     for (std::uint32_t i = 0; i < n; ++i) {

@@ -32,7 +32,7 @@ constexpr std::string_view kCommand = "data.forecastSheet";
 constexpr std::size_t kMaxProduct = 500'000;
 constexpr std::size_t kMaxPeriods = 10'000;
 
-CommandError invalid(std::string message) {
+CommandError forecast_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));
 }
 
@@ -59,14 +59,15 @@ std::expected<std::optional<double>, CommandError> forecast_number_param(const J
     const Json* v = find_param(params, key);
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
-    if (!v->is_string()) return std::unexpected(invalid(backticked(key) + " is not a number"));
+    if (!v->is_string())
+        return std::unexpected(forecast_invalid(backticked(key) + " is not a number"));
     std::string_view text = v->get_ref<const std::string&>();
     if (text.empty()) return std::nullopt;
     while (!text.empty() && text.back() == '%') text.remove_suffix(1);
     double x = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::unexpected(invalid(backticked(key) + " is not a number"));
+        return std::unexpected(forecast_invalid(backticked(key) + " is not a number"));
     return x;
 }
 
@@ -79,13 +80,13 @@ std::expected<std::optional<double>, CommandError> forecast_date_param(const Jso
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
     if (!v->is_string())
-        return std::unexpected(invalid(backticked(key) + " is not a number or a date"));
+        return std::unexpected(forecast_invalid(backticked(key) + " is not a number or a date"));
     const std::string& text = v->get_ref<const std::string&>();
     if (text.empty()) return std::nullopt;
     const CellInput input = parse_cell_input(text, date_1904);
     if (input.value.kind() != ValueKind::Number)
         return std::unexpected(
-            invalid(backticked(key) + " is not a number or a date: " + backticked(text)));
+            forecast_invalid(backticked(key) + " is not a number or a date: " + backticked(text)));
     return input.value.as_number();
 }
 
@@ -101,12 +102,12 @@ std::expected<SheetRange, CommandError> forecast_range_param(const model::Workbo
     if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos) {
         const std::string name = unquote_sheet_name(text.substr(0, bang));
         const std::optional<std::size_t> found = book.sheet_index(name);
-        if (!found) return std::unexpected(invalid("no sheet named " + backticked(name)));
+        if (!found) return std::unexpected(forecast_invalid("no sheet named " + backticked(name)));
         out.sheet = *found;
         ref = text.substr(bang + 1);
     }
     const std::optional<RangeRef> parsed = parse_range_ref(ref);
-    if (!parsed) return std::unexpected(invalid("not a range: " + backticked(text)));
+    if (!parsed) return std::unexpected(forecast_invalid("not a range: " + backticked(text)));
     out.range = *parsed;
     const bool all_rows = out.range.start.row == 0 && out.range.end.row == kLastRow;
     const bool all_cols = out.range.start.col == 0 && out.range.end.col == kLastCol;
@@ -172,8 +173,8 @@ std::expected<Options, CommandError> read_options(const Json& params) {
         auto x = forecast_number_param(params, "seasonality");
         if (!x) return std::unexpected(x.error());
         if (!*x || std::floor(**x) != **x || **x < 0 || **x > 8760)
-            return std::unexpected(
-                invalid("`seasonality` is \"auto\", 0 (none) or a season length from 2 to 8,760"));
+            return std::unexpected(forecast_invalid(
+                "`seasonality` is \"auto\", 0 (none) or a season length from 2 to 8,760"));
         o.seasonality = static_cast<std::uint32_t>(**x);
     }
     if (auto fill = text_param(params, "fillMissing")) {
@@ -182,7 +183,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
             o.fill_missing = 0;
         else if (word != "interpolate" && word != "interpolation")
             return std::unexpected(
-                invalid("`fillMissing` is interpolate or zeros, not " + backticked(word)));
+                forecast_invalid("`fillMissing` is interpolate or zeros, not " + backticked(word)));
     }
     if (auto aggregate = text_param(params, "aggregate")) {
         static constexpr std::pair<std::string_view, std::uint8_t> kCodes[] = {
@@ -192,7 +193,8 @@ std::expected<Options, CommandError> read_options(const Json& params) {
             const auto it = std::find_if(std::begin(kCodes), std::end(kCodes),
                                          [&](const auto& c) { return c.first == word; });
             if (it == std::end(kCodes))
-                return std::unexpected(invalid("unknown `aggregate`: " + backticked(word)));
+                return std::unexpected(
+                    forecast_invalid("unknown `aggregate`: " + backticked(word)));
             o.aggregate = it->second;
         }
     }
@@ -204,7 +206,8 @@ std::expected<Options, CommandError> read_options(const Json& params) {
         double level = c->value_or(0.95);
         if (level >= 1) level /= 100;
         if (!(level > 0 && level < 1))
-            return std::unexpected(invalid("`confidence` is between 0 and 1 (or 0 and 100%)"));
+            return std::unexpected(
+                forecast_invalid("`confidence` is between 0 and 1 (or 0 and 100%)"));
         o.confidence = level;
     }
     if (auto chart = text_param(params, "chart")) {
@@ -212,7 +215,8 @@ std::expected<Options, CommandError> read_options(const Json& params) {
         if (word == "column")
             o.chart = ChartChoice::Column;
         else if (word != "line")
-            return std::unexpected(invalid("`chart` is line or column, not " + backticked(word)));
+            return std::unexpected(
+                forecast_invalid("`chart` is line or column, not " + backticked(word)));
     }
     if (const Json* s = find_param(params, "statistics"); s && s->is_boolean())
         o.statistics = s->get<bool>();
@@ -230,7 +234,7 @@ std::expected<Source, CommandError> find_source(const Document& doc, const Json&
     const std::optional<std::string> timeline = text_param(params, "timeline");
     const std::optional<std::string> values = text_param(params, "values");
     if (timeline.has_value() != values.has_value())
-        return std::unexpected(invalid("give both `timeline` and `values`, or neither"));
+        return std::unexpected(forecast_invalid("give both `timeline` and `values`, or neither"));
     SheetRange t, v;
     if (timeline) {
         auto tr = forecast_range_param(book, *timeline);
@@ -238,7 +242,8 @@ std::expected<Source, CommandError> find_source(const Document& doc, const Json&
         auto vr = forecast_range_param(book, *values);
         if (!vr) return std::unexpected(vr.error());
         if (tr->sheet != vr->sheet)
-            return std::unexpected(invalid("the timeline and the values must be on one sheet"));
+            return std::unexpected(
+                forecast_invalid("the timeline and the values must be on one sheet"));
         t = *tr;
         v = *vr;
     } else {
@@ -271,12 +276,12 @@ std::expected<Source, CommandError> find_source(const Document& doc, const Json&
     if (!vc) return std::unexpected(vc.error());
     if (tc->size() != vc->size())
         return std::unexpected(
-            invalid("the timeline and the values need the same number of cells"));
+            forecast_invalid("the timeline and the values need the same number of cells"));
     return Source{t.sheet, std::move(*tc), std::move(*vc)};
 }
 
 // The headers with a repeated one (ASCII case ignored) numbered from 2.
-void make_unique(std::vector<std::string>& headers) {
+void make_headers_unique(std::vector<std::string>& headers) {
     for (std::size_t i = 1; i < headers.size(); ++i) {
         const std::string base = headers[i];
         const auto taken = [&] {
@@ -362,7 +367,7 @@ std::expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engin
                 plan.points.begin(), plan.points.end(),
                 [&](const HistoryPoint& point) { return same_point(point.timeline, s); });
             if (found == plan.points.end())
-                return std::unexpected(invalid(
+                return std::unexpected(forecast_invalid(
                     "`forecastStart` is not on the timeline (it is a point of the history, before "
                     "its last point)"));
             if (std::count_if(plan.points.begin(), found, is_number) < 2)
@@ -376,14 +381,15 @@ std::expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engin
     if (*end) {
         const std::optional<double> at = functions::forecast::timeline_position(*step, **end);
         const double k = at ? *at - static_cast<double>(step->last_index) : NAN;
-        if (!std::isfinite(k)) return std::unexpected(invalid("`end` is not on the timeline"));
+        if (!std::isfinite(k))
+            return std::unexpected(forecast_invalid("`end` is not on the timeline"));
         if (k < 1e-9)
             return std::unexpected(CommandError::message(
                 "The forecast end must be after the last point of the timeline."));
         const double steps = std::ceil(k - 1e-9);
         if (steps > static_cast<double>(limit))
-            return std::unexpected(invalid("at most " + std::to_string(limit) +
-                                           " forecast steps for this much history"));
+            return std::unexpected(forecast_invalid("at most " + std::to_string(limit) +
+                                                    " forecast steps for this much history"));
         plan.periods = static_cast<std::size_t>(steps);
     } else {
         auto given = forecast_number_param(p, "periods");
@@ -393,15 +399,16 @@ std::expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engin
         } else {
             const double x = **given;
             if (!(x >= 1) || std::ceil(x) > static_cast<double>(limit))
-                return std::unexpected(invalid("`periods` is from 1 to " + std::to_string(limit) +
-                                               " for " + std::to_string(n) + " rows of history"));
+                return std::unexpected(forecast_invalid("`periods` is from 1 to " +
+                                                        std::to_string(limit) + " for " +
+                                                        std::to_string(n) + " rows of history"));
             plan.periods = static_cast<std::size_t>(std::ceil(x));
         }
     }
     for (std::size_t k = 1; k <= plan.periods; ++k) {
         const std::optional<double> date =
             functions::forecast::date_series_nth(*step, static_cast<std::int64_t>(k));
-        if (!date) return std::unexpected(invalid("the forecast runs past the last date"));
+        if (!date) return std::unexpected(forecast_invalid("the forecast runs past the last date"));
         plan.dates.push_back(*date);
     }
 
@@ -426,7 +433,7 @@ std::expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engin
         plan.headers.push_back("Lower Confidence Bound(" + values_header + ")");
         plan.headers.push_back("Upper Confidence Bound(" + values_header + ")");
     }
-    make_unique(plan.headers);
+    make_headers_unique(plan.headers);
     plan.insert_before = book.active_sheet.get();
     return plan;
 }

@@ -28,7 +28,7 @@ std::string_view trimmed(std::string_view t) {
     return t;
 }
 
-std::optional<double> number(const Json& params, std::string_view key) {
+std::optional<double> line_number_param(const Json& params, std::string_view key) {
     if (!params.is_object()) return std::nullopt;
     const auto it = params.find(key);
     if (it == params.end() || !it->is_number()) return std::nullopt;
@@ -144,12 +144,12 @@ float chars_to_pixels(double chars) {
 
 CommandResult row_height(Engine& engine, const Json& params) {
     float h = 0;
-    if (const auto px = number(params, "height")) {
+    if (const auto px = line_number_param(params, "height")) {
         if (!(*px >= 0 && *px <= kMostRowHeight))
             return std::unexpected(CommandError::message(
                 "Row height must be between 0 and 546 pixels (409.5 points)."));
         h = static_cast<float>(*px);
-    } else if (const auto pt = number(params, "points")) {
+    } else if (const auto pt = line_number_param(params, "points")) {
         if (!(*pt >= 0 && *pt <= kMostRowPoints))
             return std::unexpected(
                 CommandError::message("Row height must be between 0 and 409.5 points."));
@@ -180,12 +180,12 @@ CommandResult row_height(Engine& engine, const Json& params) {
 
 CommandResult column_width(Engine& engine, const Json& params) {
     float w = 0;
-    if (const auto px = number(params, "width")) {
+    if (const auto px = line_number_param(params, "width")) {
         if (!(*px >= 0 && *px <= kMostColumnWidth))
             return std::unexpected(
                 CommandError::message("Column width must be between 0 and 1800 pixels."));
         w = static_cast<float>(*px);
-    } else if (const auto chars = number(params, "chars")) {
+    } else if (const auto chars = line_number_param(params, "chars")) {
         if (!(*chars >= 0 && *chars <= kMostColumnChars))
             return std::unexpected(
                 CommandError::message("Column width must be between 0 and 255 characters."));
@@ -214,7 +214,7 @@ CommandResult column_width(Engine& engine, const Json& params) {
 }
 
 CommandResult default_width(Engine& engine, const Json& params) {
-    const auto width = number(params, "width");
+    const auto width = line_number_param(params, "width");
     if (!width)
         return std::unexpected(CommandError::invalid("home.defaultWidth", "missing `width`"));
     auto sheet = sheet_arg(engine, params);

@@ -35,7 +35,7 @@ bool holds_number(const model::Sheet& sheet, std::uint32_t row, std::uint32_t co
     return v && v->is_number();
 }
 
-bool is_empty(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+bool auto_sum_cell_empty(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     const Value* v = sheet.value_ref_at(row, col);
     return !v || v->is_empty();
 }
@@ -56,7 +56,7 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
         while (top > 0) {
             const std::uint32_t up = top - 1;
             if (holds_number(sheet, up, c) ||
-                (is_empty(sheet, up, c) && up > 0 && holds_number(sheet, up - 1, c)))
+                (auto_sum_cell_empty(sheet, up, c) && up > 0 && holds_number(sheet, up - 1, c)))
                 top = up;
             else
                 break;
@@ -80,7 +80,7 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
     };
     if (r1 == r2) {
         const std::uint32_t e = all_columns ? std::min(c2, U) : c2;
-        if (e > c1 && is_empty(sheet, r1, e)) {
+        if (e > c1 && auto_sum_cell_empty(sheet, r1, e)) {
             sum(r1, e, {{r1, c1}, {r1, e - 1}});
         } else {
             if (e + 1 >= kMaxCols)
@@ -92,11 +92,12 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
     }
     const std::uint32_t m = std::min(c2, U), rl = std::min(r2, L);
     bool right_empty = c2 > c1 && !all_columns;
-    for (std::uint32_t j = r1; right_empty && j <= rl; ++j) right_empty = is_empty(sheet, j, c2);
+    for (std::uint32_t j = r1; right_empty && j <= rl; ++j)
+        right_empty = auto_sum_cell_empty(sheet, j, c2);
     const std::uint32_t s = right_empty ? c2 - 1 : m;
     bool bottom_empty = true;
     for (std::uint32_t k = c1; bottom_empty && k <= m && m >= c1; ++k)
-        bottom_empty = is_empty(sheet, r2, k);
+        bottom_empty = auto_sum_cell_empty(sheet, r2, k);
     const auto right_totals = [&](std::uint32_t last_data_row) {
         for (std::uint32_t j = r1; j <= std::min(rl, last_data_row); ++j)
             sum(j, c2, {{j, c1}, {j, s}});

@@ -37,7 +37,8 @@ struct Context {
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<Context, CommandError> context(Engine& engine, const Json& params) {
+[[nodiscard]] std::expected<Context, CommandError> evaluate_context(Engine& engine,
+                                                                    const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     auto cell = cell_arg_active(engine, params, "cell");
@@ -144,7 +145,7 @@ class StepValues {
 }  // namespace
 
 CommandResult evaluate_formula(Engine& engine, const Json& params) {
-    auto at = context(engine, params);
+    auto at = evaluate_context(engine, params);
     if (!at) return std::unexpected(at.error());
     const model::Workbook& wb = at->doc->workbook();
     const std::uint64_t sheet = at->doc->active_sheet();
@@ -188,7 +189,7 @@ CommandResult evaluate(Engine& engine, const Json& params) {
     const std::string* given = formula_param(params);
     if (!given)
         return std::unexpected(CommandError::invalid("formulas.evaluate", "missing `formula`"));
-    auto at = context(engine, params);
+    auto at = evaluate_context(engine, params);
     if (!at) return std::unexpected(at.error());
     std::string_view body = *given;
     if (!body.empty() && body.front() == '=') body.remove_prefix(1);

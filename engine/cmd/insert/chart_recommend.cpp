@@ -36,7 +36,7 @@ struct NumberScan {
     bool settled() const noexcept { return any && (!signs || !all_non_negative); }
 };
 
-void note(NumberScan& scan, const Value& v) {
+void note_value(NumberScan& scan, const Value& v) {
     if (v.kind() != ValueKind::Number) return;
     scan.any = true;
     if (!(v.as_number() >= 0)) scan.all_non_negative = false;
@@ -48,7 +48,7 @@ void note(NumberScan& scan, const Value& v) {
 // the spilled values only where no stored cell hides them.
 void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& out) {
     sheet.cells().for_each_run(r, [&](const model::CellRun& run) {
-        for (std::uint32_t i = 0; i < run.size(); ++i) note(out, run.cell(i).value);
+        for (std::uint32_t i = 0; i < run.size(); ++i) note_value(out, run.cell(i).value);
         return !out.settled();
     });
     if (out.settled()) return;
@@ -59,7 +59,7 @@ void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& ou
         if (!r.contains(at)) continue;
         if (const model::Cell* c = sheet.cells().get(at.row, at.col))
             if (!c->value.is_empty() || c->has_formula()) continue;
-        note(out, it->second);
+        note_value(out, it->second);
         if (out.settled()) return;
     }
 }

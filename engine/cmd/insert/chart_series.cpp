@@ -24,11 +24,11 @@ std::string absolute_cell_text(std::string_view sheet_part, CellRef cell) {
     return out;
 }
 
-bool is_text(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+bool series_cell_is_text(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     return sheet.value_at(row, col).kind() == ValueKind::Text;
 }
 
-std::uint32_t height(const RangeRef& r) noexcept {
+std::uint32_t series_range_height(const RangeRef& r) noexcept {
     return r.end.row - r.start.row + 1;
 }
 
@@ -77,7 +77,7 @@ std::vector<model::Series> series_from_range(const model::Sheet& sheet, std::str
         bool any_text = false;
         bool rest_ok = true;
         for (std::uint32_t c = c0; c <= c1; ++c) {
-            if (is_text(sheet, r0, c)) any_text = true;
+            if (series_cell_is_text(sheet, r0, c)) any_text = true;
             if (c != c0 && !is_text_or_empty(sheet, r0, c)) {
                 rest_ok = false;
                 break;
@@ -130,7 +130,7 @@ std::expected<SeriesLayout, CommandError> build_chart_series(const model::Sheet&
         return std::unexpected(CommandError::message("Select data for the chart first."));
     if (areas.size() == 1) {
         const RangeRef& a = areas.front();
-        const std::uint64_t rows = height(a);
+        const std::uint64_t rows = series_range_height(a);
         const std::uint64_t cols = std::uint64_t{a.end.col - a.start.col} + 1;
         SeriesLayout out;
         out.range = a;
@@ -139,9 +139,10 @@ std::expected<SeriesLayout, CommandError> build_chart_series(const model::Sheet&
         return out;
     }
     const RangeRef& first = areas.front();
-    bool shape_ok = height(first) >= 2;
+    bool shape_ok = series_range_height(first) >= 2;
     for (const RangeRef& a : areas) {
-        if (a.start.col != a.end.col || height(a) != height(first)) shape_ok = false;
+        if (a.start.col != a.end.col || series_range_height(a) != series_range_height(first))
+            shape_ok = false;
     }
     if (shape_ok) {
         for (std::uint32_t r = first.start.row; r <= first.end.row; ++r) {

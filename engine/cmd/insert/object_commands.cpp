@@ -62,7 +62,7 @@ void erase_id(Cow& cow, std::uint32_t id) {
     std::erase_if(items, [id](const auto& o) { return o.id == id; });
 }
 
-[[nodiscard]] std::expected<std::size_t, CommandError> active_sheet(const Engine& engine) {
+[[nodiscard]] std::expected<std::size_t, CommandError> object_active_sheet(const Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     return static_cast<std::size_t>((*doc)->workbook().active_sheet.get());
@@ -97,7 +97,7 @@ CommandResult move_object(Engine& engine, const Json& params) {
     const auto id = id_param(params);
     if (!id) return std::unexpected(CommandError::invalid("object.move", "missing `id`"));
     const std::string kind = kind_param(params);
-    auto s = active_sheet(engine);
+    auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
     auto at = cell_arg(engine, params, "at", *s);
     if (!at) return std::unexpected(at.error());
@@ -119,7 +119,7 @@ CommandResult delete_object(Engine& engine, const Json& params) {
     const auto id = id_param(params);
     if (!id) return std::unexpected(CommandError::invalid("object.delete", "missing `id`"));
     const std::string kind = kind_param(params);
-    auto s = active_sheet(engine);
+    auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         auto sheet = tx.sheet_mut(*s);
@@ -147,7 +147,7 @@ CommandResult set_anchor_mode(Engine& engine, const Json& params) {
     if (!mode)
         return std::unexpected(CommandError::invalid(
             "object.setAnchorMode", "mode must be moveAndSize, moveOnly or absolute"));
-    auto s = active_sheet(engine);
+    auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         auto sheet = tx.sheet_mut(*s);

@@ -44,7 +44,7 @@ std::string first_chars(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, pos));
 }
 
-RecordingStart capture(const Document& doc, bool relative) {
+RecordingStart capture_start(const Document& doc, bool relative) {
     RecordingStart start;
     const model::Workbook& book = doc.workbook();
     start.sheet = doc.active_sheet();
@@ -70,7 +70,7 @@ std::optional<CommandError> check_types(const Json& params) {
     return std::nullopt;
 }
 
-CommandResult start_recording(Engine& engine, const Json& params) {
+CommandResult start_recording_command(Engine& engine, const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
@@ -100,7 +100,7 @@ CommandResult start_recording(Engine& engine, const Json& params) {
         description = std::string(*text);
     }
     const bool relative = param_bool(params, "relative").value_or(true);
-    auto start = std::make_shared<RecordingStart>(capture(**doc, relative));
+    auto start = std::make_shared<RecordingStart>(capture_start(**doc, relative));
     start->name = name;
     start->shortcut = shortcut;
     start->description = description;
@@ -152,7 +152,7 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
                                 engine.macro_run->held_documents.end())
         return keep_recording(
             CommandError::not_available(kCommand, "Finish or stop the macro first"));
-    const RecordingStart start = kept_start ? *kept_start : capture(*doc, true);
+    const RecordingStart start = kept_start ? *kept_start : capture_start(*doc, true);
     const model::Workbook& book = doc->workbook();
 
     std::optional<std::string> wanted;
@@ -246,7 +246,7 @@ CommandResult macro_record(Engine& engine, const Json& raw) {
         }
     }
     if (stop == true && !recording) return Json{{"recording", false}};
-    if (!recording) return start_recording(engine, params);
+    if (!recording) return start_recording_command(engine, params);
     return stop_recording(engine, params);
 }
 

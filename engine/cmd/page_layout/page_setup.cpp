@@ -35,7 +35,7 @@ constexpr std::int64_t kMaxFitPages = 32'767;
 constexpr std::uint64_t kRowCount = 1'048'576;
 constexpr std::uint64_t kColCount = 16'384;
 
-CommandError invalid(std::string message) {
+CommandError page_setup_invalid(std::string message) {
     return CommandError::invalid_fmt(command_ids::kPageLayoutPageSetup, std::move(message));
 }
 
@@ -82,7 +82,7 @@ std::optional<std::uint64_t> whole(const Json& v) {
 }
 
 // Digits with an optional leading '+', trimmed; none past any sane size.
-std::optional<std::uint64_t> digits(std::string_view text) {
+std::optional<std::uint64_t> page_digits(std::string_view text) {
     text = trim_white_space(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.size() > 18) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<std::uint64_t> digits(std::string_view text) {
 }
 
 // One to three letters after any '$' characters: the column number, A = 1.
-std::optional<std::uint64_t> column_letters(std::string_view text) {
+std::optional<std::uint64_t> page_column_letters(std::string_view text) {
     text = trim_white_space(text);
     while (!text.empty() && text.front() == '$') text.remove_prefix(1);
     if (text.empty() || text.size() > 3) return std::nullopt;
@@ -126,14 +126,14 @@ std::optional<std::vector<std::uint32_t>> breaks_arg(const Json* value, std::uin
 
 std::optional<std::vector<std::uint32_t>> row_breaks_arg(const Json* value) {
     return breaks_arg(value, kRowCount, [](const Json& item) -> std::optional<std::uint64_t> {
-        if (item.is_string()) return digits(item.get_ref<const std::string&>());
+        if (item.is_string()) return page_digits(item.get_ref<const std::string&>());
         return whole(item);
     });
 }
 
 std::optional<std::vector<std::uint32_t>> col_breaks_arg(const Json* value) {
     return breaks_arg(value, kColCount, [](const Json& item) -> std::optional<std::uint64_t> {
-        if (item.is_string()) return column_letters(item.get_ref<const std::string&>());
+        if (item.is_string()) return page_column_letters(item.get_ref<const std::string&>());
         return whole(item);
     });
 }
@@ -153,7 +153,7 @@ PageSetupFlags page_setup_flags_arg(const Json& params) {
 }
 
 CommandError print_area_not_a_range(const std::string& text) {
-    return invalid("`printArea` is not a range: `" + text + "`");
+    return page_setup_invalid("`printArea` is not a range: `" + text + "`");
 }
 
 Span line_span(const RangeRequest& r, bool rows) {
@@ -185,13 +185,14 @@ CommandResult page_setup(Engine& engine, const Json& given) {
         else if (*text == "landscape")
             orientation = model::PageOrientation::Landscape;
         else
-            return std::unexpected(invalid("orientation must be portrait or landscape, not `" +
-                                           std::string(*text) + "`"));
+            return std::unexpected(page_setup_invalid(
+                "orientation must be portrait or landscape, not `" + std::string(*text) + "`"));
     }
     std::optional<std::string> paper;
     if (const auto text = param_str(params, "paper")) {
         if (!paper_size(*text))
-            return std::unexpected(invalid("unknown paper size `" + std::string(*text) + "`"));
+            return std::unexpected(
+                page_setup_invalid("unknown paper size `" + std::string(*text) + "`"));
         paper = std::string(trim_white_space(*text));
     }
     const char* const margin_names[] = {"left", "right", "top", "bottom", "header", "footer"};
@@ -204,28 +205,29 @@ CommandResult page_setup(Engine& engine, const Json& given) {
         if (!inches) inches = param_f64(params, margin_names[i]);
         if (!inches) continue;
         if (*inches < 0)
-            return std::unexpected(invalid("margin `" + std::string(margin_names[i]) +
-                                           "` must be a non-negative number of inches"));
+            return std::unexpected(page_setup_invalid("margin `" + std::string(margin_names[i]) +
+                                                      "` must be a non-negative number of inches"));
         margins[i] = static_cast<float>(std::min(*inches, kMaxMargin));
     }
     const auto title_rows = range_request(member(params, "titleRows"));
     if (!title_rows) {
         if (title_rows.error() == RangeFault::NotText)
-            return std::unexpected(invalid("`titleRows` must be text like \"1:2\""));
-        return std::unexpected(invalid("`titleRows` is not a row range: `" +
-                                       params["titleRows"].get<std::string>() + "`"));
+            return std::unexpected(page_setup_invalid("`titleRows` must be text like \"1:2\""));
+        return std::unexpected(page_setup_invalid("`titleRows` is not a row range: `" +
+                                                  params["titleRows"].get<std::string>() + "`"));
     }
     const auto title_cols = range_request(member(params, "titleCols"));
     if (!title_cols) {
         if (title_cols.error() == RangeFault::NotText)
-            return std::unexpected(invalid("`titleCols` must be text like \"A:B\""));
-        return std::unexpected(invalid("`titleCols` is not a column range: `" +
-                                       params["titleCols"].get<std::string>() + "`"));
+            return std::unexpected(page_setup_invalid("`titleCols` must be text like \"A:B\""));
+        return std::unexpected(page_setup_invalid("`titleCols` is not a column range: `" +
+                                                  params["titleCols"].get<std::string>() + "`"));
     }
     const auto print_area = range_request(member(params, "printArea"));
     if (!print_area) {
         if (print_area.error() == RangeFault::NotText)
-            return std::unexpected(invalid("`printArea` must be a range like \"A1:F50\""));
+            return std::unexpected(
+                page_setup_invalid("`printArea` must be a range like \"A1:F50\""));
         return std::unexpected(print_area_not_a_range(params["printArea"].get<std::string>()));
     }
     const auto row_breaks = row_breaks_arg(member(params, "rowBreaks"));

@@ -34,7 +34,7 @@ const Json* member(const Json& params, const char* key) {
     return it == params.end() ? nullptr : &*it;
 }
 
-std::optional<std::string_view> text(const Json& params, const char* key) {
+std::optional<std::string_view> item_text_param(const Json& params, const char* key) {
     const Json* v = member(params, key);
     if (!v || !v->is_string()) return std::nullopt;
     return std::string_view(v->get_ref<const std::string&>());
@@ -42,7 +42,7 @@ std::optional<std::string_view> text(const Json& params, const char* key) {
 
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {
-    if (auto f = text(params, "field")) return *f;
+    if (auto f = item_text_param(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
 
@@ -67,7 +67,7 @@ CommandError not_in_source(std::string_view command, std::string_view field) {
 CommandResult pivot_sort_command(Engine& engine, const Json& params) {
     auto field = field_arg(kSort, params);
     if (!field) return std::unexpected(field.error());
-    const std::string order = ascii_lowercase(text(params, "order").value_or("asc"));
+    const std::string order = ascii_lowercase(item_text_param(params, "order").value_or("asc"));
     model::PivotSort sort;
     if (order == "asc" || order == "a-z" || order == "ascending")
         sort = model::PivotSort::Asc;
@@ -139,7 +139,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
 CommandResult pivot_group_command(Engine& engine, const Json& params) {
     auto field = field_arg(kGroup, params);
     if (!field) return std::unexpected(field.error());
-    const std::string_view by = text(params, "by").value_or("months");
+    const std::string_view by = item_text_param(params, "by").value_or("months");
     const PivotGroupChoice choice = pivot_group_from_name(by);
     if (choice.kind == PivotGroupName::NotGiven)
         return std::unexpected(CommandError::invalid_fmt(

@@ -23,7 +23,7 @@ const Json* member(const Json& params, const char* key) {
     return it == params.end() ? nullptr : &*it;
 }
 
-std::optional<std::string_view> text(const Json& params, const char* key) {
+std::optional<std::string_view> layout_text_param(const Json& params, const char* key) {
     const Json* v = member(params, key);
     if (!v || !v->is_string()) return std::nullopt;
     return std::string_view(v->get_ref<const std::string&>());
@@ -51,7 +51,7 @@ std::string_view layout_name(model::PivotLayout layout) {
 
 CommandResult pivot_layout_command(Engine& engine, const Json& params) {
     std::optional<model::PivotLayout> layout;
-    if (auto name = text(params, "layout")) {
+    if (auto name = layout_text_param(params, "layout")) {
         const std::string lower = ascii_lowercase(*name);
         if (lower == "compact")
             layout = model::PivotLayout::Compact;
@@ -65,7 +65,7 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
     }
     std::optional<bool> subtotals = flag(params, "subtotals");
     std::optional<bool> top;
-    if (auto name = text(params, "subtotals")) {
+    if (auto name = layout_text_param(params, "subtotals")) {
         const std::string lower = ascii_lowercase(*name);
         if (lower == "top") {
             subtotals = top = true;
@@ -79,7 +79,7 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
                 kLayout, "unknown subtotals `" + lower + "` (top|bottom|none)"));
         }
     }
-    const std::optional<std::string_view> style = text(params, "style");
+    const std::optional<std::string_view> style = layout_text_param(params, "style");
     if (style && style->size() > kMaxStyleName)
         return std::unexpected(CommandError::invalid(kLayout, "style name too long"));
     const std::optional<bool> rows = flag(params, "grandTotalsRows");
@@ -103,14 +103,14 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_subtotals_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> mode = text(params, "mode");
+    const std::optional<std::string_view> mode = layout_text_param(params, "mode");
     return pivot_layout_command(engine,
                                 with_param(params, "subtotals", std::string(mode.value_or("top"))));
 }
 
 CommandResult pivot_grand_totals_command(Engine& engine, const Json& params) {
     std::optional<bool> rows, cols;
-    if (auto mode = text(params, "mode")) {
+    if (auto mode = layout_text_param(params, "mode")) {
         const std::string lower = ascii_lowercase(*mode);
         if (lower == "on") {
             rows = cols = true;

@@ -34,7 +34,7 @@ const Json* member(const Json& params, const char* key) {
     return it == params.end() ? nullptr : &*it;
 }
 
-std::optional<std::string_view> text(const Json& params, const char* key) {
+std::optional<std::string_view> settings_text_param(const Json& params, const char* key) {
     const Json* v = member(params, key);
     if (!v || !v->is_string()) return std::nullopt;
     return std::string_view(v->get_ref<const std::string&>());
@@ -68,7 +68,7 @@ std::size_t char_count(std::string_view s) {
 }  // namespace
 
 CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> field = text(params, "field");
+    const std::optional<std::string_view> field = settings_text_param(params, "field");
     std::optional<std::size_t> index;
     if (const Json* i = member(params, "index")) {
         if (i->is_number_unsigned())
@@ -78,20 +78,20 @@ CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
             index = static_cast<std::size_t>(i->get<std::int64_t>());
     }
     std::optional<model::PivotFunc> func;
-    if (auto name = text(params, "func")) {
+    if (auto name = settings_text_param(params, "func")) {
         func = pivot_func_from_name(*name);
         if (!func)
             return std::unexpected(CommandError::invalid_fmt(
                 kSettings, "unknown function `" + std::string(*name) + "`"));
     }
     std::optional<model::ShowAs> show_as;
-    if (auto name = text(params, "showAs")) {
+    if (auto name = settings_text_param(params, "showAs")) {
         show_as = show_as_from_name(*name);
         if (!show_as)
             return std::unexpected(CommandError::invalid_fmt(
                 kSettings, "unknown showAs `" + std::string(*name) + "`"));
     }
-    const std::optional<std::string_view> caption = text(params, "name");
+    const std::optional<std::string_view> caption = settings_text_param(params, "name");
     const Json* format = member(params, "numberFormat");
     return run_pivot_edit(
         engine, params,
@@ -157,7 +157,7 @@ CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_calculated_field_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> given = text(params, "name");
+    const std::optional<std::string_view> given = settings_text_param(params, "name");
     if (!given) {
         auto at = resolve_pivot_arg(engine, params);
         if (!at) return std::unexpected(at.error());
@@ -181,7 +181,7 @@ CommandResult pivot_calculated_field_command(Engine& engine, const Json& params)
         return std::unexpected(CommandError::invalid(kCalc, "`name` must be 1 to 255 characters"));
     const bool remove = param_bool(params, "delete").value_or(false);
     std::optional<std::string> formula;
-    if (auto f = text(params, "formula")) {
+    if (auto f = settings_text_param(params, "formula")) {
         std::string t(trim_white_space(*f));
         formula = t.starts_with('=') ? t : "=" + t;
     }

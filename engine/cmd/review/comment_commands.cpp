@@ -22,19 +22,20 @@ const std::string* text_param(const Json& params, const char* key) {
     return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
 }
 
-struct Target {
+struct CommentTarget {
     std::size_t sheet = 0;
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<Target, CommandError> target(Engine& engine, const Json& params) {
+[[nodiscard]] std::expected<CommentTarget, CommandError> comment_target(Engine& engine,
+                                                                        const Json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     auto cell = cell_arg(engine, params, "cell", *sheet);
     if (!cell) return std::unexpected(cell.error());
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    return Target{*sheet, cell->value_or((*active)->selection.active)};
+    return CommentTarget{*sheet, cell->value_or((*active)->selection.active)};
 }
 
 std::string author_of(const Engine& engine, const Json& params) {
@@ -48,7 +49,7 @@ using Outcome = std::expected<std::pair<bool, Json>, CommandError>;
 // inside a commit; `change` answers whether it changed anything, and the
 // result. The comment left in the slot is stored, an emptied slot removed.
 template <class Change>
-CommandResult edit_comment(Engine& engine, const Target& at, Change change) {
+CommandResult edit_comment(Engine& engine, const CommentTarget& at, Change change) {
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at.sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
@@ -73,7 +74,7 @@ CommandResult edit_comment(Engine& engine, const Target& at, Change change) {
 }
 
 CommandResult new_comment_or_note(Engine& engine, const Json& params, bool threaded) {
-    auto at = target(engine, params);
+    auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
     const std::string* text = text_param(params, "text");
     const std::string* author = text_param(params, "author");
@@ -108,7 +109,7 @@ CommandResult new_comment(Engine& engine, const Json& params) {
 }
 
 CommandResult reply_comment(Engine& engine, const Json& params) {
-    auto at = target(engine, params);
+    auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
     const std::string* text = text_param(params, "text");
     const std::string author = author_of(engine, params);
@@ -122,7 +123,7 @@ CommandResult reply_comment(Engine& engine, const Json& params) {
 }
 
 CommandResult resolve_comment(Engine& engine, const Json& params) {
-    auto at = target(engine, params);
+    auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
     bool resolved = true;
     if (params.is_object())
@@ -136,7 +137,7 @@ CommandResult resolve_comment(Engine& engine, const Json& params) {
 }
 
 CommandResult show_note(Engine& engine, const Json& params) {
-    auto at = target(engine, params);
+    auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
     return edit_comment(engine, *at, [&](std::optional<model::Comment>& slot) -> Outcome {
         if (!slot) return std::pair{false, Json()};

@@ -47,18 +47,19 @@ void project(std::vector<double>& x, const std::vector<double>& lo, const std::v
     }
 }
 
-struct Point {
+struct GrgPoint {
     std::vector<double> x;
     double f = 0.0;
     std::vector<double> r;
 };
 
 // f and the residuals at x, or none when the budget is spent.
-std::optional<Point> measure(SolverEvaluator& ev, const SolverGoal& goal, std::vector<double> x) {
+std::optional<GrgPoint> measure(SolverEvaluator& ev, const SolverGoal& goal,
+                                std::vector<double> x) {
     const auto e = evaluate_objective(ev, x);
     if (!e) return std::nullopt;
-    return Point{std::move(x), minimisation_form(goal, e->objective),
-                 residuals(ev, e->constraints)};
+    return GrgPoint{std::move(x), minimisation_form(goal, e->objective),
+                    residuals(ev, e->constraints)};
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ MethodOutcome solve_grg(SolverEvaluator& ev, const std::vector<double>& start,
     auto first = measure(ev, goal, x0);
     if (!first) return MethodOutcome::of(Kind::EvaluationLimit);
     if (!std::isfinite(first->f)) return MethodOutcome::of(Kind::Infeasible);
-    Point cur = std::move(*first);
+    GrgPoint cur = std::move(*first);
     double v_prev = violation(ev, cur.r);
     const double runaway = (std::abs(cur.f) + 1) * 1e15;
     double scale = 1.0;
@@ -132,7 +133,7 @@ MethodOutcome solve_grg(SolverEvaluator& ev, const std::vector<double>& start,
         bool inner_converged = false;
         int stall = 0;
         for (int it = 0; it < 500; ++it) {
-            std::optional<Point> next;
+            std::optional<GrgPoint> next;
             double l_next = 0.0;
             int rejected = 0;
             while (true) {

@@ -15,7 +15,7 @@ constexpr double kTie = 1e-12;
 constexpr double kDegenerate = 1e-9;
 constexpr std::size_t kDantzigRun = 50;
 
-double at(const std::vector<double>& row, std::size_t c) {
+double coefficient_at(const std::vector<double>& row, std::size_t c) {
     return c < row.size() ? row[c] : 0.0;
 }
 
@@ -99,9 +99,9 @@ SimplexStatus simplex_iterate(TableauRows& rows, std::vector<std::size_t>& basis
         std::size_t leave = m;
         double ratio = 0.0;
         for (std::size_t i = 0; i < m; ++i) {
-            const double a = at(rows[i], enter);
+            const double a = coefficient_at(rows[i], enter);
             if (!(a > kPositiveEntry)) continue;
-            const double q = at(rows[i], rhs) / a;
+            const double q = coefficient_at(rows[i], rhs) / a;
             if (leave == m || q < ratio - kTie) {
                 leave = i;
                 ratio = q;
@@ -173,9 +173,9 @@ MethodOutcome solve_simplex(const LinearProgram& lp, const std::vector<double>& 
         out.kind = r.kind;
         out.coefficients.assign(ns, 0.0);
         double shift = 0.0;
-        for (std::size_t i = 0; i < nv; ++i) shift += at(r.coefficients, i) * offset[i];
+        for (std::size_t i = 0; i < nv; ++i) shift += coefficient_at(r.coefficients, i) * offset[i];
         for (std::size_t c = 0; c < ns; ++c)
-            out.coefficients[c] = at(r.coefficients, col_var[c]) * col_sign[c];
+            out.coefficients[c] = coefficient_at(r.coefficients, col_var[c]) * col_sign[c];
         out.rhs = r.rhs - shift;
         crow.push_back(std::move(out));
     }

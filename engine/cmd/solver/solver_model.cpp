@@ -33,7 +33,7 @@ std::string dollar_cell(CellRef c) {
 }
 
 // A text that, trimmed, reads as a finite number.
-std::optional<double> number_of(std::string_view text) {
+std::optional<double> solver_number_of(std::string_view text) {
     const auto n = parse_number_text(trim_white_space(text), false);
     if (!n || !std::isfinite(n->number)) return std::nullopt;
     return n->number;
@@ -203,11 +203,11 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
     const auto typ = text("solver_typ");
     out["goal"] = typ == "2" ? "min" : typ == "3" ? "value" : "max";
     const auto val = text("solver_val");
-    out["value"] = val ? number_of(*val).value_or(0.0) : 0.0;
+    out["value"] = val ? solver_number_of(*val).value_or(0.0) : 0.0;
     const auto adj = text("solver_adj");
     out["variables"] = adj ? strip_reference_list(*adj) : std::string();
     double count = 0;
-    if (const auto num = text("solver_num")) count = number_of(*num).value_or(0.0);
+    if (const auto num = text("solver_num")) count = solver_number_of(*num).value_or(0.0);
     count = std::trunc(std::clamp(count, 0.0, 1000.0));
     Json constraints = Json::array();
     for (int n = 1; n <= static_cast<int>(count); ++n) {
@@ -223,7 +223,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
             c += " bin";
         } else {
             std::string rhs = text("solver_rhs" + k).value_or("");
-            if (!number_of(rhs)) rhs = strip_reference_list(std::move(rhs));
+            if (!solver_number_of(rhs)) rhs = strip_reference_list(std::move(rhs));
             c += r == '1' ? " <= " : r == '2' ? " = " : " >= ";
             c += rhs;
         }
@@ -237,7 +237,7 @@ std::optional<Json> load_solver_model(const model::Workbook& workbook, std::size
          {std::pair{"solver_ssz", "populationSize"}, std::pair{"solver_mrt", "mutationRate"},
           std::pair{"solver_rsd", "randomSeed"}}) {
         if (const auto t = text(name))
-            if (const auto x = number_of(*t)) out[key] = *x;
+            if (const auto x = solver_number_of(*t)) out[key] = *x;
     }
     if (const auto rbv = text("solver_rbv")) out["requireBounds"] = *rbv != "2";
     return out;

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::json;
 constexpr std::string_view kCommand = "data.solver";
 
-CommandError invalid(std::string message) {
+CommandError solver_params_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));
 }
 
@@ -94,23 +94,26 @@ std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> resolv
                 const std::string name = unquote_sheet_name(piece.substr(0, bang));
                 const auto found = workbook.sheet_index(name);
                 if (!found)
-                    return std::unexpected(invalid("no sheet named `" + std::string(name) + "`"));
+                    return std::unexpected(
+                        solver_params_invalid("no sheet named `" + std::string(name) + "`"));
                 piece_sheet = *found;
                 piece = piece.substr(bang + 1);
             }
             if (sheet && *sheet != piece_sheet)
-                return std::unexpected(invalid("all cells of a reference must be on one sheet"));
+                return std::unexpected(
+                    solver_params_invalid("all cells of a reference must be on one sheet"));
             sheet = piece_sheet;
             piece = trim_white_space(piece);
             const auto range = parse_range_ref(piece);
             if (!range)
-                return std::unexpected(invalid("not a reference: `" + std::string(piece) + "`"));
+                return std::unexpected(
+                    solver_params_invalid("not a reference: `" + std::string(piece) + "`"));
             const std::uint64_t rows = std::uint64_t{range->end.row} - range->start.row + 1;
             const std::uint64_t cols = std::uint64_t{range->end.col} - range->start.col + 1;
             total += rows * cols;
             if (total > limit)
-                return std::unexpected(
-                    invalid("too many cells (at most " + std::to_string(limit) + ")"));
+                return std::unexpected(solver_params_invalid("too many cells (at most " +
+                                                             std::to_string(limit) + ")"));
             for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
                 for (std::uint32_t c = range->start.col; c <= range->end.col; ++c)
                     cells.push_back(CellRef{r, c});
@@ -118,7 +121,9 @@ std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> resolv
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }
-    if (!sheet) return std::unexpected(invalid("not a reference: `" + std::string(text) + "`"));
+    if (!sheet)
+        return std::unexpected(
+            solver_params_invalid("not a reference: `" + std::string(text) + "`"));
     return std::pair{*sheet, std::move(cells)};
 }
 
@@ -192,7 +197,8 @@ std::expected<SolverConstraint, CommandError> parse_constraint(const model::Work
             }
         }
         if (!split)
-            return std::unexpected(invalid("not a constraint: `" + std::string(text) + "`"));
+            return std::unexpected(
+                solver_params_invalid("not a constraint: `" + std::string(text) + "`"));
     } else if (value.is_object()) {
         if (const Json* l = string_at(value, {"lhs", "cell", "range"})) lhs = l->get<std::string>();
         std::string op;
@@ -200,7 +206,7 @@ std::expected<SolverConstraint, CommandError> parse_constraint(const model::Work
         const auto rel = parse_constraint_relation(op);
         if (!rel)
             return std::unexpected(
-                invalid("unknown constraint relation `" + std::string(op) + "`"));
+                solver_params_invalid("unknown constraint relation `" + std::string(op) + "`"));
         relation = *rel;
         if (auto it = value.find("rhs"); it != value.end())
             rhs_json = &*it;
@@ -209,7 +215,7 @@ std::expected<SolverConstraint, CommandError> parse_constraint(const model::Work
         if (rhs_json && rhs_json->is_string()) rhs_string = rhs_json->get<std::string>();
     } else {
         return std::unexpected(
-            invalid("a constraint is a string like \"B5 <= 10\" or {lhs, op, rhs}"));
+            solver_params_invalid("a constraint is a string like \"B5 <= 10\" or {lhs, op, rhs}"));
     }
 
     SolverConstraint c;
@@ -226,13 +232,15 @@ std::expected<SolverConstraint, CommandError> parse_constraint(const model::Work
     if (rhs_json && rhs_json->is_number()) {
         const double x = rhs_json->get<double>();
         if (!std::isfinite(x))
-            return std::unexpected(invalid("the constraint's right side must be a number"));
+            return std::unexpected(
+                solver_params_invalid("the constraint's right side must be a number"));
         c.rhs.kind = ConstraintRhs::Kind::Number;
         c.rhs.number = x;
         c.rhs_text = solver_number_text(x);
         return c;
     }
-    if (!rhs_string) return std::unexpected(invalid("missing the constraint's right side"));
+    if (!rhs_string)
+        return std::unexpected(solver_params_invalid("missing the constraint's right side"));
     std::string_view cleaned = trim_white_space(*rhs_string);
     while (!cleaned.empty() && cleaned.front() == '=') cleaned.remove_prefix(1);
     cleaned = trim_white_space(cleaned);
@@ -294,14 +302,15 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
     const std::string goal_text = ascii_lowercase(goal ? goal->get<std::string>() : "max");
     const auto kind = goal_of(goal_text);
     if (!kind)
-        return std::unexpected(
-            invalid("unknown goal `" + std::string(goal_text) + "` (max, min or value)"));
+        return std::unexpected(solver_params_invalid("unknown goal `" + std::string(goal_text) +
+                                                     "` (max, min or value)"));
     m.goal.kind = *kind;
     if (*kind == SolverGoalKind::Target) {
         std::optional<double> target;
         if (auto it = params.find("value"); it != params.end())
             target = number_or_numeric_text(*it);
-        if (!target) return std::unexpected(invalid("goal `value` needs a number in `value`"));
+        if (!target)
+            return std::unexpected(solver_params_invalid("goal `value` needs a number in `value`"));
         m.goal.target = *target;
     }
 
@@ -321,7 +330,8 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
             CommandError::message("Variable cells must hold constants, not formulas."));
 
     if (auto it = params.find("constraints"); it != params.end()) {
-        if (!it->is_array()) return std::unexpected(invalid("`constraints` must be an array"));
+        if (!it->is_array())
+            return std::unexpected(solver_params_invalid("`constraints` must be an array"));
         if (it->size() > 1000)
             return std::unexpected(CommandError::message("Too many constraints (at most 1000)."));
         std::size_t cells = 0;
@@ -349,8 +359,8 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
             if (ch != ' ' && ch != '_' && ch != '-') word += ch;
         const auto mm = method_of(word);
         if (!mm)
-            return std::unexpected(invalid("unknown method `" + std::string(word) +
-                                           "` (grg, simplex or evolutionary)"));
+            return std::unexpected(solver_params_invalid("unknown method `" + std::string(word) +
+                                                         "` (grg, simplex or evolutionary)"));
         m.method = *mm;
     }
     m.evolutionary = parse_evolutionary_options(params);

@@ -32,7 +32,7 @@ Value report_number(double x) {
     return Value::number(x == 0.0 ? 0.0 : x);
 }
 
-Value text(std::string_view t) {
+Value report_text(std::string_view t) {
     return Value::text_from_str(t);
 }
 
@@ -68,14 +68,15 @@ struct Layout {
     }
     void header(ReportKind kind, std::string_view sheet_name) {
         put(1, 0,
-            text(kind == ReportKind::Answer ? "Tessary Answer Report" : "Tessary Limits Report"),
+            report_text(kind == ReportKind::Answer ? "Tessary Answer Report"
+                                                   : "Tessary Limits Report"),
             true);
-        put(2, 0, text("Worksheet: " + std::string(sheet_name)));
+        put(2, 0, report_text("Worksheet: " + std::string(sheet_name)));
     }
     std::uint32_t table(std::uint32_t first, std::initializer_list<std::string_view> headers,
                         const std::vector<std::vector<Value>>& rows) {
         std::uint32_t col = 1;
-        for (const std::string_view h : headers) put(first, col++, text(h), true);
+        for (const std::string_view h : headers) put(first, col++, report_text(h), true);
         std::uint32_t row = first + 1;
         for (const auto& data : rows) {
             col = 1;
@@ -114,14 +115,14 @@ std::vector<ReportEntry> answer_report(const Document& document, const ReportCon
     const std::vector<double> got = evaluate_cells_with(m, document, ctx.final_values, reads);
 
     out.header(ReportKind::Answer, sheet.name);
-    out.put(4, 0, text("Result: " + ctx.message));
-    out.put(5, 0, text("Engine: " + std::string(method_name(m.method))));
-    out.put(7, 0, text(objective_caption(m.goal)), true);
-    std::uint32_t row =
-        out.table(8, {"Cell", "Name", "Original Value", "Final Value"},
-                  {{text(address(m.objective)), text(cell_label_name(sheet, m.objective)),
-                    report_number(original_objective), report_number(got[0])}});
-    out.put(row, 0, text("Variable Cells"), true);
+    out.put(4, 0, report_text("Result: " + ctx.message));
+    out.put(5, 0, report_text("Engine: " + std::string(method_name(m.method))));
+    out.put(7, 0, report_text(objective_caption(m.goal)), true);
+    std::uint32_t row = out.table(
+        8, {"Cell", "Name", "Original Value", "Final Value"},
+        {{report_text(address(m.objective)), report_text(cell_label_name(sheet, m.objective)),
+          report_number(original_objective), report_number(got[0])}});
+    out.put(row, 0, report_text("Variable Cells"), true);
     std::vector<std::vector<Value>> vars;
     for (std::size_t i = 0; i < m.variables.size(); ++i) {
         const CellRef v = m.variables[i];
@@ -131,15 +132,15 @@ std::vector<ReportEntry> answer_report(const Document& document, const ReportCon
                 std::find(c.lhs.begin(), c.lhs.end(), v) != c.lhs.end())
                 binary = true;
         const bool integer = i < ctx.problem.integer.size() && ctx.problem.integer[i] == 1;
-        vars.push_back({text(address(v)), text(cell_label_name(sheet, v)),
+        vars.push_back({report_text(address(v)), report_text(cell_label_name(sheet, v)),
                         report_number(i < ctx.original.size() ? ctx.original[i] : kNaN),
                         report_number(i < ctx.final_values.size() ? ctx.final_values[i] : kNaN),
-                        text(binary    ? "Binary"
-                             : integer ? "Integer"
-                                       : "Contin")});
+                        report_text(binary    ? "Binary"
+                                    : integer ? "Integer"
+                                              : "Contin")});
     }
     row = out.table(row + 1, {"Cell", "Name", "Original Value", "Final Value", "Integer"}, vars);
-    out.put(row, 0, text("Constraints"), true);
+    out.put(row, 0, report_text("Constraints"), true);
     std::vector<std::vector<Value>> cons;
     std::size_t at = 1;
     for (const SolverConstraint& c : m.constraints) {
@@ -150,12 +151,14 @@ std::vector<ReportEntry> answer_report(const Document& document, const ReportCon
         for (std::size_t k = 0; k < c.lhs.size(); ++k) {
             const CellRef cell = c.lhs[k];
             const double value = got[lhs_at + k];
-            std::vector<Value> r = {text(address(cell)), text(cell_label_name(sheet, cell)),
+            std::vector<Value> r = {report_text(address(cell)),
+                                    report_text(cell_label_name(sheet, cell)),
                                     report_number(value)};
             if (c.relation == ConstraintRelation::Int || c.relation == ConstraintRelation::Bin) {
-                r.push_back(text(address(cell) +
-                                 (c.relation == ConstraintRelation::Int ? "=Integer" : "=Binary")));
-                r.push_back(text("Binding"));
+                r.push_back(
+                    report_text(address(cell) +
+                                (c.relation == ConstraintRelation::Int ? "=Integer" : "=Binary")));
+                r.push_back(report_text("Binding"));
                 r.push_back(report_number(0));
                 cons.push_back(std::move(r));
                 continue;
@@ -173,8 +176,8 @@ std::vector<ReportEntry> answer_report(const Document& document, const ReportCon
             const double gap = std::abs(value - v);
             const bool binding =
                 c.relation == ConstraintRelation::Eq || gap <= (std::abs(v) + 1) * 1e-6;
-            r.push_back(text(address(cell) + std::string(sign) + right));
-            r.push_back(text(binding ? "Binding" : "Not Binding"));
+            r.push_back(report_text(address(cell) + std::string(sign) + right));
+            r.push_back(report_text(binding ? "Binding" : "Not Binding"));
             r.push_back(report_number(binding ? 0.0 : gap));
             cons.push_back(std::move(r));
         }
@@ -211,7 +214,7 @@ std::vector<ReportEntry> limits_report(const Document& document, const ReportCon
             }
         const CellRef v = m.variables[i];
         std::vector<Value> row = {
-            text(address(v)), text(cell_label_name(sheet, v)),
+            report_text(address(v)), report_text(cell_label_name(sheet, v)),
             report_number(i < ctx.final_values.size() ? ctx.final_values[i] : kNaN)};
         for (const SolverGoalKind goal : {SolverGoalKind::Min, SolverGoalKind::Max}) {
             SolverModel sub = m;
@@ -224,7 +227,7 @@ std::vector<ReportEntry> limits_report(const Document& document, const ReportCon
                 row.push_back(report_number(r.outcome.values[i]));
                 row.push_back(report_number(objective_of(r.outcome.values)));
             } else if (!r.not_linear && r.outcome.kind == MethodOutcome::Kind::Unbounded) {
-                row.push_back(text("Unbounded"));
+                row.push_back(report_text("Unbounded"));
                 row.push_back(Value::empty());
             } else {
                 row.push_back(Value::error(ErrorKind::NA));
@@ -237,7 +240,7 @@ std::vector<ReportEntry> limits_report(const Document& document, const ReportCon
     Layout out{entries};
     out.header(ReportKind::Limits, sheet.name);
     out.table(4, {"Objective Cell", "Name", "Value"},
-              {{text(address(m.objective)), text(cell_label_name(sheet, m.objective)),
+              {{report_text(address(m.objective)), report_text(cell_label_name(sheet, m.objective)),
                 report_number(objective)}});
     out.table(7,
               {"Variable Cell", "Name", "Value", "Lower Limit", "Objective Result", "Upper Limit",

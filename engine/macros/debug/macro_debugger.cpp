@@ -31,7 +31,7 @@ constexpr std::string_view kActionProblem =
 
 enum class Advance : std::uint8_t { Step, Continue, RunTo };
 
-CommandError invalid(std::string_view text) {
+CommandError debugger_invalid(std::string_view text) {
     return CommandError::invalid(command_ids::kMacroDebug, text);
 }
 
@@ -50,7 +50,8 @@ std::expected<std::optional<bool>, CommandError> flag(const Json& params, const 
     auto at = params.find(key);
     if (at == params.end() || at->is_null()) return std::nullopt;
     if (!at->is_boolean())
-        return std::unexpected(invalid("`" + std::string(key) + "` must be true or false"));
+        return std::unexpected(
+            debugger_invalid("`" + std::string(key) + "` must be true or false"));
     return at->get<bool>();
 }
 
@@ -71,18 +72,20 @@ void collect(const std::vector<model::Step>& steps, const std::string& prefix,
 std::expected<std::set<std::string>, CommandError> parse_breakpoints(
     const Json& value, const std::set<std::string>& paths, const std::string& name) {
     if (!value.is_array())
-        return std::unexpected(invalid("`breakpoints` must be a list of step paths"));
+        return std::unexpected(debugger_invalid("`breakpoints` must be a list of step paths"));
     if (value.size() > kMaxBreakpoints)
-        return std::unexpected(invalid("`breakpoints` lists " + std::to_string(value.size()) +
-                                       " steps; at most 10000 can be set"));
+        return std::unexpected(debugger_invalid("`breakpoints` lists " +
+                                                std::to_string(value.size()) +
+                                                " steps; at most 10000 can be set"));
     std::set<std::string> out;
     for (const Json& item : value) {
         auto path = parse_step_path(item);
         if (!path)
-            return std::unexpected(invalid("a breakpoint is a step path such as \"3\" or \"2.1\""));
-        if (!paths.contains(*path))
             return std::unexpected(
-                invalid("macro '" + name + "' has no step " + *path + " for a breakpoint"));
+                debugger_invalid("a breakpoint is a step path such as \"3\" or \"2.1\""));
+        if (!paths.contains(*path))
+            return std::unexpected(debugger_invalid("macro '" + name + "' has no step " + *path +
+                                                    " for a breakpoint"));
         out.insert(std::move(*path));
     }
     return out;
@@ -200,7 +203,7 @@ CommandResult debug_start(Engine& engine, const Json& params, bool breakpoints_o
     auto given = params.find("name");
     if (given == params.end() || !given->is_string() ||
         trim_white_space(given->get_ref<const std::string&>()).empty())
-        return std::unexpected(invalid("missing `name`"));
+        return std::unexpected(debugger_invalid("missing `name`"));
     auto request = prepare_macro_run(engine, given->get<std::string>(), params);
     if (!request) return std::unexpected(std::move(request.error()));
     const std::string name = request->macro.name;
@@ -370,12 +373,13 @@ CommandResult debug_action(Engine& engine, const Json& given) {
     } else if (named->is_object() && named->size() == 1) {
         action = named->begin().key();
     } else {
-        return std::unexpected(invalid(kActionProblem));
+        return std::unexpected(debugger_invalid(kActionProblem));
     }
     static const std::set<std::string> kActions = {"start", "step", "continue",
                                                    "runTo", "stop", "state"};
     if (!kActions.contains(action))
-        return std::unexpected(invalid(std::string(kActionProblem) + ", not '" + action + "'"));
+        return std::unexpected(
+            debugger_invalid(std::string(kActionProblem) + ", not '" + action + "'"));
     if (stale && action != "start")
         return std::unexpected(CommandError::message(stale_text(*stale)));
     auto only = flag(params, "breakpointsOnly");
@@ -398,9 +402,10 @@ CommandResult debug_action(Engine& engine, const Json& given) {
         auto path = step ? parse_step_path(*step) : std::nullopt;
         if (!path)
             return std::unexpected(
-                invalid("`runTo` needs `step`: the path of the step to stop at"));
+                debugger_invalid("`runTo` needs `step`: the path of the step to stop at"));
         if (!session.step_paths.contains(*path))
-            return std::unexpected(invalid("macro '" + session.name + "' has no step " + *path));
+            return std::unexpected(
+                debugger_invalid("macro '" + session.name + "' has no step " + *path));
         target = std::move(*path);
     }
     if (auto listed = params.find("breakpoints"); listed != params.end() && !listed->is_null()) {

@@ -45,7 +45,7 @@ std::optional<Value> number_value(double x) {
     return Value::number(x == 0 ? 0.0 : x);
 }
 
-bool is_blank(const Value& cell) {
+bool condition_is_blank(const Value& cell) {
     return cell.is_empty() || (cell.is_text() && cell.as_text().empty());
 }
 
@@ -96,9 +96,9 @@ bool if_condition_holds(const Value& cell, model::IfOp op, const Json& value) {
     using model::IfOp;
     switch (op) {
         case IfOp::Empty:
-            return is_blank(cell);
+            return condition_is_blank(cell);
         case IfOp::NotEmpty:
-            return !is_blank(cell);
+            return !condition_is_blank(cell);
         case IfOp::Contains:
             return lowercase_full(cell_text(cell)).find(lowercase_full(value_text(value))) !=
                    std::string::npos;

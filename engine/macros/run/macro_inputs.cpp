@@ -39,7 +39,7 @@ std::optional<std::string> given_text(const Json& inputs, const model::NamedInpu
     return std::nullopt;
 }
 
-bool is_blank(const Value& value) {
+bool input_is_blank(const Value& value) {
     return value.is_empty() || (value.is_text() && value.as_text().empty());
 }
 
@@ -135,7 +135,7 @@ void check_input(const model::Workbook& book, const model::NamedInput& input,
         std::uint64_t failed = 0;
         for (std::uint32_t row = first_data; row <= r.end.row; ++row) {
             const Value value = sheet.value_at(row, col);
-            if (is_blank(value)) {
+            if (input_is_blank(value)) {
                 if (input.nonEmpty) {
                     if (!first_blank) first_blank = CellRef{row, col};
                     ++blanks;

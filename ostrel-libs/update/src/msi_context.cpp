@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,16 +19,24 @@
 namespace ostrel::update {
 namespace {
 
-void read_all(int fd, std::string& out, std::atomic<bool>& done) {
+// What one reader takes from its pipe. The reader shares it with the caller:
+// a reader left running at the time limit may finish after the caller has
+// returned, and must not write into the caller's frame then.
+struct PipeText {
+    std::string text;
+    std::atomic<bool> done{false};
+};
+
+void read_all(int fd, std::shared_ptr<PipeText> into) {
     char buffer[4096];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        into->text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    done = true;
+    into->done = true;
 }
 
 }  // namespace
@@ -67,10 +76,10 @@ std::expected<std::string, std::string> run_with_time_limit(std::span<const std:
         return std::unexpected(
             fill("couldn't start {} ({})", label, std::generic_category().message(rc)));
     }
-    std::string out, err;
-    std::atomic<bool> out_done{false}, err_done{false};
-    std::thread out_reader(read_all, out_pipe[0], std::ref(out), std::ref(out_done));
-    std::thread err_reader(read_all, err_pipe[0], std::ref(err), std::ref(err_done));
+    const auto out = std::make_shared<PipeText>();
+    const auto err = std::make_shared<PipeText>();
+    std::thread out_reader(read_all, out_pipe[0], out);
+    std::thread err_reader(read_all, err_pipe[0], err);
     const auto start = std::chrono::steady_clock::now();
     const std::string too_long =
         fill("{} didn't finish within {} seconds", label,
@@ -97,7 +106,7 @@ std::expected<std::string, std::string> run_with_time_limit(std::span<const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     // A grandchild may hold the pipes open; the limit covers the readers too.
-    while (!timed_out && !(out_done && err_done)) {
+    while (!timed_out && !(out->done && err->done)) {
         if (late())
             timed_out = true;
         else
@@ -112,8 +121,8 @@ std::expected<std::string, std::string> run_with_time_limit(std::span<const std:
     out_reader.join();
     err_reader.join();
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (code == 0) return out;
-    std::string_view trimmed = trim_unicode_space(err);
+    if (code == 0) return std::move(out->text);
+    std::string_view trimmed = trim_unicode_space(err->text);
     if (!trimmed.empty()) return std::unexpected(std::string(trimmed));
     return std::unexpected(fill("{} failed (exit code: {})", label, code));
 }

@@ -9,6 +9,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_import_hooks.h"
+#include "model/objects/table.h"
 #include "model/styles/style_table.h"
 #include "xlsx/write/register_xlsx_files.h"
 

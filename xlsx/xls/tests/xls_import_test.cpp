@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/sanitizer_build.h"
 #include "model/defined_name.h"
 #include "model/sheet.h"
 #include "xlsx/xls/tests/xls_builder.h"
@@ -512,7 +513,7 @@ TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
         records.push_back(formula(i % 65536, i / 65536, 1, shared_ref(0, 0)));
     const std::string file = one_sheet(std::move(records)).file();
     const auto run = [&file] {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(CALVIX_ADDRESS_SANITIZER) && !defined(CALVIX_THREAD_SANITIZER)
         const rlimit limit{4ull << 30, 4ull << 30};
         if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
 #endif

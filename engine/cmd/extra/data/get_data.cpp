@@ -34,8 +34,8 @@ using Json = nlohmann::json;
 // Every id of the import reports its parameter errors under this one.
 constexpr std::string_view kSubject = "data.getData";
 constexpr std::string_view kNothing = "Nothing to import.";
-constexpr std::size_t kMaxRows = 1'048'576;
-constexpr std::size_t kMaxCols = 16'384;
+constexpr std::size_t kGetDataMaxRows = 1'048'576;
+constexpr std::size_t kGetDataMaxCols = 16'384;
 constexpr std::size_t kSheetNameChars = 31;
 
 std::optional<std::string_view> string_param(const Json& params, std::string_view key) {
@@ -104,14 +104,15 @@ Json cell_value_to_json(const Value& value) {
     }
 }
 
-struct Rows {
+struct ImportedRows {
     Json rows;
     std::size_t width = 1;
 };
 
 // Delimited text through the registered importer, then the used block of its
 // sheet as rows.
-std::expected<Rows, CommandError> delimited_rows(std::string_view bytes, std::uint8_t delimiter) {
+std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
+                                                         std::uint8_t delimiter) {
     const DelimitedTextImporter importer = delimited_text_importer();
     if (!importer)
         return std::unexpected(
@@ -127,10 +128,10 @@ std::expected<Rows, CommandError> delimited_rows(std::string_view bytes, std::ui
     const model::Sheet& sheet = book.sheet(0);
     const std::optional<RangeRef> used = sheet.used_range();
     if (!used) return std::unexpected(CommandError::message("The file is empty."));
-    Rows out;
+    ImportedRows out;
     out.width = std::size_t{used->end.col} - used->start.col + 1;
     const std::size_t height = std::size_t{used->end.row} - used->start.row + 1;
-    if (height > kMaxRows || out.width > kMaxCols)
+    if (height > kGetDataMaxRows || out.width > kGetDataMaxCols)
         return std::unexpected(CommandError::message(kNothing));
     out.rows = Json::array();
     for (std::uint32_t r = used->start.row; r <= used->end.row; ++r) {
@@ -142,14 +143,14 @@ std::expected<Rows, CommandError> delimited_rows(std::string_view bytes, std::ui
     return out;
 }
 
-std::expected<Rows, CommandError> json_rows(std::string_view decoded, std::size_t start) {
-    auto read = json_records_to_rows(decoded, start, kMaxRows, kMaxCols);
+std::expected<ImportedRows, CommandError> json_rows(std::string_view decoded, std::size_t start) {
+    auto read = json_records_to_rows(decoded, start, kGetDataMaxRows, kGetDataMaxCols);
     if (!read) {
         if (read.error().kind == JsonRowsError::Kind::TooLarge)
             return std::unexpected(CommandError::message(kNothing));
         return std::unexpected(CommandError::invalid_fmt(kSubject, std::move(read.error().text)));
     }
-    return Rows{std::move(read->rows), read->width};
+    return ImportedRows{std::move(read->rows), read->width};
 }
 
 // What the document was when the import began, to put back when a later
@@ -210,7 +211,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
 
     const std::string decoded = decode_lossy(bytes);
     const std::size_t start = skip_white_space(decoded);
-    std::expected<Rows, CommandError> rows = [&]() -> std::expected<Rows, CommandError> {
+    std::expected<ImportedRows, CommandError> rows =
+        [&]() -> std::expected<ImportedRows, CommandError> {
         if (start < decoded.size() && decoded[start] == '[') return json_rows(decoded, start);
         auto delimiter = pick_delimiter(params, decoded);
         if (!delimiter) return std::unexpected(delimiter.error());
@@ -218,7 +220,7 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     }();
     if (!rows) return std::unexpected(rows.error());
     const std::size_t height = rows->rows.size();
-    if (height < 1 || height > kMaxRows || rows->width > kMaxCols)
+    if (height < 1 || height > kGetDataMaxRows || rows->width > kGetDataMaxCols)
         return std::unexpected(CommandError::message(kNothing));
 
     Json name = nullptr;

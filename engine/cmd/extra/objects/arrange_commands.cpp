@@ -74,7 +74,7 @@ void restack(Cow<std::vector<T>>& cow, std::uint32_t id, bool forward, bool to_e
     move_in_stacking_order(cow.write(), index, forward, to_end);
 }
 
-CommandResult stack(Engine& engine, const Json& raw, bool forward) {
+CommandResult stack_objects(Engine& engine, const Json& raw, bool forward) {
     const Json& params = object_params(raw);
     const auto id = id_of(params);
     if (!id) return std::unexpected(CommandError::invalid("arrange", "missing `id`"));
@@ -119,11 +119,11 @@ CommandResult selection_pane(Engine& engine, const Json&) {
 }
 
 CommandResult bring_forward(Engine& engine, const Json& params) {
-    return stack(engine, params, true);
+    return stack_objects(engine, params, true);
 }
 
 CommandResult send_backward(Engine& engine, const Json& params) {
-    return stack(engine, params, false);
+    return stack_objects(engine, params, false);
 }
 
 CommandResult align_objects(Engine& engine, const Json& raw) {

@@ -63,25 +63,26 @@ Json recommend_pivots(const model::Workbook& workbook, const PivotCache& cache) 
     const Json none = Json::array();
     if (!c.empty() && !m.empty())
         push_pivot_suggestion(list, "Sum of " + m[0] + " by " + c[0], {c[0]}, none,
-                              {value_spec(m[0], "sum")});
+                              Json::array({value_spec(m[0], "sum")}));
     if (c.size() >= 2 && !m.empty())
         push_pivot_suggestion(list, "Sum of " + m[0] + " by " + c[0] + " and " + c[1], {c[0]},
-                              {c[1]}, {value_spec(m[0], "sum")});
+                              {c[1]}, Json::array({value_spec(m[0], "sum")}));
     if (!d.empty() && !m.empty())
         push_pivot_suggestion(list, "Sum of " + m[0] + " by " + d[0] + " (quarters)",
-                              {Json{{"field", d[0]}, {"group", "quarters"}}}, none,
-                              {value_spec(m[0], "sum")});
+                              Json::array({Json{{"field", d[0]}, {"group", "quarters"}}}), none,
+                              Json::array({value_spec(m[0], "sum")}));
     if (m.size() >= 2 && !c.empty())
         push_pivot_suggestion(list, "Sum of " + m[0] + " and " + m[1] + " by " + c[0], {c[0]}, none,
-                              {value_spec(m[0], "sum"), value_spec(m[1], "sum")});
+                              Json::array({value_spec(m[0], "sum"), value_spec(m[1], "sum")}));
     if (!c.empty())
         push_pivot_suggestion(list, "Count of " + c[0] + " by " + c[0], {c[0]}, none,
-                              {value_spec(c[0], "count")});
+                              Json::array({value_spec(c[0], "count")}));
     if (c.size() >= 2 && !m.empty())
         push_pivot_suggestion(list, "Average of " + m[0] + " by " + c[1], {c[1]}, none,
-                              {value_spec(m[0], "average")});
+                              Json::array({value_spec(m[0], "average")}));
     if (c.empty() && d.empty() && !m.empty())
-        push_pivot_suggestion(list, "Sum of " + m[0], none, none, {value_spec(m[0], "sum")});
+        push_pivot_suggestion(list, "Sum of " + m[0], none, none,
+                              Json::array({value_spec(m[0], "sum")}));
     return list;
 }
 

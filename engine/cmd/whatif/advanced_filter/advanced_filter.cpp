@@ -54,7 +54,7 @@ std::string label_of(const model::Workbook& book, const model::Sheet& sheet, std
     return lowercase_full(trim_white_space(cell_view_text(book, sheet, row, col)));
 }
 
-bool near(double v, double x) {
+bool criterion_near(double v, double x) {
     return std::fabs(v - x) <= std::max(std::fabs(x), 1.0) * 1e-12;
 }
 
@@ -138,7 +138,7 @@ bool text_criterion_holds(const TextCriterion& t, const Value& v, LowerShown& sh
     const auto& n = t.number;
     if (t.op == Op::None) {
         if (v.is_empty()) return false;
-        if (v.kind() == ValueKind::Number && n) return near(v.as_number(), *n);
+        if (v.kind() == ValueKind::Number && n) return criterion_near(v.as_number(), *n);
         return wildcard_pattern(shown.get(), t.begins_with);
     }
     if (t.empty_operand) {
@@ -196,7 +196,7 @@ struct ListRun {
                 return true;
             case ValueKind::Number:
                 return v.kind() == ValueKind::Number &&
-                       near(v.as_number(), c.criterion.as_number());
+                       criterion_near(v.as_number(), c.criterion.as_number());
             case ValueKind::Bool:
                 return v.kind() == ValueKind::Bool && v.as_bool() == c.criterion.as_bool();
             case ValueKind::Error:
