@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/input_mode.h"
 #include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
@@ -39,6 +39,12 @@
 namespace ostrel::window {
 struct WindowList;
 }
+
+namespace calvix::engine {
+// Held through its handle: the files that reach into the engine include
+// engine/engine.h themselves.
+class Engine;
+}  // namespace calvix::engine
 
 namespace calvix::ui {
 

@@ -8,6 +8,7 @@
 #include "core/value.h"
 #include "engine/display/number_format_cache.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/helpers/selection_stats.h"
 #include "engine/prefs.h"
 #include "engine/workbook_ptr.h"

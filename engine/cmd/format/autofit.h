@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/cmd/format/line_spans.h"
-#include "engine/engine.h"
+#include "engine/text_measurer.h"
 #include "model/workbook.h"
 
 namespace calvix::engine::format {

@@ -11,6 +11,7 @@
 
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/display/number_format_cache.h"
+#include "engine/engine.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
