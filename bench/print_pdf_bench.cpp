@@ -1,6 +1,7 @@
 // bench/print_pdf_bench.cpp — the print path's PDF side: reading a long
 // print-ready PDF from the program's writer, laying fitted copies into it,
-// and the object parser over dictionaries and arrays.
+// and the object parser over dictionaries and arrays, into the compact nodes
+// that the reader walks (an arena a parse, as the reader has one a read).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -63,7 +64,9 @@ void BM_PdfObjectParse(benchmark::State& state) {
         lexer.data = text;
         lexer.object_limit = 1'000'000;
         lexer.memory_limit = 1u << 30;
-        auto object = parse_object(lexer, 0);
+        PdfArena arena;
+        PdfNode object;
+        if (!parse_node(lexer, 0, arena, object)) state.SkipWithError("not parsed");
         benchmark::DoNotOptimize(object);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

@@ -109,9 +109,7 @@ void dict_append(PdfDictionary& dictionary, std::string key, PdfObject value) {
     dictionary.entries.push_back({std::move(key), std::move(value)});
 }
 
-std::optional<std::int64_t> as_integer(const PdfObject& object) {
-    if (object.kind != PdfKind::Number) return std::nullopt;
-    std::string_view text = object.bytes;
+std::optional<std::int64_t> integer_text_value(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     const std::size_t digits_from = text.front() == '-' ? 1 : 0;
@@ -125,9 +123,7 @@ std::optional<std::int64_t> as_integer(const PdfObject& object) {
     return value;
 }
 
-std::optional<double> number_value(const PdfObject& object) {
-    if (object.kind != PdfKind::Number) return std::nullopt;
-    std::string_view text = object.bytes;
+std::optional<double> decimal_text_value(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     // from_chars takes neither a sign after the minus nor anything but
@@ -139,6 +135,16 @@ std::optional<double> number_value(const PdfObject& object) {
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::optional<std::int64_t> as_integer(const PdfObject& object) {
+    if (object.kind != PdfKind::Number) return std::nullopt;
+    return integer_text_value(object.bytes);
+}
+
+std::optional<double> number_value(const PdfObject& object) {
+    if (object.kind != PdfKind::Number) return std::nullopt;
+    return decimal_text_value(object.bytes);
 }
 
 }  // namespace ostrel::print

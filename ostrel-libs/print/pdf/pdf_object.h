@@ -85,6 +85,9 @@ void dict_remove(PdfDictionary& dictionary, std::string_view key);
 // Appends an entry at the end (the rewriter's edits append).
 void dict_append(PdfDictionary& dictionary, std::string key, PdfObject value);
 
+// The readings of a Number's text that the two below give.
+std::optional<std::int64_t> integer_text_value(std::string_view text);
+std::optional<double> decimal_text_value(std::string_view text);
 // An optional sign and decimal digits only, within the signed 64-bit range.
 std::optional<std::int64_t> as_integer(const PdfObject& object);
 // The decimal reading of a Number's text; none for text that is not one.

@@ -246,7 +246,7 @@ ObjectStreamIndex& object_stream(PdfResolver& r, std::uint32_t number) {
     return index;
 }
 
-std::optional<PdfObject> lookup(PdfResolver& r, std::uint32_t number) {
+std::optional<PdfNode> lookup(PdfResolver& r, std::uint32_t number) {
     if (r.budget.exceeded || r.locations.empty()) return std::nullopt;
     const auto it = r.locations.find(number);
     if (it == r.locations.end()) return std::nullopt;
@@ -255,9 +255,9 @@ std::optional<PdfObject> lookup(PdfResolver& r, std::uint32_t number) {
         case ObjectLocation::Kind::Free:
             return std::nullopt;
         case ObjectLocation::Kind::InFile: {
-            auto object = parse_indirect_object(r.data, location.offset, r.budget);
+            auto object = parse_indirect_node(r.data, location.offset, r.budget, r.arena);
             if (!object || object->number != number) return std::nullopt;
-            return std::move(object->object);
+            return object->object;
         }
         case ObjectLocation::Kind::InStream: {
             ObjectStreamIndex& index = object_stream(r, location.stream_number);
@@ -267,12 +267,14 @@ std::optional<PdfObject> lookup(PdfResolver& r, std::uint32_t number) {
             PdfLexer lexer =
                 PdfLexer::over(index.decoded, index.pairs[location.index].second, r.budget);
             if (lexer.position > lexer.data.size()) return std::nullopt;
-            auto object = parse_object(lexer, 0);
+            PdfNode object;
+            const bool parsed = parse_node(lexer, 0, r.arena, object);
             if (lexer.exceeded) {
                 r.budget.exceeded = true;
                 return std::nullopt;
             }
             if (!r.budget.charge_cursor(lexer.object_count, lexer.memory_used)) return std::nullopt;
+            if (!parsed) return std::nullopt;
             return object;
         }
     }
@@ -281,23 +283,23 @@ std::optional<PdfObject> lookup(PdfResolver& r, std::uint32_t number) {
 
 }  // namespace
 
-std::optional<PdfObject> resolve(PdfResolver& r, const PdfObject& object) {
-    if (object.kind != PdfKind::Reference) return object;
-    std::uint32_t number = object.reference.number;
+std::optional<PdfNode> resolve_node(PdfResolver& r, const PdfNode& node) {
+    if (node.kind != PdfKind::Reference) return node;
+    std::uint32_t number = node.reference().number;
     for (int i = 0; i < kMaxLookups; ++i) {
         auto found = lookup(r, number);
         if (!found) return std::nullopt;
         if (found->kind != PdfKind::Reference) return found;
-        number = found->reference.number;
+        number = found->reference().number;
     }
     return std::nullopt;
 }
 
-const PdfObject* resolved(PdfResolver& r, const PdfObject& object,
-                          std::optional<PdfObject>& storage) {
-    if (object.kind != PdfKind::Reference) return &object;
-    storage = resolve(r, object);
-    return storage ? &*storage : nullptr;
+std::optional<PdfObject> resolve(PdfResolver& r, const PdfObject& object) {
+    if (object.kind != PdfKind::Reference) return object;
+    const auto node = resolve_node(r, to_node(object, r.arena));
+    if (!node) return std::nullopt;
+    return to_object(*node);
 }
 
 std::uint32_t next_object_number(const LocationMap& map, const PdfDictionary& trailer) {

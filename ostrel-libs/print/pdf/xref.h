@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ostrel-libs/print/pdf/parse_budget.h"
+#include "ostrel-libs/print/pdf/pdf_node.h"
 #include "ostrel-libs/print/pdf/pdf_object.h"
 
 namespace ostrel::print {
@@ -46,6 +47,9 @@ struct PdfResolver {
     LocationMap locations;
     std::unordered_map<std::uint32_t, std::unique_ptr<ObjectStreamIndex>> object_streams;
     ParseBudget budget;
+    // The nodes of every object resolved: they slice `data` and the decoded
+    // object streams, and live as long as the resolver.
+    PdfArena arena;
 };
 
 // Fills the resolver's location map; the reason on failure is "no
@@ -53,13 +57,11 @@ struct PdfResolver {
 std::expected<XrefSections, std::string> read_xref_sections(PdfResolver& resolver);
 bool read_xref_stream(const PdfDictionary& dictionary, std::string_view data, LocationMap& map,
                       ParseBudget& budget);
-// A deep copy of the object, or of what a reference leads to (at most seven
-// lookups); no stream data.
+// The node itself when it is not a reference, else what the reference leads
+// to (at most seven lookups), in the resolver's arena; no stream data.
+std::optional<PdfNode> resolve_node(PdfResolver& resolver, const PdfNode& node);
+// A deep copy of the object, or of what a reference leads to, as above.
 std::optional<PdfObject> resolve(PdfResolver& resolver, const PdfObject& object);
-// The object itself when it is not a reference (no copy), else what the
-// reference leads to, kept in `storage`; null when that fails.
-const PdfObject* resolved(PdfResolver& resolver, const PdfObject& object,
-                          std::optional<PdfObject>& storage);
 std::uint32_t next_object_number(const LocationMap& map, const PdfDictionary& trailer);
 
 }  // namespace ostrel::print
