@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/input_mode.h"
+#include "ui/app/app_fwd.h"
 #include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
@@ -61,7 +62,6 @@ struct MacroOverlay;
 
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
-class App;
 namespace control {
 // The control channel's memory of style texts (the channel's own record).
 class StyleTexts;
@@ -137,8 +137,6 @@ struct MainPanels {
     // The waiting macro question's window, drawn after the message box.
     Draw macro_question;
 };
-
-using CommandOutcome = std::expected<Json, std::string>;
 
 class App : public WindowUiState {
   public:

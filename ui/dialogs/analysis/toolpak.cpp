@@ -9,6 +9,7 @@
 #include <array>
 
 #include "model/workbook.h"
+#include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 
