@@ -9,6 +9,7 @@
 #include "core/date_serial.h"
 #include "core/unicode.h"
 #include "engine/display/number_format_cache.h"
+#include "model/workbook.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {

@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
+#include "model/workbook.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/render_number.h"
 #include "numfmt/rendered_text.h"

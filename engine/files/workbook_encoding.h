@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "engine/files/file_format.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

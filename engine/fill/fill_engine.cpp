@@ -9,6 +9,7 @@
 #include "engine/fill/series_pattern.h"
 #include "formula/rewrite.h"
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

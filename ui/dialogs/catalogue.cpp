@@ -4,7 +4,6 @@
 
 #include "core/sheet_name.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/open.h"
 #include "ui/editor/reference_pick.h"

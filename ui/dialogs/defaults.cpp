@@ -4,7 +4,6 @@
 #include "engine/helpers/sheet_regions.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {

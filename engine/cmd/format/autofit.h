@@ -8,7 +8,11 @@
 
 #include "engine/cmd/format/line_spans.h"
 #include "engine/text_measurer.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Sheet;
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine::format {
 

@@ -9,6 +9,7 @@
 
 #include "engine/display/number_format_cache.h"
 #include "model/protection/sheet_protection.h"
+#include "model/workbook.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {

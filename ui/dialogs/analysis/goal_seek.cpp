@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -8,7 +8,6 @@
 
 #include <array>
 
-#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -9,6 +9,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
 #include "model/styles/indexed_colors.h"
+#include "model/workbook.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
