@@ -1,12 +1,14 @@
 // bench/engine_files_bench.cpp — the file commands' throughput: a sheet of a
-// million cells encoded as CSV, and the JSON workbook of the JSON benchmarks
-// saved by "file.save" and opened along the open path, in a folder on tmpfs
-// (CALVIX_BENCH_DIR, default /dev/shm).
+// million cells encoded as CSV, the JSON workbook of the JSON benchmarks
+// saved by "file.save" and opened along the open path, and the workbook of
+// the xlsx writing benchmark saved by "file.save" as an xlsx package, in a
+// folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm).
 //
 // The open's row-height pass and recalculation are timed apart
-// (row_heights_ms, recalc_ms); the save's flushing to disk is fsync_ms, and
+// (row_heights_ms, recalc_ms); a save's flushing to disk is fsync_ms, and
 // its encoding and its writing of the bytes are timed alone after the runs
-// (encode_ms, write_ms).
+// (encode_ms, write_ms). The save streams the encoder's pieces into the
+// file, so it takes about the longer of the two, not their sum.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "bench/json_bench_workbook.h"
+#include "bench/values_workbook.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
@@ -25,6 +28,7 @@
 #include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
 #include "engine/json_format/workbook_file.h"
+#include "xlsx/write/register_xlsx_files.h"
 
 namespace {
 
@@ -94,11 +98,12 @@ void BM_SaveCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveJsonFile(benchmark::State& state) {
+// "file.save" of `book` to `name` in the bench folder, with the parts timed
+// alone as counters.
+void time_save(benchmark::State& state, Workbook book, std::string_view name, std::int64_t cells) {
     calvix::engine::Engine engine;
-    engine.add_document(
-        calvix::engine::Document(calvix::bench::make_workbook(), "Bench", std::nullopt, false));
-    const std::string path = bench_path("save.json");
+    engine.add_document(calvix::engine::Document(std::move(book), "Bench", std::nullopt, false));
+    const std::string path = bench_path(name);
     for (auto _ : state) {
         auto saved = calvix::engine::run_command(engine, "file.save", {{"path", path}});
         if (!saved) {
@@ -106,8 +111,8 @@ void BM_SaveJsonFile(benchmark::State& state) {
             return;
         }
     }
-    // The parts alone: encoding the text, and writing the same bytes over
-    // the file (the flush among it).
+    // The parts alone: encoding the bytes in memory, and writing the same
+    // bytes over the file (the flush among it).
     constexpr int kParts = 3;
     double encode = 0;
     for (int i = 0; i < kParts; ++i) {
@@ -126,13 +131,25 @@ void BM_SaveJsonFile(benchmark::State& state) {
         write += ms(Clock::now() - start);
     }
     std::filesystem::remove(path);
-    state.SetItemsProcessed(state.iterations() * calvix::bench::kCells);
+    state.SetItemsProcessed(state.iterations() * cells);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["fsync_ms"] = fsync / kParts;
     state.counters["encode_ms"] = encode / kParts;
     state.counters["write_ms"] = write / kParts;
 }
+
+void BM_SaveJsonFile(benchmark::State& state) {
+    time_save(state, calvix::bench::make_workbook(), "save.json", calvix::bench::kCells);
+}
 BENCHMARK(BM_SaveJsonFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveXlsxFile(benchmark::State& state) {
+    calvix::xlsx::register_xlsx_files();
+    // The workbook of BM_XlsxWrite.
+    time_save(state, calvix::bench::values_workbook(), "save.xlsx",
+              std::int64_t{calvix::bench::kValueRows} * calvix::bench::kValueCols);
+}
+BENCHMARK(BM_SaveXlsxFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenJsonFile(benchmark::State& state) {
     const std::string path = bench_path("open.json");

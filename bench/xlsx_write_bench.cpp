@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "bench/values_workbook.h"
 #include "model/defined_name.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
@@ -25,29 +26,11 @@ namespace {
 
 using namespace calvix;
 
-constexpr std::uint32_t kRows = 100000;
-constexpr std::uint32_t kCols = 10;
-constexpr std::uint32_t kDistinctTexts = 10000;
+constexpr std::uint32_t kRows = bench::kValueRows;
+constexpr std::uint32_t kCols = bench::kValueCols;
 
-// Even columns numbers, odd columns texts.
 const model::Workbook& values_workbook() {
-    static const model::Workbook book = [] {
-        model::Workbook b;
-        model::Sheet& sheet = b.sheet_mut(0);
-        std::vector<Value> texts;
-        texts.reserve(kDistinctTexts);
-        for (std::uint32_t i = 0; i < kDistinctTexts; ++i)
-            texts.push_back(Value::text_from_string("text " + std::to_string(i)));
-        std::uint32_t next = 0;
-        for (std::uint32_t r = 0; r < kRows; ++r) {
-            for (std::uint32_t c = 0; c < kCols; ++c) {
-                const Value v =
-                    c % 2 == 0 ? Value::number(r * 7.0 + c + 0.25) : texts[next++ % kDistinctTexts];
-                if (!sheet.set_value(r, c, v)) std::abort();
-            }
-        }
-        return b;
-    }();
+    static const model::Workbook book = bench::values_workbook();
     return book;
 }
 

@@ -226,6 +226,16 @@ print("\n".join(sorted(out)))
 ' "$@"
 }
 
+# same_dumps OURS CALC MESSAGE: whether a.txt and b.txt agree; else MESSAGE
+# and the first lines of their difference (labelled OURS and CALC) on
+# standard error.
+same_dumps() {
+    diff -u --label "$1" --label "$2" "$work/a.txt" "$work/b.txt" >"$work/diff.txt" && return 0
+    echo "$3" >&2
+    head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
+    return 1
+}
+
 for ours in "${files[@]}"; do
     name=$(basename "$ours")
     theirs=$work/calc/$name
@@ -241,11 +251,8 @@ for ours in "${files[@]}"; do
         echo "xlsx_lo_roundtrip: the file Calc wrote from $name does not read" >&2
         exit 1
     fi
-    if ! diff -u --label "ours/$name" --label "calc/$name" "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
-        echo "xlsx_lo_roundtrip: $name differs after Calc's round trip:" >&2
-        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
+    same_dumps "ours/$name" "calc/$name" "xlsx_lo_roundtrip: $name differs after Calc's round trip:" ||
         exit 1
-    fi
     echo "xlsx_lo_roundtrip: $name matches"
 done
 
@@ -267,13 +274,31 @@ if [[ $with_commands -eq 1 && -f $work/ours/text_to_columns.csv ]]; then
         >"$work/a.txt" || exit 2
     "$dump" "$work/csv/text_to_columns.xlsx" | sed -E 's/^[^!\t]*!//' | normalize 0 \
         >"$work/b.txt" || exit 1
-    if ! diff -u --label "ours/text_to_columns.xlsx" --label "calc/text_to_columns.csv" \
-        "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
-        echo "xlsx_lo_roundtrip: Text to Columns differs from Calc's import of the lines:" >&2
-        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
-        exit 1
-    fi
+    same_dumps "ours/text_to_columns.xlsx" "calc/text_to_columns.csv" \
+        "xlsx_lo_roundtrip: Text to Columns differs from Calc's import of the lines:" || exit 1
     echo "xlsx_lo_roundtrip: Text to Columns matches Calc's import of the same lines"
+fi
+# The names workbook computed by Calc itself: its formulas' results taken
+# out and Calc set to recalculate on load, the values it computes through
+# the names (from labels, a sheet's own Tax over the workbook's, a relative
+# name) and the AutoSum totals must be ours, and its names the same.
+if [[ $with_commands -eq 1 && -f $work/ours/names_commands.xlsx ]]; then
+    mkdir -p "$work/recalc/in" "$work/recalc/out"
+    write_recalc_profile "$work/recalc/profile"
+    strip_formula_values "$work/ours/names_commands.xlsx" "$work/recalc/in/names_commands.xlsx" ||
+        exit 2
+    if ! soffice -env:UserInstallation="file://$work/recalc/profile" --headless --norestore \
+        --convert-to xlsx --outdir "$work/recalc/out" "$work/recalc/in/names_commands.xlsx" \
+        >"$work/soffice.log" 2>&1 || [[ ! -f $work/recalc/out/names_commands.xlsx ]]; then
+        cat "$work/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not recalculate names_commands.xlsx" >&2
+        exit 2
+    fi
+    "$dump" "$work/ours/names_commands.xlsx" | normalize 0 >"$work/a.txt" || exit 2
+    "$dump" "$work/recalc/out/names_commands.xlsx" | normalize 0 >"$work/b.txt" || exit 1
+    same_dumps "ours/names_commands.xlsx" "calc/recalculated" \
+        "xlsx_lo_roundtrip: Calc computes names_commands.xlsx otherwise:" || exit 1
+    echo "xlsx_lo_roundtrip: Calc computes the names workbook's values as we do"
 fi
 # The data table against Calc's own substitution: the same model, inputs and
 # row and column values in a flat ODS file with MULTIPLE.OPERATIONS in place

@@ -2,6 +2,7 @@
 #include "xlsx/relationships.h"
 
 #include "xlsx/part_name.h"
+#include "xlsx/relationships_scan.h"
 #include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
@@ -15,17 +16,6 @@ std::string rels_part_name(std::string_view source) {
 
 namespace {
 
-bool external_mode(const XmlElement& rel) {
-    const auto mode = rel.attr("TargetMode");
-    if (!mode || mode->size() != 8) return false;
-    for (std::size_t i = 0; i < 8; ++i) {
-        char c = (*mode)[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != "external"[i]) return false;
-    }
-    return true;
-}
-
 std::string target_of(std::string_view target, bool external,
                       std::optional<std::string_view> folder) {
     return external ? std::string(target) : resolve_part_target(folder, target);
@@ -33,32 +23,27 @@ std::string target_of(std::string_view target, bool external,
 
 }  // namespace
 
+std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
+                                                      std::optional<std::string_view> folder) {
+    auto root = parse_xml_tree(bytes);
+    if (!root) return {};
+    RelationshipList list(folder);
+    for (const XmlElement& rel : root->children) {
+        if (rel.name != "Relationship") continue;
+        list.add(rel.attr("Id"), rel.attr("Type"), rel.attr("Target"), rel.attr("TargetMode"));
+    }
+    return std::move(list).take();
+}
+
 std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package& package,
                                                                          std::string_view source) {
     const std::string rels = rels_part_name(source);
     const auto folder = split_part_name(source).folder;
     auto bytes = package.read_part(rels, package.limits().max_part_bytes);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
-    std::vector<PartRelationship> out;
-    if (!*bytes) return out;
-    auto root = parse_xml_tree(**bytes);
-    if (!root) return out;
-    for (const XmlElement& rel : root->children) {
-        if (rel.name != "Relationship") continue;
-        const auto id = rel.attr("Id");
-        const auto target = rel.attr("Target");
-        if (!id || !target) continue;
-        const std::string_view type = rel.attr("Type").value_or("");
-        const std::size_t slash = type.rfind('/');
-        PartRelationship r;
-        r.id = std::string(*id);
-        r.kind = std::string(slash == std::string_view::npos ? type : type.substr(slash + 1));
-        r.external = external_mode(rel);
-        r.target = target_of(*target, r.external, folder);
-        r.written_target = std::string(*target);
-        out.push_back(std::move(r));
-    }
-    return out;
+    if (!*bytes) return std::vector<PartRelationship>{};
+    if (auto scanned = scan_relationships_part(**bytes, folder)) return std::move(*scanned);
+    return relationships_from_tree(**bytes, folder);
 }
 
 std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
@@ -82,7 +67,7 @@ std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
         Relationship r;
         r.id = std::string(*id);
         r.type = std::string(rel.attr("Type").value_or(""));
-        r.external = external_mode(rel);
+        r.external = is_external_mode(rel.attr("TargetMode"));
         r.target = target_of(*target, r.external, folder);
         out.push_back(std::move(r));
     }

@@ -109,6 +109,12 @@ inline constexpr std::size_t kBesideFromCells = 32'768;
 // into the index's hash tables costs several times the rebuild, which lays
 // them down as sorted arrays.
 inline constexpr std::size_t kRebuildFromChangedCells = 4'096;
+// A block of at least this many changed cells, listed row by row or column
+// by column, that holds no formula and lies on a sheet without spills is
+// taken as a whole by the recalculation after an edit: its filed formulas
+// are withdrawn and the formulas reading it found a band at a time, instead
+// of a lookup a cell.
+inline constexpr std::size_t kConstantBlockFromCells = 4'096;
 // Such a recalculation finds its formula cells in at least this many
 // stretches of the stores, walked at once (more when more processors are
 // free beside the index's rebuild).

@@ -47,9 +47,13 @@ void walk_stretch_cells(const model::Workbook& workbook, const WalkStretch& stre
             last_row = std::min(last_row, stretch.to.row - 1);
         }
         if (first > last_row) continue;
-        for (const model::StoredCell& c :
-             workbook.sheet(s).cells().range_iter(RangeRef{{first, 0}, {last_row, last.col}}))
-            fn(s, c);
+        // A run of cells at a time: the cursor is asked once a run, not once
+        // a cell.
+        workbook.sheet(s).cells().for_each_run(
+            RangeRef{{first, 0}, {last_row, last.col}}, [&](const model::CellRun& run) {
+                for (std::uint32_t k = 0; k < run.size(); ++k)
+                    fn(s, model::StoredCell{run.row(k), run.col(k), run.cell(k)});
+            });
     }
 }
 

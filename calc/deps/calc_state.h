@@ -37,13 +37,18 @@ struct CalcState {
     // (iteration passes do not add to it).
     std::uint64_t evaluated = 0;
     // Full recalculations of workbooks with at least this many stored cells
-    // rebuild the index and write values beside the evaluation (the same
-    // results; tests lower it to run small workbooks both ways).
+    // rebuild the index and write values beside the evaluation, when more
+    // than one processor is usable (the same results; tests lower it to run
+    // small workbooks both ways).
     std::size_t beside_from = kBesideFromCells;
     // An edit that changed at least this many cells (and a quarter of the
     // stored ones) rebuilds the index rather than filing them one by one
     // (the same index; tests lower it to run small edits both ways).
     std::size_t rebuild_from = kRebuildFromChangedCells;
+    // Changed blocks of constants of at least this many cells are taken as
+    // a whole (the same results; tests lower it to run small edits both
+    // ways).
+    std::size_t constant_block_from = kConstantBlockFromCells;
     // Passes with at least this many formula cells evaluate what they can on
     // several threads first, on `eval_threads` of them (0: as many as the
     // process may run at once, at most kMaxEvalThreads; 1: never). The

@@ -20,6 +20,11 @@ bool shows_circ(const model::Cell* cell) {
     return cell && cell->value.is_error() && cell->value.as_error() == ErrorKind::Circ;
 }
 
+bool shows_spill_error(const model::Cell* cell) {
+    return cell && cell->has_formula() && cell->value.is_error() &&
+           cell->value.as_error() == ErrorKind::Spill;
+}
+
 }  // namespace
 
 bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const CellKey& key,
@@ -50,10 +55,16 @@ void follow_version(CalcState& state, const model::Workbook& from, const model::
         }
     }
     RefCollector collector;
-    for (const auto& [key, cell] : changed)
+    bool spill_error = false;
+    for (const auto& [key, cell] : changed) {
+        spill_error = spill_error || shows_spill_error(cell);
         if (!file_formula_cell(state.deps, collector, key, cell, to.sheets))
             state.deps.unindex_formula(key);
+    }
     state.deps.rebuild_intervals();
+    // The version put back may show #SPILL! where the one left showed none.
+    if (spill_error && state.deps.spill_errors() == DependencyIndex::SpillErrors::None)
+        state.deps.set_spill_errors(DependencyIndex::SpillErrors::Some);
 }
 
 }  // namespace calvix::calc

@@ -443,6 +443,11 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
 // The readers at offsets of a formula cell of the arrays are searched from
 // its own position.
 std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey> seeds) const {
+    return dependency_closure(seeds, {});
+}
+
+std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey> seeds,
+                                                         std::span<const SheetRect> rects) const {
     CellSet visited;
     std::vector<std::uint64_t> seen_base;  // empty until the closure is large
     const std::size_t bits_from = base_keys_.size() / 1024 + 64;
@@ -482,10 +487,28 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
         for (const CellKey& k : found) visit(k);
         for_each_offset_reader_at(cell, near, visit_base);
     };
-    for (const CellKey& seed : seeds) {
-        if (is_formula(seed)) visit(seed);
-        readers(seed, npos);
+    const auto seed = [&](const CellKey& cell) {
+        if (is_formula(cell)) visit(cell);
+        readers(cell, npos);
+    };
+    for (const SheetRect& rect : rects) {
+        const RangeRef& r = rect.range;
+        const std::uint64_t rows = std::uint64_t(r.end.row) - r.start.row + 1;
+        const std::uint64_t cols = std::uint64_t(r.end.col) - r.start.col + 1;
+        if (rows <= kCellLookupLimit && cols <= kCellLookupLimit &&
+            rows * cols <= kCellLookupLimit) {
+            for (std::uint64_t row = r.start.row; row <= r.end.row; ++row)
+                for (std::uint64_t col = r.start.col; col <= r.end.col; ++col)
+                    seed(CellKey{rect.sheet, static_cast<std::uint32_t>(row),
+                                 static_cast<std::uint32_t>(col)});
+            continue;
+        }
+        for (const CellKey& k : formula_cells_in(rect.sheet, r)) visit(k);
+        std::vector<CellKey> inside;
+        dependents_of_range(rect.sheet, r, inside);
+        for (const CellKey& k : inside) visit(k);
     }
+    for (const CellKey& cell : seeds) seed(cell);
     if (!volatile_.empty())
         for (const CellKey& k : volatile_.sorted_keys()) visit(k);
     for (std::size_t head = 0; head < queue.size(); ++head) {

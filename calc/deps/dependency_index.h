@@ -75,6 +75,12 @@ struct SplitReferences {
     std::vector<ColumnSpan> columns;
     std::vector<WideArea> wide;
 };
+// A rectangle of cells on one sheet.
+struct SheetRect {
+    std::uint64_t sheet = 0;
+    RangeRef range;
+};
+
 // Areas of 65 columns or more are wide.
 inline constexpr std::uint32_t kMaxColumnSpanWidth = 64;
 SplitReferences split_references(std::span<const Area> areas);
@@ -141,6 +147,11 @@ class DependencyIndex {
     // formulas, and every volatile formula with its dependents; in CellKey
     // order, without repeats. Cycles are walked once.
     std::vector<CellKey> dependency_closure(std::span<const CellKey> seeds) const;
+    // The same with every cell of `rects` among the seeds: a large rectangle
+    // is looked up as a whole (its formula cells and the readers of any of
+    // its cells) instead of a cell at a time.
+    std::vector<CellKey> dependency_closure(std::span<const CellKey> seeds,
+                                            std::span<const SheetRect> rects) const;
 
     // Bytes held by the index's tables, for memory accounting.
     std::size_t bytes() const noexcept;

@@ -371,14 +371,58 @@ void recalc_run_trial(const DependencyIndex& shared, CalcState& state, model::Wo
 
 namespace {
 
-// The stored cell of every changed key (none where nothing is stored), in
-// the keys' order. A block of keys of one sheet listed row by row or column
-// by column is read as one stretch of the store, so a block of changed cells
-// costs a lookup a row of bands rather than one a cell. The pointers hold until the
-// next write to the workbook.
-std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
-                                              std::span<const CellKey> changed) {
-    std::vector<const model::Cell*> cells(changed.size(), nullptr);
+// The per-sheet extent of the cells an edit left without content.
+struct Emptied {
+    std::uint32_t last_row = 0;
+    std::uint32_t last_col = 0;
+};
+
+// Changed keys [first, end) listed as one block of a sheet without spills,
+// none of whose cells holds a formula: nothing in it is filed, cleared or
+// spilled over, so the recalculation takes it whole.
+struct ConstantBlock {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    SheetRect rect;
+    // The last row and, on its own, the last column that hold a cell left
+    // without content, when there is one.
+    std::optional<Emptied> emptied;
+};
+
+// The blocks of constants among the changed keys, and the stored cell of
+// every other key (none where nothing is stored), in the keys' order. The
+// pointers hold until the next write to the workbook.
+struct ChangedCells {
+    std::vector<ConstantBlock> blocks;      // in key order, apart
+    std::vector<const model::Cell*> cells;  // of the keys outside the blocks
+
+    // Calls fn(i, cell) for every key i < count outside the blocks, in
+    // order, with its cell.
+    template <class F>
+    void for_each_other(std::size_t count, F&& fn) const {
+        std::size_t i = 0;
+        std::size_t at = 0;
+        for (const ConstantBlock& block : blocks) {
+            for (; i < block.first; ++i) fn(i, cells[at++]);
+            i = block.end;
+        }
+        for (; i < count; ++i) fn(i, cells[at++]);
+    }
+    // The number of keys of `count` outside the blocks.
+    std::size_t other_count(std::size_t count) const {
+        for (const ConstantBlock& block : blocks) count -= block.end - block.first;
+        return count;
+    }
+};
+
+// A block of keys of one sheet listed row by row or column by column is read
+// as one stretch of the store, so a block of changed cells costs a lookup a
+// row of bands rather than one a cell. A block of at least `block_from` keys
+// that meets the conditions of ConstantBlock is listed as one.
+ChangedCells changed_cells(const model::Workbook& workbook, std::span<const CellKey> changed,
+                           std::size_t block_from) {
+    ChangedCells out;
+    std::vector<const model::Cell*>& cells = out.cells;
     // The end of the keys from `i` on that step by (rows, cols) from it.
     const auto stretch_end = [&](std::size_t i, std::uint32_t rows, std::uint32_t cols) {
         std::size_t end = i + 1;
@@ -388,6 +432,9 @@ std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
             ++end;
         return end;
     };
+    // Cells with content in each row and each column of a block.
+    std::vector<std::uint32_t> row_content;
+    std::vector<std::uint32_t> col_content;
     for (std::size_t i = 0; i < changed.size();) {
         const CellKey& first = changed[i];
         // Rows of `width` keys each, listed row by row, else columns of
@@ -409,41 +456,84 @@ std::vector<const model::Cell*> changed_cells(const model::Workbook& workbook,
             end += line;
             (by_rows ? height : width) += 1;
         }
+        // The block's cells, at `at` on among those of the other keys.
+        const std::size_t at = cells.size();
+        if (first.sheet >= workbook.sheets.size()) cells.resize(at + (end - i), nullptr);
         if (first.sheet < workbook.sheets.size()) {
-            const model::CellStore& store = workbook.sheet(first.sheet).cells();
+            const model::Sheet& sheet = workbook.sheet(first.sheet);
+            const model::CellStore& store = sheet.cells();
+            const RangeRef block{{first.row, first.col},
+                                 {first.row + static_cast<std::uint32_t>(height - 1),
+                                  first.col + static_cast<std::uint32_t>(width - 1)}};
+            // A block that may be one of constants is looked at first; the
+            // same block listed again (a move lists where cells were and
+            // where they went) is known already.
+            bool whole = end - i > 1 && end - i >= block_from && sheet.spill_ranges->empty();
+            const ConstantBlock* again = whole && !out.blocks.empty() &&
+                                                 out.blocks.back().rect.sheet == first.sheet &&
+                                                 out.blocks.back().rect.range == block
+                                             ? &out.blocks.back()
+                                             : nullptr;
+            if (again) {
+                ConstantBlock taken = *again;
+                taken.first = i;
+                taken.end = end;
+                out.blocks.push_back(taken);
+                i = end;
+                continue;
+            }
+            if (whole) {
+                row_content.assign(height, 0);
+                col_content.assign(width, 0);
+                store.for_each_run(block, [&](const model::CellRun& run) {
+                    for (std::uint32_t k = 0; k < run.size() && whole; ++k) {
+                        const model::Cell& cell = run.cell(k);
+                        if (cell.has_formula()) {
+                            whole = false;
+                        } else if (!cell.value.is_empty()) {
+                            ++row_content[run.row(k) - first.row];
+                            ++col_content[run.col(k) - first.col];
+                        }
+                    }
+                });
+            }
             if (end - i == 1) {
-                cells[i] = store.get(first.row, first.col);
-            } else {
-                const RangeRef block{{first.row, first.col},
-                                     {first.row + static_cast<std::uint32_t>(height - 1),
-                                      first.col + static_cast<std::uint32_t>(width - 1)}};
+                cells.push_back(store.get(first.row, first.col));
+            } else if (!whole) {
+                cells.resize(at + (end - i), nullptr);
                 store.for_each_run(block, [&](const model::CellRun& run) {
                     for (std::uint32_t k = 0; k < run.size(); ++k) {
                         const std::size_t row = run.row(k) - first.row;
                         const std::size_t col = run.col(k) - first.col;
-                        cells[i + (by_rows ? row * width + col : col * height + row)] =
+                        cells[at + (by_rows ? row * width + col : col * height + row)] =
                             &run.cell(k);
                     }
                 });
+            } else {
+                ConstantBlock& taken = out.blocks.emplace_back();
+                taken.first = i;
+                taken.end = end;
+                taken.rect = SheetRect{first.sheet, block};
+                std::size_t r = height;
+                while (r > 0 && row_content[r - 1] == width) --r;
+                std::size_t c = width;
+                while (c > 0 && col_content[c - 1] == height) --c;
+                if (r > 0)
+                    taken.emptied = Emptied{first.row + static_cast<std::uint32_t>(r - 1),
+                                            first.col + static_cast<std::uint32_t>(c - 1)};
             }
         }
         i = end;
     }
-    return cells;
+    return out;
 }
-
-// The per-sheet extent of the cells an edit left without content.
-struct Emptied {
-    std::uint32_t last_row = 0;
-    std::uint32_t last_col = 0;
-};
 
 // Whether a formula cell of the workbook may show #SPILL! after the edit of
 // `changed`: looked for once after the index was cleared, then kept up by the
 // passes (an array result) and the edits (a changed formula cell already
 // showing it, as a paste brings).
 bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workbook,
-                           std::span<const model::Cell* const> cells) {
+                           std::size_t count, const ChangedCells& changes) {
     using SpillErrors = DependencyIndex::SpillErrors;
     const auto shows_spill_error = [](const model::Cell& cell) {
         return cell.has_formula() && is_spill_error(cell.value);
@@ -461,12 +551,12 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
         deps.set_spill_errors(found ? SpillErrors::Some : SpillErrors::None);
     }
     if (deps.spill_errors() == SpillErrors::None) {
-        for (const model::Cell* cell : cells) {
-            if (cell && shows_spill_error(*cell)) {
-                deps.set_spill_errors(SpillErrors::Some);
-                break;
-            }
-        }
+        // The blocks of constants hold no formula.
+        bool found = false;
+        changes.for_each_other(count, [&](std::size_t, const model::Cell* cell) {
+            found = found || (cell && shows_spill_error(*cell));
+        });
+        if (found) deps.set_spill_errors(SpillErrors::Some);
     }
     return deps.spill_errors() != SpillErrors::None;
 }
@@ -498,45 +588,50 @@ bool files_formula(const model::Cell* cell) {
 // Whether the changed cells are better filed by one rebuild of the index:
 // many of them, and a good share of all stored cells.
 bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
-                       std::span<const CellKey> changed) {
-    if (changed.size() < state.rebuild_from) return false;
-    return std::uint64_t{changed.size()} * 4 >= workbook.stored_cell_count();
+                       std::size_t changed) {
+    if (changed < state.rebuild_from) return false;
+    return std::uint64_t{changed} * 4 >= workbook.stored_cell_count();
 }
 
 // The changed cells filed again: one by one, or by a rebuild of the whole
 // index that ends where filing them one by one would (the list of circular
 // references and what is known of #SPILL! are kept as the edit found them,
-// as filing leaves them). `cells` are the changed keys' cells; they are read
-// again when a cell that is no filed formula had to be written.
+// as filing leaves them). `changes` are the changed keys' cells; they are
+// read again when a cell that is no filed formula had to be written. A block
+// of constants only has the formulas filed in it withdrawn, and counts for
+// nothing in choosing the rebuild.
 void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
-                    std::vector<const model::Cell*>& cells, std::vector<SpillRegion>& cleared) {
+                    ChangedCells& changes, std::vector<SpillRegion>& cleared) {
     // Only a cell that held a formula, or one on a sheet with spills, may
-    // need clear_unfiled; those writes wait until every read of `cells` is
-    // done, and keep the keys' order. Filing reads formulas only, never what
-    // clearing writes.
+    // need clear_unfiled; those writes wait until every read of the cells
+    // is done, and keep the keys' order. Filing reads formulas only, never
+    // what clearing writes.
     std::vector<std::size_t> to_clear;
-    const auto note_unfiled = [&](std::size_t i) {
+    const auto note_unfiled = [&](std::size_t i, const model::Cell* cell) {
         const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) return;
-        if ((cells[i] && cells[i]->has_formula()) ||
-            !workbook.sheet(key.sheet).spill_ranges->empty())
+        if ((cell && cell->has_formula()) || !workbook.sheet(key.sheet).spill_ranges->empty())
             to_clear.push_back(i);
     };
-    const bool rebuild = refile_by_rebuild(state, workbook, changed);
+    const bool rebuild = refile_by_rebuild(state, workbook, changes.other_count(changed.size()));
     if (!rebuild) {
+        for (const ConstantBlock& block : changes.blocks)
+            for (const CellKey& key :
+                 state.deps.formula_cells_in(block.rect.sheet, block.rect.range))
+                state.deps.unindex_formula(key);
         RefCollector collector;
-        for (std::size_t i = 0; i < changed.size(); ++i) {
-            if (file_formula_cell(state.deps, collector, changed[i], cells[i], workbook.sheets))
-                continue;
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+            if (file_formula_cell(state.deps, collector, changed[i], cell, workbook.sheets)) return;
             state.deps.unindex_formula(changed[i]);
-            note_unfiled(i);
-        }
+            note_unfiled(i, cell);
+        });
     } else {
-        for (std::size_t i = 0; i < changed.size(); ++i)
-            if (!files_formula(cells[i])) note_unfiled(i);
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+            if (!files_formula(cell)) note_unfiled(i, cell);
+        });
     }
     for (const std::size_t i : to_clear) clear_unfiled(workbook, changed[i], cleared);
-    if (!to_clear.empty()) cells = changed_cells(workbook, changed);
+    if (!to_clear.empty()) changes = changed_cells(workbook, changed, state.constant_block_from);
     if (!rebuild) {
         state.deps.rebuild_intervals();
         return;
@@ -559,11 +654,14 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     }
     const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;
-    if (stored >= state.beside_from) {
-        // Room for the first pass's slots: as many as the last rebuild filed
-        // with some to spare, else (a first recalculation) the stored cells.
+    // On one processor the threads beside would only take turns with the
+    // pass, and the writes beside would copy the bands they write.
+    if (stored >= state.beside_from && usable_processors() > 1) {
+        // Room for the first pass's slots: as many as the index filed with
+        // some to spare, else (a first recalculation) the stored cells.
         const std::size_t filed = state.deps.formula_count();
-        const std::size_t room = filed > 0 ? std::min(stored, filed + filed / 4 + 1024) : stored;
+        const std::size_t room =
+            state.deps.covers_workbook() ? std::min(stored, filed + filed / 4 + 1024) : stored;
         // With several threads for the evaluation, no writer runs beside it.
         const bool write_beside = eval_thread_count(state.eval_threads) < 2;
         beside = std::make_unique<Beside>(workbook, write_beside);
@@ -595,47 +693,72 @@ namespace {
 // trial, left as the shared index has them), with the spill regions the
 // filing `cleared`.
 void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbook& workbook,
-                         std::span<const CellKey> changed,
-                         std::span<const model::Cell* const> cells,
+                         std::span<const CellKey> changed, const ChangedCells& changes,
                          const std::vector<SpillRegion>& cleared, bool near_blocked,
                          const Clock& clock) {
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
-        for (const CellKey& key : changed)
-            if (index.read.is_formula(key)) seeds.push_back(key);
+        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+            if (index.read.is_formula(changed[i])) seeds.push_back(changed[i]);
+        });
+        for (const ConstantBlock& block : changes.blocks) {
+            const std::vector<CellKey> filed =
+                index.read.formula_cells_in(block.rect.sheet, block.rect.range);
+            seeds.insert(seeds.end(), filed.begin(), filed.end());
+        }
         run_passes(state, index, workbook, std::move(seeds), std::nullopt, clock);
         return;
     }
 
-    std::vector<CellKey> seeds(changed.begin(), changed.end());
+    std::vector<CellKey> seeds;
+    seeds.reserve(changes.other_count(changed.size()));
     std::map<std::uint64_t, Emptied> emptied;
-    for (std::size_t i = 0; i < changed.size(); ++i) {
+    const auto note_emptied = [&](std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+        auto [it, fresh] = emptied.try_emplace(sheet, Emptied{row, col});
+        if (!fresh) {
+            it->second.last_row = std::max(it->second.last_row, row);
+            it->second.last_col = std::max(it->second.last_col, col);
+        }
+    };
+    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
         const CellKey& key = changed[i];
-        if (key.sheet >= workbook.sheets.size()) continue;
+        seeds.push_back(key);
+        if (key.sheet >= workbook.sheets.size()) return;
         const model::Sheet& sheet = workbook.sheet(key.sheet);
         spill_anchors_over(sheet, key, seeds);
         if (near_blocked) blocked_spills_near(sheet, key, seeds);
-        const model::Cell* cell = cells[i];
-        if (!(cell && (!cell->value.is_empty() || cell->has_formula()))) {
-            auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
-            if (!fresh) {
-                it->second.last_row = std::max(it->second.last_row, key.row);
-                it->second.last_col = std::max(it->second.last_col, key.col);
-            }
-        }
+        if (!(cell && (!cell->value.is_empty() || cell->has_formula())))
+            note_emptied(key.sheet, key.row, key.col);
+    });
+    // A block's sheet has no spills: none lies over its cells or starts in
+    // them.
+    std::vector<SheetRect> rects;
+    rects.reserve(changes.blocks.size());
+    for (const ConstantBlock& block : changes.blocks) {
+        rects.push_back(block.rect);
+        if (block.emptied)
+            note_emptied(block.rect.sheet, block.emptied->last_row, block.emptied->last_col);
+        if (near_blocked)
+            blocked_spills_near_rect(workbook.sheet(block.rect.sheet), block.rect.sheet,
+                                     block.rect.range, seeds);
     }
-    for (const auto& [sheet, extent] : emptied)
-        spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col, seeds);
-    for (const CellKey& key : changed) {
-        if (key.sheet >= workbook.sheets.size()) continue;
+    // Without a possible #SPILL! there is nothing an emptied cell may have
+    // been blocking.
+    if (near_blocked)
+        for (const auto& [sheet, extent] : emptied)
+            spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col,
+                               seeds);
+    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+        const CellKey& key = changed[i];
+        if (key.sheet >= workbook.sheets.size()) return;
         if (const std::optional<RangeRef> spill =
                 stored_spill_range(workbook.sheet(key.sheet), CellRef{key.row, key.col}))
             append_cells(key.sheet, *spill, seeds);
-    }
+    });
     for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);
 
     const Stopwatch::time_point t0 = profile_start();
-    std::vector<CellKey> closure = index.read.dependency_closure(seeds);
+    std::vector<CellKey> closure = index.read.dependency_closure(seeds, rects);
     const double closure_ms = profiling() ? millis_since(t0) : 0.0;
     const std::size_t closure_size = closure.size();
     const Stopwatch::time_point t1 = profile_start();
@@ -660,11 +783,11 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         return;
     }
     std::vector<SpillRegion> cleared;
-    std::vector<const model::Cell*> cells = changed_cells(workbook, changed);
-    refile_changed(state, workbook, changed, cells, cleared);
+    ChangedCells changes = changed_cells(workbook, changed, state.constant_block_from);
+    refile_changed(state, workbook, changed, changes, cleared);
     const bool near_blocked = workbook.calc.mode != model::CalcMode::Manual &&
-                              spill_errors_possible(state.deps, workbook, cells);
-    recalc_from_changed(state, PassIndex{state.deps, &state.deps}, workbook, changed, cells,
+                              spill_errors_possible(state.deps, workbook, changed.size(), changes);
+    recalc_from_changed(state, PassIndex{state.deps, &state.deps}, workbook, changed, changes,
                         cleared, near_blocked, clock);
 }
 
@@ -677,19 +800,23 @@ void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbo
     // Each changed cell holds a value now: a formula it held is no longer
     // one of the trial, and its spill goes, as filing it again would do. The
     // shared index still lists it as a formula, which only adds cells to the
-    // closure that evaluate to what they showed.
+    // closure that evaluate to what they showed. A block of constants has
+    // neither formula nor spill to clear.
     std::vector<SpillRegion> cleared;
-    for (const CellKey& key : changed) {
-        const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                      ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
-                                      : nullptr;
-        if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
-    }
+    changed_cells(workbook, changed, state.constant_block_from)
+        .for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+            const CellKey& key = changed[i];
+            const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                          ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
+                                          : nullptr;
+            if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
+        });
     // What is not known of #SPILL! counts as possible: finding out would
     // walk the whole workbook on every trial.
     const bool near_blocked = shared.spill_errors() != DependencyIndex::SpillErrors::None;
     recalc_from_changed(state, PassIndex{shared, nullptr}, workbook, changed,
-                        changed_cells(workbook, changed), cleared, near_blocked, clock);
+                        changed_cells(workbook, changed, state.constant_block_from), cleared,
+                        near_blocked, clock);
 }
 
 }  // namespace calvix::calc

@@ -45,7 +45,10 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock 
 
 // Recalculation after an edit that changed `changed`: changed formulas are
 // filed again, cells near spills added, and the closure of those cells over
-// the index evaluated (in Manual mode only the changed formula cells).
+// the index evaluated (in Manual mode only the changed formula cells). A
+// large block of changed keys listed row by row or column by column, holding
+// no formula on a sheet without spills, is taken whole: its readers are found
+// for the block, not with a lookup for each of its cells.
 // On a state whose index does not cover the workbook (no recalc_all or
 // rebuild_dependencies yet), this is recalc_all: the index could not tell
 // which formulas read the changed cells.

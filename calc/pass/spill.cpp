@@ -158,4 +158,15 @@ void blocked_spills_near(const model::Sheet& sheet, const CellKey& key,
     }
 }
 
+void blocked_spills_near_rect(const model::Sheet& sheet, std::uint64_t sheet_index,
+                              const RangeRef& range, std::vector<CellKey>& seeds) {
+    const RangeRef near{{range.start.row >= 64 ? range.start.row - 64 : 0,
+                         range.start.col >= 64 ? range.start.col - 64 : 0},
+                        range.end};
+    for (const model::StoredCell c : sheet.cells().range_iter(near)) {
+        if ((c.row != range.end.row || c.col != range.end.col) && is_spill_error(c.cell.value))
+            seeds.push_back(CellKey{sheet_index, c.row, c.col});
+    }
+}
+
 }  // namespace calvix::calc

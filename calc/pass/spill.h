@@ -84,6 +84,11 @@ void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector
 void spill_anchors_over(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds);
 void blocked_spills_near(const model::Sheet& sheet, const CellKey& key,
                          std::vector<CellKey>& seeds);
+// blocked_spills_near for every cell of `range` on sheet `sheet_index`, in
+// one walk: the #SPILL! cells of the range widened 64 rows up and 64
+// columns left, but its last cell (near no other cell of it).
+void blocked_spills_near_rect(const model::Sheet& sheet, std::uint64_t sheet_index,
+                              const RangeRef& range, std::vector<CellKey>& seeds);
 
 // -- Placing, keeping and withdrawing (spill_place.cpp) -----------------------
 

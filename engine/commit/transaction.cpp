@@ -41,6 +41,11 @@ void append_change_log(Document& doc, const Transaction& tx) {
     if (!doc.change_log || doc.change_log->size() >= kChangeLogMax) return;
     const std::size_t room = kChangeLogMax - doc.change_log->size();
     const std::size_t take = std::min(room, tx.changed.size());
+    // Grown once for a large edit rather than doubling along it, and still
+    // by doubling over many small ones.
+    std::vector<CellChange>& log = *doc.change_log;
+    if (log.capacity() < log.size() + take)
+        log.reserve(std::max(log.size() + take, 2 * log.capacity()));
     for (std::size_t i = 0; i < take; ++i) {
         const ChangedCell& c = tx.changed[i];
         if (const model::Sheet* sheet = tx.workbook.find_sheet(c.sheet))
@@ -180,8 +185,12 @@ CommandResult commit(Engine& engine, Edit edit) {
         for (StructureEdit& e : tx.structure_edits) doc.structure_log->push_back(std::move(e));
     }
     if (tx.changed.size() <= kMeasureChangedRowsMax) {
-        tx.rows.reserve(tx.rows.size() + tx.changed.size());
-        for (const ChangedCell& c : tx.changed) tx.rows.push_back(SheetRow{c.sheet, c.row});
+        // Changed cells come mostly row by row: a row repeated right away is
+        // left out here rather than sorted with the others and dropped.
+        for (const ChangedCell& c : tx.changed) {
+            const SheetRow row{c.sheet, c.row};
+            if (tx.rows.empty() || tx.rows.back() != row) tx.rows.push_back(row);
+        }
     }
     if (start)
         profile_line(start, "commit: edit ", ", " + std::to_string(tx.changed.size()) + " changed");

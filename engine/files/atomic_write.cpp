@@ -11,11 +11,16 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/files/file_access_block.h"
+#include "engine/json_format/json_writer.h"
 
 namespace calvix::engine {
 
@@ -51,9 +56,6 @@ std::string parent_folder(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
-
-[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
-    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs);
 
 // The process that made a temporary file of `file`'s, from its name
 // "{file}.{pid}-{n}.qvtmp"; none for any other name.
@@ -104,6 +106,204 @@ double ms_since(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// The temporary file a save writes into, open, with what the rename needs.
+struct TemporaryFile {
+    std::string real;  // the file the save replaces
+    std::string temp;
+    int fd = -1;
+    mode_t mode = 0;
+    bool mode_from_target = false;
+};
+
+// Checks the target and creates its temporary file beside it.
+[[nodiscard]] std::expected<TemporaryFile, std::string> create_temporary_file(
+    std::string_view target, FileSystem& fs) {
+    if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
+    if (target.empty()) return std::unexpected(failure(target, ENOENT));
+
+    // The file the save replaces: the target, or the file its link names.
+    TemporaryFile file;
+    file.real = std::string(target);
+    std::optional<mode_t> mode;
+    struct stat st {};
+    if (const int e = fs.lstat(file.real, st); e != 0 && e != ENOENT) {
+        return std::unexpected(failure(target, e));
+    } else if (e == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            auto resolved = fs.real_path(file.real);
+            if (!resolved)
+                return std::unexpected(std::string(target) +
+                                       ": the link names no file that can be saved over");
+            file.real = std::move(*resolved);
+            if (const int e2 = fs.lstat(file.real, st)) return std::unexpected(failure(target, e2));
+        }
+        if (!S_ISREG(st.st_mode))
+            return std::unexpected(std::string(target) + ": only regular files can be saved over");
+        if ((st.st_mode & 0222) == 0)
+            return std::unexpected(std::string(target) +
+                                   ": the file is read-only, so it was not replaced");
+        mode = st.st_mode & 07777;
+    }
+    file.mode_from_target = mode.has_value();
+    file.mode = mode ? *mode : 0666 & ~current_umask();
+
+    remove_stale_temporary_files(parent_folder(file.real), file.real, fs);
+    // The name is unique per save; a file of that name can only be the
+    // leftover of an earlier process that had this id, so the next is tried.
+    file.temp = temporary_file_name(file.real);
+    auto fd = fs.open(file.temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    for (int attempt = 0; !fd && fd.error() == EEXIST && attempt < 100; ++attempt) {
+        file.temp = temporary_file_name(file.real);
+        fd = fs.open(file.temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    }
+    if (!fd) return std::unexpected(failure(target, fd.error()));
+    file.fd = *fd;
+    return file;
+}
+
+// Closes and removes the temporary file of a save that failed.
+std::unexpected<std::string> give_up(std::string_view target, const TemporaryFile& file, bool open,
+                                     int error, FileSystem& fs) {
+    if (open) fs.close(file.fd);
+    fs.unlink(file.temp);
+    return std::unexpected(failure(target, error));
+}
+
+// Writes all of `bytes`; 0 or the errno value of the write that failed.
+int write_whole(FileSystem& fs, int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto n = fs.write(fd, bytes.data() + done, bytes.size() - done);
+        if (!n) {
+            if (n.error() == EINTR) continue;
+            return n.error();
+        }
+        if (*n == 0) return EIO;
+        done += *n;
+    }
+    return 0;
+}
+
+// The written temporary file flushed, given the target's mode and renamed
+// over it, and the folder flushed.
+[[nodiscard]] std::expected<WriteReport, std::string> replace_with(std::string_view target,
+                                                                   const TemporaryFile& file,
+                                                                   FileSystem& fs) {
+    // The mode is the target's; a failure to set it leaves 0600, which
+    // loses nothing.
+    fs.fchmod(file.fd, file.mode);
+    WriteReport report;
+    const auto flush_start = std::chrono::steady_clock::now();
+    if (const int e = fs.fsync(file.fd)) return give_up(target, file, true, e, fs);
+    report.fsync_ms = ms_since(flush_start);
+    if (const int e = fs.close(file.fd)) return give_up(target, file, false, e, fs);
+    // A hold on the file being replaced: the rename then leaves freeing its
+    // storage (long for a large file) to the close of this hold, which need
+    // not be waited for.
+    std::optional<int> replaced;
+    if (file.mode_from_target) {
+        if (const auto held = fs.open(file.real, O_PATH | O_NOFOLLOW, 0)) replaced = *held;
+    }
+    if (const int e = fs.rename(file.temp, file.real)) {
+        if (replaced) fs.close(*replaced);
+        return give_up(target, file, false, e, fs);
+    }
+    if (replaced) fs.close_without_waiting(*replaced);
+
+    // The rename is durable once the folder is flushed. The new content is
+    // already in place, so a failure here is not reported as a failed save.
+    const auto folder_start = std::chrono::steady_clock::now();
+    if (const auto dir = fs.open(parent_folder(file.real), O_RDONLY | O_DIRECTORY, 0)) {
+        fs.fsync(*dir);
+        fs.close(*dir);
+    }
+    report.fsync_ms += ms_since(folder_start);
+    return report;
+}
+
+[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
+    auto file = create_temporary_file(target, fs);
+    if (!file) return std::unexpected(std::move(file.error()));
+    for (const std::string_view bytes : pieces)
+        if (const int e = write_whole(fs, file->fd, bytes))
+            return give_up(target, *file, true, e, fs);
+    return replace_with(target, *file, fs);
+}
+
+// Writes the pieces handed to it into a file on a thread of its own, in
+// order, so that making the next piece and writing the last one overlap.
+// Written pieces go back to the text pool for the encoder to fill again.
+// After a failed write the pieces still handed over are dropped.
+class PieceWriter {
+  public:
+    PieceWriter(FileSystem& fs, int fd) : fs_(fs), fd_(fd), thread_([this] { run(); }) {}
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { finish(); }
+
+    // Waits while the pieces not yet written fill the queue, so a slow disk
+    // holds the encoder back instead of letting the text pile up.
+    void put(std::string&& piece) {
+        if (piece.empty()) return;
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return queue_.size() < kQueuedPieces || error_ != 0; });
+        if (error_ != 0) return;
+        queue_.push_back(std::move(piece));
+        ready_.notify_one();
+    }
+
+    // Waits until every piece is written; 0 or the errno value of the
+    // write that failed.
+    int finish() {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                done_ = true;
+            }
+            ready_.notify_one();
+            thread_.join();
+        }
+        return error_;
+    }
+
+  private:
+    static constexpr std::size_t kQueuedPieces = 16;
+
+    void run() {
+        std::vector<std::string> written;
+        for (;;) {
+            std::string piece;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return !queue_.empty() || done_; });
+                if (queue_.empty()) return;
+                piece = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            if (const int e = write_whole(fs_, fd_, piece)) {
+                const std::lock_guard lock(mutex_);
+                error_ = e;
+                queue_.clear();
+                room_.notify_all();
+                return;
+            }
+            written.push_back(std::move(piece));
+            recycle_text_pieces(written);
+        }
+    }
+
+    FileSystem& fs_;
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::condition_variable room_;
+    std::deque<std::string> queue_;
+    bool done_ = false;
+    int error_ = 0;
+    std::thread thread_;
+};
+
 }  // namespace
 
 std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
@@ -119,99 +319,36 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
     return write_pieces(target, views, fs);
 }
 
-namespace {
-
-[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
-    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
-    if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
-    if (target.empty()) return std::unexpected(failure(target, ENOENT));
-
-    // The file the save replaces: the target, or the file its link names.
-    std::string real(target);
-    std::optional<mode_t> mode;
-    struct stat st {};
-    if (const int e = fs.lstat(real, st); e != 0 && e != ENOENT) {
-        return std::unexpected(failure(target, e));
-    } else if (e == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            auto resolved = fs.real_path(real);
-            if (!resolved)
-                return std::unexpected(std::string(target) +
-                                       ": the link names no file that can be saved over");
-            real = std::move(*resolved);
-            if (const int e2 = fs.lstat(real, st)) return std::unexpected(failure(target, e2));
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              const PieceProducer& produce,
+                                                              FileSystem& fs) {
+    auto file = create_temporary_file(target, fs);
+    if (!file) {
+        // Nothing to write into: the encoder still runs so that a workbook
+        // it cannot save is told as such, as when it ran first.
+        if (auto made = produce([](std::string&&) {}); !made)
+            return std::unexpected(std::move(made.error()));
+        return std::unexpected(std::move(file.error()));
+    }
+    std::expected<void, std::string> made;
+    int write_error = 0;
+    {
+        PieceWriter writer(fs, file->fd);
+        try {
+            made = produce([&writer](std::string&& piece) { writer.put(std::move(piece)); });
+        } catch (...) {
+            writer.finish();
+            give_up(target, *file, true, 0, fs);
+            throw;
         }
-        if (!S_ISREG(st.st_mode))
-            return std::unexpected(std::string(target) + ": only regular files can be saved over");
-        if ((st.st_mode & 0222) == 0)
-            return std::unexpected(std::string(target) +
-                                   ": the file is read-only, so it was not replaced");
-        mode = st.st_mode & 07777;
+        write_error = writer.finish();
     }
-    const bool mode_from_target = mode.has_value();
-    if (!mode) mode = 0666 & ~current_umask();
-
-    remove_stale_temporary_files(parent_folder(real), real, fs);
-    // The name is unique per save; a file of that name can only be the
-    // leftover of an earlier process that had this id, so the next is tried.
-    std::string temp = temporary_file_name(real);
-    auto fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    for (int attempt = 0; !fd && fd.error() == EEXIST && attempt < 100; ++attempt) {
-        temp = temporary_file_name(real);
-        fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!made) {
+        give_up(target, *file, true, 0, fs);
+        return std::unexpected(std::move(made.error()));
     }
-    if (!fd) return std::unexpected(failure(target, fd.error()));
-    bool open = true;
-    const auto give_up = [&](int error) {
-        if (open) fs.close(*fd);
-        fs.unlink(temp);
-        return std::unexpected(failure(target, error));
-    };
-
-    for (const std::string_view bytes : pieces) {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const auto n = fs.write(*fd, bytes.data() + done, bytes.size() - done);
-            if (!n) {
-                if (n.error() == EINTR) continue;
-                return give_up(n.error());
-            }
-            if (*n == 0) return give_up(EIO);
-            done += *n;
-        }
-    }
-    // The mode is the target's; a failure to set it leaves 0600, which
-    // loses nothing.
-    fs.fchmod(*fd, *mode);
-    WriteReport report;
-    const auto flush_start = std::chrono::steady_clock::now();
-    if (const int e = fs.fsync(*fd)) return give_up(e);
-    report.fsync_ms = ms_since(flush_start);
-    open = false;
-    if (const int e = fs.close(*fd)) return give_up(e);
-    // A hold on the file being replaced: the rename then leaves freeing its
-    // storage (long for a large file) to the close of this hold, which need
-    // not be waited for.
-    std::optional<int> replaced;
-    if (mode_from_target) {
-        if (const auto held = fs.open(real, O_PATH | O_NOFOLLOW, 0)) replaced = *held;
-    }
-    if (const int e = fs.rename(temp, real)) {
-        if (replaced) fs.close(*replaced);
-        return give_up(e);
-    }
-    if (replaced) fs.close_without_waiting(*replaced);
-
-    // The rename is durable once the folder is flushed. The new content is
-    // already in place, so a failure here is not reported as a failed save.
-    const auto folder_start = std::chrono::steady_clock::now();
-    if (const auto dir = fs.open(parent_folder(real), O_RDONLY | O_DIRECTORY, 0)) {
-        fs.fsync(*dir);
-        fs.close(*dir);
-    }
-    report.fsync_ms += ms_since(folder_start);
-    return report;
+    if (write_error != 0) return give_up(target, *file, true, write_error, fs);
+    return replace_with(target, *file, fs);
 }
-
-}  // namespace
 
 }  // namespace calvix::engine

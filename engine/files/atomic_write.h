@@ -15,6 +15,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,5 +38,18 @@ struct WriteReport {
 [[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
     std::string_view target, std::span<const std::string> pieces,
     FileSystem& fs = posix_file_system());
+
+// Takes the next piece of a file's bytes over.
+using PieceSink = std::function<void(std::string&&)>;
+// Makes a file's bytes, handing them to the sink in order; an error (a
+// sentence for the user) fails the save with that text.
+using PieceProducer = std::function<std::expected<void, std::string>(const PieceSink&)>;
+
+// The same with the bytes made by `produce` while they are written. A
+// failure of `produce` or of a write leaves the target as it was; when the
+// target cannot be saved over, `produce` still runs (into nothing), and its
+// own failure is the one reported.
+[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+    std::string_view target, const PieceProducer& produce, FileSystem& fs = posix_file_system());
 
 }  // namespace calvix::engine

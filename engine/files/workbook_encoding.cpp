@@ -20,40 +20,102 @@ std::string shown_name(std::string_view target) {
     return std::string(name.empty() ? target : name);
 }
 
-[[nodiscard]] std::expected<EncodedFile, std::string> one_piece(
-    std::expected<std::string, std::string> text) {
+using Encoded = std::expected<EncodedSummary, std::string>;
+
+std::string unknown_format(std::string_view target) {
+    return shown_name(target) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.";
+}
+
+[[nodiscard]] Encoded one_piece(std::expected<std::string, std::string> text,
+                                const PieceSink& sink) {
     if (!text) return std::unexpected(std::move(text.error()));
-    EncodedFile file;
-    file.chunks.push_back(std::move(*text));
-    return file;
+    sink(std::move(*text));
+    return EncodedSummary{};
 }
 
-[[nodiscard]] std::expected<EncodedFile, std::string> delimited(const model::Workbook& workbook,
-                                                                std::uint8_t delimiter) {
+[[nodiscard]] Encoded delimited(const model::Workbook& workbook, std::uint8_t delimiter,
+                                const PieceSink& sink) {
     const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
-    if (!sheet) return EncodedFile{};
-    return one_piece(sheet_to_delimited(workbook, *sheet, delimiter));
+    if (!sheet) return EncodedSummary{};
+    return one_piece(sheet_to_delimited(workbook, *sheet, delimiter), sink);
 }
 
-[[nodiscard]] std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& workbook,
-                                                                   std::string_view target,
-                                                                   std::string_view source_path,
-                                                                   XlsxPackageWriter writer) {
+[[nodiscard]] Encoded xlsx_package(const model::Workbook& workbook, std::string_view target,
+                                   std::string_view source_path, XlsxPackageWriter writer,
+                                   const PieceSink& sink) {
     const std::string_view name = path_file_name(target);
     std::error_code error;
     const std::filesystem::path absolute =
         std::filesystem::absolute(std::filesystem::path(std::string(target)), error);
     const std::string path = error ? std::string() : absolute.lexically_normal().string();
-    const PackageSaveTarget where{valid_utf8(name) ? name : std::string_view(), path, source_path};
+    const PieceSink* const to = &sink;
+    const PackageSaveTarget where{valid_utf8(name) ? name : std::string_view(), path, source_path,
+                                  to};
     auto written = writer(workbook, workbook_flavor_from_path(target), where);
     if (!written) return std::unexpected(std::move(written.error()));
-    EncodedFile file;
-    file.chunks.push_back(std::move(written->bytes));
-    file.left_out = std::move(written->left_out);
-    return file;
+    // A writer that made the bytes whole hands them over at the end.
+    if (!written->bytes.empty()) sink(std::move(written->bytes));
+    return EncodedSummary{0, std::move(written->left_out)};
+}
+
+[[nodiscard]] Encoded encode(const model::Workbook& workbook, std::string_view target,
+                             FileFormat format, std::string_view source_path,
+                             const PieceSink& sink) {
+    if (auto refused = save_refusal(target, format)) return std::unexpected(std::move(*refused));
+    switch (format) {
+        case FileFormat::Xlsx:
+            return xlsx_package(workbook, target, source_path, xlsx_package_writer(), sink);
+        case FileFormat::Xls:
+        case FileFormat::Xlsb:
+        case FileFormat::Ods:
+            break;
+        case FileFormat::Csv:
+            return delimited(workbook, workbook.csv_separator(), sink);
+        case FileFormat::Tsv:
+            return delimited(workbook, std::uint8_t{'\t'}, sink);
+        case FileFormat::Json: {
+            auto text = workbook_to_json(workbook, sink);
+            if (!text) return std::unexpected(std::move(text.error()));
+            return EncodedSummary{};
+        }
+        case FileFormat::Html:
+            return one_piece(write_html_document(workbook, workbook.active_sheet.get()), sink);
+    }
+    return std::unexpected(shown_name(target) + ": unknown file format");
 }
 
 }  // namespace
+
+std::optional<std::string> save_refusal(std::string_view target, FileFormat format) {
+    switch (format) {
+        case FileFormat::Xlsx:
+            if (xlsx_package_writer()) return std::nullopt;
+            return shown_name(target) +
+                   ": saving xlsx packages is not available in this version yet. "
+                   "Save as .json, .csv, .tsv or .html.";
+        case FileFormat::Xls:
+            return "The .xls (BIFF8) format is supported for import only. Save as .xlsx or "
+                   "another supported export format.";
+        case FileFormat::Xlsb:
+            return "XLSB is supported for data import only. Save as .xlsx or another supported "
+                   "export format.";
+        case FileFormat::Ods:
+            return "ODS is supported for data import only. Save as .xlsx or another supported "
+                   "export format.";
+        case FileFormat::Csv:
+        case FileFormat::Tsv:
+        case FileFormat::Json:
+        case FileFormat::Html:
+            return std::nullopt;
+    }
+    return unknown_format(target);
+}
+
+std::optional<std::string> save_refusal(std::string_view target, std::optional<FileFormat> format) {
+    if (!format) format = format_from_extension(target);
+    if (!format) return unknown_format(target);
+    return save_refusal(target, *format);
+}
 
 EncodedFile::~EncodedFile() {
     recycle_text_pieces(chunks);
@@ -76,51 +138,51 @@ std::string EncodedFile::joined() && {
     return text;
 }
 
+std::expected<EncodedSummary, std::string> encode_workbook_into(const model::Workbook& workbook,
+                                                                std::string_view target,
+                                                                std::optional<FileFormat> format,
+                                                                std::string_view source_path,
+                                                                const PieceSink& sink) {
+    if (!format) format = format_from_extension(target);
+    if (!format) return std::unexpected(unknown_format(target));
+    // The size is what went through, whichever way the encoder handed it.
+    std::size_t size = 0;
+    const PieceSink counted = [&](std::string&& piece) {
+        size += piece.size();
+        sink(std::move(piece));
+    };
+    auto summary = encode(workbook, target, *format, source_path, counted);
+    if (summary) summary->size = size;
+    return summary;
+}
+
+namespace {
+
+[[nodiscard]] std::expected<EncodedFile, std::string> collected(const model::Workbook& workbook,
+                                                                std::string_view target,
+                                                                std::optional<FileFormat> format,
+                                                                std::string_view source_path) {
+    EncodedFile file;
+    auto summary = encode_workbook_into(
+        workbook, target, format, source_path,
+        [&file](std::string&& piece) { file.chunks.push_back(std::move(piece)); });
+    if (!summary) return std::unexpected(std::move(summary.error()));
+    file.left_out = std::move(summary->left_out);
+    return file;
+}
+
+}  // namespace
+
 std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
                                                         std::string_view target, FileFormat format,
                                                         std::string_view source_path) {
-    switch (format) {
-        case FileFormat::Xlsx:
-            if (const XlsxPackageWriter writer = xlsx_package_writer())
-                return xlsx_package(workbook, target, source_path, writer);
-            return std::unexpected(shown_name(target) +
-                                   ": saving xlsx packages is not available in this version yet. "
-                                   "Save as .json, .csv, .tsv or .html.");
-        case FileFormat::Xls:
-            return std::unexpected(std::string(
-                "The .xls (BIFF8) format is supported for import only. Save as .xlsx or another "
-                "supported export format."));
-        case FileFormat::Xlsb:
-            return std::unexpected(std::string(
-                "XLSB is supported for data import only. Save as .xlsx or another supported "
-                "export format."));
-        case FileFormat::Ods:
-            return std::unexpected(std::string(
-                "ODS is supported for data import only. Save as .xlsx or another supported export "
-                "format."));
-        case FileFormat::Csv:
-            return delimited(workbook, workbook.csv_separator());
-        case FileFormat::Tsv:
-            return delimited(workbook, std::uint8_t{'\t'});
-        case FileFormat::Json: {
-            auto text = workbook_to_json(workbook);
-            if (!text) return std::unexpected(std::move(text.error()));
-            return EncodedFile{std::move(text->chunks)};
-        }
-        case FileFormat::Html:
-            return one_piece(write_html_document(workbook, workbook.active_sheet.get()));
-    }
-    return std::unexpected(shown_name(target) + ": unknown file format");
+    return collected(workbook, target, format, source_path);
 }
 
 std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
                                                                  std::string_view target,
                                                                  std::string_view source_path) {
-    const std::optional<FileFormat> format = format_from_extension(target);
-    if (!format)
-        return std::unexpected(shown_name(target) +
-                               ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
-    return encode_workbook(workbook, target, *format, source_path);
+    return collected(workbook, target, std::nullopt, source_path);
 }
 
 }  // namespace calvix::engine

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/files/atomic_write.h"
 #include "engine/files/file_format.h"
 #include "model/sheet.h"
 
@@ -41,6 +43,27 @@ struct EncodedFile {
     // The pieces as one text, taken over.
     std::string joined() &&;
 };
+
+// What an encoding handed over besides its bytes.
+struct EncodedSummary {
+    std::size_t size = 0;  // bytes
+    // What the format could not hold, as sentences for the user.
+    std::vector<std::string> left_out;
+};
+
+// Why a workbook cannot be saved as `format` (the target's extension's
+// when none is given), as the encoders below refuse it, or none; nothing is
+// encoded.
+std::optional<std::string> save_refusal(std::string_view target, FileFormat format);
+std::optional<std::string> save_refusal(std::string_view target, std::optional<FileFormat> format);
+
+// Encodes as encode_workbook does, handing the bytes to `sink` in order as
+// they are made: a JSON workbook in pieces as its text grows, an xlsx
+// package as its archive is laid out, the other formats whole. After a
+// failure what was handed over is not a whole file.
+[[nodiscard]] std::expected<EncodedSummary, std::string> encode_workbook_into(
+    const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
+    std::string_view source_path, const PieceSink& sink);
 
 // `source_path`: the absolute path the workbook was read from, or empty;
 // an xlsx package saved into another folder keeps its links reaching their

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct PackageSaveTarget {
     std::string_view path;
     // The absolute path the workbook was read from; empty when none.
     std::string_view source_path;
+    // When set, the package's bytes go to it in order as they are made, and
+    // the written package's `bytes` stay empty.
+    const std::function<void(std::string&&)>* sink = nullptr;
 };
 
 // Errors are whole sentences for the user.

@@ -29,6 +29,9 @@ constexpr std::string_view kCellRecord = "a cell value";
 // Below this many cells one thread formats them all; above it the bands are
 // shared among at most kMaxCellEncodeThreads.
 constexpr std::uint64_t kCellsPerThread = 65536;
+// Cells a group of bands formatted together holds at most, once there are
+// more than two groups a thread: about one piece of text.
+constexpr std::uint64_t kCellsPerGroup = 16384;
 
 // With keys in byte order, numbers sort as texts ("10" before "9"). The
 // order of those texts as an integer: each digit as 1 + its value in four
@@ -492,41 +495,68 @@ void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
         return;
     }
     // Bands are formatted on worker threads in groups of neighbours and the
-    // groups' text joined in order: the same bytes as one thread gives.
+    // groups' text joined in order: the same bytes as one thread gives. Each
+    // group is handed over as soon as it and those before it are made, so a
+    // save writes the first pieces while the rest is formatted; a group is
+    // about one piece of text.
     const bool sorted = writer.sorted();
     std::vector<std::uint32_t> bands = store.band_numbers();
     if (sorted) std::sort(bands.begin(), bands.end(), decimal_less);
-    const std::size_t groups = std::min<std::size_t>(bands.size(), threads * std::size_t{2});
+    const std::size_t groups = std::min<std::size_t>(
+        bands.size(),
+        std::max<std::size_t>(threads * std::size_t{2}, store.len() / kCellsPerGroup));
     struct Group {
         std::vector<std::string> pieces;
         bool not_finite = false;
     };
     std::vector<Group> results(groups);
-    run_indexed_work(groups, threads, [&](std::size_t g) {
-        Group& group = results[g];
-        const std::size_t first = bands.size() * g / groups;
-        const std::size_t last = bands.size() * (g + 1) / groups - 1;
-        std::string text;
-        reserve_text_chunk(text);
-        BandText band_text(group.pieces, sorted, text, depth);
-        if (sorted) {
-            band_text.write_bands_sorted(store, std::span(bands).subspan(first, last + 1 - first));
-        } else {
-            band_text.write_rows(store, model::Band::first_row(bands[first]),
-                                 model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
+    std::vector<std::atomic<bool>> made(groups);
+    std::exception_ptr failure;
+    std::jthread formatting([&] {
+        try {
+            run_indexed_work(groups, threads, [&](std::size_t g) {
+                // Set however the group ends, so the wait below never hangs.
+                struct Made {
+                    std::atomic<bool>& flag;
+                    ~Made() {
+                        flag.store(true, std::memory_order_release);
+                        flag.notify_one();
+                    }
+                } done{made[g]};
+                Group& group = results[g];
+                const std::size_t first = bands.size() * g / groups;
+                const std::size_t last = bands.size() * (g + 1) / groups - 1;
+                std::string text;
+                reserve_text_chunk(text);
+                BandText band_text(group.pieces, sorted, text, depth);
+                if (sorted) {
+                    band_text.write_bands_sorted(store,
+                                                 std::span(bands).subspan(first, last + 1 - first));
+                } else {
+                    band_text.write_rows(
+                        store, model::Band::first_row(bands[first]),
+                        model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
+                }
+                if (!text.empty()) move_text_piece(group.pieces, text);
+                group.not_finite = band_text.met_not_finite();
+            });
+        } catch (...) {
+            failure = std::current_exception();
         }
-        if (!text.empty()) move_text_piece(group.pieces, text);
-        group.not_finite = band_text.met_not_finite();
     });
     out.push_back('{');
     bool any = false;
-    for (Group& group : results) {
+    for (std::size_t g = 0; g < groups; ++g) {
+        made[g].wait(false, std::memory_order_acquire);
+        Group& group = results[g];
         if (group.not_finite) writer.not_finite(kCellRecord);
         if (group.pieces.empty()) continue;
         if (any) out.push_back(',');
         any = true;
         writer.raw_pieces(std::move(group.pieces));
     }
+    formatting.join();
+    if (failure) std::rethrow_exception(failure);
     out.push_back('\n');
     out.append(2 * depth, ' ');
     out.push_back('}');

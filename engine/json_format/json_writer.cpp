@@ -145,6 +145,17 @@ void JsonWriter::use_chunks() {
     reserve_text_chunk(out_);
 }
 
+void JsonWriter::send_pieces_to(std::function<void(std::string&&)> sink) {
+    sink_ = std::move(sink);
+    send_pieces();
+}
+
+void JsonWriter::send_pieces() {
+    if (!sink_) return;
+    for (std::string& piece : chunks_) sink_(std::move(piece));
+    chunks_.clear();
+}
+
 std::vector<std::string> JsonWriter::take_chunks() {
     flush_raw();
     if (!out_.empty()) chunks_.push_back(std::move(out_));
@@ -158,6 +169,7 @@ void JsonWriter::maybe_flush() {
     // The piece is handed over as it stands: its buffer was reserved for a
     // chunk, so it is not copied.
     move_text_piece(chunks_, out_);
+    send_pieces();
     reserve_text_chunk(out_);
 }
 
@@ -174,6 +186,7 @@ void JsonWriter::raw_pieces(std::vector<std::string>&& pieces) {
     if (pieces.empty()) return;
     if (!out_.empty()) move_text_piece(chunks_, out_);
     for (std::string& piece : pieces) chunks_.push_back(std::move(piece));
+    send_pieces();
     // What follows may be a few bytes: the next full piece reserves room.
     out_ = std::string();
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class JsonWriter {
     // sorted keys only while no open object waits to be sorted (sorting
     // needs the whole object at hand).
     void use_chunks();
+    // With chunks: each full piece goes to `sink` as soon as it is made,
+    // instead of waiting in `chunks()`; take_chunks gives what is left.
+    void send_pieces_to(std::function<void(std::string&&)> sink);
     void begin_object();
     // An object whose members the caller writes in byte order of their keys
     // itself: with sorted keys it is never taken apart, so the text inside
@@ -112,6 +116,8 @@ class JsonWriter {
     void member_start();
     void sort_members(std::size_t first_span);
     void maybe_flush();
+    // Hands the full pieces to the sink, if there is one.
+    void send_pieces();
     // Sorted mode: the pending raw value, written through the calls.
     void flush_raw();
     void replay(std::string_view text);
@@ -148,6 +154,7 @@ class JsonWriter {
     std::vector<SortMember> sort_members_;
     std::string sort_text_;
     std::vector<std::string> chunks_;
+    std::function<void(std::string&&)> sink_;
     std::string raw_;
     bool raw_pending_ = false;
 };

@@ -348,15 +348,26 @@ void write_workbook(JsonWriter& writer, const model::Workbook& book) {
 }
 
 std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook& book) {
+    JsonFileText text;
+    auto written = workbook_to_json(
+        book, [&text](std::string&& piece) { text.chunks.push_back(std::move(piece)); });
+    if (!written) return std::unexpected(std::move(written.error()));
+    return text;
+}
+
+std::expected<void, std::string> workbook_to_json(const model::Workbook& book,
+                                                  const std::function<void(std::string&&)>& sink) {
     if (auto checked = check_workbook_macros(book); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
     const bool sorted = !book.kept_macros->empty();
     JsonWriter writer(sorted ? JsonWriter::KeyOrder::Sorted : JsonWriter::KeyOrder::Declared);
     writer.use_chunks();
+    writer.send_pieces_to(sink);
     write_workbook(writer, book);
     if (writer.failure()) return std::unexpected(*writer.failure());
-    return JsonFileText(writer.take_chunks());
+    for (std::string& piece : writer.take_chunks()) sink(std::move(piece));
+    return {};
 }
 
 JsonResult<model::Workbook> read_workbook(JsonReader& reader) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ struct JsonFileText {
 // cannot save yet). The workbook is not changed.
 [[nodiscard]] std::expected<JsonFileText, std::string> workbook_to_json(
     const model::Workbook& book);
+
+// The same text handed to `sink` piece by piece, in order, as it is made
+// (nothing whole is kept). After a failure what was handed over is not a
+// whole file.
+[[nodiscard]] std::expected<void, std::string> workbook_to_json(
+    const model::Workbook& book, const std::function<void(std::string&&)>& sink);
 
 // Writes the `Workbook` record itself; a failure is left in the writer.
 void write_workbook(JsonWriter& writer, const model::Workbook& book);

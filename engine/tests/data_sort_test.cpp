@@ -293,6 +293,51 @@ TEST_F(SortTest, FormulasMoveWithTheirLines) {
     EXPECT_EQ(formula_of("I1"), "#REF!");
 }
 
+TEST_F(SortTest, FormulasReadingSortedValuesShowWhatAWholeRecalculationShows) {
+    // Values only in the range and no spill on the sheet, so the sort
+    // recalculates from the cells it moved; a small range, and one of 5,000
+    // lines taken as blocks.
+    for (const std::uint32_t lines : {5u, 5'000u}) {
+        SCOPED_TRACE(lines);
+        const std::string last = std::to_string(lines);
+        for (std::uint32_t r = 0; r < lines; ++r) {
+            const std::string row = std::to_string(r + 1);
+            set("A" + row, Json((r * 7919) % lines));
+            // Blank keys go last: B2, blank, is given a text by the sort.
+            if (r % 4 != 1) set("B" + row, "t" + std::to_string((r * 31) % 11));
+        }
+        const std::vector<std::pair<std::string, std::string>> formulas = {
+            {"D1", "=A1"},
+            {"D2", "=SUM(A1:A" + last + ")/A1"},
+            {"D3", "=MATCH(\"t3\",B1:B" + last + ",0)"},
+            {"D4", "=INDEX(A1:A" + last + ",2)&B2"},
+            {"D5", "=D1*2+A3"},
+            {"D6", "=COUNTIF(A1:A3,\">1\")"},
+            {"D7", "=SUM(D1:D6)"},
+            {"D8", "=B2&\"!\""},
+        };
+        for (const auto& [at, text] : formulas) set(at, text);
+        const auto shown_formulas = [&] {
+            std::vector<std::string> out;
+            for (const auto& [at, text] : formulas) out.push_back(shown(at));
+            return out;
+        };
+        const std::vector<std::string> before = shown_formulas();
+        for (const char* order : {"desc", "asc"}) {
+            ok("data.sort", {{"range", "A1:B" + last},
+                             {"header", false},
+                             {"keys", {{{"column", "B"}, {"order", order}}, {{"column", "A"}}}}});
+            const std::vector<std::string> sorted = shown_formulas();
+            ok("formulas.calculateNow");
+            EXPECT_EQ(sorted, shown_formulas()) << order;
+            EXPECT_NE(sorted, before) << order;
+        }
+        ok("edit.undo");
+        ok("edit.undo");
+        EXPECT_EQ(shown_formulas(), before);
+    }
+}
+
 TEST_F(SortTest, DynamicFormulasKeepTheirFlagAndArraysRefuse) {
     column("A1", {"2", "1"});
     {

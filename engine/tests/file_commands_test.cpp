@@ -3,6 +3,9 @@
 // switching windows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "engine/commands/run_command.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
@@ -228,6 +231,32 @@ TEST(FileSaveCommand, RefusalsLeaveTheTarget) {
                       "files");
     }
     EXPECT_EQ(read_whole(json), "keep");
+    EXPECT_FALSE(test::active(engine).path);
+}
+
+// The text is written into the file while it is made: a workbook whose
+// encoding fails after megabytes of it were written leaves the old file as
+// it was and no temporary file.
+TEST(FileSaveCommand, FailureMidwayLeavesTheOldFile) {
+    Folder dir;
+    Engine engine;
+    model::Workbook book;
+    for (std::uint32_t row = 0; row < 40'000; ++row)
+        EXPECT_TRUE(book.sheet_mut(0).set_value(
+            row, 0, Value::text_from_str("a longer text in every cell " + std::to_string(row))));
+    ASSERT_GT(json_bytes(book).size(), 2 * kTextChunkBytes);
+    // Written after the sheets.
+    book.calc.max_change = std::numeric_limits<double>::infinity();
+    test::open(engine, std::move(book));
+    const std::string json = dir.file("b.json");
+    write_whole(json, "keep");
+    EXPECT_EQ(run_error(engine, "file.save", {{"path", json}}),
+              "cannot save a number that is not finite in the calculation settings");
+    EXPECT_EQ(read_whole(json), "keep");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"b.json"});
     EXPECT_FALSE(test::active(engine).path);
 }
 

@@ -264,7 +264,8 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     return true;
 }
 
-void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected) {
+template <class C>
+void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected) {
     const auto row8 = static_cast<std::uint8_t>(row);
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
@@ -278,11 +279,19 @@ void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32
         leaves_.insert(leaves_.size(), key(row, col), std::move(leaf));
     }
     Leaf& leaf = leaves_.items.back().make_mut();
-    leaf.slots.emplace_back(std::move(cell), col);
+    leaf.slots.emplace_back(std::forward<C>(cell), col);
     leaf.rows.push_back(row8);
     ++count_;
     if (new_row) ++row_count_;
     update_width();
+}
+
+void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected) {
+    append_with(row, col, std::move(cell), expected);
+}
+
+void Band::append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected) {
+    append_with(row, col, cell, expected);
 }
 
 std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {

@@ -38,6 +38,7 @@ namespace detail {
 // A cell in a leaf: the record itself, and its column in the record's padding.
 struct BandSlot : Cell {
     BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
+    BandSlot(const Cell& cell, std::uint32_t column) noexcept : Cell(cell), col(column) {}
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept
         : Cell{new_value, other.formula, other.style}, col(other.col) {}
@@ -227,6 +228,9 @@ class Band {
     // `expected`, when known, is about how many cells the band will hold:
     // the first leaf is then made that large at once instead of growing.
     void append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected = 0);
+    // The same with a copy of `cell` made in its slot (a shift copies every
+    // cell it moves; a copy made first and moved in cost as much again).
+    void append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected = 0);
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by
@@ -282,6 +286,9 @@ class Band {
 
     // Sets the width a point read first assumes: the cells per held row.
     void update_width() noexcept { width_ = row_count_ == 0 ? 0 : count_ / row_count_; }
+    // Both appends: the cell moved or copied into its slot.
+    template <class C>
+    void append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected);
 
     detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
     std::uint32_t count_ = 0;

@@ -215,12 +215,12 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
                 const std::uint64_t sk = s ? Band::key(staying.row() - base, staying.col()) : 0;
                 if (!s || mk <= sk) {
                     if (s && mk == sk) staying.next();  // replaced by the moving cell
-                    next.append(moved_row() - base, moved_col(), Cell(moved.cell()), expected);
+                    next.append(moved_row() - base, moved_col(), moved.cell(), expected);
                     moved.next();
                     continue;
                 }
             }
-            next.append(staying.row() - base, staying.col(), Cell(staying.cell()), expected);
+            next.append(staying.row() - base, staying.col(), staying.cell(), expected);
             staying.next();
         }
         added += next.size();

@@ -6,6 +6,7 @@
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
 #include <algorithm>
+#include <vector>
 
 #include "formula/walk.h"
 #include "model/cells/cell_store.h"
@@ -117,11 +118,28 @@ const Band::Leaf* twin_candidate(const Band& band, std::uint32_t l, const Band& 
     return &twin;
 }
 
+// The nodes a visit of the tree meets, as formula::visit counts them, with
+// one stack kept for the thread instead of one made for every tree (a
+// structural edit costs a million rewritten formulas).
+std::uint64_t visited_nodes(const formula::Expr& tree) {
+    if (tree.empty()) return 0;
+    thread_local std::vector<formula::Node> pending;
+    pending.clear();
+    pending.push_back(tree.root());
+    std::uint64_t nodes = 0;
+    while (!pending.empty()) {
+        const formula::Node n = pending.back();
+        pending.pop_back();
+        ++nodes;
+        for (std::uint32_t i = n.child_count(); i-- > 0;) pending.push_back(n.child(i));
+    }
+    return nodes;
+}
+
 // The bytes a formula record holds: its text, a fixed 56, and 96 per node
 // of its tree, every node counted once per visit.
 std::uint64_t formula_bytes(const Formula& formula) {
-    std::uint64_t nodes = 0;
-    if (formula.parsed_tree) formula::visit(*formula.parsed_tree, [&](formula::Node) { ++nodes; });
+    const std::uint64_t nodes = formula.parsed_tree ? visited_nodes(*formula.parsed_tree) : 0;
     return saturating_add(formula.text.size() + 56, saturating_mul(96, nodes));
 }
 

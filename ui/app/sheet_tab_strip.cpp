@@ -119,10 +119,16 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
 
     if (r.secondary_clicked) ImGui::OpenPopup("sheet_tab_menu");
     ImGui::SetNextWindowSizeConstraints(ImVec2(kTabMenuWidth, 0), ImVec2(FLT_MAX, FLT_MAX));
+    // The strip lays its tabs out without padding or spacing; its menu takes
+    // the theme's, or its entries touch one another and the menu's edge.
+    const ImGuiStyle& themed = context.current_visuals().style;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, themed.WindowPadding);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, themed.ItemSpacing);
     if (ImGui::BeginPopup("sheet_tab_menu")) {
         sheet_tab_context_menu(app, context, tab.index, tab);
         ImGui::EndPopup();
     }
+    ImGui::PopStyleVar(2);
     ImGui::PopID();
     return a_max.x;
 }

@@ -26,42 +26,59 @@ bool is_intersection(Node n) noexcept {
     return n.kind() == ExprKind::Unary && n.unary_op() == UnaryOp::ImplicitIntersection;
 }
 
-bool holds_intersection(const Expr& tree) noexcept {
-    bool found = false;
-    formula::visit(tree, [&](Node n) { found = found || is_intersection(n); });
-    return found;
+// Whether any node of `tree` answers `pred`, walking with the stack in
+// `pending`: the pass over a sheet keeps it from formula to formula, where
+// formula::visit would allocate one per formula.
+template <class P>
+bool any_node(const Expr& tree, std::vector<Node>& pending, P&& pred) {
+    if (tree.empty()) return false;
+    pending.clear();
+    pending.push_back(tree.root());
+    while (!pending.empty()) {
+        const Node n = pending.back();
+        pending.pop_back();
+        if (pred(n)) return true;
+        for (std::uint32_t i = n.child_count(); i-- > 0;) pending.push_back(n.child(i));
+    }
+    return false;
+}
+
+bool holds_intersection(const Expr& tree, std::vector<Node>& pending) {
+    return any_node(tree, pending, is_intersection);
 }
 
 // Only a multi-cell reference, a name, a table reference, an array constant
 // or a call can be multi-valued: a tree of none of them needs no walk.
-bool may_need_intersection(const Expr& tree) noexcept {
-    bool may = false;
-    formula::visit(tree, [&](Node n) {
+bool may_need_intersection(const Expr& tree, std::vector<Node>& pending) {
+    return any_node(tree, pending, [](Node n) {
         switch (n.kind()) {
             case ExprKind::Ref:
-                may = may || n.area_kind() != formula::RefArea::Cell ||
-                      n.sheet_kind() == formula::SheetTarget::Span;
-                break;
+                return n.area_kind() != formula::RefArea::Cell ||
+                       n.sheet_kind() == formula::SheetTarget::Span;
             case ExprKind::Name:
             case ExprKind::StructRef:
             case ExprKind::Array:
             case ExprKind::Func:
             case ExprKind::Call:
-                may = true;
-                break;
+                return true;
             default:
-                break;
+                return false;
         }
     });
-    return may;
 }
 
-// with_implied_intersections with the marks in a buffer the caller keeps
-// from tree to tree.
+// The buffers of the walks, kept from tree to tree by the pass.
+struct Scratch {
+    std::vector<std::uint8_t> marks;
+    std::vector<Node> pending;
+};
+
+// with_implied_intersections with buffers the caller keeps.
 std::optional<Expr> implied_intersections(const model::Workbook& workbook, std::size_t sheet,
                                           std::uint32_t row, std::uint32_t col, const Expr& tree,
-                                          std::vector<std::uint8_t>& marks) {
-    if (tree.empty() || !may_need_intersection(tree)) return std::nullopt;
+                                          Scratch& scratch) {
+    if (tree.empty() || !may_need_intersection(tree, scratch.pending)) return std::nullopt;
+    std::vector<std::uint8_t>& marks = scratch.marks;
     marks.assign(tree.node_count(), 0);
     ArrayUseContext context{workbook, row, col, {}, kArrayUseVisitBudget};
     if (!mark_implied_intersections(context, tree.root(), sheet, marks)) return std::nullopt;
@@ -78,14 +95,15 @@ std::optional<Expr> implied_intersections(const model::Workbook& workbook, std::
 std::optional<Expr> with_implied_intersections(const model::Workbook& workbook, std::size_t sheet,
                                                std::uint32_t row, std::uint32_t col,
                                                const Expr& tree) {
-    std::vector<std::uint8_t> marks;
-    return implied_intersections(workbook, sheet, row, col, tree, marks);
+    Scratch scratch;
+    return implied_intersections(workbook, sheet, row, col, tree, scratch);
 }
 
 std::optional<Expr> without_implied_intersections(const model::Workbook& workbook,
                                                   std::size_t sheet, std::uint32_t row,
                                                   std::uint32_t col, const Expr& tree) {
-    if (tree.empty() || !holds_intersection(tree)) return std::nullopt;
+    std::vector<Node> pending;
+    if (tree.empty() || !holds_intersection(tree, pending)) return std::nullopt;
     Expr bare = formula::rewrite(
         tree, [](formula::RewriteContext& ctx, Node shown) -> std::optional<NodeId> {
             if (!is_intersection(shown)) return std::nullopt;
@@ -104,7 +122,7 @@ void apply_implied_intersections(model::Workbook& workbook) {
     };
     constexpr std::uint32_t kAll = std::numeric_limits<std::uint32_t>::max();
     std::vector<Update> updates;
-    std::vector<std::uint8_t> marks;
+    Scratch scratch;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         updates.clear();
         const model::Sheet& sheet = *workbook.sheets[s];
@@ -121,7 +139,7 @@ void apply_implied_intersections(model::Workbook& workbook) {
             }
             const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
             std::optional<Expr> implied =
-                implied_intersections(workbook, s, stored.row, stored.col, tree, marks);
+                implied_intersections(workbook, s, stored.row, stored.col, tree, scratch);
             if (!implied) continue;
             updates.push_back(
                 {stored.row, stored.col,

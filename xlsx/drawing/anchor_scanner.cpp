@@ -59,12 +59,22 @@ Step AnchorScan::element(XmlElement& e, std::size_t depth) {
     if (written.front() == '!' || written.front() == '?') return Step::Declined;
     cur_.advance(i - cur_.pos());
     e.name.assign(local_name(written));
-    e.attributes.clear();
     e.text.clear();
+    // Attributes are written over those an earlier anchor left, so that
+    // their strings keep their buffers: after the first anchors, one costs
+    // no allocation.
+    std::size_t attrs = 0;
     ScanTagEnd end{};
     const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
-        e.attributes.emplace_back(std::string(key), std::string(value));
+        if (attrs < e.attributes.size()) {
+            e.attributes[attrs].first.assign(key);
+            e.attributes[attrs].second.assign(value);
+        } else {
+            e.attributes.emplace_back(std::string(key), std::string(value));
+        }
+        ++attrs;
     });
+    e.attributes.resize(attrs);
     std::size_t used = 0;
     if (s == Step::Ok && end == ScanTagEnd::Open) {
         while (true) {

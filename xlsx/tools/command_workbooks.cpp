@@ -303,6 +303,48 @@ model::Workbook sheet_structure(std::vector<std::string>* failures) {
     return engine.documents.at(engine.active_doc).workbook();
 }
 
+// Names made every way the name commands make them, used by formulas and
+// by AutoSum totals: names from labels ("2024" and "Net %" give _2024 and
+// Net__), a sheet's own Tax hiding the workbook's, a relative name, and a
+// number stored as text converted.
+model::Workbook names_and_totals(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    step("sheet.rename", Json{{"sheet", 0}, {"name", "Data"}});
+    step("range.setValues", Json{{"range", "A1:C5"},
+                                 {"values",
+                                  {{"Item", "2024", "Net %"},
+                                   {"Bolts", 120, 0.25},
+                                   {"Nuts", 80, 0.5},
+                                   {"Pins", 45, 0.125},
+                                   {"Rivets", 60, 0.75}}}});
+    step("formulas.createFromSelection", Json{{"range", "A1:C5"}, {"top", true}, {"left", true}});
+    // The totals under both number columns, in one block.
+    step("formulas.autoSum", Json{{"range", "B2:C6"}});
+    step("range.setValues", Json{{"range", "E1:E2"}, {"values", {{0.2}, {"'7"}}}});
+    step("formulas.convertToNumber", Json{{"range", "E2"}});
+    step("formulas.defineName", Json{{"name", "Tax"}, {"refersTo", "=Data!$E$1"}});
+    step("home.insertSheet", Json{{"name", "Calc"}, {"before", 1}});
+    step("range.setValues", Json{{"range", "B1"}, {"values", {{0.1}}}});
+    step("formulas.defineName",
+         Json{{"name", "Tax"}, {"scope", "Calc"}, {"refersTo", "=Calc!$B$1"}});
+    // Defined from A1, Next is the cell one column right of the one using it.
+    step("selection.set", Json{{"range", "A1"}});
+    step("formulas.defineName", Json{{"name", "Next"}, {"refersTo", "=Calc!B1"}});
+    step("range.setValues", Json{{"range", "B8"}, {"values", {{4}}}});
+    const char* formulas[] = {"=SUM(_2024)",  "=AVERAGE(Net__)", "=SUM(Nuts)*Tax",
+                              "=Next*10",     "=Data!B6*Tax",    "=SUMPRODUCT(_2024,Net__)",
+                              "=Data!E2+Tax", "=COUNT(Rivets)"};
+    for (int i = 0; i < 8; ++i)
+        step("cell.set", Json{{"cell", at(0, i + 5)}, {"input", formulas[i]}});
+    step("sheet.activate", Json{{"sheet", "Data"}});
+    step("cell.set", Json{{"cell", "F1"}, {"input", "=Tax*100"}});
+    step("range.setValues", Json{{"range", "G1:G3"}, {"values", {{1}, {2}, {3}}}});
+    step("formulas.autoSum", Json{{"range", "G4"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
 }  // namespace
 
 std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures) {
@@ -311,6 +353,7 @@ std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failu
     out.push_back({"text_to_columns.xlsx", true, text_to_columns(failures)});
     out.push_back({"table_commands.xlsx", true, tables(failures)});
     out.push_back({"sheet_structure_commands.xlsx", true, sheet_structure(failures)});
+    out.push_back({"names_commands.xlsx", true, names_and_totals(failures)});
     // Compared with the peer's own substitution rather than by a round
     // trip: the peer writes numbers to 15 significant digits, and a table's
     // results are full doubles.

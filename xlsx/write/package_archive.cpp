@@ -41,23 +41,39 @@ std::string content_types_xml(const PackageParts& package) {
     return out;
 }
 
-std::expected<std::string, XlsxError> write_package_archive(PackageParts&& package,
-                                                            std::uint64_t zip64_threshold) {
+namespace {
+
+[[nodiscard]] std::expected<std::string, XlsxError> write_archive(PackageParts&& package,
+                                                                  ZipWriter&& zip) {
     const CompressedPart types =
         compress_part(content_types_xml(package), package.compress_threads());
     std::vector<StoredPart> parts = std::move(package).take_parts();
     std::stable_sort(parts.begin(), parts.end(), [](const StoredPart& a, const StoredPart& b) {
         return entry_rank(a.name) < entry_rank(b.name);
     });
-    ZipWriter zip(zip64_threshold);
     if (auto written = zip.write_entry("[Content_Types].xml", types); !written)
         return std::unexpected(std::move(written.error()));
     for (StoredPart& part : parts) {
-        if (auto written = zip.write_entry(part.name, part.data); !written)
+        if (auto written = zip.write_entry(part.name, std::move(part.data)); !written)
             return std::unexpected(std::move(written.error()));
         std::string().swap(part.data.deflated);
     }
     return std::move(zip).finish();
+}
+
+}  // namespace
+
+std::expected<std::string, XlsxError> write_package_archive(PackageParts&& package,
+                                                            std::uint64_t zip64_threshold) {
+    return write_archive(std::move(package), ZipWriter(zip64_threshold));
+}
+
+std::expected<void, XlsxError> write_package_archive(PackageParts&& package,
+                                                     const std::function<void(std::string&&)>& sink,
+                                                     std::uint64_t zip64_threshold) {
+    auto written = write_archive(std::move(package), ZipWriter(sink, zip64_threshold));
+    if (!written) return std::unexpected(std::move(written.error()));
+    return {};
 }
 
 }  // namespace calvix::xlsx

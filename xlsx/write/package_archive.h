@@ -9,6 +9,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 
 #include "xlsx/write/package_parts.h"
@@ -24,5 +25,9 @@ std::string content_types_xml(const PackageParts& package);
 // The archive's bytes, or the Zip error of the first entry that failed.
 [[nodiscard]] std::expected<std::string, XlsxError> write_package_archive(
     PackageParts&& package, std::uint64_t zip64_threshold = kZip64Threshold);
+// The same bytes handed to `sink` in order as they are laid out.
+[[nodiscard]] std::expected<void, XlsxError> write_package_archive(
+    PackageParts&& package, const std::function<void(std::string&&)>& sink,
+    std::uint64_t zip64_threshold = kZip64Threshold);
 
 }  // namespace calvix::xlsx

@@ -32,7 +32,9 @@ namespace {
     if (!target.source_path.empty() && !target.path.empty())
         moved = normalize_link_path(workbook, parent_folder(target.source_path),
                                     parent_folder(target.path));
-    auto written = write_xlsx_package(moved ? *moved : workbook, flavor, target.file_name);
+    XlsxWriteOptions options;
+    if (target.sink) options.sink = *target.sink;
+    auto written = write_xlsx_package(moved ? *moved : workbook, flavor, target.file_name, options);
     if (!written) return std::unexpected(written.error().display());
     return engine::WrittenPackage{std::move(written->bytes), std::move(written->left_out)};
 }

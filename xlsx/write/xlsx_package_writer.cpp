@@ -272,6 +272,11 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     add_kept_root_relationships(root, package);
     package.add("_rels/.rels", relationships_xml(root));
 
+    if (options.sink) {
+        if (auto sent = write_package_archive(std::move(package), options.sink); !sent)
+            return std::unexpected(std::move(sent.error()));
+        return result;
+    }
     auto bytes = write_package_archive(std::move(package));
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     result.bytes = std::move(*bytes);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ using engine::WorkbookFlavor;
 
 struct XlsxWriteOptions {
     unsigned compress_threads = default_compress_threads();
+    // When set, the package's bytes go to it in order as the archive is laid
+    // out (a save streams them into its file), and `bytes` stays empty.
+    std::function<void(std::string&&)> sink;
 };
 
 struct XlsxPackage {

@@ -42,13 +42,44 @@ std::uint32_t field32(std::uint64_t value, bool in_extra) {
 
 }  // namespace
 
+// With a sink, an entry's data this small is gathered with the headers
+// around it instead of being handed over alone.
+constexpr std::size_t kGatheredBytes = std::size_t{64} << 10;
+// With a sink, gathered bytes are handed over from this size.
+constexpr std::size_t kSentBytes = std::size_t{1} << 20;
+
 std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
                                                       const CompressedPart& part) {
+    if (auto head = write_header(name, part); !head) return head;
+    out_ += part.deflated;
+    send(false);
+    return {};
+}
+
+std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
+                                                      CompressedPart&& part) {
+    if (!sink_ || part.deflated.size() < kGatheredBytes) return write_entry(name, part);
+    if (auto head = write_header(name, part); !head) return head;
+    send(true);
+    sent_ += part.deflated.size();
+    sink_(std::move(part.deflated));
+    return {};
+}
+
+void ZipWriter::send(bool all) {
+    if (!sink_ || out_.empty() || (!all && out_.size() < kSentBytes)) return;
+    sent_ += out_.size();
+    sink_(std::move(out_));
+    out_ = std::string();
+}
+
+std::expected<void, XlsxError> ZipWriter::write_header(std::string_view name,
+                                                       const CompressedPart& part) {
     if (name.size() > kAllOnes16)
         return std::unexpected(XlsxError::zip("invalid Zip archive: the entry name of " +
                                               std::to_string(name.size()) +
                                               " bytes is longer than a zip entry name can be"));
-    Written e{std::string(name), part.crc32, part.deflated.size(), part.original_size, out_.size()};
+    Written e{std::string(name), part.crc32, part.deflated.size(), part.original_size, position()};
     const bool zip64 = e.original >= zip64_threshold_ || e.compressed >= zip64_threshold_;
     put32(out_, kLocalSignature);
     put16(out_, zip64 ? kVersionZip64 : kVersionPlain);
@@ -68,13 +99,12 @@ std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
         put64(out_, e.original);
         put64(out_, e.compressed);
     }
-    out_ += part.deflated;
     entries_.push_back(std::move(e));
     return {};
 }
 
 std::expected<std::string, XlsxError> ZipWriter::finish() && {
-    const std::uint64_t cd_offset = out_.size();
+    const std::uint64_t cd_offset = position();
     for (const Written& e : entries_) {
         const bool big_original = e.original >= zip64_threshold_;
         const bool big_compressed = e.compressed >= zip64_threshold_;
@@ -113,12 +143,12 @@ std::expected<std::string, XlsxError> ZipWriter::finish() && {
             if (offset64) put64(out_, e.offset);
         }
     }
-    const std::uint64_t cd_size = out_.size() - cd_offset;
+    const std::uint64_t cd_size = position() - cd_offset;
     const std::uint64_t count = entries_.size();
     const bool end64 =
         count >= kAllOnes16 || cd_size >= zip64_threshold_ || cd_offset >= zip64_threshold_;
     if (end64) {
-        const std::uint64_t end64_offset = out_.size();
+        const std::uint64_t end64_offset = position();
         put32(out_, kEnd64Signature);
         put64(out_, 44);  // size of the rest of this record
         put16(out_, kVersionZip64);
@@ -143,6 +173,7 @@ std::expected<std::string, XlsxError> ZipWriter::finish() && {
     put32(out_, field32(cd_size, end64));
     put32(out_, field32(cd_offset, end64));
     put16(out_, 0);  // comment
+    send(true);
     return std::move(out_);
 }
 

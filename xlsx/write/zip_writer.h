@@ -7,10 +7,15 @@
 // form when one of its sizes or its offset reaches the threshold; the
 // archive's end records take it when the entry count or the central
 // directory's size or offset no longer fit their fields.
+//
+// With a sink, the archive's bytes are handed to it in order as they are
+// laid out (a large entry's data is moved on, never copied), and finish()
+// gives nothing.
 #pragma once
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +34,27 @@ class ZipWriter {
     // exercise the large-file form on small archives.
     explicit ZipWriter(std::uint64_t zip64_threshold = kZip64Threshold)
         : zip64_threshold_(zip64_threshold) {}
+    ZipWriter(std::function<void(std::string&&)> sink, std::uint64_t zip64_threshold)
+        : zip64_threshold_(zip64_threshold), sink_(std::move(sink)) {}
 
     // Appends one entry; a name the format cannot hold is refused.
     [[nodiscard]] std::expected<void, XlsxError> write_entry(std::string_view name,
                                                              const CompressedPart& part);
+    // The same, the part's data taken over.
+    [[nodiscard]] std::expected<void, XlsxError> write_entry(std::string_view name,
+                                                             CompressedPart&& part);
     // Writes the central directory and gives the archive's bytes.
     [[nodiscard]] std::expected<std::string, XlsxError> finish() &&;
 
   private:
+    // Appends the local header of an entry and notes the entry.
+    [[nodiscard]] std::expected<void, XlsxError> write_header(std::string_view name,
+                                                              const CompressedPart& part);
+    // The offset the next byte of the archive takes.
+    std::uint64_t position() const noexcept { return sent_ + out_.size(); }
+    // With a sink: hands the bytes laid out so far over once they are many
+    // (or `all`).
+    void send(bool all);
     struct Written {
         std::string name;
         std::uint32_t crc32 = 0;
@@ -46,7 +64,9 @@ class ZipWriter {
     };
 
     std::uint64_t zip64_threshold_;
+    std::function<void(std::string&&)> sink_;
     std::string out_;
+    std::uint64_t sent_ = 0;  // bytes handed to the sink
     std::vector<Written> entries_;
 };
 

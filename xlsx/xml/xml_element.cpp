@@ -43,6 +43,17 @@ const XmlElement* XmlElement::child_at_path(std::initializer_list<std::string_vi
 std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::uint64_t max) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
+    // Up to 19 digits cannot overflow 64 bits: no check per digit (each
+    // costs a division), one against `max` at the end. Every prefix is at
+    // most the whole, so the answer is the checked loop's.
+    if (digits.size() <= 19) {
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (value > max) return std::nullopt;
+        return value;
+    }
     for (char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
         const auto d = static_cast<std::uint64_t>(c - '0');
@@ -108,6 +119,41 @@ std::optional<double> XmlElement::attr_number(std::string_view attr_name) const 
     return parse_xml_number(*raw);
 }
 
+namespace {
+
+// A plain decimal ("-123", "45.25") of at most 15 digits: the digits make an
+// integer that a double holds exactly, and one division by an exact power of
+// ten rounds once, so the result is the correctly rounded one from_chars
+// gives. Cells hold numbers in this form by the million. None for any other
+// form (the general reading takes it).
+std::optional<double> short_decimal(std::string_view v) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !v.empty() && v[0] == '-';
+    if (negative) v.remove_prefix(1);
+    if (v.empty() || v.size() > 16) return std::nullopt;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+        } else if (c == '.' && point == std::string_view::npos && i > 0 && i + 1 < v.size()) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count > 15) return std::nullopt;
+    const std::size_t decimals = point == std::string_view::npos ? 0 : v.size() - point - 1;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> parse_xml_number(std::string_view text) {
     std::string_view v = trim_white_space(text);
     // from_chars takes no '+'; a sign after the '+' would be a second sign.
@@ -116,6 +162,7 @@ std::optional<double> parse_xml_number(std::string_view text) {
         if (!v.empty() && (v[0] == '-' || v[0] == '+')) return std::nullopt;
     }
     if (v.empty()) return std::nullopt;
+    if (const auto plain = short_decimal(v)) return plain;
     // Only digits, one point, an exponent and signs: keeps out "inf", "nan"
     // and hexadecimal forms that from_chars would otherwise accept.
     for (char c : v) {

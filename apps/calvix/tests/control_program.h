@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -184,6 +185,20 @@ class ControlProgram : public ::testing::Test {
         auto agent = std::make_unique<Agent>(port);
         if (!agent->authenticate(token_in(token_file))) return nullptr;
         return agent;
+    }
+    // Repeats `probe` until `done` holds for its answer or 20 s pass (input
+    // lands one event a frame, and a loaded machine draws its frames
+    // slowly); gives the last answer.
+    static Json until(const std::function<Json()>& probe,
+                      const std::function<bool(const Json&)>& done) {
+        Json last;
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            last = probe();
+            if (done(last)) return last;
+            std::this_thread::sleep_for(50ms);
+        }
+        return last;
     }
     Json screenshot_base64(Agent& agent, Image& image) {
         const Json reply = agent.request("ui.screenshot");

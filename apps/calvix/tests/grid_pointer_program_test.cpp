@@ -19,18 +19,9 @@ using namespace std::chrono_literals;
 class GridPointerProgram : public testing::ControlProgram {
   protected:
     void SetUp() override { start(); }
-    // Repeats `ask` until `done` holds for its reply (input is fed one
-    // event a frame, so a gesture takes a few frames to land).
     Json until(Agent& /*agent*/, const std::function<Json()>& ask,
                const std::function<bool(const Json&)>& done) {
-        Json reply;
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end) {
-            reply = ask();
-            if (done(reply)) return reply;
-            std::this_thread::sleep_for(50ms);
-        }
-        return reply;
+        return ControlProgram::until(ask, done);
     }
     Json command(Agent& agent, const std::string& id, Json params = Json::object()) {
         return agent.request("command", {{"command", id}, {"params", std::move(params)}});

@@ -355,6 +355,21 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
             for (int i = 0; i < 4; ++i) few.push_back({pick(0, 1), pick(0, 70), pick(0, 149)});
             for (const std::vector<CellKey>& seeds : {one, few})
                 ASSERT_EQ(index.dependency_closure(seeds), brute_closure(filed, seeds)) << step;
+            // Rectangles among the seeds, small ones looked up a cell at a
+            // time and large ones as a whole, give the closure of their
+            // cells listed one by one.
+            for (const std::uint32_t side : {3u, 100u}) {
+                const std::uint64_t s = pick(0, 1);
+                const std::uint32_t r = pick(0, 120), c = pick(0, 100);
+                const SheetRect rect{s, {{r, c}, {r + side - 1, std::min(149u, c + side - 1)}}};
+                std::vector<CellKey> listed = few;
+                for (std::uint32_t row = rect.range.start.row; row <= rect.range.end.row; ++row)
+                    for (std::uint32_t col = rect.range.start.col; col <= rect.range.end.col; ++col)
+                        listed.push_back({s, row, col});
+                ASSERT_EQ(index.dependency_closure(few, std::span<const SheetRect>(&rect, 1)),
+                          index.dependency_closure(listed))
+                    << step << " side " << side;
+            }
         }
         if (step % 50 != 0) continue;
         for (int q = 0; q < 20; ++q) {

@@ -4,7 +4,8 @@
 // references and evaluation count, the same index answers for every stored
 // cell, and the same outcome of a later small edit. Stretches of changed
 // cells along a row are read together: random edits recalculated at once
-// must end where the same cells recalculated one at a time end.
+// must end where the same cells recalculated one at a time end, and so must
+// large blocks of constants taken whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/deps/dependency_follow.h"
 #include "calc/pass/recalc.h"
 #include "calc/tests/recalc_fixture.h"
 #include "calc/tests/recalc_scenarios.h"
@@ -122,17 +124,46 @@ TEST(RecalcRefileTest, ARebuildStillWithdrawsSpillsAndMarksTextsThatDoNotParse) 
               "");
 }
 
+TEST(RecalcRefileTest, AVersionPutBackWithABlockedArrayStillSpillsOnceItsBlockerGoes) {
+    Document doc;
+    doc.put("A1", "={1,2}");
+    doc.put("B1", "5");
+    doc.recalc_all();
+    ASSERT_EQ(doc.shown("A1"), "#SPILL!");
+    const model::Workbook blocked = doc.wb();
+    // A version without it, whose index has since learnt there is no
+    // #SPILL! anywhere.
+    doc.edit("A1", "3");
+    rebuild_dependencies(doc.state.deps, doc.state.circular, doc.wb());
+    doc.edit("C5", "1");
+    ASSERT_EQ(doc.state.deps.spill_errors(), DependencyIndex::SpillErrors::None);
+    // The blocked version put back, as undo does, and its blocker emptied.
+    const model::Workbook left = doc.wb();
+    doc.wb() = blocked;
+    follow_version(doc.state, left, doc.wb());
+    doc.edit("B1", "");
+    EXPECT_EQ(doc.spill_of("A1"), "A1:B1");
+    EXPECT_EQ(doc.shown("B1"), "2");
+}
+
 // -- Random edits: all at once against one cell at a time ----------------------
 
 // A random cell text for (sheet, row, col): numbers, blanks, texts, formulas
 // reading earlier rows of their sheet (and, on the second sheet, anything
 // of the first), array formulas that spill, and a text that does not parse.
 // Formulas read only cells of earlier rows or the first sheet: no cycles.
+// With `constant`, only numbers, blanks and texts.
 std::string random_text(std::mt19937& rng, std::uint64_t sheet, std::uint32_t row,
-                        std::uint32_t rows, std::uint32_t cols) {
+                        std::uint32_t rows, std::uint32_t cols, bool constant = false) {
     const auto pick = [&](std::uint32_t n) {
         return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng);
     };
+    if (constant) {
+        const std::uint32_t kind = pick(11);
+        return kind < 7    ? std::to_string(pick(100))
+               : kind < 10 ? ""
+                           : "word" + std::to_string(kind);
+    }
     const auto ref = [&](std::uint32_t below_row) {
         return CellRef{pick(below_row), pick(cols)}.to_a1();
     };
@@ -163,13 +194,19 @@ std::string random_text(std::mt19937& rng, std::uint64_t sheet, std::uint32_t ro
     }
 }
 
-enum class Way { AtOnce, AtOnceByRebuild, OneAtATime };
+enum class Way { AtOnce, AtOnceByRebuild, OneAtATime, Trial };
 
 // One random workbook of two sheets, recalculated, then a random edit of
 // blocks (in random order, some repeated) and single cells,
 // recalculated `way`: the values and spills, the circular references and
-// the index's answers.
-std::string random_edit(std::uint32_t seed, Way way) {
+// the index's answers. With `constant_blocks` the blocks are given only
+// numbers, blanks and texts, the first sheet spills nothing before the edit
+// (its arrays, in the last column but one, are blocked by the last), and
+// blocks of `block_from` cells or more are taken whole. A trial gives the
+// single cells constants too and ends with the values and spills. With
+// `manual` the edit is recalculated in Manual mode.
+std::string random_edit(std::uint32_t seed, Way way, bool constant_blocks = false,
+                        std::size_t block_from = kConstantBlockFromCells, bool manual = false) {
     constexpr std::uint32_t rows = 10;
     constexpr std::uint32_t cols = 12;
     std::mt19937 rng(seed);
@@ -177,15 +214,22 @@ std::string random_edit(std::uint32_t seed, Way way) {
         return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng);
     };
     Document doc;
+    doc.state.constant_block_from = block_from;
     (void)doc.book.add_sheet("Other");
-    const auto put = [&](std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
-        const std::string text = random_text(rng, sheet, row, rows, cols);
+    const auto put = [&](std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                         bool constant = false) {
+        std::string text = random_text(rng, sheet, row, rows, cols, constant);
+        if (constant_blocks && sheet == 0 && text.starts_with("={"))
+            text = col == cols - 2 ? "={1,2}" : "3";
+        if (constant_blocks && sheet == 0 && col == cols - 1 && !constant) text = "4";
         doc.put(CellRef{row, col}.to_a1(), text, sheet);
     };
     for (std::uint64_t sheet = 0; sheet < 2; ++sheet)
         for (std::uint32_t row = 0; row < rows; ++row)
             for (std::uint32_t col = 0; col < cols; ++col) put(sheet, row, col);
     doc.recalc_all();
+    const DependencyIndex shared = doc.state.deps;
+    if (manual) doc.wb().calc.mode = model::CalcMode::Manual;
 
     std::vector<CellKey> changed;
     // Blocks listed row by row or column by column (a row or a column
@@ -200,7 +244,7 @@ std::string random_edit(std::uint32_t seed, Way way) {
             for (std::uint32_t b = 0; b < (by_rows ? width : height); ++b) {
                 const std::uint32_t row = start.row + (by_rows ? a : b);
                 const std::uint32_t col = start.col + (by_rows ? b : a);
-                put(start.sheet, row, col);
+                put(start.sheet, row, col, constant_blocks);
                 changed.push_back({start.sheet, row, col});
             }
         }
@@ -212,10 +256,16 @@ std::string random_edit(std::uint32_t seed, Way way) {
     }
     for (std::uint32_t n = pick(4); n > 0; --n) {
         const CellKey key{pick(2), pick(rows), pick(cols)};
-        put(key.sheet, key.row, key.col);
+        put(key.sheet, key.row, key.col, way == Way::Trial);
         changed.push_back(key);
     }
     switch (way) {
+        case Way::Trial: {
+            CalcState trial;
+            trial.constant_block_from = block_from;
+            recalc_trial(shared, trial, doc.wb(), changed, *doc.clock);
+            return dump(doc.wb());
+        }
         case Way::AtOnceByRebuild:
             doc.state.rebuild_from = 0;
             [[fallthrough]];
@@ -241,6 +291,33 @@ TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
         const std::string one_by_one = random_edit(seed, Way::OneAtATime);
         ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnce), one_by_one), "");
         ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnceByRebuild), one_by_one), "");
+    }
+}
+
+// Blocks of constants taken whole (their filed formulas withdrawn, their
+// readers, #SPILL! neighbours and emptied extent found for the block at
+// once) end where the same cells taken one at a time end, and where they
+// end when only blocks too small to be taken whole exist; so does a trial,
+// and so does an edit in Manual mode (where one cell at a time is not the
+// same edit: a formula changed early is not evaluated again).
+TEST(RecalcRefileTest, BlocksOfConstantsTakenWholeEndWhereOneCellAtATimeEnds) {
+    constexpr std::size_t kWhole = 2;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string one_by_one = random_edit(seed, Way::OneAtATime, true);
+        const std::string whole = random_edit(seed, Way::AtOnce, true, kWhole);
+        ASSERT_EQ(first_difference(whole, one_by_one), "");
+        ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnce, true), one_by_one), "");
+        ASSERT_EQ(
+            first_difference(random_edit(seed, Way::AtOnceByRebuild, true, kWhole), one_by_one),
+            "");
+        ASSERT_EQ(first_difference(random_edit(seed, Way::Trial, true, kWhole),
+                                   random_edit(seed, Way::Trial, true)),
+                  "");
+        ASSERT_EQ(
+            first_difference(random_edit(seed, Way::AtOnce, true, kWhole, true),
+                             random_edit(seed, Way::AtOnce, true, kConstantBlockFromCells, true)),
+            "");
     }
 }
 

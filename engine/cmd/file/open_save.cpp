@@ -173,10 +173,19 @@ CommandResult file_save(Engine& engine, const Json& params) {
 
     const std::optional<FileFormat> format = format_from_extension(target);
     const std::string_view source = doc.source_path() ? *doc.source_path() : std::string_view();
-    auto bytes = format ? encode_workbook(doc.workbook(), target, *format, source)
-                        : encode_workbook_for_path(doc.workbook(), target, source);
-    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
-    if (auto written = write_file_atomically(target, bytes->chunks); !written)
+    // A format that cannot be saved is refused before the disk is touched;
+    // otherwise the encoder's pieces are written into the file as they are
+    // made.
+    if (auto refused = save_refusal(target, format))
+        return std::unexpected(message(std::move(*refused)));
+    EncodedSummary encoded;
+    const auto produce = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+        auto summary = encode_workbook_into(doc.workbook(), target, format, source, sink);
+        if (!summary) return std::unexpected(std::move(summary.error()));
+        encoded = std::move(*summary);
+        return {};
+    };
+    if (auto written = write_file_atomically(target, produce); !written)
         return std::unexpected(message(std::move(written.error())));
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
@@ -186,14 +195,14 @@ CommandResult file_save(Engine& engine, const Json& params) {
         doc.saved_workbook = doc.workbook_ptr();
         doc.path = target;
     }
-    Json reply{{"bytes", bytes->size()}, {"path", target}};
-    if (!bytes->left_out.empty()) {
+    Json reply{{"bytes", encoded.size}, {"path", target}};
+    if (!encoded.left_out.empty()) {
         // Shown like the notes of an open: the file is saved, without these.
-        const std::vector<std::string_view> shown(bytes->left_out.begin(), bytes->left_out.end());
+        const std::vector<std::string_view> shown(encoded.left_out.begin(), encoded.left_out.end());
         queue_message(engine, "Some content could not be saved in " +
                                   std::string(path_file_name(target)) + ":\n\n" +
                                   notes_text(shown, " more items were not saved."));
-        reply["leftOut"] = bytes->left_out;
+        reply["leftOut"] = encoded.left_out;
     }
     return reply;
 }

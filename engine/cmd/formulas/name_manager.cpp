@@ -23,6 +23,8 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
     // One host and one LAMBDA budget for the whole listing.
     calc::EvalOnlySession session(wb, calc::kLambdaBudget);
     Json list = Json::array();
+    auto& entries = list.get_ref<Json::array_t&>();
+    entries.reserve(wb.names->size());
     for (const model::DefinedName& name : *wb.names) {
         if (name.hidden) continue;
         Value value = Value::error(ErrorKind::Name);
@@ -33,11 +35,17 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
             value = session.eval(*tree, {}, sheet, 0, 0);
         }
         const model::Sheet* own = name.scope ? wb.find_sheet(*name.scope) : nullptr;
-        list.push_back(Json{{"name", name.name},
-                            {"refersTo", "=" + name.formula},
-                            {"scope", own ? own->name : std::string("Workbook")},
-                            {"value", value_to_json(value)},
-                            {"comment", name.comment}});
+        // Filled member by member, in key order, each placed at the end: a
+        // braced list builds each pair as a two-element array first, and a
+        // listing of thousands of names spent more on those than on its
+        // values.
+        Json& entry = entries.emplace_back(Json::object());
+        auto& members = entry.get_ref<Json::object_t&>();
+        members.emplace_hint(members.end(), "comment", name.comment);
+        members.emplace_hint(members.end(), "name", name.name);
+        members.emplace_hint(members.end(), "refersTo", "=" + name.formula);
+        members.emplace_hint(members.end(), "scope", own ? own->name : std::string("Workbook"));
+        members.emplace_hint(members.end(), "value", value_to_json(value));
     }
     return list;
 }

@@ -349,5 +349,132 @@ TEST(AtomicWrite, PermissionDeniedInFolder) {
     EXPECT_EQ(temporary_files(folder), std::vector<std::string>{});
 }
 
+// The pieces of a streamed save: many more than the writer queues, of
+// different sizes, so that the encoder waits for room and the order shows.
+std::vector<std::string> numbered_pieces(std::size_t count) {
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < count; ++i)
+        pieces.push_back(std::to_string(i) + ":" + std::string(1 + i * 37 % 5000, 'a' + i % 26) +
+                         "\n");
+    return pieces;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+    std::string out;
+    for (const std::string& piece : pieces) out += piece;
+    return out;
+}
+
+PieceProducer hand_over(const std::vector<std::string>& pieces) {
+    return [&pieces](const PieceSink& sink) -> std::expected<void, std::string> {
+        for (std::string piece : pieces) sink(std::move(piece));
+        return {};
+    };
+}
+
+TEST(StreamedWrite, PiecesLandInOrderAndTheModeIsKept) {
+    SaveFolder dir;
+    const std::vector<std::string> pieces = numbered_pieces(300);
+    const auto written = write_file_atomically(dir.target, hand_over(pieces));
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_TRUE(read_whole(dir.target) == joined(pieces));  // large: no printed diff
+    EXPECT_EQ(mode_of(dir.target), 0640u);
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
+    // Nothing handed over: an empty file.
+    ASSERT_TRUE(write_file_atomically(
+        dir.target, [](const PieceSink&) -> std::expected<void, std::string> { return {}; }));
+    EXPECT_EQ(read_whole(dir.target), "");
+}
+
+// A failure midway, of the encoder or of a write, after pieces were
+// written: the target is byte for byte the old file, the temporary file is
+// gone, and the encoder is never left waiting for room.
+TEST(StreamedWrite, FailureMidwayLeavesTheTarget) {
+    const std::vector<std::string> pieces = numbered_pieces(300);
+    const std::size_t total = joined(pieces).size();
+    struct Case {
+        const char* what;
+        std::optional<std::size_t> encoder_fails_after;  // pieces
+        std::optional<std::size_t> write_budget;         // bytes
+        std::optional<Call> failing;
+        std::string expected_error;  // empty: the target's, with EIO/ENOSPC
+    };
+    const Case cases[] = {
+        {"encoder fails at once", 0, {}, {}, "the encoder failed"},
+        {"encoder fails midway", 150, {}, {}, "the encoder failed"},
+        {"encoder fails after the last piece", 300, {}, {}, "the encoder failed"},
+        {"disk full midway", {}, total / 2, {}, ""},
+        {"disk full one byte short", {}, total - 1, {}, ""},
+        {"write error at once", {}, {}, Call::Write, ""},
+        {"fsync", {}, {}, Call::Fsync, ""},
+        {"rename", {}, {}, Call::Rename, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder dir;
+        FaultyFileSystem fs;
+        if (c.write_budget) fs.limit_writes(*c.write_budget, ENOSPC);
+        if (c.failing) fs.fail(*c.failing, EIO);
+        std::size_t handed = 0;
+        const auto produce = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+            for (const std::string& piece : pieces) {
+                if (c.encoder_fails_after && handed == *c.encoder_fails_after) break;
+                sink(std::string(piece));
+                ++handed;
+            }
+            if (c.encoder_fails_after) return std::unexpected(std::string("the encoder failed"));
+            return {};
+        };
+        const auto result = write_file_atomically(dir.target, produce, fs);
+        ASSERT_FALSE(result);
+        const std::string expected = !c.expected_error.empty() ? c.expected_error
+                                     : c.write_budget
+                                         ? dir.target + ": " + system_error_text(ENOSPC)
+                                         : dir.target + ": " + system_error_text(EIO);
+        EXPECT_EQ(result.error(), expected);
+        EXPECT_EQ(handed, c.encoder_fails_after.value_or(pieces.size()));
+        dir.expect_untouched();
+    }
+}
+
+// A target that cannot be saved over is refused without writing, but a
+// workbook the encoder cannot save is still told as such.
+TEST(StreamedWrite, UnsavableTargetStillRunsTheEncoder) {
+    SaveFolder dir;
+    ::chmod(dir.target.c_str(), 0444);
+    int runs = 0;
+    const auto failing = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+        ++runs;
+        sink("part");
+        return std::unexpected(std::string("cannot save a number that is not finite"));
+    };
+    auto result = write_file_atomically(dir.target, failing);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "cannot save a number that is not finite");
+    const auto fine = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+        ++runs;
+        sink("part");
+        return {};
+    };
+    result = write_file_atomically(dir.target, fine);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), dir.target + ": the file is read-only, so it was not replaced");
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(read_whole(dir.target), SaveFolder::kOld);
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
+}
+
+// An exception out of the encoder goes on to the caller after the writer
+// has stopped and the temporary file is gone.
+TEST(StreamedWrite, ThrowingEncoderLeavesNothingBehind) {
+    SaveFolder dir;
+    const auto throwing = [](const PieceSink& sink) -> std::expected<void, std::string> {
+        for (int i = 0; i < 40; ++i) sink(std::string(100'000, 't'));
+        throw std::bad_alloc();
+    };
+    EXPECT_THROW((void)write_file_atomically(dir.target, throwing), std::bad_alloc);
+    dir.expect_untouched();
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -371,6 +371,31 @@ TEST(WorkbookFile, ReusedPiecesOfTextHoldOnlyTheNewFile) {
     EXPECT_EQ(workbook_from_json(file_of(large))->sheet(0).cells().len(), 40'000u);
 }
 
+// A save streams the text into its file: the pieces handed over as they
+// are made are the file's text, with keys in declared order and sorted.
+TEST(WorkbookFile, StreamedPiecesAreTheFileText) {
+    model::Workbook book = model::Workbook::without_sheets();
+    model::Sheet& sheet = book.sheet_mut(*book.add_sheet("S"));
+    for (std::uint32_t row = 0; row < 40'000; ++row)
+        ASSERT_TRUE(
+            sheet.set_value(row, row % 3, Value::text_from_string("text " + std::to_string(row))));
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted);
+        if (sorted)
+            book.kept_macros.set({JsonValue(nlohmann::json{{"name", "later"}, {"format", 9}})});
+        const std::string whole = file_of(book);
+        std::vector<std::string> pieces;
+        auto streamed = workbook_to_json(
+            book, [&pieces](std::string&& piece) { pieces.push_back(std::move(piece)); });
+        ASSERT_TRUE(streamed) << streamed.error();
+        EXPECT_GT(pieces.size(), 1u);
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_TRUE(joined == whole);  // megabytes: no printed diff
+        recycle_text_pieces(pieces);
+    }
+}
+
 TEST(WorkbookFile, NonFiniteNumberFailsTheSave) {
     model::Workbook book = model::Workbook::without_sheets();
     book.calc.max_change = std::numeric_limits<double>::infinity();

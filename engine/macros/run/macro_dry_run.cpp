@@ -22,16 +22,21 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxRangeTexts = 500;
 constexpr std::size_t kLookBack = 64;
 
+bool row_major_less(CellRef a, CellRef b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
 // Cells sorted by row, then column: each packed into one 34-bit key (20
 // bits of row, 14 of column) and radix-sorted in three 12-bit passes, which
-// is several times faster than a comparison sort of a million cells.
+// is several times faster than a comparison sort of a million cells. Cells
+// in that order already (as a comparison of stores gives them) stay as they
+// are.
 void sort_row_major(std::vector<CellRef>& cells) {
     if (cells.size() < 4096) {  // below the cost of the radix passes' buckets
-        std::sort(cells.begin(), cells.end(), [](CellRef a, CellRef b) {
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
-        });
+        std::sort(cells.begin(), cells.end(), row_major_less);
         return;
     }
+    if (std::is_sorted(cells.begin(), cells.end(), row_major_less)) return;
     constexpr unsigned kColumnBits = 14;
     constexpr unsigned kDigitBits = 12;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
@@ -51,10 +56,6 @@ void sort_row_major(std::vector<CellRef>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i] = CellRef{static_cast<std::uint32_t>(keys[i] >> kColumnBits),
                            static_cast<std::uint32_t>(keys[i] & ((1u << kColumnBits) - 1))};
-}
-
-bool row_major_less(CellRef a, CellRef b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
 }
 
 // Objects added, changed and removed between two lists, matched by id.

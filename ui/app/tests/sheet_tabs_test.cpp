@@ -210,6 +210,20 @@ TEST(SheetTabs, ASecondaryClickActivatesOnlyAnInactiveTab) {
     EXPECT_EQ(f.take(), Json::parse(R"([["sheet.activate",{"sheet":3}]])"));
 }
 
+// The strip draws its tabs without padding or spacing; the menu a tab opens
+// is laid out with the theme's, so its entries stand inside it.
+TEST(SheetTabs, TheTabMenuKeepsTheThemesPadding) {
+    TabsFixture f;
+    f.click(f.tab_centre(0), PointerButton::Secondary);
+    f.frames(2);
+    const ImGuiWindow* menu = f.open_popup();
+    ASSERT_NE(menu, nullptr);
+    const ImGuiStyle& themed = f.context.current_visuals().style;
+    EXPECT_EQ(menu->WindowPadding.x, themed.WindowPadding.x);
+    EXPECT_EQ(menu->WindowPadding.y, themed.WindowPadding.y);
+    ASSERT_GT(themed.WindowPadding.y, 0);
+}
+
 TEST(SheetTabs, WithoutAnActiveWindowOnlyTheThreeButtonsAreDrawn) {
     TabsFixture f;
     f.app.engine->active_window.reset();

@@ -109,6 +109,30 @@ TEST(CtrlShortcut, CommandsAndDialogs) {
     EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos);
 }
 
+// Ctrl+` switches the sheet between values and formulas and back, and
+// Ctrl+Shift+T enters the total of the numbers above the active cell.
+TEST(CtrlShortcut, FormulaShortcutsChangeTheSheet) {
+    test::AppFixture f;
+    const auto showing = [&] {
+        auto doc = f.app.engine->active_document();
+        return (*doc)->workbook().sheet((*doc)->active_sheet()).show_formulas;
+    };
+    ASSERT_FALSE(showing());
+    ctrl_shortcut(f.app, Key::Backtick, with_shift(false));
+    EXPECT_TRUE(showing());
+    ctrl_shortcut(f.app, Key::Backtick, with_shift(false));
+    EXPECT_FALSE(showing());
+
+    f.run("cell.set", {{"cell", "B1"}, {"input", "4"}});
+    f.run("cell.set", {{"cell", "B2"}, {"input", "6"}});
+    f.select("B3");
+    ctrl_shortcut(f.app, Key::T, with_shift(true));
+    EXPECT_EQ(f.run("cell.get", {{"cell", "B3"}})["input"], "=SUM(B1:B2)");
+    EXPECT_EQ(f.value("B3"), 10);
+    EXPECT_FALSE(f.app.message_box);
+    EXPECT_FALSE(f.app.toast);
+}
+
 TEST(CtrlShortcut, AMacrosLetterRunsItAndTheProgramsOwnLettersKeepTheirs) {
     test::AppFixture f;
     std::vector<std::string> ran;

@@ -132,6 +132,53 @@ TEST(CommentThreadActions, AReplyGoesOnlyWhenAskedForAndNotEmpty) {
     }
 }
 
+// The row's buttons change the thread itself: each click is one command
+// that resolves, reopens, answers or deletes B2's comment, with its undo
+// step, and nothing reports "not available".
+TEST(CommentThreadActions, TheButtonsChangeTheCommentOfTheirCell) {
+    ThreadFixture f;
+    ASSERT_FALSE(
+        f.run("review.newComment", Json{{"cell", "B2"}, {"text", "Check this"}}).contains("error"));
+    const auto comment = [&] { return f.run("cell.get", Json{{"cell", "B2"}})["comment"]; };
+    const auto undo_depth = [&] { return (*f.app.engine->active_document())->undo.size(); };
+    // The row is drawn from the comment's own state, as the pane draws it.
+    f.draw = [&f, comment] {
+        const Json c = comment();
+        f.resolved = c.is_object() && c.value("resolved", false);
+        f.rects = comment_thread_actions(f.context, f.app, "B2", f.resolved, f.reply);
+    };
+    f.frames(2);
+    ASSERT_TRUE(comment().is_object()) << f.run("cell.get", Json{{"cell", "B2"}}).dump();
+    EXPECT_EQ(comment()["resolved"], false);
+
+    std::size_t depth = undo_depth();
+    f.click(f.rects.resolve);
+    EXPECT_EQ(comment()["resolved"], true);
+    EXPECT_EQ(undo_depth(), depth + 1);
+    f.frames(2);
+    f.click(f.rects.resolve);  // now Reopen
+    EXPECT_EQ(comment()["resolved"], false);
+
+    f.type("Done");
+    depth = undo_depth();
+    f.click(f.rects.send);
+    const Json replies = comment()["replies"];
+    ASSERT_EQ(replies.size(), 1u) << comment().dump();
+    EXPECT_EQ(replies[0][1], "Done");  // [author, text]
+    EXPECT_EQ(comment()["text"], "Check this");
+    EXPECT_EQ(undo_depth(), depth + 1);
+
+    f.frames(2);
+    f.click(f.rects.remove);
+    EXPECT_TRUE(comment().is_null());
+    EXPECT_FALSE(f.app.message_box);
+    EXPECT_FALSE(f.app.toast);
+    // One undo brings the thread back with its reply.
+    f.run("edit.undo");
+    ASSERT_TRUE(comment().is_object());
+    EXPECT_EQ(comment()["replies"].size(), 1u);
+}
+
 TEST(ChartChoiceRows, KindsMapToTheirIconsAndRowsReportClicks) {
     const std::vector<std::pair<std::string, std::uint8_t>> icons = {
         {"column", 62}, {"waterfall", 62}, {"line", 63},    {"radar", 63},

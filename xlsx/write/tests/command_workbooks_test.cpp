@@ -82,6 +82,32 @@ TEST(CommandWorkbooks, TheTablesWorkbookKeepsItsTotalsAndSums) {
     EXPECT_TRUE(has(lines, "Sheet1!E20\tnumber\t7\t", "SUM($B$21:$B$22)"));
 }
 
+// The names workbook after our write and read: the names made from labels,
+// both Tax names with their scopes telling them apart, the relative name,
+// and the AutoSum totals.
+TEST(CommandWorkbooks, TheNamesWorkbookKeepsItsNamesAndTotals) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const auto names = std::find_if(set.begin(), set.end(), [](const GeneratedWorkbook& g) {
+        return g.file_name == "names_commands.xlsx";
+    });
+    ASSERT_NE(names, set.end());
+    std::string bytes;
+    const std::vector<std::string> lines = dump_of(names->workbook, bytes);
+    for (const char* name : {"name\t_2024\tData!$B$2:$B$5", "name\tNet__\tData!$C$2:$C$5",
+                             "name\tTax\tData!$E$1", "name\tTax\tCalc!$B$1", "name\tNext\tCalc!B1"})
+        EXPECT_TRUE(has(lines, name, "")) << name;
+    // Calc's own Tax (0.1) hides the workbook's (0.2) on Calc only.
+    EXPECT_TRUE(has(lines, "Calc!A7\tnumber\t8.05\t", "SUM(Nuts)*Tax"));
+    EXPECT_TRUE(has(lines, "Data!F1\tnumber\t20\t", "Tax*100"));
+    EXPECT_TRUE(has(lines, "Calc!A8\tnumber\t40\t", "Next*10"));
+    EXPECT_TRUE(has(lines, "Data!B6\tnumber\t305\t", "SUM(B2:B5)"));
+    EXPECT_TRUE(has(lines, "Data!C6\tnumber\t1.625\t", "SUM(C2:C5)"));
+    EXPECT_TRUE(has(lines, "Data!G4\tnumber\t6\t", "SUM(G1:G3)"));
+    EXPECT_TRUE(has(lines, "Data!E2\tnumber\t7\t", ""));
+}
+
 TEST(CommandWorkbooks, TheDataTableHoldsTheModelsResultForEachPairOfInputs) {
     std::vector<std::string> failures;
     const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);

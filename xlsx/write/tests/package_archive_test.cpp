@@ -149,5 +149,40 @@ TEST(PackageArchive, AnEntryNameTooLongForTheFormatIsAZipError) {
     EXPECT_EQ(bytes.error().kind, XlsxError::Kind::Zip);
 }
 
+// Streamed into a sink, the archive is the same bytes, in the ZIP64 form as
+// in the plain one, with small entries gathered and large ones handed over
+// alone.
+TEST(PackageArchive, StreamedArchiveIsTheSameBytes) {
+    // Bytes that do not compress, so the entry stays large.
+    std::string noise(300'000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    const auto package = [&] {
+        PackageParts parts = sample_package();
+        parts.add("xl/media/noise.bin", noise, "ct/noise");
+        for (int i = 0; i < 20; ++i)
+            parts.add("xl/small" + std::to_string(i) + ".xml", "<s/>", "ct/small");
+        return parts;
+    };
+    for (const std::uint64_t threshold : {kZip64Threshold, std::uint64_t{100}}) {
+        SCOPED_TRACE(threshold);
+        auto whole = write_package_archive(package(), threshold);
+        ASSERT_TRUE(whole) << whole.error().display();
+        std::vector<std::string> pieces;
+        auto streamed = write_package_archive(
+            package(), [&pieces](std::string&& piece) { pieces.push_back(std::move(piece)); },
+            threshold);
+        ASSERT_TRUE(streamed) << streamed.error().display();
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_TRUE(joined == *whole);
+        // Headers before the noise, the noise itself, and what follows.
+        EXPECT_EQ(pieces.size(), 3u);
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

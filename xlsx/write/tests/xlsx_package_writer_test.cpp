@@ -313,6 +313,30 @@ TEST(XlsxPackage, SavingTwiceAndWithAnyThreadCountGivesTheSameBytes) {
               "t" + std::to_string(39999 % 997));
 }
 
+// A save streams the package into its file: the pieces handed over are the
+// package's bytes in order, large entries among them moved on whole.
+TEST(XlsxPackage, StreamedPiecesAreThePackageBytes) {
+    model::Workbook book = rich_book();
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 40000; ++r) {
+        ASSERT_TRUE(sheet.set_value(r, 1, Value::number(r * 1.5)));
+        ASSERT_TRUE(sheet.set_value(r, 2, Value::text_from_string("t" + std::to_string(r))));
+    }
+    const XlsxPackage whole = write_ok(book);
+    std::vector<std::string> pieces;
+    XlsxWriteOptions options;
+    options.compress_threads = 2;
+    options.sink = [&pieces](std::string&& piece) { pieces.push_back(std::move(piece)); };
+    auto streamed = write_xlsx_package(book, WorkbookFlavor::Xlsx, "Book.xlsx", options);
+    ASSERT_TRUE(streamed) << streamed.error().display();
+    EXPECT_TRUE(streamed->bytes.empty());
+    EXPECT_EQ(streamed->left_out, whole.left_out);
+    EXPECT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_TRUE(joined == whole.bytes);  // megabytes: no printed diff
+}
+
 TEST(XlsxPackage, FlavourDecidesContentTypeAndVbaProject) {
     model::Workbook book = book_with_sheets({"Sheet1"});
     book.vba_project = model::SharedBytes(std::vector<std::uint8_t>{1, 2, 3, 0, 255});

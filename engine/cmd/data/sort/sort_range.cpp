@@ -155,9 +155,11 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     model::Sheet& sheet = **s;
     std::vector<std::pair<CellRef, model::Cell>> taken = sheet.take_range(span);
     tx.changed.reserve(tx.changed.size() + 2 * taken.size());
+    bool formulas = false;
     for (auto& [pos, cell] : taken) {
         const CellRef to = dest_of(pos);
         tx.record(sheet_index, pos.row, pos.col);
+        formulas = formulas || cell.has_formula();
         if (to == pos) continue;
         if (cell.has_formula())
             move_cell_formula(cell, std::int64_t{to.row} - pos.row, std::int64_t{to.col} - pos.col);
@@ -229,7 +231,11 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     reanchor(sheet.images, image_far);
     reanchor(sheet.charts, chart_far);
     reanchor(sheet.shapes, shape_far);
-    tx.structural = true;
+    // Moved formulas read other cells than before: the whole workbook is
+    // recalculated. Moved values are changed cells like any others, both
+    // where they were and where they went; on a sheet with spills those are
+    // looked at one by one, and a whole recalculation costs less.
+    tx.structural = formulas || !sheet.spill_ranges->empty();
     return result;
 }
 

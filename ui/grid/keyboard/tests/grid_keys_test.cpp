@@ -176,6 +176,52 @@ TEST(GridKeys, KeysTakeTheirCommandRoads) {
     EXPECT_FALSE(f.app.cell_edit);
 }
 
+// The formula keys of the keyboard map change the workbook: Alt+= totals the
+// numbers above, Ctrl+Shift+F3 names the column under its label, and F9,
+// Shift+F9 and Ctrl+Alt+F9 bring a manual workbook's stale value up to date.
+TEST(GridKeys, FormulaKeysChangeTheWorkbook) {
+    constexpr Key kF3 = static_cast<Key>(static_cast<int>(Key::F1) + 2);
+    constexpr Key kF9 = static_cast<Key>(static_cast<int>(Key::F1) + 8);
+    constexpr Modifiers kCtrlShift{false, true, true, false, true};
+    constexpr Modifiers kCtrlAlt{true, true, false, false, true};
+    {
+        EditingFixture f;
+        for (const auto& [cell, input] : {std::pair{"A1", "Price"}, {"A2", "2"}, {"A3", "5"}})
+            f.run("cell.set", Json{{"cell", cell}, {"input", input}});
+        f.select("A4");
+        f.press(Key::Equals, kAlt);
+        EXPECT_EQ(f.run("cell.get", Json{{"cell", "A4"}})["input"], "=SUM(A2:A3)");
+        EXPECT_EQ(f.value("A4"), 7);
+        EXPECT_FALSE(f.app.message_box);
+
+        f.select("A1:A3");
+        f.press(kF3, kCtrlShift);
+        const Json names = f.run("document.inspect")["names"];
+        ASSERT_EQ(names.size(), 1u) << names.dump();
+        EXPECT_EQ(names[0]["name"], "Price");
+        EXPECT_EQ(names[0]["refersTo"], "=Sheet1!$A$2:$A$3");
+    }
+    struct Case {
+        const char* keys;
+        Modifiers modifiers;
+    };
+    for (const Case& c :
+         {Case{"F9", {}}, Case{"Shift+F9", kShift}, Case{"Ctrl+Alt+F9", kCtrlAlt}}) {
+        SCOPED_TRACE(c.keys);
+        EditingFixture f;
+        f.run("formulas.calculationOptions", Json{{"mode", "manual"}});
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+        f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*2"}});
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
+        ASSERT_EQ(f.value("B1"), 2) << "manual calculation leaves B1 stale";
+        const std::size_t undo = (*f.app.engine->active_document())->undo.size();
+        f.press(kF9, c.modifiers);
+        EXPECT_EQ(f.value("B1"), 10);
+        EXPECT_EQ((*f.app.engine->active_document())->undo.size(), undo);
+        EXPECT_FALSE(f.app.message_box);
+    }
+}
+
 TEST(GridKeys, DeleteRemovesTheSelectedChart) {
     EditingFixture f;
     model::Chart chart;

@@ -87,5 +87,35 @@ TEST(SmartTags, ErrorTagBesideTextThatReadsAsANumber) {
     EXPECT_FALSE(error_tag_rect(f.app, f.geometry(), f.sheet()));
 }
 
+// The tag's menu converts the number stored as text: a click on the tag,
+// then on Convert to Number, leaves the number 1234 in A2 as one undo step,
+// and the tag goes with the text.
+TEST(SmartTags, ErrorTagConvertsTheTextToANumber) {
+    PointerFixture f;
+    f.run("cell.set", Json{{"cell", "A2"}, {"input", "'1,234"}});
+    f.select("A2");
+    f.frame();
+    const auto tag = error_tag_rect(f.app, f.geometry(), f.sheet());
+    ASSERT_TRUE(tag);
+    f.click_at(ImVec2((tag->x0 + tag->x1) / 2, (tag->y0 + tag->y1) / 2));
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_FALSE(g.OpenPopupStack.empty());
+    const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+    ASSERT_TRUE(menu);
+    // Its first row names the error; the second is the command.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float row = ImGui::GetFontSize() + style.ItemSpacing.y;
+    const std::size_t depth = f.undo_size();
+    f.click_at(ImVec2(menu->Pos.x + style.WindowPadding.x + 20,
+                      menu->Pos.y + style.WindowPadding.y + row + ImGui::GetFontSize() / 2));
+    EXPECT_EQ(f.value("A2"), 1234);
+    EXPECT_EQ(f.undo_size(), depth + 1);
+    EXPECT_FALSE(f.app.message_box);
+    f.frame();
+    EXPECT_FALSE(error_tag_rect(f.app, f.geometry(), f.sheet()));
+    f.run("edit.undo");
+    EXPECT_EQ(f.value("A2"), "1,234");
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test
