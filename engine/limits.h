@@ -169,9 +169,6 @@ inline constexpr std::uint64_t kMaxSheetReadCells = 1'000'000;
 // these, so one reply stays small whatever the array.
 inline constexpr std::size_t kMaxShownArrayElements = 100'000;
 inline constexpr std::size_t kMaxShownArrayBytes = 16 * 1024 * 1024;
-// The number-format cache is emptied before an insert that finds more
-// entries than this.
-inline constexpr std::size_t kNumberFormatCacheLimit = 4096;
 // The tallest row height the automatic measure gives (409.5 points).
 inline constexpr float kMaxAutoRowHeight = 546.0f;
 // A text to store in hidden names may hold at most this many characters

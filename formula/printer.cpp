@@ -30,6 +30,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -112,8 +113,9 @@ bool is_leaf(Node n) noexcept {
 // go on after it ("resume" items), then the child.
 class Printer {
   public:
-    Printer(std::string& out, const detail::Store* store, bool names_as_held = false)
-        : out_(out), store_(store), names_as_held_(names_as_held) {}
+    Printer(std::string& out, const detail::Store* store, bool names_as_held = false,
+            const std::unordered_map<NodeId, std::string>* known = nullptr)
+        : out_(out), store_(store), names_as_held_(names_as_held), known_(known) {}
 
     void print(NodeId root, Ctx c) {
         push_node(root, c);
@@ -162,6 +164,9 @@ class Printer {
     Sink out_;
     const detail::Store* store_;
     bool names_as_held_;
+    // Texts of subtrees printed before whose text does not depend on their
+    // context (SubtreeTexts), written as they are.
+    const std::unordered_map<NodeId, std::string>* known_;
     ItemStack stack_;
     // The leaves whose sheet names are written without quotes (few: one per
     // trim operator that needs it).
@@ -203,6 +208,13 @@ void Printer::leaf(Node n) {
 }
 
 void Printer::node(Node n, Ctx c) {
+    // Not while a trim has asked for a sheet name to be written bare: the
+    // leaf may be inside a subtree printed before.
+    if (known_ && bare_sheets_.empty())
+        if (const auto it = known_->find(n.id()); it != known_->end()) {
+            out_.append(it->second);
+            return;
+        }
     switch (n.kind()) {
         case ExprKind::Array:
             out_ += '{';
@@ -456,6 +468,60 @@ void write_formula(std::string& out, Node node) {
 void write_formula(std::string& out, const Expr& tree) {
     if (tree.empty()) return;
     write_formula(out, tree.root());
+}
+
+std::string SubtreeTexts::text(Node node) {
+    if (const auto it = known_.find(node.id()); it != known_.end()) return it->second;
+    std::string out;
+    Printer p(out, node.store(), false, &known_);
+    p.print(node.id(), {});
+    if (!is_leaf(node) && stands_alone(node)) known_.emplace(node.id(), out);
+    return out;
+}
+
+// True when the text of `node` is the same whatever stands around it. The
+// context reaches a node only through operators and a call's callee; the
+// arguments of functions and calls, an array's items and the inside of
+// parentheses are printed without one. Where it reaches, only the spill and
+// intersection operators, trims and ranges look at it (a range between two
+// leaves does not).
+bool SubtreeTexts::stands_alone(Node node) const {
+    std::vector<Node> stack{node};
+    while (!stack.empty()) {
+        const Node n = stack.back();
+        stack.pop_back();
+        if (is_leaf(n) || known_.contains(n.id())) continue;
+        switch (n.kind()) {
+            case ExprKind::Func:
+            case ExprKind::Array:
+            case ExprKind::Paren:
+                continue;
+            case ExprKind::Call:
+                stack.push_back(n.callee());
+                continue;
+            case ExprKind::Unary:
+                switch (n.unary_op()) {
+                    case UnaryOp::Neg:
+                    case UnaryOp::Plus:
+                    case UnaryOp::Percent:
+                        stack.push_back(n.operand());
+                        continue;
+                    default:
+                        return false;
+                }
+            case ExprKind::Binary:
+                if (n.binary_op() == BinaryOp::Range) {
+                    if (!is_leaf(n.left()) || !is_leaf(n.right())) return false;
+                    continue;
+                }
+                stack.push_back(n.left());
+                stack.push_back(n.right());
+                continue;
+            default:
+                return false;
+        }
+    }
+    return true;
 }
 
 std::string formula_text_names_as_held(const Expr& tree) {

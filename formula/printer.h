@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "formula/expr.h"
 
@@ -30,6 +31,24 @@ void write_formula(std::string& out, Node node);
 // A new text holding `write_formula` of the tree.
 std::string formula_text(const Expr& tree);
 std::string formula_text(Node node);
+
+// The texts of several subtrees of one tree, each exactly as write_formula
+// prints it, for a caller that prints a node and then nodes that hold it (the
+// steps of Evaluate Formula, innermost first). A subtree printed before is
+// copied instead of walked again wherever its text cannot depend on what
+// stands around it, so a chain of n operators printed step by step costs
+// about n walks of one node each rather than n²/2. The nodes must outlive the
+// object.
+class SubtreeTexts {
+  public:
+    // The text of `node`, remembered for the nodes printed after it.
+    std::string text(Node node);
+
+  private:
+    bool stands_alone(Node node) const;
+
+    std::unordered_map<NodeId, std::string> known_;
+};
 
 // The same text, but function names are written exactly as the tree holds
 // them, without the extra prefix that protects a stored name beginning with

@@ -1,13 +1,17 @@
-// numfmt/format_cache.cpp — the per-thread cache of compiled formats.
+// numfmt/format_cache.cpp — the per-thread cache of compiled formats, with
+// clock (second-chance) replacement.
 //
 // This is the one piece of mutable state of the module, and it is private to
-// each thread: no locks, no sharing. The TEXT function and chart labels see
-// the same few codes over and over, so a tiny cache emptied whole when full
-// serves them as well as a real eviction policy would.
+// each thread: no locks, no sharing. A hit sets its entry's mark; a miss on
+// a full cache moves the hand round the ring of entries, clearing marks,
+// until it finds an unmarked entry, and puts the new code in its place. So a
+// sheet with more codes than a small cache would hold does not compile them
+// again on every frame, and the cache never empties at once.
 #include "numfmt/format_cache.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "numfmt/limits.h"
 
@@ -22,15 +26,43 @@ struct CodeHash {
     }
 };
 
+struct Entry {
+    NumberFormatPtr format;
+    // Asked for since the hand last passed.
+    bool marked = false;
+};
+
+using EntryMap = std::unordered_map<std::string, Entry, CodeHash, std::equal_to<>>;
+
 // Set once the thread's cache has been destroyed during thread exit; a plain
 // bool, so it stays readable while other thread locals are torn down.
 thread_local bool t_cache_gone = false;
 
 struct ThreadCache {
-    std::unordered_map<std::string, NumberFormatPtr, CodeHash, std::equal_to<>> entries;
+    EntryMap entries;
+    // The entries in the order the hand visits them. Pointers to the map's
+    // elements stay valid until that element is erased, rehashing or not.
+    std::vector<EntryMap::value_type*> ring;
+    std::size_t hand = 0;
     bool in_use = false;
 
     ~ThreadCache() { t_cache_gone = true; }
+
+    void insert(std::string_view code, const NumberFormatPtr& format) {
+        if (ring.size() < kFormatCacheCapacity) {
+            ring.push_back(&*entries.emplace(std::string(code), Entry{format}).first);
+            return;
+        }
+        // Every pass clears the marks it meets, so this ends within one turn
+        // and a half of the ring.
+        while (ring[hand]->second.marked) {
+            ring[hand]->second.marked = false;
+            hand = (hand + 1) % ring.size();
+        }
+        entries.erase(entries.find(std::string_view(ring[hand]->first)));
+        ring[hand] = &*entries.emplace(std::string(code), Entry{format}).first;
+        hand = (hand + 1) % ring.size();
+    }
 };
 
 ThreadCache& thread_cache() {
@@ -59,10 +91,12 @@ NumberFormatPtr compile_number_format_cached(std::string_view code) {
     if (cache.in_use) return compile_number_format(code);
     InUse guard(cache);
 
-    if (const auto it = cache.entries.find(code); it != cache.entries.end()) return it->second;
+    if (const auto it = cache.entries.find(code); it != cache.entries.end()) {
+        it->second.marked = true;
+        return it->second.format;
+    }
     NumberFormatPtr format = compile_number_format(code);
-    if (cache.entries.size() >= kFormatCacheCapacity) cache.entries.clear();
-    cache.entries.emplace(std::string(code), format);
+    cache.insert(code, format);
     return format;
 }
 

@@ -23,10 +23,12 @@ inline constexpr std::size_t kMaxFormatSections = 4;
 // stored in one byte.
 inline constexpr std::size_t kMaxDatePartCount = 255;
 
-// The per-thread cache of compiled formats holds at most this many codes; it
-// is emptied whole when one more would not fit, so it never grows beyond a
-// small, fixed size however many codes one thread sees.
-inline constexpr std::size_t kFormatCacheCapacity = 64;
+// Each thread's cache of compiled formats holds at most this many codes, far
+// more than a workbook shows at once, so a frame never compiles a code it
+// compiled the frame before; past it, one code is replaced at a time. With
+// codes of at most kMaxCachedCodeBytes bytes, a thread's cache stays bounded
+// however many codes it sees.
+inline constexpr std::size_t kFormatCacheCapacity = 4096;
 
 // Codes longer than this many bytes bypass the per-thread cache (one of
 // exactly this length is still cached), so the cache stays small.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -21,14 +22,17 @@ class OrderedCells {
     // stored so far in row-major order; a blank cell is left out, and a value
     // holding a NaN or an infinity is stored as the store's `set` would.
     void add(std::uint32_t row, std::uint32_t col, model::Cell&& cell) {
-        cell.value = finite_value(std::move(cell.value));
+        // A text is always finite: most cells of a text file skip the call.
+        if (!cell.value.is_text()) cell.value = finite_value(std::move(cell.value));
         if (cell.is_blank()) return;
         const std::uint32_t number = model::Band::number_of(row);
         if (number != number_) {
             flush();
             number_ = number;
         }
-        band_.append(row & model::Band::kRowMask, col, std::move(cell));
+        // A band is sized for as many cells as the one before it held, so
+        // its first leaf does not grow cell by cell.
+        band_.append(row & model::Band::kRowMask, col, std::move(cell), expected_);
     }
 
     // The store of every cell added.
@@ -39,13 +43,17 @@ class OrderedCells {
 
   private:
     void flush() {
-        if (!band_.empty()) store_.replace_band(number_, std::move(band_));
+        if (!band_.empty()) {
+            expected_ = band_.size();
+            store_.replace_band(number_, std::move(band_));
+        }
         band_ = model::Band();
     }
 
     model::CellStore store_;
     model::Band band_;
     std::uint32_t number_ = 0;
+    std::uint32_t expected_ = 0;
 };
 
 // Text values for cells, sharing one copy among equal texts met recently:
@@ -57,7 +65,7 @@ class RecentTexts {
   public:
     Value text(std::string_view text) {
         if (text.size() > kMaxBytes) return Value::text_from_str(text);
-        const std::uint64_t hash = std::hash<std::string_view>{}(text);
+        const std::uint64_t hash = short_hash(text);
         const std::size_t slot = hash & (kKeptSlots - 1);
         if (kept_hashes_[slot] == hash && kept_[slot].is_text() && kept_[slot].as_text() == text)
             return kept_[slot];
@@ -72,6 +80,32 @@ class RecentTexts {
     }
 
   private:
+    // A hash of a text of at most kMaxBytes bytes, eight bytes at a time and
+    // inline: the general string hash took a twentieth of reading a text-only
+    // delimited file. The low bits pick the slots, so the last step mixes
+    // the high bits down. A collision costs only a shared copy missed.
+    static std::uint64_t short_hash(std::string_view text) noexcept {
+        constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = text.size() * kMul;
+        const char* p = text.data();
+        std::size_t n = text.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * kMul;
+            h ^= h >> 29;
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+            h = (h ^ word) * kMul;
+        }
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ull;
+        return h ^ (h >> 32);
+    }
+
     static constexpr std::size_t kKeptSlots = 4096;
     static constexpr std::size_t kSeenSlots = 16384;
     static constexpr std::size_t kMaxBytes = 64;

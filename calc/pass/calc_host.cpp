@@ -589,6 +589,16 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     }
 }
 
+void CalcHost::evaluate_if_pending(std::size_t slot) {
+    if (slot < formulas->capacity() && pending.contains_slot(slot) && !finish_from_numbers(slot))
+        evaluate_slot_deep(slot);
+}
+
+void CalcHost::finish_with_number(std::size_t slot, double x) {
+    pending.erase_slot(slot);
+    memo.assign_slot(slot, Value::number(x));
+}
+
 void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
     // Most cells finish at the first attempt: the work stack is made only
     // when a chain was cut off.

@@ -127,6 +127,17 @@ class CalcHost final : public EvalHost {
     // or no longer pending.
     static constexpr std::size_t kProgressSlots = 4096;
     void evaluate_pending(const std::function<void(std::size_t)>& progress = {});
+    // Evaluates the formula cell at `slot` when it is still pending, as
+    // evaluate_pending would at its turn. Called in an order where each
+    // formula comes after the formulas it reads, it finishes every cell at
+    // its turn without nesting evaluations (nor cutting off deep chains);
+    // the values never depend on the order. evaluate_pending then finishes
+    // whatever is left.
+    void evaluate_if_pending(std::size_t slot);
+    // Finishes the pending formula cell at `slot` with a number its plain
+    // tree was found to give over finished numbers, as finish_from_numbers
+    // would finish it.
+    void finish_with_number(std::size_t slot, double x);
 
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).

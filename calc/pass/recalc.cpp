@@ -364,11 +364,6 @@ void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey
                clock);
 }
 
-void recalc_run_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
-                      std::vector<CellKey> seeds, const Clock& clock) {
-    run_passes(state, PassIndex{shared, nullptr}, workbook, std::move(seeds), std::nullopt, clock);
-}
-
 namespace {
 
 // The per-sheet extent of the cells an edit left without content.

@@ -68,8 +68,5 @@ void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbo
 // The passes over `seeds` (taken over; any order, repeats allowed).
 void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
                 const Clock& clock = system_clock());
-// The same over the shared index of a trial (read, never written).
-void recalc_run_trial(const DependencyIndex& shared, CalcState& state, model::Workbook& workbook,
-                      std::vector<CellKey> seeds, const Clock& clock = system_clock());
 
 }  // namespace calvix::calc

@@ -8,8 +8,8 @@
 #include "core/cell_input.h"
 #include "core/date_serial.h"
 #include "core/unicode.h"
-#include "engine/display/number_format_cache.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
@@ -70,7 +70,7 @@ std::string text_edit_text(const std::string& base, std::string_view code, bool 
 }
 
 std::string number_edit_text(std::string base, double x, std::string_view code, bool date1904) {
-    const numfmt::NumberFormatPtr format = cached_number_format(code);
+    const numfmt::NumberFormatPtr format = numfmt::compile_number_format_cached(code);
     if (!has_date_section(*format)) return base;
     std::string rendered = format->render(Value::number(x), date1904).text;
     if (reads_back_as(rendered, x, date1904)) return rendered;
@@ -97,7 +97,8 @@ std::string text_with_fill_space(numfmt::RenderedText rendered) {
 
 std::string format_value_text(const model::Workbook& workbook, const Value& value,
                               std::string_view code) {
-    return format_value_with(*cached_number_format(code), date1904(workbook), value);
+    return format_value_with(*numfmt::compile_number_format_cached(code), date1904(workbook),
+                             value);
 }
 
 std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,

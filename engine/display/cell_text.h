@@ -3,8 +3,8 @@
 // editor starts from it, and any value formatted with a number-format code.
 //
 // Everything here reads one workbook version and changes nothing. Number
-// formats come from the shared cache (number_format_cache.h), so formatting
-// thousands of cells per frame compiles each distinct code once.
+// formats come from the calling thread's cache (numfmt/format_cache.h), so
+// formatting thousands of cells per frame compiles each distinct code once.
 #pragma once
 
 #include <cstdint>

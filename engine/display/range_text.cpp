@@ -6,8 +6,8 @@
 
 #include "core/limits.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/render_number.h"
 #include "numfmt/rendered_text.h"
@@ -34,7 +34,8 @@ const numfmt::NumberFormat& ClipboardCellText::format_of(std::uint32_t style) {
     const std::size_t slot = style < workbook_.styles->styles.size() ? style : 0;
     if (slot >= formats_.size()) formats_.resize(slot + 1);
     numfmt::NumberFormatPtr& format = formats_[slot];
-    if (!format) format = cached_number_format(workbook_.styles->get(style).num_fmt.view());
+    if (!format)
+        format = numfmt::compile_number_format_cached(workbook_.styles->get(style).num_fmt.view());
     return *format;
 }
 

@@ -11,11 +11,11 @@
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/files/plain_number.h"
 #include "engine/json_format/worker_threads.h"
 #include "engine/limits.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -52,7 +52,7 @@ class StyleFormats {
         if (!entry.known) {
             const std::string_view code = styles_.get(index).num_fmt.view();
             entry.general = eq_ignore_ascii_case(code, "General");
-            entry.format = cached_number_format(code);
+            entry.format = numfmt::compile_number_format_cached(code);
             entry.known = true;
         }
         return entry;

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/date_serial.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/fill/series_pattern.h"
 #include "formula/rewrite.h"
 #include "model/objects/chart.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -22,7 +22,7 @@ std::string_view format_code(const model::Workbook& workbook, std::uint32_t styl
 }
 
 bool is_date_code(std::string_view code) {
-    return cached_number_format(code)->category() == numfmt::kCategoryDate;
+    return numfmt::compile_number_format_cached(code)->category() == numfmt::kCategoryDate;
 }
 
 bool plain_number(const std::optional<model::Cell>& cell) {

@@ -11,8 +11,8 @@
 #include "core/date_serial.h"
 #include "core/general_format.h"
 #include "core/unicode.h"
-#include "engine/display/number_format_cache.h"
 #include "functions/text/case_map.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -157,7 +157,7 @@ Pattern numeric_pattern(std::span<const double> x, model::DateSystem system,
     const std::size_t k = x.size();
     if (k == 1) {
         if (datelike) return Pattern{Pattern::Linear{x[0], x[0], 1}};
-        if (cached_number_format(code)->category() == numfmt::kCategoryTime)
+        if (numfmt::compile_number_format_cached(code)->category() == numfmt::kCategoryTime)
             return Pattern{Pattern::Linear{x[0], x[0], 1.0 / 24.0}};
         return {};
     }

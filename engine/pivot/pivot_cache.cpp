@@ -10,11 +10,11 @@
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
 
 namespace calvix::engine {
@@ -28,7 +28,7 @@ std::unexpected<std::string> fail(std::string_view text) {
 }
 
 bool has_date_section(std::string_view code) {
-    const numfmt::NumberFormatPtr format = cached_number_format(code);
+    const numfmt::NumberFormatPtr format = numfmt::compile_number_format_cached(code);
     for (const numfmt::FormatSection& section : format->sections)
         if (section.kind == numfmt::SectionKind::DateTime) return true;
     return false;

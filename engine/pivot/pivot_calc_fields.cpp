@@ -177,16 +177,23 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
     return out;
 }
 
+std::optional<std::size_t> calculated_field_slot(const CalcFieldContext& context,
+                                                 std::size_t block_size, std::string_view name) {
+    const std::optional<std::size_t> column = context.cache.field_index(name);
+    if (!column) return std::nullopt;
+    const auto at = std::ranges::find(context.columns, *column);
+    if (at == context.columns.end()) return std::nullopt;
+    const std::size_t j = static_cast<std::size_t>(at - context.columns.begin());
+    if (j >= context.slots.size() || context.slots[j] >= block_size) return std::nullopt;
+    return context.slots[j];
+}
+
 Value calculated_field_value(const CalcFieldContext& context,
                              std::span<const Accumulator> accumulators, std::string_view name) {
-    const std::optional<std::size_t> column = context.cache.field_index(name);
-    if (!column) return Value::number(0);
-    const auto at = std::ranges::find(context.columns, *column);
-    if (at == context.columns.end()) return Value::number(0);
-    const std::size_t j = static_cast<std::size_t>(at - context.columns.begin());
-    if (j >= context.slots.size() || context.slots[j] >= accumulators.size())
-        return Value::number(0);
-    return finish_aggregate(accumulators[context.slots[j]], model::PivotFunc::Sum);
+    const std::optional<std::size_t> slot =
+        calculated_field_slot(context, accumulators.size(), name);
+    if (!slot) return Value::number(0);
+    return finish_aggregate(accumulators[*slot], model::PivotFunc::Sum);
 }
 
 CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
@@ -265,28 +272,31 @@ struct CalcEvaluation {
     const CalcFieldSet& set;
     calc::EvalOnlySession& session;
     CalcSourceValue source;
-    std::vector<std::optional<Value>> memo;
-    std::vector<bool> active;
+    CalcFieldScratch& scratch;
 
     Value field(std::size_t i, unsigned depth) {
+        std::vector<std::optional<Value>>& memo = scratch.memo;
         if (i < memo.size() && memo[i]) return *memo[i];
-        if (depth > kMaxCalcDepth || i >= set.names.size() || active[i])
+        if (depth > kMaxCalcDepth || i >= set.names.size() || scratch.active[i])
             return Value::error(ErrorKind::Ref);
         if (i >= set.compiled.size() || !set.compiled[i]) return Value::error(ErrorKind::Name);
-        active[i] = true;
+        scratch.active[i] = true;
         const CompiledCalcField& compiled = *set.compiled[i];
-        std::vector<calc::EvalBinding> bindings;
-        bindings.reserve(compiled.refs.size());
+        // Each nesting depth binds into a list of its own, kept for the
+        // next cell.
+        if (scratch.bindings.size() <= depth) scratch.bindings.resize(depth + 1);
+        scratch.bindings[depth].clear();
         for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
             const std::string& ref = compiled.refs[k];
             Value v = [&] {
                 if (auto j = set.find(ref)) return field(*j, depth + 1);
                 return source(ref);
             }();
-            bindings.push_back({compiled.placeholders[k], bindable(std::move(v))});
+            // A nested field's own bindings may have moved the lists.
+            scratch.bindings[depth].push_back({compiled.placeholders[k], bindable(std::move(v))});
         }
-        Value result = bindable(session.eval(compiled.expr, bindings));
-        active[i] = false;
+        Value result = bindable(session.eval(compiled.expr, scratch.bindings[depth]));
+        scratch.active[i] = false;
         memo[i] = result;
         return result;
     }
@@ -296,9 +306,15 @@ struct CalcEvaluation {
 
 Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
                              CalcSourceValue source) const {
-    CalcEvaluation run{*this, session, source, {}, {}};
-    run.memo.assign(names.size(), std::nullopt);
-    run.active.assign(names.size(), false);
+    CalcFieldScratch scratch;
+    return evaluate(index, session, source, scratch);
+}
+
+Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
+                             CalcSourceValue source, CalcFieldScratch& scratch) const {
+    scratch.memo.assign(names.size(), std::nullopt);
+    scratch.active.assign(names.size(), false);
+    CalcEvaluation run{*this, session, source, scratch};
     return run.field(index, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/pass/eval_formula.h"
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
@@ -74,6 +75,19 @@ struct CalcFieldContext {
 // the field is not summarised, or the cell has no accumulator for it.
 Value calculated_field_value(const CalcFieldContext& context,
                              std::span<const Accumulator> accumulators, std::string_view name);
+// Where that accumulator sits in every block of `block_size` accumulators
+// of the computation; none where the value is 0 whatever the cell.
+std::optional<std::size_t> calculated_field_slot(const CalcFieldContext& context,
+                                                 std::size_t block_size, std::string_view name);
+
+// What evaluations of calculated fields reuse from one report cell to the
+// next: a computation keeps one, so a cell allocates nothing for its field
+// values and reference bindings.
+struct CalcFieldScratch {
+    std::vector<std::optional<Value>> memo;
+    std::vector<bool> active;
+    std::vector<std::vector<calc::EvalBinding>> bindings;  // by nesting depth
+};
 
 struct CalcFieldSet {
     std::vector<std::string> names;
@@ -90,6 +104,8 @@ struct CalcFieldSet {
     // The field's value for one report cell; the session holds the one
     // LAMBDA budget of the computation.
     Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source) const;
+    Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source,
+                   CalcFieldScratch& scratch) const;
 };
 
 }  // namespace calvix::engine

@@ -339,6 +339,13 @@ class Computation {
     // The one session and LAMBDA budget of all calculated-field evaluations
     // of this computation, made at the first.
     std::unique_ptr<calc::EvalOnlySession> calc_session_;
+    CalcFieldScratch calc_scratch_;
+    // The accumulator each name a calculated field reads stands for.
+    struct CalcSource {
+        std::string name;
+        std::optional<std::size_t> slot;
+    };
+    std::vector<CalcSource> calc_sources_;
 
     std::vector<ItemIndex> row_items_, col_items_;
     std::vector<Key> row_keys_, col_keys_;  // distinct full keys, first appearance
@@ -622,14 +629,22 @@ class Computation {
         if (!accs) return std::nullopt;
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
-        const CalcFieldContext context{cache_, extras_, extra_slot_};
-        const std::span<const Accumulator> cell(accs, accs_per_cell_);
+        // Every cell's block has the same shape: a name's accumulator is
+        // looked up once per computation.
         auto source = [&](std::string_view name) {
-            return calculated_field_value(context, cell, name);
+            auto known = std::ranges::find(calc_sources_, name, &CalcSource::name);
+            if (known == calc_sources_.end()) {
+                const CalcFieldContext context{cache_, extras_, extra_slot_};
+                calc_sources_.push_back(
+                    {std::string(name), calculated_field_slot(context, accs_per_cell_, name)});
+                known = calc_sources_.end() - 1;
+            }
+            if (!known->slot) return Value::number(0);
+            return finish_aggregate(accs[*known->slot], model::PivotFunc::Sum);
         };
         if (!calc_session_)
             calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
-        return calc_.evaluate(v.index, *calc_session_, source);
+        return calc_.evaluate(v.index, *calc_session_, source, calc_scratch_);
     }
 
     std::optional<Value> cell_value(KeyView row, KeyView col, std::size_t vi) {
@@ -1041,7 +1056,7 @@ class Computation {
             entries.push_back(RowEntry{std::nullopt, {}, {}, true, true, 0});
         }
 
-        for (const RowEntry& e : entries) {
+        for (RowEntry& e : entries) {
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;
@@ -1053,9 +1068,10 @@ class Computation {
                                                                 : kRoleData;
             auto row = push(kind);
             if (!row) return std::unexpected(row.error());
-            for (const LabelCell& cell : e.cells)
-                grid.set(*row, cell.column, cell.value, label_style, cell.indent,
-                         cell.number_format);
+            // The entry's labels are not read again: they move into the grid.
+            for (LabelCell& cell : e.cells)
+                grid.set(*row, cell.column, std::move(cell.value), label_style, cell.indent,
+                         std::move(cell.number_format));
             if (e.is_leaf && !values_.empty())
                 report.leaf_rows.push_back(static_cast<std::uint32_t>(*row));
             if (!e.has_data) continue;

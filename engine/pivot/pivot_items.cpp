@@ -10,9 +10,9 @@
 #include "core/date_serial.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/pivot/pivot_cache.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -86,8 +86,8 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw
                 }
             }
             item.key = "n" + std::to_string(std::bit_cast<std::uint64_t>(x));
-            item.label =
-                format_value_with(*cached_number_format(number_format), date1904(workbook), value);
+            item.label = format_value_with(*numfmt::compile_number_format_cached(number_format),
+                                           date1904(workbook), value);
             item.value = value;
             item.number = x;
             item.plain_number = true;

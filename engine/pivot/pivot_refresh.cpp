@@ -9,13 +9,13 @@
 #include "core/limits.h"
 #include "core/sheet_name.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_chart_series.h"
 #include "engine/pivot/pivot_compute.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -153,8 +153,8 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
     for (const QueuedWrite& w : writes) {
         if (w.value.is_empty()) continue;
         const model::Style& style = workbook.styles->get(w.style);
-        const std::string text =
-            format_value_with(*cached_number_format(style.num_fmt.view()), date1904, w.value);
+        const std::string text = format_value_with(
+            *numfmt::compile_number_format_cached(style.num_fmt.view()), date1904, w.value);
         const float px = std::min(estimate_text_width(text, style.font.size, style.font.bold) +
                                       9.0f * style.align.indent + 14.0f,
                                   kMaxEstimatedWidth);

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/tests/engine_fixture.h"
 
@@ -147,14 +150,14 @@ TEST(WhatIfContextTest, ATrialsSpillsReachTheFormulasThatReadThem) {
 struct TrialCase {
     const char* name;
     // Cells set in order on the first sheet ("Sheet2!" cells on a second).
-    std::vector<std::pair<const char*, const char*>> cells;
+    std::vector<std::pair<std::string, std::string>> cells;
 };
 
 // Trials that all write the same cells share one trial workbook from one to
 // the next; whatever the workbook holds, every trial must answer what the
 // general recalculation of a fresh copy answers, here the copy's own index.
 TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
-    const std::vector<TrialCase> cases = {
+    std::vector<TrialCase> cases = {
         {"chain",
          {{"B1", "1"},
           {"B2", "2"},
@@ -191,7 +194,35 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
           {"D1", "=COUNTIF(A1:A3,B1)"}}},
         {"a circular reference beside",
          {{"B1", "1"}, {"B2", "2"}, {"E1", "=E2+1"}, {"E2", "=E1"}, {"C1", "=B1*B2"}}},
+        {"reads that follow the inputs",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C1", "=IF(B1>4,D3,D2)"},
+          {"D2", "=B2*2"},
+          {"D3", "=D2+C4"},
+          {"C4", "=B1-1"},
+          {"A3", "=SUM(C1:D3)"},
+          {"E2", "=IFERROR(1/A3,\"none\")"}}},
+        {"arithmetic that fails on the way",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"C1", "=B1/(B2-2)"},
+          {"C2", "=(C1+1.5)*B2-B1/4"},
+          {"D1", "=C2/0"},
+          {"D2", "=D1+1"},
+          {"E1", "=1E308*B2*10"},
+          {"E3", "=(B1+B2)*(B1-B2)/(B2+0.5)"}}},
     };
+    // A chain longer than one evaluation may nest, read by cells that come
+    // before it, beside and above it.
+    std::vector<std::pair<std::string, std::string>> long_chain = {
+        {"B1", "1"}, {"B2", "2"}, {"C5", "=B1+B2"}};
+    for (int r = 6; r <= 150; ++r)
+        long_chain.push_back(
+            {"C" + std::to_string(r), "=C" + std::to_string(r - 1) + "*1.0001+B1"});
+    long_chain.push_back({"E1", "=C150"});
+    long_chain.push_back({"A2", "=C100-E1"});
+    long_chain.push_back({"D4", "=SUM(C5:C150)"});
     const Value none = Value::empty();
     const std::vector<std::pair<Value, Value>> trials = {
         {Value::number(5), Value::number(3)},
@@ -211,6 +242,7 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
     for (std::uint64_t sheet : {0, 1})
         for (std::uint32_t r = 0; r < 4; ++r)
             for (std::uint32_t c = 0; c < 5; ++c) reads.push_back({sheet, r, c});
+    cases.push_back({"a long chain read from above", long_chain});
     for (const TrialCase& tc : cases) {
         SCOPED_TRACE(tc.name);
         Engine engine;

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/general_format.h"
 #include "core/sheet_name.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/tests/expr_dump.h"
+#include "formula/walk.h"
 
 namespace calvix::formula {
 namespace {
@@ -506,6 +508,37 @@ TEST(PrinterTest, RowRangesBeforeAnIntersection) {
         {"SINGLE(Data) A1", "@Data A1"},
         {"SINGLE(SUM(A1)) A1", "@SUM(A1) A1"},
     });
+}
+
+// Every subtree of a formula printed innermost first through SubtreeTexts
+// reads exactly as its own print, also where a subtree printed before stands
+// in a place that changes its text (a spill or intersection next to a range,
+// a trim, a quoted sheet written bare).
+TEST(SubtreeTexts, EachNodeReadsAsItsOwnPrint) {
+    for (const char* text : {
+             "SUM(A1:A3)*2+B1",
+             "((1+2)*3-4%)^-A1",
+             "B1:ANCHORARRAY(A1)+1",
+             "x:ANCHORARRAY(A1)*2",
+             "SINGLE(A1):B1&\"t\"",
+             "SINGLE(-A1)+1",
+             "A1 SINGLE(B1)",
+             "A1 ANCHORARRAY(B1)=2",
+             "_TRO_TRAILING(A1:'Data'!B2)+1",
+             "x:_TRO_ALL(A1:INDEX(B:B,2))*3",
+             "-(A1+B1)*SUM(1,2+3,MAX(C1:C9)/2)",
+             "LAMBDA(x,x+1)(2)+1",
+             "{1,2;3,4}+1",
+         }) {
+        const Expr e = parse_ok(text);
+        std::vector<Node> nodes;
+        visit(e, [&](Node n) { nodes.push_back(n); });
+        SubtreeTexts texts;
+        // Twice: the second round is all from what the first remembered.
+        for (int round = 0; round < 2; ++round)
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+                EXPECT_EQ(texts.text(*it), formula_text(*it)) << text << " round " << round;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tests of the per-thread cache of compiled formats: hits share one format,
-// the cache empties whole when full, long codes bypass it, each thread has
-// its own, and a thread that is tearing down still compiles.
+// a full cache replaces one code at a time and keeps the codes asked for,
+// long codes bypass it, each thread has its own and gets right formats while
+// others churn theirs, and a thread that is tearing down still compiles.
 #include "numfmt/format_cache.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/value.h"
 #include "numfmt/limits.h"
+#include "numfmt/rendered_text.h"
 
 namespace calvix::numfmt {
 namespace {
@@ -26,6 +29,10 @@ std::string code_number(int i) {
     return "0 \"" + std::to_string(i) + "\"";
 }
 
+std::string hot_code(int i) {
+    return "0.0 \"hot" + std::to_string(i) + "\"";
+}
+
 TEST(FormatCacheTest, SameCodeSameFormat) {
     const NumberFormatPtr a = compile_number_format_cached("0.00 \"same\"");
     const NumberFormatPtr b = compile_number_format_cached("0.00 \"same\"");
@@ -37,23 +44,73 @@ TEST(FormatCacheTest, SameCodeSameFormat) {
     EXPECT_NE(compile_number_format_cached("0").get(), compile_number_format_cached(" 0").get());
 }
 
-TEST(FormatCacheTest, EmptiesWholeWhenFull) {
+TEST(FormatCacheTest, ReplacesOneCodeAtATimeSparingThoseAskedFor) {
     on_fresh_thread([] {
+        const auto n = static_cast<int>(kFormatCacheCapacity);
         std::vector<NumberFormatPtr> first;
-        for (int i = 0; i < static_cast<int>(kFormatCacheCapacity); ++i) {
-            first.push_back(compile_number_format_cached(code_number(i)));
-        }
-        // 64 entries: all of them still hits.
-        for (int i = 0; i < static_cast<int>(kFormatCacheCapacity); ++i) {
+        for (int i = 0; i < n; ++i) first.push_back(compile_number_format_cached(code_number(i)));
+        // The first code is asked for again; the next new code then takes
+        // the place of the second, the oldest not asked for since.
+        (void)compile_number_format_cached(code_number(0));
+        const NumberFormatPtr extra = compile_number_format_cached(code_number(n));
+        EXPECT_EQ(compile_number_format_cached(code_number(n)).get(), extra.get());
+        EXPECT_EQ(compile_number_format_cached(code_number(0)).get(), first[0].get());
+        EXPECT_NE(compile_number_format_cached(code_number(1)).get(), first[1].get());
+        // Only that code went (asked for again, it took the place of the
+        // third): every other is still the format first compiled.
+        for (int i = 3; i < n; ++i)
             EXPECT_EQ(compile_number_format_cached(code_number(i)).get(),
-                      first[static_cast<std::size_t>(i)].get());
-        }
-        // The 65th distinct code empties the cache before it is stored.
-        const NumberFormatPtr f65 = compile_number_format_cached(code_number(64));
-        EXPECT_EQ(compile_number_format_cached(code_number(64)).get(), f65.get());
-        EXPECT_NE(compile_number_format_cached(code_number(0)).get(), first[0].get());
-        EXPECT_NE(compile_number_format_cached(code_number(63)).get(), first[63].get());
+                      first[static_cast<std::size_t>(i)].get())
+                << i;
     });
+}
+
+TEST(FormatCacheTest, CodesInUseSurviveAStreamOfOneOffCodes) {
+    on_fresh_thread([] {
+        const auto n = static_cast<int>(kFormatCacheCapacity);
+        std::vector<NumberFormatPtr> hot;
+        for (int i = 0; i < 100; ++i) hot.push_back(compile_number_format_cached(hot_code(i)));
+        // Three times the capacity in codes seen once, the hot codes asked
+        // for again between every few of them, as a grid frame would.
+        for (int k = 0; k < 3 * n; ++k) {
+            (void)compile_number_format_cached(code_number(k));
+            if (k % 64 != 0) continue;
+            for (int i = 0; i < 100; ++i) {
+                ASSERT_EQ(compile_number_format_cached(hot_code(i)).get(),
+                          hot[static_cast<std::size_t>(i)].get())
+                    << k << ' ' << i;
+            }
+        }
+    });
+}
+
+// Threads churning their caches (more codes than one holds) at the same
+// time, each checking every format it gets against a direct compile, and
+// handing formats to each other to render.
+TEST(FormatCacheTest, ThreadsChurningTheirCachesGetRightFormats) {
+    const int codes = static_cast<int>(kFormatCacheCapacity) + 500;
+    std::vector<std::vector<NumberFormatPtr>> kept(4);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 2 * codes; ++k) {
+                const std::string code = code_number((k * 7 + t * 131) % codes);
+                const NumberFormatPtr f = compile_number_format_cached(code);
+                if (f->code != code ||
+                    f->render(Value::number(k), false).text !=
+                        compile_number_format(code)->render(Value::number(k), false).text)
+                    ++wrong;
+                if (k % 97 == 0) kept[static_cast<std::size_t>(t)].push_back(f);
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
+    // Formats made on one thread render on another after their caches went.
+    for (const auto& list : kept)
+        for (const NumberFormatPtr& f : list)
+            EXPECT_EQ(f->render(Value::number(2), false).text,
+                      compile_number_format(f->code)->render(Value::number(2), false).text);
 }
 
 TEST(FormatCacheTest, LongCodesBypassTheCache) {

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "core/value.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/helpers/selection_stats.h"
@@ -14,6 +13,7 @@
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
@@ -91,7 +91,7 @@ std::string format_status_value(const engine::Document& document, const model::S
     // fit a cell; the bar groups thousands and keeps up to ten decimals.
     if (code == "General") code = "#,##0.##########";
     std::string text =
-        engine::cached_number_format(code)
+        numfmt::compile_number_format_cached(code)
             ->render(Value::number(value), wb.date_system == model::DateSystem::D1904)
             .text;
     // An integer leaves the decimal point of the empty decimal part behind.

@@ -105,6 +105,9 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
     Open entry{0, declared_.size(), {}};
     // Bindings first: they apply to the element's own name and attributes.
     for (const XmlRawAttribute& a : tok_.attributes()) {
+        // Only a name starting "xmlns" binds: most attributes are passed by
+        // their first byte.
+        if (a.name.empty() || a.name.front() != 'x') continue;
         std::string_view prefix;
         if (a.name == "xmlns")
             prefix = "";

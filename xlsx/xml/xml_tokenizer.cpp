@@ -160,6 +160,11 @@ XmlTokenizer::Step XmlTokenizer::skip_doctype() {
 XmlTokenizer::Step XmlTokenizer::markup() {
     const std::string_view rest = input_.substr(pos_);
     if (!final_ && rest.size() < kLongestOpener) return XmlEvent::NeedMore;
+    // Nearly all markup is a start or an end tag, told apart from the rest by
+    // the byte after the '<' alone.
+    const char second = rest.size() > 1 ? rest[1] : '\0';
+    if (second == '/') return end_tag();
+    if (second != '!' && second != '?') return tag();
     if (rest.starts_with("<!--")) return skip_until("-->", pos_ + 4, "a comment");
     if (rest.starts_with("<![CDATA[")) {
         const std::size_t from = pos_ + 9;
@@ -169,10 +174,8 @@ XmlTokenizer::Step XmlTokenizer::markup() {
         pos_ = at + 3;
         return XmlEvent::CData;
     }
-    if (rest.starts_with("<!")) return skip_doctype();
-    if (rest.starts_with("<?")) return skip_until("?>", pos_ + 2, "a processing instruction");
-    if (rest.starts_with("</")) return end_tag();
-    return tag();
+    if (second == '!') return skip_doctype();
+    return skip_until("?>", pos_ + 2, "a processing instruction");
 }
 
 XmlEvent XmlTokenizer::end_tag() {

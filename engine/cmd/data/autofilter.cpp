@@ -15,10 +15,10 @@
 #include "core/unicode.h"
 #include "engine/cmd/data/data_routines.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/helpers/line_hiding.h"
 #include "model/objects/auto_filter.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -44,8 +44,8 @@ std::string ShownTexts::text(std::uint32_t row, std::uint32_t col, const Value& 
     auto it = impl_->formats.find(style);
     if (it == impl_->formats.end())
         it = impl_->formats
-                 .emplace(style,
-                          cached_number_format(impl_->workbook.styles->get(style).num_fmt.view()))
+                 .emplace(style, numfmt::compile_number_format_cached(
+                                     impl_->workbook.styles->get(style).num_fmt.view()))
                  .first;
     if (it->second->is_general && value.kind() == ValueKind::Text)
         return std::string(value.as_text());

@@ -14,11 +14,11 @@
 #include "engine/cmd/format/line_spans.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/auto_filter.h"
 #include "model/objects/table.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine::format {
 
@@ -204,7 +204,7 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
             } else {
                 if (style_id >= formats.size()) formats.resize(std::size_t{style_id} + 1);
                 if (!formats[style_id])
-                    formats[style_id] = cached_number_format(style.num_fmt.view());
+                    formats[style_id] = numfmt::compile_number_format_cached(style.num_fmt.view());
                 next.text = format_value_with(*formats[style_id], is_1904, cell.value);
             }
             if (next.text.empty()) continue;

@@ -169,12 +169,14 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     // its own from the pool.
     calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
     StepValues values(session);
+    // Each step's text holds the texts of the steps inside it, printed just
+    // before: they are copied, not printed again.
+    formula::SubtreeTexts printed;
     Json steps = Json::array();
+    steps.get_ref<Json::array_t&>().reserve(shown);
     for (std::size_t k = 0; k < shown; ++k) {
         const formula::Node node = nodes[nodes.size() - 1 - k];
-        std::string expression;
-        formula::write_formula(expression, node);
-        steps.push_back(Json{{"expression", std::move(expression)},
+        steps.push_back(Json{{"expression", printed.text(node)},
                              {"value", value_to_json(values.eval(node, sheet, at->cell))}});
     }
     const Value result = values.eval(tree->root(), sheet, at->cell);

@@ -10,12 +10,12 @@
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_probes.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/pivot_table.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
@@ -46,7 +46,7 @@ std::expected<void, CommandError> write_details(Transaction& tx, std::size_t at,
     std::vector<float> widths(width);
     for (std::size_t j = 0; j < width; ++j) {
         float widest = estimate_text_width(cache.names[j], base.font.size, false);
-        const auto format = cached_number_format(
+        const auto format = numfmt::compile_number_format_cached(
             cache.number_formats[j].empty() ? "General" : cache.number_formats[j]);
         const std::size_t sample = std::min(details.records.size(), kWidthSampleRecords);
         for (std::size_t k = 0; k < sample; ++k) {

@@ -9,9 +9,9 @@
 #include "core/unicode.h"
 #include "engine/cmd/print/text/print_text_layout.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "model/styles/indexed_colors.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/rendered_text.h"
 
@@ -76,7 +76,8 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
 
     const bool date1904 = wb.date_system == model::DateSystem::D1904;
     const std::string_view code = style.num_fmt.view();
-    numfmt::RenderedText rendered = cached_number_format(code)->render(value, date1904);
+    numfmt::RenderedText rendered =
+        numfmt::compile_number_format_cached(code)->render(value, date1904);
     pdf::PdfColor color = resolve_print_color(style.font.color, *wb.theme);
     if (const auto named = section_color(rendered.colour)) color = *named;
     if (format.cond && format.cond->style && !format.cond->style->font.color.is_auto())

@@ -74,13 +74,17 @@ std::vector<calc::CellKey> WhatIfContext::write_inputs(model::Workbook& trial,
     return changed;
 }
 
-bool WhatIfContext::evaluate_planned(std::span<const WhatIfInput> inputs) {
+bool WhatIfContext::evaluate_planned(std::span<const WhatIfInput> inputs,
+                                     std::span<const WhatIfCell> results, std::vector<Value>& out) {
     if (!plan_) return false;
     if (!kept_) kept_.emplace(workbook_);
     const std::vector<calc::CellKey> changed = write_inputs(*kept_, inputs);
     if (changed == plan_->cells()) {
         state_.evaluated = 0;
-        if (plan_->run(state_, *kept_)) return true;
+        result_keys_.clear();
+        for (const WhatIfCell& cell : results)
+            result_keys_.push_back({cell.sheet, cell.row, cell.col});
+        if (plan_->run(state_, *kept_, result_keys_, out)) return true;
         // The trial left the plan's ground: this and every later trial go
         // the general way, from the document's state.
         plan_.reset();
@@ -93,13 +97,6 @@ bool WhatIfContext::evaluate_planned(std::span<const WhatIfInput> inputs) {
 std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
                                            std::span<const WhatIfCell> results) {
     std::vector<Value> out;
-    out.reserve(results.size());
-    const auto read = [&](const model::Workbook& from) {
-        for (const WhatIfCell& cell : results) {
-            const model::Sheet* sheet = from.find_sheet(cell.sheet);
-            out.push_back(sheet ? sheet->value_at(cell.row, cell.col) : Value::empty());
-        }
-    };
     if (!plan_tried_ && shared_ && state_.circular.empty()) {
         // The plan covers every cell the inputs name; a trial whose value
         // for one of them is already there writes fewer, and goes the
@@ -113,11 +110,10 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
         }
         plan_ = calc::TrialPlan::make(*shared_, workbook_, cells);
     }
-    if (evaluate_planned(inputs)) {
-        read(*kept_);
-        return out;
-    }
+    if (evaluate_planned(inputs, results, out)) return out;
 
+    out.clear();
+    out.reserve(results.size());
     model::Workbook trial = workbook_;
     const std::vector<calc::CellKey> changed = write_inputs(trial, inputs);
     state_.evaluated = 0;
@@ -127,7 +123,10 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
         else
             calc::recalc_changed(state_, trial, changed);
     }
-    read(trial);
+    for (const WhatIfCell& cell : results) {
+        const model::Sheet* sheet = trial.find_sheet(cell.sheet);
+        out.push_back(sheet ? sheet->value_at(cell.row, cell.col) : Value::empty());
+    }
     return out;
 }
 

@@ -67,9 +67,11 @@ class WhatIfContext {
     std::vector<calc::CellKey> write_inputs(model::Workbook& trial,
                                             std::span<const WhatIfInput> inputs) const;
     // The evaluation on the kept trial workbook under the plan, when the
-    // inputs write the plan's cells and the trial stays within it; false
-    // otherwise, with the kept workbook dropped.
-    bool evaluate_planned(std::span<const WhatIfInput> inputs);
+    // inputs write the plan's cells and the trial stays within it, the
+    // values of `results` in `out`; false otherwise, with the kept workbook
+    // dropped.
+    bool evaluate_planned(std::span<const WhatIfInput> inputs, std::span<const WhatIfCell> results,
+                          std::vector<Value>& out);
 
     calc::CalcState state_;
     model::Workbook workbook_;
@@ -80,6 +82,7 @@ class WhatIfContext {
     bool plan_tried_ = false;
     std::optional<calc::TrialPlan> plan_;
     std::optional<model::Workbook> kept_;
+    std::vector<calc::CellKey> result_keys_;
 };
 
 // The input value callers write for a number: a Number (-0 as 0) when

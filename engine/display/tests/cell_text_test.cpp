@@ -1,13 +1,11 @@
-// Display, view and edit texts of cells, and the shared number-format cache.
+// Display, view and edit texts of cells.
 #include "engine/display/cell_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/display/number_format_cache.h"
 #include "model/protection/sheet_protection.h"
 #include "model/workbook.h"
 #include "numfmt/rendered_text.h"
@@ -177,37 +175,6 @@ TEST(StyleTableNumFmt, DerivedStylesAreInterned) {
     EXPECT_EQ(table.with_num_fmt(pct, model::general_format_code()), b);
     // An index past the end starts from style 0.
     EXPECT_FALSE(table.get(table.with_num_fmt_text(77, "0%")).font.bold);
-}
-
-TEST(NumberFormatCache, ClearsWholeWhenFullAndSharesCompiledFormats) {
-    const auto a = cached_number_format("0.000\"unique-a\"");
-    EXPECT_EQ(cached_number_format("0.000\"unique-a\""), a);
-    // Fill up past the limit with distinct codes.
-    for (std::size_t i = 0; number_format_cache_size() <= kNumberFormatCacheLimit; ++i)
-        cached_number_format("0\"fill-" + std::to_string(i) + "\"");
-    EXPECT_EQ(number_format_cache_size(), kNumberFormatCacheLimit + 1);
-    cached_number_format("0\"one-more\"");
-    EXPECT_EQ(number_format_cache_size(), 1u);
-    // The cleared code compiles again: a new object, an equal format.
-    const auto again = cached_number_format("0.000\"unique-a\"");
-    EXPECT_NE(again, a);
-    EXPECT_EQ(again->code, a->code);
-}
-
-TEST(NumberFormatCache, ThreadsAgreeOnResults) {
-    std::vector<std::thread> threads;
-    std::vector<std::string> out(4);
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t, &out] {
-            std::string s;
-            for (int i = 0; i < 200; ++i)
-                s += cached_number_format(i % 2 ? "0.0" : "0%")
-                         ->render(Value::number(0.5), false)
-                         .text;
-            out[t] = s;
-        });
-    for (auto& t : threads) t.join();
-    for (int t = 1; t < 4; ++t) EXPECT_EQ(out[t], out[0]);
 }
 
 }  // namespace

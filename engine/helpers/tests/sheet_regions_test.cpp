@@ -123,6 +123,63 @@ TEST_F(RegionTest, RegionsAcrossBandsMatchTheCellByCellSearch) {
     }
 }
 
+// Solid blocks many bands tall, whose rows are split between the leaves of
+// their bands, with a single hole, an Empty formula, a style alone or a
+// wider row somewhere: each checked from many starting cells.
+TEST_F(RegionTest, SolidBlocksMatchTheCellByCellSearch) {
+    constexpr std::uint32_t kRows = 400, kCols = 10;
+    model::Cell formula;
+    formula.formula = model::FormulaPtr::make(model::Formula::from_text("A1"));
+    struct Break {
+        const char* name;
+        std::uint32_t row, col;
+        int kind;  // 0 none, 1 removed, 2 Empty formula, 3 style alone, 4 one cell wider
+    };
+    const Break breaks[] = {{"whole", 0, 0, 0},
+                            {"hole at a leaf edge", 25, 5, 1},
+                            {"hole low", 333, 0, 1},
+                            {"formula", 130, 9, 2},
+                            {"style", 64, 3, 3},
+                            {"wider row", 200, 10, 4},
+                            {"hole in the last row", 399, 4, 1}};
+    for (const Break& b : breaks) {
+        sheet = model::Sheet{"Sheet1"};
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) (void)sheet.set_value(r, c, Value::number(r));
+        if (b.kind == 1) (void)sheet.take_range(RangeRef{{b.row, b.col}, {b.row, b.col}});
+        if (b.kind == 2) (void)sheet.set_cell(b.row, b.col, formula);
+        if (b.kind == 3) {
+            (void)sheet.take_range(RangeRef{{b.row, b.col}, {b.row, b.col}});
+            (void)sheet.set_cell_style(b.row, b.col, 3);
+        }
+        if (b.kind == 4) (void)sheet.set_value(b.row, b.col, Value::number(1));
+        for (std::uint32_t r : {0u, 25u, 64u, 200u, 334u, 399u})
+            for (std::uint32_t c : {0u, 5u, 9u})
+                EXPECT_EQ(current_region(sheet, r, c).to_a1(),
+                          naive_region(sheet, r, c, kRows + 2, kCols + 2).to_a1())
+                    << b.name << " from " << CellRef{r, c}.to_a1();
+    }
+}
+
+// One column of values beside styled cells, ending at rows around where
+// its band's leaves split a row.
+TEST_F(RegionTest, AColumnBesideStyledCellsEndsWhereItsValuesEnd) {
+    for (const std::uint32_t last : {24u, 25u, 26u, 63u, 64u, 127u, 130u}) {
+        sheet = model::Sheet{"Sheet1"};
+        for (std::uint32_t r = 0; r < 300; ++r)
+            for (std::uint32_t c = 0; c < 10; ++c) {
+                if (c == 9 && r <= last)
+                    (void)sheet.set_value(r, c, Value::number(r));
+                else
+                    (void)sheet.set_cell_style(r, c, 3);
+            }
+        const RangeRef want{{0, 9}, {last, 9}};
+        for (const std::uint32_t r : {0u, last / 2, last})
+            EXPECT_EQ(current_region(sheet, r, 9).to_a1(), want.to_a1())
+                << "ending at row " << last + 1 << ", from row " << r + 1;
+    }
+}
+
 TEST_F(RegionTest, JumpsAlongAColumn) {
     for (const char* a1 : {"A5", "A6", "A7", "A8", "A9", "A20", "A21", "A22"}) put(a1);
     const std::tuple<const char*, int, const char*> cases[] = {

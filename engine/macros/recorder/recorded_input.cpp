@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/value.h"
-#include "engine/display/number_format_cache.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/format_section.h"
 #include "numfmt/number_format.h"
 
@@ -20,8 +20,8 @@ using model::ColType;
 
 bool formats_date(const model::Workbook& workbook, const model::Sheet& sheet, std::uint32_t row,
                   std::uint32_t col) {
-    const auto format =
-        cached_number_format(workbook.styles->get(sheet.style_at(row, col)).num_fmt.view());
+    const auto format = numfmt::compile_number_format_cached(
+        workbook.styles->get(sheet.style_at(row, col)).num_fmt.view());
     return format && !format->sections.empty() &&
            format->sections.front().kind == numfmt::SectionKind::DateTime;
 }

@@ -9,10 +9,10 @@
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_interpreter.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -45,8 +45,9 @@ bool is_blank(const Value& value) {
 
 bool formatted_as_date(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
                        std::uint32_t col) {
-    const unsigned category =
-        cached_number_format(book.styles->get(sheet.style_at(row, col)).num_fmt.view())->category();
+    const unsigned category = numfmt::compile_number_format_cached(
+                                  book.styles->get(sheet.style_at(row, col)).num_fmt.view())
+                                  ->category();
     return category == numfmt::kCategoryDate || category == numfmt::kCategoryTime;
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/cmd/format/format_handlers.h"
-#include "engine/display/number_format_cache.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 #include "ui/dialogs/format_cells/format_cells.h"
 #include "ui/dialogs/list_rows.h"
@@ -64,7 +64,8 @@ void number_tab(PageEdit& e, const std::optional<Value>& sample, bool date1904) 
         ImGui::TextUnformatted(std::string(tr("Sample", lang)).c_str());
         std::string shown_sample;
         if (sample)
-            shown_sample = engine::cached_number_format(code)->render(*sample, date1904).text;
+            shown_sample =
+                numfmt::compile_number_format_cached(code)->render(*sample, date1904).text;
         const TextFont font = family_font("ui", 15);
         ImGui::PushFont(font.font);
         ImGui::TextUnformatted(shown_sample.c_str());

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "engine/display/cell_text.h"
-#include "engine/display/number_format_cache.h"
 #include "model/styles/indexed_colors.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
@@ -64,8 +64,8 @@ CellText grid_cell_text(const model::Workbook& workbook, const model::Sheet& she
     }
     if (code == "checkbox" && (value.is_bool() || value.is_empty())) return out;
 
-    numfmt::RenderedText rendered =
-        engine::cached_number_format(code)->render(value, model::is_1904(workbook.date_system));
+    numfmt::RenderedText rendered = numfmt::compile_number_format_cached(code)->render(
+        value, model::is_1904(workbook.date_system));
     out.text = std::move(rendered.text);
     out.numeric = rendered.is_number;
     if (rendered.has_fill()) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/cmd/format/format_handlers.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
@@ -228,7 +228,7 @@ std::optional<double> parse_font_size(std::string_view text) {
 }
 
 std::string_view number_format_category_name(std::string_view code) {
-    const numfmt::NumberFormatPtr format = engine::cached_number_format(code);
+    const numfmt::NumberFormatPtr format = numfmt::compile_number_format_cached(code);
     const unsigned category = format ? format->category() : 0;
     return category < kCategories.size() ? kCategories[category] : kCategories[0];
 }
@@ -259,7 +259,7 @@ std::vector<std::string> number_format_labels(const Value& value, bool date1904,
 std::string number_format_preview(std::string_view name, const Value& value, bool date1904) {
     if (value.is_empty()) return {};
     const numfmt::NumberFormatPtr format =
-        engine::cached_number_format(engine::format::number_format_preset(name));
+        numfmt::compile_number_format_cached(engine::format::number_format_preset(name));
     return format ? format->render(value, date1904).text : std::string();
 }
 

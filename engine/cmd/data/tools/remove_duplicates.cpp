@@ -16,10 +16,10 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
-#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
@@ -66,8 +66,8 @@ class RowKeys {
             auto it = formats_.find(style);
             if (it == formats_.end())
                 it = formats_
-                         .emplace(style,
-                                  cached_number_format(book_.styles->get(style).num_fmt.view()))
+                         .emplace(style, numfmt::compile_number_format_cached(
+                                             book_.styles->get(style).num_fmt.view()))
                          .first;
             last_style_ = style;
             last_format_ = it->second.get();

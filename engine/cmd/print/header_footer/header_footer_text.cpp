@@ -9,8 +9,8 @@
 
 #include "core/clock.h"
 #include "core/value.h"
-#include "engine/display/number_format_cache.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
@@ -268,9 +268,10 @@ std::pair<std::string, std::string> header_footer_date_time(const model::Workboo
     const bool date1904 = wb.date_system == model::DateSystem::D1904;
     double serial = millis / 86'400'000.0 + 25'569.0;
     if (date1904) serial -= 1'462.0;
-    const auto date =
-        cached_number_format("m/d/yyyy")->render(Value::number(std::floor(serial)), date1904);
-    const auto time = cached_number_format("h:mm AM/PM")->render(Value::number(serial), date1904);
+    const auto date = numfmt::compile_number_format_cached("m/d/yyyy")
+                          ->render(Value::number(std::floor(serial)), date1904);
+    const auto time =
+        numfmt::compile_number_format_cached("h:mm AM/PM")->render(Value::number(serial), date1904);
     return {date.text, time.text};
 }
 

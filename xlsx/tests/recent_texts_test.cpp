@@ -1,0 +1,54 @@
+// xlsx/tests/recent_texts_test.cpp — tests of RecentTexts: a text met again
+// shares one copy, and texts that differ, however little, never do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xlsx/ordered_cells.h"
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(RecentTexts, ATextMetAgainSharesOneCopy) {
+    RecentTexts texts;
+    const Value first = texts.text("code A");
+    const Value second = texts.text("code A");  // kept from here on
+    const Value third = texts.text("code A");
+    EXPECT_EQ(third.as_text(), "code A");
+    EXPECT_EQ(second.as_text().data(), third.as_text().data());
+    EXPECT_NE(first.as_text().data(), third.as_text().data());
+}
+
+// Texts that share a prefix, differ in one byte anywhere, differ only in
+// length or in a trailing zero byte: each comes back as itself, every time.
+TEST(RecentTexts, DifferentTextsNeverShare) {
+    const std::vector<std::string> cases = {
+        "",
+        std::string(1, '\0'),
+        std::string(2, '\0'),
+        "abcdefgh",
+        "abcdefgh" + std::string(1, '\0'),
+        "abcdefghi",
+        "abcdefgj",
+        "bbcdefgh",
+        "abcdefghabcdefgh",
+        "abcdefghabcdefgi",
+        std::string(64, 'x'),
+        std::string(63, 'x') + 'y',
+        std::string(65, 'x'),
+    };
+    RecentTexts texts;
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& text : cases) EXPECT_EQ(texts.text(text).as_text(), text) << round;
+    // A few thousand distinct texts through the slots, then the cases again.
+    for (int i = 0; i < 20'000; ++i) {
+        const std::string text = "row " + std::to_string(i);
+        ASSERT_EQ(texts.text(text).as_text(), text);
+        ASSERT_EQ(texts.text(text).as_text(), text);
+    }
+    for (const std::string& text : cases) EXPECT_EQ(texts.text(text).as_text(), text);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
