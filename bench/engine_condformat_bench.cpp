@@ -7,6 +7,7 @@
 
 #include "engine/cond_format/cond_format_style.h"
 #include "model/rules/conditional_format.h"
+#include "model/workbook.h"
 
 namespace {
 

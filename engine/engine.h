@@ -21,24 +21,17 @@
 
 #include "engine/commands/command_error.h"
 #include "engine/document.h"
+#include "engine/input_mode.h"
 #include "engine/journal.h"
 #include "engine/macro_run.h"
 #include "engine/prefs.h"
+#include "engine/text_measurer.h"
 #include "engine/undo.h"
 #include "engine/window.h"
-#include "model/enum_text.h"
-
-namespace calvix::model {
-struct Style;
-}
 
 namespace calvix::engine {
 
 struct RecordingStart;
-
-// The width in pixels of one line of text in a cell style's font; `exact`
-// asks for a real layout, otherwise a cheaper sum of advances will do.
-using TextMeasurer = std::function<float(std::string_view, const model::Style&, bool)>;
 
 // One request from a command to the interface. A dialog request names its
 // dialog; the other kinds (opening a link …) carry no dialog name.
@@ -47,19 +40,6 @@ struct UiRequest {
     JsonValue args;
     // Opens a link (its address in `args`): scripts may not queue these.
     bool open_link = false;
-};
-
-// What the interface is doing with the active cell: nothing, entering a new
-// content, editing the content, or pointing at cells for a formula.
-enum class InputMode : std::uint8_t { Ready, Enter, Edit, Point };
-constexpr model::EnumNames<4> enum_names(InputMode) noexcept {
-    return {"Ready", "Enter", "Edit", "Point"};
-}
-
-// What resolve_window is given: nothing, a window id or a document id.
-struct WindowTarget {
-    enum class Kind : std::uint8_t { None, Window, Document } kind = Kind::None;
-    std::uint64_t id = 0;
 };
 
 // (document id, undo length at start) of a command in progress.

@@ -72,4 +72,10 @@ std::vector<std::uint64_t> windows_to_arrange(const std::vector<Window>& windows
                                               bool active_workbook,
                                               std::optional<std::uint64_t> active_doc);
 
+// What resolve_window is given: nothing, a window id or a document id.
+struct WindowTarget {
+    enum class Kind : std::uint8_t { None, Window, Document } kind = Kind::None;
+    std::uint64_t id = 0;
+};
+
 }  // namespace calvix::engine

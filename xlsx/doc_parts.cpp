@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/workbook.h"
 #include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {

@@ -6,9 +6,13 @@
 #include <expected>
 #include <span>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

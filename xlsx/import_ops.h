@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

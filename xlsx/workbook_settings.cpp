@@ -8,6 +8,7 @@
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/page_setup.h"
+#include "model/workbook.h"
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"

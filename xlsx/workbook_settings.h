@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

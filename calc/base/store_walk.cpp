@@ -1,6 +1,8 @@
 // calc/base/store_walk.cpp — cutting the walk of the stored cells into stretches.
 #include "calc/base/store_walk.h"
 
+#include "model/workbook.h"
+
 namespace calvix::calc {
 
 std::vector<WalkStretch> cut_walk(const model::Workbook& workbook, unsigned parts) {

@@ -18,7 +18,6 @@
 #include "formula/parser.h"
 #include "model/objects/shape.h"
 #include "model/objects/table.h"
-#include "model/workbook.h"
 
 namespace calvix::calc {
 

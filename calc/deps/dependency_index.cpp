@@ -17,7 +17,6 @@
 #include "calc/deps/reference_collection.h"
 #include "formula/parser.h"
 #include "model/objects/shape.h"
-#include "model/workbook.h"
 
 namespace calvix::calc {
 

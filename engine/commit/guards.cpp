@@ -3,6 +3,7 @@
 
 #include "core/name_compare.h"
 #include "model/protection/edit_range.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

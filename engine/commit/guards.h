@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "engine/commands/command_error.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

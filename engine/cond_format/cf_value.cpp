@@ -7,6 +7,7 @@
 #include "calc/pass/eval_formula.h"
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -7,7 +7,11 @@
 
 #include "core/clock.h"
 #include "model/rules/conditional_format.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

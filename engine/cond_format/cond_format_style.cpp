@@ -16,6 +16,7 @@
 #include "engine/helpers/used_range.h"
 #include "formula/parser.h"
 #include "formula/rewrite.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

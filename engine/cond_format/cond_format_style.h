@@ -19,9 +19,13 @@
 #include "core/clock.h"
 #include "core/flat_table.h"
 #include "engine/cond_format/text_counts.h"
+#include "model/sheet.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -8,6 +8,7 @@
 #include "core/cell_input.h"
 #include "core/date_serial.h"
 #include "core/unicode.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 

@@ -13,9 +13,12 @@
 
 #include "core/value.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -6,6 +6,7 @@
 
 #include "core/limits.h"
 #include "engine/display/cell_text.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/render_number.h"

@@ -16,8 +16,11 @@
 #include "core/cell_ref.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "numfmt/number_format.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

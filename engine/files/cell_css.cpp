@@ -7,6 +7,7 @@
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "model/styles/color.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

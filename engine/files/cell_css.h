@@ -13,7 +13,10 @@
 #include <string_view>
 
 #include "model/sheet.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

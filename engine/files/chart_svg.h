@@ -15,7 +15,11 @@
 #include "chart/primitive.h"
 #include "engine/limits.h"
 #include "model/objects/chart.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -14,6 +14,7 @@
 #include "engine/files/plain_number.h"
 #include "engine/json_format/worker_threads.h"
 #include "engine/limits.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
 namespace calvix::engine {

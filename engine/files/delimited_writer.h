@@ -17,7 +17,10 @@
 
 #include "engine/limits.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -10,6 +10,7 @@
 #include "engine/helpers/sheet_walks.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -5,6 +5,7 @@
 #include "engine/files/cell_css.h"
 #include "engine/files/html_export.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

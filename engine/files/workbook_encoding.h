@@ -17,7 +17,11 @@
 
 #include "engine/files/atomic_write.h"
 #include "engine/files/file_format.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -8,6 +8,7 @@
 #include "engine/fill/series_pattern.h"
 #include "formula/rewrite.h"
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
 namespace calvix::engine {

@@ -16,7 +16,11 @@
 #include "core/cell_ref.h"
 #include "engine/fill/fill_mode.h"
 #include "engine/limits.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -7,6 +7,7 @@
 #include "core/date_serial.h"
 #include "engine/fill/series_pattern.h"
 #include "engine/limits.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -7,6 +7,7 @@
 #include "engine/helpers/text_pieces.h"
 #include "engine/limits.h"
 #include "functions/text/case_map.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -14,7 +14,11 @@
 
 #include "calc/base/cell_key.h"
 #include "engine/limits.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -18,6 +18,7 @@
 #include "formula/printer.h"
 #include "formula/walk.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

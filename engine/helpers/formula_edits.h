@@ -8,7 +8,11 @@
 
 #include "core/cell_ref.h"
 #include "formula/rewrite.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

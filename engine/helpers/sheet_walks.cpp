@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

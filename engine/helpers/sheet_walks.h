@@ -21,7 +21,10 @@
 #include "model/sheet.h"
 #include "model/sheet_values.h"
 #include "model/styles/style_table.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

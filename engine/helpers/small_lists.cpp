@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -15,7 +15,11 @@
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "model/macros/macro.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

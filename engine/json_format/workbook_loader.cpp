@@ -3,6 +3,7 @@
 
 #include "core/json_value.h"
 #include "engine/json_format/workbook_file.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

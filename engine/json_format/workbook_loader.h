@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -9,6 +9,7 @@
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/sheet_records.h"
 #include "model/macros/macro.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

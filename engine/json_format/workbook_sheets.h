@@ -12,7 +12,11 @@
 #include "engine/json_format/cell_records.h"
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

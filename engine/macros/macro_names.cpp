@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "engine/macros/macro_definition.h"
 #include "model/limits.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

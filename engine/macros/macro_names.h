@@ -20,7 +20,11 @@
 
 #include "core/json_value.h"
 #include "model/macros/macro.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

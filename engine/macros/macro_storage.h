@@ -20,7 +20,11 @@
 #include "engine/limits.h"
 #include "model/defined_name.h"
 #include "model/macros/macro.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -21,7 +21,6 @@
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_calc_fields.h"
 #include "engine/pivot/pivot_items.h"
-#include "model/workbook.h"
 
 namespace calvix::engine {
 

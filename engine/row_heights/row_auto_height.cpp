@@ -12,6 +12,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/helpers/sheet_walks.h"
 #include "engine/text_metrics/estimate_text_width.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

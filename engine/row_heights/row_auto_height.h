@@ -13,7 +13,11 @@
 #include <cstdint>
 
 #include "engine/limits.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

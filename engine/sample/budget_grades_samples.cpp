@@ -2,7 +2,6 @@
 // budget against actual spending) and "grades" (eight students' marks,
 // averages and letter grades).
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
 

@@ -6,7 +6,6 @@
 
 #include "core/log_facade.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
 
 namespace calvix::engine {
 

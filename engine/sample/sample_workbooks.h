@@ -11,7 +11,11 @@
 #include <string_view>
 
 #include "engine/sample/sample_steps.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

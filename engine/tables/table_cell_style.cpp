@@ -7,6 +7,7 @@
 #include "engine/tables/palettes.h"
 #include "model/sheet.h"
 #include "model/styles/style_table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

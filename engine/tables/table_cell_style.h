@@ -9,8 +9,12 @@
 #include <cstdint>
 
 #include "model/objects/table.h"
+#include "model/sheet.h"
 #include "model/styles/style.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "model/cells/formula.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

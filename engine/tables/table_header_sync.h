@@ -18,7 +18,11 @@
 #include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "formula/walk.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

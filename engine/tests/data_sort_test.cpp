@@ -9,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "engine/cmd/data/sort/sort_keys.h"
+#include "engine/commands/param_readers.h"
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
 #include "model/protection/sheet_protection.h"

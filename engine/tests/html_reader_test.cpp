@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd/edit/html_numbers.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

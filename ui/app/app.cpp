@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/engine.h"
+
 namespace calvix::ui {
 
 App::App(std::unique_ptr<engine::Engine> engine_in, HostHooks hooks_in)

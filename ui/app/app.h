@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/input_mode.h"
+#include "ui/app/app_fwd.h"
 #include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
@@ -40,6 +41,12 @@ namespace ostrel::window {
 struct WindowList;
 }
 
+namespace calvix::engine {
+// Held through its handle: the files that reach into the engine include
+// engine/engine.h themselves.
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
 // The program's own widgets' frame answer (ui/widgets/widget_response.h).
@@ -55,7 +62,6 @@ struct MacroOverlay;
 
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
-class App;
 namespace control {
 // The control channel's memory of style texts (the channel's own record).
 class StyleTexts;
@@ -131,8 +137,6 @@ struct MainPanels {
     // The waiting macro question's window, drawn after the message box.
     Draw macro_question;
 };
-
-using CommandOutcome = std::expected<Json, std::string>;
 
 class App : public WindowUiState {
   public:

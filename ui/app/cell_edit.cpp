@@ -7,6 +7,7 @@
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/editor/autocomplete.h"

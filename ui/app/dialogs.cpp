@@ -4,6 +4,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"

@@ -2,6 +2,7 @@
 // in a fixed order behind the fonts gate.
 #include <imgui.h>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/ribbon_tabs.h"

@@ -5,6 +5,8 @@
 
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/document.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
 

@@ -10,6 +10,8 @@
 
 #include "core/cell_ref.h"
 #include "engine/display/cell_text.h"
+#include "engine/document.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"

@@ -7,6 +7,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/toolkit_state.h"

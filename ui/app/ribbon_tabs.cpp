@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"

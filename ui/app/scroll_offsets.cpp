@@ -2,7 +2,9 @@
 // from the sheet's saved view, and back into the workbook before a save.
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "model/geometry.h"
+#include "model/sheet.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 

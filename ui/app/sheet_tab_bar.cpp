@@ -11,6 +11,10 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/document.h"
+#include "engine/engine.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
 #include "ui/app/sheet_tab_services.h"

@@ -9,6 +9,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "model/sheet.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/sheet_tab_strip.h"

@@ -10,6 +10,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "model/sheet.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"

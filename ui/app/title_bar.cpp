@@ -8,6 +8,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"

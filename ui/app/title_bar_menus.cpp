@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"

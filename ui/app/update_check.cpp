@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"

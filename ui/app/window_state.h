@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/input_mode.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/selection/grid_drag.h"

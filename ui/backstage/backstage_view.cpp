@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/backstage/file_pages.h"
 #include "ui/backstage/info_pages.h"

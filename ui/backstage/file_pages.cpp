@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/backstage/recent_list.h"
 #include "ui/backstage/tiles.h"

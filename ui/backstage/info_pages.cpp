@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "engine/engine.h"
 #include "model/doc_props.h"
 #include "ui/app/app.h"
 #include "ui/app/maker_links.h"

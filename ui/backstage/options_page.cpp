@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/unicode.h"
+#include "engine/engine.h"
 #include "model/calc_settings.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"

@@ -5,6 +5,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/backstage/print_preview.h"
 #include "ui/backstage/tiles.h"

@@ -9,6 +9,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "engine/display/cell_text.h"
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/backstage/backstage_view.h"

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"

@@ -4,6 +4,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
 #include "ui/app/app.h"
 

@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "engine/commands/command_def.h"
-#include "engine/engine.h"
+#include "engine/window.h"
 #include "ui/control/reply_line.h"
 
 namespace calvix::ui {

@@ -7,6 +7,8 @@
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/command_infos.h"
 #include "engine/commands/command_registry.h"
+#include "engine/engine.h"
+#include "engine/journal.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/control/cell_get_reply.h"

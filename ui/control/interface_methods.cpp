@@ -8,6 +8,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/control/control_dispatch.h"

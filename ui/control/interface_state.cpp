@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
+#include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/window_json.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"

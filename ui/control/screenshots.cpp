@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/base64.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/control/png_encode.h"
 #include "ui/control/screenshot_reply.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/geometry.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 
 namespace calvix::ui::dialogs {

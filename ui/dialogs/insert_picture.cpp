@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"

@@ -7,7 +7,9 @@
 
 #include "core/unicode.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"

@@ -10,6 +10,11 @@
 
 #include "ui/app/window_state.h"
 
+namespace calvix::model {
+struct Sheet;
+struct Workbook;
+}  // namespace calvix::model
+
 namespace calvix::ui {
 class App;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/analysis/solver_dialog.h"

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

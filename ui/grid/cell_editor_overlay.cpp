@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/grid/headings.h"

@@ -1,6 +1,7 @@
 // ui/grid/interaction_points.cpp — the hand-over points of the grid frame.
 #include "ui/grid/interaction_points.h"
 
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/cell_editor_overlay.h"

@@ -9,6 +9,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -9,6 +9,7 @@
 
 #include "chart/view/grid_objects.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

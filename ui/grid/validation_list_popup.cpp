@@ -12,6 +12,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/cmd/data/validation/validation_list.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

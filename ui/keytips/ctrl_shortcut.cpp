@@ -10,6 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/display/cell_text.h"
+#include "engine/engine.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/overlay/macro_overlay.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/app.h"
+#include "ui/app/app_fwd.h"
 #include "ui/macro_run/macro_question.h"
 
 namespace calvix::ui {

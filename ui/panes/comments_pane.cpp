@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/cow.h"
+#include "engine/engine.h"
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

@@ -11,6 +11,7 @@
 
 #include "chart/resolved_chart.h"
 #include "engine/cmd/insert/chart_kind.h"
+#include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/styles/theme.h"

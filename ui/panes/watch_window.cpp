@@ -7,6 +7,7 @@
 
 #include "core/sheet_name.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/theme/palette.h"

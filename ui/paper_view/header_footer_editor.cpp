@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/paper_view/header_footer_editor.h"

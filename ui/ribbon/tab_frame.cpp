@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -7,6 +7,7 @@
 
 #include "core/value.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/helpers/selection_stats.h"
 #include "engine/prefs.h"
 #include "engine/workbook_ptr.h"

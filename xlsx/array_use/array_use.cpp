@@ -13,6 +13,7 @@
 #include "formula/walk.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 
 namespace calvix::xlsx {
 

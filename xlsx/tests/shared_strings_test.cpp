@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/xml/xml_tree.h"

@@ -8,7 +8,11 @@
 
 #include "formula/expr.h"
 #include "model/cells/formula.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

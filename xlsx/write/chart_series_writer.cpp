@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "formula/parser.h"
 #include "model/sheet_values.h"
+#include "model/workbook.h"
 #include "xlsx/drawing/drawing_elements.h"
 #include "xlsx/legacy_formats.h"
 #include "xlsx/limits.h"

@@ -18,7 +18,11 @@
 #include "core/value.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

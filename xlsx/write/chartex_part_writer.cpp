@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/workbook.h"
 #include "xlsx/write/chart_series_writer.h"
 #include "xlsx/write/drawing_part_writer.h"
 #include "xlsx/xml/xml_text.h"

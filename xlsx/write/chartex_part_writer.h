@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "model/objects/chart.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/name_compare.h"
+#include "model/workbook.h"
 #include "xlsx/part_name.h"
 #include "xlsx/passthrough/relationship_ids.h"
 #include "xlsx/passthrough/vml_text.h"

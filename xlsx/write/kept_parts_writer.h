@@ -14,9 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/write/package_parts.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "model/workbook.h"
 #include "xlsx/name_matching.h"
 #include "xlsx/part_name.h"
 #include "xlsx/xml/xml_tree.h"

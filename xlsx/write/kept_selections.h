@@ -17,9 +17,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/xml/xml_element.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/name_compare.h"
+#include "model/workbook.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/passthrough/relationship_kinds.h"
 #include "xlsx/write/kept_sheet_content.h"

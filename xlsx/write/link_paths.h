@@ -12,7 +12,11 @@
 #include <optional>
 #include <string_view>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "model/workbook.h"
 #include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/file_formula.h"

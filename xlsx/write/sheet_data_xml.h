@@ -13,10 +13,13 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "xlsx/limits.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/table_part_xml.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -7,8 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/write/package_parts.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

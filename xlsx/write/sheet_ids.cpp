@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "model/workbook.h"
 #include "xlsx/name_matching.h"
 #include "xlsx/xml/xml_text.h"
 

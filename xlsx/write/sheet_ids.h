@@ -13,8 +13,11 @@
 #include <unordered_set>
 
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "xlsx/passthrough/kept_content.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/objects/sparkline.h"
+#include "model/workbook.h"
 #include "xlsx/write/comments_writer.h"
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/kept_sheet_content.h"

@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "engine/files/file_format.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/write/deflate_slices.h"
 #include "xlsx/xlsx_error.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -4,6 +4,7 @@
 
 #include "formula/printer.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 #include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {

@@ -6,8 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "model/workbook.h"
+#include "model/sheet.h"
 #include "xlsx/xls/xls_globals.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

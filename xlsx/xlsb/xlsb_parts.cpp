@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "model/workbook.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/xlsb/xlsb_records.h"
 

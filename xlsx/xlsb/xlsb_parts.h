@@ -12,8 +12,11 @@
 
 #include "core/value.h"
 #include "model/sheet.h"
-#include "model/workbook.h"
 #include "xlsx/xlsx_error.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

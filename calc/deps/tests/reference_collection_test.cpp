@@ -12,7 +12,6 @@
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
-#include "model/workbook.h"
 
 namespace calvix::calc {
 namespace {

@@ -4,7 +4,6 @@
 #include "engine/cmd/edit/fill_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "engine/fill/fill_series.h"
 
 namespace calvix::engine {

@@ -6,6 +6,7 @@
 
 #include "core/finite_value.h"
 #include "engine/limits.h"
+#include "model/workbook.h"
 #include "numfmt/text_function.h"
 
 namespace calvix::engine {

@@ -10,7 +10,10 @@
 
 #include "engine/cmd/edit/html_reader.h"
 #include "model/cells/cell.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

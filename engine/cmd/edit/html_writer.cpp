@@ -3,6 +3,7 @@
 
 #include "engine/display/range_text.h"
 #include "engine/files/cell_css.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

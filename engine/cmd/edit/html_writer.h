@@ -12,7 +12,10 @@
 
 #include "core/cell_ref.h"
 #include "engine/limits.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

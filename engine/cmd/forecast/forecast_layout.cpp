@@ -12,7 +12,6 @@
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/cmd/whatif/forecast_rows.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "model/cells/formula.h"
 #include "model/line_info.h"
 #include "model/objects/chart.h"

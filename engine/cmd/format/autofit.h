@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "engine/cmd/format/line_spans.h"
-#include "engine/engine.h"
-#include "model/workbook.h"
+#include "engine/text_measurer.h"
+
+namespace calvix::model {
+struct Sheet;
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine::format {
 

@@ -9,7 +9,6 @@
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
 
 namespace calvix::engine::format {
 

@@ -10,7 +10,6 @@
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "model/cells/cell_store.h"
 
 namespace calvix::engine {

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/workbook.h"
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

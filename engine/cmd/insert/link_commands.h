@@ -8,7 +8,11 @@
 #include <string_view>
 
 #include "engine/commands/command_error.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -12,7 +12,6 @@
 #include "engine/cmd/insert/table_handlers.h"
 #include "engine/cmd/insert/table_mentions.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "engine/tables/table_cell_style.h"
 #include "formula/expr_builder.h"
 #include "formula/walk.h"

@@ -20,6 +20,7 @@
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,7 +10,11 @@
 
 #include "core/function_ref.h"
 #include "formula/expr.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

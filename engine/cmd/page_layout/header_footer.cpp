@@ -10,7 +10,6 @@
 #include "engine/cmd/print/header_footer/header_footer_text.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 
 namespace calvix::engine {
 

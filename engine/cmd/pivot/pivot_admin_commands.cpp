@@ -8,7 +8,6 @@
 #include "engine/cmd/pivot/pivot_output.h"
 #include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "engine/pivot/pivot_chart_series.h"
 #include "model/objects/chart.h"
 #include "model/workbook.h"

@@ -6,7 +6,6 @@
 #include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
 #include "engine/helpers/value_json.h"
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/sorted_members.h"

@@ -15,6 +15,7 @@
 #include "model/objects/table.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -12,7 +12,11 @@
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/table.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -7,7 +7,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/commands/command_error.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

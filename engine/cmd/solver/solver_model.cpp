@@ -10,6 +10,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -12,7 +12,11 @@
 
 #include "core/cell_ref.h"
 #include "model/defined_name.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

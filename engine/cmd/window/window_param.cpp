@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 
 namespace calvix::engine {
 

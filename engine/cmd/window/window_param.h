@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "engine/commands/command_error.h"
-#include "engine/engine.h"
+#include "engine/window.h"
 
 namespace calvix::engine {
+
+class Engine;
 
 // "window" (a window id) wins over "doc" (a document id: its most recent
 // window); neither, or parameters that are no object: the active window.

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "model/workbook.h"
+
 namespace calvix::engine {
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/cell_ref.h"
 #include "model/rules/conditional_format.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

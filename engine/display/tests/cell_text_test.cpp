@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/protection/sheet_protection.h"
+#include "model/workbook.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/cells/formula.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

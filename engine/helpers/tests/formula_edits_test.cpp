@@ -6,6 +6,7 @@
 
 #include "model/cells/formula.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

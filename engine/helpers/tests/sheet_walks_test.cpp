@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
+
 namespace calvix::engine {
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/json_format/workbook_records.h"
 #include "model/defined_name.h"
 #include "model/phonetic.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

@@ -17,6 +17,7 @@
 #include "model/defined_name.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

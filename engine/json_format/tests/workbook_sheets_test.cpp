@@ -18,6 +18,8 @@
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
 #include "model/rules/data_validation.h"
+#include "model/sheet_objects.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

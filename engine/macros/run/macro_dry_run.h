@@ -10,10 +10,16 @@
 
 #include "core/cell_ref.h"
 #include "engine/commands/command_error.h"
-#include "engine/engine.h"
+#include "engine/input_mode.h"
 #include "engine/macros/run/macro_interpreter.h"
+#include "engine/prefs.h"
+#include "engine/selection.h"
+#include "engine/window.h"
+#include "engine/workbook_ptr.h"
 
 namespace calvix::engine {
+
+class Engine;
 
 // What a command can change that cancelling its undo group does not put
 // back, for the engine and for the macro's document: taken before a trial and

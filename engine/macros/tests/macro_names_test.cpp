@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/workbook.h"
+
 namespace calvix::engine {
 namespace {
 

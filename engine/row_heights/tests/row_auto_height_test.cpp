@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "model/workbook.h"
+
 namespace calvix::engine {
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "model/sheet.h"
 #include "model/styles/style_table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "model/cells/formula.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

@@ -8,6 +8,7 @@
 #include <imgui_stdlib.h>
 
 #include "engine/cmd/solver/solver_model.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "ui/app/app.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/app.h"
+#include "ui/app/app_fwd.h"
 #include "ui/app/window_state.h"
 
 namespace calvix::ui::dialogs {

@@ -8,6 +8,7 @@
 
 #include "engine/commands/command_registry.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "engine/commands/command_registry.h"
+#include "engine/engine.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

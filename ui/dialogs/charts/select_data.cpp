@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "chart/resolved_chart.h"
+#include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/widgets/combo_instances.h"
+
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
 
 namespace calvix::ui::dialogs {
 

@@ -1,6 +1,7 @@
 // ui/dialogs/data/validation_dialog.cpp — the Data Validation dialog: the
 // values taken from the rule over the active cell, and the form rebuilt each
 // frame from the chosen type and comparison.
+#include "engine/engine.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

@@ -8,6 +8,7 @@
 #include <imgui_stdlib.h>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"

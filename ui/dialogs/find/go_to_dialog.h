@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "ui/dialogs/window.h"
+
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
 
 namespace calvix::ui::dialogs {
 

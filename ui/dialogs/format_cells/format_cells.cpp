@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "engine/json_format/style_values.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"

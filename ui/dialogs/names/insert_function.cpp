@@ -11,6 +11,7 @@
 
 #include "core/function_names.h"
 #include "core/unicode.h"
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"

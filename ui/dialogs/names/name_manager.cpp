@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"

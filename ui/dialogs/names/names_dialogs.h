@@ -10,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+
+namespace calvix::engine {
+class Engine;
+class Document;
+}  // namespace calvix::engine
 
 namespace calvix::ui::dialogs {
 

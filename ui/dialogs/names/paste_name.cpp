@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/list_rows.h"

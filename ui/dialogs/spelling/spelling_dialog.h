@@ -5,8 +5,11 @@
 
 #include <string>
 
-#include "engine/engine.h"
 #include "ui/dialogs/window.h"
+
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
 
 namespace calvix::ui {
 class App;

@@ -8,6 +8,7 @@
 
 #include "engine/display/cell_text.h"
 #include "model/styles/indexed_colors.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/number_format.h"

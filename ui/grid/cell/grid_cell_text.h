@@ -12,10 +12,14 @@
 #include <string>
 
 #include "core/value.h"
+#include "model/sheet.h"
 #include "model/styles/style.h"
-#include "model/workbook.h"
 #include "numfmt/format_color.h"
 #include "ui/grid/cell/cell_painter.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::ui::grid {
 

@@ -8,6 +8,7 @@
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/fill_and_move.h"

@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/geometry.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"

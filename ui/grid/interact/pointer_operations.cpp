@@ -9,6 +9,7 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/engine.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

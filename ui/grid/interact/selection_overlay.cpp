@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "engine/cmd/edit/clipboard.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

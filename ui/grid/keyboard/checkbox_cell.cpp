@@ -1,6 +1,7 @@
 // ui/grid/keyboard/checkbox_cell.cpp — the checkbox cell test.
 #include "ui/grid/keyboard/checkbox_cell.h"
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -9,6 +9,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
+#include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"

@@ -13,6 +13,8 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "engine/document.h"
+#include "engine/engine.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

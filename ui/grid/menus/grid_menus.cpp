@@ -11,6 +11,7 @@
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
+#include "engine/engine.h"
 #include "engine/pivot/pivot_probes.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"

@@ -6,6 +6,7 @@
 
 #include "core/cell_input.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

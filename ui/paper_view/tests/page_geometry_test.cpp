@@ -3,7 +3,6 @@
 // cache that composes pages lazily and previews a dragged margin.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/page_layout_geometry.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/maker_links.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/name_compare.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/tab_frame.h"
 

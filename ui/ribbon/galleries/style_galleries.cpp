@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/cmd/format/format_handlers.h"
+#include "engine/engine.h"
 #include "engine/tables/palettes.h"
 #include "model/styles/style.h"
 #include "ui/app/app.h"

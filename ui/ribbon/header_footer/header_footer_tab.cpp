@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

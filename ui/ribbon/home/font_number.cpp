@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cmd/format/format_handlers.h"
+#include "engine/engine.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"

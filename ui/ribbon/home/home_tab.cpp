@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"

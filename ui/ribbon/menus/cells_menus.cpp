@@ -3,6 +3,7 @@
 // the selection and the active sheet.
 #include <array>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 

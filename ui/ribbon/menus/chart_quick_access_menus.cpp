@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/undo.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"

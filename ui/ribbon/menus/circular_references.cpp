@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/sheet_name.h"
+#include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 

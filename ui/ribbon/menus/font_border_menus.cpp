@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"

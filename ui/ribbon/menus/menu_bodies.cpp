@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/commands/enabled_checks.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"

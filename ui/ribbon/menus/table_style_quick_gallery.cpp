@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

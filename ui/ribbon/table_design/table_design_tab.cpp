@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

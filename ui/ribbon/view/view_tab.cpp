@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"

@@ -16,6 +16,7 @@
 #include "core/unicode.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 #include "xlsx/pivot/pivot_limits.h"
 #include "xlsx/pivot_names.h"
 #include "xlsx/xml/xml_text.h"

@@ -18,7 +18,11 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/objects/pivot_table.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

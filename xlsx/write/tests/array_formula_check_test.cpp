@@ -10,6 +10,7 @@
 #include "formula/parser.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 #include "xlsx/array_use/array_use.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/sheet_data_xml.h"

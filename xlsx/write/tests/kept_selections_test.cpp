@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/workbook.h"
 #include "xlsx/part_name.h"
 #include "xlsx/write/kept_parts_writer.h"
 #include "xlsx/write/package_parts.h"

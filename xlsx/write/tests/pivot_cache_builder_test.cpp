@@ -10,6 +10,7 @@
 
 #include "model/defined_name.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 #include "xlsx/pivot/pivot_limits.h"
 
 namespace calvix::xlsx {

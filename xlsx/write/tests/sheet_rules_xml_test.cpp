@@ -10,6 +10,7 @@
 #include "model/objects/table.h"
 #include "model/protection/edit_range.h"
 #include "model/rules/data_validation.h"
+#include "model/workbook.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/write/conditional_format_xml.h"

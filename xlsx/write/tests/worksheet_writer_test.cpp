@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/table.h"
+#include "model/workbook.h"
 #include "xlsx/write/dynamic_spill_ranges.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/tests/write_test_support.h"

@@ -11,7 +11,6 @@
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

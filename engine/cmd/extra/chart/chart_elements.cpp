@@ -15,7 +15,6 @@
 #include "engine/cmd/insert/object_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
 #include "model/sheet_objects.h"
 
 namespace calvix::engine {

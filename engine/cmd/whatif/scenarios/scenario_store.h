@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "engine/json_format/scenario_records.h"
-#include "model/workbook.h"
+#include "model/sheet.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 
