@@ -15,6 +15,7 @@
 #include "engine/json_format/macro_records.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
+#include "model/workbook.h"
 
 namespace {
 

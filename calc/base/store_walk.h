@@ -9,6 +9,7 @@
 
 #include "core/cell_ref.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {

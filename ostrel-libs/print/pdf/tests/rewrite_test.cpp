@@ -3,6 +3,7 @@
 // document from the program's own writer read back after each rewrite.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
