@@ -72,7 +72,9 @@ void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)
         if (call.failure) std::rethrow_exception(call.failure);
 }
 
-unsigned usable_processors() noexcept {
+namespace {
+
+unsigned ask_usable_processors() noexcept {
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -82,6 +84,15 @@ unsigned usable_processors() noexcept {
     }
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+// Asked of the system once: a recalculation asks on every pass, and the
+// system call was a measurable part of a one-cell edit.
+unsigned usable_processors() noexcept {
+    static const unsigned usable = ask_usable_processors();
+    return usable;
 }
 
 std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {
