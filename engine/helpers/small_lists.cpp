@@ -45,24 +45,4 @@ nlohmann::json macro_inputs_json(const std::vector<ResolvedInput>& inputs,
     return out;
 }
 
-nlohmann::json array_to_json(const Array& array,
-                             FunctionRef<nlohmann::json(const Value&)> element) {
-    // Each list is sized once: a column of a million values is a million
-    // one-element rows, and growing the lists step by step showed in every
-    // reply that carries a range.
-    nlohmann::json rows = nlohmann::json::array();
-    auto& row_list = rows.get_ref<nlohmann::json::array_t&>();
-    row_list.reserve(array.rows);
-    for (std::size_t r = 0; r < array.rows; ++r) {
-        nlohmann::json& row = row_list.emplace_back(nlohmann::json::array());
-        auto& cells = row.get_ref<nlohmann::json::array_t&>();
-        cells.reserve(array.cols);
-        for (std::size_t c = 0; c < array.cols; ++c) {
-            const std::size_t at = r * array.cols + c;
-            cells.push_back(at < array.data.size() ? element(array.data[at]) : nlohmann::json());
-        }
-    }
-    return rows;
-}
-
 }  // namespace calvix::engine

@@ -1,7 +1,7 @@
 // engine/helpers/small_lists.h — small lists and JSON forms the families
 // share: an identity matrix, the grand-total items of a pivot, a macro's
-// input names and resolved inputs, an array as JSON rows, and a map keyed by
-// cell written as one JSON object.
+// input names and resolved inputs, and a map keyed by cell written as one
+// JSON object.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "core/function_ref.h"
-#include "core/value.h"
 #include "model/macros/macro.h"
 #include "model/sheet.h"
 
@@ -48,10 +46,6 @@ struct ResolvedInput {
 // else with the sheet's name (quoted where needed).
 nlohmann::json macro_inputs_json(const std::vector<ResolvedInput>& inputs,
                                  const model::Workbook& workbook);
-
-// An array as rows of JSON elements, each converted by `element`; positions
-// beyond the array's data give null.
-nlohmann::json array_to_json(const Array& array, FunctionRef<nlohmann::json(const Value&)> element);
 
 // Writes the map as one JSON object keyed by each cell's A1 text ("B3"), in
 // the map's order; the first record that fails stops the writing and its

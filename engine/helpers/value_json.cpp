@@ -1,15 +1,65 @@
 // engine/helpers/value_json.cpp — cell values as JSON.
+//
+// Replies carry ranges of thousands of values, and each row of one is a JSON
+// list of its own: rows and elements are built in place, each list sized
+// once, so a value costs no temporary and no copy on its way in.
 #include "engine/helpers/value_json.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/helpers/small_lists.h"
-
 namespace calvix::engine {
 
-nlohmann::json value_to_json(const Value& value) {
+namespace {
+
+using Json = nlohmann::json;
+
+// Appends the JSON form of `value` at the end of `list`.
+void append_value(Json::array_t& list, const Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Empty:
+            break;
+        case ValueKind::Number:
+            if (!std::isfinite(value.as_number())) break;
+            list.emplace_back(Json::value_t::number_float).get_ref<double&>() = value.as_number();
+            return;
+        case ValueKind::Text:
+            list.emplace_back(Json::value_t::string).get_ref<std::string&>() = value.as_text();
+            return;
+        case ValueKind::Bool:
+            list.emplace_back(Json::value_t::boolean).get_ref<bool&>() = value.as_bool();
+            return;
+        case ValueKind::Error:
+        case ValueKind::Array:
+            list.push_back(value_to_json(value));
+            return;
+    }
+    list.emplace_back();
+}
+
+// One list per row of the array; positions beyond its data give null.
+Json array_rows(const Array& array) {
+    Json rows(Json::value_t::array);
+    auto& row_list = rows.get_ref<Json::array_t&>();
+    row_list.reserve(array.rows);
+    for (std::size_t r = 0; r < array.rows; ++r) {
+        auto& cells = row_list.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
+        cells.reserve(array.cols);
+        for (std::size_t c = 0; c < array.cols; ++c) {
+            const std::size_t at = r * array.cols + c;
+            if (at < array.data.size())
+                append_value(cells, array.data[at]);
+            else
+                cells.emplace_back();
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+Json value_to_json(const Value& value) {
     switch (value.kind()) {
         case ValueKind::Empty:
             break;
@@ -17,13 +67,16 @@ nlohmann::json value_to_json(const Value& value) {
             if (std::isfinite(value.as_number())) return value.as_number();
             break;
         case ValueKind::Text:
-            return std::string(value.as_text());
+            return value.as_text();
         case ValueKind::Bool:
             return value.as_bool();
-        case ValueKind::Error:
-            return nlohmann::json{{"error", std::string(error_literal(value.as_error()))}};
+        case ValueKind::Error: {
+            Json error(Json::value_t::object);
+            error.get_ref<Json::object_t&>().emplace("error", error_literal(value.as_error()));
+            return error;
+        }
         case ValueKind::Array:
-            return array_to_json(value.as_array(), value_to_json);
+            return array_rows(value.as_array());
     }
     return nullptr;
 }

@@ -173,12 +173,16 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.
     formula::SubtreeTexts printed;
-    Json steps = Json::array();
-    steps.get_ref<Json::array_t&>().reserve(shown);
+    // Each step is filled member by member, in key order, each placed at the
+    // end: a braced list would build every pair as a list of two first.
+    Json steps(Json::value_t::array);
+    auto& step_list = steps.get_ref<Json::array_t&>();
+    step_list.reserve(shown);
     for (std::size_t k = 0; k < shown; ++k) {
         const formula::Node node = nodes[nodes.size() - 1 - k];
-        steps.push_back(Json{{"expression", printed.text(node)},
-                             {"value", value_to_json(values.eval(node, sheet, at->cell))}});
+        auto& step = step_list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+        step.emplace_hint(step.end(), "expression", printed.text(node));
+        step.emplace_hint(step.end(), "value", value_to_json(values.eval(node, sheet, at->cell)));
     }
     const Value result = values.eval(tree->root(), sheet, at->cell);
     return Json{

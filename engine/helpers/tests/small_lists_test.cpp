@@ -31,20 +31,6 @@ TEST(SmallLists, PivotTotalsAndMacroInputs) {
     EXPECT_EQ(macro_inputs_json(inputs, wb), json({{"Here", "B2:C4"}, {"There", "'My Data'!A1"}}));
 }
 
-TEST(SmallLists, ArrayToJson) {
-    const Array a = *Array::from_vec(
-        2, 2, {Value::number(1), Value::text_from_str("b"), Value::boolean(true), Value()});
-    const auto element = [](const Value& v) -> json {
-        if (v.is_number()) return v.as_number();
-        if (v.is_text()) return std::string(v.as_text());
-        if (v.is_bool()) return v.as_bool();
-        return nullptr;
-    };
-    EXPECT_EQ(array_to_json(a, element), json::parse(R"([[1.0,"b"],[true,null]])"));
-    Array short_data{2, 1, {Value::number(1)}};  // data shorter than its shape
-    EXPECT_EQ(array_to_json(short_data, element), json::parse("[[1.0],[null]]"));
-}
-
 // A writer that records its calls as text.
 struct TextWriter {
     std::string out;
