@@ -281,18 +281,13 @@ char32_t fold_char(char32_t c) noexcept {
 }
 
 bool is_well_formed_utf8(std::string_view text) noexcept {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     const std::size_t size = text.size();
     for (std::size_t pos = 0; pos < size;) {
         // ASCII, most of most texts, is passed over 32 bytes at a time; a
         // block holding anything else is read character by character.
-        if (pos + 32 <= size) {
-            std::uint64_t w[4];
-            std::memcpy(w, text.data() + pos, sizeof w);
-            if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) == 0) {
-                pos += 32;
-                continue;
-            }
+        if (pos + 32 <= size && is_ascii(text.substr(pos, 32))) {
+            pos += 32;
+            continue;
         }
         for (const std::size_t stop = std::min(size, pos + 32); pos < stop;) {
             if (static_cast<unsigned char>(text[pos]) < 0x80) {
