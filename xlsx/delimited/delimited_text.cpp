@@ -226,14 +226,20 @@ class CellBuilder {
 class SpecialBytes {
   public:
     SpecialBytes(char32_t delimiter, char32_t quote) noexcept
-        : delimiter_(delimiter < 0x80 ? static_cast<char>(delimiter) : '\n'),
-          quote_(quote < 0x80 ? static_cast<char>(quote) : '\n'),
-          high_(delimiter >= 0x80 || quote >= 0x80) {
+        : high_(delimiter >= 0x80 || quote >= 0x80) {
+        const char ascii_delimiter = delimiter < 0x80 ? static_cast<char>(delimiter) : '\n';
+        const char ascii_quote = quote < 0x80 ? static_cast<char>(quote) : '\n';
         table_['\n'] = table_['\r'] = true;
-        table_[static_cast<unsigned char>(delimiter_)] = true;
-        table_[static_cast<unsigned char>(quote_)] = true;
+        table_[static_cast<unsigned char>(ascii_delimiter)] = true;
+        table_[static_cast<unsigned char>(ascii_quote)] = true;
         if (high_)
             for (std::size_t b = 0x80; b < 256; ++b) table_[b] = true;
+#ifdef __SSE2__
+        line_feed_ = _mm_set1_epi8('\n');
+        carriage_return_ = _mm_set1_epi8('\r');
+        delimiter_ = _mm_set1_epi8(ascii_delimiter);
+        quote_ = _mm_set1_epi8(ascii_quote);
+#endif
     }
 
     // The first special byte from `pos` on, or the end of `text`.
@@ -241,15 +247,11 @@ class SpecialBytes {
         const std::size_t size = text.size();
 #ifdef __SSE2__
         // Sixteen bytes at a time while as many are left.
-        const __m128i line_feed = _mm_set1_epi8('\n');
-        const __m128i carriage_return = _mm_set1_epi8('\r');
-        const __m128i delimiter = _mm_set1_epi8(delimiter_);
-        const __m128i quote = _mm_set1_epi8(quote_);
         for (; pos + 16 <= size; pos += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
             const __m128i hits = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, line_feed), _mm_cmpeq_epi8(v, carriage_return)),
-                _mm_or_si128(_mm_cmpeq_epi8(v, delimiter), _mm_cmpeq_epi8(v, quote)));
+                _mm_or_si128(_mm_cmpeq_epi8(v, line_feed_), _mm_cmpeq_epi8(v, carriage_return_)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, delimiter_), _mm_cmpeq_epi8(v, quote_)));
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
             if (high_) mask |= static_cast<unsigned>(_mm_movemask_epi8(v));
             if (mask != 0) return pos + static_cast<std::size_t>(std::countr_zero(mask));
@@ -260,10 +262,11 @@ class SpecialBytes {
     }
 
   private:
-    char delimiter_;
-    char quote_;
     bool high_;
     std::array<bool, 256> table_{};
+#ifdef __SSE2__
+    __m128i line_feed_, carriage_return_, delimiter_, quote_;
+#endif
 };
 
 // True when anything but line breaks is left from `pos` on.
