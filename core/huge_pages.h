@@ -1,5 +1,5 @@
 // core/huge_pages.h — asking the kernel for large pages behind a big buffer
-// that is about to be filled.
+// that is about to be filled, or for its pages before the filling reaches them.
 #pragma once
 
 #include <cstddef>
@@ -11,5 +11,11 @@ namespace calvix {
 // megabytes written into new memory otherwise cost a fault per 4 KiB. Only
 // advice: nothing changes when the kernel declines or the buffer is small.
 void advise_huge_pages(const void* data, std::size_t bytes) noexcept;
+
+// Faults in the pages that overlap [data, data + bytes) for writing, in one
+// call, instead of one fault per 4 KiB page as the writing reaches them: in
+// new memory those faults cost more than the writing. Their contents stay as
+// they are. Only advice: nothing changes when the kernel lacks the call.
+void prefault_for_writing(const void* data, std::size_t bytes) noexcept;
 
 }  // namespace calvix

@@ -281,14 +281,23 @@ char32_t fold_char(char32_t c) noexcept {
 }
 
 bool is_well_formed_utf8(std::string_view text) noexcept {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        // ASCII, most of most texts, is passed over 32 bytes at a time; a
+        // block holding anything else is read character by character.
+        if (pos + 32 <= size && is_ascii(text.substr(pos, 32))) {
+            pos += 32;
             continue;
         }
-        const Utf8Char c = decode_utf8_at(text, pos);
-        if (!c.valid) return false;
-        pos += c.length;
+        for (const std::size_t stop = std::min(size, pos + 32); pos < stop;) {
+            if (static_cast<unsigned char>(text[pos]) < 0x80) {
+                ++pos;
+                continue;
+            }
+            const Utf8Char c = decode_utf8_at(text, pos);
+            if (!c.valid) return false;
+            pos += c.length;
+        }
     }
     return true;
 }

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "core/huge_pages.h"
 #include "core/unicode.h"
 #include "pdf/pdf_document.h"
 
@@ -152,10 +157,24 @@ std::uint64_t load8(const std::uint8_t* p) {
 }
 
 // Where a literal run that began at `i` stops: at `end`, or before the
-// first `j` in (i, end) starting three equal bytes. Eight places are tried
-// at once while ten bytes stay readable.
+// first `j` in (i, end) starting three equal bytes. Several places are
+// tried at once while enough bytes stay readable.
 std::size_t literal_end(const std::uint8_t* d, std::size_t n, std::size_t i, std::size_t end) {
     std::size_t j = i + 1;
+#ifdef __SSE2__
+    // Sixteen places at once while eighteen bytes stay readable.
+    while (j < end && j + 18 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j + 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j + 2));
+        const auto triples = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c))));
+        if (triples != 0)
+            return std::min(end, j + static_cast<std::size_t>(std::countr_zero(triples)));
+        j += 16;
+    }
+    if (j >= end) return end;
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (j < end && j + 10 <= n) {
             const std::uint64_t a = load8(d + j), b = load8(d + j + 1), c = load8(d + j + 2);
@@ -169,17 +188,34 @@ std::size_t literal_end(const std::uint8_t* d, std::size_t n, std::size_t i, std
     return j;
 }
 
-// Encodes `in` into `o`, which has run_length_room(in.size()) bytes; returns
-// the bytes written.
-std::size_t run_length_encode_to(std::span<const std::uint8_t> in, char* o) {
-    char* const start = o;
+// How many of the first `most` bytes at `d` (at least one) equal the first.
+std::size_t repeat_length(const std::uint8_t* d, std::size_t most) {
+    if (most < 2 || d[1] != d[0]) return 1;
+    std::size_t run = 2;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(static_cast<char>(d[0]));
+    while (run + 16 <= most) {
+        const auto equal = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + run)), first)));
+        if (equal != 0xFFFF) return run + static_cast<std::size_t>(std::countr_one(equal));
+        run += 16;
+    }
+#endif
+    while (run < most && d[run] == d[0]) ++run;
+    return run;
+}
+
+// Encodes the runs of `in` that start in [i, stop) into `o`; returns where
+// the next run starts (a run may reach up to 127 bytes past `stop`). Every
+// run depends only on where it starts, so encoding in steps gives the bytes
+// of encoding at once.
+std::size_t run_length_encode_runs(std::span<const std::uint8_t> in, std::size_t i,
+                                   std::size_t stop, char*& o) {
     const std::size_t n = in.size();
     const std::uint8_t* d = in.data();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t run = 1;
-        const std::size_t most = std::min<std::size_t>(128, n - i);
-        while (run < most && d[i + run] == d[i]) ++run;
+    stop = std::min(stop, n);
+    while (i < stop) {
+        const std::size_t run = repeat_length(d + i, std::min<std::size_t>(128, n - i));
         if (run >= 2) {
             *o++ = static_cast<char>(257 - run);
             *o++ = static_cast<char>(d[i]);
@@ -193,6 +229,14 @@ std::size_t run_length_encode_to(std::span<const std::uint8_t> in, char* o) {
         o += j - i;
         i = j;
     }
+    return i;
+}
+
+// Encodes `in` into `o`, which has run_length_room(in.size()) bytes; returns
+// the bytes written.
+std::size_t run_length_encode_to(std::span<const std::uint8_t> in, char* o) {
+    char* const start = o;
+    run_length_encode_runs(in, 0, in.size(), o);
     *o++ = static_cast<char>(128);
     return static_cast<std::size_t>(o - start);
 }
@@ -213,6 +257,30 @@ PdfPage& PdfDocument::add_page(float width, float height) {
 
 namespace {
 
+// Faults in the file's memory a few MiB ahead of the writing. A file of
+// hundreds of megabytes lands in new memory, where a page fault every 4 KiB
+// costs more than the writing itself; asking for the pages in larger steps
+// halves that. Never more than kAhead past what is about to be written is
+// asked for, so a size bound far above the file commits nothing extra.
+class PrefaultAhead {
+  public:
+    // Bytes [0, end) of the buffer at `base` (of `capacity` bytes) are about
+    // to be written.
+    void until(const char* base, std::size_t capacity, std::size_t end) {
+        if (end <= done_ || done_ >= capacity) return;
+        const std::size_t to = std::min(capacity, end + kAhead);
+        prefault_for_writing(base + done_, to - done_);
+        done_ = to;
+    }
+
+  private:
+    static constexpr std::size_t kAhead = std::size_t{4} << 20;
+    std::size_t done_ = 0;
+};
+
+// Pixels are encoded this many at a time, each step's room faulted in first.
+constexpr std::size_t kEncodeStep = std::size_t{1} << 20;
+
 // The file as it is written: each object goes out as soon as it is whole,
 // in any order, and the cross-reference table gives every object's offset.
 // Numbers are handed out first, so objects may name ones not yet written.
@@ -225,9 +293,14 @@ class FileWriter {
     }
     std::size_t count() const { return offsets_.size(); }
     std::string& out() { return out_; }
+    // About `bytes` more are to be appended to out().
+    void expect(std::size_t bytes) {
+        prefault_.until(out_.data(), out_.capacity(), out_.size() + bytes);
+    }
 
     // Opens object `n`; its body is appended to out() until end().
     std::string& begin(std::size_t n) {
+        expect(kSmallObject);
         offsets_[n] = out_.size();
         append_int(out_, n);
         out_ += " 0 obj\n";
@@ -235,6 +308,7 @@ class FileWriter {
     }
     void end() { out_ += "\nendobj\n"; }
     void object(std::size_t n, std::string_view body) {
+        expect(body.size() + kSmallObject);
         begin(n) += body;
         end();
     }
@@ -262,8 +336,18 @@ class FileWriter {
         std::string& o = begin(n);
         const std::size_t at = o.size();
         std::size_t size = 0;
-        o.resize_and_overwrite(at + room_head + room, [&](char* p, std::size_t) {
-            size = run_length_encode_to(pixels, p + at + room_head);
+        o.resize_and_overwrite(at + room_head + room, [&](char* p, std::size_t total) {
+            char* const data = p + at + room_head;
+            char* end = data;
+            // A step's runs reach at most 127 bytes past it.
+            for (std::size_t i = 0; i < pixels.size();) {
+                const std::size_t stop = i + kEncodeStep;
+                prefault_.until(
+                    p, total, static_cast<std::size_t>(end - p) + run_length_room(stop - i + 128));
+                i = run_length_encode_runs(pixels, i, stop, end);
+            }
+            *end++ = static_cast<char>(128);
+            size = static_cast<std::size_t>(end - data);
             const std::string written = head(size);
             if (written.size() < room_head)
                 std::memmove(p + at + written.size(), p + at + room_head, size);
@@ -276,6 +360,7 @@ class FileWriter {
     // The cross-reference table and the trailer; returns the whole file.
     std::string finish() {
         const std::size_t n_objects = count();
+        expect(n_objects * 20 + kSmallObject);
         const std::size_t xref = out_.size();
         out_ += "xref\n0 ";
         append_int(out_, n_objects);
@@ -294,8 +379,12 @@ class FileWriter {
     }
 
   private:
+    // More than the head of any object and the trailer take.
+    static constexpr std::size_t kSmallObject = 4'096;
+
     std::string out_;
     std::vector<std::size_t> offsets_;
+    PrefaultAhead prefault_;
 };
 
 // More bytes than the file can take. Reserved memory costs nothing until it
@@ -400,6 +489,7 @@ std::string write_pdf(PdfDocument doc) {
         const std::size_t content = file.reserve();
         const std::size_t page_object = file.reserve();
         {
+            file.expect(page.content.size() + 64);
             std::string& o = file.begin(content);
             o += "<< /Length ";
             append_int(o, page.content.size());
@@ -419,6 +509,7 @@ std::string write_pdf(PdfDocument doc) {
             kept_links.push_back({a, &link});
             annots += std::to_string(a) + " 0 R ";
         }
+        file.expect(font_resources.size() + xobjects.size() + annots.size());
         std::string& p = file.begin(page_object);
         p += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         append_pdf_number(p, page.width);

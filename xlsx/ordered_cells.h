@@ -67,7 +67,8 @@ class RecentTexts {
         if (text.size() > kMaxBytes) return Value::text_from_str(text);
         const std::uint64_t hash = short_hash(text);
         const std::size_t slot = hash & (kKeptSlots - 1);
-        if (kept_hashes_[slot] == hash && kept_[slot].is_text() && kept_[slot].as_text() == text)
+        // A slot never kept holds no text: the empty text's hash is 0 too.
+        if (kept_hashes_[slot] == hash && kept_[slot].is_text() && kept_texts_[slot] == text)
             return kept_[slot];
         std::uint64_t& seen = seen_hashes_[hash & (kSeenSlots - 1)];
         if (seen != hash) {
@@ -76,6 +77,7 @@ class RecentTexts {
         }
         kept_hashes_[slot] = hash;
         kept_[slot] = Value::text_from_str(text);
+        kept_texts_[slot] = kept_[slot].as_text();
         return kept_[slot];
     }
 
@@ -111,6 +113,9 @@ class RecentTexts {
     static constexpr std::size_t kMaxBytes = 64;
 
     std::vector<Value> kept_ = std::vector<Value>(kKeptSlots);
+    // The characters of each kept text, which its value holds while kept:
+    // a hit compares them without asking the value.
+    std::vector<std::string_view> kept_texts_ = std::vector<std::string_view>(kKeptSlots);
     std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptSlots, 0);
     std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenSlots, 0);
 };

@@ -300,5 +300,27 @@ TEST(WellFormedUtf8, AcceptsUtf8AndRefusesStrayBytes) {
     EXPECT_FALSE(is_well_formed_utf8("\xC0\xAF"));      // overlong
 }
 
+// One character or stray sequence at every place in a long ASCII text, so
+// it falls inside, across and after the blocks that are passed over whole.
+TEST(WellFormedUtf8, AnswersAlikeWhereverTheSequenceFalls) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    };
+    const Case cases[] = {{"\xC3\xA9", true},  {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true},
+                          {"\xFF", false},     {"\xC3", false},        {"\xED\xA0\x80", false},
+                          {"\xC0\xAF", false}, {"\x80", false}};
+    for (const auto& [bytes, valid] : cases) {
+        for (std::size_t at = 0; at <= 100; ++at) {
+            std::string text(100, 'a');
+            text.insert(at, bytes);
+            EXPECT_EQ(is_well_formed_utf8(text), valid) << at;
+            // Twice, 40 bytes apart: a block after a character is checked too.
+            text.insert(std::min(text.size(), at + 40), bytes);
+            EXPECT_EQ(is_well_formed_utf8(text), valid) << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix

@@ -126,6 +126,63 @@ TEST(RunLengthEncode, LiteralStopsJustBeforeThreeEqualBytes) {
     }
 }
 
+// The encoding exactly as its rules say it, one byte at a time.
+std::string run_length_reference(const std::string& in) {
+    std::string out;
+    const std::size_t n = in.size();
+    const auto triple = [&](std::size_t j) {
+        return j + 2 < n && in[j] == in[j + 1] && in[j + 1] == in[j + 2];
+    };
+    for (std::size_t i = 0; i < n;) {
+        std::size_t run = 1;
+        while (run < 128 && i + run < n && in[i + run] == in[i]) ++run;
+        if (run >= 2) {
+            out += static_cast<char>(257 - run);
+            out += in[i];
+            i += run;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < n && j - i < 128 && !triple(j)) ++j;
+        out += static_cast<char>(j - i - 1);
+        out.append(in, i, j - i);
+        i = j;
+    }
+    out += static_cast<char>(128);
+    return out;
+}
+
+// Runs of random lengths (1 to 300) of random bytes from a small or a wide
+// alphabet (at least 2), and stretches of up to 2,000 alternating bytes that
+// make long literals, so repeats, pairs, triples and literals meet at every
+// distance from the 16-byte blocks, from the encoder's steps and from the end.
+std::string random_runs(std::mt19937& rng, std::size_t size, unsigned alphabet) {
+    std::string data;
+    while (data.size() < size) {
+        const std::size_t left = size - data.size();
+        if (rng() % 8 == 0) {
+            const auto a = static_cast<char>(rng() % alphabet);
+            const auto b = static_cast<char>((static_cast<unsigned char>(a) + 1) % alphabet);
+            for (std::size_t i = std::min<std::size_t>(1 + rng() % 2'000, left); i > 0; --i)
+                data += i % 2 ? a : b;
+            continue;
+        }
+        const std::size_t length = rng() % 4 == 0 ? 1 + rng() % 300 : 1 + rng() % 3;
+        data.append(std::min(length, left), static_cast<char>(rng() % alphabet));
+    }
+    return data;
+}
+
+TEST(RunLengthEncode, MatchesTheRulesByteForByte) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t size = rng() % (round % 4 == 0 ? 5'000 : 200);
+        const std::string data = random_runs(rng, size, round % 2 ? 3 : 256);
+        ASSERT_EQ(run_length_encode(as_bytes(data)), run_length_reference(data))
+            << round << " " << size;
+    }
+}
+
 TEST(PdfDocument, PageSidesAreClamped) {
     PdfDocument doc;
     const std::tuple<float, float, float, float> cases[] = {
@@ -386,6 +443,35 @@ TEST(PdfImages, StreamsHoldTheirLengthAndPixels) {
         EXPECT_EQ(decoded[1], rgb) << side << " " << flat;
         expect_qpdf_accepts(file);
     }
+}
+
+// A picture of several MiB is encoded in steps straight into the file; its
+// streams are byte for byte the encoding of its pixels at once.
+TEST(PdfImages, LargePictureStreamsEqualTheWholeEncoding) {
+    constexpr std::uint32_t kSide = 1'200;
+    std::mt19937 rng(5);
+    const std::string rgb = random_runs(rng, std::size_t{kSide} * kSide * 3, 4);
+    const std::string alpha = random_runs(rng, std::size_t{kSide} * kSide, 2);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(alpha.size() * 4);
+    for (std::size_t p = 0; p < alpha.size(); ++p) {
+        rgba.insert(rgba.end(), rgb.begin() + static_cast<std::ptrdiff_t>(p * 3),
+                    rgb.begin() + static_cast<std::ptrdiff_t>(p * 3 + 3));
+        rgba.push_back(static_cast<std::uint8_t>(alpha[p]));
+    }
+    PdfDocument doc;
+    doc.add_page(612, 792).draw_image(0, 0, 100, 100, rgba, kSide, kSide);
+    const std::string file = write_pdf(std::move(doc));
+    std::vector<std::string> streams;
+    const std::string key = "/Filter /RunLengthDecode /Length ";
+    for (std::size_t at = file.find(key); at != std::string::npos; at = file.find(key, at + 1)) {
+        const std::size_t length = std::stoul(file.substr(at + key.size()));
+        streams.push_back(file.substr(file.find(" >>\nstream\n", at) + 11, length));
+    }
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_TRUE(streams[0] == run_length_encode(as_bytes(alpha)));
+    EXPECT_TRUE(streams[1] == run_length_encode(as_bytes(rgb)));
+    EXPECT_TRUE(streams[1] == run_length_reference(rgb));
 }
 
 TEST(PdfLinks, SchemesLimitsAndClipping) {

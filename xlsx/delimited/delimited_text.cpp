@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
@@ -215,6 +220,55 @@ class CellBuilder {
     std::unordered_map<std::string_view, std::uint32_t> format_styles_;
 };
 
+// The bytes that end a run copied whole outside quotes: line breaks, the
+// delimiter and the quote, and every byte from 0x80 when either of those is
+// not ASCII.
+class SpecialBytes {
+  public:
+    SpecialBytes(char32_t delimiter, char32_t quote) noexcept
+        : high_(delimiter >= 0x80 || quote >= 0x80) {
+        const char ascii_delimiter = delimiter < 0x80 ? static_cast<char>(delimiter) : '\n';
+        const char ascii_quote = quote < 0x80 ? static_cast<char>(quote) : '\n';
+        table_['\n'] = table_['\r'] = true;
+        table_[static_cast<unsigned char>(ascii_delimiter)] = true;
+        table_[static_cast<unsigned char>(ascii_quote)] = true;
+        if (high_)
+            for (std::size_t b = 0x80; b < 256; ++b) table_[b] = true;
+#ifdef __SSE2__
+        line_feed_ = _mm_set1_epi8('\n');
+        carriage_return_ = _mm_set1_epi8('\r');
+        delimiter_ = _mm_set1_epi8(ascii_delimiter);
+        quote_ = _mm_set1_epi8(ascii_quote);
+#endif
+    }
+
+    // The first special byte from `pos` on, or the end of `text`.
+    std::size_t next(std::string_view text, std::size_t pos) const noexcept {
+        const std::size_t size = text.size();
+#ifdef __SSE2__
+        // Sixteen bytes at a time while as many are left.
+        for (; pos + 16 <= size; pos += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            const __m128i hits = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, line_feed_), _mm_cmpeq_epi8(v, carriage_return_)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, delimiter_), _mm_cmpeq_epi8(v, quote_)));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (high_) mask |= static_cast<unsigned>(_mm_movemask_epi8(v));
+            if (mask != 0) return pos + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+#endif
+        while (pos < size && !table_[static_cast<unsigned char>(text[pos])]) ++pos;
+        return pos;
+    }
+
+  private:
+    bool high_;
+    std::array<bool, 256> table_{};
+#ifdef __SSE2__
+    __m128i line_feed_, carriage_return_, delimiter_, quote_;
+#endif
+};
+
 // True when anything but line breaks is left from `pos` on.
 bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcept {
     return text.find_first_not_of("\r\n"sv, pos) != std::string_view::npos;
@@ -250,13 +304,7 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     // Others are copied as bytes; a character from U+0080 is decoded only
     // when the delimiter or the quote is one.
     const bool wide_specials = delimiter >= 0x80 || quote >= 0x80;
-    // The bytes that end a run copied whole outside quotes.
-    std::array<bool, 256> special{};
-    special['\n'] = special['\r'] = true;
-    if (delimiter < 0x80) special[delimiter] = true;
-    if (quote < 0x80) special[quote] = true;
-    if (wide_specials)
-        for (std::size_t b = 0x80; b < 256; ++b) special[b] = true;
+    const SpecialBytes special(delimiter, quote);
     std::string field;
     FieldMode mode = FieldMode::Plain;
     bool quoted_once = false;
@@ -288,8 +336,7 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
         }
         // Runs of ordinary characters go into the field in one piece.
         if (mode != FieldMode::Quoted) {
-            std::size_t end = pos;
-            while (end < size && !special[static_cast<unsigned char>(text[end])]) ++end;
+            const std::size_t end = special.next(text, pos);
             if (end > pos) {
                 field.append(text, pos, end - pos);
                 pos = end;

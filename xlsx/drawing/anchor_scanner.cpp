@@ -19,14 +19,6 @@ using Step = ScanStep;
 constexpr bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-constexpr bool is_name_byte(char c) {
-    return !is_space(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' && c != '\'';
-}
-
-std::string_view local_name(std::string_view name) {
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
 
 class AnchorScan {
   public:
@@ -49,8 +41,8 @@ Step AnchorScan::element(XmlElement& e, std::size_t depth) {
     if (depth > bounds_.depth_left) return Step::Declined;
     // The tag's name as written, up to white space, '/' or '>'.
     const std::size_t name_start = cur_.pos() + 1;
-    std::size_t i = name_start;
-    while (i < in_.size() && is_name_byte(in_[i])) ++i;
+    std::size_t colon;
+    const std::size_t i = RawScanCursor::name_end(in_, name_start, colon);
     if (i >= in_.size()) return Step::Short;
     if (i == name_start) return Step::Declined;
     const char after = in_[i];
@@ -58,7 +50,7 @@ Step AnchorScan::element(XmlElement& e, std::size_t depth) {
     const std::string_view written = in_.substr(name_start, i - name_start);
     if (written.front() == '!' || written.front() == '?') return Step::Declined;
     cur_.advance(i - cur_.pos());
-    e.name.assign(local_name(written));
+    e.name.assign(colon == std::string_view::npos ? written : in_.substr(colon + 1, i - colon - 1));
     e.text.clear();
     // Attributes are written over those an earlier anchor left, so that
     // their strings keep their buffers: after the first anchors, one costs

@@ -117,13 +117,13 @@ class DrawingMaker {
             " y = \"1\"",         " prst=\"rect\"",       " w=\"9525\"",
             " lang=\"en-US\"",    " a:b=\"<\"",           " bad",
             " q=\"caf\xc3\xa9\"", " xmlns:c=\"urn:c\"",   " z=\"line\nend\"",
-            " u=unquoted"};
-        out += kAttrs[pick(0, 15)];
+            " u=unquoted",        " p:q:r=\"1\"",         " s:=\"2\""};
+        out += kAttrs[pick(0, 17)];
     }
 
     void element(std::string& out, int depth) {
-        static constexpr std::string_view kNames[] = {"xdr:from", "xdr:col", "a:t", "xdr:sp",
-                                                      "a:p",      "a:r",     "pic", "a:off"};
+        static constexpr std::string_view kNames[] = {
+            "xdr:from", "xdr:col", "a:t", "xdr:sp", "a:p", "a:r", "pic", "a:off", "x:y:z"};
         if (chance(4)) {
             out += "<!-- note -->";
             return;
@@ -136,7 +136,7 @@ class DrawingMaker {
             out += "<?pi x?>";
             return;
         }
-        const std::string_view name = kNames[pick(0, 7)];
+        const std::string_view name = kNames[pick(0, 8)];
         out += '<';
         out += name;
         const int attrs = pick(0, 3);

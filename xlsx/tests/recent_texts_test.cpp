@@ -39,8 +39,14 @@ TEST(RecentTexts, DifferentTextsNeverShare) {
         std::string(65, 'x'),
     };
     RecentTexts texts;
-    for (int round = 0; round < 3; ++round)
-        for (const std::string& text : cases) EXPECT_EQ(texts.text(text).as_text(), text) << round;
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& text : cases) {
+            const Value value = texts.text(text);
+            // A text, the empty one too (whose hash may match a slot never kept).
+            EXPECT_TRUE(value.is_text()) << round;
+            EXPECT_EQ(value.as_text(), text) << round;
+        }
+    }
     // A few thousand distinct texts through the slots, then the cases again.
     for (int i = 0; i < 20'000; ++i) {
         const std::string text = "row " + std::to_string(i);

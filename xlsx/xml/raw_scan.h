@@ -7,6 +7,7 @@
 // that normalisation would change, a line end or markup inside text).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +21,19 @@ inline constexpr std::size_t kMaxScannedElementBytes = std::size_t{4} << 20;
 enum class ScanStep { Ok, Declined, Short };
 enum class ScanTagEnd { Open, Empty };
 
+namespace detail {
+// As the tokenizer: the bytes that may stand in a tag or attribute name
+// (anything but white space, '/', '>', '=', '<' and the quotes).
+constexpr std::array<bool, 256> raw_name_bytes() {
+    std::array<bool, 256> bytes{};
+    for (auto& b : bytes) b = true;
+    for (const char c : {' ', '\t', '\n', '\r', '/', '>', '=', '<', '"', '\''})
+        bytes[static_cast<unsigned char>(c)] = false;
+    return bytes;
+}
+inline constexpr std::array<bool, 256> kRawNameBytes = raw_name_bytes();
+}  // namespace detail
+
 class RawScanCursor {
   public:
     RawScanCursor(std::string_view in, std::size_t pos) : in_(in), pos_(pos) {}
@@ -29,6 +43,18 @@ class RawScanCursor {
     // The byte `k` past the cursor; k < left().
     char peek(std::size_t k) const { return in_[pos_ + k]; }
     void advance(std::size_t n) { pos_ += n; }
+
+    // Passes over the name bytes of `in` from `i`; returns where they end,
+    // with the place of the last ':' among them in `colon` (npos for none).
+    static std::size_t name_end(std::string_view in, std::size_t i, std::size_t& colon) {
+        colon = std::string_view::npos;
+        for (; i < in.size(); ++i) {
+            const auto b = static_cast<unsigned char>(in[i]);
+            if (!detail::kRawNameBytes[b]) break;
+            if (b == ':') colon = i;
+        }
+        return i;
+    }
 
     // Attributes up to the end of the start tag whose name the cursor has
     // passed, each handed to `take(local_name, value)`; xmlns declarations
@@ -80,11 +106,6 @@ class RawScanCursor {
     static constexpr bool is_space(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
-    // As the tokenizer: what may stand in a tag or attribute name.
-    static constexpr bool is_name_byte(char c) {
-        return !is_space(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' &&
-               c != '\'';
-    }
 
     std::string_view in_;
     std::size_t pos_;
@@ -119,7 +140,8 @@ ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
             return ScanStep::Ok;
         }
         const std::size_t name_start = i;
-        while (i < n && is_name_byte(in_[i])) ++i;
+        std::size_t colon;
+        i = name_end(in_, i, colon);
         if (i >= n) return ScanStep::Short;
         const std::string_view name = in_.substr(name_start, i - name_start);
         while (i < n && is_space(in_[i])) ++i;
@@ -145,8 +167,7 @@ ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
             (name.size() == 5 || name[5] == ':')) {
             continue;
         }
-        const std::size_t colon = name.rfind(':');
-        take(colon == std::string_view::npos ? name : name.substr(colon + 1), value);
+        take(colon == std::string_view::npos ? name : name.substr(colon + 1 - name_start), value);
     }
 }
 
