@@ -1,33 +1,44 @@
 // core/value.cpp — storage, construction and structural equality of Value and Array.
 #include "core/value.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace calvix {
 
 namespace detail {
 
-// Text storage: the count, the length and the bytes in one allocation.
+// Text storage: the count, the length and the bytes in one allocation. The
+// length takes four bytes beside the four of the count, so the header is 8
+// bytes: a sheet of short distinct texts (codes, identifiers) keeps one of
+// these per cell, and a 16-byte header put a ten-character text in the
+// allocator's 48-byte class instead of its 32-byte one.
 struct TextRep : RcHeader {
-    std::size_t length = 0;
+    std::uint32_t length = 0;
     char* bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const noexcept { return reinterpret_cast<const char*>(this + 1); }
 
     static TextRep* make(std::string_view s) {
+        if (s.size() > kMaxLength) throw std::length_error("text longer than 4 GiB");
         void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
         auto* rep = new (raw) TextRep();
-        rep->length = s.size();
+        rep->length = static_cast<std::uint32_t>(s.size());
         if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
         rep->bytes()[s.size()] = '\0';
         return rep;
     }
+    static constexpr std::size_t kMaxLength = UINT32_MAX - 1;
+
     static void free(const TextRep* rep) noexcept {
         rep->~TextRep();
         ::operator delete(const_cast<TextRep*>(rep));
     }
 };
+
+static_assert(sizeof(TextRep) == 8, "a text's header is its count and its length");
 
 struct ArrayRep : RcHeader {
     explicit ArrayRep(Array a) : array(std::move(a)) {}

@@ -178,11 +178,14 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
     }
     // The band's cells and the writes merged in row-major order: a write
     // replaces the cell at its position, a blank one leaves it empty.
+    // At most this many cells: each leaf is made its size at once.
+    const auto expected = static_cast<std::uint32_t>(
+        std::min<std::size_t>(run.size() + (old ? old->size() : 0), UINT32_MAX));
     Band fresh;
     const auto put = [&](std::pair<CellRef, Cell>& w) {
         w.second.value = finite_value(std::move(w.second.value));
         if (!w.second.is_blank())
-            fresh.append(w.first.row & Band::kRowMask, w.first.col, std::move(w.second));
+            fresh.append(w.first.row & Band::kRowMask, w.first.col, std::move(w.second), expected);
     };
     std::size_t next = 0;
     if (old) {
@@ -193,8 +196,7 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
             if (next < run.size() && run[next].first == at) {
                 put(run[next++]);
             } else {
-                Cell kept = cell;
-                fresh.append(r, col, std::move(kept));
+                fresh.append(r, col, cell, expected);
             }
         });
     }

@@ -237,6 +237,23 @@ bool covered_by_array(SheetCellsState& state, CellRef at) {
 
 }  // namespace
 
+void PendingCells::add(model::Sheet& sheet, CellRef at, model::Cell&& cell) {
+    const std::uint32_t band = model::Band::number_of(at.row);
+    if (!run_.empty() && (band != band_ || !(run_.back().first < at))) flush(sheet);
+    band_ = band;
+    run_.emplace_back(at, std::move(cell));
+}
+
+void PendingCells::flush(model::Sheet& sheet) {
+    if (run_.empty()) return;
+    sheet.write_band(band_, run_);
+    run_.clear();
+}
+
+void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state) {
+    state.pending.flush(sheet);
+}
+
 bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                     const SheetRowFields& row, std::uint32_t& index) {
     ++state.rows_seen;
@@ -297,6 +314,7 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
     const Metadata meta = value_metadata(ctx, c);
     if (meta.picture) {
         if (c.f) ctx.note(kNotePictureFormula);
+        state.pending.flush(sheet);
         (void)sheet.set_cell_picture(at.row, at.col, *meta.picture);
         (void)sheet.set_cell_style(at.row, at.col, style);
         column = at.col + 1;
@@ -306,7 +324,7 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
     if (!formula && covered_by_array(state, at)) value = Value::empty();
     model::Cell cell{std::move(value), std::move(formula), style};
     // On the grid (checked above), so the write is never refused.
-    if (!cell.is_blank()) (void)sheet.set_cell(at.row, at.col, std::move(cell));
+    if (!cell.is_blank()) state.pending.add(sheet, at, std::move(cell));
     column = at.col + 1;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -60,7 +61,25 @@ struct SheetCellFields {
     std::optional<SheetFormulaFields> f;
 };
 
+// The cells read but not yet written to the sheet: a run of one band's
+// cells in row-major order, each after the one before it, written in one step
+// (model::Sheet::write_band) when the next cell falls outside the run. Cells
+// in document order, as files keep them, become whole bands laid down at
+// once instead of one search and insertion each; cells out of order end the
+// run early and cost what one write of set_cell would.
+class PendingCells {
+  public:
+    void add(model::Sheet& sheet, CellRef at, model::Cell&& cell);
+    // Writes the run to `sheet` (the sheet's cells read right only after it).
+    void flush(model::Sheet& sheet);
+
+  private:
+    std::vector<std::pair<CellRef, model::Cell>> run_;
+    std::uint32_t band_ = 0;
+};
+
 struct SheetCellsState {
+    PendingCells pending;  // written by finish_sheet_cells at the latest
     std::vector<RangeRef> array_ranges;
     std::unordered_map<std::uint32_t, SharedFormulaMaster> shared_masters;
     FormulaShapes shapes;  // plain formulas read so far, one per shape
@@ -83,5 +102,9 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
                     const SheetRowFields& row, std::uint32_t& index);
 void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                      const SheetCellFields& cell, std::uint32_t row_index, std::uint32_t& column);
+
+// Writes the cells still pending to `sheet`: after the last row, before the
+// sheet's cells are read.
+void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state);
 
 }  // namespace calvix::xlsx

@@ -50,6 +50,7 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
         part_name, [&](std::string_view piece) { return parser.feed(piece); });
     if (!read) return std::unexpected(std::move(read.error()));
     auto root = parser.finish();
+    finish_sheet_cells(sheet, state);
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {
         ctx.note(quoted + " is damaged (" + root.error().message + "); kept " +

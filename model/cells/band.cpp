@@ -270,8 +270,12 @@ void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
         Rc<Leaf> leaf = Rc<Leaf>::make();
-        // Past one full leaf more are likely to follow.
-        const std::uint32_t room = leaves_.empty() ? std::min(expected, kLeafCells) : kLeafCells;
+        // Up to the cells still expected, each leaf is made its size at once
+        // (a band's last leaf is mostly part full); past them, after one
+        // full leaf more are likely to follow.
+        const std::uint32_t room = expected > count_ ? std::min(expected - count_, kLeafCells)
+                                   : leaves_.empty() ? 0
+                                                     : kLeafCells;
         if (room > 1) {
             leaf.make_mut().slots.reserve(room);
             leaf.make_mut().rows.reserve(room);

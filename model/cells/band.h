@@ -226,7 +226,8 @@ class Band {
     // for a band built in order: no search, and full leaves stay full. The
     // cell must not be blank and its value must be finite (finite_value).
     // `expected`, when known, is about how many cells the band will hold:
-    // the first leaf is then made that large at once instead of growing.
+    // the leaves up to that many cells are then made their size at once
+    // instead of growing.
     void append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected = 0);
     // The same with a copy of `cell` made in its slot (a shift copies every
     // cell it moves; a copy made first and moved in cost as much again).

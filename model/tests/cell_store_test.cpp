@@ -93,38 +93,50 @@ TEST(CellStoreTest, BandBuiltInOrderHoldsWhatOneByOneWritesHold) {
         for (std::uint32_t c = r % 3; c < 40; c += 1 + r % 4) shapes[1].cells.push_back({r, c});
     shapes[2] = {"one cell", {{383, 7}}};
     shapes[3] = {"nothing", {}};
-    for (const Shape& shape : shapes) {
-        CellStore one_by_one;
-        for (std::uint32_t b = 0; b < 8; ++b) one_by_one.set(b * 64 + 3, 2, num(b));
-        one_by_one.set(330, 2, num(-1));  // replaced with the band
-        CellStore built = one_by_one;
-        const CellStore before = built;  // a version sharing the band
-        for (const StoredCell& c : before.range_iter({{320, 0}, {383, kLastCol}}))
-            one_by_one.remove(c.row, c.col);
-        Band band;
-        double x = 0;
-        for (const CellRef& at : shape.cells) {
-            one_by_one.set(at.row, at.col, num(++x));
-            band.append(at.row & Band::kRowMask, at.col, num(x));
+    // Built with the band's size unknown, guessed low, right or high.
+    struct Guess {
+        std::uint32_t share_of_4;  // quarters of the band's true size
+        std::uint32_t plus;
+    };
+    const Guess guesses[] = {{0, 0}, {0, 1}, {2, 0}, {4, 0}, {4, 1}, {12, 0}, {0, 5000}};
+    for (const Shape& shape : shapes)
+        for (const Guess& guess : guesses) {
+            const auto n = static_cast<std::uint32_t>(shape.cells.size());
+            const std::uint32_t expected = n * guess.share_of_4 / 4 + guess.plus;
+            SCOPED_TRACE(expected);
+            CellStore one_by_one;
+            for (std::uint32_t b = 0; b < 8; ++b) one_by_one.set(b * 64 + 3, 2, num(b));
+            one_by_one.set(330, 2, num(-1));  // replaced with the band
+            CellStore built = one_by_one;
+            const CellStore before = built;  // a version sharing the band
+            for (const StoredCell& c : before.range_iter({{320, 0}, {383, kLastCol}}))
+                one_by_one.remove(c.row, c.col);
+            Band band;
+            double x = 0;
+            for (const CellRef& at : shape.cells) {
+                one_by_one.set(at.row, at.col, num(++x));
+                band.append(at.row & Band::kRowMask, at.col, num(x), expected);
+            }
+            for (std::uint32_t i = 0; i < band.leaf_count(); ++i)
+                EXPECT_LE(band.leaf(i).size(), Band::kLeafCells) << shape.name;
+            built.replace_band(5, std::move(band));
+            EXPECT_EQ(built.len(), one_by_one.len()) << shape.name;
+            EXPECT_EQ(built.band_numbers(), one_by_one.band_numbers()) << shape.name;
+            const RangeRef all{{0, 0}, {8 * 64, 700}};
+            EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
+            for (std::uint32_t r = 319; r <= 384; ++r)
+                for (std::uint32_t c = 0; c <= 601; ++c)
+                    ASSERT_EQ(built.get(r, c) != nullptr, one_by_one.get(r, c) != nullptr)
+                        << shape.name << " at " << r << "," << c;
+            // Later writes into the built band, between and past its cells.
+            for (CellStore* store : {&built, &one_by_one}) {
+                store->set(321, 3, num(0.5));
+                store->set(383, 900, num(0.25));
+                store->remove(320, 1);
+            }
+            EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
+            EXPECT_EQ(before.get(330, 2)->value.as_number(), -1) << shape.name;
         }
-        built.replace_band(5, std::move(band));
-        EXPECT_EQ(built.len(), one_by_one.len()) << shape.name;
-        EXPECT_EQ(built.band_numbers(), one_by_one.band_numbers()) << shape.name;
-        const RangeRef all{{0, 0}, {8 * 64, 700}};
-        EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
-        for (std::uint32_t r = 319; r <= 384; ++r)
-            for (std::uint32_t c = 0; c <= 601; ++c)
-                ASSERT_EQ(built.get(r, c) != nullptr, one_by_one.get(r, c) != nullptr)
-                    << shape.name << " at " << r << "," << c;
-        // Later writes into the built band, between and past its cells.
-        for (CellStore* store : {&built, &one_by_one}) {
-            store->set(321, 3, num(0.5));
-            store->set(383, 900, num(0.25));
-            store->remove(320, 1);
-        }
-        EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
-        EXPECT_EQ(before.get(330, 2)->value.as_number(), -1) << shape.name;
-    }
 }
 
 TEST(CellStoreTest, BlankCellOnEmptyPositionCreatesNothing) {

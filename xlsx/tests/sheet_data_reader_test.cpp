@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -25,6 +27,7 @@ struct Fixture {
         auto root = parse_xml_tree(xml);
         ASSERT_TRUE(root.has_value());
         for (const XmlElement& row : root->children) read_sheet_cells(ctx, sheet, state, row);
+        finish_sheet_cells(sheet, state);
     }
     const model::Cell* cell(std::string_view a1) const {
         const auto at = parse_cell_ref(a1);
@@ -286,6 +289,65 @@ TEST(SheetCells, CellPictures) {
     EXPECT_FALSE(f.cell("B1")->formula);
     EXPECT_EQ(f.cell("C1")->value.as_text(), "fallback");
     EXPECT_EQ(f.ctx.notes.size(), 2u) << ::testing::PrintToString(f.ctx.notes);
+}
+
+// Cells reach the sheet a band at a time when they come in order; in any
+// other order (rows out of order or repeated, cells going back within a row,
+// one position twice, pictures between them) the sheet must hold what
+// writing each cell in turn gives: the last cell read at a position (a
+// picture's cell holds #VALUE!).
+TEST(SheetCells, CellsInAnyOrderEndAsTheLastReadAtEachPosition) {
+    model::CellPicture pic;
+    pic.mime = "image/png";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Fixture f;
+        f.ctx.cell_pictures = {model::CellPicturePtr::make(pic)};
+        // Mostly in order, with jumps back and forth over band edges.
+        std::map<CellRef, Value> expected;
+        std::map<CellRef, bool> picture;
+        std::string rows;
+        std::uint32_t row = 0;
+        for (int r = 0; r < 60; ++r) {
+            const int how = static_cast<int>(rng() % 8);
+            if (how == 0) {
+                row = static_cast<std::uint32_t>(rng() % 300);
+            } else if (how == 1 && row > 0) {
+                row -= 1 + static_cast<std::uint32_t>(rng() % std::min<std::uint32_t>(row, 70));
+            } else {
+                row += 1 + static_cast<std::uint32_t>(rng() % 3);
+            }
+            rows += "<row r='" + std::to_string(row + 1) + "'>";
+            const int cells = 1 + static_cast<int>(rng() % 6);
+            for (int c = 0; c < cells; ++c) {
+                const CellRef at{row, static_cast<std::uint32_t>(rng() % 5)};
+                const double x = static_cast<double>(rng() % 1000);
+                if (rng() % 12 == 0) {
+                    rows += "<c r='" + at.to_a1() + "' vm='1'><v>" + std::to_string(x) + "</v></c>";
+                    picture[at] = true;
+                    expected[at] = Value::error(ErrorKind::Value);
+                } else {
+                    rows += "<c r='" + at.to_a1() + "'><v>" + std::to_string(x) + "</v></c>";
+                    picture[at] = false;
+                    expected[at] = Value::number(x);
+                }
+            }
+            rows += "</row>";
+        }
+        f.read(rows);
+        std::size_t stored = 0;
+        for (const auto& c : f.sheet.cells().range_iter({{0, 0}, {kMaxRows - 1, kMaxCols - 1}})) {
+            const CellRef at{c.row, c.col};
+            ASSERT_TRUE(expected.contains(at)) << at.to_a1();
+            EXPECT_TRUE(c.cell.value.eq(expected[at])) << at.to_a1();
+            ++stored;
+        }
+        EXPECT_EQ(stored, expected.size());
+        EXPECT_EQ(f.sheet.cells().len(), expected.size());
+        for (const auto& [at, has] : picture)
+            EXPECT_EQ(f.sheet.cell_pictures->contains(at), has) << at.to_a1();
+    }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ void read_by_tree(Outcome& out, std::string_view xml, const XmlLimits& limits) {
         return {};
     };
     auto root = parse_xml_tree(xml, kRowNames, sink, limits);
+    finish_sheet_cells(out.sheet, out.state);
     if (!root) out.error = root.error().display();
 }
 
@@ -68,6 +69,7 @@ void read_by_scanner(Outcome& out, std::string_view xml, const XmlLimits& limits
         at += n;
     }
     auto root = parser.finish();
+    finish_sheet_cells(out.sheet, out.state);
     if (!root) out.error = root.error().display();
 }
 
