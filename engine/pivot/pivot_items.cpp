@@ -166,94 +166,48 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 
 }  // namespace
 
-namespace {
-
-// ASCII texts fold byte by byte: such a text's key is "t" and its ASCII
-// lower case, the text lowercase_full gives it.
-void ascii_text_key(std::string_view text, std::string& key) {
-    key.assign(1, 't');
-    for (const char c : text)
-        key.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c);
-}
-
-// Whether an ASCII text folds to an item's key.
-bool folds_to(std::string_view text, std::string_view key) noexcept {
-    if (key.size() != text.size() + 1 || key[0] != 't') return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c) != key[i + 1]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::uint32_t ItemIndex::add_item(const Value& value, std::uint64_t record, std::string_view key,
-                                  std::uint64_t key_hash, PivotItem* built) {
-    std::uint32_t position = by_key_.find(
-        key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
-    if (position == TextPositions::kNone) {
-        position = static_cast<std::uint32_t>(items_.size());
-        if (built)
-            items_.push_back(std::move(*built));
-        else
-            items_.push_back(
-                pivot_item_for_value(*workbook_, value, group_, number_format_, record));
-        by_key_.add(key_hash, position);
-    }
-    return position;
-}
-
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
-    if (value.kind() == ValueKind::Text) return intern_text(value, record);
     const bool number = value.kind() == ValueKind::Number;
-    if (number)
+    const bool text = value.kind() == ValueKind::Text;
+    std::uint64_t spelling_hash = 0;
+    if (number) {
         if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
             it != by_bits_.end())
             return it->second;
+    } else if (text) {
+        const std::string_view written = value.as_text();
+        Recent& slot =
+            recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
+        if (slot.data == written.data() && slot.spelling != TextPositions::kNone &&
+            spelling(slot.spelling) == written)
+            return spellings_[slot.spelling].position;
+        spelling_hash = text_hash(written);
+        const std::uint32_t seen =
+            by_spelling_.find(written, spelling_hash, [&](std::uint32_t i) { return spelling(i); });
+        if (seen != TextPositions::kNone) {
+            slot = {written.data(), seen};
+            return spellings_[seen].position;
+        }
+    }
     PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
-    const std::string key = item.key;
-    const std::uint32_t position = add_item(value, record, key, text_hash(key), &item);
-    if (number) by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
-    return position;
-}
-
-std::uint32_t ItemIndex::intern_text(const Value& value, std::uint64_t record) {
-    const std::string_view written = value.as_text();
-    Recent& slot =
-        recent_[(reinterpret_cast<std::uintptr_t>(written.data()) >> 4) % recent_.size()];
-    if (slot.data == written.data() && slot.position != TextPositions::kNone) {
-        // The storage may have been freed and reused since: the text is
-        // checked against what the slot remembers.
-        if (slot.spelling != TextPositions::kNone ? spelling(slot.spelling) == written
-                                                  : folds_to(written, items_[slot.position].key))
-            return slot.position;
+    const std::uint64_t key_hash = text_hash(item.key);
+    std::uint32_t position = by_key_.find(
+        item.key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
+    if (position == TextPositions::kNone) {
+        position = static_cast<std::uint32_t>(items_.size());
+        items_.push_back(std::move(item));
+        by_key_.add(key_hash, position);
     }
-    // An ASCII text finds its item by its key straight away; other texts
-    // by their exact spelling first, so each spelling is folded once.
-    if (is_ascii(written)) {
-        ascii_text_key(written, key_scratch_);
-        const std::uint32_t position =
-            add_item(value, record, key_scratch_, text_hash(key_scratch_));
-        slot = {written.data(), TextPositions::kNone, position};
-        return position;
+    if (number) {
+        by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
+    } else if (text) {
+        const std::string_view written = value.as_text();
+        spellings_.push_back(
+            {spelling_text_.size(), static_cast<std::uint32_t>(written.size()), position});
+        spelling_text_.append(written);
+        by_spelling_.add(spelling_hash, static_cast<std::uint32_t>(spellings_.size() - 1));
     }
-    const std::uint64_t spelling_hash = text_hash(written);
-    const std::uint32_t seen =
-        by_spelling_.find(written, spelling_hash, [&](std::uint32_t i) { return spelling(i); });
-    if (seen != TextPositions::kNone) {
-        slot = {written.data(), seen, spellings_[seen].position};
-        return spellings_[seen].position;
-    }
-    const std::string key = "t" + lowercase_full(written);
-    const std::uint32_t position = add_item(value, record, key, text_hash(key));
-    spellings_.push_back(
-        {spelling_text_.size(), static_cast<std::uint32_t>(written.size()), position});
-    spelling_text_.append(written);
-    const auto index = static_cast<std::uint32_t>(spellings_.size() - 1);
-    by_spelling_.add(spelling_hash, index);
-    slot = {written.data(), index, position};
     return position;
 }
 
@@ -287,14 +241,14 @@ bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
 
 }  // namespace
 
-std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes) {
     std::vector<PivotNode> nodes;
     if (level >= sorts.size() || level >= indexes.size()) return nodes;
     // Below the last level there is nothing to group.
     const bool inner = level + 1 < sorts.size() && level + 1 < indexes.size();
-    std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
+    std::vector<std::vector<std::span<const std::uint32_t>>> groups;
     // Each item's node: a table over the level's items when that costs no
     // more than a few steps per key, else a hash map.
     const std::size_t item_count = indexes[level].size();
@@ -302,9 +256,9 @@ std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::
     std::vector<std::size_t> dense;
     std::unordered_map<std::uint32_t, std::size_t> sparse;
     if (item_count <= 4 * keys.size()) dense.assign(item_count, kNoNode);
-    for (const auto* key : keys) {
-        if (key->size() <= level) continue;
-        const std::uint32_t item = (*key)[level];
+    for (const std::span<const std::uint32_t> key : keys) {
+        if (key.size() <= level) continue;
+        const std::uint32_t item = key[level];
         std::size_t* at = nullptr;
         if (item < dense.size()) {
             at = &dense[item];

@@ -95,20 +95,14 @@ class ItemIndex {
     std::size_t size() const noexcept { return items_.size(); }
 
   private:
-    std::uint32_t intern_text(const Value& value, std::uint64_t record);
-    // The position of the item of `key`, appending the value's item (or
-    // `built`, the item already made) when the key is new.
-    std::uint32_t add_item(const Value& value, std::uint64_t record, std::string_view key,
-                           std::uint64_t key_hash, PivotItem* built = nullptr);
-
     const model::Workbook* workbook_;
     model::DateGroup group_;
     std::string number_format_;
     std::vector<PivotItem> items_;
     TextPositions by_key_;  // item positions by their identity key
-    // Fast paths by value identity: numbers by bit pattern, texts outside
-    // ASCII by their exact spelling (each leads to the item of its one key).
-    // The spellings sit end to end in one buffer.
+    // Fast paths by value identity: numbers by bit pattern, texts by their
+    // exact spelling (each leads to the item of its one key). The spellings
+    // sit end to end in one buffer.
     std::unordered_map<std::uint64_t, std::uint32_t> by_bits_;
     struct Spelling {
         std::size_t offset = 0;
@@ -122,16 +116,13 @@ class ItemIndex {
         return std::string_view(spelling_text_).substr(spellings_[i].offset, spellings_[i].size);
     }
     // Texts shared between cells are met again by their storage: a slot per
-    // storage address remembers the item of the text seen there (and, for
-    // a text outside ASCII, its spelling); the text is checked against the
-    // spelling or the item's key, so a reused address never misleads.
+    // storage address remembers the spelling seen there (checked byte for
+    // byte, so a reused address never misleads).
     struct Recent {
         const char* data = nullptr;
         std::uint32_t spelling = TextPositions::kNone;
-        std::uint32_t position = TextPositions::kNone;
     };
     std::array<Recent, 1024> recent_{};
-    std::string key_scratch_;
 };
 
 // One item of an area's tree with the items below it.
@@ -146,7 +137,7 @@ struct PivotNode {
 // tree at the next level; the nodes sorted stably by the level's sort (Asc:
 // item order; Desc: its reverse; None: first appearance). Empty at a level
 // past the sorts or the indexes.
-std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes);
 

@@ -89,8 +89,8 @@ TEST(PivotItems, ItemTreeGroupsSortsAndDropsShortKeys) {
         keys.push_back({indexes[0].intern(Value::text_from_str(outer[r]), r),
                         indexes[1].intern(Value::number(inner[r]), r)});
     keys.push_back({indexes[0].intern(Value::text_from_str("a"), 4)});  // no second level
-    std::vector<const std::vector<std::uint32_t>*> all;
-    for (const auto& k : keys) all.push_back(&k);
+    std::vector<std::span<const std::uint32_t>> all;
+    for (const auto& k : keys) all.emplace_back(k);
     auto labels = [&](const std::vector<PivotNode>& nodes, std::size_t level) {
         std::vector<std::string> out;
         for (const PivotNode& n : nodes) out.push_back(indexes[level].items()[n.item].label);
@@ -196,8 +196,8 @@ TEST(PivotItems, TextOrderIsByteOrderOfTheFoldedLabelAtAnyLength) {
     std::vector<std::vector<std::uint32_t>> keys;
     for (std::size_t r = 0; r < texts.size(); ++r)
         keys.push_back({indexes[0].intern(Value::text_from_str(texts[r]), r)});
-    std::vector<const std::vector<std::uint32_t>*> all;
-    for (const auto& k : keys) all.push_back(&k);
+    std::vector<std::span<const std::uint32_t>> all;
+    for (const auto& k : keys) all.emplace_back(k);
     std::vector<std::string> want;
     for (const PivotItem& item : indexes[0].items()) want.push_back(item.sort_text);
     std::ranges::sort(want);
