@@ -245,6 +245,25 @@ void analyse_number(const Tokens& tokens, FormatSection& section) {
     section.tokens = std::move(out);
 }
 
+bool is_plain_fixed(const FormatSection& section) {
+    if (section.kind != SectionKind::Number || section.grouping || section.scale_count != 0 ||
+        section.has_exponent || section.is_fraction || section.has_fill ||
+        section.has_text_placeholder || section.percent_count > 1)
+        return false;
+    const Tokens& tokens = section.tokens;
+    auto zero = [&](std::size_t i) {
+        return tokens[i].kind == TokenKind::Digit && tokens[i].ch == U'0';
+    };
+    std::size_t end = tokens.size();
+    if (end > 0 && tokens[end - 1].kind == TokenKind::Percent) --end;
+    if (end == 0 || !zero(0)) return false;
+    if (end == 1) return true;
+    if (tokens[1].kind != TokenKind::DecimalPoint) return false;
+    for (std::size_t i = 2; i < end; ++i)
+        if (!zero(i)) return false;
+    return true;
+}
+
 }  // namespace
 
 FormatSection build_format_section(ParsedSection parsed) {
@@ -271,6 +290,7 @@ FormatSection build_format_section(ParsedSection parsed) {
             analyse_number(parsed.tokens, section);
             break;
     }
+    section.plain_fixed = is_plain_fixed(section);
     return section;
 }
 

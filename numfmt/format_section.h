@@ -44,6 +44,11 @@ struct FormatSection {
     bool is_fraction = false;
     bool has_currency = false;
     bool has_fill = false;
+    // A Number section of the plain fixed form: one '0' placeholder, then
+    // optionally a point followed only by '0' placeholders, then optionally
+    // one '%', and nothing else ("0", "0.", "0.00", "0.0%"). Such a section
+    // is rendered straight from the number's fixed digits.
+    bool plain_fixed = false;
     SectionKind kind = SectionKind::Number;
 
     // The condition as a plain operator code: 0 to 5, or 255 when absent.

@@ -247,8 +247,40 @@ bool has_nonzero_digit(std::string_view integer_digits, std::string_view decimal
            decimal_digits.find_first_not_of('0') != std::string_view::npos;
 }
 
+namespace {
+
+// The plain fixed form: the text the placeholders would make, built
+// directly. The decimals are always as many as the '0's after the point
+// (a zero's fixed text may carry fewer).
+SectionText render_plain_fixed(const FormatSection& section, double x) {
+    const std::vector<FormatToken>& tokens = section.tokens;
+    const bool percent = tokens.back().kind == TokenKind::Percent;
+    const std::size_t places = tokens.size() - (percent ? 1 : 0);
+    const bool point = places >= 2;
+    const std::size_t decimals = point ? places - 2 : 0;
+    const FixedResult digits = fixed_text(x, decimals);
+    SectionText out;
+    out.text.reserve(digits.integer.size() + decimals + 3);
+    if (digits.integer.empty())
+        out.text += '0';
+    else
+        out.text += digits.integer;
+    if (point) {
+        out.text += '.';
+        out.text += digits.decimals;
+        if (digits.decimals.size() < decimals)
+            out.text.append(decimals - digits.decimals.size(), '0');
+    }
+    if (percent) out.text += '%';
+    out.all_zero = !has_nonzero_digit(digits.integer, digits.decimals);
+    return out;
+}
+
+}  // namespace
+
 SectionText render_number_section(const FormatSection& section, double x) {
     x = scale(section, std::fabs(x));
+    if (section.plain_fixed) return render_plain_fixed(section, x);
     NumberSectionWork work(section.tokens.size());
     bool all_zero = false;
     if (section.is_fraction) {

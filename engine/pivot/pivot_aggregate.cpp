@@ -55,6 +55,11 @@ Value deviation(double m2, double divisor, bool root) noexcept {
 
 }  // namespace
 
+Value finish_sum(const SumAccumulator& acc) noexcept {
+    if (acc.first_error != 255) return Value::error(static_cast<ErrorKind>(acc.first_error));
+    return finite_or_num(acc.sum);
+}
+
 Value finish_aggregate(const Accumulator& acc, model::PivotFunc func) noexcept {
     using F = model::PivotFunc;
     const auto n = static_cast<double>(acc.numeric_count);

@@ -33,4 +33,25 @@ static_assert(sizeof(Accumulator) == 64);
 
 Value finish_aggregate(const Accumulator& acc, model::PivotFunc func) noexcept;
 
+// The running sum of a column that only calculated fields read: they take
+// a field's Sum, so its counts, extremes and moments would never be looked
+// at. A quarter of an Accumulator's size, fed the same values in the same
+// order it gives the same Sum.
+struct SumAccumulator {
+    double sum = 0;
+    std::uint8_t first_error = 255;  // as Accumulator's
+
+    void add(const Value& value) noexcept {
+        if (value.kind() == ValueKind::Number) {
+            sum += value.as_number();
+        } else if (value.kind() == ValueKind::Error && first_error == 255) {
+            first_error = static_cast<std::uint8_t>(value.as_error());
+        }
+    }
+};
+static_assert(sizeof(SumAccumulator) == 16);
+
+// finish_aggregate's Sum of an Accumulator fed what `acc` was fed.
+Value finish_sum(const SumAccumulator& acc) noexcept;
+
 }  // namespace calvix::engine

@@ -267,11 +267,45 @@ struct LabelCell {
 
 struct RowEntry {
     std::optional<std::size_t> value_index;
-    Key key;
-    std::vector<LabelCell> cells;
+    // Where the entry's key and label cells sit in its RowEntries.
+    std::uint32_t key_at = 0;
+    std::uint32_t key_size = 0;
+    std::uint32_t cells_at = 0;
+    std::uint32_t cells_size = 0;
     bool is_leaf = false;
     bool has_data = false;
     std::uint8_t entry_kind = 0;  // 0 inner item, 1 outer item, 2 subtotal, 3 grand total
+};
+
+// The row entries of a layout, their keys and label cells kept end to end,
+// so a report of many rows allocates nothing per row.
+struct RowEntries {
+    std::vector<RowEntry> rows;
+    std::vector<std::uint32_t> keys;
+    std::vector<LabelCell> cells;
+
+    // Appends an entry of `key` without label cells; `cell` gives it its cells.
+    void add(std::optional<std::size_t> value_index, KeyView key, bool is_leaf, bool has_data,
+             std::uint8_t entry_kind) {
+        RowEntry& e = rows.emplace_back();
+        e.value_index = value_index;
+        e.key_at = static_cast<std::uint32_t>(keys.size());
+        e.key_size = static_cast<std::uint32_t>(key.size());
+        e.cells_at = static_cast<std::uint32_t>(cells.size());
+        e.is_leaf = is_leaf;
+        e.has_data = has_data;
+        e.entry_kind = entry_kind;
+        keys.insert(keys.end(), key.begin(), key.end());
+    }
+    // Appends a label cell to the last entry.
+    void cell(LabelCell label) {
+        cells.push_back(std::move(label));
+        ++rows.back().cells_size;
+    }
+    KeyView key(const RowEntry& e) const noexcept { return {keys.data() + e.key_at, e.key_size}; }
+    std::span<LabelCell> cells_of(const RowEntry& e) noexcept {
+        return {cells.data() + e.cells_at, e.cells_size};
+    }
 };
 
 struct ColumnEntry {
@@ -344,11 +378,14 @@ class Computation {
     struct CalcSource {
         std::string name;
         std::optional<std::size_t> slot;
+        bool summed = false;  // the slot is one of the SumAccumulators
     };
     std::vector<CalcSource> calc_sources_;
 
     std::vector<ItemIndex> row_items_, col_items_;
-    std::vector<Key> row_keys_, col_keys_;  // distinct full keys, first appearance
+    // The distinct full keys in first appearance, end to end (each as wide
+    // as its area's fields).
+    std::vector<std::uint32_t> row_keys_, col_keys_;
     PrefixTrie row_trie_, col_trie_;
     CellIndex cells_;
     std::vector<Accumulator> accs_;
@@ -359,7 +396,13 @@ class Computation {
     std::vector<std::size_t> fed_columns_;
     std::vector<bool> fed_moments_;        // some value field of the column needs mean and m2
     std::vector<std::size_t> value_slot_;  // per value field (source columns only)
-    std::vector<std::size_t> extra_slot_;  // per extra field
+    // The extra fields over a fed column and their accumulators' slots.
+    std::vector<std::size_t> shared_extras_, shared_slots_;
+    // The other extra fields, summed alone, with their slots in each cell's
+    // block of sums.
+    std::vector<std::size_t> sum_columns_, sum_slots_;
+    std::vector<SumAccumulator> sums_;
+    std::size_t sums_per_cell_ = 0;
     std::vector<Node> row_tree_, col_tree_;
     std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash, KeyEq> child_orders_;
 
@@ -483,8 +526,17 @@ class Computation {
             return fed_columns_.size() - 1;
         };
         for (const ResolvedValue& v : values_) value_slot_.push_back(v.calc ? 0 : slot_of(v.index));
-        for (std::size_t column : extras_) extra_slot_.push_back(slot_of(column));
+        for (std::size_t column : extras_) {
+            if (auto at = std::ranges::find(fed_columns_, column); at != fed_columns_.end()) {
+                shared_extras_.push_back(column);
+                shared_slots_.push_back(static_cast<std::size_t>(at - fed_columns_.begin()));
+            } else {
+                sum_slots_.push_back(sum_columns_.size());
+                sum_columns_.push_back(column);
+            }
+        }
         accs_per_cell_ = fed_columns_.size();
+        sums_per_cell_ = sum_columns_.size();
         fed_moments_.assign(fed_columns_.size(), false);
         for (std::size_t v = 0; v < values_.size(); ++v) {
             using F = model::PivotFunc;
@@ -515,12 +567,14 @@ class Computation {
         std::vector<std::uint32_t> pending(touched.size());
         std::span<const Value> pending_record;  // empty while nothing waits
         const auto feed = [&](std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
-            if (rec.empty() || accs_per_cell_ == 0) return;
-            for (const std::uint32_t at : blocks) {
-                Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
-                for (std::size_t k = 0; k < fed_columns_.size(); ++k)
-                    block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
-            }
+            if (rec.empty()) return;
+            if (accs_per_cell_ > 0)
+                for (const std::uint32_t at : blocks) {
+                    Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
+                    for (std::size_t k = 0; k < fed_columns_.size(); ++k)
+                        block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
+                }
+            if (sums_per_cell_ > 0) feed_sums(blocks, rec);
         };
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
@@ -543,12 +597,12 @@ class Computation {
             if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
             if (!row_seen[leaf_row]) {
                 row_seen[leaf_row] = true;
-                row_keys_.push_back(rk);
+                row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
             }
             if (leaf_col >= col_seen.size()) col_seen.resize(col_trie_.size(), false);
             if (!col_seen[leaf_col]) {
                 col_seen[leaf_col] = true;
-                col_keys_.push_back(ck);
+                col_keys_.insert(col_keys_.end(), ck.begin(), ck.end());
                 ++cut_count;  // without collapsed items every full key is its own cut key
             }
             if (collapsing) {
@@ -571,10 +625,15 @@ class Computation {
                 for (std::size_t j = 0; j <= cols_.size(); ++j) {
                     bool fresh = false;
                     const std::uint32_t at = cells_.get(rp[i], cp[j], fresh);
-                    if (fresh) accs_.resize(accs_.size() + accs_per_cell_);
+                    if (fresh) {
+                        accs_.resize(accs_.size() + accs_per_cell_);
+                        sums_.resize(sums_.size() + sums_per_cell_);
+                    }
                     touched[t++] = at;
                     if (accs_per_cell_ > 0)
                         __builtin_prefetch(accs_.data() + std::size_t{at} * accs_per_cell_, 1);
+                    if (sums_per_cell_ > 0)
+                        __builtin_prefetch(sums_.data() + std::size_t{at} * sums_per_cell_, 1);
                 }
             }
             feed(pending, pending_record);
@@ -591,6 +650,13 @@ class Computation {
         return {};
     }
 
+    void feed_sums(std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
+        for (const std::uint32_t at : blocks) {
+            SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
+            for (std::size_t k = 0; k < sum_columns_.size(); ++k) sums[k].add(rec[sum_columns_[k]]);
+        }
+    }
+
     static std::vector<model::PivotSort> sorts(const std::vector<ResolvedField>& fields) {
         std::vector<model::PivotSort> out;
         for (const ResolvedField& f : fields) out.push_back(f.field->sort);
@@ -598,12 +664,18 @@ class Computation {
     }
 
     void order() {
-        std::vector<const Key*> keys;
-        for (const Key& k : row_keys_) keys.push_back(&k);
-        if (!rows_.empty()) row_tree_ = build_item_tree(keys, 0, sorts(rows_), row_items_);
-        keys.clear();
-        for (const Key& k : col_keys_) keys.push_back(&k);
-        if (!cols_.empty()) col_tree_ = build_item_tree(keys, 0, sorts(cols_), col_items_);
+        auto tree = [](const std::vector<std::uint32_t>& flat, std::size_t width,
+                       const std::vector<ResolvedField>& fields,
+                       std::span<const ItemIndex> indexes) {
+            std::vector<KeyView> keys;
+            if (width == 0) return std::vector<Node>{};
+            keys.reserve(flat.size() / width);
+            for (std::size_t at = 0; at < flat.size(); at += width)
+                keys.emplace_back(flat.data() + at, width);
+            return build_item_tree(keys, 0, sorts(fields), indexes);
+        };
+        row_tree_ = tree(row_keys_, rows_.size(), rows_, row_items_);
+        col_tree_ = tree(col_keys_, cols_.size(), cols_, col_items_);
         // Only a rank reads the sibling orders; a deep row tree would spend
         // most of its ordering on them.
         if (std::ranges::any_of(values_, [](const ResolvedValue& v) {
@@ -616,30 +688,38 @@ class Computation {
 
     // -- values of data cells -------------------------------------------------
 
-    const Accumulator* block(KeyView row, KeyView col) const {
+    // The block number of a cell, or kNone.
+    std::uint32_t block(KeyView row, KeyView col) const {
         const std::optional<std::uint32_t> r = row_trie_.find(row), c = col_trie_.find(col);
-        if (!r || !c) return nullptr;
-        const std::uint32_t at = cells_.find(*r, *c);
-        if (at == CellIndex::kNone) return nullptr;
-        return accs_.data() + std::size_t{at} * accs_per_cell_;
+        if (!r || !c) return CellIndex::kNone;
+        return cells_.find(*r, *c);
     }
 
     std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi) {
-        const Accumulator* accs = block(row, col);
-        if (!accs) return std::nullopt;
+        const std::uint32_t at = block(row, col);
+        if (at == CellIndex::kNone) return std::nullopt;
+        const Accumulator* accs = accs_.data() + std::size_t{at} * accs_per_cell_;
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
+        const SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
         // Every cell's block has the same shape: a name's accumulator is
         // looked up once per computation.
         auto source = [&](std::string_view name) {
             auto known = std::ranges::find(calc_sources_, name, &CalcSource::name);
             if (known == calc_sources_.end()) {
-                const CalcFieldContext context{cache_, extras_, extra_slot_};
-                calc_sources_.push_back(
-                    {std::string(name), calculated_field_slot(context, accs_per_cell_, name)});
+                const CalcFieldContext shared{cache_, shared_extras_, shared_slots_};
+                const CalcFieldContext summed{cache_, sum_columns_, sum_slots_};
+                CalcSource found{std::string(name),
+                                 calculated_field_slot(shared, accs_per_cell_, name)};
+                if (!found.slot) {
+                    found.slot = calculated_field_slot(summed, sums_per_cell_, name);
+                    found.summed = found.slot.has_value();
+                }
+                calc_sources_.push_back(std::move(found));
                 known = calc_sources_.end() - 1;
             }
             if (!known->slot) return Value::number(0);
+            if (known->summed) return finish_sum(sums[*known->slot]);
             return finish_aggregate(accs[*known->slot], model::PivotFunc::Sum);
         };
         if (!calc_session_)
@@ -696,24 +776,34 @@ class Computation {
 
     // -- layout ---------------------------------------------------------------
 
-    void note_data_cell(std::size_t row, std::size_t col, const Key& row_key, const Key& col_key) {
+    void note_data_cell(std::size_t row, std::size_t col, KeyView row_key, const Key& col_key) {
         const PivotGridCell at{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)};
         if (probe_->cells) probe_->cells->insert(at);
-        if (probe_->want && *probe_->want == at) probe_->found.emplace(row_key, col_key);
+        if (probe_->want && *probe_->want == at)
+            probe_->found.emplace(Key(row_key.begin(), row_key.end()), col_key);
     }
 
     struct Grid {
-        std::vector<std::vector<ReportCell>> rows;
+        ReportRows rows;
         std::vector<std::uint8_t> kinds;
         std::uint32_t width = 0;
+
+        explicit Grid(std::uint32_t w) : rows(w), width(w) {}
 
         std::optional<std::size_t> push(std::uint8_t kind) {
             if (rows.size() >= kMaxPivotGridRows ||
                 (rows.size() + 1) * std::max<std::size_t>(width, 1) > kMaxPivotGridCells)
                 return std::nullopt;
-            rows.emplace_back(width);
+            rows.push_row();
             kinds.push_back(kind);
             return rows.size() - 1;
+        }
+        // Room for `more` rows, as far as the limits let the grid grow.
+        void reserve(std::size_t more) {
+            const std::size_t cap =
+                std::min(kMaxPivotGridRows, kMaxPivotGridCells / std::max<std::size_t>(width, 1));
+            rows.reserve(std::min(rows.size() + more, cap));
+            kinds.reserve(std::min(rows.size() + more, cap));
         }
         void set(std::size_t row, std::size_t col, Value value, std::uint8_t style,
                  std::uint8_t indent = 0, std::optional<std::string> format = std::nullopt) {
@@ -755,19 +845,14 @@ class Computation {
 
     // Compact and outline rows.
     void layout_rows(const std::vector<Node>& nodes, std::size_t level, bool in_group,
-                     std::optional<std::size_t> vi, Key& path, std::vector<RowEntry>& out) {
+                     std::optional<std::size_t> vi, Key& path, RowEntries& out) {
         const std::size_t depth = rows_.size();
         if (value_group_here(level, in_group)) {
             for (std::size_t v = 0; v < values_.size(); ++v) {
-                RowEntry e{v, path, {text_cell(values_[v].value->name, level)}, false, false, 1};
-                if (level == depth) {
-                    e.is_leaf = e.has_data = true;
-                    e.entry_kind = 0;
-                    out.push_back(std::move(e));
-                } else {
-                    out.push_back(std::move(e));
-                    layout_rows(nodes, level, true, v, path, out);
-                }
+                const bool leaf = level == depth;
+                out.add(v, path, leaf, leaf, leaf ? 0 : 1);
+                out.cell(text_cell(values_[v].value->name, level));
+                if (!leaf) layout_rows(nodes, level, true, v, path, out);
             }
             return;
         }
@@ -780,31 +865,31 @@ class Computation {
             const bool levels_below = level + 1 < depth || values_below;
             const bool broken = levels_below && (!node.children.empty() || next_is_values) &&
                                 !collapsed(rows_[level], item);
-            RowEntry e{vi, path, {item_cell(item, rows_[level], display)}, false, false, 0};
+            LabelCell label = item_cell(item, rows_[level], display);
             if (!broken) {
-                e.is_leaf = e.has_data = true;
-                e.entry_kind = levels_below ? 1 : 0;
-                out.push_back(std::move(e));
+                out.add(vi, path, true, true, levels_below ? 1 : 0);
+                out.cell(std::move(label));
             } else {
-                e.entry_kind = 1;
-                e.has_data = pivot_.subtotals && pivot_.subtotals_top && !values_below;
-                const LabelCell label = e.cells.front();
-                out.push_back(std::move(e));
+                out.add(vi, path, false, pivot_.subtotals && pivot_.subtotals_top && !values_below,
+                        1);
+                const std::uint32_t column = label.column;
+                const std::uint8_t indent = label.indent;
+                out.cell(std::move(label));
                 layout_rows(node.children, level + 1, in_group, vi, path, out);
                 if (pivot_.subtotals && (values_below || !pivot_.subtotals_top))
-                    subtotal_rows(item, label, values_below, vi, path, out);
+                    subtotal_rows(item, column, indent, values_below, vi, path, out);
             }
             path.pop_back();
         }
     }
 
-    void subtotal_rows(const PivotItem& item, const LabelCell& label, bool values_below,
-                       std::optional<std::size_t> vi, const Key& path, std::vector<RowEntry>& out) {
+    // The subtotal rows of an item whose label sits at `column` with `indent`.
+    void subtotal_rows(const PivotItem& item, std::uint32_t column, std::uint8_t indent,
+                       bool values_below, std::optional<std::size_t> vi, const Key& path,
+                       RowEntries& out) {
         auto row = [&](std::string text, std::optional<std::size_t> index) {
-            LabelCell cell = label;
-            cell.value = Value::text_from_string(std::move(text));
-            cell.number_format.reset();
-            out.push_back(RowEntry{index, path, {std::move(cell)}, false, true, 2});
+            out.add(index, path, false, true, 2);
+            out.cell(LabelCell{Value::text_from_string(std::move(text)), column, indent, {}});
         };
         if (values_below) {
             for (std::size_t v = 0; v < values_.size(); ++v)
@@ -817,19 +902,20 @@ class Computation {
     // Tabular rows: a broken-down item shares the row of its first descendant.
     void layout_tabular(const std::vector<Node>& nodes, std::size_t level, bool in_group,
                         std::optional<std::size_t> vi, Key& path, std::vector<LabelCell>& pending,
-                        std::vector<RowEntry>& out) {
+                        RowEntries& out) {
         const std::size_t depth = rows_.size();
-        auto take = [&](LabelCell own) {
-            std::vector<LabelCell> cells = std::move(pending);
+        // A leaf entry: the labels waiting for it, then its own.
+        auto leaf = [&](std::optional<std::size_t> index, LabelCell own) {
+            out.add(index, path, true, true, 0);
+            for (LabelCell& cell : pending) out.cell(std::move(cell));
             pending.clear();
-            cells.push_back(std::move(own));
-            return cells;
+            out.cell(std::move(own));
         };
         if (value_group_here(level, in_group)) {
             for (std::size_t v = 0; v < values_.size(); ++v) {
                 LabelCell caption = text_cell(values_[v].value->name, level);
                 if (level == depth) {
-                    out.push_back(RowEntry{v, path, take(std::move(caption)), true, true, 0});
+                    leaf(v, std::move(caption));
                 } else {
                     pending.push_back(std::move(caption));
                     layout_tabular(nodes, level, true, v, path, pending, out);
@@ -849,12 +935,15 @@ class Computation {
                                 !collapsed(rows_[level], item);
             LabelCell label = item_cell(item, rows_[level], display);
             if (!broken) {
-                out.push_back(RowEntry{vi, path, take(std::move(label)), true, true, 0});
+                leaf(vi, std::move(label));
             } else {
-                pending.push_back(label);
+                const std::uint32_t column = label.column;
+                const std::uint8_t indent = label.indent;
+                pending.push_back(std::move(label));
                 layout_tabular(node.children, level + 1, in_group, vi, path, pending, out);
                 pending.clear();
-                if (pivot_.subtotals) subtotal_rows(item, label, values_below, vi, path, out);
+                if (pivot_.subtotals)
+                    subtotal_rows(item, column, indent, values_below, vi, path, out);
             }
             path.pop_back();
         }
@@ -903,9 +992,8 @@ class Computation {
             if (slots.size() > kMaxPivotDataColumns) return fail(kWontFit);
         }
 
-        Grid grid;
-        grid.width = static_cast<std::uint32_t>(
-            std::max<std::size_t>(label_width + slots.size(), filters_.empty() ? 1 : 2));
+        Grid grid(static_cast<std::uint32_t>(
+            std::max<std::size_t>(label_width + slots.size(), filters_.empty() ? 1 : 2)));
         auto push = [&](std::uint8_t kind) -> std::expected<std::size_t, std::string> {
             if (auto row = grid.push(kind)) return *row;
             return fail(kTooLarge);
@@ -1020,7 +1108,7 @@ class Computation {
         }
 
         // Row entries.
-        std::vector<RowEntry> entries;
+        RowEntries entries;
         if (has_rows) {
             Key path;
             if (pivot_.layout == PivotLayout::Tabular) {
@@ -1031,32 +1119,22 @@ class Computation {
             }
             if (pivot_.grand_totals_cols && !rows_.empty()) {
                 if (values_on_rows_) {
-                    for (std::size_t v = 0; v < values_.size(); ++v)
-                        entries.push_back(RowEntry{
-                            v,
-                            {},
-                            {LabelCell{Value::text_from_string("Total " + values_[v].value->name),
-                                       0,
-                                       0,
-                                       {}}},
-                            false,
-                            true,
-                            3});
+                    for (std::size_t v = 0; v < values_.size(); ++v) {
+                        entries.add(v, {}, false, true, 3);
+                        entries.cell(LabelCell{
+                            Value::text_from_string("Total " + values_[v].value->name), 0, 0, {}});
+                    }
                 } else {
-                    entries.push_back(
-                        RowEntry{std::nullopt,
-                                 {},
-                                 {LabelCell{Value::text_from_str("Grand Total"), 0, 0, {}}},
-                                 false,
-                                 true,
-                                 3});
+                    entries.add(std::nullopt, {}, false, true, 3);
+                    entries.cell(LabelCell{Value::text_from_str("Grand Total"), 0, 0, {}});
                 }
             }
         } else {
-            entries.push_back(RowEntry{std::nullopt, {}, {}, true, true, 0});
+            entries.add(std::nullopt, {}, true, true, 0);
         }
 
-        for (RowEntry& e : entries) {
+        grid.reserve(entries.rows.size());
+        for (const RowEntry& e : entries.rows) {
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;
@@ -1069,7 +1147,7 @@ class Computation {
             auto row = push(kind);
             if (!row) return std::unexpected(row.error());
             // The entry's labels are not read again: they move into the grid.
-            for (LabelCell& cell : e.cells)
+            for (LabelCell& cell : entries.cells_of(e))
                 grid.set(*row, cell.column, std::move(cell.value), label_style, cell.indent,
                          std::move(cell.number_format));
             if (e.is_leaf && !values_.empty())
@@ -1079,10 +1157,10 @@ class Computation {
                 const std::optional<std::size_t> vi =
                     slots[s].value_index ? slots[s].value_index : e.value_index;
                 if (!vi) continue;
-                std::optional<Value> value = cell_value(e.key, columns[slots[s].entry].key, *vi);
+                const KeyView key = entries.key(e);
+                std::optional<Value> value = cell_value(key, columns[slots[s].entry].key, *vi);
                 if (!value) continue;
-                if (probe_)
-                    note_data_cell(*row, label_width + s, e.key, columns[slots[s].entry].key);
+                if (probe_) note_data_cell(*row, label_width + s, key, columns[slots[s].entry].key);
                 if (value->is_empty()) continue;
                 grid.set(*row, label_width + s, std::move(*value), data_style, 0,
                          values_[*vi].number_format);

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <expected>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,69 @@ struct ReportCell {
     friend bool operator==(const ReportCell&, const ReportCell&) = default;
 };
 
+// A report's cells row by row in one block, every row `width()` cells wide:
+// a report of many rows costs one allocation, not one a row.
+class ReportRows {
+  public:
+    ReportRows() = default;
+    explicit ReportRows(std::size_t width) : width_(width) {}
+
+    std::size_t width() const noexcept { return width_; }
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+
+    std::span<ReportCell> operator[](std::size_t row) noexcept {
+        return {cells_.data() + row * width_, width_};
+    }
+    std::span<const ReportCell> operator[](std::size_t row) const noexcept {
+        return {cells_.data() + row * width_, width_};
+    }
+    std::span<const ReportCell> front() const noexcept { return (*this)[0]; }
+    std::span<const ReportCell> back() const noexcept { return (*this)[count_ - 1]; }
+
+    // Room for `rows` rows in all without moving the cells again.
+    void reserve(std::size_t rows) { cells_.reserve(rows * width_); }
+    // Appends a row of empty cells.
+    void push_row() {
+        cells_.resize(cells_.size() + width_);
+        ++count_;
+    }
+
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::span<const ReportCell>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        const_iterator() = default;
+        const_iterator(const ReportRows* rows, std::size_t row) : rows_(rows), row_(row) {}
+        value_type operator*() const noexcept { return (*rows_)[row_]; }
+        const_iterator& operator++() noexcept {
+            ++row_;
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator before = *this;
+            ++row_;
+            return before;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+      private:
+        const ReportRows* rows_ = nullptr;
+        std::size_t row_ = 0;
+    };
+    const_iterator begin() const noexcept { return {this, 0}; }
+    const_iterator end() const noexcept { return {this, count_}; }
+
+  private:
+    std::vector<ReportCell> cells_;
+    std::size_t width_ = 0;
+    std::size_t count_ = 0;
+};
+
 struct PivotSeries {
     std::uint32_t column = 0;
     std::string name;
@@ -76,7 +141,7 @@ struct PivotSeries {
 };
 
 struct PivotReport {
-    std::vector<std::vector<ReportCell>> rows;
+    ReportRows rows;
     std::vector<std::uint8_t> row_kinds;
     std::vector<std::uint32_t> leaf_rows;
     std::vector<PivotSeries> series;

@@ -241,14 +241,14 @@ bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
 
 }  // namespace
 
-std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes) {
     std::vector<PivotNode> nodes;
     if (level >= sorts.size() || level >= indexes.size()) return nodes;
     // Below the last level there is nothing to group.
     const bool inner = level + 1 < sorts.size() && level + 1 < indexes.size();
-    std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
+    std::vector<std::vector<std::span<const std::uint32_t>>> groups;
     // Each item's node: a table over the level's items when that costs no
     // more than a few steps per key, else a hash map.
     const std::size_t item_count = indexes[level].size();
@@ -256,9 +256,9 @@ std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::
     std::vector<std::size_t> dense;
     std::unordered_map<std::uint32_t, std::size_t> sparse;
     if (item_count <= 4 * keys.size()) dense.assign(item_count, kNoNode);
-    for (const auto* key : keys) {
-        if (key->size() <= level) continue;
-        const std::uint32_t item = (*key)[level];
+    for (const std::span<const std::uint32_t> key : keys) {
+        if (key.size() <= level) continue;
+        const std::uint32_t item = key[level];
         std::size_t* at = nullptr;
         if (item < dense.size()) {
             at = &dense[item];

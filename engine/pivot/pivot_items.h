@@ -137,7 +137,7 @@ struct PivotNode {
 // tree at the next level; the nodes sorted stably by the level's sort (Asc:
 // item order; Desc: its reverse; None: first appearance). Empty at a level
 // past the sorts or the indexes.
-std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
                                        std::span<const ItemIndex> indexes);
 

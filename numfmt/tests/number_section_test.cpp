@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cmath>
+#include <random>
 #include <string>
 
 namespace calvix::numfmt {
@@ -236,6 +239,56 @@ TEST(NumberSectionTest, ManyTokensLeaveTheInlineStore) {
     std::string spaced;
     for (int i = 0; i < 30; ++i) spaced += "0 ";
     EXPECT_EQ(render(spaced, 123).text.substr(52), "0 1 2 3 ");
+}
+
+TEST(NumberSectionTest, PlainFixedForms) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0", true},        {"0.", true},      {"0.00", true},      {"0.000%", true},
+        {"0%", true},       {"0.%", true},     {"#.00", false},     {"0.0#", false},
+        {"00.0", false},    {"0.0?", false},   {"#,##0.00", false}, {"0.0,", false},
+        {"0.0E+0", false},  {"\"x\"0", false}, {"0\"x\"", false},   {"0%%", false},
+        {"%0", false},      {"0 ?/?", false},  {"0*-", false},      {"0.0@", false},
+        {"General", false}, {"yyyy", false},   {"@", false},
+    };
+    for (const auto& [code, plain] : cases) EXPECT_EQ(section_of(code).plain_fixed, plain) << code;
+}
+
+// The plain fixed form's direct rendering against the placeholder walk
+// every other Number section takes, on random numbers of every magnitude.
+TEST(NumberSectionTest, PlainFixedMatchesThePlaceholderWalk) {
+    std::vector<std::string> codes{"0", "0.", "0%", "0.%",
+                                   std::string("0.") + std::string(250, '0')};
+    for (int k = 1; k <= 17; ++k) {
+        codes.push_back("0." + std::string(static_cast<std::size_t>(k), '0'));
+        codes.push_back("0." + std::string(static_cast<std::size_t>(k), '0') + "%");
+    }
+    std::mt19937_64 rng(2027);
+    std::vector<double> numbers{0,       -0.0,   0.5,    1.5,     2.675, 1.005,   0.004,
+                                0.005,   9.995,  99.5,   1e15,    1e16,  1e21,    1e300,
+                                DBL_MAX, 5e-324, 1e-300, 0.00049, 1e-16, 0.99999, 123456.5};
+    for (int i = 0; i < 3000; ++i) {
+        const auto bits = rng();
+        double x = std::bit_cast<double>(bits);
+        if (!std::isfinite(x)) continue;
+        numbers.push_back(x);
+        // Numbers of everyday size, with few significant digits, too.
+        const double scale = std::pow(10.0, static_cast<double>(rng() % 24) - 12);
+        numbers.push_back(
+            static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) * scale);
+    }
+    for (const std::string& code : codes) {
+        const FormatSection fast = section_of(code);
+        ASSERT_TRUE(fast.plain_fixed) << code;
+        FormatSection walk = fast;
+        walk.plain_fixed = false;
+        for (const double x : numbers) {
+            const SectionText a = render_number_section(fast, x);
+            const SectionText b = render_number_section(walk, x);
+            ASSERT_EQ(a.text, b.text) << '"' << code << "\" with " << x;
+            ASSERT_EQ(a.all_zero, b.all_zero) << '"' << code << "\" with " << x;
+            ASSERT_EQ(a.fill_char, b.fill_char);
+        }
+    }
 }
 
 }  // namespace

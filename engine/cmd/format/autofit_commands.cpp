@@ -2,11 +2,14 @@
 // from the shown text of the stored cells (walked once, band by band, for
 // every target column together), and row heights handed back to the
 // automatic height commit measures.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/limits.h"
 #include "engine/cmd/format/autofit.h"
@@ -45,11 +48,14 @@ bool under_filter_button(const model::Sheet& sheet, std::uint32_t row, std::uint
 }
 
 // Line widths through the measurer, each (style, line) once per command:
-// an open-addressing table of 16-byte slots over one buffer of keys (the
-// style id, the line's length, the line), so a look-up costs one probe
-// sequence and an insert no allocation of its own. A line's slot can be
-// fetched ahead of its look-up (`hash_and_fetch`), while the caller
-// formats the next cell.
+// an open-addressing table of 8-byte slots (the hash's high half as a tag,
+// and where the entry sits) over blocks of entries, each the hash's low
+// half, the style id, the line's length, its width and the line. The slots
+// stay small, so fewer look-ups miss the caches; a look-up reads an entry
+// only on a tag match; entries never move (a full block is followed by a
+// new one, nothing copied), and the table grows by one pass over them. A
+// line's slot can be fetched ahead of its look-up (`hash_and_fetch`), while
+// the caller formats the next cell.
 class Measure {
   public:
     explicit Measure(const TextMeasurer* measurer) : measurer_(measurer) {}
@@ -57,7 +63,7 @@ class Measure {
     bool caches() const noexcept { return measurer_ != nullptr; }
 
     std::uint64_t hash_and_fetch(std::string_view line, std::uint32_t style_id) const noexcept {
-        const std::uint64_t h = std::hash<std::string_view>()(line) * 31 + style_id;
+        const std::uint64_t h = hash_of(line, style_id);
         if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
         return h;
     }
@@ -65,60 +71,116 @@ class Measure {
     float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style,
                      std::uint64_t h) {
         if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
-        if (texts_.size() + line.size() + 2 * sizeof(std::uint32_t) >= UINT32_MAX)
-            return measure(line, style);  // no room
+        if (line.size() >= UINT32_MAX - sizeof(Head)) return measure(line, style);
         if (slots_.empty() || (used_ + 1) * 4 > slots_.size() * 3) grow();
         const std::size_t mask = slots_.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.key == 0) {
                 const float w = measure(line, style);
-                slot = Slot{h, static_cast<std::uint32_t>(texts_.size() + 1), w};
-                const std::uint32_t head[2] = {style_id, static_cast<std::uint32_t>(line.size())};
-                texts_.append(reinterpret_cast<const char*>(head), sizeof head);
-                texts_.append(line);
-                ++used_;
+                const Head head{static_cast<std::uint32_t>(h), style_id,
+                                static_cast<std::uint32_t>(line.size()), w};
+                if (const std::uint32_t key = store(head, line)) {
+                    slot = Slot{tag, key};
+                    ++used_;
+                }
                 return w;
             }
-            if (slot.hash == h && same_key(slot.key - 1, line, style_id)) return slot.width;
+            if (slot.tag == tag) {
+                const char* entry = entry_at(slot.key);
+                const Head head = head_of(entry);
+                if (head.hash == static_cast<std::uint32_t>(h) && head.style == style_id &&
+                    head.size == line.size() &&
+                    std::string_view(entry + sizeof(Head), line.size()) == line)
+                    return head.width;
+            }
         }
     }
 
   private:
+    struct Head {
+        std::uint32_t hash;  // the low half
+        std::uint32_t style;
+        std::uint32_t size;
+        float width;
+    };
+    static_assert(sizeof(Head) == 16);
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t key = 0;  // block number (from 1) and offset; 0: empty
+    };
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t size = 0;
+    };
+    static constexpr unsigned kOffsetBits = 20;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << kOffsetBits;
+    static constexpr std::size_t kMaxBlocks = (std::size_t{1} << (32 - kOffsetBits)) - 1;
+
+    // The entry's key, or 0 when no block is left for it (it is then
+    // measured again should it come back, never lost).
+    std::uint32_t store(const Head& head, std::string_view line) {
+        const std::size_t need = sizeof head + line.size();
+        if (blocks_.empty() || blocks_.back().size - blocks_.back().used < need) {
+            if (blocks_.size() == kMaxBlocks) return 0;
+            // An entry larger than a block gets a block of its own size.
+            const std::size_t size = std::max(need, kBlockBytes);
+            blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), 0, size});
+        }
+        Block& block = blocks_.back();
+        char* at = block.bytes.get() + block.used;
+        std::memcpy(at, &head, sizeof head);
+        std::memcpy(at + sizeof head, line.data(), line.size());
+        const auto key = static_cast<std::uint32_t>((blocks_.size() << kOffsetBits) | block.used);
+        block.used += need;
+        return key;
+    }
+
+    const char* entry_at(std::uint32_t key) const noexcept {
+        return blocks_[(key >> kOffsetBits) - 1].bytes.get() + (key & (kBlockBytes - 1));
+    }
+
+    static Head head_of(const char* entry) noexcept {
+        Head head;
+        std::memcpy(&head, entry, sizeof head);
+        return head;
+    }
+
     float measure(std::string_view line, const model::Style& style) {
         const float w = (*measurer_)(line, style, calls_ < kExactMeasurements);
         ++calls_;
         return w;
     }
 
-    bool same_key(std::size_t at, std::string_view line, std::uint32_t style_id) const noexcept {
-        std::uint32_t head[2];
-        std::memcpy(head, texts_.data() + at, sizeof head);
-        return head[0] == style_id && head[1] == line.size() &&
-               std::string_view(texts_).substr(at + sizeof head, line.size()) == line;
+    static std::uint64_t hash_of(std::string_view line, std::uint32_t style_id) noexcept {
+        return std::hash<std::string_view>()(line) * 31 + style_id;
     }
 
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t key = 0;  // 1 + the key's place in `texts_`; 0: empty
-        float width = 0;
-    };
-
+    // The entries in the order stored, each hashed again (the slots keep
+    // only half of each hash).
     void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+        slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot());
         const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.key == 0) continue;
-            std::size_t i = slot.hash & mask;
-            while (slots_[i].key != 0) i = (i + 1) & mask;
-            slots_[i] = slot;
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const Block& block = blocks_[b];
+            for (std::size_t at = 0; at < block.used;) {
+                const Head head = head_of(block.bytes.get() + at);
+                const std::uint64_t h = hash_of(
+                    std::string_view(block.bytes.get() + at + sizeof head, head.size), head.style);
+                std::size_t i = h & mask;
+                while (slots_[i].key != 0) i = (i + 1) & mask;
+                slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32),
+                                 static_cast<std::uint32_t>(((b + 1) << kOffsetBits) | at)};
+                at += sizeof head + head.size;
+            }
         }
     }
 
     const TextMeasurer* measurer_;
     std::vector<Slot> slots_;
-    std::string texts_;
+    std::vector<Block> blocks_;
     std::size_t used_ = 0;
     std::uint32_t calls_ = 0;
 };

@@ -2,11 +2,15 @@
 // cell's sums, cycles and the shared LAMBDA budget.
 #include "engine/pivot/pivot_calc_fields.h"
 
+#include <map>
+#include <random>
+
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "engine/pivot/pivot_aggregate.h"
 #include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_compute.h"
 #include "engine/pivot/tests/pivot_fixture.h"
 
 namespace calvix::engine {
@@ -134,6 +138,106 @@ TEST(PivotCalcFields, EvaluationsShareOneBudget) {
     const Value third = set.evaluate(0, budget, one);
     ASSERT_EQ(third.kind(), ValueKind::Error);
     EXPECT_EQ(third.as_error(), ErrorKind::Calc);
+}
+
+Value random_amount(std::mt19937_64& rng) {
+    const auto pick = rng() % 20;
+    if (pick < 14) return Value::number(static_cast<double>(rng() % 4000) / 16 - 60);
+    if (pick < 15) return Value::number(1e308);  // sums may overflow to #NUM!
+    if (pick < 16) return Value::text_from_str("n/a");
+    if (pick < 17) return Value::boolean(true);
+    if (pick < 18) return Value::error(rng() % 2 ? ErrorKind::NA : ErrorKind::Div0);
+    return Value();
+}
+
+// A column only calculated fields read is summed alone: the same Sum as a
+// full accumulator fed the same values.
+TEST(PivotCalcFields, SumAloneMatchesTheFullAccumulator) {
+    std::mt19937_64 rng(55);
+    for (int round = 0; round < 300; ++round) {
+        Accumulator full;
+        SumAccumulator alone;
+        const auto n = rng() % 12;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const Value v = random_amount(rng);
+            full.add(v, rng() % 2);
+            alone.add(v);
+        }
+        const Value a = finish_aggregate(full, model::PivotFunc::Sum), b = finish_sum(alone);
+        ASSERT_EQ(a.kind(), b.kind()) << round;
+        if (a.kind() == ValueKind::Number) ASSERT_EQ(a.as_number(), b.as_number()) << round;
+        if (a.kind() == ValueKind::Error) ASSERT_EQ(a.as_error(), b.as_error()) << round;
+    }
+}
+
+// Each row's calculated values against the formula evaluated on sums made
+// the plain way (every record's values into a full accumulator per item),
+// on random sources with repeated items, blanks, texts, booleans and errors;
+// Sales is also a value field (its accumulator is shared), Units is not.
+TEST(PivotCalcFields, ReportValuesMatchThePlainSums) {
+    std::mt19937_64 rng(61);
+    for (int round = 0; round < 40; ++round) {
+        model::Workbook wb;
+        model::Sheet& sheet = wb.sheet_mut(0);
+        const char* headers[] = {"Name", "Sales", "Units"};
+        for (std::uint32_t c = 0; c < 3; ++c)
+            ASSERT_TRUE(sheet.set_value(0, c, Value::text_from_str(headers[c])));
+        const std::uint32_t rows = 10 + static_cast<std::uint32_t>(rng() % 80);
+        for (std::uint32_t r = 1; r <= rows; ++r) {
+            ASSERT_TRUE(
+                sheet.set_value(r, 0, Value::text_from_string("N" + std::to_string(rng() % 9))));
+            ASSERT_TRUE(sheet.set_value(r, 1, random_amount(rng)));
+            ASSERT_TRUE(sheet.set_value(r, 2, random_amount(rng)));
+        }
+        model::PivotTable p;
+        p.source = "Sheet1!A1:C" + std::to_string(rows + 1);
+        p.layout = model::PivotLayout::Tabular;
+        p.rows.push_back(test::field("Name"));
+        const bool shared = round % 2 == 0;
+        if (shared) p.values.push_back(test::value("Sales", model::PivotFunc::Max, "Max"));
+        p.calculated_fields.push_back({"Ratio", "=Sales/Units+Units"});
+        p.values.push_back(test::value("Ratio", model::PivotFunc::Sum, "Ratio"));
+        auto cache = build_pivot_cache(wb, p.source, 0);
+        ASSERT_TRUE(cache);
+        auto report = pivot_compute(wb, p, *cache);
+        ASSERT_TRUE(report) << report.error();
+
+        std::map<std::string, std::pair<Accumulator, Accumulator>> plain;
+        Accumulator all_sales, all_units;
+        for (std::size_t r = 0; r < cache->record_count(); ++r) {
+            const auto record = cache->record(r);
+            auto& [sales, units] = plain[std::string(record[0].as_text())];
+            sales.add(record[1]);
+            units.add(record[2]);
+            all_sales.add(record[1]);
+            all_units.add(record[2]);
+        }
+        const CalcFieldSet set = CalcFieldSet::build(p, cache->names);
+        calc::EvalOnlySession session(wb, calc::kLambdaBudget);
+        auto expected = [&](const Accumulator& sales, const Accumulator& units) {
+            return set.evaluate(0, session, [&](std::string_view name) {
+                return finish_aggregate(eq_ignore_ascii_case(name, "Sales") ? sales : units,
+                                        model::PivotFunc::Sum);
+            });
+        };
+        const std::size_t column = shared ? 2 : 1;
+        std::size_t checked = 0;
+        for (std::size_t i = 1; i < report->rows.size(); ++i) {
+            const Value& label = report->rows[i][0].value;
+            const Value want = report->row_kinds[i] == kRowGrandTotal
+                                   ? expected(all_sales, all_units)
+                                   : expected(plain.at(std::string(label.as_text())).first,
+                                              plain.at(std::string(label.as_text())).second);
+            const Value& got = report->rows[i][column].value;
+            ASSERT_EQ(got.kind(), want.kind()) << "round " << round << " row " << i;
+            if (want.kind() == ValueKind::Number)
+                ASSERT_EQ(got.as_number(), want.as_number()) << "round " << round << " row " << i;
+            if (want.kind() == ValueKind::Error)
+                ASSERT_EQ(got.as_error(), want.as_error()) << "round " << round << " row " << i;
+            ++checked;
+        }
+        EXPECT_EQ(checked, plain.size() + 1) << round;
+    }
 }
 
 }  // namespace

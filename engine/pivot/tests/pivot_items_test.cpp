@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <cmath>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "engine/pivot/pivot_aggregate.h"
@@ -87,8 +89,8 @@ TEST(PivotItems, ItemTreeGroupsSortsAndDropsShortKeys) {
         keys.push_back({indexes[0].intern(Value::text_from_str(outer[r]), r),
                         indexes[1].intern(Value::number(inner[r]), r)});
     keys.push_back({indexes[0].intern(Value::text_from_str("a"), 4)});  // no second level
-    std::vector<const std::vector<std::uint32_t>*> all;
-    for (const auto& k : keys) all.push_back(&k);
+    std::vector<std::span<const std::uint32_t>> all;
+    for (const auto& k : keys) all.emplace_back(k);
     auto labels = [&](const std::vector<PivotNode>& nodes, std::size_t level) {
         std::vector<std::string> out;
         for (const PivotNode& n : nodes) out.push_back(indexes[level].items()[n.item].label);
@@ -194,8 +196,8 @@ TEST(PivotItems, TextOrderIsByteOrderOfTheFoldedLabelAtAnyLength) {
     std::vector<std::vector<std::uint32_t>> keys;
     for (std::size_t r = 0; r < texts.size(); ++r)
         keys.push_back({indexes[0].intern(Value::text_from_str(texts[r]), r)});
-    std::vector<const std::vector<std::uint32_t>*> all;
-    for (const auto& k : keys) all.push_back(&k);
+    std::vector<std::span<const std::uint32_t>> all;
+    for (const auto& k : keys) all.emplace_back(k);
     std::vector<std::string> want;
     for (const PivotItem& item : indexes[0].items()) want.push_back(item.sort_text);
     std::ranges::sort(want);
@@ -209,6 +211,42 @@ TEST(PivotItems, TextOrderIsByteOrderOfTheFoldedLabelAtAnyLength) {
         got.push_back(indexes[0].items()[n.item].sort_text);
     std::ranges::reverse(want);
     EXPECT_EQ(got, want);
+}
+
+// The index against one map from item keys to positions in first
+// appearance, on random values: ASCII and other texts in several cases
+// (the same spelling in shared and in separate storage, temporary texts
+// whose storage is freed and reused), numbers, booleans, errors, blanks.
+TEST(PivotItems, IndexMatchesAPlainMapOfKeys) {
+    const model::Workbook wb;
+    std::mt19937_64 rng(61);
+    const char* words[] = {"East", "EAST", "east",      "eAsT",     "West",  "north",
+                           "Süd",  "SÜD",  "süd",       "Ärger",    "ärger", "",
+                           "A",    "a",    "Region 12", "REGION 12"};
+    std::vector<Value> shared;
+    for (const char* w : words) shared.push_back(Value::text_from_str(w));
+    for (int round = 0; round < 20; ++round) {
+        ItemIndex index(wb, G::None, "0.0");
+        std::map<std::string, std::uint32_t> plain;
+        std::vector<Value> kept;
+        for (std::uint64_t r = 0; r < 400; ++r) {
+            const auto pick = rng() % 10;
+            Value v = pick < 3   ? shared[rng() % shared.size()]
+                      : pick < 6 ? Value::text_from_str(words[rng() % std::size(words)])
+                      : pick < 7 ? Value::number(static_cast<double>(rng() % 40) / 8)
+                      : pick < 8 ? Value::boolean(rng() % 2)
+                      : pick < 9 ? Value::error(rng() % 2 ? ErrorKind::NA : ErrorKind::Div0)
+                                 : Value();
+            const std::string key = pivot_item_for_value(wb, v, G::None, "0.0", r).key;
+            const auto expected =
+                plain.try_emplace(key, static_cast<std::uint32_t>(plain.size())).first->second;
+            ASSERT_EQ(index.intern(v, r), expected) << "round " << round << " record " << r;
+            // Some texts stay alive, the others free their storage at once.
+            if (rng() % 2) kept.push_back(std::move(v));
+        }
+        ASSERT_EQ(index.size(), plain.size());
+        for (const auto& [key, position] : plain) EXPECT_EQ(index.items()[position].key, key);
+    }
 }
 
 }  // namespace
