@@ -3,7 +3,9 @@
 #include "engine/undo_bookkeeping.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "core/background_release.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
@@ -22,9 +24,21 @@ std::size_t protected_length(const Engine& engine, const Document& doc) {
     return std::min(p, doc.undo.size());
 }
 
+// A redo list keeping at least this many bytes alive is dropped beside.
+constexpr std::uint64_t kReleaseBesideBytes = 4u << 20;
+
 void push_entry(Document& doc, std::string_view label, const WorkbookPtr& kept,
                 const Selection& selection) {
     push_undo_entry(doc.undo, label, kept, doc.workbook(), selection);
+    // An edit after an undo of a large change drops the version that undo
+    // left for redo: millions of small blocks, freed on the release thread
+    // so that the edit does not wait for them.
+    if (doc.redo.cost_from(0) >= kReleaseBesideBytes) {
+        UndoList dropped = doc.redo;
+        doc.redo.clear();
+        release_value_in_background(std::move(dropped));
+        return;
+    }
     doc.redo.clear();
 }
 

@@ -49,17 +49,74 @@ struct Change {
     }
 };
 
+// The coordinates of `area` written into `r`, the record of a reference
+// whose area was `was`; false (nothing written) when the two differ in kind
+// or in a "$", which only a rebuild can write.
+bool write_coordinates(detail::NodeRec& r, const RefArea& was, const RefArea& area) noexcept {
+    if (area.kind != was.kind) return false;
+    const auto same_flags = [](const CellAddr& a, const CellAddr& b) {
+        return a.row_abs == b.row_abs && a.col_abs == b.col_abs && a.col <= 0xFFFFu;
+    };
+    switch (area.kind) {
+        case RefArea::Cell:
+            if (!same_flags(area.start, was.start)) return false;
+            r.a = area.start.row;
+            r.c = (r.c & 0xFFFF'0000u) | area.start.col;
+            return true;
+        case RefArea::Area:
+            if (!same_flags(area.start, was.start) || !same_flags(area.end, was.end)) return false;
+            r.a = area.start.row;
+            r.b = area.end.row;
+            r.c = area.start.col | (area.end.col << 16);
+            return true;
+        case RefArea::Rows:
+        case RefArea::Cols:
+            if (area.first_abs != was.first_abs || area.last_abs != was.last_abs) return false;
+            if (area.kind == RefArea::Rows) {
+                r.a = area.first;
+                r.b = area.last;
+                return true;
+            }
+            if (area.first > 0xFFFFu || area.last > 0xFFFFu) return false;
+            r.c = area.first | (area.last << 16);
+            return true;
+    }
+    return false;
+}
+
+// The tree carried by patching a copy, when every node that `change_of`
+// changes is a reference that only moves on its own sheet, keeping its kind
+// and its "$" signs (the usual carry of a line or cell edit): the tree keeps
+// its shape, so one copy of its block with those records rewritten gives the
+// tree a rebuild would. The tree itself when nothing changes; none when some
+// change needs the rebuild.
+template <class F>
+std::optional<Expr> patched(const Expr& tree, F& change_of) {
+    const detail::Store* store = tree.root().store();
+    Expr copy;
+    detail::NodeRec* nodes = nullptr;
+    for (NodeId id = 0, count = static_cast<NodeId>(tree.node_count()); id < count; ++id) {
+        const Node n(store, id);
+        const std::optional<Change> c = change_of(n);
+        if (!c) continue;
+        if (c->kind != Change::ToRef || !c->same_sheet || !n.is(ExprKind::Ref)) return std::nullopt;
+        if (!nodes) {
+            copy = tree.clone();
+            nodes = const_cast<detail::NodeRec*>(copy.root().store()->nodes());
+        }
+        if (!write_coordinates(nodes[id], n.area(), c->area)) return std::nullopt;
+    }
+    if (!nodes) return tree;
+    return copy;
+}
+
 // Runs `change_of` (Node -> std::optional<Change>) over every node; the tree
-// comes back untouched unless some node changes.
+// comes back untouched unless some node changes, patched when it can keep
+// its shape, else rebuilt.
 template <class F>
 Expr transform(Expr tree, F&& change_of) {
     if (tree.empty()) return tree;
-    const detail::Store* store = tree.root().store();
-    bool any = false;
-    for (NodeId id = 0, count = static_cast<NodeId>(tree.node_count()); id < count && !any; ++id) {
-        any = change_of(Node(store, id)).has_value();
-    }
-    if (!any) return tree;
+    if (std::optional<Expr> done = patched(tree, change_of)) return std::move(*done);
     return rewrite(
         std::move(tree), [&change_of](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
             const std::optional<Change> c = change_of(n);

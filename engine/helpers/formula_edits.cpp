@@ -13,10 +13,11 @@
 
 #include "core/function_ref.h"
 #include "core/name_compare.h"
-#include "engine/helpers/sheet_walks.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
+#include "model/cells/band.h"
+#include "model/cells/cell_store.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 
@@ -29,20 +30,22 @@ constexpr std::size_t kFormulasPerThread = 16384;
 constexpr unsigned kMaxThreads = 8;
 
 // Calls work(begin, end) over slices that together cover [0, count), on up
-// to kMaxThreads threads (the calling one among them); every slice reads
-// only and writes only its own results. The first exception is thrown again
-// once all slices have ended.
-void run_in_slices(std::size_t count, FunctionRef<void(std::size_t, std::size_t)> work) {
+// to kMaxThreads threads (the calling one among them), one thread per
+// kFormulasPerThread of `weight` (the formulas or cells the whole job
+// looks at); every slice reads only and writes only its own results. The
+// first exception is thrown again once all slices have ended.
+void run_in_slices(std::size_t count, std::size_t weight,
+                   FunctionRef<void(std::size_t, std::size_t)> work) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads =
         std::min<std::size_t>({std::size_t(std::min(hardware, kMaxThreads)),
-                               count / kFormulasPerThread, std::size_t(kMaxThreads)});
+                               weight / kFormulasPerThread, count, std::size_t(kMaxThreads)});
     if (threads <= 1) {
         work(0, count);
         return;
     }
     // A few slices per thread, so that a slow one does not hold up the end.
-    const std::size_t slices = threads * 4;
+    const std::size_t slices = std::min(count, threads * 4);
     const std::size_t size = (count + slices - 1) / slices;
     std::vector<std::exception_ptr> failures(slices);
     std::atomic<std::size_t> next{0};
@@ -65,6 +68,13 @@ void run_in_slices(std::size_t count, FunctionRef<void(std::size_t, std::size_t)
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
 }
+
+// A carried formula for a cell of one band (its row within the band).
+struct BandWrite {
+    std::uint32_t row;
+    std::uint32_t col;
+    model::FormulaPtr formula;
+};
 
 }  // namespace
 
@@ -106,18 +116,44 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
             next.dynamic = formula->dynamic;
             return model::FormulaPtr::make(std::move(next));
         };
-        std::vector<std::pair<CellRef, model::FormulaPtr>> cells = formula_cells(workbook.sheet(s));
-        std::vector<model::FormulaPtr> carried(cells.size());
-        run_in_slices(cells.size(), [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) carried[i] = carry(cells[i].second);
+        // Band by band, on several threads: each reads its bands in place and
+        // keeps its carried formulas per band, so that the writes go straight
+        // into the band instead of down the store's index once per cell.
+        const model::CellStore& store = workbook.sheet(s).cells();
+        const std::vector<std::uint32_t> numbers = store.band_numbers();
+        std::vector<std::vector<BandWrite>> writes(numbers.size());
+        run_in_slices(numbers.size(), store.len(), [&](std::size_t begin, std::size_t end) {
+            for (std::size_t b = begin; b < end; ++b) {
+                store.band(numbers[b])
+                    ->for_each([&](std::uint32_t row, std::uint32_t col, const model::Cell& cell) {
+                        if (!cell.has_formula()) return;
+                        if (model::FormulaPtr next = carry(cell.formula))
+                            writes[b].push_back({row, col, std::move(next)});
+                    });
+            }
         });
-        if (std::none_of(carried.begin(), carried.end(), [](const auto& f) { return bool(f); }))
-            continue;
-        model::Sheet& sheet = workbook.sheet_mut(s);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (carried[i])
-                sheet.set_formula(cells[i].first.row, cells[i].first.col, std::move(carried[i]));
+        std::vector<std::size_t> changed;
+        std::size_t count = 0;
+        for (std::size_t b = 0; b < writes.size(); ++b) {
+            if (writes[b].empty()) continue;
+            changed.push_back(b);
+            count += writes[b].size();
         }
+        if (changed.empty()) continue;
+        // The bands are made private one after the other (that changes the
+        // store's index), then written on several threads, one band each.
+        model::Sheet& sheet = workbook.sheet_mut(s);
+        std::vector<model::Band*> bands(changed.size());
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            bands[i] = sheet.band_for_writing(numbers[changed[i]]);
+        run_in_slices(changed.size(), count, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                for (BandWrite& w : writes[changed[i]]) {
+                    if (model::Cell* cell = bands[i]->find_mut(w.row, w.col))
+                        cell->formula = std::move(w.formula);
+                }
+            }
+        });
     }
     if (workbook.names->empty()) return;
     std::vector<std::pair<std::size_t, std::string>> renamed;

@@ -244,6 +244,46 @@ TEST_F(SheetLinesTest, InsertingAtTheEndRefusesToPushCellsOff) {
               "worksheet.");
 }
 
+// Rows are refused by the last used row alone: the last stored cell or the
+// end of a spill range, whichever lies lower; lines inserted below it go in.
+TEST_F(SheetLinesTest, InsertedRowsAreRefusedByTheLastUsedRow) {
+    struct Case {
+        const char* cell;
+        const char* input;
+        const char* rows;
+        int count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"A1048574", "1", "1", 2, false},
+        {"A1048574", "1", "1", 3, true},
+        {"C1048574", "1", "1048574", 3, true},
+        {"C1048574", "1", "1048575", 2, false},
+        {"A1048574", "=SEQUENCE(3)", "1", 1, true},
+        {"A1048573", "=SEQUENCE(3)", "1", 1, false},
+        {"A10", "1", "20", 1000, false},
+    };
+    for (const Case& c : cases) {
+        set("B5", 2);  // bands above the last one
+        set(c.cell, c.input);
+        const std::string what =
+            std::string(c.cell) + " " + c.input + " at " + c.rows + " x" + std::to_string(c.count);
+        const CommandResult r = run("home.insertRows", Json{{"rows", c.rows}, {"count", c.count}});
+        EXPECT_EQ(!r, c.refused) << what;
+        if (!r) {
+            EXPECT_EQ(r.error().text(),
+                      "To prevent possible loss of data, Tessary cannot shift nonblank cells off "
+                      "of the worksheet.")
+                << what;
+        } else {
+            ok("edit.undo");
+        }
+        ok("edit.undo");
+        ok("edit.undo");
+        EXPECT_FALSE(wb().sheet(0).used_range().has_value()) << what;
+    }
+}
+
 TEST_F(SheetLinesTest, DeletionListsMergeAndGoFromTheBottomUp) {
     for (int r = 1; r <= 10; ++r) set("A" + std::to_string(r), r);
     ok("home.deleteRows", Json{{"rows", "2:3,3:6,8"}});

@@ -1,10 +1,12 @@
 // Undo and redo: versions swapped with their selections, labels and step
-// counts, the watch list and custom views carried over, and the dependency
-// index following the restored version as a rebuild would make it.
+// counts, the redo version let go of by the next edit, the watch list and
+// custom views carried over, and the dependency index following the
+// restored version as a rebuild would make it.
 #include <random>
 
 #include "calc/deps/dependency_index.h"
 #include "calc/pass/recalc.h"
+#include "core/background_release.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {
@@ -28,6 +30,26 @@ TEST_F(UndoRedoTest, UndoAndRedoSwapVersionsAndSelections) {
     EXPECT_EQ(doc().selection.active.to_a1(), "C3") << "the selection from before the command";
     EXPECT_EQ(doc().undo.size(), 2u);
     EXPECT_TRUE(doc().redo.empty());
+}
+
+// An edit after an undo drops the redo list, a large one on the release
+// thread: either way the version it held is let go of and redo has nothing.
+TEST_F(UndoRedoTest, AnEditAfterAnUndoLetsGoOfTheRedoVersion) {
+    for (const std::uint32_t rows : {3u, 70'000u}) {
+        model::Workbook book = wb();
+        for (std::uint32_t r = 0; r < rows; ++r)
+            (void)book.sheet_mut(0).set_value(r, 0, Value::number(r));
+        doc().set_workbook(make_workbook_ptr(std::move(book)));
+        ok("home.insertRows", Json{{"rows", "1"}});
+        const WorkbookPtr inserted = doc().workbook_ptr();
+        ok("edit.undo");
+        ASSERT_EQ(doc().redo.size(), 1u);
+        set("C1", 5);
+        EXPECT_TRUE(doc().redo.empty()) << rows;
+        wait_for_background_release();
+        EXPECT_EQ(inserted.use_count(), 1u) << rows << " rows: the redo version is still held";
+        EXPECT_EQ(shown("A2"), "1") << rows;
+    }
 }
 
 TEST_F(UndoRedoTest, StepsCountOnlyAsWholeNumbers) {

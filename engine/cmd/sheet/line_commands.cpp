@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/limits.h"
 #include "engine/cmd/sheet/line_args.h"
@@ -14,6 +16,8 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "model/cells/band.h"
+#include "model/cells/cell_store.h"
 
 namespace calvix::engine {
 
@@ -26,6 +30,27 @@ constexpr std::string_view kLossOfData =
 
 std::uint32_t line_total(bool columns) {
     return columns ? kMaxCols : kMaxRows;
+}
+
+// The last row (column) of the sheet's used range, or none when it has none.
+// For rows, read off the last band and the spill ranges: the used range's
+// columns would take a walk over every stored cell.
+std::optional<std::uint32_t> last_used_line(const model::Sheet& sheet, bool columns) {
+    if (columns) {
+        const std::optional<RangeRef> used = sheet.used_range();
+        if (!used) return std::nullopt;
+        return used->end.col;
+    }
+    std::optional<std::uint32_t> last;
+    const model::CellStore& cells = sheet.cells();
+    if (const std::vector<std::uint32_t> numbers = cells.band_numbers(); !numbers.empty()) {
+        const model::Band& band = *cells.band(numbers.back());
+        last =
+            model::Band::first_row(numbers.back()) + band.leaf(band.leaf_count() - 1).rows.back();
+    }
+    for (const auto& [range, anchor] : *sheet.spill_ranges)
+        last = std::max(last.value_or(0), range.end.row);
+    return last;
 }
 
 // New lines take the size, style and hand-set flag of the line before them,
@@ -118,9 +143,8 @@ CommandResult insert_lines(Engine& engine, const nlohmann::json& params, bool co
         return std::unexpected(ok.error());
     const model::Workbook& book = (*engine.active_document())->workbook();
     if (const model::Sheet* sheet = book.find_sheet(*index)) {
-        if (const std::optional<RangeRef> used = sheet->used_range()) {
-            const std::uint32_t last = columns ? used->end.col : used->end.row;
-            if (last >= first && std::uint64_t(last) + count >= line_total(columns))
+        if (const std::optional<std::uint32_t> last = last_used_line(*sheet, columns)) {
+            if (*last >= first && std::uint64_t(*last) + count >= line_total(columns))
                 return std::unexpected(CommandError::message(kLossOfData));
         }
     }
