@@ -115,6 +115,23 @@ TEST_F(AuditTest, ErrorReportListsErrorsAndCycles) {
     EXPECT_EQ(query("formulas.errorChecking")["circular"], Json::array());
 }
 
+// Errors among many numbers: one stored as any value is, one a formula's
+// result, one written in place of a number (which leaves its part of the
+// store uncounted, so it is read cell by cell).
+TEST_F(AuditTest, ErrorReportFindsErrorsAmongManyNumbers) {
+    model::Sheet& s = doc().workbook_mut().sheet_mut(0);
+    for (std::uint32_t row = 0; row < 300; ++row)
+        for (std::uint32_t col = 0; col < 10; ++col)
+            ASSERT_TRUE(s.set_value(row, col, Value::number(row)));
+    set("J20", "=1/0");
+    ASSERT_TRUE(doc().workbook_mut().sheet_mut(0).set_value(149, 4, Value::error(ErrorKind::NA)));
+    ASSERT_TRUE(doc().workbook_mut().sheet_mut(0).set_result(249, 3, Value::error(ErrorKind::Ref)));
+    const Json got = query("formulas.errorChecking");
+    std::vector<std::string> cells;
+    for (const Json& e : got["errors"]) cells.push_back(e["cell"].get<std::string>());
+    EXPECT_EQ(cells, (std::vector<std::string>{"J20", "E150", "D250"}));
+}
+
 TEST_F(AuditTest, ErrorReportStopsAtTenThousand) {
     ok("sheet.rename", {{"name", "My Sheet"}});
     model::Sheet& s = doc().workbook_mut().sheet_mut(0);

@@ -309,5 +309,20 @@ TEST_F(ReviewTest, StatisticsEndOfSheetTakesTheLastRowAndTheWidestColumn) {
     }
 }
 
+// The counts of a large block, with a formula among its numbers and a
+// value emptied in place (its part of the store then counted cell by cell).
+TEST_F(ReviewTest, StatisticsCountTheCellsOfALargeBlock) {
+    model::Sheet& s = doc().workbook_mut().sheet_mut(0);
+    for (std::uint32_t row = 0; row < 300; ++row)
+        for (std::uint32_t col = 0; col < 10; ++col)
+            ASSERT_TRUE(s.set_value(row, col, Value::number(row)));
+    ok("cell.set", {{"cell", "C100"}, {"input", "=A1+1"}});
+    ASSERT_TRUE(doc().workbook_mut().sheet_mut(0).set_result(199, 5, Value()));
+    const Json stats = ok("review.workbookStatistics");
+    EXPECT_EQ(stats["sheet"]["endOfSheet"], "J300");
+    EXPECT_EQ(stats["sheet"]["cellsWithData"], 2999);
+    EXPECT_EQ(stats["sheet"]["formulas"], 1);
+}
+
 }  // namespace
 }  // namespace calvix::engine::test

@@ -35,9 +35,28 @@ void copy_slots(const BandLeaf& from, decltype(BandLeaf::slots)& to, ValueOf&& v
 
 }  // namespace
 
-BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
+BandLeaf::BandLeaf(const BandLeaf& other)
+    : rows(other.rows), min_col(other.min_col), max_col(other.max_col), counts(other.counts) {
     copy_slots(other, slots,
                [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
+}
+
+void BandLeaf::recount() noexcept {
+    min_col = UINT32_MAX;
+    max_col = 0;
+    counts = LeafCounts{};
+    for (const BandSlot& slot : slots) include(slot.col, slot);
+}
+
+void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
+    // Unknown counts are made again, and only the edge columns can narrow
+    // (either costs a read of the slots, as the erase's move of the slots
+    // behind does).
+    if (!counts.known() || col == min_col || col == max_col) {
+        recount();
+    } else {
+        counts.count(cell, -1);
+    }
 }
 
 BandLeaf::~BandLeaf() {
@@ -190,7 +209,9 @@ const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
 Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {
     if (!find(row, col)) return nullptr;
     const Pos at = locate(key(row, col));
-    return &leaves_.items[at.leaf].make_mut().slots[at.slot];
+    Leaf& leaf = leaves_.items[at.leaf].make_mut();
+    leaf.counts.forget();  // the caller may change the cell in any way
+    return &leaf.slots[at.slot];
 }
 
 bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
@@ -214,6 +235,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         Leaf& fresh = leaf.make_mut();
         fresh.slots.emplace_back(std::move(cell), col);
         fresh.rows.push_back(row8);
+        fresh.include(col, fresh.slots.back());
         leaves_.insert(0, k, std::move(leaf));
         count_ = row_count_ = 1;
         update_width();
@@ -225,7 +247,14 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     {
         const Leaf& leaf = *leaves_.items[at.leaf];
         if (at.slot < leaf.size() && leaf.key(at.slot) == k) {
-            static_cast<Cell&>(leaves_.items[at.leaf].make_mut().slots[at.slot]) = std::move(cell);
+            Leaf& own = leaves_.items[at.leaf].make_mut();
+            own.counts.count(own.slots[at.slot], -1);
+            static_cast<Cell&>(own.slots[at.slot]) = std::move(cell);
+            if (own.counts.known()) {
+                own.counts.count(own.slots[at.slot], 1);
+            } else {
+                own.recount();
+            }
             return false;
         }
     }
@@ -241,6 +270,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
             Leaf& fresh = leaf.make_mut();
             fresh.slots.emplace_back(std::move(cell), col);
             fresh.rows.push_back(row8);
+            fresh.include(col, fresh.slots.back());
             leaves_.insert(at.leaf + 1, k, std::move(leaf));
             return true;
         }
@@ -253,6 +283,8 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         upper.rows.assign(full.rows.begin() + half, full.rows.end());
         full.slots.erase(full.slots.begin() + half, full.slots.end());
         full.rows.erase(full.rows.begin() + half, full.rows.end());
+        full.recount();
+        upper.recount();
         const std::uint64_t upper_first = upper.key(0);
         leaves_.insert(at.leaf + 1, upper_first, std::move(tail));
         if (at.slot > half) at = {at.leaf + 1, at.slot - half};
@@ -260,6 +292,11 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
     leaf.slots.emplace(leaf.slots.begin() + at.slot, std::move(cell), col);
     leaf.rows.insert(leaf.rows.begin() + at.slot, row8);
+    if (leaf.counts.known()) {
+        leaf.include(col, leaf.slots[at.slot]);
+    } else {
+        leaf.recount();
+    }
     if (at.slot == 0) leaves_.keys[at.leaf] = k;
     return true;
 }
@@ -285,6 +322,11 @@ void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint
     Leaf& leaf = leaves_.items.back().make_mut();
     leaf.slots.emplace_back(std::forward<C>(cell), col);
     leaf.rows.push_back(row8);
+    if (leaf.counts.known()) {
+        leaf.include(col, leaf.slots.back());
+    } else {
+        leaf.recount();
+    }
     ++count_;
     if (new_row) ++row_count_;
     update_width();
@@ -308,8 +350,9 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     if (leaf.slots.empty()) {
         leaves_.erase(at.leaf);
         at.slot = 0;
-    } else if (at.slot == 0) {
-        leaves_.keys[at.leaf] = leaf.key(0);
+    } else {
+        if (at.slot == 0) leaves_.keys[at.leaf] = leaf.key(0);
+        leaf.exclude(col, *out);
     }
     if (!row_held_besides(at, static_cast<std::uint8_t>(row))) --row_count_;
     --count_;
@@ -397,7 +440,9 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
             for (const ValueWrite& w : run) {
                 const detail::BandSlot* slot = slot_at(own, write_key(w), at);
                 if (slot && differs(slot->value, *w.value)) {
+                    own.counts.count(own.slots[at], -1);
                     own.slots[at].value = *w.value;
+                    own.counts.count(own.slots[at], 1);
                     ++written;
                 }
             }
@@ -408,6 +453,9 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
         Rc<Leaf> copy = Rc<Leaf>::make();
         Leaf& fresh = copy.make_mut();
         fresh.rows = leaf.rows;
+        fresh.min_col = leaf.min_col;
+        fresh.max_col = leaf.max_col;
+        fresh.counts = leaf.counts;
         std::size_t j = 0;
         const auto key_of = [&](std::size_t at) {
             return at < run.size() ? write_key(run[at]) : UINT64_MAX;
@@ -422,6 +470,8 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
                                next = key_of(++j);
                                if (!differs(slot.value, incoming)) return slot.value;
                                ++written;
+                               fresh.counts.count(slot, -1);
+                               fresh.counts.count(incoming, slot.has_formula(), 1);
                                return incoming;
                            });
         leaves_.items[li] = std::move(copy);

@@ -46,6 +46,36 @@ struct BandSlot : Cell {
 };
 static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
 
+// How many cells of a leaf hold what, so that a scan for one kind of cell
+// passes a leaf without reading its cells. A write through find_mut may
+// change any cell, so it leaves the counts unknown until the leaf next gains
+// or loses a cell, which counts them again.
+struct LeafCounts {
+    static constexpr std::uint16_t kUnknown = 0xFFFF;
+
+    std::uint16_t values = 0;    // cells whose value is not Empty
+    std::uint16_t formulas = 0;  // cells with a formula
+    std::uint16_t texts = 0;     // cells holding a text value and no formula
+    std::uint16_t errors = 0;    // cells whose value is an error
+
+    bool known() const noexcept { return values != kUnknown; }
+    void forget() noexcept { values = kUnknown; }
+    // Counts a cell holding `value` (and a formula or not) in (+1) or out
+    // (-1); nothing while the counts are unknown.
+    void count(const Value& value, bool formula, int sign) noexcept {
+        if (!known()) return;
+        const auto by = static_cast<std::uint16_t>(sign);
+        if (!value.is_empty()) values = static_cast<std::uint16_t>(values + by);
+        if (formula) {
+            formulas = static_cast<std::uint16_t>(formulas + by);
+        } else if (value.is_text()) {
+            texts = static_cast<std::uint16_t>(texts + by);
+        }
+        if (value.is_error()) errors = static_cast<std::uint16_t>(errors + by);
+    }
+    void count(const Cell& cell, int sign) noexcept { count(cell.value, cell.has_formula(), sign); }
+};
+
 // Up to kLeafCells cells of one band in row-major order.
 struct BandLeaf {
     BandLeaf() = default;
@@ -59,6 +89,23 @@ struct BandLeaf {
 
     std::vector<BandSlot, LeafBufferAllocator<BandSlot>> slots;
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
+    // The lowest and highest column among the slots, so that a search for a
+    // column (or for the sheet's extent) passes a leaf without reading its
+    // cells. Kept by the band's writes that add or take slots; a write
+    // through find_mut changes a cell, never its column.
+    std::uint32_t min_col = UINT32_MAX;
+    std::uint32_t max_col = 0;
+    LeafCounts counts;
+
+    // Takes in a cell stored at `col`, or gives up one taken out.
+    void include(std::uint32_t col, const Cell& cell) noexcept {
+        min_col = std::min(min_col, col);
+        max_col = std::max(max_col, col);
+        counts.count(cell, 1);
+    }
+    void exclude(std::uint32_t col, const Cell& cell) noexcept;
+    // Sets the columns and the counts from the slots.
+    void recount() noexcept;
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
     std::uint64_t key(std::size_t i) const noexcept {

@@ -12,8 +12,9 @@ namespace calvix::model {
 
 namespace detail {
 
-CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
+CellCursor::CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter wanted) noexcept
     : index_(index),
+      wanted_(wanted),
       r0_(range.start.row),
       c0_(range.start.col),
       r1_(range.end.row),
@@ -64,7 +65,8 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
         const Band::Leaf& l = band_ptr_->leaf(leaf);
         slots_ = l.slots.data();
         rows_ = l.rows.data();
-        n_ = l.size();
+        // A leaf not wanted is as if empty: the walk goes on to the next.
+        n_ = wanted_ && !wanted_(l) ? 0 : l.size();
     } else {
         n_ = 0;
     }
@@ -241,10 +243,9 @@ std::optional<RangeRef> CellStore::extent() const noexcept {
     for (std::size_t p = 0; p < index_->size(); ++p) {
         for (const auto& band : index_->page(p).items) {
             for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
-                for (const auto& slot : band->leaf(l).slots) {
-                    min_col = std::min(min_col, slot.col);
-                    max_col = std::max(max_col, slot.col);
-                }
+                const Band::Leaf& leaf = band->leaf(l);
+                min_col = std::min(min_col, leaf.min_col);
+                max_col = std::max(max_col, leaf.max_col);
             }
         }
     }

@@ -112,10 +112,14 @@ struct BandIndex {
 
 // Walks the stored cells of a rectangle in row-major order, visiting only the
 // bands its rows meet and seeking past the cells left or right of it.
+// Answers false for a leaf none of whose cells a walk wants (by its summary).
+using LeafFilter = bool (*)(const BandLeaf&) noexcept;
+
 class CellCursor {
   public:
     CellCursor() = default;  // a finished walk
-    CellCursor(const BandIndex* index, const RangeRef& range) noexcept;
+    // A walk that passes the leaves `wanted` (when given) answers false for.
+    CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter wanted = nullptr) noexcept;
 
     bool done() const noexcept { return done_; }
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
@@ -175,6 +179,7 @@ class CellCursor {
     static constexpr std::uint32_t kStepSlots = 8;
 
     const BandIndex* index_ = nullptr;
+    LeafFilter wanted_ = nullptr;
     std::size_t page_ = 0;
     std::size_t band_ = 0;
     const Band* band_ptr_ = nullptr;
@@ -298,7 +303,14 @@ class CellStore {
     // answering false.
     template <class F>
     void for_each_run(const RangeRef& range, F&& fn) const {
-        for (detail::CellCursor cursor(index_.get(), range); !cursor.done();) {
+        for_each_run(range, nullptr, std::forward<F>(fn));
+    }
+    // The same, passing unread the leaves `wanted` answers false for (a
+    // filter on their summaries, Band::Leaf's counts): none of their cells
+    // is handed to fn.
+    template <class F>
+    void for_each_run(const RangeRef& range, detail::LeafFilter wanted, F&& fn) const {
+        for (detail::CellCursor cursor(index_.get(), range, wanted); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
             const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n);
             if constexpr (std::is_same_v<std::invoke_result_t<F&, const CellRun&>, bool>) {
@@ -313,6 +325,21 @@ class CellStore {
     CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col,
                                 std::uint32_t last_col) const noexcept {
         return CellWalk<RowCell>(index_.get(), RangeRef{{row, first_col}, {row, last_col}});
+    }
+    // Calls fn(first row of the band, const Band::Leaf&) for every leaf of
+    // every band in order: a scan that wants only the leaves' summaries
+    // (their columns and counts) reads no cell.
+    template <class F>
+    void for_each_leaf(F&& fn) const {
+        if (!index_) return;
+        for (std::size_t p = 0; p < index_->size(); ++p) {
+            const detail::BandPage& page = index_->page(p);
+            for (std::size_t b = 0; b < page.size(); ++b) {
+                const Band& band = *page.items[b];
+                const std::uint32_t base = Band::first_row(page.keys[b]);
+                for (std::uint32_t l = 0; l < band.leaf_count(); ++l) fn(base, band.leaf(l));
+            }
+        }
     }
     // The smallest range holding every stored cell, or none when empty.
     std::optional<RangeRef> extent() const noexcept;

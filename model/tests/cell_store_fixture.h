@@ -102,6 +102,24 @@ inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, i
     }
 }
 
+// Checks every leaf's summary (its columns, and its counts when known)
+// against one made again from its cells.
+inline void expect_leaf_summaries(const CellStore& store) {
+    store.for_each_leaf([&](std::uint32_t base, const Band::Leaf& leaf) {
+        Band::Leaf fresh;
+        for (std::uint32_t i = 0; i < leaf.size(); ++i)
+            fresh.include(leaf.slots[i].col, leaf.slots[i]);
+        const std::uint32_t row = base + leaf.rows.front();
+        EXPECT_EQ(leaf.min_col, fresh.min_col) << "leaf from row " << row;
+        EXPECT_EQ(leaf.max_col, fresh.max_col) << "leaf from row " << row;
+        if (!leaf.counts.known()) return;
+        EXPECT_EQ(leaf.counts.values, fresh.counts.values) << "leaf from row " << row;
+        EXPECT_EQ(leaf.counts.formulas, fresh.counts.formulas) << "leaf from row " << row;
+        EXPECT_EQ(leaf.counts.texts, fresh.counts.texts) << "leaf from row " << row;
+        EXPECT_EQ(leaf.counts.errors, fresh.counts.errors) << "leaf from row " << row;
+    });
+}
+
 // Checks every way of reading the store against the cells it must hold.
 inline void expect_holds(const ModelStore& v) {
     ASSERT_EQ(v.store.len(), v.cells.size());
@@ -136,6 +154,7 @@ inline void expect_holds(const ModelStore& v) {
     std::vector<std::uint32_t> numbers;
     for (const auto& [number, count] : bands) numbers.push_back(number);
     EXPECT_EQ(v.store.band_numbers(), numbers);
+    expect_leaf_summaries(v.store);
 }
 
 }  // namespace calvix::model::testing

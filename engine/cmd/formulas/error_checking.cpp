@@ -8,6 +8,7 @@
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/cells/cell_store.h"
 #include "model/cells/formula.h"
 
 namespace calvix::engine {
@@ -28,23 +29,28 @@ CommandResult error_checking(Engine& engine, const Json&) {
     const model::Workbook& wb = (*doc)->workbook();
     Json errors = Json::array();
     std::size_t count = 0;
+    // Leaves without an error value are not read.
+    const model::detail::LeafFilter with_errors = [](const model::Band::Leaf& leaf) noexcept {
+        return !leaf.counts.known() || leaf.counts.errors > 0;
+    };
     for (std::size_t s = 0; s < wb.sheets.size() && count < kErrorReportMax; ++s) {
         const model::Sheet& sheet = wb.sheet(s);
-        sheet.cells().for_each_run(kEveryStoredPosition, [&](const model::CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                const model::Cell& cell = run.cell(i);
-                if (!cell.value.is_error()) continue;
-                errors.push_back(
-                    Json{{"sheet", sheet.name},
-                         {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
-                         {"error", error_literal(cell.value.as_error())},
-                         {"formula", cell.has_formula()
-                                         ? Json("=" + std::string(cell.formula->text.view()))
-                                         : Json()}});
-                if (++count >= kErrorReportMax) return false;
-            }
-            return true;
-        });
+        sheet.cells().for_each_run(
+            kEveryStoredPosition, with_errors, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size(); ++i) {
+                    const model::Cell& cell = run.cell(i);
+                    if (!cell.value.is_error()) continue;
+                    errors.push_back(
+                        Json{{"sheet", sheet.name},
+                             {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
+                             {"error", error_literal(cell.value.as_error())},
+                             {"formula", cell.has_formula()
+                                             ? Json("=" + std::string(cell.formula->text.view()))
+                                             : Json()}});
+                    if (++count >= kErrorReportMax) return false;
+                }
+                return true;
+            });
     }
     Json circular = Json::array();
     // Iteration resolves cycles instead of reporting them.

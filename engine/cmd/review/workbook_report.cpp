@@ -7,6 +7,7 @@
 #include "engine/cmd/review/review_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/cells/cell_store.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
@@ -46,22 +47,26 @@ CommandResult workbook_statistics(Engine& engine, const Json&) {
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& wb = (*doc)->workbook();
     const model::Sheet& active = wb.sheet((*doc)->active_sheet());
-    // One walk over the stored cells counts them and finds the end of the
-    // sheet, the last row and column anything is stored or spilled in.
+    // One walk over the leaves of stored cells counts them and finds the end
+    // of the sheet, the last row and column anything is stored or spilled
+    // in: the leaves' summaries say it, and only a leaf whose counts are not
+    // known has its cells read.
     std::uint64_t with_data = 0;
     std::uint64_t formulas = 0;
     std::optional<CellRef> end;
-    active.cells().for_each_run(kEveryStoredPosition, [&](const model::CellRun& run) {
-        const std::uint32_t n = run.size();
-        std::uint32_t last_col = 0;
-        for (std::uint32_t i = 0; i < n; ++i) {
-            formulas += run.cell(i).has_formula();
-            with_data += !run.cell(i).value.is_empty();
-            last_col = std::max(last_col, run.col(i));
+    active.cells().for_each_leaf([&](std::uint32_t base, const model::Band::Leaf& leaf) {
+        if (leaf.counts.known()) {
+            formulas += leaf.counts.formulas;
+            with_data += leaf.counts.values;
+        } else {
+            for (const model::Cell& cell : leaf.slots) {
+                formulas += cell.has_formula();
+                with_data += !cell.value.is_empty();
+            }
         }
         if (!end) end = CellRef{0, 0};
-        end->row = run.row(n - 1);
-        end->col = std::max(end->col, last_col);
+        end->row = base + leaf.rows.back();
+        end->col = std::max(end->col, leaf.max_col);
     });
     for (const auto& [range, anchor] : *active.spill_ranges) {
         if (!end) end = range.end;

@@ -16,6 +16,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/cells/cell_store.h"
 
 namespace calvix::engine {
 
@@ -82,8 +83,11 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
     const std::vector<std::string>& user = engine.prefs.user_dictionary;
     Json issues = Json::array();
     // A run at a time: most cells of a large sheet are numbers, passed over
-    // in a tight loop.
-    sheet.cells().for_each_run(area, [&](const model::CellRun& run) {
+    // in a tight loop, and leaves without a text are not read at all.
+    const model::detail::LeafFilter with_texts = [](const model::Band::Leaf& leaf) noexcept {
+        return !leaf.counts.known() || leaf.counts.texts > 0;
+    };
+    sheet.cells().for_each_run(area, with_texts, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const model::Cell& cell = run.cell(i);
             if (cell.has_formula() || !cell.value.is_text()) continue;

@@ -133,7 +133,10 @@ TEST_F(RegionTest, SolidBlocksMatchTheCellByCellSearch) {
     struct Break {
         const char* name;
         std::uint32_t row, col;
-        int kind;  // 0 none, 1 removed, 2 Empty formula, 3 style alone, 4 one cell wider
+        // 0 none, 1 removed, 2 Empty formula, 3 style alone, 4 one cell wider,
+        // 5 a value emptied in place (its leaf's counts then unknown), 6 the
+        // row emptied
+        int kind;
     };
     const Break breaks[] = {{"whole", 0, 0, 0},
                             {"hole at a leaf edge", 25, 5, 1},
@@ -141,24 +144,42 @@ TEST_F(RegionTest, SolidBlocksMatchTheCellByCellSearch) {
                             {"formula", 130, 9, 2},
                             {"style", 64, 3, 3},
                             {"wider row", 200, 10, 4},
-                            {"hole in the last row", 399, 4, 1}};
-    for (const Break& b : breaks) {
-        sheet = model::Sheet{"Sheet1"};
-        for (std::uint32_t r = 0; r < kRows; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c) (void)sheet.set_value(r, c, Value::number(r));
-        if (b.kind == 1) (void)sheet.take_range(RangeRef{{b.row, b.col}, {b.row, b.col}});
-        if (b.kind == 2) (void)sheet.set_cell(b.row, b.col, formula);
-        if (b.kind == 3) {
-            (void)sheet.take_range(RangeRef{{b.row, b.col}, {b.row, b.col}});
-            (void)sheet.set_cell_style(b.row, b.col, 3);
+                            {"hole in the last row", 399, 4, 1},
+                            {"value emptied in place", 150, 6, 5},
+                            {"value emptied in the first row", 0, 2, 5},
+                            {"empty row inside a leaf", 140, 0, 6},
+                            {"empty row at a band edge", 191, 0, 6}};
+    // The block from column A, and from column D with a second block past
+    // an empty column beside it.
+    for (const std::uint32_t left : {0u, 3u})
+        for (const Break& b : breaks) {
+            sheet = model::Sheet{"Sheet1"};
+            for (std::uint32_t r = 0; r < kRows; ++r) {
+                for (std::uint32_t c = 0; c < kCols; ++c)
+                    (void)sheet.set_value(r, left + c, Value::number(r));
+                if (left > 0 && r % 3 != 1)
+                    (void)sheet.set_value(r, left + kCols + 1, Value::number(r));
+            }
+            const std::uint32_t col = left + b.col;
+            if (b.kind == 1) (void)sheet.take_range(RangeRef{{b.row, col}, {b.row, col}});
+            if (b.kind == 2) (void)sheet.set_cell(b.row, col, formula);
+            if (b.kind == 3) {
+                (void)sheet.take_range(RangeRef{{b.row, col}, {b.row, col}});
+                (void)sheet.set_cell_style(b.row, col, 3);
+            }
+            if (b.kind == 4) (void)sheet.set_value(b.row, col, Value::number(1));
+            if (b.kind == 6)
+                (void)sheet.take_range(RangeRef{{b.row, 0}, {b.row, left + kCols + 1}});
+            if (b.kind == 5) {
+                (void)sheet.set_cell_style(b.row, col, 3);
+                (void)sheet.set_result(b.row, col, Value());
+            }
+            for (std::uint32_t r : {0u, 25u, 64u, 150u, 200u, 334u, 399u})
+                for (std::uint32_t c : {0u, 5u, 9u})
+                    EXPECT_EQ(current_region(sheet, r, left + c).to_a1(),
+                              naive_region(sheet, r, left + c, kRows + 2, left + kCols + 4).to_a1())
+                        << b.name << " from " << CellRef{r, left + c}.to_a1();
         }
-        if (b.kind == 4) (void)sheet.set_value(b.row, b.col, Value::number(1));
-        for (std::uint32_t r : {0u, 25u, 64u, 200u, 334u, 399u})
-            for (std::uint32_t c : {0u, 5u, 9u})
-                EXPECT_EQ(current_region(sheet, r, c).to_a1(),
-                          naive_region(sheet, r, c, kRows + 2, kCols + 2).to_a1())
-                    << b.name << " from " << CellRef{r, c}.to_a1();
-    }
 }
 
 // One column of values beside styled cells, ending at rows around where
