@@ -1,11 +1,12 @@
 // engine/engine.cpp — the Engine's documents: adding, removing, finding the
 // active one, and the blank workbook of start-up and "file.new"; and the
-// functions of engine/engine_access.h.
+// functions of engine/engine_access.h and engine/dialog_request.h.
 #include "engine/engine.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/dialog_request.h"
 #include "engine/engine_access.h"
 
 namespace calvix::engine {
@@ -150,6 +151,13 @@ bool comments_pane_shown(const Engine& engine) {
 
 bool rulers_hidden(const Engine& engine) {
     return engine.rulers_hidden;
+}
+
+// -- engine/dialog_request.h ----------------------------------------------
+
+void request_dialog(Engine& engine, std::string_view dialog) {
+    engine.ui_requests.push_back(
+        UiRequest{std::string(dialog), JsonValue(nlohmann::json::object())});
 }
 
 }  // namespace calvix::engine
