@@ -1,9 +1,13 @@
 // engine/engine.cpp — the Engine's documents: adding, removing, finding the
-// active one, and the blank workbook of start-up and "file.new".
+// active one, and the blank workbook of start-up and "file.new"; and the
+// functions of engine/engine_access.h and engine/dialog_request.h.
 #include "engine/engine.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "engine/dialog_request.h"
+#include "engine/engine_access.h"
 
 namespace calvix::engine {
 
@@ -89,6 +93,71 @@ std::uint64_t next_process_number(std::atomic<std::uint64_t>& counter) noexcept 
 void Engine::start_recording() {
     recorder.emplace();
     recorder->recording_number = next_recording_number();
+}
+
+// -- engine/engine_access.h: each forwards to the Engine's own member ------
+
+std::expected<Document*, CommandError> active_document(Engine& engine) {
+    return engine.active_document();
+}
+
+std::expected<const Document*, CommandError> active_document(const Engine& engine) {
+    return engine.active_document();
+}
+
+Document* document_by_id(Engine& engine, std::uint64_t id) {
+    return engine.document_by_id(id);
+}
+
+const Document* document_by_id(const Engine& engine, std::uint64_t id) {
+    return engine.document_by_id(id);
+}
+
+std::optional<std::uint64_t> active_window(const Engine& engine) {
+    return engine.active_window;
+}
+
+const Window* window_by_id(const Engine& engine, std::uint64_t id) {
+    return engine.window_by_id(id);
+}
+
+bool format_painter_loaded(const Engine& engine) {
+    return engine.format_painter != nullptr;
+}
+
+void clear_format_painter(Engine& engine) {
+    engine.format_painter.reset();
+}
+
+const std::string& ink_tool(const Engine& engine) {
+    return engine.ink_tool;
+}
+
+const Prefs& prefs(const Engine& engine) {
+    return engine.prefs;
+}
+
+void set_input_mode(Engine& engine, InputMode mode) {
+    engine.input_mode = mode;
+}
+
+bool clipboard_held(const Engine& engine) {
+    return engine.clipboard != nullptr;
+}
+
+bool comments_pane_shown(const Engine& engine) {
+    return engine.comments_pane_shown;
+}
+
+bool rulers_hidden(const Engine& engine) {
+    return engine.rulers_hidden;
+}
+
+// -- engine/dialog_request.h ----------------------------------------------
+
+void request_dialog(Engine& engine, std::string_view dialog) {
+    engine.ui_requests.push_back(
+        UiRequest{std::string(dialog), JsonValue(nlohmann::json::object())});
 }
 
 }  // namespace calvix::engine

@@ -15,7 +15,8 @@
 #include "apps/calvix/glfw_input.h"
 #include "apps/calvix/window_moves.h"
 #include "apps/calvix/window_surface.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
+#include "engine/prefs.h"
 #include "ostrel-libs/window/list.h"
 #include "ui/app/app.h"
 #include "ui/app/document_windows.h"
@@ -268,7 +269,7 @@ class WindowRun {
         // written; a printer discovery still running is not waited for.
         ui::printing::join_print_workers();
         const std::string failed =
-            ui::save_settings(app_->ui_state, app_->engine->prefs, captures_.place);
+            ui::save_settings(app_->ui_state, engine::prefs(*app_->engine), captures_.place);
         if (!failed.empty()) ui::log_debug("Tessary", "settings not saved: " + failed);
     }
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/chart.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -89,7 +90,7 @@ std::span<const std::string_view> standard_ribbon_tabs() noexcept {
 }
 
 const model::Table* table_at_active_cell(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return nullptr;
     const engine::Document& d = **doc;
     const model::Workbook& wb = d.workbook();
@@ -106,7 +107,7 @@ std::vector<std::string> contextual_ribbon_tabs(const App& app) {
     std::vector<std::string> tabs;
     if (table_at_active_cell(app)) tabs.emplace_back("Table Design");
     if (app.selected_chart)
-        if (auto doc = app.engine->active_document()) {
+        if (auto doc = engine::active_document(*app.engine)) {
             const model::Workbook& wb = (*doc)->workbook();
             const std::size_t index = (*doc)->active_sheet();
             if (index < wb.sheets.size() &&

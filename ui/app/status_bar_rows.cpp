@@ -10,8 +10,11 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "engine/input_mode.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
@@ -92,7 +95,8 @@ std::vector<std::string> status_statistics(toolkit::Context& context, const App&
 void status_bar_right(toolkit::Context& context, App& app, const StatusRightColours& colours,
                       RightToLeft& layout) {
     const theme::Palette palette = theme::palette(context);
-    const model::Sheet* sheet = app.engine->active_window ? active_sheet(*app.engine) : nullptr;
+    const model::Sheet* sheet =
+        engine::active_window(*app.engine) ? active_sheet(*app.engine) : nullptr;
     const std::uint16_t zoom = sheet ? sheet->zoom : 100;
     const std::string_view current = sheet ? view_name(sheet->view) : "normal";
     const TextFont font = status_font();
@@ -152,8 +156,8 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
 
 std::vector<StatusNote> status_notes(const App& app) {
     std::vector<StatusNote> notes;
-    if (!app.engine->active_window) return notes;
-    auto doc = app.engine->active_document();
+    if (!engine::active_window(*app.engine)) return notes;
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return notes;
     const std::uint8_t lang = app.ui_state.language;
     const model::Workbook& wb = (*doc)->workbook();
@@ -161,7 +165,7 @@ std::vector<StatusNote> status_notes(const App& app) {
     if (wb.vba_project) notes.push_back({"Macros preserved (not executed)", true});
     if (wb.calc.mode == model::CalcMode::Manual)
         notes.push_back({std::string(tr("Calculate", lang))});
-    if (app.engine->clipboard && !app.cell_edit)
+    if (engine::clipboard_held(*app.engine) && !app.cell_edit)
         notes.push_back(
             {std::string(tr("Select destination and press Enter or choose Paste", lang))});
     return notes;

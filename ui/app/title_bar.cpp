@@ -8,7 +8,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "engine/document.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
@@ -213,7 +213,7 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
         // and the right-hand buttons.
         std::string title;
         bool unsaved = false;
-        if (const auto doc = app.engine->active_document()) {
+        if (const auto doc = engine::active_document(*app.engine)) {
             title = (*doc)->display_name();
             unsaved = (*doc)->edited();
         }

@@ -8,7 +8,9 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
+#include "engine/input_mode.h"
+#include "engine/prefs.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/control/control_dispatch.h"
@@ -53,7 +55,7 @@ ControlOutcome run_set(MethodCall& call) {
         app.ui_state.animations = *animations;
     }
     Json state = ui_state_object(app);
-    if (state.is_object()) state["formulaBar"] = app.engine->prefs.formula_bar;
+    if (state.is_object()) state["formulaBar"] = engine::prefs(*app.engine).formula_bar;
     return control_ok_reply(std::move(state));
 }
 
@@ -175,7 +177,7 @@ ControlOutcome run_edit_cancel(MethodCall& call) {
     App& app = call.app;
     app.cell_edit.reset();
     app.status_mode = engine::InputMode::Ready;
-    app.engine->input_mode = engine::InputMode::Ready;
+    engine::set_input_mode(*app.engine, engine::InputMode::Ready);
     return null_reply();
 }
 

@@ -9,7 +9,9 @@
 #include <variant>
 
 #include "core/base64.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "engine/window.h"
 #include "ui/app/app.h"
 #include "ui/control/png_encode.h"
 #include "ui/control/screenshot_reply.h"
@@ -99,9 +101,9 @@ ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& contex
 // between frames), else the active document.
 std::optional<std::uint64_t> captured_document_id(const App& app) {
     if (app.main_window)
-        if (const engine::Window* window = app.engine->window_by_id(*app.main_window))
+        if (const engine::Window* window = engine::window_by_id(*app.engine, *app.main_window))
             return window->document;
-    const auto doc = app.engine->active_document();
+    const auto doc = engine::active_document(*app.engine);
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/geometry.h"
@@ -182,7 +183,7 @@ namespace calvix::ui::control {
 CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
                             std::uint32_t col) {
     const grid::GridViewState& state = grid::grid_view_state(context);
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!state.geometry || !doc) return std::unexpected("no grid yet");
     const model::Workbook& workbook = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();

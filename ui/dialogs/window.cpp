@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
@@ -312,9 +312,9 @@ void confirm_in_window(App& app) {
     app.dialog.reset();
     // The command may switch or close windows; what stays goes back to the
     // window the dialog was confirmed in, never to the one now in front.
-    const std::optional<std::uint64_t> window = app.engine->active_window;
+    const std::optional<std::uint64_t> window = engine::active_window(*app.engine);
     CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
-    const bool same_window = app.engine->active_window == window;
+    const bool same_window = engine::active_window(*app.engine) == window;
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -63,7 +64,7 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
     const GridViewState& state = grid_view_state(context);
     if (!state.geometry) return;
     const GridGeometry& g = *state.geometry;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const CellEditor& edit = *app.cell_edit;
     const model::Workbook& workbook = (*doc)->workbook();

@@ -9,7 +9,8 @@
 
 #include "core/clock.h"
 #include "engine/cmd/print/header_footer/header_footer_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -226,7 +227,7 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
                                 const GridGeometry& g, const model::Workbook& workbook,
                                 std::size_t sheet_index, const model::Sheet& sheet) {
     if (!g.page_layout) return;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const engine::PageLayoutGeometry& pages = *g.page_layout;
     const PageView v = page_view_of(g);

@@ -7,8 +7,10 @@
 #include <variant>
 
 #include "core/limits.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
@@ -152,7 +154,7 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
     GridViewState& state = grid_view_state(context);
     state.hscroll_rect = r;
     if (!(r.width() > 0) || !(r.height() > 0) || !state.geometry) return;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();

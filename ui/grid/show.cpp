@@ -8,7 +8,8 @@
 #include <variant>
 
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -46,7 +47,7 @@ struct ActiveSheet {
 
 ActiveSheet active_sheet(App& app) {
     ActiveSheet a;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return a;
     a.document = *doc;
     a.workbook = a.document->workbook_ptr();
@@ -140,8 +141,9 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
-    const ScreenRect page_rect =
-        page_view && !app.engine->rulers_hidden ? page_content_rect(grid_rect, rtl) : grid_rect;
+    const ScreenRect page_rect = page_view && !engine::rulers_hidden(*app.engine)
+                                     ? page_content_rect(grid_rect, rtl)
+                                     : grid_rect;
     const PageSource pages = page_source(context, active.workbook, active.index);
     const auto build = [&] {
         return GridGeometry::build(page_view, sheet, grid_rect, page_rect, pages, scroll.x,

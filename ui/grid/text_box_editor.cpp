@@ -9,7 +9,8 @@
 
 #include "chart/view/grid_objects.h"
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -82,7 +83,7 @@ void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometr
     if (!app.text_box_edit) return;
     TextBoxEdit edit = std::move(*app.text_box_edit);
     app.text_box_edit.reset();
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc || (*doc)->id != edit.document || (*doc)->active_sheet() != edit.sheet) {
         app.text_box_edit = std::move(edit);
         return;

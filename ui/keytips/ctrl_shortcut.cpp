@@ -10,7 +10,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -133,8 +134,8 @@ void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const
     // A macro's Ctrl+Shift letter comes before the table's; the program's
     // own letters never reach a macro.
     if (shift && run_macro_for_shortcut_key(app, toolkit::key_name(key))) return;
-    auto doc = app.engine->active_document();
-    const bool window = app.engine->active_window.has_value() && doc.has_value();
+    auto doc = engine::active_document(*app.engine);
+    const bool window = engine::active_window(*app.engine).has_value() && doc.has_value();
     switch (key) {
         case Key::Minus:
         case Key::Plus:

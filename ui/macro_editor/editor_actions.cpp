@@ -6,7 +6,8 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_names.h"
 #include "ui/app/app.h"
@@ -23,18 +24,18 @@ constexpr std::string_view kCheckTitle = "Check Macro";
 }  // namespace
 
 std::optional<std::uint64_t> AppEditorHost::active_document() const {
-    auto doc = app_.engine->active_document();
+    auto doc = engine::active_document(*app_.engine);
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
 
 std::string AppEditorHost::document_name(std::uint64_t id) const {
-    const engine::Document* doc = app_.engine->document_by_id(id);
+    const engine::Document* doc = engine::document_by_id(*app_.engine, id);
     return doc ? doc->display_name() : std::string();
 }
 
 const model::Workbook* AppEditorHost::workbook(std::uint64_t id) const {
-    const engine::Document* doc = app_.engine->document_by_id(id);
+    const engine::Document* doc = engine::document_by_id(*app_.engine, id);
     return doc ? &doc->workbook() : nullptr;
 }
 

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/macro_editor/editor_body.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -93,14 +94,14 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
 
     // 6.–7. The workbook: gone closes the editor; another active one makes
     // it read-only.
-    const engine::Document* doc = app.engine->document_by_id(state.document);
+    const engine::Document* doc = engine::document_by_id(*app.engine, state.document);
     if (!doc) {
         keep_open = false;
         if (hooks.publish_marks) hooks.publish_marks(app, nullptr);
         return;
     }
     const std::string document_name = doc->display_name();
-    auto active = app.engine->active_document();
+    auto active = engine::active_document(*app.engine);
     const bool live = active && (*active)->id == state.document;
 
     // Texts kept by step path belong to the steps that were there.

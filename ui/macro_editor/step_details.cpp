@@ -11,7 +11,8 @@
 
 #include "core/unicode.h"
 #include "engine/commands/command_registry.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -359,7 +360,7 @@ void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
     write_collapsed_reference(state, fields, key);
     if (!with_tokens) return;
 
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const model::Workbook& workbook = (*doc)->workbook();
     const engine::StepContext tokens =

@@ -12,9 +12,11 @@
 #include <string>
 
 #include "core/cow.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/comment.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
@@ -163,7 +165,7 @@ void refresh_tops(CardHeights& cache, float estimate, float gap) {
 }  // namespace
 
 void comments_pane_body(App& app, toolkit::Context& context) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return;

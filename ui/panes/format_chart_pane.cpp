@@ -11,10 +11,12 @@
 
 #include "chart/resolved_chart.h"
 #include "engine/cmd/insert/chart_kind.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/styles/theme.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/color_picker.h"
@@ -205,7 +207,7 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
 std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
                                            const model::Chart& chart) {
     const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     std::array<std::uint32_t, model::kThemeColorCount> theme{};
     if (doc) theme = (*doc)->workbook().theme->colors;
     std::vector<Response> fills;
@@ -245,7 +247,7 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
     std::optional<chart::ResolvedChart> resolved;
-    if (auto doc = app.engine->active_document())
+    if (auto doc = engine::active_document(*app.engine))
         resolved = chart::resolve_chart_data((*doc)->workbook(), (*doc)->active_sheet(), chart);
     for (std::size_t i = 0; i < chart.series.size(); ++i) {
         if (resolved && i < resolved->series.size()) {
@@ -266,7 +268,7 @@ Json series_color_value(const std::string& picked) {
 
 const model::Chart* selected_chart_record(const App& app) {
     if (!app.selected_object) return nullptr;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return nullptr;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return nullptr;

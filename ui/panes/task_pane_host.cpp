@@ -12,10 +12,12 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/workbook_ptr.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/panes/comments_pane.h"
 #include "ui/panes/format_chart_pane.h"
@@ -144,11 +146,11 @@ std::optional<std::string> resolve_task_pane(App& app) {
     if (app.task_pane == std::optional<std::string>("comments")) {
         app.task_pane.reset();
         app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", true}});
-    } else if (app.task_pane && app.engine->comments_pane_shown) {
+    } else if (app.task_pane && engine::comments_pane_shown(*app.engine)) {
         app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
     }
     if (app.task_pane) return app.task_pane;
-    if (app.engine->comments_pane_shown) return std::string("comments");
+    if (engine::comments_pane_shown(*app.engine)) return std::string("comments");
     return std::nullopt;
 }
 
@@ -162,7 +164,7 @@ float show_task_pane(App& app, toolkit::Context& context, float width, float hei
 }
 
 std::optional<std::string> pivot_under_active_cell(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
@@ -180,7 +182,7 @@ std::optional<std::string> pivot_under_active_cell(const App& app) {
 float show_pivot_pane(App& app, toolkit::Context& context, float width, float height) {
     const std::optional<std::string> pivot = pivot_under_active_cell(app);
     if (!pivot) return 0;
-    const engine::Document& doc = **app.engine->active_document();
+    const engine::Document& doc = **engine::active_document(*app.engine);
     auto cache = pivot_cache(context);
     if (cache->document != doc.id || !cache->version.same(doc.workbook_ptr()) ||
         cache->pivot != *pivot || cache->result.is_null()) {

@@ -7,8 +7,10 @@
 
 #include "core/sheet_name.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/bar_text.h"
@@ -70,7 +72,7 @@ std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context&
 }  // namespace
 
 std::optional<std::string> active_watch_reference(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;

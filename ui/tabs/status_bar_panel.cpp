@@ -7,7 +7,8 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
+#include "engine/prefs.h"
 #include "ui/app/app.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/i18n/tr.h"
@@ -143,7 +144,7 @@ void status_bar_menu(App& app, toolkit::Context& context) {
     (void)context;
     const std::uint8_t lang = app.ui_state.language;
     for (const StatusStatistic& s : kStatusStatistics) {
-        bool on = app.engine->prefs.status_bar.*s.flag;
+        bool on = engine::prefs(*app.engine).status_bar.*s.flag;
         if (ImGui::Checkbox(std::string(tr(s.label, lang)).c_str(), &on))
             app.dispatch(engine::command_ids::kViewStatusBar, Json{{std::string(s.key), on}});
     }

@@ -9,8 +9,10 @@
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -28,7 +30,7 @@ std::expected<std::vector<double>, CommandError> range_numbers(
     bool labels) {
     auto input = read_input_range(engine, params, keys);
     if (!input) return std::unexpected(input.error());
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(input->sheet);
     if (!sheet) return std::unexpected(CommandError::no_workbook());

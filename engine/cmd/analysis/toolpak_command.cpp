@@ -14,7 +14,9 @@
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
+#include "engine/dialog_request.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/styles/style_table.h"
 
 namespace calvix::engine {
@@ -65,7 +67,7 @@ bool toolpak_param_is_text(const Json& params, std::string_view key) {
 }
 
 Json listing(Engine& engine) {
-    engine.ui_requests.push_back(UiRequest{"analysisToolPak", JsonValue(Json::object())});
+    request_dialog(engine, "analysisToolPak");
     Json tools = Json::array();
     for (const ToolPakTool& tool : kTools)
         tools.push_back(Json{{"id", tool.id}, {"label", tool.label}});
@@ -173,7 +175,7 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     const std::uint64_t rows = extent->rows;
     const std::uint64_t cols = extent->cols;
 
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
     auto place = choose_output(book, params);
@@ -255,7 +257,7 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     });
     if (!done) return done;
     if (place->new_sheet) {
-        if (auto active = engine.active_document()) (*active)->set_active_sheet(sheet);
+        if (auto active = active_document(engine)) (*active)->set_active_sheet(sheet);
     }
     return done;
 }

@@ -10,7 +10,8 @@
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/commands/param_readers.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 
 namespace calvix::engine {
 
@@ -210,7 +211,7 @@ CommandResult cell_style(Engine& engine, const Json& params) {
     std::string name = "Normal";
     if (params.is_object() && params.contains("name") && params["name"].is_string())
         name = params["name"].get<std::string>();
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
     CellStyleChoice choice;
@@ -240,7 +241,7 @@ CommandResult new_cell_style(Engine& engine, const Json& params) {
     if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
         return std::unexpected(CommandError::invalid("home.newCellStyle", "missing `name`"));
     const std::string name = params["name"].get<std::string>();
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     auto from = cell_arg_active(engine, params, "fromCell");
     if (!from) return std::unexpected(from.error());

@@ -8,7 +8,7 @@
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "engine/workbook_ptr.h"
 #include "model/calc_settings.h"
 
@@ -82,7 +82,7 @@ CommandResult calculation_options(Engine& engine, const Json& params) {
 }
 
 CommandResult calculate_now(Engine& engine, const Json&) {
-    auto active = engine.active_document();
+    auto active = active_document(engine);
     if (!active) return std::unexpected(active.error());
     Document& doc = **active;
     // Outside commit: no guards, no change list and no undo step; the copy
@@ -94,7 +94,7 @@ CommandResult calculate_now(Engine& engine, const Json&) {
 }
 
 CommandResult show_formulas(Engine& engine, const Json& params) {
-    auto active = engine.active_document();
+    auto active = active_document(engine);
     if (!active) return std::unexpected(active.error());
     const std::size_t index = static_cast<std::size_t>((*active)->active_sheet());
     const model::Sheet* sheet = (*active)->workbook().find_sheet(index);

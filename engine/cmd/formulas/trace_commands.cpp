@@ -13,7 +13,9 @@
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -35,7 +37,7 @@ struct TraceTarget {
 
 [[nodiscard]] std::expected<TraceTarget, CommandError> trace_target(Engine& engine,
                                                                     const Json& params) {
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(doc.error());
     auto cell = cell_arg_active(engine, params, "cell");
     if (!cell) return std::unexpected(cell.error());

@@ -8,8 +8,10 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/insert/chart_series.h"
 #include "engine/commands/param_readers.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -120,7 +122,7 @@ std::expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
             CommandError::invalid("insert.chart", "range too large for a chart"));
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(*sheet_index);
     if (!sheet) return std::unexpected(CommandError::no_workbook());

@@ -17,7 +17,9 @@
 #include "engine/cmd/insert/cond_format_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
+#include "engine/dialog_request.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/helpers/cond_format_parts.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/rule_records.h"
@@ -283,7 +285,7 @@ CommandResult add_conditional_format(Engine& engine, const Json& params) {
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     if (!params.is_object() || !params.contains("rule")) {
-        engine.ui_requests.push_back(UiRequest{"newFormattingRule", JsonValue(Json::object())});
+        request_dialog(engine, "newFormattingRule");
         return Json();
     }
     const Json& rule_param = params["rule"];
@@ -344,7 +346,7 @@ CommandResult manage_rules(Engine& engine, const Json& params) {
         params.is_object() &&
         (params.contains("delete") || params.contains("moveUp") || params.contains("moveDown"));
     if (!edit) {
-        auto doc = engine.active_document();
+        auto doc = active_document(engine);
         if (!doc) return std::unexpected(CommandError::no_workbook());
         Json list = Json::array();
         if (const model::Sheet* sheet = (*doc)->workbook().find_sheet(*sheet_index)) {

@@ -17,7 +17,8 @@
 #include "engine/cmd/print/paper_size.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/print_records.h"
 
@@ -287,7 +288,7 @@ CommandResult page_setup(Engine& engine, const Json& given) {
         return Json();
     });
     if (!done) return done;
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(doc.error());
     const model::Sheet* target = (*doc)->workbook().find_sheet(*sheet);
     return settings_json(target ? *target->print : model::PrintSettings::default_settings());

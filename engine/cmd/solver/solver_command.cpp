@@ -12,7 +12,9 @@
 #include "engine/cmd/solver/solver_reports.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
-#include "engine/engine.h"
+#include "engine/dialog_request.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 
 namespace calvix::engine {
 
@@ -109,7 +111,7 @@ Json number_or_null(double x) {
 }  // namespace
 
 CommandResult solver_command(Engine& engine, const Json& given) {
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const std::size_t active_sheet = (*doc)->active_sheet();
     Json params = given.is_object() ? given : Json::object();
@@ -126,7 +128,7 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     }
     if (!has_objective(params)) {
         auto saved = load_solver_model((*doc)->workbook(), active_sheet);
-        engine.ui_requests.push_back(UiRequest{"solver", JsonValue(Json::object())});
+        request_dialog(engine, "solver");
         Json out = Json::object();
         out["model"] = saved ? std::move(*saved) : Json();
         return out;
@@ -142,7 +144,7 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     if (!report_kinds) return std::unexpected(report_kinds.error());
     const SolverProblem problem = compile_solver_problem(model);
 
-    doc = engine.active_document();
+    doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(model.objective_sheet);
     if (!sheet) return std::unexpected(CommandError::no_workbook());

@@ -1,9 +1,11 @@
 // ui/dialogs/data/validation_dialog.cpp — the Data Validation dialog: the
 // values taken from the rule over the active cell, and the form rebuilt each
 // frame from the chosen type and comparison.
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/json_reads.h"
@@ -53,7 +55,7 @@ Json validation_values(const engine::Engine& engine) {
                 {"ignoreBlank", true},
                 {"dropdown", true},
                 {"errorStyle", "stop"}};
-    auto doc = engine.active_document();
+    auto doc = engine::active_document(engine);
     if (!doc) return values;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return values;

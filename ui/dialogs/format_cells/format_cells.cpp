@@ -14,9 +14,11 @@
 #include <cmath>
 
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/json_format/style_values.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/face_catalogue.h"
@@ -67,7 +69,7 @@ bool check(const char* text, bool& value, std::uint8_t lang) {
 
 std::array<std::uint32_t, 12> theme_colours(const App& app) {
     std::array<std::uint32_t, 12> colours{};
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine::active_document(*app.engine)) {
         const auto& theme = (*doc)->workbook().theme->colors;
         std::copy_n(theme.begin(), std::min(colours.size(), theme.size()), colours.begin());
     }
@@ -255,7 +257,7 @@ void format_cells_body(BodyFrame& frame) {
     if (d.tab == "Number") {
         std::optional<Value> sample;
         bool date1904 = false;
-        if (auto doc = app.engine->active_document()) {
+        if (auto doc = engine::active_document(*app.engine)) {
             const model::Workbook& wb = (*doc)->workbook();
             date1904 = wb.date_system == model::DateSystem::D1904;
             if ((*doc)->active_sheet() < wb.sheets.size()) {

@@ -11,7 +11,8 @@
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/macro_names.h"
 #include "model/macros/macro.h"
@@ -48,7 +49,7 @@ std::optional<Json> fetch_macro_list(App& app) {
 }
 
 const model::Workbook* active_workbook(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     return doc ? &(*doc)->workbook() : nullptr;
 }
 
@@ -268,7 +269,7 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
             question.command = is_script ? "automate.deleteScript" : "macro.delete";
             question.buttons = {{"Delete", Json::object()}};
             question.params = Json{{"name", entry.name}};
-            if (auto doc = app.engine->active_document()) question.document = (*doc)->id;
+            if (auto doc = engine::active_document(*app.engine)) question.document = (*doc)->id;
             app.macro_question = std::move(question);
             return false;
         }
@@ -345,7 +346,7 @@ Dialog open_macros_dialog(App& app, const Json& params) {
         if (first.empty() && !wb->macros->empty()) first = wb->macros->front().name;
     }
     std::uint64_t doc = 0;
-    if (auto d = app.engine->active_document()) doc = (*d)->id;
+    if (auto d = engine::active_document(*app.engine)) doc = (*d)->id;
     Dialog dialog =
         Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
     dialog.payload = fetch_macro_list(app);
@@ -355,7 +356,7 @@ Dialog open_macros_dialog(App& app, const Json& params) {
 void macros_dialog_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& dialog = frame.dialog;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (const Json* d = field(dialog, "doc");
         d && d->is_number_unsigned() && (!doc || (*doc)->id != d->get<std::uint64_t>())) {
         close_dialog(app);

@@ -7,7 +7,8 @@
 #include <cfloat>
 
 #include "core/unicode.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
@@ -41,7 +42,7 @@ std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& p
     if (params.is_object() && given != params.end() && given->is_string() &&
         *given != "recordMacro" && !trim_white_space(given->get<std::string>()).empty())
         name = given->get<std::string>();
-    else if (auto doc = app.engine->active_document())
+    else if (auto doc = engine::active_document(*app.engine))
         name = engine::next_macro_name((*doc)->workbook());
     return Dialog::make("recordMacro", "Record Macro",
                         Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
@@ -49,7 +50,7 @@ std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& p
 
 std::optional<std::string> record_macro_problem(const App& app, std::string_view name,
                                                 std::string_view shortcut) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if (auto valid = engine::validate_new_macro_name(wb, name); !valid) return valid.error();

@@ -11,7 +11,8 @@
 
 #include "core/function_names.h"
 #include "core/unicode.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
@@ -67,7 +68,7 @@ const std::vector<std::size_t>& cached_matches(const std::string& search, bool s
 std::string inserted_name(const App& app, const std::string& name, bool spanish) {
     const std::string_view local = to_local_function_name(spanish, name);
     if (local == name) return name;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (doc) {
         const model::Workbook& wb = (*doc)->workbook();
         if (wb.find_name(local, (*doc)->active_sheet()) || wb.find_table(local)) return name;
@@ -136,7 +137,7 @@ void insert_function_body(BodyFrame& frame) {
     FormOutcome row;
     row.confirm = confirm;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
-    if (row.confirm && chosen && app.engine->active_document()) {
+    if (row.confirm && chosen && engine::active_document(*app.engine)) {
         const std::string name =
             inserted_name(app, json_text(list[rows[d.selected]], "name"), spanish);
         const bool formula = app.cell_edit && app.cell_edit->text.starts_with('=');

@@ -8,7 +8,8 @@
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/fill_and_move.h"
@@ -82,7 +83,7 @@ std::optional<HeaderBorder> row_border_at(const GridGeometry& g, const model::Sh
 }
 
 void coalesce_drag_undo(App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     engine::UndoList& undo = (*doc)->undo;
     const std::size_t n = undo.size();

@@ -7,7 +7,8 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -130,7 +131,7 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
         const CellRef anchor = c.anchor;
         select_set(app, Json{{"range", range_between(anchor, cell).to_a1()},
                              {"active", c.active.to_a1()}});
-        if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
+        if (auto doc = engine::active_document(*app.engine)) (*doc)->selection.anchor = anchor;
     } else if (c.command) {
         if (link && c.clicked && !c.alt && link_zone) {
             follow_cell_link(app, link->target);
@@ -162,8 +163,8 @@ void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_
     const RangeRef column{CellRef{0, col}, CellRef{kLastRow, col}};
     if (point_header_reference(app, *c.workbook, c.sheet->name, column, c.shift, c.command)) return;
     const bool plain = !c.shift && !c.command && !c.alt;
-    if (drag_start && plain && !app.engine->format_painter && c.ranges.size() == 1 &&
-        c.ranges[0].start.row == 0 && c.ranges[0].end.row == kLastRow &&
+    if (drag_start && plain && !engine::format_painter_loaded(*app.engine) &&
+        c.ranges.size() == 1 && c.ranges[0].start.row == 0 && c.ranges[0].end.row == kLastRow &&
         c.ranges[0].start.col <= col && col <= c.ranges[0].end.col) {
         app.grid_drag.state = MoveColumnsDrag{c.ranges[0], false, 0};
         return;
@@ -260,7 +261,7 @@ void secondary_click(App& app, const PointerContext& c) {
 void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
     if (app.text_box_edit) return;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const engine::Selection selection = (*doc)->selection;
     const PointerContext c = build_pointer_context(

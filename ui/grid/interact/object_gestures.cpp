@@ -10,7 +10,7 @@
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "model/geometry.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
@@ -153,13 +153,13 @@ json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
 }
 
 bool ink_stage(App& app, const PointerContext& c) {
-    if (app.engine->ink_tool.empty() || !c.on_cells) return false;
+    if (engine::ink_tool(*app.engine).empty() || !c.on_cells) return false;
     const GridResponse& r = *c.response;
-    if (app.engine->ink_tool == "eraser") {
+    if (engine::ink_tool(*app.engine) == "eraser") {
         if ((r.clicked || r.dragged) && c.pointer) erase_under_pointer(app, c);
         return true;
     }
-    if (app.engine->ink_tool == "pen") {
+    if (engine::ink_tool(*app.engine) == "pen") {
         pen_frame(app, c);
         return true;
     }

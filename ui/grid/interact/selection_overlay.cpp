@@ -7,7 +7,8 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "engine/cmd/edit/clipboard.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -94,7 +95,7 @@ void paint_references(const OverlayPane& p) {
     const App& app = p.app;
     if (!app.cell_edit || !app.cell_edit->is_formula()) return;
     const CellEditor& editor = *app.cell_edit;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc || (*doc)->id != editor.document) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::string_view edited_sheet = editor.sheet < wb.sheets.size()
@@ -177,7 +178,7 @@ void paint_previews(const OverlayPane& p, const RangeRef& current) {
 void paint_marquee(const OverlayPane& p) {
     const engine::Clipboard* clip = engine::engine_clipboard(*p.app.engine);
     if (!clip) return;
-    auto doc = p.app.engine->active_document();
+    auto doc = engine::active_document(*p.app.engine);
     if (!doc || (*doc)->id != clip->document || clip->sheet_id != p.sheet.runtime_id) return;
     if (!visible(p, clip->copied_range)) return;
     const double phase = std::max(0.0, std::fmod(ImGui::GetTime() / 0.12, 8.0));
@@ -235,7 +236,7 @@ std::vector<ScreenRect> frame_bars(const ScreenRect& c, const ScreenRect& clip) 
 
 ScreenRect glided_current_rect(App& app, toolkit::Context* context, const GridGeometry& g,
                                const model::Sheet& sheet, const engine::Selection& selection) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     const RangeRef current = current_range(selection);
     const ScreenRect target = g.range_rect(sheet, current);
     if (!doc) return target;

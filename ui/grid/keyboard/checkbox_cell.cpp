@@ -1,7 +1,8 @@
 // ui/grid/keyboard/checkbox_cell.cpp — the checkbox cell test.
 #include "ui/grid/keyboard/checkbox_cell.h"
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -9,7 +10,7 @@
 namespace calvix::ui {
 
 bool is_checkbox_cell(const model::Sheet& sheet, const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return false;
     const model::Workbook& workbook = (*doc)->workbook();
     const CellRef cell = (*doc)->selection.active;

@@ -9,7 +9,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/chart.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
@@ -87,8 +88,8 @@ struct Selection {
 
 Selection selection_of(const App& app) {
     Selection s;
-    auto doc = app.engine->active_document();
-    if (!doc || !app.engine->active_window) return s;
+    auto doc = engine::active_document(*app.engine);
+    if (!doc || !engine::active_window(*app.engine)) return s;
     s.active = (*doc)->selection.active;
     s.anchor = (*doc)->selection.anchor;
     s.ranges = (*doc)->selection.ranges;
@@ -127,7 +128,7 @@ void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner
         CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
     (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
-    if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
+    if (auto doc = engine::active_document(*app.engine)) (*doc)->selection.anchor = anchor;
     app.reveal_active_cell = true;
 }
 
@@ -228,7 +229,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         const toolkit::Modifiers& m = key->modifiers;
         const bool ctrl = ctrl_of(m), shift = m.shift, alt = m.alt;
         const Selection sel = selection_of(app);
-        auto doc = app.engine->active_document();
+        auto doc = engine::active_document(*app.engine);
         const model::Workbook* workbook = doc ? &(*doc)->workbook() : nullptr;
 
         // 3–4. The keyboard map.

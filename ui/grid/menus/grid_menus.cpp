@@ -11,7 +11,8 @@
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/pivot/pivot_probes.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
@@ -93,7 +94,7 @@ bool closes_like_header(toolkit::Context& context, const PopupFrame& p, bool alr
 }
 
 void filter_by_active_value(App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -115,12 +116,12 @@ void filter_by_active_value(App& app) {
 std::optional<CopyMark> active_copy_mark(const App& app) {
     const engine::Clipboard* clip = engine::engine_clipboard(*app.engine);
     if (!clip) return std::nullopt;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     return CopyMark{clip->first_range, clip->cut, doc && (*doc)->id == clip->document};
 }
 
 bool source_is_date(const App& app, CellRef cell) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -198,7 +199,7 @@ void show_header_menu(App& app, toolkit::Context& context) {
 }
 
 bool offers_show_details(App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t sheet_index = (*doc)->active_sheet();
@@ -229,7 +230,7 @@ void show_cell_menu(App& app, toolkit::Context& context) {
     if (!app.cell_menu) return;
     const CellMenuRequest request = *app.cell_menu;
     bool details = false;
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine::active_document(*app.engine)) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size()) details = offers_show_details(app);
     }

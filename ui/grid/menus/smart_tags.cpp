@@ -6,7 +6,8 @@
 
 #include "core/cell_input.h"
 #include "engine/cmd/command_ids.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -63,7 +64,7 @@ bool hidden_by_activity(const App& app) {
 }  // namespace
 
 void remember_fill(App& app, const RangeRef& source, const RangeRef& target) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) {
         app.last_fill.reset();
         return;
@@ -109,7 +110,7 @@ void refill(App& app, const std::string& mode) {
 
 bool fill_tag_current(App& app) {
     if (!app.last_fill) return false;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     const LastFill& f = *app.last_fill;
     const bool same = doc && (*doc)->id == f.document && (*doc)->active_sheet() == f.sheet &&
                       (*doc)->edit_count == f.edit_count && (*doc)->undo.size() == f.undo_length &&
@@ -122,9 +123,9 @@ bool fill_tag_current(App& app) {
 std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
                                          const model::Sheet& sheet) {
     if (app.cell_edit || app.dialog || sheet.show_formulas || app.grid_drag.active() ||
-        !app.engine->active_window)
+        !engine::active_window(*app.engine))
         return std::nullopt;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return std::nullopt;
     const CellRef a = (*doc)->selection.active;
     const model::Cell* cell = sheet.cells().get(a.row, a.col);

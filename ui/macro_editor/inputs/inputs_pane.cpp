@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -177,11 +178,11 @@ std::uint32_t column_type_rows(const MacroEditorState& state, const NamedInput& 
 std::vector<std::string> example_column_names(App& app, const MacroEditorState& state) {
     std::vector<std::string> names;
     if (state.selected_input != 0 || state.macro.inputs.empty() ||
-        !state.macro.inputs.front().header || !app.engine->active_window)
+        !state.macro.inputs.front().header || !engine::active_window(*app.engine))
         return names;
     std::vector<SheetRange> ranges;
     read_reference_list(state.example, "", ranges);
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (ranges.empty() || !doc) return names;
     const model::Workbook& wb = (*doc)->workbook();
     std::size_t index = (*doc)->active_sheet();

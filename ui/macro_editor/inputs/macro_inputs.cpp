@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -75,8 +76,8 @@ std::optional<std::uint32_t> example_column_count(std::string_view example) {
 }
 
 void use_selection_as_example(App& app, MacroEditorState& state) {
-    if (!app.engine->active_window) return;
-    auto doc = app.engine->active_document();
+    if (!engine::active_window(*app.engine)) return;
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const engine::Selection& sel = (*doc)->selection;
     const RangeRef range =

@@ -7,7 +7,8 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -179,7 +180,7 @@ void index_macro_overlay(MacroOverlay& overlay) {
 void MacroOverlayCache::update(App& app, std::uint64_t document,
                                const std::optional<JsonValue>& check,
                                const std::optional<JsonValue>& debug) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     std::string sheet;
     std::uint64_t active = 0;
     if (doc) {

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "engine/cmd/format/format_handlers.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/tables/palettes.h"
 #include "model/styles/style.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/font_setup.h"
@@ -119,7 +121,7 @@ void style_grid(std::string_view salt, std::string_view name, Body&& body) {
 }
 
 const model::Theme* active_theme(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     return doc ? &*(*doc)->workbook().theme : nullptr;
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/cmd/format/format_handlers.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
@@ -189,7 +191,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
 }
 
 Value active_value(const App& app) {
-    const auto doc = app.engine->active_document();
+    const auto doc = engine::active_document(*app.engine);
     if (!doc) return Value();
     const model::Workbook& wb = (*doc)->workbook();
     const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
@@ -342,7 +344,7 @@ void number_group(const HomeFrame& home) {
     std::vector<RibbonComboItem> items;
     if (listing) {
         const Value value = active_value(home.app);
-        const auto doc = home.app.engine->active_document();
+        const auto doc = engine::active_document(*home.app.engine);
         const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
         labels = number_format_labels(value, date1904, home.app.ui_state.language);
         items.reserve(labels.size());

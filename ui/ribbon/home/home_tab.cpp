@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
@@ -157,7 +157,7 @@ void clipboard_group(const HomeFrame& home) {
     home.badge("edit.copy", copy);
     if (copy.clicked) home.app.copy_to_clipboard(home.context, "edit.copy");
     // The painter's state follows the engine's slot, read before anything.
-    const bool checked = home.app.engine->format_painter != nullptr;
+    const bool checked = engine::format_painter_loaded(*home.app.engine);
     const Response painter = icon_toggle_button(home.context, Icon::FormatPainter, checked,
                                                 "Format Painter (double-click to keep it on)");
     home.note("Format Painter", painter);
@@ -167,7 +167,7 @@ void clipboard_group(const HomeFrame& home) {
     else if (painter.clicked && !checked)
         dispatch(home, "edit.formatPainter");
     else if (painter.clicked)
-        home.app.engine->format_painter.reset();
+        engine::clear_format_painter(*home.app.engine);
 }
 
 void alignment_group(const HomeFrame& home) {

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -69,7 +70,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     ImGui::Dummy(ImVec2(12, 1));
     ImGui::SameLine();
     std::optional<std::string_view> picked;
-    auto doc = tab.app.engine->active_document();
+    auto doc = engine::active_document(*tab.app.engine);
     const model::Theme* theme = doc ? &*(*doc)->workbook().theme : nullptr;
     for (const std::string_view style : TABLE_DESIGN_ROW_STYLES) {
         const std::string id = "table_design_style" + std::string(style);

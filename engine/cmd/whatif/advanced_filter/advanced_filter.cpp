@@ -20,7 +20,8 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "engine/helpers/line_hiding.h"
 #include "engine/helpers/sheet_regions.h"
 #include "formula/parser.h"
@@ -279,7 +280,7 @@ CommandResult advanced_filter_copy_edit(Transaction& tx, std::size_t sheet, cons
 }
 
 CommandResult advanced_filter(Engine& engine, const Json& params) {
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
     auto given = range_param(book, params, "range");
