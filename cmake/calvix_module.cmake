@@ -137,6 +137,10 @@ endfunction()
 # header can cost time, never meaning. Every library compiles with -pthread,
 # as those that use RE2 already do (its pkg-config flags): the macro it
 # defines would otherwise set the header aside for one half or the other.
+# The benchmarks, compiled with the libraries' flags, use it too
+# (bench/CMakeLists.txt): a benchmark's compile is mostly parsing, and each
+# includes most of these headers. The JSON library stays out: loading a
+# larger header costs a small file more than the JSON users gain.
 function(_calvix_library_pch library)
   if(CALVIX_LIBRARY_PCH)
     target_compile_options(${library} PRIVATE -pthread)
