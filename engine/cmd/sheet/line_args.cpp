@@ -30,8 +30,8 @@ std::optional<std::uint32_t> count_param(const nlohmann::json& params) {
     return std::nullopt;
 }
 
-std::expected<LineSpan, CommandError> line_span_arg(const Engine& engine,
-                                                    const nlohmann::json& params, bool columns) {
+std::expected<LineRange, CommandError> line_span_arg(const Engine& engine,
+                                                     const nlohmann::json& params, bool columns) {
     const std::string_view key = columns ? "cols" : "rows";
     std::optional<RangeRef> range;
     const auto text_of = [&](std::string_view k) -> const std::string* {
@@ -52,7 +52,7 @@ std::expected<LineSpan, CommandError> line_span_arg(const Engine& engine,
     }
     const std::uint32_t a = columns ? range->start.col : range->start.row;
     const std::uint32_t b = columns ? range->end.col : range->end.row;
-    LineSpan span{std::min(a, b), std::max(a, b) - std::min(a, b) + 1};
+    LineRange span{std::min(a, b), std::max(a, b) - std::min(a, b) + 1};
     if (const auto count = count_param(params)) span.count = *count;
     if (span.count == 0) span.count = 1;
     return span;

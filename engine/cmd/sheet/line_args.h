@@ -19,7 +19,7 @@ class Engine;
 inline constexpr std::string_view kProtectedSheet =
     "The cell or chart you're trying to change is on a protected sheet.";
 
-struct LineSpan {
+struct LineRange {
     std::uint32_t first = 0;
     std::uint32_t count = 1;
 };
@@ -28,9 +28,9 @@ struct LineSpan {
 // ("rows" or "cols") or else "range" as text, else the selection's last
 // range (the active cell when it has none); a whole-number "count"
 // replaces the count, and a count of 0 is 1.
-[[nodiscard]] std::expected<LineSpan, CommandError> line_span_arg(const Engine& engine,
-                                                                  const nlohmann::json& params,
-                                                                  bool columns);
+[[nodiscard]] std::expected<LineRange, CommandError> line_span_arg(const Engine& engine,
+                                                                   const nlohmann::json& params,
+                                                                   bool columns);
 
 // "count" when it is a JSON number written as a whole number ≥ 0 (capped at
 // the largest 32-bit value), else none.
