@@ -189,8 +189,8 @@ function(_calvix_test_groups target size)
 endfunction()
 
 # _calvix_test_pch(<exe>): the shared precompiled header of the tests. It is
-# compiled with the flags every test source gets; the definitions that differ
-# between test executables (CALVIX_TEST_DATA) do not reach these headers.
+# compiled with the flags every test source gets; the paths that differ
+# between test executables (calvix_test_paths.h) do not reach these headers.
 function(_calvix_test_pch exe)
   if(CALVIX_TEST_PCH)
     _calvix_shared_pch(${exe} calvix_test_pch HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
@@ -238,8 +238,14 @@ function(_calvix_tests exe library folder)
   endif()
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE ${library} ${ARGN} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${exe} PRIVATE CALVIX_TEST_DATA="${folder}/tests/data"
-                                            CALVIX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  # The checkout's paths reach the few sources that read files through a
+  # generated header rather than the command line: a path on every test
+  # compile's command line made each one miss ccache in a checkout of
+  # another folder (CCACHE_BASEDIR rewrites no definition's value).
+  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${exe}_paths)
+  file(CONFIGURE OUTPUT ${paths}/calvix_test_paths.h
+       CONTENT "// Generated: where the test data and the checkout lie.\n#pragma once\n#define CALVIX_TEST_DATA \"${folder}/tests/data\"\n#define CALVIX_SOURCE_ROOT \"${PROJECT_SOURCE_DIR}\"\n")
+  target_include_directories(${exe} PRIVATE ${paths})
   if(CALVIX_TEST_OPTIONS)
     target_compile_options(${exe} PRIVATE ${CALVIX_TEST_OPTIONS})
   endif()

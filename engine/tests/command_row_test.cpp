@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calvix_test_paths.h"
 #include "engine/cmd/command_families.h"
 #include "engine/commands/command_registry.h"
 #include "engine/commands/run_command.h"

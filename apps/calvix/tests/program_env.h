@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "calvix_test_paths.h"
+
 extern char** environ;
 
 namespace calvix::app::testing {

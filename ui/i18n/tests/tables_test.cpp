@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calvix_test_paths.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui {

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "calvix_test_paths.h"
+
 namespace calvix::ui::keytips {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "calvix_test_paths.h"
 #include "xlsx/cfb/cfb_builder.h"
 
 namespace calvix::xlsx {

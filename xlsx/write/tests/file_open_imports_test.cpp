@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "calvix_test_paths.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
