@@ -305,7 +305,19 @@ TEST(MacroRecords, SizeLimitCountsCharacters) {
     model::Macro macro = model::Macro::named("Big");
     const auto chars = [&] { return JsonValue(to_json_value(macro)).compact_size().chars; };
     const std::uint64_t limit = model::kMacroJsonChars;
-    while (chars() + 4100 < limit) macro.steps.emplace_back(model::StepKind::Stop{message(4000)});
+    // Each such step adds the same count, so all but the last few go in at
+    // once: measuring the whole macro after every step took minutes under
+    // the sanitizers.
+    const model::Step step{model::StepKind::Stop{message(4000)}};
+    macro.steps.push_back(step);
+    const std::uint64_t one = chars();
+    macro.steps.push_back(step);
+    const std::uint64_t per_step = chars() - one;
+    if (const std::uint64_t now = chars(); now + 4100 < limit) {
+        const std::uint64_t fit = (limit - 4100 - now) / per_step;
+        if (fit > 1) macro.steps.insert(macro.steps.end(), fit - 1, step);
+    }
+    while (chars() + 4100 < limit) macro.steps.push_back(step);
     macro.steps.emplace_back(model::StepKind::Stop{""});
     const std::uint64_t short_by = limit - chars();
     ASSERT_LE(short_by, 4096u);
