@@ -15,27 +15,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Appends the JSON form of `value` at the end of `list`.
+// Appends the JSON form of `value` at the end of `list`: the element is
+// moved in, never copied.
 void append_value(Json::array_t& list, const Value& value) {
-    switch (value.kind()) {
-        case ValueKind::Empty:
-            break;
-        case ValueKind::Number:
-            if (!std::isfinite(value.as_number())) break;
-            list.emplace_back(Json::value_t::number_float).get_ref<double&>() = value.as_number();
-            return;
-        case ValueKind::Text:
-            list.emplace_back(Json::value_t::string).get_ref<std::string&>() = value.as_text();
-            return;
-        case ValueKind::Bool:
-            list.emplace_back(Json::value_t::boolean).get_ref<bool&>() = value.as_bool();
-            return;
-        case ValueKind::Error:
-        case ValueKind::Array:
-            list.push_back(value_to_json(value));
-            return;
-    }
-    list.emplace_back();
+    list.push_back(value_to_json(value));
 }
 
 // One list per row of the array; positions beyond its data give null.
