@@ -16,7 +16,7 @@ import os, re, sys
 threshold = int(sys.argv[1])
 named = [
     "model/workbook.h", "model/sheet.h", "engine/engine.h", "engine/document.h",
-    "ui/app/app.h", "core/value.h", "engine/engine_access.h",
+    "ui/app/app.h", "core/value.h", "engine/engine_access.h", "ui/app/app_access.h",
 ]
 heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 # (header, heavy header it still reaches): why.

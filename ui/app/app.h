@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "engine/input_mode.h"
+#include "ui/app/app_access.h"
 #include "ui/app/app_fwd.h"
 #include "ui/app/keytip_state.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/update_check.h"
@@ -49,9 +51,6 @@ class Engine;
 
 namespace calvix::ui {
 
-// The program's own widgets' frame answer (ui/widgets/widget_response.h).
-struct Response;
-
 namespace toolkit {
 class Context;
 }
@@ -69,16 +68,6 @@ class StyleTexts;
 // The macro editor's record (the editor's own layer defines it).
 struct MacroEditorState;
 
-// What the App asks of the macro editor, installed by the editor's layer;
-// absent, the App treats the editor as gone.
-struct MacroEditorHooks {
-    // Asks the open editor to close through its own flow (the stop and save
-    // prompts): `quit` closes the main window after it; `file_close` is the
-    // "file.close" parameters to run again after it. False when there is no
-    // editor or nothing to ask (the caller goes ahead itself).
-    std::function<bool(App&, bool quit, const Json* file_close)> ask_close;
-};
-
 // The control channel's steps in a frame; absent while there is no channel.
 struct ControlHooks {
     // Advances the pending screenshots (start of the frame logic).
@@ -89,53 +78,6 @@ struct ControlHooks {
     std::function<void(App&, toolkit::Context&)> capture_screenshot;
     // Whether a screenshot request is still open (keeps frames coming).
     std::function<bool(const App&)> screenshot_open;
-};
-
-// The panels of the main window that the layers above the App draw (the
-// grid view with its sheet tabs and status bar, the formula bar). Each is
-// installed by the program at start-up; an absent one leaves its place empty.
-// They are called in the main window's fixed order, below the ribbon and the
-// notice bar.
-struct MainPanels {
-    using Draw = std::function<void(App&, toolkit::Context&)>;
-    Draw formula_bar_panel;
-    Draw status_bar;
-    Draw sheet_tabs_panel;
-    Draw grid_view;
-    // The grid's horizontal scrollbar, which the sheet tab row hosts in the
-    // rectangle (min x, min y, max x, max y); absent, the place stays empty.
-    std::function<void(App&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
-    // The statistic texts of the status bar for the active selection;
-    // absent, the bar shows none.
-    std::function<std::vector<std::string>(toolkit::Context&, const App&)> status_bar_stats;
-    // The dialog framework: the opener of dialogs by name and the window of
-    // the open dialog; absent, the App's own few dialogs stand in.
-    std::function<std::optional<Dialog>(App&, const std::string&, Json)> open_dialog;
-    Draw dialog_window;
-    // The ribbon with its card and scrolling body in place of the shell's
-    // plain panel, and the bodies of the tabs by tab name; a tab without a
-    // body installed draws an empty body.
-    Draw ribbon;
-    // Keytip mode's step, run on the frame's input before anything is
-    // drawn: takes the keys it uses out of the input and runs what they
-    // reach.
-    Draw keytip_step;
-    std::map<std::string, Draw, std::less<>> ribbon_bodies;
-    // The File view, drawn in place of the ribbon and the sheet while the
-    // App holds a BackstageState; absent, a notice says it is missing.
-    Draw backstage;
-    // The docked panels at the right edge (the pivot pane and the task
-    // pane), drawn in the area from below the formula bar down to the sheet
-    // tab row, `width` × `height` points from the cursor; gives the width
-    // they took, which the grid leaves them. Absent, the grid takes it all.
-    std::function<float(App&, toolkit::Context&, float width, float height)> side_panes;
-    // The ribbon's drop-down by popup id for the bars outside the ribbon
-    // (the quick-access toolbar's lists): toggled by a click on `anchor`,
-    // drawn below it; absent, those popups open empty.
-    std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
-        dropdown;
-    // The waiting macro question's window, drawn after the message box.
-    Draw macro_question;
 };
 
 class App : public WindowUiState {
@@ -379,8 +321,5 @@ class App : public WindowUiState {
 
 // The user's message for a submitted, failed or stopped print job.
 std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);
-
-// Milliseconds since 1970-01-01 UTC.
-double utc_now_ms() noexcept;
 
 }  // namespace calvix::ui

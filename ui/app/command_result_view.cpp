@@ -8,8 +8,10 @@
 
 #include "core/json_text.h"
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
@@ -50,10 +52,10 @@ void command_result_view(std::optional<json> result, toolkit::Context& context) 
 }
 
 void show_result_dialog(App& app, toolkit::Context& context) {
-    if (!app.dialog) return;
-    const auto kind = result_dialog(app.dialog->name);
+    if (!window_of(app).dialog) return;
+    const auto kind = result_dialog(window_of(app).dialog->name);
     if (!kind) return;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     bool open = true;
@@ -62,8 +64,8 @@ void show_result_dialog(App& app, toolkit::Context& context) {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
         // The area shrinks to the text and stops growing at 360 points.
-        const std::string text =
-            pretty_result_text(app.dialog->payload ? *app.dialog->payload : json());
+        const std::string text = pretty_result_text(
+            window_of(app).dialog->payload ? *window_of(app).dialog->payload : json());
         const TextFont font = family_font("mono", 13);
         if (font.font) ImGui::PushFont(font.font);
         const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, kMaxWidth);
@@ -73,11 +75,11 @@ void show_result_dialog(App& app, toolkit::Context& context) {
             std::min(size.x, kMaxWidth) + 2 * style.WindowPadding.x + style.ScrollbarSize;
         const float height = std::min(size.y + 2 * style.WindowPadding.y, kMaxHeight);
         ImGui::BeginChild("##result", ImVec2(width, height), false);
-        command_result_view(app.dialog->payload, context);
+        command_result_view(window_of(app).dialog->payload, context);
         ImGui::EndChild();
     }
     ImGui::End();
-    if (!open || context.consume_key(toolkit::Key::Escape)) app.dialog.reset();
+    if (!open || context.consume_key(toolkit::Key::Escape)) window_of(app).dialog.reset();
 }
 
 }  // namespace calvix::ui

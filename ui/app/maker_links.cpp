@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/host_hooks.h"
 
 #ifndef CALVIX_MAKER_WEBSITE
 #define CALVIX_MAKER_WEBSITE ""
@@ -23,8 +24,8 @@ std::string_view maker_free_tools() noexcept {
 }
 
 void open_maker_link(App& app, std::string_view address) {
-    if (!address.starts_with("https://") || address.size() <= 8 || !app.hooks.open_link) return;
-    app.hooks.open_link(std::string(address));
+    if (!address.starts_with("https://") || address.size() <= 8 || !hooks_of(app).open_link) return;
+    hooks_of(app).open_link(std::string(address));
 }
 
 }  // namespace calvix::ui

@@ -16,10 +16,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/active_sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/widget_response.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -88,15 +91,15 @@ std::string_view status_mode_text(engine::InputMode mode) noexcept {
 }
 
 std::vector<std::string> status_statistics(toolkit::Context& context, const App& app) {
-    if (!app.panels.status_bar_stats) return {};
-    return app.panels.status_bar_stats(context, app);
+    if (!panels_of(app).status_bar_stats) return {};
+    return panels_of(app).status_bar_stats(context, app);
 }
 
 void status_bar_right(toolkit::Context& context, App& app, const StatusRightColours& colours,
                       RightToLeft& layout) {
     const theme::Palette palette = theme::palette(context);
     const model::Sheet* sheet =
-        engine::active_window(*app.engine) ? active_sheet(*app.engine) : nullptr;
+        engine::active_window(engine_of(app)) ? active_sheet(engine_of(app)) : nullptr;
     const std::uint16_t zoom = sheet ? sheet->zoom : 100;
     const std::string_view current = sheet ? view_name(sheet->view) : "normal";
     const TextFont font = status_font();
@@ -105,12 +108,12 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     const std::string percent = std::to_string(zoom) + "%";
     layout.place(text_size(font, percent).x, font.size);
     if (text_label("zoom_label", font, colours.text_secondary, percent, Sense::Click).clicked)
-        app.open_dialog_by_name("zoom", Json::object());
+        open_dialog_by_name(app, "zoom", Json::object());
     layout.space(4);
 
     layout.place(18, 18);
     if (icon_button(context, Icon::Plus, colours.text_secondary, "Zoom In", 18, 18).clicked)
-        app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_in_step(zoom)}});
+        dispatch(app, engine::command_ids::kViewZoom, Json{{"percent", zoom_in_step(zoom)}});
 
     constexpr float kSliderWidth = 100;
     layout.place(kSliderWidth, ImGui::GetFrameHeight());
@@ -119,13 +122,13 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     if (ImGui::SliderFloat("##zoom_slider", &value, 10, 400, "", ImGuiSliderFlags_AlwaysClamp)) {
         const double p = std::round(value);
         if (std::isfinite(p))
-            (void)engine::run_command_text(*app.engine, engine::command_ids::kViewZoom,
+            (void)engine::run_command_text(engine_of(app), engine::command_ids::kViewZoom,
                                            Json{{"percent", p}});
     }
 
     layout.place(18, 18);
     if (icon_button(context, Icon::Minus, colours.text_secondary, "Zoom Out", 18, 18).clicked)
-        app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_out_step(zoom)}});
+        dispatch(app, engine::command_ids::kViewZoom, Json{{"percent", zoom_out_step(zoom)}});
     layout.space(10);
 
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -140,7 +143,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
         paint_icon(painter, ImVec2(c.x - 7, c.y - 7), ImVec2(c.x + 7, c.y + 7), button.icon,
                    colours.text_secondary, palette);
         if (r.hovered) ImGui::SetTooltip("%s", std::string(button.label).c_str());
-        if (r.clicked) app.dispatch(std::string(button.command), Json::object());
+        if (r.clicked) dispatch(app, std::string(button.command), Json::object());
     }
     layout.space(16);
 
@@ -156,16 +159,16 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
 
 std::vector<StatusNote> status_notes(const App& app) {
     std::vector<StatusNote> notes;
-    if (!engine::active_window(*app.engine)) return notes;
-    auto doc = engine::active_document(*app.engine);
+    if (!engine::active_window(engine_of(app))) return notes;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return notes;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const model::Workbook& wb = (*doc)->workbook();
     // The macro note stays English in every language.
     if (wb.vba_project) notes.push_back({"Macros preserved (not executed)", true});
     if (wb.calc.mode == model::CalcMode::Manual)
         notes.push_back({std::string(tr("Calculate", lang))});
-    if (engine::clipboard_held(*app.engine) && !app.cell_edit)
+    if (engine::clipboard_held(engine_of(app)) && !window_of(app).cell_edit)
         notes.push_back(
             {std::string(tr("Select destination and press Enter or choose Paste", lang))});
     return notes;
@@ -173,7 +176,7 @@ std::vector<StatusNote> status_notes(const App& app) {
 
 void status_messages(toolkit::Context& context, App& app, theme::Color a, theme::Color b,
                      const StatusRightColours& right) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const TextFont font = status_font();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float row_height = ImGui::GetContentRegionAvail().y;
@@ -183,7 +186,7 @@ void status_messages(toolkit::Context& context, App& app, theme::Color a, theme:
         ImGui::SetCursorScreenPos(ImVec2(x, text_y));
         x = text_label(id, font, color, text).max.x;
     };
-    label("mode", a, tr(status_mode_text(app.status_mode), lang));
+    label("mode", a, tr(status_mode_text(window_of(app).status_mode), lang));
     // The macro recording and debugging indicator comes with the macro
     // recorder's interface, in a later version.
     for (const StatusNote& note : status_notes(app)) {

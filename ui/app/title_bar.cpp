@@ -9,11 +9,14 @@
 #include "engine/commands/enabled_checks.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
@@ -38,7 +41,7 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
     layout.place(28, button_height);
     if (icon_button(context, Icon::Search, icon_color, "Search commands", 28, button_height)
             .clicked)
-        app.open_dialog_by_name("commandSearch", Json::object());
+        open_dialog_by_name(app, "commandSearch", Json::object());
 
     const float share_width = small_button_width(context, "Share", true);
     layout.place(share_width, 23);
@@ -53,11 +56,11 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
 
     layout.place(28, button_height);
     if (icon_button(context, Icon::Comment, icon_color, "Comments", 28, button_height).clicked)
-        app.open_dialog_by_name("comments", Json::object());
+        open_dialog_by_name(app, "comments", Json::object());
 
     layout.place(28, 26);
     const Response dark = icon_button(context, Icon::DarkMode, icon_color, "Dark Mode", 28, 26);
-    if (dark.clicked) app.dispatch(ui_command_ids::kViewDarkMode, Json::object());
+    if (dark.clicked) dispatch(app, ui_command_ids::kViewDarkMode, Json::object());
     if (dark.secondary_clicked) ImGui::OpenPopup("theme_menu");
     place_below(dark);
     if (ImGui::BeginPopup("theme_menu")) {
@@ -75,7 +78,7 @@ float measure_title(std::string_view text) {
 
 // The AutoSave switch: 30 × 16, the knob at the end that says on or off.
 Response autosave_switch(toolkit::Context& context, App& app, const theme::Palette& palette) {
-    const std::string_view label = tr("AutoSave", app.ui_state.language);
+    const std::string_view label = tr("AutoSave", ui_state_of(app).language);
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, label);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -85,7 +88,7 @@ Response autosave_switch(toolkit::Context& context, App& app, const theme::Palet
                label);
     ImGui::SameLine();
     const Response r = interact("calvix.autosave_switch", ImVec2(30, 26));
-    const bool on = app.ui_state.autosave;
+    const bool on = ui_state_of(app).autosave;
     const ImVec2 min(r.min.x, r.center().y - 8);
     const ImVec2 max(r.max.x, r.center().y + 8);
     if (on) {
@@ -100,18 +103,18 @@ Response autosave_switch(toolkit::Context& context, App& app, const theme::Palet
     }
     if (r.hovered)
         show_tooltip(context, "AutoSave: save after every change (workbooks saved to a file)");
-    if (r.clicked) app.ui_state.autosave = !on;
+    if (r.clicked) ui_state_of(app).autosave = !on;
     return r;
 }
 
 }  // namespace
 
 theme::AccessDescription undo_access_info(const App& app) {
-    return theme::button_description("Undo", !engine::can_undo(*app.engine));
+    return theme::button_description("Undo", !engine::can_undo(engine_of(app)));
 }
 
 theme::AccessDescription redo_access_info(const App& app) {
-    return theme::button_description("Redo", !engine::can_redo(*app.engine));
+    return theme::button_description("Redo", !engine::can_redo(engine_of(app)));
 }
 
 QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
@@ -126,27 +129,28 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     ImGui::SameLine();
     const theme::Color muted = palette.text_secondary;
     row.home = icon_button(context, Icon::Home, muted, "Home", 26, 26);
-    if (row.home.clicked) app.open_dialog_by_name("start", Json::object());
+    if (row.home.clicked) open_dialog_by_name(app, "start", Json::object());
     ImGui::SameLine();
     // Save finishes the cell edit first; an edit that cannot be entered
     // saves nothing.
     row.save = icon_button(context, Icon::Save, muted, "Save", 26, 26);
-    if (row.save.clicked && (!app.cell_edit || app.finish_cell_edit(0, 0, false, false)))
-        app.dispatch("file.save", Json::object());
+    if (row.save.clicked &&
+        (!window_of(app).cell_edit || finish_cell_edit(app, 0, 0, false, false)))
+        dispatch(app, "file.save", Json::object());
     ImGui::SameLine();
-    const bool undo = !engine::can_undo(*app.engine).has_value();
-    const bool redo = !engine::can_redo(*app.engine).has_value();
+    const bool undo = !engine::can_undo(engine_of(app)).has_value();
+    const bool redo = !engine::can_redo(engine_of(app)).has_value();
     row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
     theme::describe([&] { return undo_access_info(app); });
-    if (row.undo.clicked && undo) app.dispatch("edit.undo", Json::object());
+    if (row.undo.clicked && undo) dispatch(app, "edit.undo", Json::object());
     ImGui::SameLine();
     // The undo list's and the More menu's entries are the ribbon's menus;
     // without the ribbon their popups open empty.
     const auto menu = [&](const Response& button, const char* popup) {
-        if (app.panels.dropdown) {
+        if (panels_of(app).dropdown) {
             // The list keeps the ordinary spacing, not the row's.
             ImGui::PopStyleVar();
-            app.panels.dropdown(app, context, popup, button);
+            panels_of(app).dropdown(app, context, popup, button);
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
             return;
         }
@@ -162,7 +166,7 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     ImGui::SameLine();
     row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint, "Redo", 26, 26);
     theme::describe([&] { return redo_access_info(app); });
-    if (row.redo.clicked && redo) app.dispatch("edit.redo", Json::object());
+    if (row.redo.clicked && redo) dispatch(app, "edit.redo", Json::object());
     ImGui::SameLine();
     row.more = icon_button(context, Icon::More, muted, "More commands", 26, 26);
     menu(row.more, "more_commands_menu");
@@ -213,7 +217,7 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
         // and the right-hand buttons.
         std::string title;
         bool unsaved = false;
-        if (const auto doc = engine::active_document(*app.engine)) {
+        if (const auto doc = engine::active_document(engine_of(app))) {
             title = (*doc)->display_name();
             unsaved = (*doc)->edited();
         }

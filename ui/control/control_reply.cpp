@@ -6,7 +6,8 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 
 namespace calvix::ui::control {
 
@@ -22,13 +23,13 @@ struct Retarget {
 [[nodiscard]] std::expected<std::optional<Retarget>, std::string> activate_target(
     App& app, engine::WindowTarget target) {
     if (target.kind == engine::WindowTarget::Kind::None) return std::nullopt;
-    engine::Engine& engine = *app.engine;
+    engine::Engine& engine = engine_of(app);
     const auto resolved = engine.resolve_window(target);
     if (!resolved) return std::unexpected(resolved.error().text());
     Retarget r{engine.active_window, *resolved};
     if (engine.active_window != r.target) {
         engine.activate_window(r.target, true);
-        app.sync_window_state();
+        sync_window_state(app);
     }
     return r;
 }
@@ -37,13 +38,13 @@ struct Retarget {
 // active and that window still exists.
 void restore(App& app, const std::optional<Retarget>& r) {
     if (!r || !r->before) return;
-    engine::Engine& engine = *app.engine;
+    engine::Engine& engine = engine_of(app);
     if (!engine.active_window || r->target == *r->before || *engine.active_window != r->target ||
         !engine.window_by_id(*r->before)) {
         return;
     }
     engine.activate_window(*r->before, true);
-    app.sync_window_state();
+    sync_window_state(app);
 }
 
 bool moves_the_cursor(std::string_view id) {
@@ -92,8 +93,8 @@ MethodResult run_method(App& app, std::string_view id, const Json& params, Metho
     if (mode == MethodMode::Command) return run_control_command(app, target, id, std::move(copy));
     const auto retarget = activate_target(app, target);
     if (!retarget) return std::unexpected(retarget.error());
-    auto result = body ? engine::run_command_with(*app.engine, id, std::move(copy), *body)
-                       : engine::run_command(*app.engine, id, std::move(copy));
+    auto result = body ? engine::run_command_with(engine_of(app), id, std::move(copy), *body)
+                       : engine::run_command(engine_of(app), id, std::move(copy));
     restore(app, *retarget);
     if (!result) return std::unexpected(result.error().text());
     return std::move(*result);
@@ -115,8 +116,8 @@ MethodResult run_control_command(App& app, engine::WindowTarget target, std::str
                                  Json params) {
     const auto retarget = activate_target(app, target);
     if (!retarget) return std::unexpected(retarget.error());
-    auto result = app.try_command(std::string(id), std::move(params));
-    if (result && moves_the_cursor(id)) app.reveal_active_cell = true;
+    auto result = try_command(app, std::string(id), std::move(params));
+    if (result && moves_the_cursor(id)) window_of(app).reveal_active_cell = true;
     restore(app, *retarget);
     return result;
 }

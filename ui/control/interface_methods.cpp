@@ -11,13 +11,16 @@
 #include "engine/engine_access.h"
 #include "engine/input_mode.h"
 #include "engine/prefs.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/ui_state_json.h"
+#include "ui/app/window_state.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -42,26 +45,26 @@ Json coordinate(float v) {
 ControlOutcome run_set(MethodCall& call) {
     App& app = call.app;
     if (const auto dark = engine::param_bool(call.params, "dark")) {
-        app.ui_state.dark = *dark;
-        app.ui_state.system_theme = false;
+        ui_state_of(app).dark = *dark;
+        ui_state_of(app).system_theme = false;
     }
     if (const auto on = engine::param_bool(call.params, "formulaBar")) {
-        (void)app.execute_command(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
+        (void)execute_command(app, engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     }
     if (const auto collapsed = engine::param_bool(call.params, "ribbonCollapsed")) {
-        app.ui_state.ribbon_collapsed = *collapsed;
+        ui_state_of(app).ribbon_collapsed = *collapsed;
     }
     if (const auto animations = engine::param_bool(call.params, "animations")) {
-        app.ui_state.animations = *animations;
+        ui_state_of(app).animations = *animations;
     }
     Json state = ui_state_object(app);
-    if (state.is_object()) state["formulaBar"] = engine::prefs(*app.engine).formula_bar;
+    if (state.is_object()) state["formulaBar"] = engine::prefs(engine_of(app)).formula_bar;
     return control_ok_reply(std::move(state));
 }
 
 ControlOutcome run_ribbon(MethodCall& call) {
-    call.app.ui_state.ribbon_tab = text_param(call.params, "tab").value_or("Home");
-    call.app.ui_state.ribbon_collapsed = false;
+    ui_state_of(call.app).ribbon_tab = text_param(call.params, "tab").value_or("Home");
+    ui_state_of(call.app).ribbon_collapsed = false;
     return null_reply();
 }
 
@@ -84,19 +87,19 @@ ControlOutcome run_resize(MethodCall& call) {
 // -- Dialogs and the message box ----------------------------------------------
 
 ControlOutcome run_dialog(MethodCall& call) {
-    call.app.open_dialog_by_name(text_param(call.params, "name").value_or(""), call.params);
-    return control_ok_reply(
-        Json{{"dialog", call.app.dialog ? Json(call.app.dialog->name) : Json()}});
+    open_dialog_by_name(call.app, text_param(call.params, "name").value_or(""), call.params);
+    return control_ok_reply(Json{
+        {"dialog", window_of(call.app).dialog ? Json(window_of(call.app).dialog->name) : Json()}});
 }
 
 ControlOutcome run_dialog_set(MethodCall& call) {
-    if (!call.app.dialog) return control_error_reply("no dialog is open");
+    if (!window_of(call.app).dialog) return control_error_reply("no dialog is open");
     const auto field = text_param(call.params, "field");
     if (!field) {
         call.repaint = false;
         return control_error_reply("missing `field`");
     }
-    Dialog& dialog = *call.app.dialog;
+    Dialog& dialog = *window_of(call.app).dialog;
     if (*field == "tab" || *field == "search") {
         std::string text;
         if (call.params.is_object())
@@ -122,30 +125,30 @@ ControlOutcome run_dialog_confirm(MethodCall& call) {
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
     // The macro editor closes through its own flow (its save prompt).
-    if (call.app.dialog && call.app.dialog->name == "macroEditor" &&
-        call.app.macro_editor_hooks.ask_close &&
-        call.app.macro_editor_hooks.ask_close(call.app, false, nullptr))
+    if (window_of(call.app).dialog && window_of(call.app).dialog->name == "macroEditor" &&
+        macro_editor_hooks_of(call.app).ask_close &&
+        macro_editor_hooks_of(call.app).ask_close(call.app, false, nullptr))
         return null_reply();
-    if (call.app.dialog) call.app.dialog->wipe_passwords();
-    call.app.dialog.reset();
+    if (window_of(call.app).dialog) window_of(call.app).dialog->wipe_passwords();
+    window_of(call.app).dialog.reset();
     return null_reply();
 }
 
 ControlOutcome run_message_dismiss(MethodCall& call) {
-    call.app.message_box.reset();
+    window_of(call.app).message_box.reset();
     return null_reply();
 }
 
 // -- The cell editor ------------------------------------------------------------
 
 ControlOutcome run_edit_begin(MethodCall& call) {
-    call.app.begin_cell_edit(text_param(call.params, "text"), false);
+    begin_cell_edit(call.app, text_param(call.params, "text"), false);
     return null_reply();
 }
 
 ControlOutcome run_edit_text(MethodCall& call) {
-    if (!call.app.cell_edit) return control_error_reply("not editing");
-    CellEditor& editor = *call.app.cell_edit;
+    if (!window_of(call.app).cell_edit) return control_error_reply("not editing");
+    CellEditor& editor = *window_of(call.app).cell_edit;
     editor.text = text_param(call.params, "text").value_or("");
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < editor.text.size(); ++chars) next_code_point(editor.text, pos);
@@ -168,16 +171,17 @@ ControlOutcome run_edit_commit(MethodCall& call) {
     } else if (move == "none") {
         dr = 0;
     }
-    if (call.app.finish_cell_edit(dr, dc, false, false)) return null_reply();
-    if (call.app.message_box) return control_error_reply(call.app.message_box->text);
+    if (finish_cell_edit(call.app, dr, dc, false, false)) return null_reply();
+    if (window_of(call.app).message_box)
+        return control_error_reply(window_of(call.app).message_box->text);
     return control_error_reply("could not commit");
 }
 
 ControlOutcome run_edit_cancel(MethodCall& call) {
     App& app = call.app;
-    app.cell_edit.reset();
-    app.status_mode = engine::InputMode::Ready;
-    engine::set_input_mode(*app.engine, engine::InputMode::Ready);
+    window_of(app).cell_edit.reset();
+    window_of(app).status_mode = engine::InputMode::Ready;
+    engine::set_input_mode(engine_of(app), engine::InputMode::Ready);
     return null_reply();
 }
 

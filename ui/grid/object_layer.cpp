@@ -13,7 +13,8 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/grid/chart_paint.h"
 #include "ui/grid/object_hits.h"
@@ -231,19 +232,19 @@ std::vector<ObjectPaintRange> paint_grid_objects(App& app, toolkit::Context& con
                                                  std::uint64_t document,
                                                  const theme::Palette& palette) {
     if (workbook.show_objects == model::ShowObjects::None) {
-        app.selected_chart.reset();
+        window_of(app).selected_chart.reset();
         return {};
     }
     ObjectLayer layer{painter,  geometry, workbook, sheet,        sheet_index,
                       document, palette,  &context, std::nullopt, std::nullopt};
     // The App keeps the selected chart by its place in the sheet's list.
-    if (app.selected_object)
-        layer.selected = app.selected_object;
-    else if (app.selected_chart && *app.selected_chart < sheet.charts->size())
-        layer.selected = (*sheet.charts)[*app.selected_chart].id;
-    if (app.text_box_edit && app.text_box_edit->document == document &&
-        app.text_box_edit->sheet == sheet_index)
-        layer.text_in_editor = app.text_box_edit->shape_id;
+    if (window_of(app).selected_object)
+        layer.selected = window_of(app).selected_object;
+    else if (window_of(app).selected_chart && *window_of(app).selected_chart < sheet.charts->size())
+        layer.selected = (*sheet.charts)[*window_of(app).selected_chart].id;
+    if (window_of(app).text_box_edit && window_of(app).text_box_edit->document == document &&
+        window_of(app).text_box_edit->sheet == sheet_index)
+        layer.text_in_editor = window_of(app).text_box_edit->shape_id;
     return paint_objects(layer);
 }
 

@@ -14,10 +14,11 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/quadrant.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
@@ -181,7 +182,7 @@ std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDra
     const theme::Color shadow{0, 0, 0, static_cast<std::uint8_t>(palette.dark ? 90 : 40)};
     const theme::Color wash = paper_view::scaled(paper, 0.75f);
     const float hint_size = std::clamp(g.zoom * 14 / 0.8f, 8.0f, 22.0f);
-    const std::string_view hint = tr("Click to add data", app.ui_state.language);
+    const std::string_view hint = tr("Click to add data", ui_state_of(app).language);
 
     visit_pages(v, pages, [&](std::uint32_t r, std::uint32_t c, const ScreenRect& page) {
         painter.AddRectFilled(ImVec2(page.x0 + 1.5f, page.y0 + 2),
@@ -227,7 +228,7 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
                                 const GridGeometry& g, const model::Workbook& workbook,
                                 std::size_t sheet_index, const model::Sheet& sheet) {
     if (!g.page_layout) return;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const engine::PageLayoutGeometry& pages = *g.page_layout;
     const PageView v = page_view_of(g);
@@ -250,7 +251,7 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
     const float scale = pages.hf_font_scale * g.zoom;
     const TextFont hint_font =
         family_font("ui", std::clamp(pages.hf_font_scale * 13.333333f * g.zoom, 4.0f, 120.0f));
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
 
     push_clip(painter, g.cells);
     visit_pages(v, pages, [&](std::uint32_t r, std::uint32_t c, const ScreenRect&) {
@@ -293,7 +294,7 @@ void paint_page_rulers(App& app, ImDrawList& painter, const ScreenRect& area, co
                        const theme::Palette& palette) {
     if (!g.page_layout) return;
     paper_view::paint_rulers(painter, area, page_view_of(g), *g.page_layout, palette,
-                             app.ui_state.language);
+                             ui_state_of(app).language);
 }
 
 void page_view_input(App& app, toolkit::Context& context, const GridResponse& response,

@@ -14,7 +14,8 @@
 #include "engine/engine_access.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/keys.h"
 
@@ -91,11 +92,11 @@ constexpr Row kRows[] = {
 
 void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
     if (dialog) {
-        app.open_dialog_by_name(std::string(id), std::move(params));
+        open_dialog_by_name(app, std::string(id), std::move(params));
         return;
     }
-    app.dispatch(std::string(id), std::move(params));
-    app.reveal_active_cell = true;
+    dispatch(app, std::string(id), std::move(params));
+    window_of(app).reveal_active_cell = true;
 }
 
 }  // namespace
@@ -134,8 +135,8 @@ void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const
     // A macro's Ctrl+Shift letter comes before the table's; the program's
     // own letters never reach a macro.
     if (shift && run_macro_for_shortcut_key(app, toolkit::key_name(key))) return;
-    auto doc = engine::active_document(*app.engine);
-    const bool window = engine::active_window(*app.engine).has_value() && doc.has_value();
+    auto doc = engine::active_document(engine_of(app));
+    const bool window = engine::active_window(engine_of(app)).has_value() && doc.has_value();
     switch (key) {
         case Key::Minus:
         case Key::Plus:
@@ -150,17 +151,17 @@ void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const
         case Key::Semicolon: {
             const model::Workbook fallback;
             const model::Workbook& workbook = doc ? (*doc)->workbook() : fallback;
-            app.begin_cell_edit(today_entry_text(clock, workbook), false);
+            begin_cell_edit(app, today_entry_text(clock, workbook), false);
             return;
         }
         case Key::H:
-            app.open_dialog_by_name("find", nlohmann::json{{"replace", true}});
+            open_dialog_by_name(app, "find", nlohmann::json{{"replace", true}});
             return;
         case Key::P:
-            app.show_error(engine::CommandError::not_available(
-                               engine::command_ids::kFilePrint,
-                               "submitting a print job is not available in this version yet")
-                               .text());
+            show_error(app, engine::CommandError::not_available(
+                                engine::command_ids::kFilePrint,
+                                "submitting a print job is not available in this version yet")
+                                .text());
             return;
         default:
             break;

@@ -11,7 +11,10 @@
 #include <variant>
 
 #include "engine/commands/command_registry.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/keytip_state.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
@@ -221,38 +224,38 @@ void run_keytip_request(App& app, const KeytipRequest& request) {
     switch (request.kind) {
         case 0:
             if (request.target == "File") {
-                if (!app.cell_edit || app.finish_cell_edit(0, 0, false, false))
-                    app.open_backstage(BackstagePage::Home);
+                if (!window_of(app).cell_edit || finish_cell_edit(app, 0, 0, false, false))
+                    open_backstage(app, BackstagePage::Home);
             } else {
-                app.dispatch(ui_command_ids::kUiRibbonTab, Json{{"tab", request.target}});
-                app.ui_state.ribbon_collapsed = false;
+                dispatch(app, ui_command_ids::kUiRibbonTab, Json{{"tab", request.target}});
+                ui_state_of(app).ribbon_collapsed = false;
             }
             break;
         case 1:
             if (request.target == "edit.paste")
-                app.paste();
+                paste(app);
             else
-                app.dispatch(request.target, Json::object());
+                dispatch(app, request.target, Json::object());
             break;
         case 2: {
             const Json arguments = parsed_arguments(request.arguments);
             if (request.target == "home.borders" && arguments.contains("preset") &&
                 arguments["preset"].is_string())
-                app.border_preset = arguments["preset"].get<std::string>();
-            app.dispatch(request.target, arguments);
+                window_of(app).border_preset = arguments["preset"].get<std::string>();
+            dispatch(app, request.target, arguments);
             break;
         }
         case 3:
-            app.open_dialog_by_name(request.target, Json::object());
+            open_dialog_by_name(app, request.target, Json::object());
             break;
         case 4:
-            app.open_dialog_by_name(request.target, parsed_arguments(request.arguments));
+            open_dialog_by_name(app, request.target, parsed_arguments(request.arguments));
             break;
         case 5:
-            if (engine::find_command(request.target)) app.dispatch(request.target, Json::object());
+            if (engine::find_command(request.target)) dispatch(app, request.target, Json::object());
             break;
         case 6:
-            app.pending_control = request.target;
+            pending_control_of(app) = request.target;
             break;
         default:
             break;
@@ -262,11 +265,11 @@ void run_keytip_request(App& app, const KeytipRequest& request) {
 void keytip_step(App& app, toolkit::Context& context) {
     const std::optional<bool> focused = context.frame_input().viewport.focused;
     const std::vector<KeytipRequest> requests =
-        keytip_input_filter(app.keytips, context.events(), focused.value_or(true));
+        keytip_input_filter(keytips_of(app), context.events(), focused.value_or(true));
     for (const KeytipRequest& request : requests) {
         // Cut and copy put their result on the clipboard.
         if (request.kind == 1 && (request.target == "edit.cut" || request.target == "edit.copy"))
-            app.copy_to_clipboard(context, request.target);
+            copy_to_clipboard(app, context, request.target);
         else
             run_keytip_request(app, request);
     }

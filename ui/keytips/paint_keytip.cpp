@@ -1,16 +1,17 @@
 // ui/keytips/paint_keytip.cpp — the keytip badge painter.
 #include "ui/keytips/paint_keytip.h"
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/keytip_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::keytips {
 
 void paint_keytip(const App& app, toolkit::Context& context, std::string_view keys, ImVec2 centre) {
-    if (!app.keytips.on()) return;
-    const std::string_view typed = app.keytips.prefix();
+    if (!keytips_of(app).on()) return;
+    const std::string_view typed = keytips_of(app).prefix();
     if (keys.size() <= typed.size() || !keys.starts_with(typed)) return;
     const theme::Palette palette = theme::palette(context);
     const std::string_view rest = keys.substr(typed.size());

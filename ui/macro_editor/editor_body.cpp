@@ -9,7 +9,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/editor_lists.h"
@@ -225,7 +226,7 @@ void editor_body(App& app, toolkit::Context& context, bool live, std::string_vie
     }
     header_row(context, debugging, state, host);
     ImGui::Dummy({0, 2});
-    editor_toolbar(context, debugging, state, host, app.ui_state.language);
+    editor_toolbar(context, debugging, state, host, ui_state_of(app).language);
     draw_status(palette, state);
     if (const auto has_marks = macro_editor_run_hooks().has_marks; has_marks && has_marks(app))
         marks_legend(context);

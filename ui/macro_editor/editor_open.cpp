@@ -8,7 +8,9 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_names.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/main_panels.h"
+#include "ui/app/window_state.h"
 #include "ui/macro_editor/editor_window.h"
 
 namespace calvix::ui {
@@ -55,7 +57,7 @@ bool closes_document(const engine::Engine& engine, const Json& params) {
 }  // namespace
 
 std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return std::nullopt;
     const engine::Document& d = **doc;
     const model::Workbook& workbook = d.workbook();
@@ -87,12 +89,12 @@ std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
     state->modified = !found;
     state->document = d.id;
     std::string title = "Macro: " + macro.name;
-    app.macro_editor = std::move(state);
+    macro_editor_of(app) = std::move(state);
     return Dialog::make("macroEditor", std::move(title), Json::object());
 }
 
 bool macro_debug_run_held(const App& app) {
-    return app.engine->macro_run && !app.engine->macro_run->finished;
+    return engine_of(app).macro_run && !engine_of(app).macro_run->finished;
 }
 
 void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
@@ -104,13 +106,15 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
 }
 
 bool ask_editor_close(App& app, bool quit, const Json* file_close) {
-    if (!app.macro_editor || !app.dialog || app.dialog->name != "macroEditor") return false;
-    MacroEditorState& state = *app.macro_editor;
+    if (!macro_editor_of(app) || !window_of(app).dialog ||
+        window_of(app).dialog->name != "macroEditor")
+        return false;
+    MacroEditorState& state = *macro_editor_of(app);
     if (file_close) {
         // An editor with nothing to lose lets its workbook close at once.
         if (!state.modified && !macro_debug_run_held(app)) return false;
-        auto doc = app.engine->active_document();
-        if (!doc || (*doc)->id != state.document || !closes_document(*app.engine, *file_close))
+        auto doc = engine_of(app).active_document();
+        if (!doc || (*doc)->id != state.document || !closes_document(engine_of(app), *file_close))
             return false;
         state.close_document_after = JsonValue(*file_close);
     }
@@ -120,26 +124,27 @@ bool ask_editor_close(App& app, bool quit, const Json* file_close) {
 }
 
 void install_macro_editor(App& app) {
-    auto open = app.panels.open_dialog;
-    app.panels.open_dialog = [open](App& a, const std::string& name, Json params) {
+    auto open = panels_of(app).open_dialog;
+    panels_of(app).open_dialog = [open](App& a, const std::string& name, Json params) {
         if (name == "macroEditor") return open_macro_editor(a, params);
         return open ? open(a, name, std::move(params)) : std::optional<Dialog>();
     };
-    auto window = app.panels.dialog_window;
-    app.panels.dialog_window = [window](App& a, toolkit::Context& context) {
+    auto window = panels_of(app).dialog_window;
+    panels_of(app).dialog_window = [window](App& a, toolkit::Context& context) {
         // A record whose workbook closed with its window is dropped here,
         // since no editor frame runs for it any more.
-        if (a.macro_editor && !a.engine->document_by_id(a.macro_editor->document))
-            a.macro_editor.reset();
-        if (a.dialog && a.dialog->name == "macroEditor") {
+        if (macro_editor_of(a) && !engine_of(a).document_by_id(macro_editor_of(a)->document))
+            macro_editor_of(a).reset();
+        if (window_of(a).dialog && window_of(a).dialog->name == "macroEditor") {
             bool keep_open = true;
-            show_macro_editor(a, context, *a.dialog, keep_open);
-            if (!keep_open && a.dialog && a.dialog->name == "macroEditor") a.dialog.reset();
+            show_macro_editor(a, context, *window_of(a).dialog, keep_open);
+            if (!keep_open && window_of(a).dialog && window_of(a).dialog->name == "macroEditor")
+                window_of(a).dialog.reset();
             return;
         }
         if (window) window(a, context);
     };
-    app.macro_editor_hooks.ask_close = [](App& a, bool quit, const Json* file_close) {
+    macro_editor_hooks_of(app).ask_close = [](App& a, bool quit, const Json* file_close) {
         return ask_editor_close(a, quit, file_close);
     };
 }

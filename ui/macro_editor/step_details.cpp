@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/param_edits.h"
 #include "ui/macro_editor/reference_tokens.h"
@@ -360,7 +360,7 @@ void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
     write_collapsed_reference(state, fields, key);
     if (!with_tokens) return;
 
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const model::Workbook& workbook = (*doc)->workbook();
     const engine::StepContext tokens =

@@ -17,7 +17,8 @@
 #include "model/sheet.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/draft_text_field.h"
@@ -35,7 +36,7 @@ struct SizeDraft {
 };
 
 void send(App& app, std::uint32_t chart, const char* key, Json value) {
-    app.dispatch("chart.set", Json{{"chart", chart}, {key, std::move(value)}});
+    dispatch(app, "chart.set", Json{{"chart", chart}, {key, std::move(value)}});
 }
 
 void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const char* salt,
@@ -112,9 +113,8 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
     if (width_ended || height_ended) {
         context.memory().remove<SizeDraft>(id);
         if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
-            app.dispatch(
-                "chart.set",
-                Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
+            dispatch(app, "chart.set",
+                     Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
     } else if (width_busy || height_busy) {
         context.memory().insert(id, draft);
     } else {
@@ -168,8 +168,8 @@ std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
         drawn.back().clicked = clicked;
         // Sent also for the entry already shown: the user asked for it.
         if (clicked)
-            app.dispatch("chart.set",
-                         Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
+            dispatch(app, "chart.set",
+                     Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
     }
     return drawn;
 }
@@ -186,8 +186,8 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            app.dispatch("chart.changeColors",
-                         Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
+            dispatch(app, "chart.changeColors",
+                     Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
     }
     // The layouts on a row of their own, wrapping too: six do not fit the
     // pane at its least width.
@@ -199,7 +199,7 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            app.dispatch("chart.quickLayout", Json{{"chart", chart.id}, {"layout", layout}});
+            dispatch(app, "chart.quickLayout", Json{{"chart", chart.id}, {"layout", layout}});
     }
     return drawn;
 }
@@ -207,7 +207,7 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
 std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
                                            const model::Chart& chart) {
     const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     std::array<std::uint32_t, model::kThemeColorCount> theme{};
     if (doc) theme = (*doc)->workbook().theme->colors;
     std::vector<Response> fills;
@@ -232,9 +232,10 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
         if (clicked) ImGui::OpenPopup("series_color");
         if (ImGui::BeginPopup("series_color")) {
             if (auto picked = color_palette(context, theme, "Automatic", false)) {
-                app.dispatch("chart.formatSelection", Json{{"chart", chart.id},
-                                                           {"series", i},
-                                                           {"color", series_color_value(*picked)}});
+                dispatch(app, "chart.formatSelection",
+                         Json{{"chart", chart.id},
+                              {"series", i},
+                              {"color", series_color_value(*picked)}});
                 ImGui::CloseCurrentPopup();
             }
             ImGui::EndPopup();
@@ -247,7 +248,7 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
 std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
     std::optional<chart::ResolvedChart> resolved;
-    if (auto doc = engine::active_document(*app.engine))
+    if (auto doc = engine::active_document(engine_of(app)))
         resolved = chart::resolve_chart_data((*doc)->workbook(), (*doc)->active_sheet(), chart);
     for (std::size_t i = 0; i < chart.series.size(); ++i) {
         if (resolved && i < resolved->series.size()) {
@@ -267,18 +268,18 @@ Json series_color_value(const std::string& picked) {
 }
 
 const model::Chart* selected_chart_record(const App& app) {
-    if (!app.selected_object) return nullptr;
-    auto doc = engine::active_document(*app.engine);
+    if (!window_of(app).selected_object) return nullptr;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return nullptr;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return nullptr;
     for (const model::Chart& chart : *wb.sheet((*doc)->active_sheet()).charts)
-        if (chart.id == *app.selected_object) return &chart;
+        if (chart.id == *window_of(app).selected_object) return &chart;
     return nullptr;
 }
 
 void format_chart_body(App& app, toolkit::Context& context) {
-    if (!app.selected_object) {
+    if (!window_of(app).selected_object) {
         ImGui::TextDisabled("Select a chart to format it.");
         return;
     }

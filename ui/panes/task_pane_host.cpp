@@ -18,7 +18,9 @@
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/main_panels.h"
+#include "ui/app/window_state.h"
 #include "ui/panes/comments_pane.h"
 #include "ui/panes/format_chart_pane.h"
 #include "ui/panes/selection_pane.h"
@@ -143,14 +145,14 @@ float task_pane_max_width(float available) noexcept {
 }
 
 std::optional<std::string> resolve_task_pane(App& app) {
-    if (app.task_pane == std::optional<std::string>("comments")) {
-        app.task_pane.reset();
-        app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", true}});
-    } else if (app.task_pane && engine::comments_pane_shown(*app.engine)) {
-        app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
+    if (task_pane_of(app) == std::optional<std::string>("comments")) {
+        task_pane_of(app).reset();
+        dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", true}});
+    } else if (task_pane_of(app) && engine::comments_pane_shown(engine_of(app))) {
+        dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", false}});
     }
-    if (app.task_pane) return app.task_pane;
-    if (engine::comments_pane_shown(*app.engine)) return std::string("comments");
+    if (task_pane_of(app)) return task_pane_of(app);
+    if (engine::comments_pane_shown(engine_of(app))) return std::string("comments");
     return std::nullopt;
 }
 
@@ -164,7 +166,7 @@ float show_task_pane(App& app, toolkit::Context& context, float width, float hei
 }
 
 std::optional<std::string> pivot_under_active_cell(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
@@ -182,13 +184,13 @@ std::optional<std::string> pivot_under_active_cell(const App& app) {
 float show_pivot_pane(App& app, toolkit::Context& context, float width, float height) {
     const std::optional<std::string> pivot = pivot_under_active_cell(app);
     if (!pivot) return 0;
-    const engine::Document& doc = **engine::active_document(*app.engine);
+    const engine::Document& doc = **engine::active_document(engine_of(app));
     auto cache = pivot_cache(context);
     if (cache->document != doc.id || !cache->version.same(doc.workbook_ptr()) ||
         cache->pivot != *pivot || cache->result.is_null()) {
         ++cache->queries;
         auto answer =
-            engine::run_command_text(*app.engine, "pivot.fields", Json{{"pivot", *pivot}});
+            engine::run_command_text(engine_of(app), "pivot.fields", Json{{"pivot", *pivot}});
         if (!answer) return 0;
         cache->document = doc.id;
         cache->version = doc.workbook_ptr();
@@ -210,7 +212,7 @@ std::uint64_t pivot_field_queries(toolkit::Context& context) {
 }
 
 void install_task_panes(App& app) {
-    app.panels.side_panes = [](App& a, toolkit::Context& context, float width, float height) {
+    panels_of(app).side_panes = [](App& a, toolkit::Context& context, float width, float height) {
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         const float pivot = show_pivot_pane(a, context, width, height);
         ImGui::SetCursorScreenPos(origin);

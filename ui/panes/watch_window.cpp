@@ -11,7 +11,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
@@ -72,7 +73,7 @@ std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context&
 }  // namespace
 
 std::optional<std::string> active_watch_reference(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
@@ -83,12 +84,13 @@ std::optional<std::string> active_watch_reference(const App& app) {
 void watch_window_body(App& app, toolkit::Context& context) {
     if (ImGui::Button("Add Watch (active cell)"))
         if (auto reference = active_watch_reference(app))
-            (void)engine::run_command_text(*app.engine, kWatchCommand, Json{{"add", *reference}});
+            (void)engine::run_command_text(engine_of(app), kWatchCommand,
+                                           Json{{"add", *reference}});
     // Asked after the add, so an added reference shows in the same frame.
-    auto listed = engine::run_command_text(*app.engine, kWatchCommand, Json::object());
+    auto listed = engine::run_command_text(engine_of(app), kWatchCommand, Json::object());
     const Json result = listed ? std::move(*listed) : Json();
     if (auto removed = watch_grid_rows(result, context))
-        (void)engine::run_command_text(*app.engine, kWatchCommand, Json{{"remove", *removed}});
+        (void)engine::run_command_text(engine_of(app), kWatchCommand, Json{{"remove", *removed}});
 }
 
 }  // namespace calvix::ui::panes

@@ -7,7 +7,8 @@
 #include <array>
 #include <utility>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::pivot_pane {
@@ -74,14 +75,14 @@ std::vector<FieldMenuItem> pivot_field_menu_items(std::string_view area, std::st
 
 void pivot_field_menu(App& app, std::string_view area, std::string_view name, bool sigma,
                       std::string_view pivot) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     for (FieldMenuItem& item : pivot_field_menu_items(area, name, sigma, pivot)) {
         if (item.caption.empty()) {
             ImGui::Separator();
             continue;
         }
         if (ImGui::MenuItem(std::string(tr(item.caption, lang)).c_str()))
-            app.dispatch(item.command, std::move(item.params));
+            dispatch(app, item.command, std::move(item.params));
     }
 }
 

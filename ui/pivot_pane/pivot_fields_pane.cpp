@@ -11,7 +11,9 @@
 #include <span>
 
 #include "ostrel-libs/ui/combo/combo.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/pivot_pane/pivot_field_menu.h"
 #include "ui/toolkit/context.h"
@@ -93,14 +95,14 @@ void field_checklist(App& app, const json& result, std::string_view pivot) {
             }
             if (changed) {
                 const CommandOutcome outcome =
-                    ticked ? app.execute_command("pivot.addField",
-                                                 json{{"pivot", pivot},
-                                                      {"field", name},
-                                                      {"area", area_for_new_field(is_numeric)}})
-                           : app.execute_command("pivot.removeField",
-                                                 json{{"pivot", pivot}, {"field", name}});
+                    ticked ? execute_command(app, "pivot.addField",
+                                             json{{"pivot", pivot},
+                                                  {"field", name},
+                                                  {"area", area_for_new_field(is_numeric)}})
+                           : execute_command(app, "pivot.removeField",
+                                             json{{"pivot", pivot}, {"field", name}});
                 if (!outcome)
-                    app.message_box =
+                    window_of(app).message_box =
                         MessageBox{"PivotTable", strip_command_prefix(outcome.error())};
             }
             ImGui::PopID();
@@ -137,7 +139,7 @@ void area_fields(App& app, toolkit::Context& context, const json& result, std::s
 void area_boxes(App& app, toolkit::Context& context, const json& result, std::string_view pivot,
                 const PaneColors& colors) {
     if (!ImGui::BeginTable("pv_areas", 2, ImGuiTableFlags_SizingStretchSame)) return;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     for (std::size_t row = 0; row < 2; ++row) {
         ImGui::TableNextRow();
         for (std::size_t col = 0; col < 2; ++col) {
@@ -164,7 +166,7 @@ void area_boxes(App& app, toolkit::Context& context, const json& result, std::st
 }
 
 void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiStyle& style = ImGui::GetStyle();
     const std::string refresh(tr("Refresh", lang));
     const std::string calculated(tr("Calculated Field\u2026", lang));
@@ -182,13 +184,13 @@ void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
                                       layout_width};
     const std::vector<bool> breaks =
         row_breaks(widths, ImGui::GetContentRegionAvail().x, style.ItemSpacing.x);
-    if (ImGui::Button(refresh.c_str())) app.dispatch("pivot.refresh", json{{"pivot", pivot}});
+    if (ImGui::Button(refresh.c_str())) dispatch(app, "pivot.refresh", json{{"pivot", pivot}});
     if (!breaks[1]) ImGui::SameLine();
     if (ImGui::Button(calculated.c_str()))
-        app.dispatch("pivot.calculatedField", json{{"pivot", pivot}});
+        dispatch(app, "pivot.calculatedField", json{{"pivot", pivot}});
     if (!breaks[2]) ImGui::SameLine();
     report_layout_combo(context, pivot, lang, [&app](std::string_view command, const json& params) {
-        app.dispatch(std::string(command), params);
+        dispatch(app, std::string(command), params);
     });
 }
 
@@ -242,7 +244,7 @@ std::string_view area_for_new_field(bool numeric) noexcept {
 
 void pivot_fields_pane(App& app, toolkit::Context& context, const json& result,
                        std::string_view pivot, const PaneColors& colors) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const TextFont title = family_font("ui-bold", 15);
     text_label("pv_title", title, theme::palette(context).text, tr("PivotTable Fields", lang));
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));

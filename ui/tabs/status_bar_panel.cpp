@@ -9,8 +9,11 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/tabs/status_statistics.h"
@@ -47,8 +50,9 @@ constexpr theme::Color kDebugDotDark{0xF1, 0x70, 0x7A, 255};
 // shell's rows lay them out from `left`.
 float status_texts_end(const App& app, float left) {
     const TextFont font = family_font("ui", 12.5f);
-    float x =
-        left + text_size(font, tr(status_mode_text(app.status_mode), app.ui_state.language)).x;
+    float x = left + text_size(font, tr(status_mode_text(window_of(app).status_mode),
+                                        ui_state_of(app).language))
+                         .x;
     for (const StatusNote& note : status_notes(app)) x += 12 + text_size(font, note.text).x;
     return x;
 }
@@ -89,18 +93,19 @@ void show_macro_status_strip(App& app, toolkit::Context& context) {
     const std::optional<std::uint64_t> recording = recording_steps(app);
     if (!debugged && !recording) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float middle = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() * 0.5f;
     float x = at.x;
     ImGui::PushID("macro_strip");
     if (debugged) {
-        strip_label(x, middle, app.dark_effective ? kDebugDotDark : kDebugDotLight, palette.text,
+        strip_label(x, middle, dark_effective(app) ? kDebugDotDark : kDebugDotLight, palette.text,
                     "debugging", "Debugging \u201C" + *debugged + "\u201D");
-        const bool editor_open = app.dialog && app.dialog->name == "macroEditor";
+        const bool editor_open =
+            window_of(app).dialog && window_of(app).dialog->name == "macroEditor";
         if (!editor_open &&
             strip_button(x, middle, tr("Show", lang), "Open the macro in the step editor"))
-            app.open_dialog_by_name("macroEditor", Json{{"macro", *debugged}});
+            open_dialog_by_name(app, "macroEditor", Json{{"macro", *debugged}});
     }
     if (recording) {
         strip_label(x, middle, palette.red, palette.text, "recording",
@@ -142,16 +147,16 @@ void show_status_bar_panel(App& app, toolkit::Context& context) {
 
 void status_bar_menu(App& app, toolkit::Context& context) {
     (void)context;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     for (const StatusStatistic& s : kStatusStatistics) {
-        bool on = engine::prefs(*app.engine).status_bar.*s.flag;
+        bool on = engine::prefs(engine_of(app)).status_bar.*s.flag;
         if (ImGui::Checkbox(std::string(tr(s.label, lang)).c_str(), &on))
-            app.dispatch(engine::command_ids::kViewStatusBar, Json{{std::string(s.key), on}});
+            dispatch(app, engine::command_ids::kViewStatusBar, Json{{std::string(s.key), on}});
     }
 }
 
 void install_status_bar_statistics(App& app) {
-    app.panels.status_bar_stats = kept_status_bar_stats_texts;
+    panels_of(app).status_bar_stats = kept_status_bar_stats_texts;
 }
 
 }  // namespace calvix::ui::tabs

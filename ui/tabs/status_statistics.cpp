@@ -15,7 +15,7 @@
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::tabs {
@@ -54,7 +54,7 @@ struct Subject {
 };
 
 Subject subject_of(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return {};
     const model::Sheet* sheet = (*doc)->workbook().find_sheet((*doc)->active_sheet());
     if (!sheet || single_cell((*doc)->selection)) return {};
@@ -102,7 +102,7 @@ std::string format_status_value(const engine::Document& document, const model::S
 std::vector<std::string> status_bar_stats_texts(const App& app) {
     const Subject s = subject_of(app);
     if (!s.document) return {};
-    return texts_for(*s.document, *s.sheet, engine::prefs(*app.engine).status_bar);
+    return texts_for(*s.document, *s.sheet, engine::prefs(engine_of(app)).status_bar);
 }
 
 std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context, const App& app) {
@@ -115,7 +115,7 @@ std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context, 
         kept->texts.clear();
         return {};
     }
-    const engine::StatusBarStats& shown = engine::prefs(*app.engine).status_bar;
+    const engine::StatusBarStats& shown = engine::prefs(engine_of(app)).status_bar;
     if (!kept->key || !kept->key->matches(*s.document, shown)) {
         kept->texts = texts_for(*s.document, *s.sheet, shown);
         kept->key = StatsKey{s.document->id, s.document->workbook_ptr(), s.document->active_sheet(),

@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
@@ -53,15 +55,15 @@ void goal_seek_grid(std::string& set, std::string& to, std::string& changing) {
 void run_goal_seek(App& app, const std::string& set, const std::string& to,
                    const std::string& changing) {
     Json params{{"set", set}, {"to", goal_seek_target(to)}, {"changing", changing}};
-    CommandOutcome outcome = app.execute_command("data.goalSeek", std::move(params));
+    CommandOutcome outcome = execute_command(app, "data.goalSeek", std::move(params));
     if (!outcome) {
-        app.message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
+        window_of(app).message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
         return;
     }
     const auto value = outcome->is_object() ? outcome->find("value") : outcome->end();
     const std::string found =
         outcome->is_object() && value != outcome->end() ? value->dump() : "null";
-    app.toast = Toast{"Goal Seeking found a solution: " + found, app.now_ms()};
+    window_of(app).toast = Toast{"Goal Seeking found a solution: " + found, now_ms(app)};
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ void goal_seek_dialog(BodyFrame& frame) {
     d.values["to"] = to;
     d.values["changing"] = changing;
     FormOutcome own;
-    dialog_button_row(frame.context, frame.app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(frame.app).language, own, frame.take_keys);
     if (own.confirm) run_goal_seek(frame.app, set, to, changing);
     // OK and Cancel both end the dialog: it has no OK command, so the
     // window closes it on `confirm`.

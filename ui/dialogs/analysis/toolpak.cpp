@@ -8,9 +8,10 @@
 
 #include <array>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui::dialogs {
 
@@ -106,7 +107,7 @@ void tool_list(BodyFrame& frame) {
     }
     ImGui::EndChild();
     FormOutcome own;
-    dialog_button_row(frame.context, frame.app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(frame.app).language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     const std::string picked = string_of(d.values, "pick");
     if ((own.confirm || chosen) && find_toolpak_tool(picked))
@@ -224,9 +225,10 @@ void analysis_toolpak_dialog(BodyFrame& frame) {
     }
     d.title = std::string(tool->title);
     d.form = toolpak_form(tool->key);
-    form_rows(d, frame.app.ui_state.language);
+    form_rows(d, ui_state_of(frame.app).language);
     output_options(d.values);
-    dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
+                      frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

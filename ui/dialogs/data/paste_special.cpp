@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -196,7 +197,7 @@ void consume_paste_special_keys(std::vector<toolkit::InputEvent>& events, Letter
 
 void paste_special_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     // The letters act only while no text box takes the typing.
     if (!ImGui::GetIO().WantTextInput) {
 #ifdef __APPLE__

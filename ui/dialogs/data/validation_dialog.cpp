@@ -6,10 +6,11 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui::dialogs {
 
@@ -129,8 +130,9 @@ void data_validation_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     d.form = validation_form(json_text(d.values, "type", "any"),
                              json_text(d.values, "operator", "between"));
-    form_rows(d, frame.app.ui_state.language);
-    dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
+    form_rows(d, ui_state_of(frame.app).language);
+    dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
+                      frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

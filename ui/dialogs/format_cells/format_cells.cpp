@@ -19,7 +19,8 @@
 #include "engine/json_format/style_values.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/face_catalogue.h"
 #include "ui/widgets/color_picker.h"
@@ -69,7 +70,7 @@ bool check(const char* text, bool& value, std::uint8_t lang) {
 
 std::array<std::uint32_t, 12> theme_colours(const App& app) {
     std::array<std::uint32_t, 12> colours{};
-    if (auto doc = engine::active_document(*app.engine)) {
+    if (auto doc = engine::active_document(engine_of(app))) {
         const auto& theme = (*doc)->workbook().theme->colors;
         std::copy_n(theme.begin(), std::min(colours.size(), theme.size()), colours.begin());
     }
@@ -247,7 +248,7 @@ void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
 void format_cells_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     format_cells_page_tabs(d.tab, lang);
     ImGui::Separator();
     model::Style style = edited_style(d.values);
@@ -257,7 +258,7 @@ void format_cells_body(BodyFrame& frame) {
     if (d.tab == "Number") {
         std::optional<Value> sample;
         bool date1904 = false;
-        if (auto doc = engine::active_document(*app.engine)) {
+        if (auto doc = engine::active_document(engine_of(app))) {
             const model::Workbook& wb = (*doc)->workbook();
             date1904 = wb.date_system == model::DateSystem::D1904;
             if ((*doc)->active_sheet() < wb.sheets.size()) {
@@ -287,7 +288,7 @@ void format_cells_body(BodyFrame& frame) {
         Json patch = style_patch(opened, d.values.value("style", Json()));
         // Nothing changed: nothing runs, so no cell takes another's style.
         if (!patch.empty())
-            app.dispatch(engine::command_ids::kHomeFormatCells, Json{{"style", std::move(patch)}});
+            dispatch(app, engine::command_ids::kHomeFormatCells, Json{{"style", std::move(patch)}});
     }
     if (!row.keep_open) frame.outcome.keep_open = false;
 }

@@ -18,7 +18,8 @@
 #include "model/macros/macro.h"
 #include "model/macros/macro_step.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
@@ -43,19 +44,19 @@ std::string string_field(const Dialog& dialog, const char* key) {
 }
 
 std::optional<Json> fetch_macro_list(App& app) {
-    auto list = engine::run_command_text(*app.engine, "view.macros", Json::object());
+    auto list = engine::run_command_text(engine_of(app), "view.macros", Json::object());
     if (!list) return std::nullopt;
     return std::move(*list);
 }
 
 const model::Workbook* active_workbook(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     return doc ? &(*doc)->workbook() : nullptr;
 }
 
 void close_then(App& app, const std::string& dialog, Json params) {
     close_dialog(app);
-    app.open_dialog_by_name(dialog, std::move(params));
+    open_dialog_by_name(app, dialog, std::move(params));
 }
 
 struct ButtonRow {
@@ -269,8 +270,8 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
             question.command = is_script ? "automate.deleteScript" : "macro.delete";
             question.buttons = {{"Delete", Json::object()}};
             question.params = Json{{"name", entry.name}};
-            if (auto doc = engine::active_document(*app.engine)) question.document = (*doc)->id;
-            app.macro_question = std::move(question);
+            if (auto doc = engine::active_document(engine_of(app))) question.document = (*doc)->id;
+            macro_question_of(app) = std::move(question);
             return false;
         }
         case MacrosButton::Options: {
@@ -306,7 +307,7 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     CommandOutcome got =
         run_macro_command(app, "macro.get", Json{{"name", std::string(name)}}, true);
     if (!got) {
-        app.message_box = MessageBox{"Macro Options", strip_command_prefix(got.error())};
+        window_of(app).message_box = MessageBox{"Macro Options", strip_command_prefix(got.error())};
         return false;
     }
     if (!got->is_object()) return false;
@@ -321,7 +322,8 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     CommandOutcome saved = run_macro_command(
         app, "macro.save", Json{{"macro", std::move(macro)}, {"replace", true}}, false);
     if (!saved) {
-        app.message_box = MessageBox{"Macro Options", strip_command_prefix(saved.error())};
+        window_of(app).message_box =
+            MessageBox{"Macro Options", strip_command_prefix(saved.error())};
         return false;
     }
     return true;
@@ -336,7 +338,7 @@ Dialog open_macros_dialog(App& app, const Json& params) {
         params["name"] != "macros") {
         first = params["name"].get<std::string>();
     } else if (wb) {
-        for (const std::string& recent : app.recent_macros)
+        for (const std::string& recent : recent_macros_of(app))
             if (std::ranges::any_of(*wb->macros, [&](const model::Macro& m) {
                     return eq_ignore_ascii_case(m.name, recent);
                 })) {
@@ -346,7 +348,7 @@ Dialog open_macros_dialog(App& app, const Json& params) {
         if (first.empty() && !wb->macros->empty()) first = wb->macros->front().name;
     }
     std::uint64_t doc = 0;
-    if (auto d = engine::active_document(*app.engine)) doc = (*d)->id;
+    if (auto d = engine::active_document(engine_of(app))) doc = (*d)->id;
     Dialog dialog =
         Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
     dialog.payload = fetch_macro_list(app);
@@ -356,7 +358,7 @@ Dialog open_macros_dialog(App& app, const Json& params) {
 void macros_dialog_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& dialog = frame.dialog;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (const Json* d = field(dialog, "doc");
         d && d->is_number_unsigned() && (!doc || (*doc)->id != d->get<std::uint64_t>())) {
         close_dialog(app);

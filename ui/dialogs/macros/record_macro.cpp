@@ -12,7 +12,8 @@
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
@@ -42,7 +43,7 @@ std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& p
     if (params.is_object() && given != params.end() && given->is_string() &&
         *given != "recordMacro" && !trim_white_space(given->get<std::string>()).empty())
         name = given->get<std::string>();
-    else if (auto doc = engine::active_document(*app.engine))
+    else if (auto doc = engine::active_document(engine_of(app)))
         name = engine::next_macro_name((*doc)->workbook());
     return Dialog::make("recordMacro", "Record Macro",
                         Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
@@ -50,7 +51,7 @@ std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& p
 
 std::optional<std::string> record_macro_problem(const App& app, std::string_view name,
                                                 std::string_view shortcut) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if (auto valid = engine::validate_new_macro_name(wb, name); !valid) return valid.error();
@@ -82,7 +83,7 @@ void record_macro_body(BodyFrame& frame) {
     ImGui::InputTextMultiline(
         "##record_description", &description,
         ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
-    ImGui::Checkbox("Use Relative References", &app.record_relative);
+    ImGui::Checkbox("Use Relative References", &record_relative_of(app));
     const std::optional<std::string> problem = record_macro_problem(app, name, shortcut);
     if (problem) {
         ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
@@ -107,12 +108,13 @@ bool start_macro_recording(App& app, const Dialog& dialog) {
     const std::string shortcut = text_value(dialog, "shortcut");
     Json params{{"name", std::string(trim_white_space(text_value(dialog, "name")))},
                 {"description", text_value(dialog, "description")},
-                {"relative", app.record_relative}};
+                {"relative", record_relative_of(app)}};
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);
     CommandOutcome started = run_macro_command(app, "macro.record", std::move(params), false);
     if (!started) {
-        app.message_box = MessageBox{"Record Macro", strip_command_prefix(started.error())};
+        window_of(app).message_box =
+            MessageBox{"Record Macro", strip_command_prefix(started.error())};
         return false;
     }
     return true;

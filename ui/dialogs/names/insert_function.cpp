@@ -14,11 +14,13 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/formula_text/function_help.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/language.h"
 #include "ui/i18n/tr.h"
 
@@ -68,7 +70,7 @@ const std::vector<std::size_t>& cached_matches(const std::string& search, bool s
 std::string inserted_name(const App& app, const std::string& name, bool spanish) {
     const std::string_view local = to_local_function_name(spanish, name);
     if (local == name) return name;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (doc) {
         const model::Workbook& wb = (*doc)->workbook();
         if (wb.find_name(local, (*doc)->active_sheet()) || wb.find_table(local)) return name;
@@ -101,7 +103,7 @@ std::vector<std::size_t> function_matches(std::string_view search, bool spanish,
 void insert_function_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const bool spanish = language_from_index(lang) == Language::Spanish;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr("Search:", lang)).c_str());
@@ -137,12 +139,14 @@ void insert_function_body(BodyFrame& frame) {
     FormOutcome row;
     row.confirm = confirm;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
-    if (row.confirm && chosen && engine::active_document(*app.engine)) {
+    if (row.confirm && chosen && engine::active_document(engine_of(app))) {
         const std::string name =
             inserted_name(app, json_text(list[rows[d.selected]], "name"), spanish);
-        const bool formula = app.cell_edit && app.cell_edit->text.starts_with('=');
-        const std::string text = (formula ? app.cell_edit->text : std::string("=")) + name + "(";
-        app.begin_cell_edit(text, false);
+        const bool formula =
+            window_of(app).cell_edit && window_of(app).cell_edit->text.starts_with('=');
+        const std::string text =
+            (formula ? window_of(app).cell_edit->text : std::string("=")) + name + "(";
+        begin_cell_edit(app, text, false);
     }
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }

@@ -12,7 +12,8 @@
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/filter_buttons.h"
 #include "ui/grid/interact/drag_step.h"
@@ -31,7 +32,7 @@ namespace calvix::ui::grid {
 namespace {
 
 void select_set(App& app, Json params) {
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                    std::move(params));
 }
 
@@ -44,7 +45,7 @@ bool in_selection(const PointerContext& c, CellRef cell) {
 
 // Pointing at the pressed cell while a formula accepts a reference.
 void point_in_formula(App& app, const PointerContext& c, CellRef cell) {
-    CellEditor& editor = *app.cell_edit;
+    CellEditor& editor = *window_of(app).cell_edit;
     CellRef corner = cell;
     if (c.shift && editor.at_pointed_reference() && editor.point_anchor &&
         editor.point_anchor->sheet == c.sheet_index)
@@ -73,13 +74,13 @@ bool is_checkbox(const model::Workbook& workbook, const model::Sheet& sheet, Cel
 // Opens the filter dropdown of a header cell's column where the pointer is.
 void request_filter_dropdown(App& app, const PointerContext& c, std::uint32_t col,
                              std::uint32_t header_row, ImVec2 p) {
-    app.filter_dropdown = FilterDropdownRequest{col, header_row, ScreenPoint{p.x, p.y},
-                                                c.context ? c.context->frame_number() : 0};
+    window_of(app).filter_dropdown = FilterDropdownRequest{
+        col, header_row, ScreenPoint{p.x, p.y}, c.context ? c.context->frame_number() : 0};
 }
 
 void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
-    app.grid_drag.state = SelectCellsDrag{};
-    app.cell_drag_active = true;
+    window_of(app).grid_drag.state = SelectCellsDrag{};
+    window_of(app).cell_drag_active = true;
     if (drag_start && c.pointer)
         extend_to_cell(app, *c.geometry, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
 }
@@ -87,43 +88,44 @@ void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
 void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     const GridGeometry& g = *c.geometry;
     const CellRef cell = g.cell_at(p.x, p.y);
-    if (!app.cell_edit)
+    if (!window_of(app).cell_edit)
         if (const auto button = list_button_rect(g, *c.sheet, c.active.row, c.active.col);
             button && rect_contains(*button, p)) {
-            app.validation_list = c.active;
+            window_of(app).validation_list = c.active;
             return;
         }
     if (filter_button_hit(*c.sheet, g, p.x, p.y)) {
         request_filter_dropdown(app, c, cell.col, cell.row, p);
         return;
     }
-    if (app.reference_pick) {
-        Json fields = app.dialog ? app.dialog->values : Json::object();
-        pick_reference(app.reference_pick, fields, cell.row, cell.col, c.sheet->name, false);
-        if (app.dialog) app.dialog->values = std::move(fields);
+    if (window_of(app).reference_pick) {
+        Json fields = window_of(app).dialog ? window_of(app).dialog->values : Json::object();
+        pick_reference(window_of(app).reference_pick, fields, cell.row, cell.col, c.sheet->name,
+                       false);
+        if (window_of(app).dialog) window_of(app).dialog->values = std::move(fields);
         start_cell_drag(app, c, drag_start);
         return;
     }
-    if (app.cell_edit) {
-        if (app.cell_edit->accepts_reference()) {
+    if (window_of(app).cell_edit) {
+        if (window_of(app).cell_edit->accepts_reference()) {
             point_in_formula(app, c, cell);
             start_cell_drag(app, c, drag_start);
             return;
         }
-        if (!app.finish_cell_edit(0, 0, false, false)) return;
+        if (!finish_cell_edit(app, 0, 0, false, false)) return;
     }
     if (fill_handle_hit(c.hits, p.x, p.y)) {
-        app.grid_drag.state =
+        window_of(app).grid_drag.state =
             FillHandleDrag{drag_start && c.response->secondary_press, false, c.last_range};
         return;
     }
     if (drag_start && selection_border_hit(c.hits, p.x, p.y)) {
-        app.grid_drag.state = MoveCellsDrag{cell, false, c.last_range.start};
+        window_of(app).grid_drag.state = MoveCellsDrag{cell, false, c.last_range.start};
         return;
     }
     const double now = utc_now_ms();
     if (cell_double_click(app, *c.sheet, c.shift, cell.row, cell.col, now)) return;
-    app.last_click = LastClick{cell.row, cell.col, now};
+    window_of(app).last_click = LastClick{cell.row, cell.col, now};
     const model::Hyperlink* link = link_at(*c.sheet, cell);
     const ScreenRect rect = cell_screen_rect(g, *c.sheet, cell.row, cell.col);
     const bool link_zone = p.x < rect.x0 + 0.8f * rect.width();
@@ -131,7 +133,7 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
         const CellRef anchor = c.anchor;
         select_set(app, Json{{"range", range_between(anchor, cell).to_a1()},
                              {"active", c.active.to_a1()}});
-        if (auto doc = engine::active_document(*app.engine)) (*doc)->selection.anchor = anchor;
+        if (auto doc = engine::active_document(engine_of(app))) (*doc)->selection.anchor = anchor;
     } else if (c.command) {
         if (link && c.clicked && !c.alt && link_zone) {
             follow_cell_link(app, link->target);
@@ -141,8 +143,8 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     } else {
         select_set(app, Json{{"cell", cell.to_a1()}});
         if (c.clicked && is_checkbox(*c.workbook, *c.sheet, cell))
-            (void)app.execute_command(engine::command_ids::kCellToggleCheckbox,
-                                      Json{{"cell", cell.to_a1()}});
+            (void)execute_command(app, engine::command_ids::kCellToggleCheckbox,
+                                  Json{{"cell", cell.to_a1()}});
         if (c.clicked && link && !c.alt && link_zone) follow_cell_link(app, link->target);
     }
     start_cell_drag(app, c, drag_start);
@@ -163,17 +165,17 @@ void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_
     const RangeRef column{CellRef{0, col}, CellRef{kLastRow, col}};
     if (point_header_reference(app, *c.workbook, c.sheet->name, column, c.shift, c.command)) return;
     const bool plain = !c.shift && !c.command && !c.alt;
-    if (drag_start && plain && !engine::format_painter_loaded(*app.engine) &&
+    if (drag_start && plain && !engine::format_painter_loaded(engine_of(app)) &&
         c.ranges.size() == 1 && c.ranges[0].start.row == 0 && c.ranges[0].end.row == kLastRow &&
         c.ranges[0].start.col <= col && col <= c.ranges[0].end.col) {
-        app.grid_drag.state = MoveColumnsDrag{c.ranges[0], false, 0};
+        window_of(app).grid_drag.state = MoveColumnsDrag{c.ranges[0], false, 0};
         return;
     }
     const std::uint32_t anchor = c.shift ? c.anchor.col : col;
     const RangeRef cols{CellRef{0, std::min(anchor, col)},
                         CellRef{kLastRow, std::max(anchor, col)}};
     select_header_range(app, cols, c.command, CellRef{g.row_at(g.cells.y0 + 1), col});
-    app.grid_drag.state = SelectColumnsDrag{anchor};
+    window_of(app).grid_drag.state = SelectColumnsDrag{anchor};
 }
 
 void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
@@ -182,16 +184,16 @@ void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     if (const auto button = outline_button_at(*c.geometry, *c.sheet, p.x, p.y)) {
         if (!drag_start && c.clicked) {
             auto [id, params] = outline_button_command(*button);
-            app.dispatch(id, std::move(params));
+            dispatch(app, id, std::move(params));
         }
         return;
     }
     if (rect_contains(c.column_split_zone, p) && c.sheet->show_headings) {
-        app.grid_drag.state = FreezeSplitDrag{true, false, 0};
+        window_of(app).grid_drag.state = FreezeSplitDrag{true, false, 0};
         return;
     }
     if (rect_contains(c.row_split_zone, p) && c.sheet->show_headings) {
-        app.grid_drag.state = FreezeSplitDrag{false, false, 0};
+        window_of(app).grid_drag.state = FreezeSplitDrag{false, false, 0};
         return;
     }
     const HitZones z = hit_zones(*c.geometry, p);
@@ -207,8 +209,8 @@ void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
 }
 
 void release(App& app, const PointerContext& c) {
-    const GridDragState ended = app.grid_drag.state;
-    app.grid_drag.reset();
+    const GridDragState ended = window_of(app).grid_drag.state;
+    window_of(app).grid_drag.reset();
     if (std::holds_alternative<SelectCellsDrag>(ended)) {
         if (c.response->drag_stopped && c.pointer)
             extend_to_cell(app, *c.geometry, c.sheet->name, *c.workbook, c.pointer->x,
@@ -226,7 +228,7 @@ void release(App& app, const PointerContext& c) {
     } else if (const auto* d = std::get_if<FreezeSplitDrag>(&ended)) {
         freeze_split_release(app, *d, c);
     }
-    app.cell_drag_active = false;
+    window_of(app).cell_drag_active = false;
 }
 
 void secondary_click(App& app, const PointerContext& c) {
@@ -246,13 +248,13 @@ void secondary_click(App& app, const PointerContext& c) {
         if (!held)
             select_set(app,
                        Json{{"range", RangeRef{CellRef{0, col}, CellRef{kLastRow, col}}.to_a1()}});
-        app.header_menu = HeaderMenuRequest{at, true, frame};
+        window_of(app).header_menu = HeaderMenuRequest{at, true, frame};
     } else if (c.on_row_header) {
         const std::uint32_t row = g.row_at(p.y);
         if (!in_whole_rows(c.ranges, row)) select_set(app, Json{{"range", resized_rows({}, row)}});
-        app.header_menu = HeaderMenuRequest{at, false, frame};
+        window_of(app).header_menu = HeaderMenuRequest{at, false, frame};
     } else if (!c.on_corner) {
-        app.cell_menu = CellMenuRequest{at, frame};
+        window_of(app).cell_menu = CellMenuRequest{at, frame};
     }
 }
 
@@ -260,8 +262,8 @@ void secondary_click(App& app, const PointerContext& c) {
 
 void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
-    if (app.text_box_edit) return;
-    auto doc = engine::active_document(*app.engine);
+    if (window_of(app).text_box_edit) return;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const engine::Selection selection = (*doc)->selection;
     const PointerContext c = build_pointer_context(
@@ -284,14 +286,14 @@ void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
             return;
         }
     }
-    if (response.drag_started || (response.clicked && !app.grid_drag.active())) {
+    if (response.drag_started || (response.clicked && !window_of(app).grid_drag.active())) {
         const std::optional<ImVec2> at = c.press_origin ? c.press_origin : c.pointer;
         if (at) press(app, c, *at, response.drag_started);
         return;
     }
     if (response.dragged && c.pointer) drag_step(app, c);
-    const bool ended = response.drag_stopped ||
-                       (!response.dragged && !c.any_button_down && app.grid_drag.active());
+    const bool ended = response.drag_stopped || (!response.dragged && !c.any_button_down &&
+                                                 window_of(app).grid_drag.active());
     if (ended) release(app, c);
     if ((response.secondary_clicked) && c.pointer) secondary_click(app, c);
     if (primary_press) response.focus_requested = true;

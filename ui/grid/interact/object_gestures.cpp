@@ -16,7 +16,8 @@
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/object_hits.h"
@@ -71,7 +72,8 @@ std::optional<chart::ObjectHit> object_at(const PointerContext& c, ImVec2 at) {
 
 void paint_ink_preview(const App& app, const PointerContext& c) {
     const GridGeometry& g = *c.geometry;
-    const std::vector<ImVec2> points = stroke_points_to_screen(app.ink_points, *c.sheet, g);
+    const std::vector<ImVec2> points =
+        stroke_points_to_screen(window_of(app).ink_points, *c.sheet, g);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(rect_min(g.rect), rect_max(g.rect), true);
     painter.AddPolyline(points.data(), static_cast<int>(points.size()), kInkPreview,
@@ -83,22 +85,22 @@ void erase_under_pointer(App& app, const PointerContext& c) {
     const auto hit = object_at(c, *c.pointer);
     if (!hit || hit->kind != "shape" || shape_kind(*c.sheet, hit->id) != model::ShapeKind::Ink)
         return;
-    (void)app.execute_command(engine::command_ids::kObjectDelete,
-                              json{{"kind", "shape"}, {"id", hit->id}});
+    (void)execute_command(app, engine::command_ids::kObjectDelete,
+                          json{{"kind", "shape"}, {"id", hit->id}});
 }
 
 void pen_frame(App& app, const PointerContext& c) {
     const GridResponse& r = *c.response;
     if (r.dragged && c.pointer)
-        app.ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
-    if (!app.ink_points.empty()) paint_ink_preview(app, c);
+        window_of(app).ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
+    if (!window_of(app).ink_points.empty()) paint_ink_preview(app, c);
     if (!r.drag_stopped) return;
     // A stroke of one point is no line: it is dropped rather than left to
     // begin the next stroke.
-    std::vector<InkPoint> points = std::move(app.ink_points);
-    app.ink_points.clear();
+    std::vector<InkPoint> points = std::move(window_of(app).ink_points);
+    window_of(app).ink_points.clear();
     if (points.size() > 1)
-        (void)app.execute_command(engine::command_ids::kDrawStroke, stroke_params(points));
+        (void)execute_command(app, engine::command_ids::kDrawStroke, stroke_params(points));
 }
 
 }  // namespace
@@ -153,13 +155,13 @@ json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
 }
 
 bool ink_stage(App& app, const PointerContext& c) {
-    if (engine::ink_tool(*app.engine).empty() || !c.on_cells) return false;
+    if (engine::ink_tool(engine_of(app)).empty() || !c.on_cells) return false;
     const GridResponse& r = *c.response;
-    if (engine::ink_tool(*app.engine) == "eraser") {
+    if (engine::ink_tool(engine_of(app)) == "eraser") {
         if ((r.clicked || r.dragged) && c.pointer) erase_under_pointer(app, c);
         return true;
     }
-    if (engine::ink_tool(*app.engine) == "pen") {
+    if (engine::ink_tool(engine_of(app)) == "pen") {
         pen_frame(app, c);
         return true;
     }
@@ -172,15 +174,15 @@ bool slicer_stage(App& app, const PointerContext& c) {
     const chart::SlicerHit hit = slicer_button_at(*c.geometry, *c.sheet, *c.workbook, c.sheet_index,
                                                   c.pointer->x, c.pointer->y);
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
-        app.selected_object = clear->slicer;
-        (void)app.execute_command(engine::command_ids::kSlicerClear,
-                                  json{{"slicer", clear->slicer}});
+        window_of(app).selected_object = clear->slicer;
+        (void)execute_command(app, engine::command_ids::kSlicerClear,
+                              json{{"slicer", clear->slicer}});
         return true;
     }
     if (const auto* item = std::get_if<chart::SlicerItemHit>(&hit)) {
-        app.selected_object = item->slicer;
-        (void)app.execute_command(
-            engine::command_ids::kSlicerToggle,
+        window_of(app).selected_object = item->slicer;
+        (void)execute_command(
+            app, engine::command_ids::kSlicerToggle,
             json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
         return true;
     }
@@ -195,33 +197,33 @@ bool object_stage(App& app, const PointerContext& c) {
     if (!at) return false;
     const auto hit = object_at(c, *at);
     if (!hit) {
-        app.selected_object.reset();
-        app.selected_chart.reset();
+        window_of(app).selected_object.reset();
+        window_of(app).selected_chart.reset();
         return false;
     }
-    app.selected_object = hit->id;
-    app.selected_chart.reset();
+    window_of(app).selected_object = hit->id;
+    window_of(app).selected_chart.reset();
     if (r.double_clicked && hit->kind == "shape" &&
         shape_kind(*c.sheet, hit->id) == model::ShapeKind::TextBox) {
-        (void)app.begin_text_box_edit(hit->id);
+        (void)begin_text_box_edit(app, hit->id);
         return true;
     }
-    if (r.double_clicked && hit->kind == "chart") app.task_pane = "formatChart";
+    if (r.double_clicked && hit->kind == "chart") task_pane_of(app) = "formatChart";
     if (!primary_drag || !ImGui::GetIO().MouseDown[ImGuiMouseButton_Left]) return true;
     const model::Anchor* anchor = object_anchor(*c.sheet, hit->kind, hit->id);
     if (!anchor) return true;
     const float to_corner = std::hypot(at->x - hit->rect.right, at->y - hit->rect.bottom);
-    app.grid_drag.state = MoveObjectDrag{to_corner < kResizeReach,
-                                         hit->id,
-                                         at->x,
-                                         at->y,
-                                         anchor->cell.row,
-                                         anchor->cell.col,
-                                         anchor->dx,
-                                         anchor->dy,
-                                         anchor->width,
-                                         anchor->height,
-                                         hit->kind};
+    window_of(app).grid_drag.state = MoveObjectDrag{to_corner < kResizeReach,
+                                                    hit->id,
+                                                    at->x,
+                                                    at->y,
+                                                    anchor->cell.row,
+                                                    anchor->cell.col,
+                                                    anchor->dx,
+                                                    anchor->dy,
+                                                    anchor->width,
+                                                    anchor->height,
+                                                    hit->kind};
     return true;
 }
 
@@ -233,15 +235,16 @@ bool object_menu_stage(App& app, const PointerContext& c) {
     if (!at) return false;
     const auto hit = object_at(c, *at);
     if (!hit) return false;
-    app.selected_object = hit->id;
-    app.object_menu = ObjectMenuRequest{hit->kind, ScreenPoint{c.mirror(at->x), at->y}, hit->id};
+    window_of(app).selected_object = hit->id;
+    window_of(app).object_menu =
+        ObjectMenuRequest{hit->kind, ScreenPoint{c.mirror(at->x), at->y}, hit->id};
     return true;
 }
 
 void move_object_frame(App& app, const MoveObjectDrag& d, const PointerContext& c) {
     json params = object_move_params(d, c.pointer->x - d.press_x, c.pointer->y - d.press_y,
                                      c.geometry->zoom, *c.sheet);
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kObjectMove,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kObjectMove,
                                    std::move(params));
     coalesce_drag_undo(app);
 }

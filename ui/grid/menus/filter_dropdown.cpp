@@ -18,7 +18,8 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/popup_close.h"
 #include "ui/toolkit/context.h"
@@ -59,13 +60,13 @@ bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownR
         const RangeRef& range = table.range;
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
-        if (CommandOutcome done = app.execute_command(std::string(engine::command_ids::kDataFilter),
-                                                      Json{{"range", range.to_a1()}});
+        if (CommandOutcome done = execute_command(
+                app, std::string(engine::command_ids::kDataFilter), Json{{"range", range.to_a1()}});
             !done) {
-            app.show_error(std::move(done.error()));
+            show_error(app, std::move(done.error()));
             return false;
         }
-        auto again = app.engine->active_document();
+        auto again = engine_of(app).active_document();
         return again && index < (*again)->workbook().sheets.size() &&
                (*again)->workbook().sheet(index).autofilter->has_value();
     }
@@ -82,7 +83,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     const std::string letters = column_letters(r.col);
     ButtonIds buttons{};
     const auto run = [&](const char* id, Json params) {
-        (void)app.execute_command(id, std::move(params));
+        (void)execute_command(app, id, std::move(params));
         out.close = true;
     };
     if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))
@@ -97,7 +98,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     auto values = context.memory().get<std::vector<FilterValue>>(ids.selection);
     if (!values) {
         // Worked out once, when the dropdown opens on the column.
-        auto doc = app.engine->active_document();
+        auto doc = engine_of(app).active_document();
         values = doc ? filter_values((*doc)->workbook(), (*doc)->active_sheet(), r.col)
                      : std::vector<FilterValue>{};
     }
@@ -181,14 +182,14 @@ void select_all_matching(std::vector<FilterValue>& values, std::string_view need
 }
 
 void show_filter_dropdown(App& app, toolkit::Context& context) {
-    if (!app.filter_dropdown) return;
-    auto doc = app.engine->active_document();
+    if (!window_of(app).filter_dropdown) return;
+    auto doc = engine_of(app).active_document();
     if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
-    const FilterDropdownRequest request = *app.filter_dropdown;
+    const FilterDropdownRequest request = *window_of(app).filter_dropdown;
     const bool already_open = request.frame != context.frame_number();
     if (!prepare_table_filter(app, **doc, request)) {
         forget(context, ids_for(request.col));
-        app.filter_dropdown.reset();
+        window_of(app).filter_dropdown.reset();
         return;
     }
     const DropdownIds ids = ids_for(request.col);
@@ -220,7 +221,7 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     const bool close = outcome.close || popup_dismissed(context, rect, hovered, already_open);
     if (close) {
         forget(context, ids);
-        app.filter_dropdown.reset();
+        window_of(app).filter_dropdown.reset();
     }
 }
 

@@ -10,8 +10,10 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/menus/grid_menus.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -58,23 +60,23 @@ bool tag_button(const char* id, const ScreenRect& r, const theme::Palette& palet
 }
 
 bool hidden_by_activity(const App& app) {
-    return app.cell_edit || app.dialog || app.grid_drag.active();
+    return window_of(app).cell_edit || window_of(app).dialog || window_of(app).grid_drag.active();
 }
 
 }  // namespace
 
 void remember_fill(App& app, const RangeRef& source, const RangeRef& target) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) {
-        app.last_fill.reset();
+        window_of(app).last_fill.reset();
         return;
     }
-    app.last_fill = LastFill{source,
-                             target,
-                             (*doc)->id,
-                             (*doc)->active_sheet(),
-                             (*doc)->edit_count,
-                             (*doc)->undo.size()};
+    window_of(app).last_fill = LastFill{source,
+                                        target,
+                                        (*doc)->id,
+                                        (*doc)->active_sheet(),
+                                        (*doc)->edit_count,
+                                        (*doc)->undo.size()};
 }
 
 std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
@@ -92,40 +94,41 @@ std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
 }
 
 void refill(App& app, const std::string& mode) {
-    if (!app.last_fill) return;
-    const LastFill fill = *app.last_fill;
+    if (!window_of(app).last_fill) return;
+    const LastFill fill = *window_of(app).last_fill;
     const auto fail = [&](const std::string& error) {
-        app.last_fill.reset();
-        app.message_box = MessageBox{"Tessary", strip_command_prefix(error)};
+        window_of(app).last_fill.reset();
+        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(error)};
     };
-    if (const CommandOutcome undo = app.try_command(engine::command_ids::kEditUndo, Json::object());
+    if (const CommandOutcome undo =
+            try_command(app, engine::command_ids::kEditUndo, Json::object());
         !undo)
         return fail(undo.error());
-    const CommandOutcome r = app.execute_command(
-        engine::command_ids::kEditAutoFill,
+    const CommandOutcome r = execute_command(
+        app, engine::command_ids::kEditAutoFill,
         Json{{"source", fill.source.to_a1()}, {"target", fill.target.to_a1()}, {"mode", mode}});
     if (!r) return fail(r.error());
     remember_fill(app, fill.source, fill.target);
 }
 
 bool fill_tag_current(App& app) {
-    if (!app.last_fill) return false;
-    auto doc = engine::active_document(*app.engine);
-    const LastFill& f = *app.last_fill;
+    if (!window_of(app).last_fill) return false;
+    auto doc = engine::active_document(engine_of(app));
+    const LastFill& f = *window_of(app).last_fill;
     const bool same = doc && (*doc)->id == f.document && (*doc)->active_sheet() == f.sheet &&
                       (*doc)->edit_count == f.edit_count && (*doc)->undo.size() == f.undo_length &&
                       (*doc)->selection.ranges.size() == 1 &&
                       (*doc)->selection.ranges[0] == f.target;
-    if (!same) app.last_fill.reset();
+    if (!same) window_of(app).last_fill.reset();
     return same;
 }
 
 std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
                                          const model::Sheet& sheet) {
-    if (app.cell_edit || app.dialog || sheet.show_formulas || app.grid_drag.active() ||
-        !engine::active_window(*app.engine))
+    if (window_of(app).cell_edit || window_of(app).dialog || sheet.show_formulas ||
+        window_of(app).grid_drag.active() || !engine::active_window(engine_of(app)))
         return std::nullopt;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return std::nullopt;
     const CellRef a = (*doc)->selection.active;
     const model::Cell* cell = sheet.cells().get(a.row, a.col);
@@ -144,8 +147,8 @@ std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
 
 std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& g,
                                         const model::Sheet& sheet) {
-    if (!app.last_fill || hidden_by_activity(app)) return std::nullopt;
-    const ScreenRect t = g.range_rect(sheet, app.last_fill->target);
+    if (!window_of(app).last_fill || hidden_by_activity(app)) return std::nullopt;
+    const ScreenRect t = g.range_rect(sheet, window_of(app).last_fill->target);
     const ScreenRect r =
         mirrored(g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kTag, t.y1 + 2 + kTag});
     const ScreenRect v = mirrored(g, g.cells);
@@ -158,7 +161,7 @@ void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
     const auto r = error_tag_rect(app, g, sheet);
     if (!r) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
     ImDrawList* painter = nullptr;
     bool hovered = false;
     const std::string tip(tr("Number Stored as Text", language));
@@ -178,7 +181,7 @@ void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
         ImGui::TextUnformatted(tip.c_str());
         const std::string item(tr("Convert to Number", language));
         if (ImGui::Selectable(item.c_str()))
-            app.dispatch(engine::command_ids::kFormulasConvertToNumber, Json::object());
+            dispatch(app, engine::command_ids::kFormulasConvertToNumber, Json::object());
         ImGui::EndPopup();
     }
     ImGui::End();
@@ -190,7 +193,7 @@ void fill_options_tag(App& app, toolkit::Context& context, const GridGeometry& g
     const auto r = fill_tag_rect(app, g, sheet);
     if (!r) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
     ImDrawList* painter = nullptr;
     bool hovered = false;
     const std::string tip(tr("Auto Fill Options", language));
@@ -208,7 +211,7 @@ void fill_options_tag(App& app, toolkit::Context& context, const GridGeometry& g
     std::optional<std::string> chosen;
     ImGui::SetNextWindowSizeConstraints(ImVec2(190, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("calvix.fill_options_menu")) {
-        for (const auto& [label, mode] : fill_options(app, app.last_fill->source)) {
+        for (const auto& [label, mode] : fill_options(app, window_of(app).last_fill->source)) {
             const std::string text(tr(label, language));
             if (ImGui::Selectable(text.c_str(), false, 0, ImVec2(180, 20))) chosen = mode;
         }

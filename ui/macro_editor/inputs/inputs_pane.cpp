@@ -14,7 +14,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/macro_editor/inputs/macro_inputs.h"
 #include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/macro_editor/step_details.h"
@@ -178,11 +178,11 @@ std::uint32_t column_type_rows(const MacroEditorState& state, const NamedInput& 
 std::vector<std::string> example_column_names(App& app, const MacroEditorState& state) {
     std::vector<std::string> names;
     if (state.selected_input != 0 || state.macro.inputs.empty() ||
-        !state.macro.inputs.front().header || !engine::active_window(*app.engine))
+        !state.macro.inputs.front().header || !engine::active_window(engine_of(app)))
         return names;
     std::vector<SheetRange> ranges;
     read_reference_list(state.example, "", ranges);
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (ranges.empty() || !doc) return names;
     const model::Workbook& wb = (*doc)->workbook();
     std::size_t index = (*doc)->active_sheet();

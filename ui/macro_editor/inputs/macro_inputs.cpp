@@ -8,7 +8,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/panes/macro_editor_state.h"
 
@@ -76,8 +76,8 @@ std::optional<std::uint32_t> example_column_count(std::string_view example) {
 }
 
 void use_selection_as_example(App& app, MacroEditorState& state) {
-    if (!engine::active_window(*app.engine)) return;
-    auto doc = engine::active_document(*app.engine);
+    if (!engine::active_window(engine_of(app))) return;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const engine::Selection& sel = (*doc)->selection;
     const RangeRef range =

@@ -12,7 +12,7 @@
 #include "engine/macros/recorder/step_templates.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/grid/geometry.h"
 
 namespace calvix::ui {
@@ -180,7 +180,7 @@ void index_macro_overlay(MacroOverlay& overlay) {
 void MacroOverlayCache::update(App& app, std::uint64_t document,
                                const std::optional<JsonValue>& check,
                                const std::optional<JsonValue>& debug) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     std::string sheet;
     std::uint64_t active = 0;
     if (doc) {
@@ -202,13 +202,13 @@ void MacroOverlayCache::update(App& app, std::uint64_t document,
     active_ = active;
     sheet_ = sheet;
     ++builds_;
-    app.macro_overlay.reset();
+    macro_overlay_of(app).reset();
     if (!doc || sheet.empty()) return;
     std::optional<MacroOverlay> built = build_macro_overlay(check ? &check->get() : nullptr,
                                                             debug ? &debug->get() : nullptr, sheet);
     if (!built) return;
     built->document = document;
-    app.macro_overlay = std::make_shared<const MacroOverlay>(std::move(*built));
+    macro_overlay_of(app) = std::make_shared<const MacroOverlay>(std::move(*built));
 }
 
 void paint_macro_overlay(ImDrawList& painter, const grid::GridGeometry& geometry,

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/what_if.h"
 #include "ui/ribbon/tab_frame.h"
 

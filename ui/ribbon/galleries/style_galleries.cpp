@@ -15,7 +15,7 @@
 #include "engine/tables/palettes.h"
 #include "model/styles/style.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
@@ -121,7 +121,7 @@ void style_grid(std::string_view salt, std::string_view name, Body&& body) {
 }
 
 const model::Theme* active_theme(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     return doc ? &*(*doc)->workbook().theme : nullptr;
 }
 
@@ -177,7 +177,7 @@ void table_style_cells(int count, std::string_view family, const model::Theme& t
         }
         note_menu_entry(name, r);
         if (r.clicked) {
-            app.dispatch(std::string(command), Json{{"style", name}});
+            dispatch(app, std::string(command), Json{{"style", name}});
             ImGui::CloseCurrentPopup();
         }
         if (n % 7 != 0 && n != count) ImGui::SameLine();
@@ -217,7 +217,7 @@ void cell_style_cells(std::span<const std::string_view> names, const model::Them
         if (r.hovered) hover_ring(palette, r);
         note_menu_entry(name, r);
         if (r.clicked) {
-            app.dispatch("home.cellStyle", Json{{"name", name}});
+            dispatch(app, "home.cellStyle", Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
         if ((i + 1) % 6 != 0 && i + 1 != names.size()) ImGui::SameLine();

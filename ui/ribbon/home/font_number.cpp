@@ -17,7 +17,9 @@
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/toolkit/context.h"
@@ -49,7 +51,7 @@ constexpr std::array<std::string_view, 11> kPresets = {
     "Time",    "Percentage", "Fraction", "Scientific", "Text"};
 
 void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
-    home.app.dispatch(std::string(id), std::move(params));
+    dispatch(home.app, std::string(id), std::move(params));
 }
 
 std::vector<RibbonComboItem> items_of(std::span<const std::string_view> texts) {
@@ -191,7 +193,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
 }
 
 Value active_value(const App& app) {
-    const auto doc = engine::active_document(*app.engine);
+    const auto doc = engine::active_document(engine_of(app));
     if (!doc) return Value();
     const model::Workbook& wb = (*doc)->workbook();
     const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
@@ -308,19 +310,19 @@ void font_group(const HomeFrame& home) {
     split_command(
         home, Icon::BorderBottom, std::nullopt, "Borders", "home.borders",
         [&app] {
-            return Json{{"preset", app.border_preset}};
+            return Json{{"preset", window_of(app).border_preset}};
         },
         "borders_menu", false);
     split_command(
-        home, Icon::FillColor, swatch(app.fill_color), "Fill Color", "home.fillColor",
+        home, Icon::FillColor, swatch(window_of(app).fill_color), "Fill Color", "home.fillColor",
         [&app] {
-            return Json{{"color", app.fill_color}};
+            return Json{{"color", window_of(app).fill_color}};
         },
         "fill_color_menu", true);
     split_command(
-        home, Icon::FontColor, swatch(app.font_color), "Font Color", "home.fontColor",
+        home, Icon::FontColor, swatch(window_of(app).font_color), "Font Color", "home.fontColor",
         [&app] {
-            return Json{{"color", app.font_color}};
+            return Json{{"color", window_of(app).font_color}};
         },
         "font_color_menu", true);
     ImGui::NewLine();
@@ -328,8 +330,8 @@ void font_group(const HomeFrame& home) {
 
 void number_group(const HomeFrame& home) {
     const std::string_view category = number_format_category_name(home.style.num_fmt.view());
-    const Response face =
-        box_face(home, "calvix.number_format_box", tr(category, home.app.ui_state.language), 150);
+    const Response face = box_face(home, "calvix.number_format_box",
+                                   tr(category, ui_state_of(home.app).language), 150);
     home.note("Number Format", face);
     home.badge("home.numberFormat", face);
     RibbonComboOptions options;
@@ -344,9 +346,9 @@ void number_group(const HomeFrame& home) {
     std::vector<RibbonComboItem> items;
     if (listing) {
         const Value value = active_value(home.app);
-        const auto doc = engine::active_document(*home.app.engine);
+        const auto doc = engine::active_document(engine_of(home.app));
         const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
-        labels = number_format_labels(value, date1904, home.app.ui_state.language);
+        labels = number_format_labels(value, date1904, ui_state_of(home.app).language);
         items.reserve(labels.size());
         for (std::size_t i = 0; i < kPresets.size(); ++i)
             items.push_back(RibbonComboItem{kPresets[i], 0, labels[i]});
@@ -354,7 +356,7 @@ void number_group(const HomeFrame& home) {
     }
     if (auto pick = ribbon_combo(home.context, face, "number", category, items, options)) {
         if (*pick == "__more")
-            home.app.open_dialog_by_name("formatCells", Json{{"tab", "Number"}});
+            open_dialog_by_name(home.app, "formatCells", Json{{"tab", "Number"}});
         else
             dispatch(home, "home.numberFormat", Json{{"format", *pick}});
     }

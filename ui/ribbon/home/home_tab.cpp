@@ -8,7 +8,9 @@
 #include <array>
 
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/keytip_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -22,7 +24,7 @@ namespace calvix::ui {
 namespace {
 
 void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
-    home.app.dispatch(std::string(id), std::move(params));
+    dispatch(home.app, std::string(id), std::move(params));
 }
 
 // A group body: its controls top to bottom, as wide as they need.
@@ -62,11 +64,11 @@ void paste_button(const HomeFrame& home) {
                                                                 "dialog:pasteSpecial"};
     home.group_prefix_badges(kPasteCommands, r);
     ImGui::SameLine();
-    if (r.clicked) home.app.paste();
+    if (r.clicked) paste(home.app);
     // The keytips of the Paste group open the menu below the button; a
     // secondary click opens it at the pointer.
     const bool by_keys = held_by_keys(
-        "paste_menu", home.app.keytips.on() && (home.keys == "HV" || home.keys == "E"));
+        "paste_menu", keytips_of(home.app).on() && (home.keys == "HV" || home.keys == "E"));
     if (by_keys && !ImGui::IsPopupOpen("paste_menu")) {
         ImGui::OpenPopup("paste_menu");
         ImGui::SetNextWindowPos(ImVec2(r.min.x, r.max.y));
@@ -117,7 +119,7 @@ void toggles(const HomeFrame& home, const Rows& rows, Value current) {
 
 void caption(const HomeFrame& home, std::string_view text) {
     ImGui::SameLine();
-    const std::string_view shown = tr(text, home.app.ui_state.language);
+    const std::string_view shown = tr(text, ui_state_of(home.app).language);
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, shown);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -129,20 +131,20 @@ void caption(const HomeFrame& home, std::string_view text) {
 }  // namespace
 
 void HomeFrame::badge(std::string_view command, const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!keytips_of(app).on()) return;
     keytips::paint_keytip(app, context, keytips::keytip_for_command(keys, command),
                           ImVec2(r.center().x, r.max.y));
 }
 
 void HomeFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!keytips_of(app).on()) return;
     keytips::paint_keytip(app, context, keytips::keytip_for_group(keys, commands),
                           ImVec2(r.center().x, r.max.y));
 }
 
 void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                     const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!keytips_of(app).on()) return;
     for (const std::string_view k : keytips::keytip_group_prefixes(keys, commands))
         keytips::paint_keytip(app, context, k, ImVec2(r.center().x, r.max.y));
 }
@@ -151,13 +153,13 @@ void clipboard_group(const HomeFrame& home) {
     const Response cut = icon_button(home.context, Icon::Cut, home.palette.text, "Cut", 26, 23);
     home.note("Cut", cut);
     home.badge("edit.cut", cut);
-    if (cut.clicked) home.app.copy_to_clipboard(home.context, "edit.cut");
+    if (cut.clicked) copy_to_clipboard(home.app, home.context, "edit.cut");
     const Response copy = icon_button(home.context, Icon::Copy, home.palette.text, "Copy", 26, 23);
     home.note("Copy", copy);
     home.badge("edit.copy", copy);
-    if (copy.clicked) home.app.copy_to_clipboard(home.context, "edit.copy");
+    if (copy.clicked) copy_to_clipboard(home.app, home.context, "edit.copy");
     // The painter's state follows the engine's slot, read before anything.
-    const bool checked = engine::format_painter_loaded(*home.app.engine);
+    const bool checked = engine::format_painter_loaded(engine_of(home.app));
     const Response painter = icon_toggle_button(home.context, Icon::FormatPainter, checked,
                                                 "Format Painter (double-click to keep it on)");
     home.note("Format Painter", painter);
@@ -167,7 +169,7 @@ void clipboard_group(const HomeFrame& home) {
     else if (painter.clicked && !checked)
         dispatch(home, "edit.formatPainter");
     else if (painter.clicked)
-        engine::clear_format_painter(*home.app.engine);
+        engine::clear_format_painter(engine_of(home.app));
 }
 
 void alignment_group(const HomeFrame& home) {
@@ -247,8 +249,8 @@ void cells_group(const HomeFrame& home) {
         // "HO" (Format under Home) and "OC" (on the way to "OCA") open the
         // Format menu while exactly those two keys are typed.
         const bool forced =
-            label == "Format" &&
-            held_by_keys(popup, home.app.keytips.on() && (home.keys == "HO" || home.keys == "OC"));
+            label == "Format" && held_by_keys(popup, keytips_of(home.app).on() &&
+                                                         (home.keys == "HO" || home.keys == "OC"));
         ribbon_dropdown(home.app, home.context, popup, r, forced);
     }
 }
@@ -277,8 +279,12 @@ void editing_group(const HomeFrame& home) {
 }
 
 void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const HomeFrame home{
-        app, context, theme::palette(context), active_cell_style(app), drawn, app.keytips.prefix()};
+    const HomeFrame home{app,
+                         context,
+                         theme::palette(context),
+                         active_cell_style(app),
+                         drawn,
+                         keytips_of(app).prefix()};
     static constexpr std::array<std::string_view, 3> kConditional = {
         "home.conditionalFormat", "home.manageRules", "home.clearRules"};
     static constexpr std::array<std::string_view, 1> kTableStyle = {"table.style"};

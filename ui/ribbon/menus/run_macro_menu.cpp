@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/menus/menus.h"
@@ -31,7 +32,7 @@ void note(const theme::Palette& palette, std::string_view text) {
 void run_macro_menu(std::span<const std::string> recent, App& app,
                     std::span<const WorkbookMacroEntry> macros, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
     if (!recent.empty()) {
         note(palette, tr("Recent", language));
         for (std::size_t i = 0; i < recent.size(); ++i) {
@@ -54,7 +55,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
     }
     ImGui::Separator();
     if (menu_entry_button(context, tr("Macros…", language), 200).clicked)
-        app.open_dialog_by_name("macros", Json::object());
+        open_dialog_by_name(app, "macros", Json::object());
 }
 
 }  // namespace calvix::ui

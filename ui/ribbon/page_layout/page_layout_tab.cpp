@@ -9,7 +9,8 @@
 
 #include "model/page_setup.h"
 #include "model/sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/tab_frame.h"
 
@@ -53,7 +54,7 @@ void options_column(const TabFrame& tab, std::string_view heading, std::string_v
                     bool view_value, std::string_view print_command, bool print_value,
                     std::string_view view_caption, std::string_view print_caption) {
     tab_column([&] {
-        ImGui::TextUnformatted(std::string(tr(heading, tab.app.ui_state.language)).c_str());
+        ImGui::TextUnformatted(std::string(tr(heading, ui_state_of(tab.app).language)).c_str());
         option_box(tab, view_command, view_caption, view_value);
         option_box(tab, print_command, print_caption, print_value);
     });
@@ -100,8 +101,8 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     // The flags as the sheet holds them when the frame starts; a command's
     // effect shows from the next frame.
     const SheetFlags flags = sheet_flags(app);
-    const std::string view_caption(tr("Sheet Options|View", app.ui_state.language));
-    const std::string print_caption(tr("Print", app.ui_state.language));
+    const std::string view_caption(tr("Sheet Options|View", ui_state_of(app).language));
+    const std::string print_caption(tr("Print", ui_state_of(app).language));
     options_column(tab, "Gridlines", "view.gridlines", flags.view_gridlines,
                    "pageLayout.printGridlines", flags.print_gridlines, view_caption, print_caption);
     options_column(tab, "Headings", "view.headings", flags.view_headings,
@@ -133,7 +134,7 @@ void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& co
     r.max = ImGui::GetItemRectMax();
     note_menu_entry(name, r);
     if (clicked) {
-        app.dispatch("pageLayout.theme", Json{{"name", std::string(name)}});
+        dispatch(app, "pageLayout.theme", Json{{"name", std::string(name)}});
         ImGui::CloseCurrentPopup();
     }
 }

@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "engine/commands/command_registry.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -94,7 +95,7 @@ std::size_t moved_selection(std::size_t selected, std::size_t hits, std::size_t 
 }
 
 void command_search_dialog(App& app, toolkit::Context& context) {
-    Dialog& dialog = *app.dialog;
+    Dialog& dialog = *window_of(app).dialog;
     // 1. The list keys never reach the query field.
     const ListNavigation keys = take_list_navigation_keys(context);
     // 2. The query field, focused on the first frame.
@@ -109,7 +110,7 @@ void command_search_dialog(App& app, toolkit::Context& context) {
         dialog.values["query"] = query;
     // 3. The hits, over a catalogue built afresh.
     const std::vector<engine::CommandInfo> infos =
-        engine::command_infos(engine::command_registry().defs(), *app.engine);
+        engine::command_infos(engine::command_registry().defs(), engine_of(app));
     const std::vector<CommandSearchResult> hits =
         search_commands(infos, fold_ascii(query), kCommandSearchLimit);
     // 4. The selection.
@@ -132,8 +133,8 @@ void command_search_dialog(App& app, toolkit::Context& context) {
     // 9. The run, after the dialog has closed.
     if (run && selected < hits.size()) {
         const std::string id = hits[selected].id;
-        app.dialog.reset();
-        app.dispatch(id, Json::object());
+        window_of(app).dialog.reset();
+        dispatch(app, id, Json::object());
     }
 }
 
@@ -149,9 +150,9 @@ void command_search_window(App& app, toolkit::Context& context) {
                          ImGuiWindowFlags_NoSavedSettings))
         command_search_dialog(app, context);
     ImGui::End();
-    if (app.dialog && app.dialog->name == "commandSearch" &&
+    if (window_of(app).dialog && window_of(app).dialog->name == "commandSearch" &&
         (!open || context.consume_key(Key::Escape)))
-        app.dialog.reset();
+        window_of(app).dialog.reset();
 }
 
 }  // namespace calvix::ui

@@ -13,7 +13,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/tab_frame.h"
@@ -70,7 +70,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     ImGui::Dummy(ImVec2(12, 1));
     ImGui::SameLine();
     std::optional<std::string_view> picked;
-    auto doc = engine::active_document(*tab.app.engine);
+    auto doc = engine::active_document(engine_of(tab.app));
     const model::Theme* theme = doc ? &*(*doc)->workbook().theme : nullptr;
     for (const std::string_view style : TABLE_DESIGN_ROW_STYLES) {
         const std::string id = "table_design_style" + std::string(style);
