@@ -12,7 +12,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/cmd/data/validation/validation_list.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -55,7 +56,7 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
         return;
     }
     const CellRef cell = *app.validation_list;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     engine::WorkbookPtr workbook;
     const model::Validation* rule = nullptr;
     std::uint64_t index = 0;

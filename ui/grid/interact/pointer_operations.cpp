@@ -9,7 +9,8 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -85,7 +86,7 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
         if (app.dialog) app.dialog->values = std::move(fields);
         return;
     }
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const std::uint64_t shown = (*doc)->active_sheet();
     if (app.cell_edit && app.cell_edit->reference_span) {
@@ -113,13 +114,14 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
     (void)engine::run_command_text(
         *app.engine, engine::command_ids::kSelectionSet,
         Json{{"range", joined(texts)}, {"active", before.active.to_a1()}});
-    if (auto after = app.engine->active_document()) (*after)->selection.anchor = before.anchor;
+    if (auto after = engine::active_document(*app.engine))
+        (*after)->selection.anchor = before.anchor;
 }
 
 bool point_header_reference(App& app, const model::Workbook& workbook, std::string_view sheet_name,
                             const RangeRef& range, bool shift, bool command) {
     if (!app.cell_edit || !app.cell_edit->accepts_reference()) return false;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return false;
     const std::uint64_t shown = (*doc)->active_sheet();
     CellEditor& editor = *app.cell_edit;
@@ -150,7 +152,7 @@ bool point_header_reference(App& app, const model::Workbook& workbook, std::stri
 }
 
 void select_header_range(App& app, const RangeRef& range, bool add, CellRef active) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const std::vector<std::string> list = header_selection((*doc)->selection.ranges, range, add);
     Json params{{"range", joined(list)}};
@@ -174,7 +176,7 @@ void row_header_press(App& app, const PointerContext& c, float y) {
 
 void point_with_arrow_keys(App& app, CellEditor& editor, std::int64_t row_step,
                            std::int64_t col_step, bool extend) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const std::uint64_t active_sheet = (*doc)->active_sheet();
     const CellRef base = editor.key_point ? CellRef{editor.key_point->row, editor.key_point->col}
@@ -221,10 +223,10 @@ void follow_cell_link(App& app, std::string_view link) {
 }
 
 void apply_format_painter(App& app) {
-    if (!app.engine->format_painter) return;
+    if (!engine::format_painter_loaded(*app.engine)) return;
     if (app.cell_edit && app.cell_edit->accepts_reference()) return;
     if (app.reference_pick) return;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return;
     const engine::Selection& s = (*doc)->selection;
     const RangeRef target = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();

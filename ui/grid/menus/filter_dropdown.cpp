@@ -14,7 +14,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -66,7 +66,7 @@ bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownR
             show_error(app, std::move(done.error()));
             return false;
         }
-        auto again = engine_of(app).active_document();
+        auto again = engine::active_document(engine_of(app));
         return again && index < (*again)->workbook().sheets.size() &&
                (*again)->workbook().sheet(index).autofilter->has_value();
     }
@@ -98,7 +98,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     auto values = context.memory().get<std::vector<FilterValue>>(ids.selection);
     if (!values) {
         // Worked out once, when the dropdown opens on the column.
-        auto doc = engine_of(app).active_document();
+        auto doc = engine::active_document(engine_of(app));
         values = doc ? filter_values((*doc)->workbook(), (*doc)->active_sheet(), r.col)
                      : std::vector<FilterValue>{};
     }
@@ -183,7 +183,7 @@ void select_all_matching(std::vector<FilterValue>& values, std::string_view need
 
 void show_filter_dropdown(App& app, toolkit::Context& context) {
     if (!window_of(app).filter_dropdown) return;
-    auto doc = engine_of(app).active_document();
+    auto doc = engine::active_document(engine_of(app));
     if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
     const FilterDropdownRequest request = *window_of(app).filter_dropdown;
     const bool already_open = request.frame != context.frame_number();
