@@ -55,10 +55,15 @@ TEST(DragDropMarkers, BothPaintAboveEveryWindowAndTheGhostBoxHugsItsLabel) {
     };
     f.frame();
     const ImVec2 text = text_size(family_font("ui", 12.0f), "Step 3");
-    EXPECT_NEAR(ghost_min.x, 312, 1.0);
-    EXPECT_NEAR(ghost_min.y, 58, 1.0);
-    EXPECT_NEAR(ghost_max.x, 312 + text.x + 12, 1.0);
-    EXPECT_NEAR(ghost_max.y, 58 + text.y + 6, 1.0);
+    // The outline's anti-aliased fringe reaches a pixel outside the box, and
+    // where exactly comes from an approximate reciprocal square root whose
+    // last bits differ between processors: half a pixel more keeps the check
+    // about the box, not the processor.
+    constexpr double kFringe = 1.5;
+    EXPECT_NEAR(ghost_min.x, 312, kFringe);
+    EXPECT_NEAR(ghost_min.y, 58, kFringe);
+    EXPECT_NEAR(ghost_max.x, 312 + text.x + 12, kFringe);
+    EXPECT_NEAR(ghost_max.y, 58 + text.y + 6, kFringe);
 }
 
 }  // namespace
