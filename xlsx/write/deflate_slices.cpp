@@ -4,13 +4,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 #include <thread>
 #include <vector>
+
+#include "xlsx/write/side_by_side.h"
 
 namespace calvix::xlsx {
 
@@ -117,31 +117,9 @@ CompressedPart compress_part(std::string_view bytes, unsigned threads) {
     const std::size_t count =
         bytes.empty() ? 1 : (bytes.size() + kDeflateSliceBytes - 1) / kDeflateSliceBytes;
     std::vector<Slice> slices(count);
-    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), count);
-    if (workers <= 1) {
-        SliceWorker worker;
-        for (std::size_t i = 0; i < count; ++i) slices[i] = compress_slice(bytes, i, worker);
-    } else {
-        std::atomic<std::size_t> next{0};
-        std::vector<std::exception_ptr> failures(workers);
-        auto work = [&](std::size_t worker) {
-            try {
-                SliceWorker state;
-                for (std::size_t i = next++; i < count; i = next++)
-                    slices[i] = compress_slice(bytes, i, state);
-            } catch (...) {
-                failures[worker] = std::current_exception();
-                next = count;
-            }
-        };
-        std::vector<std::jthread> pool;
-        pool.reserve(workers - 1);
-        for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work, w);
-        work(0);
-        pool.clear();  // joins
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
-    }
+    run_side_by_side<SliceWorker>(count, threads, [&](SliceWorker& worker, std::size_t i) {
+        slices[i] = compress_slice(bytes, i, worker);
+    });
     CompressedPart part;
     part.original_size = bytes.size();
     std::size_t total = 0;
