@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/crc32.h"
 #include "xlsx/write/side_by_side.h"
 
 namespace calvix::xlsx {
@@ -83,7 +84,7 @@ Slice compress_slice(std::string_view all, std::size_t index, SliceWorker& worke
     }
     Slice slice;
     slice.size = input.size();
-    slice.crc32 = static_cast<std::uint32_t>(crc32_z(0, bytes_of(input), input.size()));
+    slice.crc32 = calvix::crc32(0, input);
     // The bound covers the final block; a full flush adds an empty stored block.
     std::size_t room = deflateBound(z.get(), static_cast<uLong>(input.size())) + 16;
     worker.reserve(room, 0);
