@@ -65,58 +65,99 @@ class RecentTexts {
   public:
     Value text(std::string_view text) {
         if (text.size() > kMaxBytes) return Value::text_from_str(text);
-        const std::uint64_t hash = short_hash(text);
-        const std::size_t slot = hash & (kKeptSlots - 1);
-        // A slot never kept holds no text: the empty text's hash is 0 too.
-        if (kept_hashes_[slot] == hash && kept_[slot].is_text() && kept_texts_[slot] == text)
-            return kept_[slot];
-        std::uint64_t& seen = seen_hashes_[hash & (kSeenSlots - 1)];
-        if (seen != hash) {
-            seen = hash;
+        const Key key = key_of(text);
+        Kept& kept = kept_[key.hash & (kKeptSlots - 1)];
+        // A slot never kept holds no text, whatever its hash.
+        if (kept.hash == key.hash && kept.value.is_text() && matches(kept, key, text))
+            return kept.value;
+        std::uint64_t& seen = seen_hashes_[key.hash & (kSeenSlots - 1)];
+        if (seen != key.hash) {
+            seen = key.hash;
             return Value::text_from_str(text);
         }
-        kept_hashes_[slot] = hash;
-        kept_[slot] = Value::text_from_str(text);
-        kept_texts_[slot] = kept_[slot].as_text();
-        return kept_[slot];
+        kept.hash = key.hash;
+        kept.words = key.words;
+        kept.value = Value::text_from_str(text);
+        return kept.value;
     }
 
   private:
-    // A hash of a text of at most kMaxBytes bytes, eight bytes at a time and
-    // inline: the general string hash took a twentieth of reading a text-only
-    // delimited file. The low bits pick the slots, so the last step mixes
-    // the high bits down. A collision costs only a shared copy missed.
-    static std::uint64_t short_hash(std::string_view text) noexcept {
+    // A text of at most kShortBytes bytes read as two words that together
+    // hold every byte of it: equal lengths and equal words mean equal texts,
+    // so a hit on a short text (most cells) never compares bytes. Longer
+    // texts keep only the hash and are compared whole.
+    struct Words {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::uint32_t size = 0;
+        friend bool operator==(const Words&, const Words&) = default;
+    };
+    struct Key {
+        std::uint64_t hash;
+        Words words;
+    };
+    struct Kept {
+        std::uint64_t hash = 0;
+        Words words;
+        Value value;
+    };
+
+    static constexpr std::size_t kShortBytes = 16;
+
+    static bool matches(const Kept& kept, const Key& key, std::string_view text) noexcept {
+        if (!(kept.words == key.words)) return false;
+        return text.size() <= kShortBytes || kept.value.as_text() == text;
+    }
+
+    static std::uint64_t load(const char* p, std::size_t bytes) noexcept {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, bytes);
+        return word;
+    }
+
+    // The words of a text (overlapping loads, so never a byte-by-byte loop)
+    // and a hash of the text, inline: the general string hash took a
+    // twentieth of reading a text-only delimited file. The low bits pick the
+    // slots, so the last step mixes the high bits down. A collision costs
+    // only a shared copy missed.
+    static Key key_of(std::string_view text) noexcept {
         constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-        std::uint64_t h = text.size() * kMul;
         const char* p = text.data();
-        std::size_t n = text.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * kMul;
-            h ^= h >> 29;
+        const std::size_t n = text.size();
+        Words w;
+        w.size = static_cast<std::uint32_t>(n);
+        std::uint64_t h = n * kMul;
+        if (n >= 8) {
+            w.first = load(p, 8);
+            w.last = load(p + n - 8, 8);
+        } else if (n >= 4) {
+            w.first = load(p, 4) | (load(p + n - 4, 4) << 32);
+        } else if (n > 0) {
+            const auto byte = [&](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            w.first = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
         }
-        if (n > 0) {
-            std::uint64_t word = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-            h = (h ^ word) * kMul;
+        if (n > kShortBytes) {
+            // The words left out of `first` and `last`.
+            for (std::size_t at = 8; at + 8 < n; at += 8) {
+                h = (h ^ load(p + at, 8)) * kMul;
+                h ^= h >> 29;
+            }
         }
+        h = (h ^ w.first) * kMul;
+        h ^= h >> 29;
+        h = (h ^ w.last) * kMul;
         h ^= h >> 32;
         h *= 0xD6E8FEB86659FD93ull;
-        return h ^ (h >> 32);
+        return Key{h ^ (h >> 32), w};
     }
 
     static constexpr std::size_t kKeptSlots = 4096;
     static constexpr std::size_t kSeenSlots = 16384;
     static constexpr std::size_t kMaxBytes = 64;
 
-    std::vector<Value> kept_ = std::vector<Value>(kKeptSlots);
-    // The characters of each kept text, which its value holds while kept:
-    // a hit compares them without asking the value.
-    std::vector<std::string_view> kept_texts_ = std::vector<std::string_view>(kKeptSlots);
-    std::vector<std::uint64_t> kept_hashes_ = std::vector<std::uint64_t>(kKeptSlots, 0);
+    std::vector<Kept> kept_ = std::vector<Kept>(kKeptSlots);
     std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenSlots, 0);
 };
 

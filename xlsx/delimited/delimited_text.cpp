@@ -183,7 +183,7 @@ class CellBuilder {
 
     // Stores field `col` of row `row`; false past the cell budget. Fields
     // come in row-major order.
-    bool add(std::uint32_t row, std::uint32_t col, std::string& field) {
+    bool add(std::uint32_t row, std::uint32_t col, std::string_view field) {
         if (field.empty()) return true;
         if (++stored_ > limits_.max_cells) return false;
         model::Cell cell;
@@ -305,7 +305,12 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     // when the delimiter or the quote is one.
     const bool wide_specials = delimiter >= 0x80 || quote >= 0x80;
     const SpecialBytes special(delimiter, quote);
+    const int ascii_delimiter = delimiter < 0x80 ? static_cast<int>(delimiter) : -1;
     std::string field;
+    // A field that lies whole in the text, unquoted and ended by the
+    // delimiter, a line break or the end: read where it lies, never copied.
+    // Most fields are such; `field` then stays empty.
+    std::string_view in_place;
     FieldMode mode = FieldMode::Plain;
     bool quoted_once = false;
     std::uint32_t row = 0, col = 0;
@@ -314,13 +319,15 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
 
     // Ends the field in progress: stored when inside the sheet's width.
     const auto end_field = [&]() -> bool {
+        const std::string_view bytes = in_place.empty() ? std::string_view(field) : in_place;
         if (col < limits.max_fields) {
-            if (!cells.add(row, col, field)) return false;
-        } else if (!field.empty()) {
+            if (!cells.add(row, col, bytes)) return false;
+        } else if (!bytes.empty()) {
             fields_dropped = true;
         }
         ++col;
         field.clear();
+        in_place = {};
         mode = FieldMode::Plain;
         quoted_once = false;
         return true;
@@ -329,10 +336,37 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     std::size_t pos = 0;
     std::size_t record_start = 0;
     const std::size_t size = text.size();
+    // Ends the record at the line break before `pos` (CR LF is one break).
+    const auto end_record = [&](bool carriage_return) -> bool {
+        if (carriage_return && pos < size && text[pos] == '\n') ++pos;
+        if (!end_field()) return false;
+        ++row;
+        col = 0;
+        record_start = pos;
+        return true;
+    };
     while (pos < size) {
         if (row >= limits.max_rows) {
             rows_dropped = holds_more_than_line_breaks(text, record_start);
             break;
+        }
+        // A field at its start that ends at the delimiter or a line break
+        // with no quote or special character before: stored in one step.
+        if (mode == FieldMode::Plain && field.empty() && !quoted_once) {
+            const std::size_t end = special.next(text, pos);
+            if (end == size) {
+                in_place = text.substr(pos);
+                pos = end;
+                break;
+            }
+            const auto b = static_cast<unsigned char>(text[end]);
+            if (b == ascii_delimiter || b == '\n' || b == '\r') {
+                in_place = text.substr(pos, end - pos);
+                pos = end + 1;
+                if (!(b == ascii_delimiter ? end_field() : end_record(b == '\r')))
+                    return too_large();
+                continue;
+            }
         }
         // Runs of ordinary characters go into the field in one piece.
         if (mode != FieldMode::Quoted) {
@@ -398,11 +432,7 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
             continue;
         }
         if (c == U'\n' || c == U'\r') {
-            if (c == U'\r' && pos < size && text[pos] == '\n') ++pos;
-            if (!end_field()) return too_large();
-            ++row;
-            col = 0;
-            record_start = pos;
+            if (!end_record(c == U'\r')) return too_large();
             continue;
         }
         field.append(text, at, pos - at);
@@ -410,7 +440,8 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     // The last record, unless it would be one empty field never quoted (a
     // final line break makes no extra row).
     if (!rows_dropped && row < limits.max_rows &&
-        (col > 0 || !field.empty() || quoted_once || mode != FieldMode::Plain)) {
+        (col > 0 || !field.empty() || !in_place.empty() || quoted_once ||
+         mode != FieldMode::Plain)) {
         if (!end_field()) return too_large();
     }
     if (rows_dropped) push_import_note(result.notes, kRowsLeftOutNote);

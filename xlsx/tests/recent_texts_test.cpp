@@ -56,5 +56,30 @@ TEST(RecentTexts, DifferentTextsNeverShare) {
     for (const std::string& text : cases) EXPECT_EQ(texts.text(text).as_text(), text);
 }
 
+// Every length up to past the longest text shared, with one byte changed at
+// each position in turn: the changed text is never given the kept copy of
+// the first, and each text met again is shared.
+TEST(RecentTexts, OneByteChangedAnywhereInAnyLength) {
+    RecentTexts texts;
+    for (std::size_t length = 0; length <= 70; ++length) {
+        std::string base(length, 'a');
+        for (std::size_t i = 0; i < length; ++i) base[i] = static_cast<char>('a' + i % 26);
+        texts.text(base);
+        const Value kept = texts.text(base);
+        const Value again = texts.text(base);
+        EXPECT_EQ(again.as_text(), base);
+        if (length <= 64) EXPECT_TRUE(again.same_storage(kept)) << length;
+        for (std::size_t i = 0; i < length; ++i) {
+            std::string changed = base;
+            changed[i] = static_cast<char>(changed[i] ^ 0x20);
+            for (int round = 0; round < 3; ++round) {
+                const Value value = texts.text(changed);
+                ASSERT_EQ(value.as_text(), changed) << length << " at " << i;
+                ASSERT_FALSE(value.same_storage(kept)) << length << " at " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

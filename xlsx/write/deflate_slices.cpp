@@ -4,11 +4,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
+
+#include "core/crc32.h"
+#include "xlsx/write/side_by_side.h"
 
 namespace calvix::xlsx {
 
@@ -43,12 +46,35 @@ Bytef* bytes_of(std::string_view text) {
     return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
 }
 
+// What one worker compresses its slices with, one after another: the
+// deflate state is reset rather than made anew, and the output goes to a
+// buffer never filled in advance (a slice's worst case is about a mebibyte;
+// its text mostly deflates to a few dozen kilobytes, and only those pages
+// are touched) before its bytes are copied out.
+struct SliceWorker {
+    Deflater z;
+    std::unique_ptr<char[]> out;
+    std::size_t capacity = 0;
+    bool used = false;
+
+    // Room for `size` bytes, keeping the first `kept`.
+    void reserve(std::size_t size, std::size_t kept) {
+        if (size <= capacity) return;
+        auto bigger = std::make_unique_for_overwrite<char[]>(size);
+        if (kept > 0) std::memcpy(bigger.get(), out.get(), kept);
+        out = std::move(bigger);
+        capacity = size;
+    }
+};
+
 // One slice of `all`: only the input bytes go in, only the output comes out.
-Slice compress_slice(std::string_view all, std::size_t index) {
+Slice compress_slice(std::string_view all, std::size_t index, SliceWorker& worker) {
     const std::size_t start = index * kDeflateSliceBytes;
     const std::string_view input = all.substr(start, kDeflateSliceBytes);
     const bool last = start + input.size() == all.size();
-    Deflater z;
+    Deflater& z = worker.z;
+    if (worker.used && deflateReset(z.get()) != Z_OK) throw std::bad_alloc();
+    worker.used = true;
     if (start > 0) {
         const std::size_t dict = std::min(start, kWindowBytes);
         const std::string_view window = all.substr(start - dict, dict);
@@ -58,24 +84,26 @@ Slice compress_slice(std::string_view all, std::size_t index) {
     }
     Slice slice;
     slice.size = input.size();
-    slice.crc32 = static_cast<std::uint32_t>(crc32_z(0, bytes_of(input), input.size()));
+    slice.crc32 = calvix::crc32(0, input);
     // The bound covers the final block; a full flush adds an empty stored block.
-    slice.deflated.resize(deflateBound(z.get(), static_cast<uLong>(input.size())) + 16);
+    std::size_t room = deflateBound(z.get(), static_cast<uLong>(input.size())) + 16;
+    worker.reserve(room, 0);
     z->next_in = bytes_of(input);
     z->avail_in = static_cast<uInt>(input.size());
     const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
     std::size_t produced = 0;
     for (;;) {
-        z->next_out = reinterpret_cast<Bytef*>(slice.deflated.data() + produced);
-        z->avail_out = static_cast<uInt>(slice.deflated.size() - produced);
+        z->next_out = reinterpret_cast<Bytef*>(worker.out.get() + produced);
+        z->avail_out = static_cast<uInt>(room - produced);
         const int rc = deflate(z.get(), flush);
-        produced = slice.deflated.size() - z->avail_out;
+        produced = room - z->avail_out;
         if (rc == Z_STREAM_END) break;
         if (rc != Z_OK && rc != Z_BUF_ERROR) throw std::bad_alloc();
         if (!last && z->avail_in == 0 && z->avail_out != 0) break;  // flush complete
-        slice.deflated.resize(slice.deflated.size() * 2);
+        room *= 2;
+        worker.reserve(room, produced);
     }
-    slice.deflated.resize(produced);
+    slice.deflated.assign(worker.out.get(), produced);
     return slice;
 }
 
@@ -90,29 +118,9 @@ CompressedPart compress_part(std::string_view bytes, unsigned threads) {
     const std::size_t count =
         bytes.empty() ? 1 : (bytes.size() + kDeflateSliceBytes - 1) / kDeflateSliceBytes;
     std::vector<Slice> slices(count);
-    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), count);
-    if (workers <= 1) {
-        for (std::size_t i = 0; i < count; ++i) slices[i] = compress_slice(bytes, i);
-    } else {
-        std::atomic<std::size_t> next{0};
-        std::vector<std::exception_ptr> failures(workers);
-        auto work = [&](std::size_t worker) {
-            try {
-                for (std::size_t i = next++; i < count; i = next++)
-                    slices[i] = compress_slice(bytes, i);
-            } catch (...) {
-                failures[worker] = std::current_exception();
-                next = count;
-            }
-        };
-        std::vector<std::jthread> pool;
-        pool.reserve(workers - 1);
-        for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work, w);
-        work(0);
-        pool.clear();  // joins
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
-    }
+    run_side_by_side<SliceWorker>(count, threads, [&](SliceWorker& worker, std::size_t i) {
+        slices[i] = compress_slice(bytes, i, worker);
+    });
     CompressedPart part;
     part.original_size = bytes.size();
     std::size_t total = 0;

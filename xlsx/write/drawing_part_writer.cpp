@@ -7,6 +7,7 @@
 
 #include "xlsx/drawing/anchor_geometry.h"
 #include "xlsx/write/ink_shape_writer.h"
+#include "xlsx/write/side_by_side.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -268,12 +269,12 @@ bool is_chartex_kind(model::ChartKind kind) noexcept {
     }
 }
 
-std::string write_drawing_part(const model::Sheet& sheet, const model::Theme& theme,
-                               const std::vector<DrawingItem>& items) {
-    std::string out;
-    out.reserve(kHead.size() + 16 + items.size() * 900);
-    out += kHead;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+namespace {
+
+// Items [from, to) of the drawing, appended to `out`.
+void write_items(std::string& out, const model::Sheet& sheet, const model::Theme& theme,
+                 const std::vector<DrawingItem>& items, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
         const DrawingItem& item = items[i];
         const ItemNumbers n{i + 2, i + 1};
         const model::Anchor& anchor = item.kind == DrawingItem::Kind::Picture ? item.picture->anchor
@@ -294,6 +295,33 @@ std::string write_drawing_part(const model::Sheet& sheet, const model::Theme& th
         }
         out += "<xdr:clientData/>";
         out += anchor_xml.close;
+    }
+}
+
+// About the bytes an item takes, to size the text at once.
+constexpr std::size_t kItemBytes = 900;
+
+}  // namespace
+
+std::string write_drawing_part(const model::Sheet& sheet, const model::Theme& theme,
+                               const std::vector<DrawingItem>& items, unsigned threads) {
+    // The first run of items is written into the part's text itself, the
+    // later runs side by side into texts of their own, appended in order.
+    const std::size_t runs =
+        std::clamp<std::size_t>(items.size() / kDrawingItemsPerRun, 1, std::max(threads, 1u));
+    const auto run_end = [&](std::size_t run) { return items.size() * (run + 1) / runs; };
+    std::string out;
+    out.reserve(kHead.size() + 16 + items.size() * kItemBytes);
+    out += kHead;
+    std::vector<std::string> later(runs - 1);
+    run_side_by_side<NoJobState>(runs, threads, [&](NoJobState&, std::size_t run) {
+        std::string& text = run == 0 ? out : later[run - 1];
+        if (run > 0) text.reserve((run_end(run) - run_end(run - 1)) * kItemBytes);
+        write_items(text, sheet, theme, items, run == 0 ? 0 : run_end(run - 1), run_end(run));
+    });
+    for (std::string& text : later) {
+        out += text;
+        std::string().swap(text);
     }
     out += "</xdr:wsDr>";
     return out;

@@ -3,6 +3,7 @@
 // each in a twoCellAnchor, and the RGB colour text drawings and charts share.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,13 @@ std::string srgb_color_xml(const model::Color& color, const model::Theme& theme)
 // Treemap, Sunburst, BoxWhisker).
 bool is_chartex_kind(model::ChartKind kind) noexcept;
 
+// A drawing writes its items in runs of at least this many, side by side.
+inline constexpr std::size_t kDrawingItemsPerRun = 1024;
+
 // The part's text; item i gets the object id i + 2 and the name number i + 1.
+// Up to `threads` threads write runs of the items; the text does not depend
+// on their number.
 std::string write_drawing_part(const model::Sheet& sheet, const model::Theme& theme,
-                               const std::vector<DrawingItem>& items);
+                               const std::vector<DrawingItem>& items, unsigned threads = 1);
 
 }  // namespace calvix::xlsx

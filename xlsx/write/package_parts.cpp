@@ -98,11 +98,30 @@ PackageParts::PackageParts(unsigned compress_threads)
 
 void PackageParts::add(std::string name, std::string bytes,
                        std::optional<std::string_view> content_type) {
-    CompressedPart data = compress_part(bytes, compress_threads_);
-    std::string().swap(bytes);
     if (content_type) overrides_.emplace_back("/" + name, std::string(*content_type));
     part_names.used.insert(part_key(name));
+    if (bytes.size() >= kCompressAsideBytes && compress_threads_ > 1) {
+        if (compressing_.size() >= kPartsCompressing) finish_oldest();
+        parts_.push_back(StoredPart{std::move(name), {}});
+        compressing_.push_back(Compressing{
+            parts_.size() - 1,
+            std::async(std::launch::async,
+                       [text = std::move(bytes), threads = compress_threads_]() mutable {
+                           CompressedPart data = compress_part(text, threads);
+                           std::string().swap(text);
+                           return data;
+                       })});
+        return;
+    }
+    CompressedPart data = compress_part(bytes, compress_threads_);
+    std::string().swap(bytes);
     parts_.push_back(StoredPart{std::move(name), std::move(data)});
+}
+
+void PackageParts::finish_oldest() {
+    Compressing oldest = std::move(compressing_.front());
+    compressing_.erase(compressing_.begin());
+    parts_[oldest.index].data = oldest.data.get();
 }
 
 void PackageParts::add_default_content_type(std::string_view extension,

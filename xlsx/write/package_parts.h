@@ -3,14 +3,18 @@
 //
 // Every part writer of a save receives the same PackageParts. A part is
 // compressed the moment it is added and only its compressed bytes are kept,
-// so a workbook's XML is never held whole beside the archive. Parts are never
-// removed or replaced; the callers choose unique names.
+// so a workbook's XML is never held whole beside the archive. A large part
+// compresses on threads of its own while the save goes on to the next part
+// (at most kPartsCompressing at once, each holding its text until done);
+// the parts are complete when read or taken. Parts are never removed or
+// replaced; the callers choose unique names.
 //
 // Adding parts, Defaults, relationships and shared strings cannot fail; only
 // the archive step (package_archive.h) can.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -144,6 +148,12 @@ class PackageParts {
     // slices; the bytes do not depend on the number.
     explicit PackageParts(unsigned compress_threads = default_compress_threads());
 
+    // A part of at least this many bytes compresses while the save goes on
+    // (with more than one compression thread).
+    static constexpr std::size_t kCompressAsideBytes = kDeflateSliceBytes / 4;
+    // The most parts compressing aside at once.
+    static constexpr std::size_t kPartsCompressing = 2;
+
     // Appends the part, compressed now (the uncompressed bytes are dropped);
     // with a content type, also an Override "/" + name.
     void add(std::string name, std::string bytes,
@@ -159,7 +169,11 @@ class PackageParts {
         return shared_strings.intern(text);
     }
 
-    const std::vector<StoredPart>& parts() const noexcept { return parts_; }
+    // The parts added so far, once those compressing are done.
+    const std::vector<StoredPart>& parts() {
+        finish_compressing();
+        return parts_;
+    }
     // Overrides in order of addition: ("/" + part name, content type).
     const std::vector<std::pair<std::string, std::string>>& overrides() const noexcept {
         return overrides_;
@@ -168,7 +182,10 @@ class PackageParts {
     const std::map<std::string, std::string>& defaults() const noexcept { return defaults_; }
     unsigned compress_threads() const noexcept { return compress_threads_; }
     // Moves the parts out, for the archive.
-    std::vector<StoredPart> take_parts() && { return std::move(parts_); }
+    std::vector<StoredPart> take_parts() && {
+        finish_compressing();
+        return std::move(parts_);
+    }
 
     DxfList dxfs;
     SharedStringTable shared_strings;
@@ -197,8 +214,21 @@ class PackageParts {
     bool full_calc_on_load_flag = false;
 
   private:
+    // A part whose compressed bytes are still being made, by its index.
+    struct Compressing {
+        std::size_t index;
+        std::future<CompressedPart> data;
+    };
+    // Waits for the oldest part compressing aside (all of them) and stores
+    // its bytes; rethrows what its compression threw.
+    void finish_oldest();
+    void finish_compressing() {
+        while (!compressing_.empty()) finish_oldest();
+    }
+
     unsigned compress_threads_;
     std::vector<StoredPart> parts_;
+    std::vector<Compressing> compressing_;  // oldest first
     std::vector<std::pair<std::string, std::string>> overrides_;
     std::map<std::string, std::string> defaults_;
 };

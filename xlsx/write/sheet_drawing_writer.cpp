@@ -117,7 +117,7 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
         items.push_back(std::move(item));
     }
     package.add(numbered("xl/drawings/drawing", d, ".xml"),
-                write_drawing_part(*sheet, *workbook.theme, items),
+                write_drawing_part(*sheet, *workbook.theme, items, package.compress_threads()),
                 "application/vnd.openxmlformats-officedocument.drawing+xml");
     if (!drawing_rels.empty()) {
         package.add(numbered("xl/drawings/_rels/drawing", d, ".xml.rels"),

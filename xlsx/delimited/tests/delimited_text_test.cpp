@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/sheet.h"
@@ -100,6 +103,107 @@ TEST(DelimitedText, QuotingAndRecords) {
         DelimitedTextOptions options;
         options.delimiter = ',';
         EXPECT_EQ(grid(imported(c.text, options).workbook), c.rows) << c.text;
+    }
+}
+
+using Fields = std::map<std::pair<std::uint32_t, std::uint32_t>, std::string>;
+
+// The non-empty fields of `text` by the splitting rules, read one byte at a
+// time (an ASCII delimiter and quote, so no other byte is special).
+Fields fields_one_byte_at_a_time(std::string_view text, char delimiter, char quote) {
+    Fields out;
+    std::string field;
+    enum class Mode { Plain, Quoted, Closed } mode = Mode::Plain;
+    bool quoted_once = false;
+    std::uint32_t row = 0, col = 0;
+    const auto end_field = [&] {
+        if (!field.empty()) out[{row, col}] = field;
+        ++col;
+        field.clear();
+        mode = Mode::Plain;
+        quoted_once = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (mode == Mode::Quoted) {
+            if (c != quote) {
+                field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == quote) {
+                field += quote;
+                ++i;
+            } else {
+                mode = Mode::Closed;
+            }
+        } else if (c == quote && mode == Mode::Plain && field.empty() && !quoted_once) {
+            mode = Mode::Quoted;
+            quoted_once = true;
+        } else if (c == delimiter) {
+            end_field();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            end_field();
+            ++row;
+            col = 0;
+        } else {
+            field += c;
+        }
+    }
+    if (col > 0 || !field.empty() || quoted_once || mode != Mode::Plain) end_field();
+    return out;
+}
+
+Fields imported_fields(std::string_view text, char delimiter, char quote) {
+    DelimitedTextOptions options;
+    options.delimiter = static_cast<std::uint8_t>(delimiter);
+    options.quote = static_cast<std::uint8_t>(quote);
+    const DelimitedTextImport result = imported(text, options);
+    Fields out;
+    const model::CellStore& cells = result.workbook.sheet(0).cells();
+    const auto extent = cells.extent();
+    if (!extent) return out;
+    for (std::uint32_t r = 0; r <= extent->end.row; ++r) {
+        for (std::uint32_t c = 0; c <= extent->end.col; ++c) {
+            if (const model::Cell* cell = cells.get(r, c))
+                out[{r, c}] = std::string(cell->value.as_text());
+        }
+    }
+    return out;
+}
+
+// Texts made of short and long runs, delimiters, quotes and line breaks in
+// any order: the importer, which stores most fields where they lie and
+// skips runs sixteen bytes at a time, splits them as the byte-at-a-time
+// reading does.
+TEST(DelimitedText, SplitsAsReadingOneByteAtATime) {
+    const std::vector<std::string> pieces = {
+        ",",
+        ",",
+        ";",
+        "\"",
+        "\"\"",
+        "\n",
+        "\r",
+        "\r\n",
+        "a",
+        "bc",
+        "def",
+        "\xC3\xA9",
+        "'",
+        " ",
+        "0123456789abcdef",
+        "0123456789abcdefg",
+        "0123456789abcdef0123456789abcdefXY",
+    };
+    std::mt19937 random(20261228);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 24);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        const char delimiter = round % 3 == 2 ? ';' : ',';
+        const char quote = round % 5 == 4 ? '\'' : '"';
+        ASSERT_EQ(imported_fields(text, delimiter, quote),
+                  fields_one_byte_at_a_time(text, delimiter, quote))
+            << testing::PrintToString(text);
     }
 }
 

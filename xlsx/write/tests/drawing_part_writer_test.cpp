@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "xlsx/write/tests/write_test_support.h"
 
@@ -100,6 +102,51 @@ TEST(DrawingPartWriter, ParagraphsAndRunAttributes) {
     model::Shape formatted_but_empty;
     formatted_but_empty.format = format;
     EXPECT_EQ(shape_text(formatted_but_empty).find("txBody"), std::string::npos);
+}
+
+// Drawings of up to a few runs of items, of every kind and anchored all
+// over a sheet with custom line sizes: written by several threads, the text
+// is byte for byte the one a single thread writes, at every run boundary.
+TEST(DrawingPartWriter, ThreadsWriteTheTextOneThreadWrites) {
+    model::Sheet sheet("S");
+    sheet.rows.write()[5].size = 40;
+    sheet.cols.write()[3].size = 200;
+    std::vector<model::Image> pictures(kDrawingItemsPerRun * 4);
+    std::vector<model::Chart> charts(pictures.size());
+    std::vector<model::Shape> shapes(pictures.size());
+    std::vector<DrawingItem> all;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const CellRef at{static_cast<std::uint32_t>(i * 3), static_cast<std::uint32_t>(i % 9)};
+        switch (i % 3) {
+            case 0:
+                pictures[i].anchor.cell = at;
+                pictures[i].anchor.width = static_cast<float>(i % 50);
+                pictures[i].alt = "Picture <" + std::to_string(i) + ">";
+                all.push_back({DrawingItem::Kind::Picture, &pictures[i], nullptr, nullptr,
+                               "rId" + std::to_string(i)});
+                break;
+            case 1:
+                charts[i].anchor.cell = at;
+                charts[i].kind =
+                    i % 4 == 1 ? model::ChartKind::Funnel : model::ChartKind::ColumnClustered;
+                all.push_back({DrawingItem::Kind::Chart, nullptr, &charts[i], nullptr,
+                               "rId" + std::to_string(i)});
+                break;
+            default:
+                shapes[i].anchor.cell = at;
+                shapes[i].text = model::SharedText("Shape " + std::to_string(i));
+                all.push_back({DrawingItem::Kind::Shape, nullptr, nullptr, &shapes[i], ""});
+                break;
+        }
+    }
+    const std::size_t run = kDrawingItemsPerRun;
+    for (const std::size_t count : {run - 1, run, 2 * run - 1, 2 * run, 3 * run + 7, 4 * run}) {
+        const std::vector<DrawingItem> items(all.begin(), all.begin() + count);
+        const std::string one = write_drawing_part(sheet, kTheme, items, 1);
+        for (const unsigned threads : {2u, 3u, 8u})
+            ASSERT_EQ(write_drawing_part(sheet, kTheme, items, threads), one)
+                << count << " items, " << threads << " threads";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace calvix::xlsx {
 namespace {
 
@@ -77,6 +80,48 @@ TEST(PackageParts, MediaPartsAreSharedByBytesAndExtension) {
     ASSERT_EQ(package.parts().size(), 3u);
     EXPECT_EQ(package.parts()[1].name, "xl/media/image2.jpeg");
     EXPECT_TRUE(package.overrides().empty());  // media parts have no Override
+}
+
+// Large parts compress while the next ones are added, more of them than
+// compress at once: every part ends up in its place with the bytes it would
+// have had compressed on the spot, whether read or taken.
+TEST(PackageParts, PartsCompressedAsideMatchPartsCompressedInPlace) {
+    const auto text = [](std::size_t size, char seed) {
+        std::string out;
+        out.reserve(size);
+        for (std::size_t i = 0; out.size() < size; ++i)
+            out += "<row r=\"" + std::to_string(i * 7 + static_cast<std::size_t>(seed)) + "\"/>";
+        out.resize(size);
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::string>> added = {
+        {"small1.xml", text(100, 'a')},
+        {"large1.xml", text(3 * kDeflateSliceBytes + 5, 'b')},
+        {"edge.xml", text(PackageParts::kCompressAsideBytes, 'c')},
+        {"below.xml", text(PackageParts::kCompressAsideBytes - 1, 'd')},
+        {"large2.xml", text(2 * kDeflateSliceBytes, 'e')},
+        {"large3.xml", text(kDeflateSliceBytes + 1, 'f')},
+        {"small2.xml", text(10, 'g')},
+    };
+    PackageParts aside(4);
+    PackageParts taken(4);
+    for (const auto& [name, bytes] : added) {
+        aside.add(name, bytes, "text/xml");
+        taken.add(name, bytes);
+    }
+    const std::vector<StoredPart>& parts = aside.parts();
+    std::vector<StoredPart> moved = std::move(taken).take_parts();
+    ASSERT_EQ(parts.size(), added.size());
+    ASSERT_EQ(moved.size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const CompressedPart expected = compress_part(added[i].second, 1);
+        EXPECT_EQ(parts[i].name, added[i].first);
+        EXPECT_EQ(parts[i].data, expected) << added[i].first;
+        EXPECT_EQ(moved[i].name, added[i].first);
+        EXPECT_EQ(moved[i].data, expected) << added[i].first;
+    }
+    ASSERT_EQ(aside.overrides().size(), added.size());
+    EXPECT_EQ(aside.overrides()[1].first, "/large1.xml");
 }
 
 TEST(PackageParts, CellPicturesAreFoundByIdentity) {
