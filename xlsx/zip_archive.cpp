@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/crc32.h"
 #include "xlsx/limits.h"
 #include "xlsx/zip_format.h"
 
@@ -346,7 +347,7 @@ std::expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out
         }
         n = want - z.avail_out;
     }
-    crc_ = static_cast<std::uint32_t>(crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data()), n));
+    crc_ = calvix::crc32(crc_, std::string_view(out.data(), n));
     produced_ += n;
     if (done_) {
         if (auto ok = finish_check(); !ok) return std::unexpected(std::move(ok.error()));
