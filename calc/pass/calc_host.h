@@ -292,6 +292,11 @@ class CalcHost final : public EvalHost {
     bool worker_own_circular_ = false;
     // The stored value of a cell, through the cache of stored reads.
     const Value& cached_stored_value(const CellKey& key);
+    // True when an array this pass placed covers part of the rectangle.
+    bool overlaps_pass_array(std::uint64_t sheet, const RangeRef& range) const;
+    // The array kept for the rectangle, when it still gives what a read
+    // would, or none.
+    std::optional<Value> kept_range(std::uint64_t sheet, const RangeRef& range);
     // read_range, telling whether the rectangle holds a formula cell.
     std::vector<Value> read_range_noting(std::uint64_t sheet, const RangeRef& range,
                                          bool& met_formula);

@@ -212,6 +212,9 @@ TEST_F(AuditTest, EvaluateFormulaStepsMatchFreshEvaluations) {
     set("C3", "=1/0");
     set("C4", "=A1*5");
     set("D2", 2.5);
+    set("F1", 1);
+    set("F2", "#DIV/0!");
+    set("F3", 3);
     const char* formulas[] = {
         "SUM(A1:A4)+MAX(A1:A4)+ROWS(A1:A4)+AVERAGE(A1:A4)",
         "SUM(A1:A3)+SUM(A1:A4)+MIN(A1:B3)+MAX(A2:B4)+COUNT(B1:B4)",
@@ -220,6 +223,7 @@ TEST_F(AuditTest, EvaluateFormulaStepsMatchFreshEvaluations) {
         "SUM(Other!A1:A4)+MAX(Other!A1:A4)+SUM(A1:A4)+MAX(A1:A4)",
         "SUM(E1:E1500)+MAX(E1:E1500)+COUNT(E1:E1500)+MIN(E2:E1500)",
         "SUM(D1:D4)+MAX(D1:D4)+COUNTBLANK(D1:D4)+ROWS(D1:D4)",
+        "COUNT(F1:F3)+IFERROR(SUM(F1:F3),7)+IFERROR(AVERAGE(F1:F3),8)+ROWS(F1:F3)",
     };
     for (const char* formula : formulas) {
         const Json got = query("formulas.evaluateFormula", {{"formula", formula}, {"cell", "H1"}});
