@@ -2,7 +2,8 @@
 // replies that carry many cell values ("formulas.evaluateFormula" and
 // "formulas.nameManager"), byte for byte against texts kept here: numbers
 // whole and fractional, texts with escapes, booleans, errors, empty cells,
-// ranges of one and of several columns, and arrays.
+// ranges of one and of several columns, a range shown as the step of two
+// functions, and arrays.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,24 +38,22 @@ TEST_F(ValueReplyTextTest, EvaluateFormulaReplies) {
     const struct {
         const char* formula;
         const char* text;
-    } cases
-        [] =
-            {
-                {"=COUNTA(A1:C4)+SUM(A1:A4)",
-                 R"json({"formula":"=COUNTA(A1:C4)+SUM(A1:A4)","result":13.5,"steps":[{"expression":"A1:A4","value":[[1.0],[2.5],["say \"hi\"\né"],[null]]},{"expression":"SUM(A1:A4)","value":3.5},{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"COUNTA(A1:C4)","value":10.0},{"expression":"COUNTA(A1:C4)+SUM(A1:A4)","value":13.5}]})json"},
-                {"=ROWS(A1:C4)*2",
-                 R"json({"formula":"=ROWS(A1:C4)*2","result":8.0,"steps":[{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"ROWS(A1:C4)","value":4.0},{"expression":"ROWS(A1:C4)*2","value":8.0}]})json"},
-                {"=IFERROR(B2,\"x\")&A3",
-                 R"json({"formula":"=IFERROR(B2,\"x\")&A3","result":"xsay \"hi\"\né","steps":[{"expression":"A3","value":"say \"hi\"\né"},{"expression":"B2","value":{"error":"#DIV/0!"}},{"expression":"IFERROR(B2,\"x\")","value":"x"},{"expression":"IFERROR(B2,\"x\")&A3","value":"xsay \"hi\"\né"}]})json"},
-                {"=SUM({1,2;3,4})+MAX(B3:B3)",
-                 R"json({"formula":"=SUM({1,2;3,4})+MAX(B3:B3)","result":9.875,"steps":[{"expression":"B3:B3","value":-0.125},{"expression":"MAX(B3:B3)","value":-0.125},{"expression":"SUM({1,2;3,4})","value":10.0},{"expression":"SUM({1,2;3,4})+MAX(B3:B3)","value":9.875}]})json"},
-                {"=SEQUENCE(2,2)",
-                 R"json({"formula":"=SEQUENCE(2,2)","result":[[1.0,2.0],[3.0,4.0]],"steps":[{"expression":"SEQUENCE(2,2)","value":[[1.0,2.0],[3.0,4.0]]}]})json"},
-                // One range read by two functions and shown as two steps.
-                {"=ROWS(A1:C4)+COUNTA(A1:C4)", R"json({"formula":"=ROWS(A1:C4)+COUNTA(A1:C4)","result":14.0,"steps":[{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"COUNTA(A1:C4)","value":10.0},{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"ROWS(A1:C4)","value":4.0},{"expression":"ROWS(A1:C4)+COUNTA(A1:C4)","value":14.0}]})json"},
-                {"=B4",
-                 R"json({"formula":"=B4","result":{"error":"#N/A"},"steps":[{"expression":"B4","value":{"error":"#N/A"}}]})json"},
-            };
+    } cases[] = {
+        {"=COUNTA(A1:C4)+SUM(A1:A4)",
+         R"json({"formula":"=COUNTA(A1:C4)+SUM(A1:A4)","result":13.5,"steps":[{"expression":"A1:A4","value":[[1.0],[2.5],["say \"hi\"\né"],[null]]},{"expression":"SUM(A1:A4)","value":3.5},{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"COUNTA(A1:C4)","value":10.0},{"expression":"COUNTA(A1:C4)+SUM(A1:A4)","value":13.5}]})json"},
+        {"=ROWS(A1:C4)*2",
+         R"json({"formula":"=ROWS(A1:C4)*2","result":8.0,"steps":[{"expression":"A1:C4","value":[[1.0,true,1e+300],[2.5,{"error":"#DIV/0!"},""],["say \"hi\"\né",-0.125,false],[null,{"error":"#N/A"},null]]},{"expression":"ROWS(A1:C4)","value":4.0},{"expression":"ROWS(A1:C4)*2","value":8.0}]})json"},
+        {"=IFERROR(B2,\"x\")&A3",
+         R"json({"formula":"=IFERROR(B2,\"x\")&A3","result":"xsay \"hi\"\né","steps":[{"expression":"A3","value":"say \"hi\"\né"},{"expression":"B2","value":{"error":"#DIV/0!"}},{"expression":"IFERROR(B2,\"x\")","value":"x"},{"expression":"IFERROR(B2,\"x\")&A3","value":"xsay \"hi\"\né"}]})json"},
+        {"=SUM({1,2;3,4})+MAX(B3:B3)",
+         R"json({"formula":"=SUM({1,2;3,4})+MAX(B3:B3)","result":9.875,"steps":[{"expression":"B3:B3","value":-0.125},{"expression":"MAX(B3:B3)","value":-0.125},{"expression":"SUM({1,2;3,4})","value":10.0},{"expression":"SUM({1,2;3,4})+MAX(B3:B3)","value":9.875}]})json"},
+        {"=SEQUENCE(2,2)",
+         R"json({"formula":"=SEQUENCE(2,2)","result":[[1.0,2.0],[3.0,4.0]],"steps":[{"expression":"SEQUENCE(2,2)","value":[[1.0,2.0],[3.0,4.0]]}]})json"},
+        {"=ROWS(B1:B4)+COUNTA(B1:B4)",
+         R"json({"formula":"=ROWS(B1:B4)+COUNTA(B1:B4)","result":8.0,"steps":[{"expression":"B1:B4","value":[[true],[{"error":"#DIV/0!"}],[-0.125],[{"error":"#N/A"}]]},{"expression":"COUNTA(B1:B4)","value":4.0},{"expression":"B1:B4","value":[[true],[{"error":"#DIV/0!"}],[-0.125],[{"error":"#N/A"}]]},{"expression":"ROWS(B1:B4)","value":4.0},{"expression":"ROWS(B1:B4)+COUNTA(B1:B4)","value":8.0}]})json"},
+        {"=B4",
+         R"json({"formula":"=B4","result":{"error":"#N/A"},"steps":[{"expression":"B4","value":{"error":"#N/A"}}]})json"},
+    };
     for (const auto& c : cases)
         EXPECT_EQ(reply("formulas.evaluateFormula", {{"formula", c.formula}}), c.text) << c.formula;
 }
