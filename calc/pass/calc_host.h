@@ -33,7 +33,8 @@
 //     `worker_circular`; on a worker host they set `worker` and `now_` and
 //     read `saw_array` and `worker_circular`;
 //   - an evaluate-only call (eval_formula.cpp) makes a host and uses its
-//     EvalHost operations alone.
+//     EvalHost operations alone; a session of them may set
+//     `share_every_range` before its first call.
 // Tests and benchmarks may look at any field.
 #pragma once
 
@@ -246,6 +247,10 @@ class CalcHost final : public EvalHost {
     // The large ranges of constants read more than once, kept for the pass:
     // the host's own (the range reads).
     PassCache shared;
+    // Every range of constants, whatever its size, kept from its first read
+    // on: set by an evaluate-only session whose calls read the same ranges
+    // again (EvalOnlySession::share_ranges), before its first call.
+    bool share_every_range = false;
 
     // The mode and what the pass met. `iterative` W: the driver, before the
     // first evaluation; R: the parallel passes. The others: the host's own.
@@ -287,6 +292,14 @@ class CalcHost final : public EvalHost {
     bool worker_own_circular_ = false;
     // The stored value of a cell, through the cache of stored reads.
     const Value& cached_stored_value(const CellKey& key);
+    // True when an array this pass placed covers part of the rectangle.
+    bool overlaps_pass_array(std::uint64_t sheet, const RangeRef& range) const;
+    // The array kept for the rectangle, when it still gives what a read
+    // would, or none.
+    std::optional<Value> kept_range(std::uint64_t sheet, const RangeRef& range);
+    // read_range, telling whether the rectangle holds a formula cell.
+    std::vector<Value> read_range_noting(std::uint64_t sheet, const RangeRef& range,
+                                         bool& met_formula);
 };
 
 // The result of a legacy array formula fitted to its block: one cell takes

@@ -48,6 +48,10 @@ std::uint64_t EvalOnlySession::budget() const noexcept {
     return state_->budget;
 }
 
+void EvalOnlySession::share_ranges() noexcept {
+    state_->host.share_every_range = true;
+}
+
 Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
                             std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     if (tree.empty()) return Value::error(ErrorKind::Name);

@@ -75,6 +75,12 @@ class EvalOnlySession {
                std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
     // The LAMBDA work still allowed.
     std::uint64_t budget() const noexcept;
+    // From now on every range of constants a call reads as a whole is kept
+    // from its first read, and every later read of the same range in this
+    // session is handed that very array: for calls that read the same ranges
+    // again, as the steps of one formula do. The workbook does not change
+    // while the session lives, so the array is what a fresh read would give.
+    void share_ranges() noexcept;
 
   private:
     struct State;

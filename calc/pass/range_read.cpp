@@ -80,6 +80,12 @@ std::pair<std::uint64_t, std::uint64_t> result_shape(const Value& result) noexce
 }
 
 std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& range) {
+    bool met_formula = false;
+    return read_range_noting(sheet, range, met_formula);
+}
+
+std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeRef& range,
+                                               bool& met_formula) {
     const std::size_t width = std::size_t{range.end.col} - range.start.col + 1;
     const std::size_t height = std::size_t{range.end.row} - range.start.row + 1;
     if (sheet >= workbook_->sheets.size()) return std::vector<Value>(height * width);
@@ -107,6 +113,7 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
         if (slot.is_empty()) slot = v;
         return true;
     });
+    met_formula = !formulas_met.empty();
     for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
 
     // Arrays of this pass replace whatever was there; with two over one cell
@@ -149,6 +156,29 @@ bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range,
 bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
                                    ValueBatchVisitor visitor) {
     if (sheet >= workbook_->sheets.size()) return false;
+    if (share_every_range)
+        if (const std::optional<Value> kept = kept_range(sheet, range)) {
+            // The array read for the range already, so the cells are not
+            // walked again: no formula cell is among them, and its values
+            // with the empty ones left out are what a walk hands over (a
+            // walk also hands a stored empty cell, which no visitor counts;
+            // where a walk would be declined for a spilled value, its
+            // caller reads this very array instead).
+            const std::vector<Value>& data = kept->as_array().data;
+            constexpr std::size_t kBatch = 256;
+            std::array<const Value*, kBatch> batch;
+            std::size_t held = 0;
+            for (const Value& v : data) {
+                if (v.is_empty()) continue;
+                batch[held] = &v;
+                if (++held == kBatch) {
+                    if (!visitor(std::span<const Value* const>(batch.data(), held))) return true;
+                    held = 0;
+                }
+            }
+            if (held > 0) (void)visitor(std::span<const Value* const>(batch.data(), held));
+            return true;
+        }
     const model::Sheet& s = workbook_->sheet(sheet);
     if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
     // One walk: stored values go to the visitor as they come, and each
@@ -185,23 +215,52 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     return pass_spills_on(spills, sheet).empty();
 }
 
-std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
-    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
-    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
-    if (rows * cols < kMinSharedRangeCells || sheet >= workbook_->sheets.size())
-        return std::nullopt;
+bool CalcHost::overlaps_pass_array(std::uint64_t sheet, const RangeRef& range) const {
     // An array of this pass over the rectangle changes what a read gives
     // from the moment it is placed: such a rectangle is read afresh.
     for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
         if (anchor.row > range.end.row) break;  // anchors come row by row
         const auto [r, c] = result_shape(result);
-        if (array_overlap(anchor, r, c, range)) return std::nullopt;
+        if (array_overlap(anchor, r, c, range)) return true;
     }
+    return false;
+}
+
+std::optional<Value> CalcHost::kept_range(std::uint64_t sheet, const RangeRef& range) {
+    if (overlaps_pass_array(sheet, range)) return std::nullopt;
+    return shared.find(sheet, range);
+}
+
+std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if ((!share_every_range && rows * cols < kMinSharedRangeCells) ||
+        sheet >= workbook_->sheets.size())
+        return std::nullopt;
+    if (overlaps_pass_array(sheet, range)) return std::nullopt;
     if (std::optional<Value> kept = shared.find(sheet, range)) return kept;
-    if (shared.note_reading(sheet, range) != PassCache::Sighting::Again) return std::nullopt;
+    const PassCache::Sighting sighting = shared.note_reading(sheet, range);
+    if (sighting == PassCache::Sighting::Refused ||
+        (sighting == PassCache::Sighting::First && !share_every_range))
+        return std::nullopt;
     // Only constants: a formula cell's value is the pass's to decide (it may
     // be cut off and evaluated again), so a rectangle holding one is never
     // kept.
+    if (share_every_range) {
+        // Every range is kept from its first read: a second walk only to
+        // look for formula cells would cost as much as the read it spares.
+        // The read finds them itself; an evaluate-only host evaluates none,
+        // so reading before knowing changes nothing.
+        bool met_formula = false;
+        std::vector<Value> values = read_range_noting(sheet, range, met_formula);
+        if (met_formula) {
+            shared.refuse(sheet, range);
+            return std::nullopt;
+        }
+        std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+        if (!array) return std::nullopt;
+        return shared.keep(sheet, range, Value::from_array(std::move(*array)));
+    }
     const model::Sheet& s = workbook_->sheet(sheet);
     bool constants = true;
     s.cells().for_each_run(range, [&](const model::CellRun& run) {

@@ -2,7 +2,9 @@
 //
 // Replies carry ranges of thousands of values, and each row of one is a JSON
 // list of its own: rows and elements are built in place, each list sized
-// once, so a value costs no temporary and no copy on its way in.
+// once, so a value costs no temporary and no copy on its way in. A number,
+// a boolean or an empty cell (most of any range) is placed directly in its
+// row; only texts, errors and nested arrays go through value_to_json.
 #include "engine/helpers/value_json.h"
 
 #include <cmath>
@@ -15,10 +17,27 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Appends the JSON form of `value` at the end of `list`: the element is
-// moved in, never copied.
+// Places the JSON form of `value` at the end of `list`, built where it lies.
 void append_value(Json::array_t& list, const Value& value) {
-    list.push_back(value_to_json(value));
+    switch (value.kind()) {
+        case ValueKind::Number:
+            if (std::isfinite(value.as_number())) {
+                list.emplace_back(value.as_number());
+                return;
+            }
+            break;
+        case ValueKind::Bool:
+            list.emplace_back(value.as_bool());
+            return;
+        case ValueKind::Empty:
+            break;
+        case ValueKind::Text:
+        case ValueKind::Error:
+        case ValueKind::Array:
+            list.push_back(value_to_json(value));
+            return;
+    }
+    list.emplace_back();
 }
 
 // One list per row of the array; positions beyond its data give null.

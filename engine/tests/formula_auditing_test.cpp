@@ -195,6 +195,69 @@ TEST_F(AuditTest, EvaluateFormulaStepsInsideFormsKeepTheirMeaning) {
     }
 }
 
+// Every step's value is what the step's own text gives evaluated afresh at
+// the same cell: ranges read by more than one step, a range holding a formula
+// cell, ranges that differ in one corner only, other sheets, and a column
+// past the size recalculation starts sharing at.
+TEST_F(AuditTest, EvaluateFormulaStepsMatchFreshEvaluations) {
+    (void)doc().workbook_mut().add_sheet("Other");
+    for (int r = 1; r <= 1500; ++r) set("E" + std::to_string(r), r % 7);
+    for (int r = 1; r <= 4; ++r) {
+        set("A" + std::to_string(r), r);
+        set("B" + std::to_string(r), 10 * r);
+        set("A" + std::to_string(r), 100 + r, 1);
+    }
+    set("C1", "x");
+    set("C2", true);
+    set("C3", "=1/0");
+    set("C4", "=A1*5");
+    set("D2", 2.5);
+    set("F1", 1);
+    set("F2", "#DIV/0!");
+    set("F3", 3);
+    const char* formulas[] = {
+        "SUM(A1:A4)+MAX(A1:A4)+ROWS(A1:A4)+AVERAGE(A1:A4)",
+        "SUM(A1:A3)+SUM(A1:A4)+MIN(A1:B3)+MAX(A2:B4)+COUNT(B1:B4)",
+        "COUNTA(C1:C4)+IFERROR(SUM(C1:C4),-1)+COUNT(C1:C4)+SUM(C4:C4)",
+        "MAX(A1:B4)*MIN(A1:B4)+INDEX(A1:B4,2,2)+SUM(A1:B4)",
+        "SUM(Other!A1:A4)+MAX(Other!A1:A4)+SUM(A1:A4)+MAX(A1:A4)",
+        "SUM(E1:E1500)+MAX(E1:E1500)+COUNT(E1:E1500)+MIN(E2:E1500)",
+        "SUM(D1:D4)+MAX(D1:D4)+COUNTBLANK(D1:D4)+ROWS(D1:D4)",
+        "COUNT(F1:F3)+IFERROR(SUM(F1:F3),7)+IFERROR(AVERAGE(F1:F3),8)+ROWS(F1:F3)",
+    };
+    for (const char* formula : formulas) {
+        const Json got = query("formulas.evaluateFormula", {{"formula", formula}, {"cell", "H1"}});
+        ASSERT_FALSE(got["steps"].empty()) << formula;
+        for (const Json& step : got["steps"]) {
+            const std::string text = step["expression"];
+            EXPECT_EQ(step["value"],
+                      query("formulas.evaluate", {{"formula", "=" + text}, {"cell", "H1"}}))
+                << formula << ": " << text;
+        }
+        EXPECT_EQ(got["result"], query("formulas.evaluate", {{"formula", formula}, {"cell", "H1"}}))
+            << formula;
+    }
+}
+
+// A step's value is read by later steps under a name of its own, which must
+// never stand for a defined name of the workbook.
+TEST_F(AuditTest, EvaluateFormulaStepValuesHideNoDefinedName) {
+    for (const char* name : {"_tessary_step_0", "_tessary_step_2", "step"})
+        ok("formulas.defineName", {{"name", name}, {"refersTo", "=5"}});
+    const struct {
+        const char* formula;
+        int result;
+    } cases[] = {
+        {"=(1+2)+_tessary_step_0", 8},
+        {"=(1+2)*(3+4)+_tessary_step_2+step", 31},
+    };
+    for (const auto& c : cases) {
+        const Json got = query("formulas.evaluateFormula", {{"formula", c.formula}});
+        EXPECT_EQ(got["result"], c.result) << c.formula;
+        EXPECT_EQ(got["steps"].back()["value"], c.result) << c.formula;
+    }
+}
+
 TEST_F(AuditTest, EvaluateFormulaKeepsTheLastTwoHundredSteps) {
     std::string text = "1";
     for (int i = 0; i < 250; ++i) text += "+A1";

@@ -2,7 +2,8 @@
 // replies that carry many cell values ("formulas.evaluateFormula" and
 // "formulas.nameManager"), byte for byte against texts kept here: numbers
 // whole and fractional, texts with escapes, booleans, errors, empty cells,
-// ranges of one and of several columns, and arrays.
+// ranges of one and of several columns, a range shown as the step of two
+// functions, and arrays.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +49,8 @@ TEST_F(ValueReplyTextTest, EvaluateFormulaReplies) {
          R"json({"formula":"=SUM({1,2;3,4})+MAX(B3:B3)","result":9.875,"steps":[{"expression":"B3:B3","value":-0.125},{"expression":"MAX(B3:B3)","value":-0.125},{"expression":"SUM({1,2;3,4})","value":10.0},{"expression":"SUM({1,2;3,4})+MAX(B3:B3)","value":9.875}]})json"},
         {"=SEQUENCE(2,2)",
          R"json({"formula":"=SEQUENCE(2,2)","result":[[1.0,2.0],[3.0,4.0]],"steps":[{"expression":"SEQUENCE(2,2)","value":[[1.0,2.0],[3.0,4.0]]}]})json"},
+        {"=ROWS(B1:B4)+COUNTA(B1:B4)",
+         R"json({"formula":"=ROWS(B1:B4)+COUNTA(B1:B4)","result":8.0,"steps":[{"expression":"B1:B4","value":[[true],[{"error":"#DIV/0!"}],[-0.125],[{"error":"#N/A"}]]},{"expression":"COUNTA(B1:B4)","value":4.0},{"expression":"B1:B4","value":[[true],[{"error":"#DIV/0!"}],[-0.125],[{"error":"#N/A"}]]},{"expression":"ROWS(B1:B4)","value":4.0},{"expression":"ROWS(B1:B4)+COUNTA(B1:B4)","value":8.0}]})json"},
         {"=B4",
          R"json({"formula":"=B4","result":{"error":"#N/A"},"steps":[{"expression":"B4","value":{"error":"#N/A"}}]})json"},
     };

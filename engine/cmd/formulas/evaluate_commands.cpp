@@ -80,13 +80,18 @@ class StepValues {
             node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
         if ((operation || node.kind() == formula::ExprKind::Func) && stands_alone(node)) {
             (operation ? known_ : known_calls_).emplace(node.id(), bindings_.size());
-            bindings_.push_back(
-                calc::EvalBinding{"_tessary_step_" + std::to_string(bindings_.size()), value});
+            bindings_.push_back(calc::EvalBinding{binding_name(bindings_.size()), value});
         }
         return value;
     }
 
   private:
+    // The name a later step reads the value of step binding `n` by. The
+    // space keeps it apart from every name a formula can spell, and the name
+    // stays short enough to be copied without a heap block each time a step
+    // reads it.
+    static std::string binding_name(std::size_t n) { return " step " + std::to_string(n); }
+
     // True when nothing under `node` depends on where it stands in the
     // formula: no names (a LET or LAMBDA name means something only inside
     // its form) and no calls of a computed function. Operations already
@@ -169,6 +174,9 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     // One host for every step; each evaluation may draw a LAMBDA budget of
     // its own from the pool.
     calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
+    // A range is a step of its own and is read again by the function around
+    // it: read once, shared by both.
+    session.share_ranges();
     StepValues values(session);
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.

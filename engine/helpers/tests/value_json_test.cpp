@@ -113,5 +113,24 @@ TEST(ValueJsonTest, ArraysAsThePlainConversion) {
     }
 }
 
+// Not only the text: a number that is not finite is null in the tree too,
+// where a caller reads it without printing, and every other kind keeps its
+// JSON type.
+TEST(ValueJsonTest, ArrayElementsHoldThePlainConversionsValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Value value = Value::from_array(
+        *Array::from_vec(3, 3,
+                         {Value::number(inf), Value::number(-inf),
+                          Value::number(std::numeric_limits<double>::quiet_NaN()), Value::number(2),
+                          Value::boolean(true), Value(), Value::text_from_str("t"),
+                          Value::error(ErrorKind::Value), Value::number(-0.0)}));
+    const Json got = value_to_json(value);
+    EXPECT_EQ(got, plain_json(value));
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_TRUE(got[0][c].is_null()) << c;
+    EXPECT_TRUE(got[1][0].is_number_float());
+    EXPECT_TRUE(got[1][1].is_boolean());
+    EXPECT_TRUE(got[1][2].is_null());
+}
+
 }  // namespace
 }  // namespace calvix::engine
