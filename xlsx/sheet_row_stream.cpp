@@ -2,10 +2,12 @@
 // thread of their own and read in batches.
 #include "xlsx/sheet_row_stream.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,18 +44,37 @@ struct TextSpan {
     std::uint32_t size = kAbsent;
 };
 
+using TextField = std::optional<std::string_view>;
+
+// The text fields of a row, a cell and a formula, in the order of their
+// spans in a batch.
+constexpr TextField SheetRowFields::*kRowFields[] = {&SheetRowFields::r,
+                                                     &SheetRowFields::ht,
+                                                     &SheetRowFields::custom_height,
+                                                     &SheetRowFields::hidden,
+                                                     &SheetRowFields::collapsed,
+                                                     &SheetRowFields::outline_level,
+                                                     &SheetRowFields::custom_format,
+                                                     &SheetRowFields::s};
+constexpr TextField SheetCellFields::*kCellFields[] = {&SheetCellFields::r,  &SheetCellFields::s,
+                                                       &SheetCellFields::t,  &SheetCellFields::cm,
+                                                       &SheetCellFields::vm, &SheetCellFields::v};
+constexpr TextField SheetFormulaFields::*kFormulaFields[] = {
+    &SheetFormulaFields::t, &SheetFormulaFields::si, &SheetFormulaFields::ref};
+
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
 // a third of their size, so that copying them over costs little.
 struct CellSpans {
-    TextSpan r, s, t, cm, vm, v;
-    TextSpan f_text, f_t, f_si, f_ref;  // f_text absent without an f child
+    std::array<TextSpan, std::size(kCellFields)> fields;
+    TextSpan f_text;  // absent without an f child
+    std::array<TextSpan, std::size(kFormulaFields)> f_fields;
 };
 
 // Parsed rows in document order: scanned rows as spans of `bytes`, declined
 // rows as elements.
 struct RowBatch {
     struct Row {
-        TextSpan r, ht, custom_height, hidden, collapsed, outline_level, custom_format, s;
+        std::array<TextSpan, std::size(kRowFields)> fields;
         std::uint32_t begin = 0;  // its cells in `cells`, or its element in `trees`
         std::uint32_t end = 0;
         bool tree = false;
@@ -75,12 +96,19 @@ struct RowBatch {
 
 // The field a span stands for; inline, as it runs for every field of every
 // cell.
-inline void set_text(std::optional<std::string_view>& field, const char* bytes, TextSpan span) {
+inline void set_text(TextField& field, const char* bytes, TextSpan span) {
     if (span.size == TextSpan::kAbsent) {
         field.reset();
     } else {
         field.emplace(bytes + span.at, span.size);
     }
+}
+
+// Each field of `to` from its span.
+template <typename Fields, std::size_t N>
+void set_texts(Fields& to, TextField Fields::*const (&members)[N], const char* bytes,
+               const std::array<TextSpan, N>& spans) {
+    for (std::size_t i = 0; i < N; ++i) set_text(to.*members[i], bytes, spans[i]);
 }
 
 // Reads a batch's rows into the sheet, as the rows would be read in turn.
@@ -93,32 +121,18 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
             read_sheet_cells(ctx, sheet, state, batch.trees[row.begin]);
             continue;
         }
-        set_text(fields.r, bytes, row.r);
-        set_text(fields.ht, bytes, row.ht);
-        set_text(fields.custom_height, bytes, row.custom_height);
-        set_text(fields.hidden, bytes, row.hidden);
-        set_text(fields.collapsed, bytes, row.collapsed);
-        set_text(fields.outline_level, bytes, row.outline_level);
-        set_text(fields.custom_format, bytes, row.custom_format);
-        set_text(fields.s, bytes, row.s);
+        set_texts(fields, kRowFields, bytes, row.fields);
         cells.resize(row.end - row.begin);
         for (std::uint32_t i = row.begin; i < row.end; ++i) {
             const CellSpans& from = batch.cells[i];
             SheetCellFields& c = cells[i - row.begin];
-            set_text(c.r, bytes, from.r);
-            set_text(c.s, bytes, from.s);
-            set_text(c.t, bytes, from.t);
-            set_text(c.cm, bytes, from.cm);
-            set_text(c.vm, bytes, from.vm);
-            set_text(c.v, bytes, from.v);
+            set_texts(c, kCellFields, bytes, from.fields);
             if (from.f_text.size == TextSpan::kAbsent) {
                 c.f.reset();
             } else {
                 SheetFormulaFields& f = c.f.emplace();
                 f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
-                set_text(f.t, bytes, from.f_t);
-                set_text(f.si, bytes, from.f_si);
-                set_text(f.ref, bytes, from.f_ref);
+                set_texts(f, kFormulaFields, bytes, from.f_fields);
             }
         }
         read_scanned_row(ctx, sheet, state, fields, cells);
@@ -242,32 +256,22 @@ class BatchFiller {
                 return {static_cast<std::uint32_t>(row_at + (at - in_start)), size};
             return {static_cast<std::uint32_t>(texts_at + (at - texts_start)), size};
         };
-        const auto opt = [&](const std::optional<std::string_view>& v) {
-            return v ? span(*v) : TextSpan{};
+        // The spans of each field of `from`.
+        const auto spans = [&](const auto& from, const auto& members, auto& to) {
+            for (std::size_t i = 0; i < to.size(); ++i) {
+                const TextField& v = from.*members[i];
+                to[i] = v ? span(*v) : TextSpan{};
+            }
         };
         RowBatch::Row& row = b.rows.emplace_back();
-        row.r = opt(fields.r);
-        row.ht = opt(fields.ht);
-        row.custom_height = opt(fields.custom_height);
-        row.hidden = opt(fields.hidden);
-        row.collapsed = opt(fields.collapsed);
-        row.outline_level = opt(fields.outline_level);
-        row.custom_format = opt(fields.custom_format);
-        row.s = opt(fields.s);
+        spans(fields, kRowFields, row.fields);
         row.begin = static_cast<std::uint32_t>(b.cells.size());
         for (const SheetCellFields& from : scratch.cells) {
             CellSpans& c = b.cells.emplace_back();
-            c.r = opt(from.r);
-            c.s = opt(from.s);
-            c.t = opt(from.t);
-            c.cm = opt(from.cm);
-            c.vm = opt(from.vm);
-            c.v = opt(from.v);
+            spans(from, kCellFields, c.fields);
             if (from.f) {
                 c.f_text = span(from.f->text);
-                c.f_t = opt(from.f->t);
-                c.f_si = opt(from.f->si);
-                c.f_ref = opt(from.f->ref);
+                spans(*from.f, kFormulaFields, c.f_fields);
             }
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
