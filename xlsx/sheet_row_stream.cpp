@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "xlsx/sheet_row_scanner.h"
 #include "xlsx/xml/xml_tree.h"
 
@@ -386,7 +387,7 @@ SheetRowsEnd stream_sheet_rows(XlsxReadContext& ctx, std::string_view part_name,
     const bool ahead = entry &&
                        ctx.package.archive().entry(*entry).uncompressed_size >=
                            ctx.package.limits().parse_ahead_bytes &&
-                       std::thread::hardware_concurrency() > 1;
+                       usable_processors() > 1;
     if (ahead) {
         if (auto end = stream_ahead(ctx, part_name, sheet, state)) return std::move(*end);
     }

@@ -32,7 +32,8 @@ struct SheetRowsEnd {
 // Reads the rows of the worksheet part `part_name` into `sheet` through
 // `state` (finish_sheet_cells still to be called). A part declared to
 // inflate to at least the package's `parse_ahead_bytes` is parsed on a
-// thread of its own when there is one to be had.
+// thread of its own when the process may run more than one thread at once
+// and the thread can be started.
 [[nodiscard]] SheetRowsEnd stream_sheet_rows(XlsxReadContext& ctx, std::string_view part_name,
                                              model::Sheet& sheet, SheetCellsState& state);
 
