@@ -278,18 +278,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Small limits keep each run quick; the rules are the same as with the
     // real ones.
-    const PackageLimits limits{.max_entries = 1000,
-                               .max_part_bytes = 8 * kMiB,
-                               .max_package_bytes = 16 * kMiB,
-                               .reserve_cap = kMiB};
+    // Worksheets are read in turn here, and on a thread of their own below.
+    PackageLimits limits{.max_entries = 1000,
+                         .max_part_bytes = 8 * kMiB,
+                         .max_package_bytes = 16 * kMiB,
+                         .reserve_cap = kMiB};
+    limits.parse_ahead_bytes = UINT64_MAX;
     const std::string bytes = which == 0 ? std::string(rest) : package_with(which, rest);
     auto result = read_xlsx_package(bytes, limits);
     if (result && result->workbook.sheets.size() == 0) {
         std::fprintf(stderr, "a workbook without sheets was read\n");
         std::abort();
     }
+    PackageLimits ahead_limits = limits;
+    ahead_limits.parse_ahead_bytes = 0;
+    auto ahead = read_xlsx_package(bytes, ahead_limits);
+    if (result.has_value() != ahead.has_value() ||
+        (!result && result.error().display() != ahead.error().display()) ||
+        (result && result->notes != ahead->notes))
+        fail("a worksheet parsed ahead ended differently", "");
     if (!result) return 0;
     const std::optional<std::string> first = write_back(result->workbook);
+    // The worksheets parsed ahead hold what those read in turn hold.
+    if (write_back(ahead->workbook) != first)
+        fail("a worksheet parsed ahead wrote differently", "");
     if (!first) return 0;
     // Writing the same workbook again gives the same bytes.
     const std::optional<std::string> same = write_back(result->workbook);

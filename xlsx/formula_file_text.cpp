@@ -49,7 +49,11 @@ bool is_xml_control(char c) {
 }  // namespace
 
 std::string_view without_xml_controls(std::string_view text, std::string& scratch) {
-    if (std::none_of(text.begin(), text.end(), is_xml_control)) return text;
+    // Every formula of a sheet passes here: a plain loop over the bytes,
+    // which the compiler keeps inline.
+    bool any = false;
+    for (const char c : text) any |= is_xml_control(c);
+    if (!any) return text;
     scratch.clear();
     std::copy_if(text.begin(), text.end(), std::back_inserter(scratch),
                  [](char c) { return !is_xml_control(c); });

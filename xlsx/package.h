@@ -36,6 +36,11 @@ struct PackageLimits {
     // thread of its own, a few pieces ahead of its reader; the pieces and
     // every result are the same as when it is not.
     std::uint64_t read_ahead_bytes = std::uint64_t{8} << 20;
+    // A worksheet part declared to inflate to at least this much is also
+    // parsed on a thread of its own, its rows read into the sheet in
+    // batches on the reader's; the sheet, notes and errors are the same as
+    // when it is read in turn.
+    std::uint64_t parse_ahead_bytes = std::uint64_t{8} << 20;
 };
 
 class Package {

@@ -142,16 +142,16 @@ Step RowScan::run(SheetRowFields& row) {
 
 }  // namespace
 
-RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
-                       SheetRowScratch& scratch, std::string_view bytes,
-                       const RawElementBounds& bounds) {
+RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
+                              const RawElementBounds& bounds, SheetRowFields& row) {
     // The row, its cells and their v and f children nest three deep.
     if (bounds.depth_left < 3 || !bytes.starts_with("<row")) return {};
     const bool window_cut = bytes.size() > kMaxScannedElementBytes;
     const std::string_view in = bytes.substr(0, kMaxScannedElementBytes);
     scratch.cells.clear();
     scratch.decode.clear();
-    SheetRowFields row;
+    scratch.texts.clear();
+    row = SheetRowFields{};
     RowScan scan(in, bounds.max_elements, scratch);
     const Step step = scan.run(row);
     if (step == Step::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};
@@ -167,7 +167,6 @@ RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsStat
             total += formula ? c.f->text.size() : c.v->size();
         }
         // Expansion never lengthens a text, so the views stay put.
-        scratch.texts.clear();
         scratch.texts.reserve(total);
         for (const auto& [index, formula] : scratch.decode) {
             SheetCellFields& c = scratch.cells[index];
@@ -177,15 +176,24 @@ RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsStat
             text = std::string_view(scratch.texts).substr(from);
         }
     }
-
-    std::uint32_t index = 0;
-    if (read_sheet_row(ctx, sheet, state, row, index)) {
-        std::uint32_t column = 0;
-        for (const SheetCellFields& c : scratch.cells) {
-            read_sheet_cell(ctx, sheet, state, c, index, column);
-        }
-    }
     return {RawScan::Taken, scan.length()};
+}
+
+void read_scanned_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                      const SheetRowFields& row, std::span<const SheetCellFields> cells) {
+    std::uint32_t index = 0;
+    if (!read_sheet_row(ctx, sheet, state, row, index)) return;
+    std::uint32_t column = 0;
+    for (const SheetCellFields& c : cells) read_sheet_cell(ctx, sheet, state, c, index, column);
+}
+
+RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                       SheetRowScratch& scratch, std::string_view bytes,
+                       const RawElementBounds& bounds) {
+    SheetRowFields row;
+    const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, row);
+    if (scan.kind == RawScan::Taken) read_scanned_row(ctx, sheet, state, row, scratch.cells);
+    return scan;
 }
 
 }  // namespace calvix::xlsx

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,5 +39,15 @@ struct SheetRowScratch {
 RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                        SheetRowScratch& scratch, std::string_view bytes,
                        const RawElementBounds& bounds);
+
+// The same in two steps. The scan only: on Taken, `row` and the scratch's
+// cells hold the row's fields, which view `bytes` and the scratch's texts;
+// nothing is read into a sheet, so the scan needs neither sheet nor context
+// and may run apart from the reading.
+RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
+                              const RawElementBounds& bounds, SheetRowFields& row);
+// The reading of a scanned row: its properties, then its cells in order.
+void read_scanned_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                      const SheetRowFields& row, std::span<const SheetCellFields> cells);
 
 }  // namespace calvix::xlsx

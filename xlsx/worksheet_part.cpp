@@ -13,7 +13,7 @@
 #include "xlsx/sheet_data_reader.h"
 #include "xlsx/sheet_extensions.h"
 #include "xlsx/sheet_layout.h"
-#include "xlsx/sheet_row_scanner.h"
+#include "xlsx/sheet_row_stream.h"
 #include "xlsx/table_part_reader.h"
 #include "xlsx/validation_reader.h"
 #include "xlsx/xml/xml_tree.h"
@@ -31,25 +31,12 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
 
     model::Sheet sheet{std::string(sheet_name)};
     SheetCellsState state;
-    const std::string_view names[] = {"row"};
-    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
-        read_sheet_cells(ctx, sheet, state, row);
-        return {};
-    };
-    // Rows in the common forms are read from the bytes; the rest become
-    // elements first.
-    SheetRowScratch scratch;
-    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
-        return scan_sheet_row(ctx, sheet, state, scratch, bytes, bounds);
-    };
     // The part inflates piece by piece straight into the parser, so neither
     // its bytes nor its rows are ever held whole. An error of the inflation
     // itself is an error reading the part, not damage in its XML.
-    XmlStreamParser parser(names, sink, scanner);
-    auto read = ctx.package.stream_sheet_part(
-        part_name, [&](std::string_view piece) { return parser.feed(piece); });
-    if (!read) return std::unexpected(std::move(read.error()));
-    auto root = parser.finish();
+    SheetRowsEnd rows = stream_sheet_rows(ctx, part_name, sheet, state);
+    if (!rows.read) return std::unexpected(std::move(rows.read.error()));
+    const auto& root = rows.root;
     finish_sheet_cells(sheet, state);
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {

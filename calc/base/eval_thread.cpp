@@ -3,7 +3,6 @@
 #include "calc/base/eval_thread.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -70,29 +69,6 @@ void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)
     }
     for (const IndexedCall& call : calls)
         if (call.failure) std::rethrow_exception(call.failure);
-}
-
-namespace {
-
-unsigned ask_usable_processors() noexcept {
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0) return static_cast<unsigned>(n);
-    }
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-}  // namespace
-
-// Asked of the system once: a recalculation asks on every pass, and the
-// system call was a measurable part of a one-cell edit.
-unsigned usable_processors() noexcept {
-    static const unsigned usable = ask_usable_processors();
-    return usable;
 }
 
 std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {

@@ -25,8 +25,4 @@ namespace calvix::calc {
 // thrown again here (the first, by index) after all have ended.
 void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)>& work);
 
-// How many threads this process may run at once (the processors it may be
-// scheduled on when first asked), at least 1.
-unsigned usable_processors() noexcept;
-
 }  // namespace calvix::calc

@@ -13,6 +13,7 @@
 #include "calc/base/limits.h"
 #include "calc/base/value_operators.h"
 #include "calc/pass/calc_host.h"
+#include "core/usable_processors.h"
 #include "functions/catalogue.h"
 
 namespace calvix::calc {

@@ -29,6 +29,7 @@
 #include "calc/pass/value_writer.h"
 #include "core/limits.h"
 #include "core/profile_switch.h"
+#include "core/usable_processors.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -1,0 +1,397 @@
+// xlsx/sheet_row_stream.cpp — a worksheet's rows read in turn, or parsed on a
+// thread of their own and read in batches.
+#include "xlsx/sheet_row_stream.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/usable_processors.h"
+#include "xlsx/sheet_row_scanner.h"
+#include "xlsx/xml/xml_tree.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kRowNames[] = {"row"};
+
+// Batches parsed ahead at most, beyond the one being read: enough that the
+// two threads seldom wait for each other on a busy machine, where a
+// waiting thread may take long to be woken.
+constexpr std::size_t kBatchesAhead = 8;
+// What a batch holds, its bytes and its cell records together, before it is
+// handed over (a row larger than this travels in a batch of its own).
+constexpr std::size_t kBatchBytes = 1024 * 1024;
+// A row the scanner declined travels as its element tree, whose size the
+// batch does not count, so only a few of those go in one batch: the trees
+// held at once stay a few dozen.
+constexpr std::size_t kBatchTrees = 16;
+
+// Where a field's text lies in a batch's bytes; `size` kAbsent for a field
+// the row or cell does not have.
+struct TextSpan {
+    static constexpr std::uint32_t kAbsent = UINT32_MAX;
+    std::uint32_t at = 0;
+    std::uint32_t size = kAbsent;
+};
+
+using TextField = std::optional<std::string_view>;
+
+// The text fields of a row, a cell and a formula, in the order of their
+// spans in a batch.
+constexpr TextField SheetRowFields::*kRowFields[] = {&SheetRowFields::r,
+                                                     &SheetRowFields::ht,
+                                                     &SheetRowFields::custom_height,
+                                                     &SheetRowFields::hidden,
+                                                     &SheetRowFields::collapsed,
+                                                     &SheetRowFields::outline_level,
+                                                     &SheetRowFields::custom_format,
+                                                     &SheetRowFields::s};
+constexpr TextField SheetCellFields::*kCellFields[] = {&SheetCellFields::r,  &SheetCellFields::s,
+                                                       &SheetCellFields::t,  &SheetCellFields::cm,
+                                                       &SheetCellFields::vm, &SheetCellFields::v};
+constexpr TextField SheetFormulaFields::*kFormulaFields[] = {
+    &SheetFormulaFields::t, &SheetFormulaFields::si, &SheetFormulaFields::ref};
+
+// A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
+// a third of their size, so that copying them over costs little.
+struct CellSpans {
+    std::array<TextSpan, std::size(kCellFields)> fields;
+    TextSpan f_text;  // absent without an f child
+    std::array<TextSpan, std::size(kFormulaFields)> f_fields;
+};
+
+// Parsed rows in document order: scanned rows as spans of `bytes`, declined
+// rows as elements.
+struct RowBatch {
+    struct Row {
+        std::array<TextSpan, std::size(kRowFields)> fields;
+        std::uint32_t begin = 0;  // its cells in `cells`, or its element in `trees`
+        std::uint32_t end = 0;
+        bool tree = false;
+    };
+    std::string bytes;
+    std::vector<Row> rows;
+    std::vector<CellSpans> cells;
+    std::vector<XmlElement> trees;
+
+    void clear() {
+        bytes.clear();
+        rows.clear();
+        cells.clear();
+        trees.clear();
+    }
+    std::size_t weight() const { return bytes.size() + cells.size() * sizeof(CellSpans); }
+    bool full() const { return weight() >= kBatchBytes || trees.size() >= kBatchTrees; }
+};
+
+// The field a span stands for; inline, as it runs for every field of every
+// cell.
+inline void set_text(TextField& field, const char* bytes, TextSpan span) {
+    if (span.size == TextSpan::kAbsent) {
+        field.reset();
+    } else {
+        field.emplace(bytes + span.at, span.size);
+    }
+}
+
+// Each field of `to` from its span.
+template <typename Fields, std::size_t N>
+void set_texts(Fields& to, TextField Fields::*const (&members)[N], const char* bytes,
+               const std::array<TextSpan, N>& spans) {
+    for (std::size_t i = 0; i < N; ++i) set_text(to.*members[i], bytes, spans[i]);
+}
+
+// Reads a batch's rows into the sheet, as the rows would be read in turn.
+void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                const RowBatch& batch, std::vector<SheetCellFields>& cells) {
+    const char* bytes = batch.bytes.data();
+    SheetRowFields fields;
+    for (const RowBatch::Row& row : batch.rows) {
+        if (row.tree) {
+            read_sheet_cells(ctx, sheet, state, batch.trees[row.begin]);
+            continue;
+        }
+        set_texts(fields, kRowFields, bytes, row.fields);
+        cells.resize(row.end - row.begin);
+        for (std::uint32_t i = row.begin; i < row.end; ++i) {
+            const CellSpans& from = batch.cells[i];
+            SheetCellFields& c = cells[i - row.begin];
+            set_texts(c, kCellFields, bytes, from.fields);
+            if (from.f_text.size == TextSpan::kAbsent) {
+                c.f.reset();
+            } else {
+                SheetFormulaFields& f = c.f.emplace();
+                f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
+                set_texts(f, kFormulaFields, bytes, from.f_fields);
+            }
+        }
+        read_scanned_row(ctx, sheet, state, fields, cells);
+    }
+}
+
+// The batches between the parsing thread and the reading one.
+class BatchQueue {
+  public:
+    using Batch = std::unique_ptr<RowBatch>;
+
+    // An empty batch for the parser: one handed back, or a new one.
+    Batch fresh() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                Batch b = std::move(spare_.back());
+                spare_.pop_back();
+                return b;
+            }
+        }
+        return std::make_unique<RowBatch>();
+    }
+    // Hands a filled batch over, waiting while enough are ahead; false once
+    // the reader has stopped.
+    bool push(Batch batch) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || ready_.size() < kBatchesAhead; });
+        if (stopped_) return false;
+        ready_.push_back(std::move(batch));
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+    // The parse has ended (`failure` when it threw).
+    void close(std::exception_ptr failure) {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+            failure_ = std::move(failure);
+        }
+        changed_.notify_all();
+    }
+    // The next batch; none once the parse has ended and every batch is read.
+    Batch pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return closed_ || !ready_.empty(); });
+        if (ready_.empty()) return nullptr;
+        Batch b = std::move(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return b;
+    }
+    void recycle(Batch batch) {
+        batch->clear();
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(batch));
+    }
+    // The reader stops early: the parser ends at its next batch.
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+    bool stopped() {
+        const std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+    std::exception_ptr failure() {
+        const std::lock_guard lock(mutex_);
+        return failure_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> ready_;
+    std::vector<Batch> spare_;
+    bool closed_ = false;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+};
+
+// The parsing thread's side: rows into the current batch, full batches
+// over to the queue.
+class BatchFiller {
+  public:
+    explicit BatchFiller(BatchQueue& queue) : queue_(queue), batch_(queue.fresh()) {}
+
+    // False once the reader has stopped.
+    bool add_tree(XmlElement&& row) {
+        RowBatch& b = *batch_;
+        RowBatch::Row& entry = b.rows.emplace_back();
+        entry.begin = static_cast<std::uint32_t>(b.trees.size());
+        entry.tree = true;
+        b.trees.push_back(std::move(row));
+        return !b.full() || hand_over();
+    }
+
+    // A scanned row: `in` the row's bytes, which its fields and the
+    // scratch's cells view along with the scratch's texts.
+    bool add_scanned(const SheetRowFields& fields, const SheetRowScratch& scratch,
+                     std::string_view in) {
+        RowBatch& b = *batch_;
+        const auto row_at = static_cast<std::uint32_t>(b.bytes.size());
+        b.bytes.append(in);
+        const auto texts_at = static_cast<std::uint32_t>(b.bytes.size());
+        b.bytes.append(scratch.texts);
+        const auto in_start = reinterpret_cast<std::uintptr_t>(in.data());
+        const auto texts_start = reinterpret_cast<std::uintptr_t>(scratch.texts.data());
+        // A view of the row's bytes or of the scratch's texts as a span of
+        // the copy of both in the batch.
+        const auto span = [&](std::string_view v) -> TextSpan {
+            const auto size = static_cast<std::uint32_t>(v.size());
+            if (v.empty()) return {0, 0};
+            const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+            if (at >= in_start && at < in_start + in.size())
+                return {static_cast<std::uint32_t>(row_at + (at - in_start)), size};
+            return {static_cast<std::uint32_t>(texts_at + (at - texts_start)), size};
+        };
+        // The spans of each field of `from`.
+        const auto spans = [&](const auto& from, const auto& members, auto& to) {
+            for (std::size_t i = 0; i < to.size(); ++i) {
+                const TextField& v = from.*members[i];
+                to[i] = v ? span(*v) : TextSpan{};
+            }
+        };
+        RowBatch::Row& row = b.rows.emplace_back();
+        spans(fields, kRowFields, row.fields);
+        row.begin = static_cast<std::uint32_t>(b.cells.size());
+        for (const SheetCellFields& from : scratch.cells) {
+            CellSpans& c = b.cells.emplace_back();
+            spans(from, kCellFields, c.fields);
+            if (from.f) {
+                c.f_text = span(from.f->text);
+                spans(*from.f, kFormulaFields, c.f_fields);
+            }
+        }
+        row.end = static_cast<std::uint32_t>(b.cells.size());
+        return !b.full() || hand_over();
+    }
+
+    // Hands the last batch over.
+    void finish() {
+        if (!batch_->rows.empty()) (void)hand_over();
+    }
+
+  private:
+    bool hand_over() {
+        if (!queue_.push(std::move(batch_))) return false;
+        batch_ = queue_.fresh();
+        return true;
+    }
+
+    BatchQueue& queue_;
+    BatchQueue::Batch batch_;
+};
+
+// The parsing thread's work: the whole part through the parser into
+// batches. Nothing here reads the context beyond its package.
+void parse_into_batches(Package& package, std::string_view part_name, BatchQueue& queue,
+                        SheetRowsEnd& end) {
+    BatchFiller filler(queue);
+    bool going = true;
+    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+        going = going && filler.add_tree(std::move(row));
+        return {};
+    };
+    SheetRowScratch scratch;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        SheetRowFields fields;
+        const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, fields);
+        if (scan.kind == RawScan::Taken) {
+            going = going && filler.add_scanned(fields, scratch, bytes.substr(0, scan.length));
+        }
+        return scan;
+    };
+    XmlStreamParser parser(kRowNames, sink, scanner);
+    end.read = package.stream_sheet_part(
+        part_name, [&](std::string_view piece) { return parser.feed(piece) && going; });
+    if (end.read) end.root = parser.finish();
+    filler.finish();
+}
+
+// None when no thread could be started: nothing has been read then.
+std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view part_name,
+                                         model::Sheet& sheet, SheetCellsState& state) {
+    SheetRowsEnd end;
+    BatchQueue queue;
+    std::thread parser;
+    try {
+        parser = std::thread([&] {
+            std::exception_ptr failure;
+            try {
+                parse_into_batches(ctx.package, part_name, queue, end);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            queue.close(std::move(failure));
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    // Whatever ends the reading, the parser stops and is joined before the
+    // state it writes goes away.
+    struct Join {
+        BatchQueue& queue;
+        std::thread& thread;
+        ~Join() {
+            queue.stop();
+            thread.join();
+        }
+    } join{queue, parser};
+    std::vector<SheetCellFields> cells;  // one row's, kept from row to row
+    while (BatchQueue::Batch batch = queue.pop()) {
+        read_batch(ctx, sheet, state, *batch, cells);
+        queue.recycle(std::move(batch));
+    }
+    if (const std::exception_ptr failure = queue.failure()) std::rethrow_exception(failure);
+    return end;
+}
+
+SheetRowsEnd stream_in_turn(XlsxReadContext& ctx, std::string_view part_name, model::Sheet& sheet,
+                            SheetCellsState& state) {
+    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+        read_sheet_cells(ctx, sheet, state, row);
+        return {};
+    };
+    // Rows in the common forms are read from the bytes; the rest become
+    // elements first.
+    SheetRowScratch scratch;
+    auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        return scan_sheet_row(ctx, sheet, state, scratch, bytes, bounds);
+    };
+    XmlStreamParser parser(kRowNames, sink, scanner);
+    SheetRowsEnd end;
+    end.read = ctx.package.stream_sheet_part(
+        part_name, [&](std::string_view piece) { return parser.feed(piece); });
+    if (end.read) end.root = parser.finish();
+    return end;
+}
+
+}  // namespace
+
+SheetRowsEnd stream_sheet_rows(XlsxReadContext& ctx, std::string_view part_name,
+                               model::Sheet& sheet, SheetCellsState& state) {
+    const auto entry = ctx.package.entry_of(part_name);
+    const bool ahead = entry &&
+                       ctx.package.archive().entry(*entry).uncompressed_size >=
+                           ctx.package.limits().parse_ahead_bytes &&
+                       usable_processors() > 1;
+    if (ahead) {
+        if (auto end = stream_ahead(ctx, part_name, sheet, state)) return std::move(*end);
+    }
+    return stream_in_turn(ctx, part_name, sheet, state);
+}
+
+}  // namespace calvix::xlsx
