@@ -457,18 +457,34 @@ std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedK
 }
 
 // The stable order of `lines` lines by their prepared keys: a stable sort
-// by the places of each key from the last to the first.
+// by the places of each key from the last to the first. Keys whose places
+// span few bits go in one sort together: each key's places, less their
+// least, fill the bits above those of the keys after it.
 std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& prepared,
                                              std::size_t lines, std::span<const SortKey> keys,
                                              std::span<const KeyKind> kinds) {
     std::vector<std::uint32_t> order(lines);
     std::iota(order.begin(), order.end(), 0u);
+    if (lines < 2) return order;
+    std::vector<std::uint64_t> joined(lines, 0);
+    unsigned used = 0;  // the bits of `joined` the keys so far take
     for (std::size_t k = keys.size(); k-- > 0;) {
         if (kinds[k] == KeyKind::Neutral) continue;
         const auto place = key_places(prepared, lines, keys.size(), k, keys[k], kinds[k]);
         if (!place) return order_by_comparing(prepared, lines, keys, kinds);
-        sort_lines_by_place(order, *place);
+        const auto [lo, hi] = std::ranges::minmax(*place);
+        const auto bits = static_cast<unsigned>(std::bit_width(hi - lo));
+        if (bits == 0) continue;  // every line alike under this key
+        if (used + bits > 64) {
+            sort_lines_by_place(order, joined);
+            std::ranges::fill(joined, 0);
+            used = 0;
+        }
+        for (std::size_t line = 0; line < lines; ++line)
+            joined[line] |= ((*place)[line] - lo) << used;
+        used += bits;
     }
+    if (used > 0) sort_lines_by_place(order, joined);
     return order;
 }
 

@@ -57,11 +57,19 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
         if (a && a->has_formula() && a->formula->array && multi_cell(*a->formula->array))
             return true;
     }
-    for (const model::StoredCell sc : sheet.cells().range_iter(span)) {
-        const model::Cell& c = sc.cell;
-        if (c.has_formula() && c.formula->array && multi_cell(*c.formula->array)) return true;
-    }
-    return false;
+    // Only formulas hold arrays: leaves without one are not read.
+    const model::detail::LeafFilter with_formulas = [](const model::Band::Leaf& leaf) noexcept {
+        return !leaf.counts.known() || leaf.counts.formulas > 0;
+    };
+    bool found = false;
+    sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size() && !found; ++i) {
+            const model::Cell& c = run.cell(i);
+            found = c.has_formula() && c.formula->array && multi_cell(*c.formula->array);
+        }
+        return !found;
+    });
+    return found;
 }
 
 bool cuts_merge(const model::Sheet& sheet, const RangeRef& span) {
