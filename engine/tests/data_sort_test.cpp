@@ -371,6 +371,29 @@ TEST(SortComparator, CaseTieBreak) {
     EXPECT_EQ(case_tie_break("1a", "1a"), Ordering::Equal);
 }
 
+// The changed cells a sort reports (the change log a macro's dry run reads):
+// every stored cell of the span where it was, then where it went, each in
+// row-major order; cells beside the span are not among them.
+TEST_F(SortTest, ChangedCellsAreWhereTheCellsWereThenWhereTheyWent) {
+    column("A1", {"3", nullptr, "1", "2", "=A1+1"});
+    column("B1", {"x", "y", nullptr, "z", nullptr});
+    column("C1", {"beside", nullptr, nullptr, nullptr, "beside"});
+    const auto stored = [&] {
+        std::vector<CellChange> out;
+        for (const model::StoredCell c : sheet().cells().range_iter(*parse_range_arg("A1:B5")))
+            out.push_back({"Sheet1", c.row, c.col});
+        return out;
+    };
+    std::vector<CellChange> want = stored();
+    doc().change_log.emplace();
+    sort_a("A1:B5", {{"order", "desc"}});
+    const std::vector<CellChange> after = stored();
+    want.insert(want.end(), after.begin(), after.end());
+    ASSERT_TRUE(doc().change_log);
+    EXPECT_EQ(*doc().change_log, want);
+    EXPECT_EQ(shown_down("B1", 5), (Strings{"", "x", "z", "", "y"}));
+}
+
 TEST_F(SortTest, FormulasMoveWithTheirLines) {
     column("A1", {"4", "3", "2", "1"});
     set("B1", "=A1*2");
