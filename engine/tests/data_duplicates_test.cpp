@@ -3,8 +3,11 @@
 // links, cells beside the block left alone, and the column refusals.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <unordered_set>
 
+#include "core/unicode.h"
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
 #include "numfmt/number_format.h"
@@ -125,6 +128,52 @@ TEST_F(DuplicatesTest, ManyRowsKeepTheFirstOfEachKeyAcrossBandsGapsAndSpills) {
     set("A4", "2");
     EXPECT_EQ(shown("A3"), "2");
     EXPECT_EQ(ok("data.removeDuplicates", {{"range", "A1:A4"}, {"header", true}})["removed"], 1);
+}
+
+// Random lists: the rows kept must be the first of each key made plainly from
+// the shown texts lower-cased, closed up in order with the cells of the
+// columns that are no key, and the reply must count them.
+TEST_F(DuplicatesTest, RandomListsKeepTheFirstRowOfEachShownKey) {
+    const std::vector<Json> pool = {"a",   "A",   "b",    "\xC3\xA4", "\xC3\x84", "1",
+                                    "1.0", "'1",  "TRUE", "'true",    "=NA()",    "'#N/A",
+                                    "2.5", "x y", "X Y",  nullptr};
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        engine.active_doc = new_blank_workbook(engine);
+        const std::uint32_t lines = 1 + rng() % 200;
+        std::vector<Json> a{"A"}, b{"B"}, c{"C"}, d{"D"};
+        for (std::uint32_t r = 0; r < lines; ++r) {
+            a.push_back(pool[rng() % pool.size()]);
+            b.push_back(pool[rng() % 4]);
+            c.push_back(pool[rng() % pool.size()]);
+            d.push_back(std::to_string(r));  // the row's identity, never a key
+        }
+        column("A1", a);
+        column("B1", b);
+        column("C1", c);
+        column("D1", d);
+        std::vector<std::string> key_columns;
+        for (const char* col : {"A", "B", "C"})
+            if (rng() % 2 == 0) key_columns.push_back(col);
+        if (key_columns.empty()) key_columns.push_back("C");
+        std::vector<std::string> want;
+        std::unordered_set<std::string> seen;
+        for (std::uint32_t r = 2; r <= lines + 1; ++r) {
+            std::string key;
+            for (const std::string& col : key_columns)
+                key += lowercase_full(shown(col + std::to_string(r))) + '\x1f';
+            if (seen.insert(key).second) want.push_back(shown("D" + std::to_string(r)));
+        }
+        const Json reply =
+            ok("data.removeDuplicates", {{"range", "A1:D" + std::to_string(lines + 1)},
+                                         {"header", true},
+                                         {"columns", key_columns}});
+        EXPECT_EQ(reply, (Json{{"removed", lines - want.size()}, {"remaining", want.size()}}));
+        want.insert(want.begin(), "D");
+        want.resize(lines + 1);
+        EXPECT_EQ(shown_down("D1", lines + 1), want);
+    }
 }
 
 TEST_F(DuplicatesTest, KeptRowsCloseUpWithWhatTheyCarry) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <random>
 
 #include "core/unicode.h"
 #include "engine/cmd/data/sort/sort_keys.h"
@@ -205,6 +206,103 @@ TEST_F(SortTest, KeysReadFromTheSheetOrderAsTheTableOfValues) {
     }
 }
 
+// Random lists through the command: every row must land where a plain stable
+// sort of the lines by the comparator of two lines' key values puts it. The
+// values mix kinds, whole numbers, near numbers (equal as compared) and
+// whole numbers past the range where they order exactly, texts differing in case and accents,
+// blanks, errors and logicals; keys one to three, either way, with and
+// without case, a custom list now and then.
+TEST_F(SortTest, RandomListsSortAsAStableSortByTheComparator) {
+    const std::vector<Value> whole = {Value::number(3),
+                                      Value::number(-1),
+                                      Value::number(0),
+                                      Value::number(-0.0),
+                                      Value::number(12),
+                                      Value::number(-7e12),
+                                      Value::number(9999999999999.0)};
+    const std::vector<Value> near = {
+        Value::number(2.5),      Value::number(3.0000000000000004), Value::number(1e15),
+        Value::number(1e15 + 1), Value::number(0.1 + 0.2),          Value::number(0.3),
+        Value::number(1e-300),
+    };
+    const std::vector<Value> other = {
+        Value::text_from_str("b"),
+        Value::text_from_str("B"),
+        Value::text_from_str("apple"),
+        Value::text_from_str("Apple"),
+        Value::text_from_str("\xC3\xA4pfel"),
+        Value::text_from_str("\xC3\x84pfel"),
+        Value::text_from_str("apfel"),
+        Value::text_from_str("ab"),
+        Value::text_from_str(""),
+        Value::text_from_str("10"),
+        Value::boolean(true),
+        Value::boolean(false),
+        Value::error(ErrorKind::NA),
+        Value::error(ErrorKind::Div0),
+    };
+    std::mt19937 rng(20'261'228);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        engine.active_doc = new_blank_workbook(engine);
+        model::Sheet& s = doc().workbook_mut().sheet_mut(0);
+        const std::uint32_t lines = 1 + rng() % 300;
+        for (std::uint32_t c = 0; c < 5; ++c)
+            (void)s.set_value(0, c, Value::text_from_string("H" + std::to_string(c)));
+        for (std::uint32_t r = 1; r <= lines; ++r) {
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                // Even rounds hold whole numbers only, which order exactly.
+                const std::uint32_t pick = rng() % 9;
+                if (pick == 0) continue;  // a blank
+                const std::vector<Value>& from =
+                    pick < 4 ? whole : (pick < 6 && round % 2 == 1 ? near : other);
+                (void)s.set_value(r, c, from[rng() % from.size()]);
+            }
+            (void)s.set_value(r, 4, Value::number(r));  // the line's identity
+        }
+        Json keys = Json::array();
+        SortRequest request;
+        request.range = RangeRef{{0, 0}, {lines, 4}};
+        request.header = true;
+        request.match_case = rng() % 2 == 0;
+        for (std::uint32_t k = 0, n = 1 + rng() % 3; k < n; ++k) {
+            SortKey key;
+            key.key_index = rng() % 4;
+            key.descending = rng() % 2 == 0;
+            Json element = {{"column", std::string(1, static_cast<char>('A' + key.key_index))},
+                            {"order", key.descending ? "desc" : "asc"}};
+            if (rng() % 5 == 0) {
+                key.custom_list = std::vector<std::string>{"apple", "B", "10"};
+                element["customList"] = *key.custom_list;
+            }
+            keys.push_back(element);
+            request.keys.push_back(std::move(key));
+        }
+        const RangeRef span{{1, 0}, {lines, 4}};
+        const SortKeyTable table = sort_key_values(wb(), sheet(), span, request);
+        std::vector<std::uint32_t> want(lines);
+        std::iota(want.begin(), want.end(), 0u);
+        std::stable_sort(want.begin(), want.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return cell_sort_comparator(table.line(x), table.line(y), request.keys,
+                                        request.match_case) == Ordering::Less;
+        });
+        std::vector<std::vector<Value>> before(lines + 1);
+        for (std::uint32_t r = 1; r <= lines; ++r)
+            for (std::uint32_t c = 0; c < 5; ++c) before[r].push_back(sheet().value_at(r, c));
+        ok("data.sort", {{"range", request.range.to_a1()},
+                         {"header", true},
+                         {"matchCase", request.match_case},
+                         {"keys", keys}});
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            ASSERT_EQ(sheet().value_at(i + 1, 4).as_number(), want[i] + 1) << "line " << i;
+            for (std::uint32_t c = 0; c < 4; ++c)
+                ASSERT_TRUE(sheet().value_at(i + 1, c).eq(before[want[i] + 1][c]))
+                    << "line " << i << ", column " << c;
+        }
+        EXPECT_EQ(shown("A1"), "H0");
+    }
+}
+
 TEST(SortComparator, IsAConsistentOrderOnMixedColumns) {
     // Every triple of a mixed column under every kind of key, both ways:
     // the comparator must be antisymmetric and transitive.
@@ -271,6 +369,29 @@ TEST(SortComparator, CaseTieBreak) {
     EXPECT_EQ(case_tie_break("aPple", "apPle"), Ordering::Greater);
     EXPECT_EQ(case_tie_break("\xC3\xA4x", "\xC3\x84x"), Ordering::Less);  // äx before Äx
     EXPECT_EQ(case_tie_break("1a", "1a"), Ordering::Equal);
+}
+
+// The changed cells a sort reports (the change log a macro's dry run reads):
+// every stored cell of the span where it was, then where it went, each in
+// row-major order; cells beside the span are not among them.
+TEST_F(SortTest, ChangedCellsAreWhereTheCellsWereThenWhereTheyWent) {
+    column("A1", {"3", nullptr, "1", "2", "=A1+1"});
+    column("B1", {"x", "y", nullptr, "z", nullptr});
+    column("C1", {"beside", nullptr, nullptr, nullptr, "beside"});
+    const auto stored = [&] {
+        std::vector<CellChange> out;
+        for (const model::StoredCell c : sheet().cells().range_iter(*parse_range_arg("A1:B5")))
+            out.push_back({"Sheet1", c.row, c.col});
+        return out;
+    };
+    std::vector<CellChange> want = stored();
+    doc().change_log.emplace();
+    sort_a("A1:B5", {{"order", "desc"}});
+    const std::vector<CellChange> after = stored();
+    want.insert(want.end(), after.begin(), after.end());
+    ASSERT_TRUE(doc().change_log);
+    EXPECT_EQ(*doc().change_log, want);
+    EXPECT_EQ(shown_down("B1", 5), (Strings{"", "x", "z", "", "y"}));
 }
 
 TEST_F(SortTest, FormulasMoveWithTheirLines) {

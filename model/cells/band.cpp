@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "model/cells/count_touch.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -61,13 +63,22 @@ void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
 
 BandLeaf::~BandLeaf() {
     // An old version's leaf going away drops a reference to each of its
-    // formulas; as in copy_slots, the counts ahead are fetched meanwhile.
+    // formulas and texts. As in copy_slots, the formulas' counts ahead are
+    // fetched meanwhile; the texts' counts are read a block ahead (see
+    // count_touch.h), so that their misses overlap.
     constexpr std::size_t kAhead = 32;
     const std::size_t n = slots.size();
+    const auto touch_block = [&](std::size_t from) {
+        for (std::size_t j = from; j < std::min(from + kCountBlock, n); ++j)
+            touch_count(slots[j].value);
+    };
     for (std::size_t i = 0; i < std::min(kAhead, n); ++i) slots[i].formula.prefetch();
+    touch_block(0);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) slots[i + kAhead].formula.prefetch();
+        if (i % kCountBlock == 0) touch_block(i + kCountBlock);
         slots[i].formula = FormulaPtr();
+        slots[i].value = Value();
     }
 }
 

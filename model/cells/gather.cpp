@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/cells/cell_store.h"
+#include "model/cells/count_touch.h"
 
 namespace calvix::model {
 
@@ -43,6 +44,73 @@ class BandReader {
     std::uint32_t slot_ = 0;
 };
 
+// Where the source rows' cells in the block's columns lie in the old bands:
+// each row's slots as one or more pieces (a row that a leaf boundary cuts
+// has two), row after row.
+class SourceRows {
+  public:
+    // Nothing to find when lo > hi.
+    SourceRows(const CellStore& old, std::uint32_t lo, std::uint32_t hi, std::uint32_t c0,
+               std::uint32_t c1)
+        : lo_(lo) {
+        if (lo > hi) return;
+        starts_.assign(std::size_t{hi} - lo + 2, 0);
+        pieces_.reserve(starts_.size());
+        old.for_each_run(RangeRef{{lo, c0}, {hi, c1}}, [&](const CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size();) {
+                const std::uint32_t row = run.row(i);
+                std::uint32_t j = i + 1;
+                while (j < run.size() && run.row(j) == row) ++j;
+                pieces_.push_back({static_cast<const detail::BandSlot*>(&run.cell(i)), j - i});
+                ++starts_[row - lo + 1];
+                i = j;
+            }
+        });
+        for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    }
+
+    struct Piece {
+        const detail::BandSlot* slots;
+        std::uint32_t size;
+    };
+
+    // Calls fn(const BandSlot&) for each cell of source row `row`, in order.
+    template <class F>
+    void for_each_cell(std::uint32_t row, F&& fn) const {
+        for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p)
+            for (std::uint32_t i = 0; i < pieces_[p].size; ++i) fn(pieces_[p].slots[i]);
+    }
+    // The steps that bring a source row's cells into the cache ahead of
+    // their copy, each reading only what the step before it fetched: where
+    // its pieces start, the pieces, the slots.
+    void fetch_start(std::uint32_t row) const noexcept { __builtin_prefetch(&starts_[row - lo_]); }
+    void fetch_pieces(std::uint32_t row) const noexcept {
+        for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p)
+            __builtin_prefetch(&pieces_[p]);
+    }
+    void fetch_slots(std::uint32_t row) const noexcept {
+        for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p) {
+            const auto* begin = reinterpret_cast<const char*>(pieces_[p].slots);
+            const auto* end = reinterpret_cast<const char*>(pieces_[p].slots + pieces_[p].size);
+            for (const char* at = begin; at < end; at += 64) __builtin_prefetch(at);
+            __builtin_prefetch(end - 1);
+        }
+    }
+    // Fetches the formulas' counts the copies of row `row`'s cells add to,
+    // and reads their texts' (touch_count).
+    void touch_counts(std::uint32_t row) const noexcept {
+        for_each_cell(row, [](const detail::BandSlot& slot) {
+            slot.formula.prefetch();
+            detail::touch_count(slot.value);
+        });
+    }
+
+  private:
+    std::uint32_t lo_;
+    std::vector<std::uint32_t> starts_;  // per row from lo_, its first piece; then the end
+    std::vector<Piece> pieces_;
+};
+
 }  // namespace
 
 void CellStore::gather_rows(
@@ -56,52 +124,33 @@ void CellStore::gather_rows(
         lo = std::min(lo, s);
         hi = std::max(hi, s);
     }
-    // Each copy moves into its row, unless some source row is taken twice.
-    bool repeats = false;
-    if (lo <= hi) {
-        std::vector<bool> used(std::size_t{hi} - lo + 1, false);
-        for (const std::uint32_t s : source) {
-            if (s == kNoSourceRow) continue;
-            repeats = repeats || used[s - lo];
-            used[s - lo] = true;
-        }
-    }
-    // The store as it was: the rebuilt bands read from it, and its bands stay
-    // alive (shared) until the new ones are in place.
+    // The store as it was: the rebuilt bands copy their cells straight out of
+    // its leaves, which stay alive (shared) until the new bands are in place.
     const CellStore old = *this;
-
-    // Every source row's cells in the columns, copied out in row-major order
-    // (the copies' references to shared texts and formulas are taken in the
-    // order those were made, not at random), and where each row's run of
-    // them starts. The rows then move out of this list in their new order.
-    std::vector<detail::BandSlot> cells;
-    std::vector<std::uint32_t> starts;
-    if (lo <= hi) {
-        starts.assign(std::size_t{hi} - lo + 2, 0);
-        cells.reserve(std::min<std::uint64_t>(
-            old.len(), std::uint64_t{hi - lo + 1} * (std::uint64_t{c1} - c0 + 1)));
-        old.for_each_run(RangeRef{{lo, c0}, {hi, c1}}, [&](const CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                cells.emplace_back(run.cell(i), run.col(i));
-                ++starts[run.row(i) - lo + 1];
-            }
-        });
-        for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-    }
-    const auto source_of = [&](std::uint32_t row) {
+    const SourceRows rows(old, lo, hi, c0, c1);
+    const auto source_of = [&](std::uint64_t row) {
         return row < first || row > last ? kNoSourceRow : source[row - first];
     };
-    // Source rows lie anywhere: their run starts and then their cells are
-    // asked for a few destination rows ahead.
-    constexpr std::uint32_t kStartsAhead = 16, kCellsAhead = 8;
-    const auto fetch_ahead = [&](std::uint32_t row) {
-        if (const std::uint32_t s = source_of(row + kStartsAhead); s != kNoSourceRow)
-            __builtin_prefetch(&starts[s - lo]);
-        if (const std::uint32_t s = source_of(row + kCellsAhead); s != kNoSourceRow) {
-            const std::uint32_t b = starts[s - lo], e = starts[s - lo + 1];
-            for (std::uint32_t i = b; i < e; i += 2) __builtin_prefetch(&cells[i], 1);
-        }
+    // Source rows lie anywhere: a destination row far ahead has where its
+    // source's pieces start asked for, nearer the pieces, then the slots,
+    // and a block at a time the counts its cells' copies add to.
+    constexpr std::uint32_t kBlock = detail::kCountBlock;
+    constexpr std::uint32_t kStartAhead = 4 * kBlock, kPiecesAhead = 3 * kBlock,
+                            kSlotsAhead = 2 * kBlock;
+    const auto touch_block = [&](std::uint64_t from) {
+        for (std::uint64_t r = from; r < from + kBlock; ++r)
+            if (const std::uint32_t s = source_of(r); s != kNoSourceRow) rows.touch_counts(s);
     };
+    const auto fetch_ahead = [&](std::uint32_t row) {
+        if (const std::uint32_t s = source_of(std::uint64_t{row} + kStartAhead); s != kNoSourceRow)
+            rows.fetch_start(s);
+        if (const std::uint32_t s = source_of(std::uint64_t{row} + kPiecesAhead); s != kNoSourceRow)
+            rows.fetch_pieces(s);
+        if (const std::uint32_t s = source_of(std::uint64_t{row} + kSlotsAhead); s != kNoSourceRow)
+            rows.fetch_slots(s);
+        if ((row - first) % kBlock == 0) touch_block(std::uint64_t{row} + kBlock);
+    };
+    touch_block(first);
 
     const std::uint32_t lo_band = Band::number_of(first), hi_band = Band::number_of(last);
     std::vector<std::pair<std::uint32_t, Rc<Band>>> rebuilt;
@@ -123,12 +172,11 @@ void CellStore::gather_rows(
             }
             fetch_ahead(row);
             if (const std::uint32_t s = source[row - first]; s != kNoSourceRow) {
-                for (std::uint32_t i = starts[s - lo], e = starts[s - lo + 1]; i < e; ++i) {
-                    detail::BandSlot& slot = cells[i];
-                    Cell cell = repeats ? Cell(slot) : Cell(std::move(slot));
+                rows.for_each_cell(s, [&](const detail::BandSlot& slot) {
+                    Cell cell(slot);
                     placed(cell, s, row, slot.col);
                     if (!cell.is_blank()) fresh.append(r, slot.col, std::move(cell), expected);
-                }
+                });
             }
             for (; kept.at_row(r); kept.next()) fresh.append(r, kept.col(), kept.cell(), expected);
         }

@@ -93,7 +93,9 @@ TEST(GatherRowsTest, RebuildsTheRowsAsACellByCellCopyWould) {
     struct Case {
         const char* name;
         std::uint32_t first, last, c0, c1;
-        int kind;  // 0 a shuffle, 1 kept rows closing up, 2 rows from elsewhere
+        // 0 a shuffle, 1 kept rows closing up, 2 rows from elsewhere, 3 some
+        // rows taken twice or more
+        int kind;
     };
     const Case cases[] = {
         {"shuffle, band edges inside", 10, 650, 2, 7, 0},
@@ -102,6 +104,7 @@ TEST(GatherRowsTest, RebuildsTheRowsAsACellByCellCopyWould) {
         {"closing up", 3, 690, 1, 9, 1},
         {"closing up past the stored rows", 600, 900, 0, 5, 1},
         {"rows taken from below", 20, 140, 0, 4, 2},
+        {"rows taken again", 0, 399, 1, 8, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +120,10 @@ TEST(GatherRowsTest, RebuildsTheRowsAsACellByCellCopyWould) {
             std::uint32_t kept = 0;
             for (std::uint32_t row = c.first; row <= c.last; ++row)
                 if (rng() % 3 != 0) source[kept++] = row;
-        } else {
+        } else if (c.kind == 2) {
             for (std::uint32_t i = 0; i < n; ++i) source[i] = 300 + (i * 7) % 200;
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) source[i] = rng() % 5 == 0 ? 200 : rng() % 700;
         }
         std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> calls;
         store.gather_rows(c.first, c.c0, c.c1, source,

@@ -3,13 +3,17 @@
 #include "engine/cmd/data/sort/sort_keys.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/data/sort/place_sort.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -323,10 +327,12 @@ Ordering compare_prepared(const PreparedKey* a, const PreparedKey* b, std::span<
 
 namespace {
 
-// The stable order of `lines` lines by their prepared keys.
-std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& prepared,
-                                             std::size_t lines, std::span<const SortKey> keys,
-                                             std::span<const KeyKind> kinds) {
+// The stable order of `lines` lines by their prepared keys, found by
+// comparing them: for keys holding a number that is not finite, which no
+// place can stand for (compare_numbers finds a NaN equal to every number).
+std::vector<std::uint32_t> order_by_comparing(const std::vector<PreparedKey>& prepared,
+                                              std::size_t lines, std::span<const SortKey> keys,
+                                              std::span<const KeyKind> kinds) {
     std::vector<std::uint32_t> order(lines);
     const std::size_t width = keys.size();
     if (width == 0) {
@@ -353,6 +359,221 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
     return order;
 }
 
+// The order-preserving unsigned image of a finite double: the sign bit set
+// for a positive one, every bit flipped for a negative one.
+std::uint64_t ordered_bits(double x) {
+    const auto u = std::bit_cast<std::uint64_t>(x);
+    return u >> 63 ? ~u : u | (std::uint64_t{1} << 63);
+}
+
+// Whole numbers below this in magnitude are more than compare_numbers'
+// tolerance (1e-13 of the larger) apart whenever they differ.
+constexpr double kWhole = 1e13;
+
+// Key `k`'s place of each line: numbers that order the lines as
+// compare_prepared_key does, the direction and the blanks (last either way)
+// included. None when a number is not finite.
+std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedKey>& prepared,
+                                                     std::size_t lines, std::size_t width,
+                                                     std::size_t k, const SortKey& key,
+                                                     KeyKind kind) {
+    const auto at = [&](std::size_t line) -> const PreparedKey& {
+        return prepared[line * width + k];
+    };
+    std::vector<std::uint64_t> place(lines);
+    if (kind != KeyKind::Values) {
+        constexpr std::uint64_t kTop = 0xFFFF'FFFF;
+        for (std::size_t line = 0; line < lines; ++line) {
+            const PreparedKey& p = at(line);
+            place[line] = p.blank ? kTop + 1 : (key.descending ? kTop - p.rank : p.rank);
+        }
+        return place;
+    }
+    std::vector<PlacedLine> numbers, spare;
+    std::uint64_t texts = 0;
+    bool small_whole = true;  // every number whole and below kWhole in magnitude
+    for (std::size_t line = 0; line < lines; ++line) {
+        const PreparedKey& p = at(line);
+        if (p.blank) continue;
+        if (p.kind_rank == 0) {
+            if (!std::isfinite(p.number)) return std::nullopt;
+            small_whole =
+                small_whole && std::abs(p.number) < kWhole && std::trunc(p.number) == p.number;
+            numbers.push_back({ordered_bits(p.number), static_cast<std::uint32_t>(line)});
+        } else if (p.kind_rank == 1) {
+            texts = std::max<std::uint64_t>(texts, std::uint64_t{p.rank} + 1);
+        }
+    }
+    std::uint64_t next = 0;
+    if (small_whole) {
+        // Two such numbers differ by at least 1, more than compare_numbers'
+        // tolerance for them: they order exactly, each its own place.
+        for (const PlacedLine& n : numbers)
+            place[n.line] = static_cast<std::uint64_t>(at(n.line).number + kWhole);
+        next = 2 * static_cast<std::uint64_t>(kWhole);
+    } else {
+        // The numbers in exact order. compare_numbers orders numbers as they
+        // round to 15 significant digits (two farther apart than its
+        // tolerance never round alike), so the numbers it finds equal are
+        // neighbours here and share one place.
+        sort_by_place(numbers, spare);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (i > 0 && compare_numbers(at(numbers[i - 1].line).number,
+                                         at(numbers[i].line).number) != Ordering::Equal)
+                ++next;
+            place[numbers[i].line] = next;
+        }
+        if (!numbers.empty()) ++next;
+    }
+    // Then the kinds in their order: texts by rank, false and true, errors
+    // (all equal), anything else (all equal).
+    const std::uint64_t text_base = next, bool_base = text_base + texts, error_base = bool_base + 2,
+                        other = error_base + 1;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const PreparedKey& p = at(line);
+        std::uint64_t& q = place[line];
+        if (p.blank) {
+            q = other + 1;
+            continue;
+        }
+        switch (p.kind_rank) {
+            case 0:
+                break;
+            case 1:
+                q = text_base + p.rank;
+                break;
+            case 2:
+                q = bool_base + (p.number != 0 ? 1 : 0);
+                break;
+            case 3:
+                q = error_base;
+                break;
+            default:
+                q = other;
+        }
+        if (key.descending) q = other - q;
+    }
+    return place;
+}
+
+// The stable order of `lines` lines by their prepared keys: a stable sort
+// by the places of each key from the last to the first. Keys whose places
+// span few bits go in one sort together: each key's places, less their
+// least, fill the bits above those of the keys after it.
+std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& prepared,
+                                             std::size_t lines, std::span<const SortKey> keys,
+                                             std::span<const KeyKind> kinds) {
+    std::vector<std::uint32_t> order(lines);
+    std::iota(order.begin(), order.end(), 0u);
+    if (lines < 2) return order;
+    std::vector<std::uint64_t> joined(lines, 0);
+    unsigned used = 0;  // the bits of `joined` the keys so far take
+    for (std::size_t k = keys.size(); k-- > 0;) {
+        if (kinds[k] == KeyKind::Neutral) continue;
+        const auto place = key_places(prepared, lines, keys.size(), k, keys[k], kinds[k]);
+        if (!place) return order_by_comparing(prepared, lines, keys, kinds);
+        const auto [lo, hi] = std::ranges::minmax(*place);
+        const auto bits = static_cast<unsigned>(std::bit_width(hi - lo));
+        if (bits == 0) continue;  // every line alike under this key
+        if (used + bits > 64) {
+            sort_lines_by_place(order, joined);
+            std::ranges::fill(joined, 0);
+            used = 0;
+        }
+        for (std::size_t line = 0; line < lines; ++line)
+            joined[line] |= ((*place)[line] - lo) << used;
+        used += bits;
+    }
+    if (used > 0) sort_lines_by_place(order, joined);
+    return order;
+}
+
+}  // namespace
+
+namespace {
+
+// The value each cell along `along` (one row or one column) shows, by line
+// (none where nothing shows), as Sheet::value_ref_at answers it: the stored
+// cells read in one walk, what spilled asked for only where no cell shows.
+std::vector<const Value*> shown_values(const model::Sheet& sheet, const RangeRef& along,
+                                       bool by_columns) {
+    const std::uint32_t first = by_columns ? along.start.col : along.start.row;
+    const std::uint32_t last = by_columns ? along.end.col : along.end.row;
+    std::vector<const Value*> out(std::size_t{last} - first + 1, nullptr);
+    sheet.cells().for_each_run(along, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& c = run.cell(i);
+            if (!c.value.is_empty() || c.has_formula())
+                out[(by_columns ? run.col(i) : run.row(i)) - first] = &c.value;
+        }
+    });
+    if (!sheet.spill_values->empty()) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i]) continue;
+            const auto l = static_cast<std::uint32_t>(first + i);
+            out[i] = by_columns ? sheet.value_ref_at(along.start.row, l)
+                                : sheet.value_ref_at(l, along.start.col);
+        }
+    }
+    return out;
+}
+
+// The distinct texts of a key, numbered in the order first met: open
+// addressing over 64-bit slots (the upper half of the text's hash beside its
+// number), the texts' bytes kept here, so a look-up reads no other text.
+class DistinctTexts {
+  public:
+    DistinctTexts() : slots_(kFirstSlots, 0) {}
+
+    // The number of `text`, and whether it is new (then numbered next).
+    std::pair<std::uint32_t, bool> find_or_add(std::string_view text) {
+        const std::uint64_t h = std::hash<std::string_view>{}(text);
+        const std::uint64_t tag = h & ~kLow;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint64_t slot = slots_[i];
+            if (slot == 0) break;
+            if ((slot & ~kLow) == tag && at((slot & kLow) - 1) == text)
+                return {static_cast<std::uint32_t>((slot & kLow) - 1), false};
+        }
+        const auto n = static_cast<std::uint32_t>(hashes_.size());
+        bytes_.append(text);
+        ends_.push_back(bytes_.size());
+        hashes_.push_back(h);
+        if (2 * hashes_.size() > slots_.size()) {
+            rehash(2 * slots_.size());
+        } else {
+            place(n);
+        }
+        return {n, true};
+    }
+
+  private:
+    static constexpr std::size_t kFirstSlots = 1024;
+    static constexpr std::uint64_t kLow = 0xFFFF'FFFF;
+
+    std::string_view at(std::size_t n) const {
+        const std::size_t from = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view(bytes_).substr(from, ends_[n] - from);
+    }
+    void place(std::uint32_t n) {
+        const std::uint64_t h = hashes_[n];
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = h & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = (h & ~kLow) | (std::uint64_t{n} + 1);
+    }
+    void rehash(std::size_t size) {
+        slots_.assign(size, 0);
+        for (std::uint32_t n = 0; n < hashes_.size(); ++n) place(n);
+    }
+
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint64_t> slots_;
+};
+
 }  // namespace
 
 std::vector<std::uint32_t> sorted_line_order(const SortKeyTable& table,
@@ -375,15 +596,25 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
     std::vector<PreparedKey> out(lines * width);
     for (std::size_t k = 0; k < width; ++k) {
         const SortKey& key = keys[k];
+        const RangeRef along = request.by_columns
+                                   ? RangeRef{{key.key_index, first}, {key.key_index, last}}
+                                   : RangeRef{{first, key.key_index}, {last, key.key_index}};
+        std::vector<const Value*> values;
+        if (kinds[k] == KeyKind::Values || kinds[k] == KeyKind::CustomList)
+            values = shown_values(sheet, along, request.by_columns);
         // The key's distinct texts, each read once as the table would hold
-        // it; the views stay valid, as nothing moves while the order is made.
-        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        // it; the values stay valid, as nothing moves while the order is made.
+        DistinctTexts distinct;
         std::vector<SortKeyValue> texts;
+        // Texts lie all over the heap: a block of lines has its texts read
+        // before any is looked up, so that their misses overlap.
+        constexpr std::size_t kTextBlock = 32;
+        std::string_view block_texts[kTextBlock];
         for (std::size_t i = 0; i < lines; ++i) {
             const auto l = static_cast<std::uint32_t>(first + i);
             const std::uint32_t row = request.by_columns ? key.key_index : l;
             const std::uint32_t col = request.by_columns ? l : key.key_index;
-            const Value* v = sheet.value_ref_at(row, col);
+            const Value* v = values.empty() ? nullptr : values[i];
             PreparedKey& p = out[i * width + k];
             p.blank = !v || v->is_empty();
             switch (kinds[k]) {
@@ -391,6 +622,8 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
                     p.rank = list_position(v ? *v : Value(), *key.custom_list);
                     continue;
                 case KeyKind::Color: {
+                    const Value* shown = sheet.value_ref_at(row, col);
+                    p.blank = !shown || shown->is_empty();
                     const model::Style& style = workbook.styles->get(sheet.style_at(row, col));
                     p.rank =
                         color_rank(key.by == "cellColor" ? style.fill.fg : style.font.color, theme);
@@ -400,6 +633,11 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
                     continue;
                 case KeyKind::Values:
                     break;
+            }
+            if (i % kTextBlock == 0) {
+                for (std::size_t j = i; j < std::min(lines, i + kTextBlock); ++j)
+                    if (values[j] && values[j]->is_text())
+                        block_texts[j - i] = values[j]->as_text();
             }
             if (p.blank) {
                 p.kind_rank = kind_rank_of(ValueKind::Empty);
@@ -412,10 +650,9 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
             } else if (kind == ValueKind::Bool) {
                 p.number = v->as_bool() ? 1 : 0;
             } else if (kind == ValueKind::Text) {
-                const auto [it, added] =
-                    distinct.try_emplace(v->as_text(), static_cast<std::uint32_t>(texts.size()));
+                const auto [index, added] = distinct.find_or_add(block_texts[i % kTextBlock]);
                 if (added) texts.push_back(text_key_value(*v));
-                p.rank = it->second;
+                p.rank = index;
             }
         }
         if (texts.empty()) continue;

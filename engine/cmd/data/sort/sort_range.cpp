@@ -57,11 +57,19 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
         if (a && a->has_formula() && a->formula->array && multi_cell(*a->formula->array))
             return true;
     }
-    for (const model::StoredCell sc : sheet.cells().range_iter(span)) {
-        const model::Cell& c = sc.cell;
-        if (c.has_formula() && c.formula->array && multi_cell(*c.formula->array)) return true;
-    }
-    return false;
+    // Only formulas hold arrays: leaves without one are not read.
+    const model::detail::LeafFilter with_formulas = [](const model::Band::Leaf& leaf) noexcept {
+        return !leaf.counts.known() || leaf.counts.formulas > 0;
+    };
+    bool found = false;
+    sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size() && !found; ++i) {
+            const model::Cell& c = run.cell(i);
+            found = c.has_formula() && c.formula->array && multi_cell(*c.formula->array);
+        }
+        return !found;
+    });
+    return found;
 }
 
 bool cuts_merge(const model::Sheet& sheet, const RangeRef& span) {
@@ -201,26 +209,26 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
         for (std::uint32_t i = 0; i < order.size(); ++i) source[i] = axis.start + order[i];
         // Changed cells are recorded in row-major order, where they were and
         // where they went: the recalculation then reads the store in order.
-        const auto record_span = [&] {
-            sheet.cells().for_each_run(span, [&](const model::CellRun& run) {
-                for (std::uint32_t i = 0; i < run.size(); ++i)
-                    tx.record(sheet_index, run.row(i), run.col(i));
-            });
-        };
+        // The rows are rebuilt in that order, each copy handed over as it
+        // is placed (none is left blank: a stored cell is not blank, and a
+        // moved formula stays), so the places they went are recorded then.
         tx.changed.reserve(
             tx.changed.size() +
             2 * std::min<std::uint64_t>(sheet.cells().len(),
                                         std::uint64_t{span.end.row - span.start.row + 1} *
                                             (span.end.col - span.start.col + 1)));
-        record_span();
+        sheet.cells().for_each_run(span, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i)
+                tx.record(sheet_index, run.row(i), run.col(i));
+        });
         sheet.gather_rows(
             span.start.row, span.start.col, span.end.col, source,
-            [&](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t) {
+            [&](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t col) {
+                tx.record(sheet_index, to, col);
                 if (!cell.has_formula()) return;
                 formulas = true;
                 move_cell_formula(cell, std::int64_t{to} - from, 0);
             });
-        record_span();
     }
 
     if (any_in_span(*sheet.comments, span)) {

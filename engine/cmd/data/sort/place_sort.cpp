@@ -1,0 +1,57 @@
+// engine/cmd/data/sort/place_sort.cpp — the stable radix sort of lines by place.
+#include "engine/cmd/data/sort/place_sort.h"
+
+#include <array>
+#include <utility>
+
+namespace calvix::engine {
+
+namespace {
+
+// Eleven bits a pass: the counts of one digit (2,048 of them) stay in the
+// first-level cache, and places of up to 33 bits take three passes.
+constexpr unsigned kDigitBits = 11;
+constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+constexpr std::uint64_t kDigitMask = kBuckets - 1;
+constexpr unsigned kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
+
+}  // namespace
+
+void sort_by_place(std::vector<PlacedLine>& items, std::vector<PlacedLine>& spare) {
+    if (items.size() < 2) return;
+    std::uint64_t any = 0, all = ~std::uint64_t{0};
+    for (const PlacedLine& p : items) {
+        any |= p.place;
+        all &= p.place;
+    }
+    // The bits that differ between some two places; digits wholly outside
+    // them are the same for every item, and their passes would move nothing.
+    const std::uint64_t varying = any & ~all;
+    std::array<unsigned, kMaxDigits> shifts;
+    unsigned digits = 0;
+    for (unsigned shift = 0; shift < 64; shift += kDigitBits)
+        if (((varying >> shift) & kDigitMask) != 0) shifts[digits++] = shift;
+    if (digits == 0) return;
+    // Every digit's counts in one read of the items.
+    std::vector<std::array<std::uint32_t, kBuckets>> counts(digits);
+    for (auto& c : counts) c.fill(0);
+    for (const PlacedLine& p : items)
+        for (unsigned d = 0; d < digits; ++d) ++counts[d][(p.place >> shifts[d]) & kDigitMask];
+    spare.resize(items.size());
+    for (unsigned d = 0; d < digits; ++d) {
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : counts[d]) at += std::exchange(c, at);
+        const unsigned shift = shifts[d];
+        for (const PlacedLine& p : items) spare[counts[d][(p.place >> shift) & kDigitMask]++] = p;
+        items.swap(spare);
+    }
+}
+
+void sort_lines_by_place(std::vector<std::uint32_t>& order, std::span<const std::uint64_t> place) {
+    std::vector<PlacedLine> items(order.size()), spare;
+    for (std::size_t i = 0; i < order.size(); ++i) items[i] = {place[order[i]], order[i]};
+    sort_by_place(items, spare);
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = items[i].line;
+}
+
+}  // namespace calvix::engine
