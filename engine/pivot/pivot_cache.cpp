@@ -157,6 +157,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
 
     std::vector<bool> seen(width, false), other(width, false);
     std::vector<Value> row(width);
+    std::vector<PivotTextNumbering> numbering(width);
+    const std::size_t expected_records = r1 < r2 ? std::size_t{r2 - r1} : 0;
     auto take_row = [&] {
         bool any = false;
         for (const Value& v : row) any = any || !v.is_empty();
@@ -166,6 +168,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
                 seen[i] = true;
                 if (row[i].kind() != ValueKind::Number) other[i] = true;
             }
+            // The cache keeps the text alive, as the numbering asks.
+            numbering[i].add(row[i], expected_records);
             cache.cells.push_back(std::move(row[i]));
             row[i] = Value();
         }
@@ -195,6 +199,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
         }
     }
+    cache.texts.reserve(width);
+    for (PivotTextNumbering& field : numbering) cache.texts.push_back(field.finish());
     cache.numeric.resize(width);
     cache.dates.resize(width);
     for (std::size_t i = 0; i < width; ++i) {
