@@ -788,16 +788,19 @@ class Computation {
         return row_items_[level].items()[item];
     }
 
-    // Sorted nodes visit the items in any order: a few nodes ahead, the
-    // item, the cell it was met in and that cell's text are fetched while
-    // this node is laid out.
-    void prefetch_row_item(std::size_t level, const std::vector<Node>& nodes, std::size_t n) const {
+    // Sorted nodes visit the items in any order. Every kFetchAhead nodes,
+    // the next nodes' items, the cells they were met in and those cells'
+    // texts are fetched in three short loops, each of independent loads
+    // whose misses overlap.
+    void fetch_row_items(std::size_t level, const std::vector<Node>& nodes,
+                         std::size_t from) const {
         const std::vector<IndexedItem>& items = row_items_[level].items();
-        if (n + 12 < nodes.size()) __builtin_prefetch(&items[nodes[n + 12].item]);
-        if (n + 8 < nodes.size()) __builtin_prefetch(items[nodes[n + 8].item].value);
-        if (n + 4 < nodes.size()) {
-            const IndexedItem& ahead = items[nodes[n + 4].item];
-            if (ahead.rank_class == kItemText) __builtin_prefetch(ahead.value->as_text().data());
+        const std::size_t to = std::min(nodes.size(), from + kFetchAhead);
+        for (std::size_t n = from; n < to; ++n) __builtin_prefetch(&items[nodes[n].item]);
+        for (std::size_t n = from; n < to; ++n) __builtin_prefetch(items[nodes[n].item].value);
+        for (std::size_t n = from; n < to; ++n) {
+            const IndexedItem& item = items[nodes[n].item];
+            if (item.rank_class == kItemText) __builtin_prefetch(item.value->as_text().data());
         }
     }
 
@@ -846,7 +849,7 @@ class Computation {
         const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
         for (std::size_t n = 0; n < nodes.size(); ++n) {
             const Node& node = nodes[n];
-            prefetch_row_item(level, nodes, n);
+            if (n % kFetchAhead == 0) fetch_row_items(level, nodes, n);
             const IndexedItem& item = row_item(level, node.item);
             path.push_back(node.item);
             const bool levels_below = level + 1 < depth || values_below;
@@ -916,7 +919,7 @@ class Computation {
         const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
         for (std::size_t n = 0; n < nodes.size(); ++n) {
             const Node& node = nodes[n];
-            prefetch_row_item(level, nodes, n);
+            if (n % kFetchAhead == 0) fetch_row_items(level, nodes, n);
             const IndexedItem& item = row_item(level, node.item);
             path.push_back(node.item);
             const bool levels_below = level + 1 < depth || values_below;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/date_serial.h"
 #include "core/unicode.h"
@@ -188,6 +189,7 @@ std::uint32_t ItemIndex::intern_numbered(std::uint32_t number, const Value& valu
     item.sort_text = item.key.substr(1);
     item.value = &value;
     item.first_record = static_cast<std::uint32_t>(record);
+    item.text_rank = texts_->ranks[number];
     item.rank_class = kItemText;
     return position;
 }
@@ -270,12 +272,42 @@ void set_head(SortEntry& e) noexcept {
         e.head[i / 8] |= std::uint64_t{static_cast<unsigned char>(e.text[i])} << (56 - 8 * (i % 8));
 }
 
-bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
-    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    return a.text < b.text;
+// Negative, zero or positive as a sorts before, with or after b.
+int entry_order(const SortEntry& a, const SortEntry& b) noexcept {
+    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class ? -1 : 1;
+    if (a.order != b.order) return a.order < b.order ? -1 : 1;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+    return a.text.compare(b.text);
+}
+
+// Nodes whose items are all numbered texts, placed by their ranks (distinct,
+// as the items are) in one pass instead of sorted; none when another item
+// is among them or the ranks spread far wider than the nodes.
+std::optional<std::vector<PivotNode>> sort_by_text_rank(std::vector<PivotNode>& nodes,
+                                                        const std::vector<IndexedItem>& items,
+                                                        bool ascending) {
+    std::uint32_t top = 0;
+    for (const PivotNode& node : nodes) {
+        const IndexedItem& item = items[node.item];
+        if (item.text_rank == IndexedItem::kNoTextRank) return std::nullopt;
+        top = std::max(top, item.text_rank);
+    }
+    if (top / 4 >= nodes.size()) return std::nullopt;
+    constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> at(std::size_t{top} + 1, kEmpty);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        at[items[nodes[i].item].text_rank] = static_cast<std::uint32_t>(i);
+    std::vector<PivotNode> sorted;
+    sorted.reserve(nodes.size());
+    auto take = [&](std::uint32_t i) {
+        if (i != kEmpty) sorted.push_back(std::move(nodes[i]));
+    };
+    if (ascending)
+        for (std::uint32_t i : at) take(i);
+    else
+        for (auto i = at.rbegin(); i != at.rend(); ++i) take(*i);
+    return sorted;
 }
 
 }  // namespace
@@ -321,22 +353,32 @@ std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint
         });
         return nodes;
     }
+    if (auto ranked = sort_by_text_rank(nodes, items, sorts[level] == model::PivotSort::Asc))
+        return std::move(*ranked);
     std::vector<SortEntry> entries;
     entries.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const IndexedItem& item = items[nodes[i].item];
         SortEntry& e = entries.emplace_back();
         e.order = total_order(item.number);
-        e.text = item.sort_text;
         e.node = static_cast<std::uint32_t>(i);
         e.rank_class = item.rank_class;
-        set_head(e);
+        // Numbered texts are ranked already, and an index numbers all its
+        // texts or none.
+        if (item.text_rank != IndexedItem::kNoTextRank) {
+            e.head[0] = item.text_rank;
+        } else {
+            e.text = item.sort_text;
+            set_head(e);
+        }
     }
-    if (sorts[level] == model::PivotSort::Asc)
-        std::ranges::stable_sort(entries, entry_before);
-    else
-        std::ranges::stable_sort(
-            entries, [](const SortEntry& a, const SortEntry& b) { return entry_before(b, a); });
+    // Equal items keep their nodes' order, as a stable sort would, without
+    // its buffer: the node number breaks ties.
+    const int sign = sorts[level] == model::PivotSort::Asc ? 1 : -1;
+    std::ranges::sort(entries, [sign](const SortEntry& a, const SortEntry& b) {
+        const int order = entry_order(a, b) * sign;
+        return order < 0 || (order == 0 && a.node < b.node);
+    });
     std::vector<PivotNode> sorted;
     sorted.reserve(nodes.size());
     for (const SortEntry& e : entries) sorted.push_back(std::move(nodes[e.node]));

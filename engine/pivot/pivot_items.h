@@ -63,8 +63,12 @@ struct IndexedItem {
     const Value* value = nullptr;  // what label cells hold
     double number = 0;
     std::uint32_t first_record = 0;
+    // A numbered text's place among the field's texts in sort text order.
+    std::uint32_t text_rank = kNoTextRank;
     bool plain_number = false;
     std::uint8_t rank_class = kItemBlank;
+
+    static constexpr std::uint32_t kNoTextRank = 0xFFFFFFFFu;
 
     // Shown in the report: a text item's own spelling.
     std::string_view label() const noexcept {

@@ -13,7 +13,7 @@
 namespace calvix::engine {
 
 std::size_t PivotTextNumbers::heap_bytes() const noexcept {
-    return numbers.capacity() * sizeof(std::uint32_t) + keys.capacity() +
+    return (numbers.capacity() + ranks.capacity()) * sizeof(std::uint32_t) + keys.capacity() +
            key_ends.capacity() * sizeof(std::size_t);
 }
 
@@ -54,6 +54,12 @@ PivotTextNumbers PivotTextNumbering::finish() {
     if (out_.numbers.capacity() > out_.numbers.size()) out_.numbers.shrink_to_fit();
     out_.keys.shrink_to_fit();
     out_.key_ends.shrink_to_fit();
+    std::vector<std::uint32_t> order(out_.count());
+    for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = n;
+    std::ranges::sort(order,
+                      [&](std::uint32_t a, std::uint32_t b) { return out_.key(a) < out_.key(b); });
+    out_.ranks.resize(order.size());
+    for (std::uint32_t r = 0; r < order.size(); ++r) out_.ranks[order[r]] = r;
     return std::move(out_);
 }
 

@@ -29,6 +29,9 @@ struct PivotTextNumbers {
     // string: views into it stay valid when the cache moves.
     std::vector<char> keys;
     std::vector<std::size_t> key_ends;
+    // Per number, its key's place among the keys in byte order: items of
+    // the field's texts sort by it.
+    std::vector<std::uint32_t> ranks;
 
     bool empty() const noexcept { return numbers.empty(); }
     std::size_t count() const noexcept { return key_ends.size(); }

@@ -18,12 +18,13 @@ using S = model::PivotSort;
 // Columns: Name (texts in several cases and scripts, the same spelling in
 // shared and in separate storage), Mixed (texts among numbers, booleans,
 // errors and blanks), Late (numbers, then texts from some record on),
-// Amount (numbers only). Some rows are left empty and are no records.
+// Amount (numbers only), Word (texts only). Some rows are left empty and are
+// no records.
 model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
     model::Workbook wb;
     model::Sheet& s = wb.sheet_mut(0);
-    const char* headers[] = {"Name", "Mixed", "Late", "Amount"};
-    for (std::uint32_t c = 0; c < 4; ++c)
+    const char* headers[] = {"Name", "Mixed", "Late", "Amount", "Word"};
+    for (std::uint32_t c = 0; c < 5; ++c)
         EXPECT_TRUE(s.set_value(0, c, Value::text_from_str(headers[c])));
     const char* words[] = {"East", "EAST",      "east",      "eAsT",  "West", "Süd",
                            "SÜD",  "süd",       "Ärger",     "ärger", "",     "A",
@@ -48,6 +49,7 @@ model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
         EXPECT_TRUE(
             s.set_value(r, 2, r < late ? Value::number(static_cast<double>(rng() % 3)) : text()));
         EXPECT_TRUE(s.set_value(r, 3, Value::number(static_cast<double>(rng() % 100))));
+        EXPECT_TRUE(s.set_value(r, 4, text()));
     }
     return wb;
 }
@@ -56,7 +58,7 @@ TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
     std::mt19937_64 rng(2027);
     for (int round = 0; round < 30; ++round) {
         const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
-        auto cache = build_pivot_cache(wb, "Sheet1!A1:D130", 0);
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
         ASSERT_TRUE(cache);
         ASSERT_EQ(cache->texts.size(), cache->width());
         for (std::size_t f = 0; f < cache->width(); ++f) {
@@ -86,7 +88,7 @@ TEST(PivotTextNumbers, IndexedItemsMatchTheItemsOfTheTexts) {
     std::mt19937_64 rng(404);
     for (int round = 0; round < 20; ++round) {
         const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
-        auto cache = build_pivot_cache(wb, "Sheet1!A1:D130", 0);
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
         ASSERT_TRUE(cache);
         for (std::size_t f = 0; f < cache->width(); ++f) {
             ItemIndex numbered(wb, G::None, "0.0", &cache->texts[f]);
@@ -134,27 +136,31 @@ void expect_same_report(const PivotReport& a, const PivotReport& b, int round) {
 TEST(PivotTextNumbers, ReportsMatchThoseFoundByText) {
     std::mt19937_64 rng(77);
     const S sorts[] = {S::Asc, S::Desc, S::None};
-    const char* axis[] = {"Name", "Mixed", "Late"};
-    for (int round = 0; round < 40; ++round) {
+    const char* axis[] = {"Name", "Mixed", "Late", "Word"};
+    for (int round = 0; round < 80; ++round) {
         const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
-        auto cache = build_pivot_cache(wb, "Sheet1!A1:D130", 0);
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
         ASSERT_TRUE(cache);
         PivotCache by_text = *cache;
         for (PivotTextNumbers& texts : by_text.texts) texts = {};
         model::PivotTable p;
-        p.source = "Sheet1!A1:D130";
+        p.source = "Sheet1!A1:E130";
         p.layout = rng() % 2 ? model::PivotLayout::Tabular : model::PivotLayout::Compact;
-        const std::size_t first = rng() % 3;
+        const std::size_t first = rng() % 4;
         model::PivotField row = test::field(axis[first]);
         row.sort = sorts[rng() % 3];
         if (rng() % 3 == 0) row.collapsed_items = {"east"};
         p.rows.push_back(row);
         if (rng() % 2) {
-            model::PivotField col = test::field(axis[(first + 1) % 3]);
+            model::PivotField col = test::field(axis[(first + 1) % 4]);
             col.sort = sorts[rng() % 3];
             p.columns.push_back(col);
         }
-        if (rng() % 2) p.rows.push_back(test::field(axis[(first + 2) % 3]));
+        if (rng() % 2) {
+            model::PivotField inner = test::field(axis[(first + 2 + rng() % 2) % 4]);
+            inner.sort = sorts[rng() % 3];
+            p.rows.push_back(inner);
+        }
         p.values.push_back(test::value("Amount", model::PivotFunc::Sum, "Sum of Amount"));
         if (rng() % 3 == 0) {
             model::PivotFilter f;
