@@ -544,12 +544,16 @@ class Computation {
                 noted.indices.push_back(r);
             }
             const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
-            if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
+            // Grown by halves at least: a source of distinct keys meets a new
+            // leaf with nearly every record.
+            if (leaf_row >= row_seen.size())
+                row_seen.resize(std::max(row_trie_.size(), row_seen.size() * 3 / 2), false);
             if (!row_seen[leaf_row]) {
                 row_seen[leaf_row] = true;
                 row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
             }
-            if (leaf_col >= col_seen.size()) col_seen.resize(col_trie_.size(), false);
+            if (leaf_col >= col_seen.size())
+                col_seen.resize(std::max(col_trie_.size(), col_seen.size() * 3 / 2), false);
             if (!col_seen[leaf_col]) {
                 col_seen[leaf_col] = true;
                 col_keys_.insert(col_keys_.end(), ck.begin(), ck.end());
