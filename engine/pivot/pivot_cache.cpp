@@ -34,6 +34,23 @@ bool has_date_section(std::string_view code) {
     return false;
 }
 
+// The numbered texts of every field, read field by field over the records.
+// A pass of its own, out of line: done while the records were read, it left
+// the compiler inlining less of the values' own code into that loop.
+// Only fields with something other than numbers (`other`) can hold texts.
+[[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(const PivotCache& cache,
+                                                             const std::vector<bool>& other) {
+    const std::size_t width = cache.width(), records = cache.record_count();
+    std::vector<PivotTextNumbers> out(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        if (!other[i]) continue;
+        PivotTextNumbering numbering;
+        for (std::size_t r = 0; r < records; ++r) numbering.add(cache.record(r)[i], records);
+        out[i] = numbering.finish();
+    }
+    return out;
+}
+
 Value first_element(Value value) {
     if (value.kind() != ValueKind::Array) return value;
     const Array& array = value.as_array();
@@ -157,8 +174,6 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
 
     std::vector<bool> seen(width, false), other(width, false);
     std::vector<Value> row(width);
-    std::vector<PivotTextNumbering> numbering(width);
-    const std::size_t expected_records = r1 < r2 ? std::size_t{r2 - r1} : 0;
     auto take_row = [&] {
         bool any = false;
         for (const Value& v : row) any = any || !v.is_empty();
@@ -168,10 +183,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
                 seen[i] = true;
                 if (row[i].kind() != ValueKind::Number) other[i] = true;
             }
-            // The cache keeps the text alive, as the numbering asks.
-            numbering[i].add(row[i], expected_records);
+            // Moved from, the cell is empty again for the next row.
             cache.cells.push_back(std::move(row[i]));
-            row[i] = Value();
         }
     };
     if (r1 < r2) {
@@ -199,8 +212,7 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
         }
     }
-    cache.texts.reserve(width);
-    for (PivotTextNumbering& field : numbering) cache.texts.push_back(field.finish());
+    cache.texts = number_texts(cache, other);
     cache.numeric.resize(width);
     cache.dates.resize(width);
     for (std::size_t i = 0; i < width; ++i) {

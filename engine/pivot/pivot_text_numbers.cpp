@@ -17,20 +17,24 @@ std::size_t PivotTextNumbers::heap_bytes() const noexcept {
            key_ends.capacity() * sizeof(std::size_t);
 }
 
-void PivotTextNumbering::add(const Value& value, std::size_t expected_records) {
-    const std::size_t record = records_++;
-    if (value.kind() != ValueKind::Text) {
-        if (!out_.numbers.empty()) out_.numbers.push_back(PivotTextNumbers::kNotText);
-        return;
-    }
+void PivotTextNumbering::add_text(std::string_view text, std::size_t record,
+                                  std::size_t expected_records) {
     if (out_.numbers.empty()) {
         // The field's first text: every record before it held something else.
         out_.numbers.reserve(std::max(expected_records, record + 1));
         out_.numbers.assign(record, PivotTextNumbers::kNotText);
     }
-    const std::string_view text = value.as_text();
+    // Storages lie a few slots' worth apart: the address is mixed, not cut.
+    const std::uint64_t mixed =
+        (std::uint64_t{std::bit_cast<std::uintptr_t>(text.data())} >> 4) * 0x9E3779B97F4A7C15ull;
+    Recent& recent = recent_[mixed >> (64 - kRecentBits)];
+    if (recent.data != text.data()) recent = {text.data(), number_of(text)};
+    out_.numbers.push_back(recent.number);
+}
+
+std::uint32_t PivotTextNumbering::number_of(std::string_view text) {
     bool fresh = false;
-    const std::uint32_t number = by_storage_.get_or_add(
+    return by_storage_.get_or_add(
         std::bit_cast<std::uintptr_t>(text.data()),
         [&] {
             const std::string folded = lowercase_full(text);
@@ -46,7 +50,6 @@ void PivotTextNumbering::add(const Value& value, std::size_t expected_records) {
             return n;
         },
         fresh);
-    out_.numbers.push_back(number);
 }
 
 PivotTextNumbers PivotTextNumbering::finish() {

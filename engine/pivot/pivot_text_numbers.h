@@ -5,17 +5,15 @@
 // each number's item key ("t" and the folded text) is kept once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "core/value.h"
 #include "engine/pivot/pivot_flat_map.h"
 #include "engine/pivot/pivot_text_positions.h"
-
-namespace calvix {
-class Value;
-}
 
 namespace calvix::engine {
 
@@ -47,12 +45,31 @@ struct PivotTextNumbers {
 // same storage is known by its address alone.
 class PivotTextNumbering {
   public:
-    void add(const Value& value, std::size_t expected_records);
+    // Inline: the cache calls it for every cell it reads, most of them no
+    // texts.
+    void add(const Value& value, std::size_t expected_records) {
+        const std::size_t record = records_++;
+        if (value.kind() == ValueKind::Text)
+            add_text(value.as_text(), record, expected_records);
+        else if (!out_.numbers.empty())
+            out_.numbers.push_back(PivotTextNumbers::kNotText);
+    }
     PivotTextNumbers finish();
 
   private:
+    void add_text(std::string_view text, std::size_t record, std::size_t expected_records);
+    std::uint32_t number_of(std::string_view text);
+
     PivotTextNumbers out_;
     std::size_t records_ = 0;
+    // The storage addresses met last, a slot each by address: texts shared
+    // between cells are met again in the same storage.
+    struct Recent {
+        const char* data = nullptr;
+        std::uint32_t number = 0;
+    };
+    static constexpr unsigned kRecentBits = 10;
+    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
     FlatMap by_storage_;       // text storage address → number
     TextPositions by_folded_;  // folded text → number
 };
