@@ -33,9 +33,15 @@ struct EvalOnlySession::State {
     std::uint64_t random_state = kEvalOnlyRandomState;
     std::uint64_t budget = 0;
     CalcHost host;
+    // One context serves every call: a call sets afresh what an evaluation
+    // may have changed, and the scopes keep their storage (and the names
+    // bound last) for the next call.
+    EvalState ctx;
 
     State(const model::Workbook& workbook, std::uint64_t lambda_budget, const Clock& clock)
-        : budget(lambda_budget), host(workbook, no_formulas, random_state, current_serial(clock)) {}
+        : budget(lambda_budget),
+          host(workbook, no_formulas, random_state, current_serial(clock)),
+          ctx(host, 0, 0, 0) {}
 };
 
 EvalOnlySession::EvalOnlySession(const model::Workbook& workbook, std::uint64_t budget,
@@ -56,15 +62,31 @@ Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBindi
                             std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     state_->random_state = kEvalOnlyRandomState;
-    return value_or_out_of_memory([&] {
-        EvalState ctx(state_->host, sheet, row, col);
+    EvalState& ctx = state_->ctx;
+    Value result = value_or_out_of_memory([&] {
+        // As a fresh context would be; a call cut short by running out of
+        // memory may have left anything behind.
+        ctx.sheet = sheet;
+        ctx.row = row;
+        ctx.col = col;
+        ctx.depth = 0;
+        ctx.lambda_depth = 0;
+        ctx.stack_origin = 0;
+        ctx.array_text_bytes = 0;
         ctx.lambda_budget = state_->budget;
-        for (const EvalBinding& binding : bindings)
-            ctx.scopes.push_back(Binding{binding.name, Operand(binding.value)});
-        Value result = eval_value(ctx, tree.root());
+        ctx.scopes.resize(bindings.size());
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            Binding& scope = ctx.scopes[i];
+            if (scope.name != bindings[i].name) scope.name = bindings[i].name;
+            scope.value = Operand(bindings[i].value);
+        }
+        Value value = eval_value(ctx, tree.root());
         state_->budget = ctx.lambda_budget;
-        return result;
+        return value;
     });
+    // The bound values are not held past the call.
+    for (Binding& scope : ctx.scopes) scope.value = Operand();
+    return result;
 }
 
 Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,

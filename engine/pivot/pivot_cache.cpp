@@ -34,6 +34,23 @@ bool has_date_section(std::string_view code) {
     return false;
 }
 
+// The numbered texts of every field, read field by field over the records.
+// A pass of its own, out of line: done while the records were read, it left
+// the compiler inlining less of the values' own code into that loop.
+// Only fields with something other than numbers (`other`) can hold texts.
+[[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(const PivotCache& cache,
+                                                             const std::vector<bool>& other) {
+    const std::size_t width = cache.width(), records = cache.record_count();
+    std::vector<PivotTextNumbers> out(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        if (!other[i]) continue;
+        PivotTextNumbering numbering;
+        for (std::size_t r = 0; r < records; ++r) numbering.add(cache.record(r)[i], records);
+        out[i] = numbering.finish();
+    }
+    return out;
+}
+
 Value first_element(Value value) {
     if (value.kind() != ValueKind::Array) return value;
     const Array& array = value.as_array();
@@ -166,8 +183,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
                 seen[i] = true;
                 if (row[i].kind() != ValueKind::Number) other[i] = true;
             }
+            // Moved from, the cell is empty again for the next row.
             cache.cells.push_back(std::move(row[i]));
-            row[i] = Value();
         }
     };
     if (r1 < r2) {
@@ -195,6 +212,7 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
         }
     }
+    cache.texts = number_texts(cache, other);
     cache.numeric.resize(width);
     cache.dates.resize(width);
     for (std::size_t i = 0; i < width; ++i) {

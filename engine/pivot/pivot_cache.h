@@ -14,6 +14,7 @@
 
 #include "core/cell_ref.h"
 #include "core/value.h"
+#include "engine/pivot/pivot_text_numbers.h"
 
 namespace calvix::model {
 struct Workbook;
@@ -33,6 +34,9 @@ struct PivotCache {
     // reduced to their top-left element. One flat block keeps the cache near
     // the size of the values themselves.
     std::vector<Value> cells;
+    // Per field, its texts numbered by item identity (empty for a field
+    // without texts, and in caches made by hand).
+    std::vector<PivotTextNumbers> texts;
     std::size_t sheet = 0;
     RangeRef range;  // header row included
 

@@ -212,6 +212,11 @@ CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
         };
         set.compiled.push_back(compile_calc_formula(pivot.calculated_fields[i].formula, resolve));
     }
+    for (const auto& field : set.compiled) {
+        std::vector<std::optional<std::size_t>>& refs = set.ref_fields.emplace_back();
+        if (field)
+            for (const std::string& ref : field->refs) refs.push_back(set.find(ref));
+    }
     return set;
 }
 
@@ -283,17 +288,20 @@ struct CalcEvaluation {
         scratch.active[i] = true;
         const CompiledCalcField& compiled = *set.compiled[i];
         // Each nesting depth binds into a list of its own, kept for the
-        // next cell.
+        // next cell with the names bound last.
         if (scratch.bindings.size() <= depth) scratch.bindings.resize(depth + 1);
-        scratch.bindings[depth].clear();
+        scratch.bindings[depth].resize(compiled.refs.size());
+        const bool resolved =
+            i < set.ref_fields.size() && set.ref_fields[i].size() == compiled.refs.size();
         for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
             const std::string& ref = compiled.refs[k];
-            Value v = [&] {
-                if (auto j = set.find(ref)) return field(*j, depth + 1);
-                return source(ref);
-            }();
+            const std::optional<std::size_t> nested =
+                resolved ? set.ref_fields[i][k] : set.find(ref);
+            Value v = nested ? field(*nested, depth + 1) : source(ref);
             // A nested field's own bindings may have moved the lists.
-            scratch.bindings[depth].push_back({compiled.placeholders[k], bindable(std::move(v))});
+            calc::EvalBinding& bound = scratch.bindings[depth][k];
+            if (bound.name != compiled.placeholders[k]) bound.name = compiled.placeholders[k];
+            bound.value = bindable(std::move(v));
         }
         Value result = bindable(session.eval(compiled.expr, scratch.bindings[depth]));
         scratch.active[i] = false;

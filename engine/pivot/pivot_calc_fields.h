@@ -92,6 +92,9 @@ struct CalcFieldScratch {
 struct CalcFieldSet {
     std::vector<std::string> names;
     std::vector<std::expected<CompiledCalcField, std::string>> compiled;
+    // Per compiled field, the calculated field each of its refs names, if
+    // any: found once, not for every report cell.
+    std::vector<std::vector<std::optional<std::size_t>>> ref_fields;
 
     static CalcFieldSet build(const model::PivotTable& pivot,
                               std::span<const std::string> cache_names);

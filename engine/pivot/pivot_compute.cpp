@@ -4,6 +4,7 @@
 #include "engine/pivot/pivot_compute.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/pivot/pivot_aggregate.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_calc_fields.h"
+#include "engine/pivot/pivot_flat_map.h"
 #include "engine/pivot/pivot_items.h"
 
 namespace calvix::engine {
@@ -49,63 +51,6 @@ struct KeyHash {
 struct KeyEq {
     using is_transparent = void;
     bool operator()(KeyView a, KeyView b) const noexcept { return std::ranges::equal(a, b); }
-};
-
-// A hash map from 64-bit keys to 32-bit values: open addressing with
-// linear probing over a power-of-two table, so a lookup touches one or two
-// adjacent slots instead of a chain of nodes.
-class FlatMap {
-  public:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-    // The value of `key`, inserting `make()` first when the key is new.
-    template <class Make>
-    std::uint32_t get_or_add(std::uint64_t key, Make&& make, bool& fresh) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
-        std::size_t at = slot_of(key);
-        while (slots_[at].value != kNone) {
-            if (slots_[at].key == key) {
-                fresh = false;
-                return slots_[at].value;
-            }
-            at = (at + 1) & (slots_.size() - 1);
-        }
-        fresh = true;
-        slots_[at] = {key, make()};
-        ++size_;
-        return slots_[at].value;
-    }
-    std::uint32_t find(std::uint64_t key) const noexcept {
-        if (slots_.empty()) return kNone;
-        for (std::size_t at = slot_of(key);; at = (at + 1) & (slots_.size() - 1)) {
-            if (slots_[at].value == kNone) return kNone;
-            if (slots_[at].key == key) return slots_[at].value;
-        }
-    }
-
-  private:
-    struct Slot {
-        std::uint64_t key = 0;
-        std::uint32_t value = kNone;
-    };
-    std::size_t slot_of(std::uint64_t key) const noexcept {
-        key ^= key >> 33;
-        key *= 0xff51afd7ed558ccdull;
-        key ^= key >> 33;
-        return static_cast<std::size_t>(key) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot& slot : old)
-            if (slot.value != kNone) {
-                std::size_t at = slot_of(slot.key);
-                while (slots_[at].value != kNone) at = (at + 1) & (slots_.size() - 1);
-                slots_[at] = slot;
-            }
-    }
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
 };
 
 // Key prefixes of one axis as ids: 0 is the empty prefix, and every other
@@ -409,6 +354,9 @@ class Computation {
     std::optional<std::size_t> cache_field(std::string_view name) const {
         return cache_.field_index(name);
     }
+    const PivotTextNumbers* texts_of(std::size_t column) const {
+        return column < cache_.texts.size() ? &cache_.texts[column] : nullptr;
+    }
 
     std::expected<void, std::string> resolve() {
         auto axis = [&](const std::vector<model::PivotField>& fields,
@@ -515,9 +463,11 @@ class Computation {
 
     std::expected<void, std::string> pass() {
         for (const ResolvedField& f : rows_)
-            row_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
+            row_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col],
+                                    texts_of(f.col));
         for (const ResolvedField& f : cols_)
-            col_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
+            col_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col],
+                                    texts_of(f.col));
         auto slot_of = [&](std::size_t column) {
             auto at = std::ranges::find(fed_columns_, column);
             if (at != fed_columns_.end())
@@ -594,12 +544,16 @@ class Computation {
                 noted.indices.push_back(r);
             }
             const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
-            if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
+            // Grown by halves at least: a source of distinct keys meets a new
+            // leaf with nearly every record.
+            if (leaf_row >= row_seen.size())
+                row_seen.resize(std::max(row_trie_.size(), row_seen.size() * 3 / 2), false);
             if (!row_seen[leaf_row]) {
                 row_seen[leaf_row] = true;
                 row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
             }
-            if (leaf_col >= col_seen.size()) col_seen.resize(col_trie_.size(), false);
+            if (leaf_col >= col_seen.size())
+                col_seen.resize(std::max(col_trie_.size(), col_seen.size() * 3 / 2), false);
             if (!col_seen[leaf_col]) {
                 col_seen[leaf_col] = true;
                 col_keys_.insert(col_keys_.end(), ck.begin(), ck.end());
@@ -609,7 +563,7 @@ class Computation {
                 std::size_t cut = cols_.size();
                 for (std::size_t j = 0; j < cols_.size(); ++j)
                     if (!cols_[j].collapsed.empty() && cols_[j].collapsed.contains(ascii_lowercase(
-                                                           col_items_[j].items()[ck[j]].label))) {
+                                                           col_items_[j].items()[ck[j]].label()))) {
                         cut = j + 1;
                         break;
                     }
@@ -695,8 +649,29 @@ class Computation {
         return cells_.find(*r, *c);
     }
 
-    std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi) {
-        const std::uint32_t at = block(row, col);
+    // Rows in item order reach the blocks in any order. The blocks of the
+    // next rows' first data cells are found together, a short loop of
+    // independent lookups whose misses overlap, and their accumulators
+    // prefetched; the rows then take their blocks from `fetched_`.
+    static constexpr std::size_t kFetchAhead = 32;
+    std::array<std::uint32_t, kFetchAhead> fetched_{};
+
+    void fetch_blocks(const RowEntries& entries, std::size_t from, KeyView col) {
+        const std::size_t to = std::min(entries.rows.size(), from + kFetchAhead);
+        for (std::size_t at = from; at < to; ++at) {
+            const RowEntry& e = entries.rows[at];
+            const std::uint32_t b = e.has_data ? block(entries.key(e), col) : CellIndex::kNone;
+            fetched_[at - from] = b;
+            if (b == CellIndex::kNone) continue;
+            __builtin_prefetch(accs_.data() + std::size_t{b} * accs_per_cell_);
+            __builtin_prefetch(sums_.data() + std::size_t{b} * sums_per_cell_);
+        }
+    }
+
+    // `known`: the cell's block when the caller has it already.
+    std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi,
+                                   std::optional<std::uint32_t> known = std::nullopt) {
+        const std::uint32_t at = known ? *known : block(row, col);
         if (at == CellIndex::kNone) return std::nullopt;
         const Accumulator* accs = accs_.data() + std::size_t{at} * accs_per_cell_;
         const ResolvedValue& v = values_[vi];
@@ -727,8 +702,9 @@ class Computation {
         return calc_.evaluate(v.index, *calc_session_, source, calc_scratch_);
     }
 
-    std::optional<Value> cell_value(KeyView row, KeyView col, std::size_t vi) {
-        std::optional<Value> raw = raw_value(row, col, vi);
+    std::optional<Value> cell_value(KeyView row, KeyView col, std::size_t vi,
+                                    std::optional<std::uint32_t> known = std::nullopt) {
+        std::optional<Value> raw = raw_value(row, col, vi, known);
         if (!raw) return std::nullopt;
         using S = model::ShowAs;
         switch (values_[vi].value->show_as) {
@@ -812,14 +788,30 @@ class Computation {
         }
     };
 
-    const PivotItem& row_item(std::size_t level, std::uint32_t item) const {
+    const IndexedItem& row_item(std::size_t level, std::uint32_t item) const {
         return row_items_[level].items()[item];
     }
 
-    LabelCell item_cell(const PivotItem& item, const ResolvedField& field, std::size_t display) {
+    // Sorted nodes visit the items in any order. Every kFetchAhead nodes,
+    // the next nodes' items, the cells they were met in and those cells'
+    // texts are fetched in three short loops, each of independent loads
+    // whose misses overlap.
+    void fetch_row_items(std::size_t level, const std::vector<Node>& nodes,
+                         std::size_t from) const {
+        const std::vector<IndexedItem>& items = row_items_[level].items();
+        const std::size_t to = std::min(nodes.size(), from + kFetchAhead);
+        for (std::size_t n = from; n < to; ++n) __builtin_prefetch(&items[nodes[n].item]);
+        for (std::size_t n = from; n < to; ++n) __builtin_prefetch(items[nodes[n].item].value);
+        for (std::size_t n = from; n < to; ++n) {
+            const IndexedItem& item = items[nodes[n].item];
+            if (item.rank_class == kItemText) __builtin_prefetch(item.value->as_text().data());
+        }
+    }
+
+    LabelCell item_cell(const IndexedItem& item, const ResolvedField& field, std::size_t display) {
         const bool compact = pivot_.layout == PivotLayout::Compact;
         LabelCell cell;
-        cell.value = item.value;
+        cell.value = *item.value;
         cell.column = compact ? 0 : static_cast<std::uint32_t>(display);
         cell.indent = compact ? static_cast<std::uint8_t>(std::min<std::size_t>(display, 250)) : 0;
         if (item.plain_number) cell.number_format = cache_.number_formats[field.col];
@@ -835,8 +827,8 @@ class Computation {
         return cell;
     }
 
-    bool collapsed(const ResolvedField& field, const PivotItem& item) const {
-        return !field.collapsed.empty() && field.collapsed.contains(ascii_lowercase(item.label));
+    bool collapsed(const ResolvedField& field, const IndexedItem& item) const {
+        return !field.collapsed.empty() && field.collapsed.contains(ascii_lowercase(item.label()));
     }
 
     bool value_group_here(std::size_t level, bool in_group) const {
@@ -859,8 +851,10 @@ class Computation {
         const std::size_t display = level + (in_group ? 1 : 0);
         const bool values_below = values_on_rows_ && !in_group && values_position_ > level;
         const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
-        for (const Node& node : nodes) {
-            const PivotItem& item = row_item(level, node.item);
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            const Node& node = nodes[n];
+            if (n % kFetchAhead == 0) fetch_row_items(level, nodes, n);
+            const IndexedItem& item = row_item(level, node.item);
             path.push_back(node.item);
             const bool levels_below = level + 1 < depth || values_below;
             const bool broken = levels_below && (!node.children.empty() || next_is_values) &&
@@ -884,7 +878,7 @@ class Computation {
     }
 
     // The subtotal rows of an item whose label sits at `column` with `indent`.
-    void subtotal_rows(const PivotItem& item, std::uint32_t column, std::uint8_t indent,
+    void subtotal_rows(const IndexedItem& item, std::uint32_t column, std::uint8_t indent,
                        bool values_below, std::optional<std::size_t> vi, const Key& path,
                        RowEntries& out) {
         auto row = [&](std::string text, std::optional<std::size_t> index) {
@@ -893,9 +887,9 @@ class Computation {
         };
         if (values_below) {
             for (std::size_t v = 0; v < values_.size(); ++v)
-                row(item.label + " " + values_[v].value->name, v);
+                row(std::string(item.label()) + " " + values_[v].value->name, v);
         } else {
-            row(item.label + " Total", vi);
+            row(std::string(item.label()) + " Total", vi);
         }
     }
 
@@ -927,8 +921,10 @@ class Computation {
         const std::size_t display = level + (in_group ? 1 : 0);
         const bool values_below = values_on_rows_ && !in_group && values_position_ > level;
         const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
-        for (const Node& node : nodes) {
-            const PivotItem& item = row_item(level, node.item);
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            const Node& node = nodes[n];
+            if (n % kFetchAhead == 0) fetch_row_items(level, nodes, n);
+            const IndexedItem& item = row_item(level, node.item);
             path.push_back(node.item);
             const bool levels_below = level + 1 < depth || values_below;
             const bool broken = levels_below && (!node.children.empty() || next_is_values) &&
@@ -953,7 +949,7 @@ class Computation {
                         std::vector<ColumnEntry>& out) {
         for (const Node& node : nodes) {
             path.push_back(node.item);
-            const PivotItem& item = col_items_[level].items()[node.item];
+            const IndexedItem& item = col_items_[level].items()[node.item];
             if (level + 1 >= cols_.size() || node.children.empty() ||
                 collapsed(cols_[level], item)) {
                 out.push_back({path, 0});
@@ -1069,14 +1065,14 @@ class Computation {
                                          !std::equal(entry.key.begin(), entry.key.begin() + j + 1,
                                                      previous->begin());
                     if (!differs) continue;
-                    const PivotItem& item = col_items_[j].items()[entry.key[j]];
+                    const IndexedItem& item = col_items_[j].items()[entry.key[j]];
                     std::optional<std::string> format;
                     if (item.plain_number) format = cache_.number_formats[cols_[j].col];
-                    grid.set(field_row + j, col, item.value, kRoleColumnLabel, 0, format);
+                    grid.set(field_row + j, col, *item.value, kRoleColumnLabel, 0, format);
                 }
                 if (entry.entry_kind == 1) {
                     const std::size_t j = entry.key.size() - 1;
-                    const std::string& label = col_items_[j].items()[entry.key[j]].label;
+                    const std::string label(col_items_[j].items()[entry.key[j]].label());
                     grid.set(
                         field_row + j, col,
                         Value::text_from_string(several ? label + " " + caption : label + " Total"),
@@ -1134,7 +1130,10 @@ class Computation {
         }
 
         grid.reserve(entries.rows.size());
-        for (const RowEntry& e : entries.rows) {
+        for (std::size_t at = 0; at < entries.rows.size(); ++at) {
+            const RowEntry& e = entries.rows[at];
+            if (at % kFetchAhead == 0 && !slots.empty())
+                fetch_blocks(entries, at, columns[slots[0].entry].key);
             const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
                                       : e.entry_kind == 2 ? kRowSubtotal
                                                           : e.entry_kind;
@@ -1158,7 +1157,9 @@ class Computation {
                     slots[s].value_index ? slots[s].value_index : e.value_index;
                 if (!vi) continue;
                 const KeyView key = entries.key(e);
-                std::optional<Value> value = cell_value(key, columns[slots[s].entry].key, *vi);
+                std::optional<Value> value =
+                    cell_value(key, columns[slots[s].entry].key, *vi,
+                               s == 0 ? std::optional(fetched_[at % kFetchAhead]) : std::nullopt);
                 if (!value) continue;
                 if (probe_) note_data_cell(*row, label_width + s, key, columns[slots[s].entry].key);
                 if (value->is_empty()) continue;
@@ -1176,7 +1177,7 @@ class Computation {
                 std::string name;
                 for (std::size_t j = 0; j < entry.key.size(); ++j) {
                     if (!name.empty()) name += " - ";
-                    name += col_items_[j].items()[entry.key[j]].label;
+                    name += col_items_[j].items()[entry.key[j]].label();
                 }
                 if (slots[s].value_index && (values_.size() > 1 || entry.key.empty())) {
                     if (!name.empty()) name += " - ";

@@ -6,11 +6,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/date_serial.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_text_numbers.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
@@ -130,32 +132,34 @@ std::string item_label(const model::Workbook& workbook, const Value& value, mode
     return pivot_item_for_value(workbook, value, group, number_format, 0).label;
 }
 
-bool item_before(const PivotItem& a, const PivotItem& b) noexcept {
+bool item_before(const IndexedItem& a, const IndexedItem& b) noexcept {
     if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
     const std::int64_t x = total_order(a.number), y = total_order(b.number);
     if (x != y) return x < y;
     return a.sort_text < b.sort_text;
 }
 
-ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
-                     std::string number_format)
-    : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {}
-
-void TextPositions::add(std::uint64_t hash, std::uint32_t position) {
-    if ((size_ + 1) * 2 > slots_.size()) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot& slot : old)
-            if (slot.position != kNone) {
-                std::size_t at = slot.hash & (slots_.size() - 1);
-                while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
-                slots_[at] = slot;
-            }
+std::string_view ItemTextStore::keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > capacity_ - used_) {
+        constexpr std::size_t kBlock = 16 * 1024;
+        capacity_ = std::max(kBlock, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
+        used_ = 0;
     }
-    std::size_t at = hash & (slots_.size() - 1);
-    while (slots_[at].position != kNone) at = (at + 1) & (slots_.size() - 1);
-    slots_[at] = {hash, position};
-    ++size_;
+    char* at = blocks_.back().get() + used_;
+    std::copy(text.begin(), text.end(), at);
+    used_ += text.size();
+    return {at, text.size()};
+}
+
+ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
+                     std::string number_format, const PivotTextNumbers* texts)
+    : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {
+    if (texts && !texts->empty()) {
+        texts_ = texts;
+        by_number_.assign(texts->count(), TextPositions::kNone);
+    }
 }
 
 namespace {
@@ -168,6 +172,29 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
+    if (texts_ && value.kind() == ValueKind::Text && record < texts_->numbers.size()) {
+        const std::uint32_t number = texts_->numbers[record];
+        if (number != PivotTextNumbers::kNotText) return intern_numbered(number, value, record);
+    }
+    return intern_slowly(value, record);
+}
+
+std::uint32_t ItemIndex::intern_numbered(std::uint32_t number, const Value& value,
+                                         std::uint64_t record) {
+    std::uint32_t& position = by_number_[number];
+    if (position != TextPositions::kNone) return position;
+    position = static_cast<std::uint32_t>(items_.size());
+    IndexedItem& item = items_.emplace_back();
+    item.key = texts_->key(number);
+    item.sort_text = item.key.substr(1);
+    item.value = &value;
+    item.first_record = static_cast<std::uint32_t>(record);
+    item.text_rank = texts_->ranks[number];
+    item.rank_class = kItemText;
+    return position;
+}
+
+std::uint32_t ItemIndex::intern_slowly(const Value& value, std::uint64_t record) {
     const bool number = value.kind() == ValueKind::Number;
     const bool text = value.kind() == ValueKind::Text;
     std::uint64_t spelling_hash = 0;
@@ -190,13 +217,27 @@ std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
             return spellings_[seen].position;
         }
     }
-    PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
-    const std::uint64_t key_hash = text_hash(item.key);
+    PivotItem found = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
+    const std::uint64_t key_hash = text_hash(found.key);
     std::uint32_t position = by_key_.find(
-        item.key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
+        found.key, key_hash, [&](std::uint32_t p) -> std::string_view { return items_[p].key; });
     if (position == TextPositions::kNone) {
         position = static_cast<std::uint32_t>(items_.size());
-        items_.push_back(std::move(item));
+        IndexedItem& item = items_.emplace_back();
+        item.key = store_.keep(found.key);
+        item.value = &kept_.emplace_back(std::move(found.value));
+        if (text) {
+            // A text's label is its own spelling and its sort text its key's.
+            item.sort_text = item.key.substr(1);
+        } else {
+            item.shown = store_.keep(found.label);
+            item.sort_text =
+                found.sort_text == found.label ? item.shown : store_.keep(found.sort_text);
+        }
+        item.number = found.number;
+        item.first_record = static_cast<std::uint32_t>(record);
+        item.plain_number = found.plain_number;
+        item.rank_class = found.rank_class;
         by_key_.add(key_hash, position);
     }
     if (number) {
@@ -231,12 +272,42 @@ void set_head(SortEntry& e) noexcept {
         e.head[i / 8] |= std::uint64_t{static_cast<unsigned char>(e.text[i])} << (56 - 8 * (i % 8));
 }
 
-bool entry_before(const SortEntry& a, const SortEntry& b) noexcept {
-    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    return a.text < b.text;
+// Negative, zero or positive as a sorts before, with or after b.
+int entry_order(const SortEntry& a, const SortEntry& b) noexcept {
+    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class ? -1 : 1;
+    if (a.order != b.order) return a.order < b.order ? -1 : 1;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+    return a.text.compare(b.text);
+}
+
+// Nodes whose items are all numbered texts, placed by their ranks (distinct,
+// as the items are) in one pass instead of sorted; none when another item
+// is among them or the ranks spread far wider than the nodes.
+std::optional<std::vector<PivotNode>> sort_by_text_rank(std::vector<PivotNode>& nodes,
+                                                        const std::vector<IndexedItem>& items,
+                                                        bool ascending) {
+    std::uint32_t top = 0;
+    for (const PivotNode& node : nodes) {
+        const IndexedItem& item = items[node.item];
+        if (item.text_rank == IndexedItem::kNoTextRank) return std::nullopt;
+        top = std::max(top, item.text_rank);
+    }
+    if (top / 4 >= nodes.size()) return std::nullopt;
+    constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> at(std::size_t{top} + 1, kEmpty);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        at[items[nodes[i].item].text_rank] = static_cast<std::uint32_t>(i);
+    std::vector<PivotNode> sorted;
+    sorted.reserve(nodes.size());
+    auto take = [&](std::uint32_t i) {
+        if (i != kEmpty) sorted.push_back(std::move(nodes[i]));
+    };
+    if (ascending)
+        for (std::uint32_t i : at) take(i);
+    else
+        for (auto i = at.rbegin(); i != at.rend(); ++i) take(*i);
+    return sorted;
 }
 
 }  // namespace
@@ -275,29 +346,39 @@ std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint
     if (inner)
         for (std::size_t i = 0; i < nodes.size(); ++i)
             nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
-    const std::vector<PivotItem>& items = indexes[level].items();
+    const std::vector<IndexedItem>& items = indexes[level].items();
     if (sorts[level] == model::PivotSort::None) {
         std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
             return items[a.item].first_record < items[b.item].first_record;
         });
         return nodes;
     }
+    if (auto ranked = sort_by_text_rank(nodes, items, sorts[level] == model::PivotSort::Asc))
+        return std::move(*ranked);
     std::vector<SortEntry> entries;
     entries.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const PivotItem& item = items[nodes[i].item];
+        const IndexedItem& item = items[nodes[i].item];
         SortEntry& e = entries.emplace_back();
         e.order = total_order(item.number);
-        e.text = item.sort_text;
         e.node = static_cast<std::uint32_t>(i);
         e.rank_class = item.rank_class;
-        set_head(e);
+        // Numbered texts are ranked already, and an index numbers all its
+        // texts or none.
+        if (item.text_rank != IndexedItem::kNoTextRank) {
+            e.head[0] = item.text_rank;
+        } else {
+            e.text = item.sort_text;
+            set_head(e);
+        }
     }
-    if (sorts[level] == model::PivotSort::Asc)
-        std::ranges::stable_sort(entries, entry_before);
-    else
-        std::ranges::stable_sort(
-            entries, [](const SortEntry& a, const SortEntry& b) { return entry_before(b, a); });
+    // Equal items keep their nodes' order, as a stable sort would, without
+    // its buffer: the node number breaks ties.
+    const int sign = sorts[level] == model::PivotSort::Asc ? 1 : -1;
+    std::ranges::sort(entries, [sign](const SortEntry& a, const SortEntry& b) {
+        const int order = entry_order(a, b) * sign;
+        return order < 0 || (order == 0 && a.node < b.node);
+    });
     std::vector<PivotNode> sorted;
     sorted.reserve(nodes.size());
     for (const SortEntry& e : entries) sorted.push_back(std::move(nodes[e.node]));
@@ -309,18 +390,20 @@ std::vector<std::string> pivot_field_items(const model::Workbook& workbook, cons
                                            std::size_t limit) {
     const std::string format =
         field < cache.number_formats.size() ? cache.number_formats[field] : "General";
-    ItemIndex index(workbook, group, format);
+    ItemIndex index(workbook, group, format,
+                    field < cache.texts.size() ? &cache.texts[field] : nullptr);
     const std::size_t records = cache.record_count();
     for (std::size_t r = 0; r < records && field < cache.width(); ++r) {
         if (r > 0 && index.size() > kGatherCap) break;
         index.intern(cache.record(r)[field], r);
     }
-    std::vector<const PivotItem*> order;
-    for (const PivotItem& item : index.items()) order.push_back(&item);
+    std::vector<const IndexedItem*> order;
+    for (const IndexedItem& item : index.items()) order.push_back(&item);
     std::ranges::stable_sort(
-        order, [](const PivotItem* a, const PivotItem* b) { return item_before(*a, *b); });
+        order, [](const IndexedItem* a, const IndexedItem* b) { return item_before(*a, *b); });
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < order.size() && i < limit; ++i) labels.push_back(order[i]->label);
+    for (std::size_t i = 0; i < order.size() && i < limit; ++i)
+        labels.emplace_back(order[i]->label());
     return labels;
 }
 

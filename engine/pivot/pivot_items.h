@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "engine/pivot/pivot_text_positions.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::model {
@@ -49,57 +52,83 @@ PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& val
 std::string item_label(const model::Workbook& workbook, const Value& value, model::DateGroup group,
                        std::string_view number_format);
 
+// An item as an index holds it: its texts and value by reference, into the
+// cache (a numbered text's key and the cell it was first met in) or into
+// what the index keeps, so a field of many distinct texts keeps small
+// records and touches no text twice.
+struct IndexedItem {
+    std::string_view key;
+    std::string_view sort_text;
+    std::string_view shown;        // the label of an item other than a text
+    const Value* value = nullptr;  // what label cells hold
+    double number = 0;
+    std::uint32_t first_record = 0;
+    // A numbered text's place among the field's texts in sort text order.
+    std::uint32_t text_rank = kNoTextRank;
+    bool plain_number = false;
+    std::uint8_t rank_class = kItemBlank;
+
+    static constexpr std::uint32_t kNoTextRank = 0xFFFFFFFFu;
+
+    // Shown in the report: a text item's own spelling.
+    std::string_view label() const noexcept {
+        return rank_class == kItemText ? value->as_text() : shown;
+    }
+};
+
 // Item order: class, then number by IEEE total order, then sort text byte by
 // byte. True when a sorts before b.
-bool item_before(const PivotItem& a, const PivotItem& b) noexcept;
+bool item_before(const IndexedItem& a, const IndexedItem& b) noexcept;
+
+struct PivotTextNumbers;
+
+// Texts kept for the life of an index, in blocks that never move.
+class ItemTextStore {
+  public:
+    std::string_view keep(std::string_view text);
+
+  private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0, capacity_ = 0;
+};
 
 // The distinct items of one field in first-appearance order, with positions
 // that never change.
-// Positions looked up by text, the texts kept by the caller: open
-// addressing over (hash, position) slots, so an index of many distinct texts
-// costs no allocation per text and a lookup touches one or two slots.
-class TextPositions {
-  public:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-    // The position whose text (`text_of(position)`) equals `text`, or kNone.
-    template <class TextOf>
-    std::uint32_t find(std::string_view text, std::uint64_t hash, TextOf&& text_of) const {
-        if (slots_.empty()) return kNone;
-        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.position == kNone) return kNone;
-            if (slot.hash == hash && text_of(slot.position) == text) return slot.position;
-        }
-    }
-    // Adds a text known to be absent.
-    void add(std::uint64_t hash, std::uint32_t position);
-
-  private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t position = kNone;
-    };
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
-};
-
 class ItemIndex {
   public:
-    ItemIndex(const model::Workbook& workbook, model::DateGroup group, std::string number_format);
+    // With `texts`, the field's numbered texts in the cache the values come
+    // from: a text is then found by its record's number.
+    ItemIndex(const model::Workbook& workbook, model::DateGroup group, std::string number_format,
+              const PivotTextNumbers* texts = nullptr);
+    // Items refer into what the index keeps, which a move leaves in place
+    // and a copy would not.
+    ItemIndex(const ItemIndex&) = delete;
+    ItemIndex& operator=(const ItemIndex&) = delete;
+    ItemIndex(ItemIndex&&) = default;
+    ItemIndex& operator=(ItemIndex&&) = default;
 
     // The position of the value's item, appending it on first sight.
+    // `record` is the value's record; with numbered texts, its index in the
+    // cache they belong to, and `value` that cache's own cell, which a text
+    // item refers to.
     std::uint32_t intern(const Value& value, std::uint64_t record);
 
-    const std::vector<PivotItem>& items() const noexcept { return items_; }
+    const std::vector<IndexedItem>& items() const noexcept { return items_; }
     std::size_t size() const noexcept { return items_.size(); }
 
   private:
+    std::uint32_t intern_slowly(const Value& value, std::uint64_t record);
+    std::uint32_t intern_numbered(std::uint32_t number, const Value& value, std::uint64_t record);
+
     const model::Workbook* workbook_;
     model::DateGroup group_;
     std::string number_format_;
-    std::vector<PivotItem> items_;
-    TextPositions by_key_;  // item positions by their identity key
+    const PivotTextNumbers* texts_ = nullptr;
+    std::vector<std::uint32_t> by_number_;  // with numbered texts: number → position
+    std::vector<IndexedItem> items_;
+    ItemTextStore store_;
+    std::deque<Value> kept_;  // the values of items not found by number
+    TextPositions by_key_;    // item positions by their identity key
     // Fast paths by value identity: numbers by bit pattern, texts by their
     // exact spelling (each leads to the item of its one key). The spellings
     // sit end to end in one buffer.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "calc/tests/eval_fixture.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -51,6 +54,52 @@ TEST(EvalFormulaTest, CurrentSerial) {
     EXPECT_EQ(current_serial(FixedClock(std::nullopt)), 46302.5);
     EXPECT_EQ(current_serial(FixedClock(0.0)), 25569.0);
     EXPECT_EQ(current_serial(FixedClock(86'400'000.0 * 1.5)), 25570.5);
+}
+
+// One session serves many calls: each must give what a session of its own
+// gives, whatever the calls before it bound, nested or spent.
+TEST(EvalFormulaTest, OneSessionGivesEachCallItsOwnValue) {
+    EvalBook book;
+    book.set(0, 0, "4");  // A1
+    book.set(1, 0, "6");  // A2
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::string, double>> bindings;
+        std::uint32_t row = 0, col = 0;
+    };
+    const std::vector<Case> cases = {
+        {"=x/y", {{"x", 6}, {"y", 3}}},
+        {"=x+Y", {{"x", 1}, {"y", 2}}},  // names ignore case
+        {"=x", {}},                      // bound before, not now: #NAME?
+        {"=a+b+c", {{"a", 1}, {"b", 2}, {"c", 3}}},
+        {"=b", {{"a", 10}}},
+        {"=LET(x, 5, x*y)", {{"x", 1}, {"y", 2}}},  // LET shadows a binding
+        {"=LAMBDA(n, n*x)(3)", {{"x", 7}}},
+        {"=MAP(SEQUENCE(3), LAMBDA(v, v*k))", {{"k", 2}}},
+        {"=RAND()=RAND()", {}},
+        {"=RAND()", {}},
+        {"=A1+A2", {}, 5, 5},
+        {"=x/0", {{"x", 1}}},
+        {"=ROW()+x", {{"x", 1}}, 9, 2},
+        {"=x", {{"X", 8}}},
+    };
+    // Each case after every other, so every case follows calls that bound
+    // more names, fewer, or others.
+    std::uint64_t budget = 1000;
+    EvalOnlySession session(book.wb, budget);
+    for (std::size_t pass = 0; pass < cases.size(); ++pass)
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[(i * (pass + 1)) % cases.size()];
+            auto tree = formula::parse_formula(c.text + 1);
+            ASSERT_TRUE(tree) << c.text;
+            std::vector<EvalBinding> bindings;
+            for (const auto& [name, x] : c.bindings) bindings.push_back({name, Value::number(x)});
+            const Value want =
+                eval_formula_on_budget(book.wb, 0, c.row, c.col, *tree, budget, bindings);
+            EXPECT_EQ(show(session.eval(*tree, bindings, 0, c.row, c.col)), show(want))
+                << c.text << " in pass " << pass;
+            EXPECT_EQ(session.budget(), budget) << c.text;
+        }
 }
 
 }  // namespace

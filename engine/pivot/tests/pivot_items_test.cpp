@@ -56,8 +56,8 @@ TEST(PivotItems, OneItemPerKeyNotPerLabel) {
     EXPECT_EQ(index.intern(Value::text_from_str("EAST"), 1), 0u);
     EXPECT_EQ(index.intern(Value::number(1.001), 2), 1u);
     EXPECT_EQ(index.intern(Value::number(1.002), 3), 2u);
-    EXPECT_EQ(index.items()[1].label, index.items()[2].label);  // both "1.00"
-    EXPECT_EQ(index.items()[0].label, "East");
+    EXPECT_EQ(index.items()[1].label(), index.items()[2].label());  // both "1.00"
+    EXPECT_EQ(index.items()[0].label(), "East");
 }
 
 TEST(PivotItems, FieldItemsInItemOrder) {
@@ -93,7 +93,7 @@ TEST(PivotItems, ItemTreeGroupsSortsAndDropsShortKeys) {
     for (const auto& k : keys) all.emplace_back(k);
     auto labels = [&](const std::vector<PivotNode>& nodes, std::size_t level) {
         std::vector<std::string> out;
-        for (const PivotNode& n : nodes) out.push_back(indexes[level].items()[n.item].label);
+        for (const PivotNode& n : nodes) out.emplace_back(indexes[level].items()[n.item].label());
         return out;
     };
     using S = model::PivotSort;
@@ -199,16 +199,16 @@ TEST(PivotItems, TextOrderIsByteOrderOfTheFoldedLabelAtAnyLength) {
     std::vector<std::span<const std::uint32_t>> all;
     for (const auto& k : keys) all.emplace_back(k);
     std::vector<std::string> want;
-    for (const PivotItem& item : indexes[0].items()) want.push_back(item.sort_text);
+    for (const IndexedItem& item : indexes[0].items()) want.emplace_back(item.sort_text);
     std::ranges::sort(want);
     const std::vector<model::PivotSort> asc{model::PivotSort::Asc}, desc{model::PivotSort::Desc};
     std::vector<std::string> got;
     for (const PivotNode& n : build_item_tree(all, 0, asc, indexes))
-        got.push_back(indexes[0].items()[n.item].sort_text);
+        got.emplace_back(indexes[0].items()[n.item].sort_text);
     EXPECT_EQ(got, want);
     got.clear();
     for (const PivotNode& n : build_item_tree(all, 0, desc, indexes))
-        got.push_back(indexes[0].items()[n.item].sort_text);
+        got.emplace_back(indexes[0].items()[n.item].sort_text);
     std::ranges::reverse(want);
     EXPECT_EQ(got, want);
 }

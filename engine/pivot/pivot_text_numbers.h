@@ -1,0 +1,77 @@
+// engine/pivot/pivot_text_numbers.h — the texts of one pivot cache field
+// numbered by item identity, so a computation finds a text's item by its
+// number instead of by its characters: texts equal under full case folding
+// share a number, numbers count from 0 in order of first appearance, and
+// each number's item key ("t" and the folded text) is kept once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+#include "engine/pivot/pivot_flat_map.h"
+#include "engine/pivot/pivot_text_positions.h"
+
+namespace calvix::engine {
+
+struct PivotTextNumbers {
+    static constexpr std::uint32_t kNotText = 0xFFFFFFFFu;
+
+    // Per record, the number of its text, or kNotText where the cell holds
+    // something else. Empty when no record of the field holds a text.
+    std::vector<std::uint32_t> numbers;
+    // The keys end to end; key n ends at key_ends[n]. A vector, not a
+    // string: views into it stay valid when the cache moves.
+    std::vector<char> keys;
+    std::vector<std::size_t> key_ends;
+    // Per number, its key's place among the keys in byte order: items of
+    // the field's texts sort by it.
+    std::vector<std::uint32_t> ranks;
+
+    bool empty() const noexcept { return numbers.empty(); }
+    std::size_t count() const noexcept { return key_ends.size(); }
+    std::string_view key(std::uint32_t number) const noexcept {
+        const std::size_t begin = number == 0 ? 0 : key_ends[number - 1];
+        return {keys.data() + begin, key_ends[number] - begin};
+    }
+    std::size_t heap_bytes() const noexcept;
+};
+
+// Numbers one field's cells as the records are read, one cell a record.
+// Every text added must stay alive until finish(): a text met again in the
+// same storage is known by its address alone.
+class PivotTextNumbering {
+  public:
+    // Inline: the cache calls it for every cell it reads, most of them no
+    // texts.
+    void add(const Value& value, std::size_t expected_records) {
+        const std::size_t record = records_++;
+        if (value.kind() == ValueKind::Text)
+            add_text(value.as_text(), record, expected_records);
+        else if (!out_.numbers.empty())
+            out_.numbers.push_back(PivotTextNumbers::kNotText);
+    }
+    PivotTextNumbers finish();
+
+  private:
+    void add_text(std::string_view text, std::size_t record, std::size_t expected_records);
+    std::uint32_t number_of(std::string_view text);
+
+    PivotTextNumbers out_;
+    std::size_t records_ = 0;
+    // The storage addresses met last, a slot each by address: texts shared
+    // between cells are met again in the same storage.
+    struct Recent {
+        const char* data = nullptr;
+        std::uint32_t number = 0;
+    };
+    static constexpr unsigned kRecentBits = 10;
+    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
+    FlatMap by_storage_;       // text storage address → number
+    TextPositions by_folded_;  // folded text → number
+};
+
+}  // namespace calvix::engine

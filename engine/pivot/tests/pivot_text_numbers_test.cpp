@@ -1,0 +1,180 @@
+// The cache's numbered texts against a plain map from item keys to numbers
+// in first appearance, and reports computed with the numbers against the
+// same reports computed from the texts themselves.
+#include "engine/pivot/pivot_text_numbers.h"
+
+#include <map>
+#include <random>
+
+#include "engine/pivot/pivot_items.h"
+#include "engine/pivot/tests/pivot_fixture.h"
+
+namespace calvix::engine {
+namespace {
+
+using G = model::DateGroup;
+using S = model::PivotSort;
+
+// Columns: Name (texts in several cases and scripts, the same spelling in
+// shared and in separate storage), Mixed (texts among numbers, booleans,
+// errors and blanks), Late (numbers, then texts from some record on),
+// Amount (numbers only), Word (texts only). Some rows are left empty and are
+// no records.
+model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
+    model::Workbook wb;
+    model::Sheet& s = wb.sheet_mut(0);
+    const char* headers[] = {"Name", "Mixed", "Late", "Amount", "Word"};
+    for (std::uint32_t c = 0; c < 5; ++c)
+        EXPECT_TRUE(s.set_value(0, c, Value::text_from_str(headers[c])));
+    const char* words[] = {"East", "EAST",      "east",      "eAsT",  "West", "Süd",
+                           "SÜD",  "süd",       "Ärger",     "ärger", "",     "A",
+                           "a",    "Region 12", "REGION 12", "İx"};
+    std::vector<Value> shared;
+    for (const char* w : words) shared.push_back(Value::text_from_str(w));
+    auto text = [&] {
+        const std::size_t w = rng() % std::size(words);
+        return rng() % 2 ? shared[w] : Value::text_from_str(words[w]);
+    };
+    const std::uint32_t late = 1 + static_cast<std::uint32_t>(rng() % rows);
+    for (std::uint32_t r = 1; r <= rows; ++r) {
+        if (rng() % 20 == 0) continue;  // an empty row
+        EXPECT_TRUE(s.set_value(r, 0, rng() % 10 ? text() : Value()));
+        const auto pick = rng() % 6;
+        EXPECT_TRUE(s.set_value(r, 1,
+                                pick < 2   ? text()
+                                : pick < 3 ? Value::number(static_cast<double>(rng() % 4))
+                                : pick < 4 ? Value::boolean(rng() % 2)
+                                : pick < 5 ? Value::error(ErrorKind::NA)
+                                           : Value()));
+        EXPECT_TRUE(
+            s.set_value(r, 2, r < late ? Value::number(static_cast<double>(rng() % 3)) : text()));
+        EXPECT_TRUE(s.set_value(r, 3, Value::number(static_cast<double>(rng() % 100))));
+        EXPECT_TRUE(s.set_value(r, 4, text()));
+    }
+    return wb;
+}
+
+TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
+    std::mt19937_64 rng(2027);
+    for (int round = 0; round < 30; ++round) {
+        const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
+        ASSERT_TRUE(cache);
+        ASSERT_EQ(cache->texts.size(), cache->width());
+        for (std::size_t f = 0; f < cache->width(); ++f) {
+            const PivotTextNumbers& texts = cache->texts[f];
+            std::map<std::string, std::uint32_t> plain;
+            for (std::size_t r = 0; r < cache->record_count(); ++r) {
+                const Value& v = cache->record(r)[f];
+                if (v.kind() != ValueKind::Text) {
+                    if (!texts.empty()) EXPECT_EQ(texts.numbers[r], PivotTextNumbers::kNotText);
+                    continue;
+                }
+                const std::string key = pivot_item_for_value(wb, v, G::None, "General", r).key;
+                const auto want =
+                    plain.try_emplace(key, static_cast<std::uint32_t>(plain.size())).first->second;
+                ASSERT_EQ(texts.numbers.size(), cache->record_count()) << "field " << f;
+                ASSERT_EQ(texts.numbers[r], want) << "round " << round << " record " << r;
+                EXPECT_EQ(texts.key(texts.numbers[r]), key);
+            }
+            EXPECT_EQ(texts.count(), plain.size()) << "round " << round << " field " << f;
+            EXPECT_EQ(texts.empty(), plain.empty()) << "round " << round << " field " << f;
+        }
+    }
+}
+
+// The same index fed with and without the numbers gives the same items.
+TEST(PivotTextNumbers, IndexedItemsMatchTheItemsOfTheTexts) {
+    std::mt19937_64 rng(404);
+    for (int round = 0; round < 20; ++round) {
+        const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
+        ASSERT_TRUE(cache);
+        for (std::size_t f = 0; f < cache->width(); ++f) {
+            ItemIndex numbered(wb, G::None, "0.0", &cache->texts[f]);
+            ItemIndex plain(wb, G::None, "0.0");
+            for (std::size_t r = 0; r < cache->record_count(); ++r)
+                ASSERT_EQ(numbered.intern(cache->record(r)[f], r),
+                          plain.intern(cache->record(r)[f], r))
+                    << "round " << round << " field " << f << " record " << r;
+            ASSERT_EQ(numbered.size(), plain.size());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                const IndexedItem &a = numbered.items()[i], &b = plain.items()[i];
+                EXPECT_EQ(a.key, b.key);
+                EXPECT_EQ(a.label(), b.label());
+                EXPECT_EQ(a.sort_text, b.sort_text);
+                EXPECT_TRUE(a.value->eq(*b.value)) << a.label();
+                EXPECT_EQ(a.first_record, b.first_record);
+                EXPECT_EQ(a.rank_class, b.rank_class);
+                EXPECT_EQ(a.plain_number, b.plain_number);
+            }
+        }
+    }
+}
+
+void expect_same_report(const PivotReport& a, const PivotReport& b, int round) {
+    ASSERT_EQ(a.rows.size(), b.rows.size()) << "round " << round;
+    ASSERT_EQ(a.width, b.width) << "round " << round;
+    for (std::size_t r = 0; r < a.rows.size(); ++r)
+        for (std::size_t c = 0; c < a.width; ++c) {
+            const ReportCell &x = a.rows[r][c], &y = b.rows[r][c];
+            EXPECT_TRUE(x.value.eq(y.value) || (x.value.is_error() && y.value.is_error() &&
+                                                x.value.as_error() == y.value.as_error()))
+                << "round " << round << " row " << r << " col " << c;
+            EXPECT_EQ(x.style, y.style);
+            EXPECT_EQ(x.indent, y.indent);
+            EXPECT_EQ(x.number_format, y.number_format);
+        }
+    EXPECT_EQ(a.row_kinds, b.row_kinds);
+    EXPECT_EQ(a.leaf_rows, b.leaf_rows);
+    EXPECT_EQ(a.series, b.series);
+    EXPECT_EQ(a.label_column, b.label_column);
+}
+
+// Reports over random layouts: with the cache as read, and with the numbers
+// dropped so every item is found by its text.
+TEST(PivotTextNumbers, ReportsMatchThoseFoundByText) {
+    std::mt19937_64 rng(77);
+    const S sorts[] = {S::Asc, S::Desc, S::None};
+    const char* axis[] = {"Name", "Mixed", "Late", "Word"};
+    for (int round = 0; round < 80; ++round) {
+        const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
+        ASSERT_TRUE(cache);
+        PivotCache by_text = *cache;
+        for (PivotTextNumbers& texts : by_text.texts) texts = {};
+        model::PivotTable p;
+        p.source = "Sheet1!A1:E130";
+        p.layout = rng() % 2 ? model::PivotLayout::Tabular : model::PivotLayout::Compact;
+        const std::size_t first = rng() % 4;
+        model::PivotField row = test::field(axis[first]);
+        row.sort = sorts[rng() % 3];
+        if (rng() % 3 == 0) row.collapsed_items = {"east"};
+        p.rows.push_back(row);
+        if (rng() % 2) {
+            model::PivotField col = test::field(axis[(first + 1) % 4]);
+            col.sort = sorts[rng() % 3];
+            p.columns.push_back(col);
+        }
+        if (rng() % 2) {
+            model::PivotField inner = test::field(axis[(first + 2 + rng() % 2) % 4]);
+            inner.sort = sorts[rng() % 3];
+            p.rows.push_back(inner);
+        }
+        p.values.push_back(test::value("Amount", model::PivotFunc::Sum, "Sum of Amount"));
+        if (rng() % 3 == 0) {
+            model::PivotFilter f;
+            f.source_col = "Name";
+            f.selected = std::vector<std::string>{"EAST", "(blank)", "süd", ""};
+            p.filters.push_back(f);
+        }
+        auto numbered = pivot_compute(wb, p, *cache);
+        auto plain = pivot_compute(wb, p, by_text);
+        ASSERT_TRUE(numbered) << numbered.error();
+        ASSERT_TRUE(plain) << plain.error();
+        expect_same_report(*numbered, *plain, round);
+    }
+}
+
+}  // namespace
+}  // namespace calvix::engine
