@@ -132,7 +132,8 @@ TEST_F(DuplicatesTest, ManyRowsKeepTheFirstOfEachKeyAcrossBandsGapsAndSpills) {
 
 // Random lists: the rows kept must be the first of each key made plainly from
 // the shown texts lower-cased, closed up in order with the cells of the
-// columns that are no key, and the reply must count them.
+// columns that are no key, and the reply must count them. Five columns put
+// 320 cells in a band, so the cell store's leaves of 256 cut rows apart.
 TEST_F(DuplicatesTest, RandomListsKeepTheFirstRowOfEachShownKey) {
     const std::vector<Json> pool = {"a",   "A",   "b",    "\xC3\xA4", "\xC3\x84", "1",
                                     "1.0", "'1",  "TRUE", "'true",    "=NA()",    "'#N/A",
@@ -142,17 +143,19 @@ TEST_F(DuplicatesTest, RandomListsKeepTheFirstRowOfEachShownKey) {
         SCOPED_TRACE("round " + std::to_string(round));
         engine.active_doc = new_blank_workbook(engine);
         const std::uint32_t lines = 1 + rng() % 200;
-        std::vector<Json> a{"A"}, b{"B"}, c{"C"}, d{"D"};
+        std::vector<Json> a{"A"}, b{"B"}, c{"C"}, d{"D"}, e{"E"};
         for (std::uint32_t r = 0; r < lines; ++r) {
             a.push_back(pool[rng() % pool.size()]);
             b.push_back(pool[rng() % 4]);
             c.push_back(pool[rng() % pool.size()]);
             d.push_back(std::to_string(r));  // the row's identity, never a key
+            e.push_back("e" + std::to_string(r));
         }
         column("A1", a);
         column("B1", b);
         column("C1", c);
         column("D1", d);
+        column("E1", e);
         std::vector<std::string> key_columns;
         for (const char* col : {"A", "B", "C"})
             if (rng() % 2 == 0) key_columns.push_back(col);
@@ -166,13 +169,19 @@ TEST_F(DuplicatesTest, RandomListsKeepTheFirstRowOfEachShownKey) {
             if (seen.insert(key).second) want.push_back(shown("D" + std::to_string(r)));
         }
         const Json reply =
-            ok("data.removeDuplicates", {{"range", "A1:D" + std::to_string(lines + 1)},
+            ok("data.removeDuplicates", {{"range", "A1:E" + std::to_string(lines + 1)},
                                          {"header", true},
                                          {"columns", key_columns}});
         EXPECT_EQ(reply, (Json{{"removed", lines - want.size()}, {"remaining", want.size()}}));
         want.insert(want.begin(), "D");
         want.resize(lines + 1);
         EXPECT_EQ(shown_down("D1", lines + 1), want);
+        // The last column travels with its row.
+        std::vector<std::string> want_e{"E"};
+        for (std::size_t i = 1; i < want.size() && !want[i].empty(); ++i)
+            want_e.push_back("e" + want[i]);
+        want_e.resize(lines + 1);
+        EXPECT_EQ(shown_down("E1", lines + 1), want_e);
     }
 }
 
