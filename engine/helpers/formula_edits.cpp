@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/base/eval_thread.h"
 #include "core/function_ref.h"
 #include "core/name_compare.h"
 #include "formula/parser.h"
@@ -32,11 +33,14 @@ constexpr unsigned kMaxThreads = 8;
 // Calls work(begin, end) over slices that together cover [0, count), on up
 // to kMaxThreads threads (the calling one among them), one thread per
 // kFormulasPerThread of `weight` (the formulas or cells the whole job
-// looks at); every slice reads only and writes only its own results. The
-// first exception is thrown again once all slices have ended.
+// looks at), and no more threads than the processors the process may run
+// on: threads past those only take turns on them, and the calling one then
+// waits for their slices as well as doing its own. Every slice reads only
+// and writes only its own results. The first exception is thrown again once
+// all slices have ended.
 void run_in_slices(std::size_t count, std::size_t weight,
                    FunctionRef<void(std::size_t, std::size_t)> work) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = calc::usable_processors();
     const std::size_t threads =
         std::min<std::size_t>({std::size_t(std::min(hardware, kMaxThreads)),
                                weight / kFormulasPerThread, count, std::size_t(kMaxThreads)});
