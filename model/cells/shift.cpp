@@ -225,6 +225,7 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         const std::uint32_t na = Band::number_of(static_cast<std::uint32_t>(from));
         const std::uint32_t nb = Band::number_of(static_cast<std::uint32_t>(to));
         if (na == nb) {
+            if (touched[t].first != na) return false;
             rebuilt.emplace_back(number, *handles[t]);
             added += touched[t].second->size();
             moved.skip_to(t + 1, 0);
@@ -234,6 +235,7 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         const std::size_t tb = upper ? t + 1 : t;
         const Band* lower =
             tb < touched.size() && touched[tb].first == nb ? touched[tb].second : nullptr;
+        if (!upper && !lower) return false;
         // Rows ra..63 of the upper band become rows 0.., rows 0..ra-1 of the
         // lower one follow them.
         const std::uint32_t ra = static_cast<std::uint32_t>(from) - Band::first_row(na);
