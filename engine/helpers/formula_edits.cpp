@@ -126,14 +126,29 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         const model::CellStore& store = workbook.sheet(s).cells();
         const std::vector<std::uint32_t> numbers = store.band_numbers();
         std::vector<std::vector<BandWrite>> writes(numbers.size());
-        run_in_slices(numbers.size(), store.len(), [&](std::size_t begin, std::size_t end) {
+        // A leaf known to hold no formula is passed unread; threads are
+        // sized by the cells of the other leaves.
+        const auto unread = [](const model::Band::Leaf& leaf) {
+            return leaf.counts.known() && leaf.counts.formulas == 0;
+        };
+        std::size_t read = 0;
+        store.for_each_leaf([&](std::uint32_t, const model::Band::Leaf& leaf) {
+            if (!unread(leaf)) read += leaf.size();
+        });
+        if (read == 0) continue;
+        run_in_slices(numbers.size(), read, [&](std::size_t begin, std::size_t end) {
             for (std::size_t b = begin; b < end; ++b) {
-                store.band(numbers[b])
-                    ->for_each([&](std::uint32_t row, std::uint32_t col, const model::Cell& cell) {
-                        if (!cell.has_formula()) return;
+                const model::Band& band = *store.band(numbers[b]);
+                for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
+                    const model::Band::Leaf& leaf = band.leaf(l);
+                    if (unread(leaf)) continue;
+                    for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                        const model::Cell& cell = leaf.slots[i];
+                        if (!cell.has_formula()) continue;
                         if (model::FormulaPtr next = carry(cell.formula))
-                            writes[b].push_back({row, col, std::move(next)});
-                    });
+                            writes[b].push_back({leaf.rows[i], leaf.slots[i].col, std::move(next)});
+                    }
+                }
             }
         });
         std::vector<std::size_t> changed;
