@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/base/eval_thread.h"
 #include "core/function_ref.h"
 #include "core/name_compare.h"
 #include "formula/parser.h"
@@ -32,11 +33,14 @@ constexpr unsigned kMaxThreads = 8;
 // Calls work(begin, end) over slices that together cover [0, count), on up
 // to kMaxThreads threads (the calling one among them), one thread per
 // kFormulasPerThread of `weight` (the formulas or cells the whole job
-// looks at); every slice reads only and writes only its own results. The
-// first exception is thrown again once all slices have ended.
+// looks at), and no more threads than the processors the process may run
+// on: threads past those only take turns on them, and the calling one then
+// waits for their slices as well as doing its own. Every slice reads only
+// and writes only its own results. The first exception is thrown again once
+// all slices have ended.
 void run_in_slices(std::size_t count, std::size_t weight,
                    FunctionRef<void(std::size_t, std::size_t)> work) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = calc::usable_processors();
     const std::size_t threads =
         std::min<std::size_t>({std::size_t(std::min(hardware, kMaxThreads)),
                                weight / kFormulasPerThread, count, std::size_t(kMaxThreads)});
@@ -122,14 +126,29 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         const model::CellStore& store = workbook.sheet(s).cells();
         const std::vector<std::uint32_t> numbers = store.band_numbers();
         std::vector<std::vector<BandWrite>> writes(numbers.size());
-        run_in_slices(numbers.size(), store.len(), [&](std::size_t begin, std::size_t end) {
+        // A leaf known to hold no formula is passed unread; threads are
+        // sized by the cells of the other leaves.
+        const auto unread = [](const model::Band::Leaf& leaf) {
+            return leaf.counts.known() && leaf.counts.formulas == 0;
+        };
+        std::size_t read = 0;
+        store.for_each_leaf([&](std::uint32_t, const model::Band::Leaf& leaf) {
+            if (!unread(leaf)) read += leaf.size();
+        });
+        if (read == 0) continue;
+        run_in_slices(numbers.size(), read, [&](std::size_t begin, std::size_t end) {
             for (std::size_t b = begin; b < end; ++b) {
-                store.band(numbers[b])
-                    ->for_each([&](std::uint32_t row, std::uint32_t col, const model::Cell& cell) {
-                        if (!cell.has_formula()) return;
+                const model::Band& band = *store.band(numbers[b]);
+                for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
+                    const model::Band::Leaf& leaf = band.leaf(l);
+                    if (unread(leaf)) continue;
+                    for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                        const model::Cell& cell = leaf.slots[i];
+                        if (!cell.has_formula()) continue;
                         if (model::FormulaPtr next = carry(cell.formula))
-                            writes[b].push_back({row, col, std::move(next)});
-                    });
+                            writes[b].push_back({leaf.rows[i], leaf.slots[i].col, std::move(next)});
+                    }
+                }
             }
         });
         std::vector<std::size_t> changed;

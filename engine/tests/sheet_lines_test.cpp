@@ -65,6 +65,30 @@ TEST_F(SheetLinesTest, InsertedRowsCarryEveryKindOfReference) {
     expect_formulas(cases, "home.insertRows", Json{{"rows", "5:6"}});
 }
 
+// Formulas among many bands of plain values are found and carried, also in a
+// band an edit passes by whose cell was given its formula in place.
+TEST_F(SheetLinesTest, FormulasAmongValuesAreCarriedThroughEditAfterEdit) {
+    model::Sheet& sheet = edit_sheet();
+    for (std::uint32_t r = 0; r < 2000; ++r) (void)sheet.set_value(r, 0, Value::number(r));
+    set("B700", "=A700*2");
+    set("C1500", "=SUM(A1:A1500)");
+    // A value cell given a formula in place: its leaf counted no formula.
+    ASSERT_TRUE(edit_sheet().set_formula(
+        5, 0, model::FormulaPtr::make(model::Formula::from_text("=A1900"))));
+    ok("home.insertRows", Json{{"rows", "100"}});  // the first band stays as it is
+    EXPECT_EQ(formula_of("B701"), "A701*2");
+    EXPECT_EQ(formula_of("C1501"), "SUM(A1:A1501)");
+    EXPECT_EQ(formula_of("A6"), "A1901");
+    ok("home.insertRows", Json{{"rows", "5:6"}});
+    EXPECT_EQ(formula_of("B703"), "A703*2");
+    EXPECT_EQ(formula_of("C1503"), "SUM(A1:A1503)");
+    EXPECT_EQ(formula_of("A8"), "A1903");
+    ok("home.deleteRows", Json{{"rows", "1:3"}});
+    EXPECT_EQ(formula_of("B700"), "A700*2");
+    EXPECT_EQ(formula_of("C1500"), "SUM(A1:A1500)");
+    EXPECT_EQ(formula_of("A5"), "A1900");
+}
+
 TEST_F(SheetLinesTest, DeletedRowsBecomeRefWhereTheirCellsWent) {
     const Case cases[] = {
         {"=A4", "#REF!"},

@@ -18,29 +18,38 @@ namespace detail {
 
 namespace {
 
-// Fills `to` (empty) with copies of the cells of `from`, each holding the
-// value value_of(slot index, cell) gives. Copying a cell adds a reference to
-// its formula, whose count lies in a record of its own elsewhere on the heap:
-// the counts a few cells ahead are fetched while this one is copied, so the
-// misses overlap.
+// Appends to `to` copies of the cells of `from` in slots [begin, end), each
+// holding the value value_of(slot index, cell) gives. Copying a cell adds a
+// reference to its formula, whose count lies in a record of its own
+// elsewhere on the heap: the counts a few cells ahead are fetched while this
+// one is copied, so the misses overlap.
 template <class ValueOf>
-void copy_slots(const BandLeaf& from, decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
+void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end,
+                decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
     constexpr std::size_t kAhead = 32;
-    const std::size_t n = from.slots.size();
-    to.reserve(n);
-    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) from.slots[i].formula.prefetch();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) from.slots[i + kAhead].formula.prefetch();
+    to.reserve(to.size() + (end - begin));
+    for (std::size_t i = begin; i < std::min(begin + kAhead, end); ++i)
+        from.slots[i].formula.prefetch();
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i + kAhead < end) from.slots[i + kAhead].formula.prefetch();
         to.emplace_back(from.slots[i], value_of(i, from.slots[i]));
     }
+}
+
+template <class ValueOf>
+void copy_slots(const BandLeaf& from, decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
+    copy_slots(from, 0, from.slots.size(), to, std::forward<ValueOf>(value_of));
+}
+
+const Value& same_value(std::size_t, const BandSlot& slot) noexcept {
+    return slot.value;
 }
 
 }  // namespace
 
 BandLeaf::BandLeaf(const BandLeaf& other)
     : rows(other.rows), min_col(other.min_col), max_col(other.max_col), counts(other.counts) {
-    copy_slots(other, slots,
-               [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
+    copy_slots(other, slots, same_value);
 }
 
 void BandLeaf::recount() noexcept {
@@ -48,6 +57,28 @@ void BandLeaf::recount() noexcept {
     max_col = 0;
     counts = LeafCounts{};
     for (const BandSlot& slot : slots) include(slot.col, slot);
+}
+
+void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {
+    const std::uint32_t end = first + n;
+    std::uint32_t lo = min_col, hi = max_col;
+    for (std::uint32_t i = first; i < end; ++i) {
+        lo = std::min(lo, from.slots[i].col);
+        hi = std::max(hi, from.slots[i].col);
+    }
+    min_col = lo;
+    max_col = hi;
+    if (!counts.known()) return;
+    // Most of a leaf with known counts: its counts less those of the cells
+    // left out.
+    if (from.counts.known() && from.size() - n < n) {
+        LeafCounts run = from.counts;
+        for (std::uint32_t i = 0; i < first; ++i) run.count(from.slots[i], -1);
+        for (std::uint32_t i = end; i < from.size(); ++i) run.count(from.slots[i], -1);
+        counts.add(run);
+        return;
+    }
+    for (std::uint32_t i = first; i < end; ++i) counts.count(from.slots[i], 1);
 }
 
 void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
@@ -312,10 +343,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     return true;
 }
 
-template <class C>
-void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected) {
-    const auto row8 = static_cast<std::uint8_t>(row);
-    const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
+Band::Leaf& Band::leaf_for_append(std::uint64_t key, std::uint32_t expected) {
     if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
         Rc<Leaf> leaf = Rc<Leaf>::make();
         // Up to the cells still expected, each leaf is made its size at once
@@ -328,9 +356,16 @@ void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint
             leaf.make_mut().slots.reserve(room);
             leaf.make_mut().rows.reserve(room);
         }
-        leaves_.insert(leaves_.size(), key(row, col), std::move(leaf));
+        leaves_.insert(leaves_.size(), key, std::move(leaf));
     }
-    Leaf& leaf = leaves_.items.back().make_mut();
+    return leaves_.items.back().make_mut();
+}
+
+template <class C>
+void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected) {
+    const auto row8 = static_cast<std::uint8_t>(row);
+    const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
+    Leaf& leaf = leaf_for_append(key(row, col), expected);
     leaf.slots.emplace_back(std::forward<C>(cell), col);
     leaf.rows.push_back(row8);
     if (leaf.counts.known()) {
@@ -349,6 +384,59 @@ void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32
 
 void Band::append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected) {
     append_with(row, col, cell, expected);
+}
+
+void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last,
+                       std::int32_t row_delta, std::uint32_t expected) {
+    if (first > last || from.empty()) return;
+    // The row the last cell appended lies in; none (past any row byte) yet.
+    std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->rows.back();
+    const Pos start = from.lower_bound(key(first, 0));
+    for (std::uint32_t li = start.leaf; li < from.leaf_count(); ++li) {
+        const Leaf& src = from.leaf(li);
+        std::uint32_t a = li == start.leaf ? start.slot : 0;
+        const std::uint32_t b = src.row_start(last + 1);
+        while (a < b) {
+            const auto to_row = static_cast<std::uint32_t>(std::int32_t(src.rows[a]) + row_delta);
+            Leaf& to = leaf_for_append(key(to_row, src.slots[a].col), expected);
+            const std::uint32_t n = std::min(b - a, kLeafCells - to.size());
+            const std::uint32_t at = to.size();
+            // Without formulas there are no counts far away to fetch ahead:
+            // the slots are copied in one go.
+            if (src.counts.known() && src.counts.formulas == 0) {
+                to.slots.insert(to.slots.end(), src.slots.begin() + a, src.slots.begin() + a + n);
+            } else {
+                detail::copy_slots(src, a, a + n, to.slots, detail::same_value);
+            }
+            to.include_run(src, a, n);
+            to.rows.resize(at + n);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const auto row =
+                    static_cast<std::uint8_t>(std::int32_t(src.rows[a + i]) + row_delta);
+                to.rows[at + i] = row;
+                row_count_ += row != prev_row;
+                prev_row = row;
+            }
+            count_ += n;
+            a += n;
+        }
+        if (b < src.size()) break;
+    }
+    update_width();
+}
+
+std::uint32_t Band::count_rows(std::uint32_t first, std::uint32_t last) const noexcept {
+    if (first > last) return 0;
+    std::uint32_t n = 0;
+    const Pos start = lower_bound(key(first, 0));
+    for (std::uint32_t li = start.leaf; li < leaf_count(); ++li) {
+        const Leaf& leaf = *leaves_.items[li];
+        const std::uint32_t a = li == start.leaf ? start.slot : 0;
+        const std::uint32_t b = leaf.row_start(last + 1);
+        if (b > a) n += b - a;
+        if (b < leaf.size()) break;
+    }
+    return n;
 }
 
 std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {

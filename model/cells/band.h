@@ -74,6 +74,13 @@ struct LeafCounts {
         if (value.is_error()) errors = static_cast<std::uint16_t>(errors + by);
     }
     void count(const Cell& cell, int sign) noexcept { count(cell.value, cell.has_formula(), sign); }
+    // Adds the counts of other cells (both known).
+    void add(const LeafCounts& other) noexcept {
+        values = static_cast<std::uint16_t>(values + other.values);
+        formulas = static_cast<std::uint16_t>(formulas + other.formulas);
+        texts = static_cast<std::uint16_t>(texts + other.texts);
+        errors = static_cast<std::uint16_t>(errors + other.errors);
+    }
 };
 
 // Up to kLeafCells cells of one band in row-major order.
@@ -103,6 +110,8 @@ struct BandLeaf {
         max_col = std::max(max_col, col);
         counts.count(cell, 1);
     }
+    // Takes in copies of the cells of `from` in slots [first, first + n).
+    void include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept;
     void exclude(std::uint32_t col, const Cell& cell) noexcept;
     // Sets the columns and the counts from the slots.
     void recount() noexcept;
@@ -279,6 +288,15 @@ class Band {
     // The same with a copy of `cell` made in its slot (a shift copies every
     // cell it moves; a copy made first and moved in cost as much again).
     void append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected = 0);
+    // Appends copies of the cells of rows first to last of `from`, each
+    // `row_delta` rows further on; they must land inside the band, past every
+    // cell it holds. The slots are copied a leaf's run at a time, with no
+    // search or step per cell (a shift of whole rows moves every band this
+    // way); `expected` as for append.
+    void append_rows(const Band& from, std::uint32_t first, std::uint32_t last,
+                     std::int32_t row_delta, std::uint32_t expected = 0);
+    // The number of cells in rows first to last.
+    std::uint32_t count_rows(std::uint32_t first, std::uint32_t last) const noexcept;
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by
@@ -337,6 +355,10 @@ class Band {
     // Both appends: the cell moved or copied into its slot.
     template <class C>
     void append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected);
+    // The last leaf, for appending a cell of `key`: a new one when there is
+    // none or it is full, made the size of the cells still `expected` (up to
+    // a full leaf) at once.
+    Leaf& leaf_for_append(std::uint64_t key, std::uint32_t expected);
 
     detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
     std::uint32_t count_ = 0;

@@ -58,6 +58,29 @@ class BandCells {
         i_ = 0;
         settle();
     }
+    // Moves to the first kept cell from row `row` (within the band) of band
+    // `band` of the list on; a row past the band's last means the next band.
+    void skip_to(std::size_t band, std::uint32_t row) noexcept {
+        b_ = band;
+        l_ = 0;
+        i_ = 0;
+        if (b_ < bands_.size() && row > 0) {
+            if (row >= Band::kRows) {
+                ++b_;
+            } else {
+                const Meets m = meets_(bands_[b_].first);
+                if (m == Meets::None) {
+                    ++b_;
+                } else {
+                    all_ = m == Meets::All;
+                    const Band::Pos at = bands_[b_].second->lower_bound(Band::key(row, 0));
+                    l_ = at.leaf;
+                    i_ = at.slot;
+                }
+            }
+        }
+        settle();
+    }
 
   private:
     void settle() noexcept {
@@ -185,6 +208,47 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
 
     std::vector<std::pair<std::uint32_t, Rc<Band>>> rebuilt;
     std::uint64_t removed = 0, added = 0;
+    // Band `number`, holding no staying cell, when every one of its rows
+    // comes from a row that moves (whole rows, and the whole band lands on
+    // the grid): its cells are the rows of one old band, kept as it is, or
+    // the last rows of one and the first rows of the next, copied a leaf's
+    // run at a time. The moving cells are passed up to the first that lands
+    // further on. False (nothing done) when some row does not come so.
+    const bool whole_rows = move_rows && every_col;
+    const auto take_whole_rows = [&](std::uint32_t number) {
+        // A moving cell lands in the band, so -2^32 < delta <= limit and
+        // none of these sums overflows.
+        const std::int64_t base = Band::first_row(number);
+        const std::int64_t from = base - delta, to = from + Band::kRowMask;
+        if (from < r0 || to > r1 || base + Band::kRowMask > limit) return false;
+        const std::size_t t = moved.band_index();
+        const std::uint32_t na = Band::number_of(static_cast<std::uint32_t>(from));
+        const std::uint32_t nb = Band::number_of(static_cast<std::uint32_t>(to));
+        if (na == nb) {
+            if (touched[t].first != na) return false;
+            rebuilt.emplace_back(number, *handles[t]);
+            added += touched[t].second->size();
+            moved.skip_to(t + 1, 0);
+            return true;
+        }
+        const Band* upper = touched[t].first == na ? touched[t].second : nullptr;
+        const std::size_t tb = upper ? t + 1 : t;
+        const Band* lower =
+            tb < touched.size() && touched[tb].first == nb ? touched[tb].second : nullptr;
+        if (!upper && !lower) return false;
+        // Rows ra..63 of the upper band become rows 0.., rows 0..ra-1 of the
+        // lower one follow them.
+        const std::uint32_t ra = static_cast<std::uint32_t>(from) - Band::first_row(na);
+        const std::uint32_t expected = (upper ? upper->count_rows(ra, Band::kRowMask) : 0) +
+                                       (lower ? lower->count_rows(0, ra - 1) : 0);
+        Band next;
+        if (upper) next.append_rows(*upper, ra, Band::kRowMask, -std::int32_t(ra), expected);
+        if (lower) next.append_rows(*lower, 0, ra - 1, std::int32_t(Band::kRows - ra), expected);
+        added += next.size();
+        rebuilt.emplace_back(number, Rc<Band>::make(std::move(next)));
+        moved.skip_to(tb, lower ? ra : 0);
+        return true;
+    };
     for (const auto& [number, band] : touched) removed += band->size();
     for (;;) {
         const bool more_staying = !staying.done();
@@ -199,6 +263,10 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
             rebuilt.emplace_back(number, *handles[t]);
             added += touched[t].second->size();
             staying.skip_band();
+            continue;
+        }
+        if (whole_rows && !(more_staying && staying.number() == number) &&
+            take_whole_rows(number)) {
             continue;
         }
         Band next;

@@ -269,5 +269,98 @@ TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
     }
 }
 
+// Rows inserted and deleted at random places (band edges among them) in
+// stores whose bands are shared with an older version, against the same edit
+// on a plain map; the older version must keep its cells.
+TEST(ShiftTest, RandomRowInsertsAndDeletesMatchAPlainMap) {
+    std::mt19937 rng(2024);
+    auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    std::vector<testing::ModelStore> versions(2);
+    // A block of full bands of several leaves each, held by both versions.
+    for (std::uint32_t r = 1000; r < 1400; ++r) {
+        for (std::uint32_t c = 0; c < 9; ++c) {
+            if ((r + c) % 5 == 0) continue;
+            Cell cell = c == 4 ? testing::with_formula("=A1", Value::number(r)) : num(r * 10 + c);
+            versions[0].cells[{r, c}] = cell;
+            versions[0].store.set(r, c, std::move(cell));
+        }
+    }
+    versions[1] = versions[0];
+    testing::random_edits(rng, versions, 20000);
+    const auto place = [&]() -> std::uint32_t {
+        switch (pick(4)) {
+            case 0:
+                return 64 * pick(40);  // a band's first row
+            case 1:
+                return 64 * (1 + pick(40)) - 1;  // a band's last row
+            case 2:
+                return 900 + pick(600);  // in the full bands
+            default:
+                return pick(64 * 3000);
+        }
+    };
+    const auto count = [&]() -> std::uint32_t {
+        const std::uint32_t counts[] = {1, 2, 63, 64, 65, 128, 200};
+        return pick(3) == 0 ? counts[pick(7)] : 1 + pick(200);
+    };
+    for (int step = 0; step < 80; ++step) {
+        testing::ModelStore& v = versions[pick(2)];
+        const testing::ModelStore older = v;  // shares every band with v
+        const std::uint32_t at = place();
+        const std::uint32_t n = count();
+        std::map<CellRef, Cell> next;
+        const int kind = static_cast<int>(pick(3));
+        if (kind == 0) {  // insert n rows at `at`
+            v.store.shift_rows(at, n);
+            for (const auto& [ref, cell] : v.cells) {
+                if (ref.row < at)
+                    next[ref] = cell;
+                else if (std::uint64_t(ref.row) + n <= kLastRow)
+                    next[{ref.row + n, ref.col}] = cell;
+            }
+        } else if (kind == 1) {  // delete rows at..at+n-1
+            (void)v.store.take_range({{at, 0}, {at + n - 1, kLastCol}});
+            v.store.shift_rows(at + n, -std::int64_t(n));
+            for (const auto& [ref, cell] : v.cells) {
+                if (ref.row < at)
+                    next[ref] = cell;
+                else if (ref.row >= at + n)
+                    next[{ref.row - n, ref.col}] = cell;
+            }
+        } else {  // rows from `at` moved up over the n rows before it
+            v.store.shift_rows(at, -std::int64_t(n));
+            for (const auto& [ref, cell] : v.cells)
+                if (ref.row < at) next[ref] = cell;
+            for (const auto& [ref, cell] : v.cells)
+                if (ref.row >= at && ref.row >= n) next[{ref.row - n, ref.col}] = cell;
+        }
+        v.cells = std::move(next);
+        SCOPED_TRACE(::testing::Message()
+                     << "step " << step << " kind " << kind << " at " << at << " rows " << n);
+        testing::expect_holds(v);
+        testing::expect_holds(older);
+    }
+}
+
+// A shift by whole bands keeps every band that moves whole: the same object
+// lands under its new number.
+TEST(ShiftTest, BandsMovedByWholeBandsStayTheSameObjects) {
+    CellStore store;
+    for (std::uint32_t r = 0; r < 64 * 6; r += 3) store.set(r, r % 7, num(r));
+    const CellStore before = store;
+    store.shift_rows(64 * 2, 64 * 3);
+    EXPECT_EQ(store.band(0), before.band(0));
+    EXPECT_EQ(store.band(1), before.band(1));
+    for (std::uint32_t b = 2; b < 6; ++b) EXPECT_EQ(store.band(b + 3), before.band(b)) << b;
+    store.shift_rows(64 * 5, -64);
+    for (std::uint32_t b = 2; b < 6; ++b) EXPECT_EQ(store.band(b + 2), before.band(b)) << b;
+    for (std::uint32_t r = 0; r < 64 * 6; r += 3) {
+        const std::uint32_t to = r < 128 ? r : r + 128;
+        ASSERT_NE(store.get(to, r % 7), nullptr) << r;
+        EXPECT_EQ(store.get(to, r % 7)->value.as_number(), r);
+    }
+    EXPECT_EQ(store.len(), before.len());
+}
+
 }  // namespace
 }  // namespace calvix::model
