@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "calc/base/eval_thread.h"
 #include "core/function_ref.h"
 #include "core/name_compare.h"
+#include "core/usable_processors.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
@@ -40,7 +40,7 @@ constexpr unsigned kMaxThreads = 8;
 // all slices have ended.
 void run_in_slices(std::size_t count, std::size_t weight,
                    FunctionRef<void(std::size_t, std::size_t)> work) {
-    const unsigned hardware = calc::usable_processors();
+    const unsigned hardware = usable_processors();
     const std::size_t threads =
         std::min<std::size_t>({std::size_t(std::min(hardware, kMaxThreads)),
                                weight / kFormulasPerThread, count, std::size_t(kMaxThreads)});
