@@ -183,11 +183,14 @@ done_with build
 # own files. The layering link checks ran in the plain build and are not
 # linked again. The suites' stage builds what ctest runs (the test
 # executables and the programs they start), not the tools beside them.
-# It precompiles no headers: clang's precompiled headers hold a timestamp
-# and the folder's absolute paths, so every compile that used one missed
-# ccache in the next checkout, and the build was paid cold on every run.
+# The tests share their precompiled header of GoogleTest, gmock and the JSON
+# library here too: a clang compile that uses it loads it by a path ccache
+# rewrites, and ccache hashes a digest of its headers instead of the file,
+# which holds the folder's paths, so a checkout in another folder still hits
+# (see _calvix_shared_pch in cmake/calvix_module.cmake). The libraries
+# precompile no headers in this build.
 asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF
-    -DCALVIX_TEST_PCH=OFF -DCALVIX_LIBRARY_PCH=OFF)
+    -DCALVIX_LIBRARY_PCH=OFF)
 have_clang=0
 if command -v clang++-19 >/dev/null; then have_clang=1; fi
 stage_begin "sanitizer build and tests"

@@ -109,8 +109,23 @@ endfunction()
 #                    [OPTIONS <options...>]): <user> compiles with the
 # precompiled header <pch>, made of HEADERS the first time a target asks for
 # it, with the compile options and the link targets' usage given here.
+#
+# With clang, a compile that uses the header must still hit ccache in a
+# checkout of another folder. CMake's own use of a precompiled header names
+# it with -Xclang -include <absolute path>, which ccache hashes as written;
+# -include-pch alone loads the same header, and ccache rewrites its path
+# below CCACHE_BASEDIR. The header carries no timestamp (-fno-pch-timestamp),
+# is always compiled, not taken from ccache (the file holds its folder's
+# paths), and ccache hashes its .sum instead (CCACHE_PCH_EXTSUM, set in
+# CMakeLists.txt): the digest of the headers' preprocessed text, the same in
+# every folder, that cmake/calvix_pch_sum.cmake writes after each compile of
+# the header. The flags are hashed with every compile that uses it.
 function(_calvix_shared_pch user pch)
   cmake_parse_arguments(P "" "" "HEADERS;LINK;OPTIONS" ${ARGN})
+  set(clang OFF)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(clang ON)
+  endif()
   if(NOT TARGET ${pch})
     set(source ${PROJECT_BINARY_DIR}/${pch}.cpp)
     if(NOT EXISTS ${source})
@@ -125,8 +140,38 @@ function(_calvix_shared_pch user pch)
       target_compile_options(${pch} PRIVATE ${P_OPTIONS})
     endif()
     target_precompile_headers(${pch} PRIVATE ${P_HEADERS})
+    if(clang)
+      _calvix_clang_pch_sum(${pch})
+    endif()
   endif()
-  target_precompile_headers(${user} REUSE_FROM ${pch})
+  if(clang)
+    get_target_property(file ${pch} CALVIX_PCH_FILE)
+    target_compile_options(${user} PRIVATE -include-pch ${file})
+    add_dependencies(${user} ${pch}_sum)
+  else()
+    target_precompile_headers(${user} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
+# _calvix_clang_pch_sum(<pch>): the clang side of _calvix_shared_pch: the
+# header's file in the target's property CALVIX_PCH_FILE, and the target
+# <pch>_sum that writes its .sum once the header is compiled.
+function(_calvix_clang_pch_sum pch)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir)
+  set(file ${dir}/cmake_pch.hxx.pch)
+  set_target_properties(${pch} PROPERTIES CALVIX_PCH_FILE ${file} CXX_COMPILER_LAUNCHER "")
+  target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  set(includes $<TARGET_PROPERTY:${pch},INCLUDE_DIRECTORIES>)
+  set(defines $<TARGET_PROPERTY:${pch},COMPILE_DEFINITIONS>)
+  add_custom_command(
+    OUTPUT ${file}.sum
+    COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DHEADER=${dir}/cmake_pch.hxx -DOUT=${file}.sum
+            "-DFLAGS=$<$<BOOL:${includes}>:-idirafter;$<JOIN:${includes},;-idirafter;>>;$<$<BOOL:${defines}>:-D$<JOIN:${defines},;-D>>"
+            -P ${PROJECT_SOURCE_DIR}/cmake/calvix_pch_sum.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/calvix_pch_sum.cmake
+    COMMENT "Digest of the precompiled header ${pch}"
+    VERBATIM)
+  add_custom_target(${pch}_sum DEPENDS ${file}.sum)
 endfunction()
 
 # _calvix_library_pch(<library>): the libraries' shared precompiled header of
