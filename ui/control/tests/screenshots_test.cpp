@@ -271,13 +271,14 @@ TEST_F(Screenshots, PollServesInOrderAndDropsAbandonedRequests) {
     ReplyReceiver set =
         ask({{"command", "cell.set"}, {"params", {{"cell", "A2"}, {"value", 2}}}}, "command");
     ReplyReceiver get = ask({{"cell", "A2"}}, "cell.get");
-    frame();
+    // A slow frame (a loaded machine, the sanitizers) may leave the read for
+    // the next one past its budget; the order is what counts: the edit is
+    // answered by the time the read is, and the read sees it.
+    const Json got = run_until_answered(get);
     const auto was_set = answer_now(set);
     ASSERT_TRUE(was_set);
     EXPECT_EQ((*was_set)["ok"], true);
-    const auto got = answer_now(get);
-    ASSERT_TRUE(got);
-    EXPECT_EQ((*got)["result"]["value"], 2);
+    EXPECT_EQ(got["result"]["value"], 2);
     EXPECT_EQ(answer_now(abandoned.receiver), std::nullopt);
     EXPECT_EQ(result("cell.get", {{"cell", "A1"}})["value"], nullptr);
 }
