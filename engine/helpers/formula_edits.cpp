@@ -2,17 +2,15 @@
 #include "engine/helpers/formula_edits.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "core/function_ref.h"
 #include "core/name_compare.h"
+#include "core/side_by_side.h"
 #include "core/usable_processors.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -36,8 +34,8 @@ constexpr unsigned kMaxThreads = 8;
 // looks at), and no more threads than the processors the process may run
 // on: threads past those only take turns on them, and the calling one then
 // waits for their slices as well as doing its own. Every slice reads only
-// and writes only its own results. The first exception is thrown again once
-// all slices have ended.
+// and writes only its own results. A failure is thrown again once the
+// running slices have ended; the slices not yet started are left out.
 void run_in_slices(std::size_t count, std::size_t weight,
                    FunctionRef<void(std::size_t, std::size_t)> work) {
     const unsigned hardware = usable_processors();
@@ -51,26 +49,11 @@ void run_in_slices(std::size_t count, std::size_t weight,
     // A few slices per thread, so that a slow one does not hold up the end.
     const std::size_t slices = std::min(count, threads * 4);
     const std::size_t size = (count + slices - 1) / slices;
-    std::vector<std::exception_ptr> failures(slices);
-    std::atomic<std::size_t> next{0};
-    const auto run = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < slices;) {
-            const std::size_t begin = std::min(count, i * size);
-            try {
-                work(begin, std::min(count, begin + size));
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(threads - 1);
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-        run();
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    run_side_by_side<NoJobState>(slices, static_cast<unsigned>(threads),
+                                 [&](NoJobState&, std::size_t i) {
+                                     const std::size_t begin = std::min(count, i * size);
+                                     work(begin, std::min(count, begin + size));
+                                 });
 }
 
 // A carried formula for a cell of one band (its row within the band).

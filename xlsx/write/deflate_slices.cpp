@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/crc32.h"
-#include "xlsx/write/side_by_side.h"
+#include "core/side_by_side.h"
 
 namespace calvix::xlsx {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/side_by_side.h"
 #include "xlsx/drawing/anchor_geometry.h"
 #include "xlsx/write/ink_shape_writer.h"
-#include "xlsx/write/side_by_side.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {

@@ -1,6 +1,6 @@
-// xlsx/write/side_by_side.h — run_side_by_side: the jobs 0 to count - 1 of
-// one step of a save shared among up to `threads` threads, the calling one
-// among them; each thread takes the next job when done with one.
+// core/side_by_side.h — run_side_by_side: the jobs 0 to count - 1 of one
+// step shared among up to `threads` threads, the calling one among them;
+// each thread takes the next job when done with one.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace calvix::xlsx {
+namespace calvix {
 
 // The State of jobs that need none.
 struct NoJobState {};
@@ -48,4 +48,4 @@ void run_side_by_side(std::size_t count, unsigned threads, Fn&& fn) {
         if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace calvix::xlsx
+}  // namespace calvix
