@@ -23,14 +23,20 @@ bool is_frame_marker(std::uint8_t m) {
            (m >= 0xCD && m <= 0xCF);
 }
 
-// Width and height from the first frame header of a JPEG.
+// Width and height from the first frame header of a JPEG. Markers are found
+// as the decoder finds them: bytes between segments that are not 0xFF, and
+// stuffed zeros (FF 00), are skipped and fill bytes swallowed, so that the
+// sides given here are the sides the decoder reads.
 std::optional<ImageHeader> jpeg_header(Bytes b) {
     std::size_t at = 2;
     while (true) {
-        if (at >= b.size() || b[at] != 0xFF) return std::nullopt;
-        while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
-        if (at >= b.size()) return std::nullopt;
-        const std::uint8_t marker = b[at++];
+        std::uint8_t marker = 0;
+        while (marker == 0) {
+            while (at < b.size() && b[at] != 0xFF) ++at;
+            while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
+            if (at >= b.size()) return std::nullopt;
+            marker = b[at++];
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         if (marker == 0xD9 || marker == 0xDA) return std::nullopt;
         if (at + 2 > b.size()) return std::nullopt;

@@ -36,6 +36,26 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
     EXPECT_EQ(j->height, 480u);
 }
 
+// Bytes between segments, and stuffed zeros (FF 00), are passed over as the
+// decoder passes over them: taking FF 00 for a segment with a length would
+// skip the real frame header and give the sides of a later one.
+TEST(ImageHeader, JpegMarkersAreFoundPastBytesBetweenSegments) {
+    const std::string frame("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x20\x01\x01\x11\x00", 13);
+    const std::string later("\xFF\xC0\x00\x0B\x08\x01\x00\x01\x00\x01\x01\x11\x00", 13);
+    const std::string app0("\xFF\xD8\xFF\xE0\x00\x04\xAB\xCD", 8);
+    const std::string cases[] = {
+        app0 + std::string("\x12\x34", 2) + frame + later,
+        app0 + std::string("\xFF\x00\x00\x0D", 4) + frame + later,
+        app0 + std::string("\x00\xFF\xFF\x00\x07", 5) + frame + later,
+    };
+    for (const std::string& b : cases) {
+        const auto j = read_image_header(b);
+        ASSERT_TRUE(j) << b.size();
+        EXPECT_EQ(j->width, 32u);
+        EXPECT_EQ(j->height, 16u);
+    }
+}
+
 TEST(ImageHeader, RefusesShortAndForeignBytes) {
     const std::string full = png(1, 1);
     const std::string cases[] = {

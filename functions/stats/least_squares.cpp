@@ -60,6 +60,8 @@ std::expected<RegressionInputs, ErrorKind> regression_inputs(const Value& known_
         if (xs.rows != n) return std::unexpected(ErrorKind::Ref);
         in.k = xs.cols;
     }
+    // An array without rows or columns holds no regressor to fit.
+    if (in.k == 0) return std::unexpected(ErrorKind::Ref);
     if (in.k > kMaxRegressors) return std::unexpected(ErrorKind::Value);
     const double work =
         static_cast<double>(n) * static_cast<double>(in.k) * static_cast<double>(in.k);

@@ -156,5 +156,20 @@ TEST(Regression, InputErrors) {
     });
 }
 
+// Known x's of three rows and no columns give no regressor: an error, not a
+// fit over nothing.
+TEST(Regression, KnownXsWithoutColumnsAreARefError) {
+    Array no_columns;
+    no_columns.rows = 3;
+    no_columns.cols = 0;
+    const FunctionArg xs = written(Value::from_array(std::move(no_columns)));
+    const FunctionArg ys = written(col_of({1, 2, 3}));
+    expect_calls({
+        {"LINEST", {ys, xs}, "#REF!"},
+        {"TREND", {ys, xs}, "#REF!"},
+        {"GROWTH", {ys, xs}, "#REF!"},
+    });
+}
+
 }  // namespace
 }  // namespace calvix::functions
