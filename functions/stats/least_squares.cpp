@@ -30,6 +30,11 @@ std::expected<RegressionInputs, ErrorKind> regression_inputs(const Value& known_
     RegressionInputs in;
     const ArrayView ys_view = value_as_array(known_ys);
     const Array& ys = ys_view.array();
+    // The observations are laid out by the shape, so an array whose values
+    // do not fill its shape has none to fit.
+    if (ys.rows == 0 || ys.cols == 0 || ys.data.size() / ys.cols != ys.rows ||
+        ys.data.size() % ys.cols != 0)
+        return std::unexpected(ErrorKind::Value);
     in.rows = ys.rows;
     in.cols = ys.cols;
     in.row = ys.rows == 1 && ys.cols > 1;

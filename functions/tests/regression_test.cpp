@@ -171,5 +171,22 @@ TEST(Regression, KnownXsWithoutColumnsAreARefError) {
     });
 }
 
+// Known y's whose values do not fill their shape hold no observations.
+TEST(Regression, KnownYsThatDoNotFillTheirShapeAreAValueError) {
+    const auto ragged = [](std::size_t rows, std::size_t cols, std::size_t values) {
+        Array a;
+        a.rows = rows;
+        a.cols = cols;
+        a.data.assign(values, Value::number(2));
+        return written(Value::from_array(std::move(a)));
+    };
+    for (const FunctionArg& ys :
+         {ragged(2, 0, 3), ragged(0, 0, 0), ragged(2, 2, 3), ragged(1, 2, 3)})
+        expect_calls({
+            {"LINEST", {ys}, "#VALUE!"},
+            {"TREND", {ys, ys}, "#VALUE!"},
+        });
+}
+
 }  // namespace
 }  // namespace calvix::functions
