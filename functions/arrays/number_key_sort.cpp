@@ -88,7 +88,9 @@ std::optional<std::vector<std::uint32_t>> plain_number_order(const KeyColumn& ke
     double high = low;
     for (std::size_t i = 0; i < count; ++i) {
         const double x = key.at(i).as_number();
-        if (std::isnan(x)) return std::nullopt;
+        // The buckets divide the span between finite ends; other keys
+        // go the comparator's way.
+        if (!std::isfinite(x)) return std::nullopt;
         low = std::min(low, x);
         high = std::max(high, x);
     }

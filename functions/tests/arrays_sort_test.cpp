@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -60,6 +61,24 @@ TEST(Sort, EqualKeysKeepTheirInputOrder) {
          {table(3, 2, {num(1 + 1e-15), txt("a"), num(0.5), txt("b"), num(1), txt("c")})},
          "{0.5,\"b\";1,\"a\";1,\"c\"}"},
     });
+}
+
+// Infinite keys leave the sort by buckets, whose span they would make
+// infinite, for the comparator's.
+TEST(Sort, InfiniteKeysAreSortedByTheComparator) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Value> keys;
+    for (int i = 0; i < 200; ++i) keys.push_back(num(static_cast<double>((i * 37) % 200)));
+    keys[17] = num(inf);
+    keys[90] = num(-inf);
+    const Value sorted = call_named("SORT", {col(keys)});
+    ASSERT_TRUE(sorted.is_array());
+    const Array& a = sorted.as_array();
+    ASSERT_EQ(a.rows, keys.size());
+    EXPECT_EQ(a.at(0, 0).as_number(), -inf);
+    EXPECT_EQ(a.at(a.rows - 1, 0).as_number(), inf);
+    for (std::size_t r = 2; r + 1 < a.rows; ++r)
+        EXPECT_LT(a.at(r - 1, 0).as_number(), a.at(r, 0).as_number()) << r;
 }
 
 TEST(Sort, SeveralKeysAndRepeatedIndexes) {
