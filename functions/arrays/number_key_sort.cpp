@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/compare_values.h"
 
@@ -62,7 +63,11 @@ class Buckets {
     Buckets(double low, double high, std::size_t count, bool descending) noexcept
         : low_half_(low * 0.5), count_(count), descending_(descending) {
         const double span = high * 0.5 - low_half_;
-        scale_ = span > 0 ? static_cast<double>(count) / span : 0.0;
+        // A span near the smallest doubles would make the scale infinite,
+        // and the lowest number's zero distance times it a NaN.
+        scale_ = span > 0 ? std::min(static_cast<double>(count) / span,
+                                     std::numeric_limits<double>::max())
+                          : 0.0;
     }
     std::size_t count() const noexcept { return count_; }
     std::size_t of(double x) const noexcept {

@@ -81,6 +81,20 @@ TEST(Sort, InfiniteKeysAreSortedByTheComparator) {
         EXPECT_LT(a.at(r - 1, 0).as_number(), a.at(r, 0).as_number()) << r;
 }
 
+// Numbers a few of the smallest doubles apart: the buckets' scale over so
+// small a span must stay finite.
+TEST(Sort, KeysAtTheSmallestDoublesSortInOrder) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    std::vector<Value> keys;
+    for (int i = 0; i < 64; ++i) keys.push_back(num(tiny * ((i * 7) % 64)));
+    const Value sorted = call_named("SORT", {col(keys)});
+    ASSERT_TRUE(sorted.is_array());
+    const Array& a = sorted.as_array();
+    ASSERT_EQ(a.rows, keys.size());
+    for (std::size_t r = 1; r < a.rows; ++r)
+        EXPECT_LE(a.at(r - 1, 0).as_number(), a.at(r, 0).as_number()) << r;
+}
+
 TEST(Sort, SeveralKeysAndRepeatedIndexes) {
     // {1,'b';2,'a';1,'a';2,'b'}
     const FunctionArg t4 =
