@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/tests/edit_fixture.h"
+#include "model/objects/pivot_table.h"
 
 namespace calvix::engine::test {
 
