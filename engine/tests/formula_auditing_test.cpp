@@ -267,6 +267,7 @@ TEST_F(AuditTest, EvaluateFormulaOperationsMatchFreshEvaluations) {
         "SUM(A1*2,3)+ROWS(A1:A2)*(A1*2)",
         "LET(x,A1*2,x+A1*2)+IF(A1>3,A1*2,1/0)",
         "INDEX(A1:A3,2)+1&\"x\"",
+        "ROW()+COLUMN()*2",
         "RAND()+RAND()",
         "RAND()*2+RANDBETWEEN(1,1000)",
     };
