@@ -225,6 +225,27 @@ class StepValues {
     std::vector<calc::EvalBinding> used_;
 };
 
+// The values of the last `shown` of `nodes`, innermost first, then the
+// value of the whole formula, all taken before the reply is built: the
+// session and its host are gone by then.
+std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, const CellRef& at,
+                               const formula::Expr& tree, const std::vector<formula::Node>& nodes,
+                               std::size_t shown) {
+    // One host for every step; each evaluation may draw a LAMBDA budget of
+    // its own from the pool.
+    calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
+    // A range is a step of its own and is read again by the function around
+    // it: read once, shared by both.
+    session.share_ranges();
+    StepValues steps(session, tree, sheet, at);
+    std::vector<Value> values;
+    values.reserve(shown + 1);
+    for (std::size_t k = 0; k < shown; ++k)
+        values.push_back(steps.eval(nodes[nodes.size() - 1 - k]));
+    values.push_back(steps.eval(tree.root()));
+    return values;
+}
+
 }  // namespace
 
 CommandResult evaluate_formula(Engine& engine, const Json& params) {
@@ -249,13 +270,7 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     std::vector<formula::Node> nodes;
     formula::visit(*tree, [&](formula::Node n) { collect_eval_steps(nodes, n); });
     const std::size_t shown = std::min(nodes.size(), kEvalStepsMax);
-    // One host for every step; each evaluation may draw a LAMBDA budget of
-    // its own from the pool.
-    calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
-    // A range is a step of its own and is read again by the function around
-    // it: read once, shared by both.
-    session.share_ranges();
-    StepValues values(session, *tree, sheet, at->cell);
+    std::vector<Value> values = step_values(wb, sheet, at->cell, *tree, nodes, shown);
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.
     formula::SubtreeTexts printed;
@@ -265,14 +280,13 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     auto& step_list = steps.get_ref<Json::array_t&>();
     step_list.reserve(shown);
     for (std::size_t k = 0; k < shown; ++k) {
-        const formula::Node node = nodes[nodes.size() - 1 - k];
         auto& step = step_list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-        step.emplace_hint(step.end(), "expression", printed.text(node));
-        step.emplace_hint(step.end(), "value", value_to_json(values.eval(node)));
+        step.emplace_hint(step.end(), "expression", printed.text(nodes[nodes.size() - 1 - k]));
+        step.emplace_hint(step.end(), "value", value_to_json(values[k]));
     }
-    const Value result = values.eval(tree->root());
-    return Json{
-        {"formula", "=" + text}, {"steps", std::move(steps)}, {"result", value_to_json(result)}};
+    return Json{{"formula", "=" + text},
+                {"steps", std::move(steps)},
+                {"result", value_to_json(values.back())}};
 }
 
 CommandResult evaluate(Engine& engine, const Json& params) {
