@@ -5,8 +5,11 @@
 #include "calc/base/out_of_memory.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/operators.h"
 #include "calc/pass/calc_host.h"
 #include "formula/parser.h"
+#include "model/date_system.h"
+#include "model/workbook.h"
 
 namespace calvix::calc {
 
@@ -61,6 +64,11 @@ void EvalOnlySession::share_ranges() noexcept {
 Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
                             std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
+    return eval_node(tree.root(), bindings, sheet, row, col);
+}
+
+Value EvalOnlySession::eval_node(formula::Node node, std::span<const EvalBinding> bindings,
+                                 std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     state_->random_state = kEvalOnlyRandomState;
     EvalState& ctx = state_->ctx;
     Value result = value_or_out_of_memory([&] {
@@ -80,13 +88,19 @@ Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBindi
             if (scope.name != bindings[i].name) scope.name = bindings[i].name;
             scope.value = Operand(bindings[i].value);
         }
-        Value value = eval_value(ctx, tree.root());
+        Value value = eval_value(ctx, node);
         state_->budget = ctx.lambda_budget;
         return value;
     });
     // The bound values are not held past the call.
     for (Binding& scope : ctx.scopes) scope.value = Operand();
     return result;
+}
+
+Value EvalOnlySession::combine(formula::BinaryOp op, Value left, Value right) {
+    const bool date1904 = model::is_1904(state_->host.workbook().date_system);
+    return value_or_out_of_memory(
+        [&] { return broadcast_binary(op, std::move(left), std::move(right), date1904); });
 }
 
 Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,

@@ -73,6 +73,15 @@ class EvalOnlySession {
 
     Value eval(const formula::Expr& tree, std::span<const EvalBinding> bindings = {},
                std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
+    // The value of `node`, a node of a tree the caller keeps alive, evaluated
+    // where it lies: what `eval` gives for a tree made of the node and all
+    // under it, without copying them out.
+    Value eval_node(formula::Node node, std::span<const EvalBinding> bindings = {},
+                    std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
+    // The value operator `op` applied to two values, as `eval` gives it for
+    // a formula that reads both through bound names: element by element over
+    // arrays, in the workbook's date system.
+    Value combine(formula::BinaryOp op, Value left, Value right);
     // The LAMBDA work still allowed.
     std::uint64_t budget() const noexcept;
     // From now on every range of constants a call reads as a whole is kept

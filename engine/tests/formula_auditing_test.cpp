@@ -26,6 +26,20 @@ class AuditTest : public EditTest {
         return got;
     }
     std::vector<RangeRef> selected() { return doc().selection.ranges; }
+    // Every step of Evaluate Formula at H1 gives what its own text gives
+    // evaluated afresh there, and so does the result.
+    void expect_steps_match_fresh(const char* formula) {
+        const Json got = query("formulas.evaluateFormula", {{"formula", formula}, {"cell", "H1"}});
+        ASSERT_FALSE(got["steps"].empty()) << formula;
+        for (const Json& step : got["steps"]) {
+            const std::string text = step["expression"];
+            EXPECT_EQ(step["value"],
+                      query("formulas.evaluate", {{"formula", "=" + text}, {"cell", "H1"}}))
+                << formula << ": " << text;
+        }
+        EXPECT_EQ(got["result"], query("formulas.evaluate", {{"formula", formula}, {"cell", "H1"}}))
+            << formula;
+    }
     static RangeRef r(const char* a1) {
         const std::string t(a1);
         const auto colon = t.find(':');
@@ -225,17 +239,41 @@ TEST_F(AuditTest, EvaluateFormulaStepsMatchFreshEvaluations) {
         "SUM(D1:D4)+MAX(D1:D4)+COUNTBLANK(D1:D4)+ROWS(D1:D4)",
         "COUNT(F1:F3)+IFERROR(SUM(F1:F3),7)+IFERROR(AVERAGE(F1:F3),8)+ROWS(F1:F3)",
     };
-    for (const char* formula : formulas) {
-        const Json got = query("formulas.evaluateFormula", {{"formula", formula}, {"cell", "H1"}});
-        ASSERT_FALSE(got["steps"].empty()) << formula;
-        for (const Json& step : got["steps"]) {
-            const std::string text = step["expression"];
-            EXPECT_EQ(step["value"],
-                      query("formulas.evaluate", {{"formula", "=" + text}, {"cell", "H1"}}))
-                << formula << ": " << text;
-        }
-        EXPECT_EQ(got["result"], query("formulas.evaluate", {{"formula", formula}, {"cell", "H1"}}))
-            << formula;
+    for (const char* formula : formulas) expect_steps_match_fresh(formula);
+}
+
+// Operations over values already known, literals and references are applied
+// to them directly, and steps that read no known value are evaluated where
+// they lie: each must still give what its text gives alone, in both date
+// systems (a date text becomes a different serial in each), with errors,
+// arrays, parentheses, unary operators, functions reading known operations
+// as arguments, names bound by a form around them, and calls that draw
+// random numbers (each alone draws the first; beside another, a later one).
+TEST_F(AuditTest, EvaluateFormulaOperationsMatchFreshEvaluations) {
+    set("A1", 4);
+    set("A2", "7");
+    set("A3", "#N/A");
+    set("B1", "2020-01-31");
+    set("B2", "=A1*3");
+    const char* formulas[] = {
+        "1+2*3-4/8^2",
+        "A1+A2*A1-B2",
+        "(A1+1)*(A1-1)+-A1+A1%",
+        "\"2020-01-31\"+1+B1*1",
+        "\"ab\"&A1&TRUE&(A1=4)&(A2>\"6\")",
+        "A3+1+(1/0)*A1",
+        "{1,2;3,4}*A1+SEQUENCE(2,2)-A1:B2*0",
+        "SUM(A1:A2)*2+(SUM(A1:A2))*3+MAX(A1*2,A1+1,SUM(A1:A2))",
+        "SUM(A1*2,3)+ROWS(A1:A2)*(A1*2)",
+        "LET(x,A1*2,x+A1*2)+IF(A1>3,A1*2,1/0)",
+        "INDEX(A1:A3,2)+1&\"x\"",
+        "ROW()+COLUMN()*2",
+        "RAND()+RAND()",
+        "RAND()*2+RANDBETWEEN(1,1000)",
+    };
+    for (const model::DateSystem system : {model::DateSystem::D1900, model::DateSystem::D1904}) {
+        doc().workbook_mut().date_system = system;
+        for (const char* formula : formulas) expect_steps_match_fresh(formula);
     }
 }
 

@@ -3,9 +3,11 @@
 // through the evaluate-only entry, so no cell, spill, memo or calculation
 // state is written.
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
@@ -18,6 +20,8 @@
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "functions/catalogue.h"
+#include "functions/catalogue_entry.h"
 #include "model/cells/formula.h"
 #include "model/lambda_calls.h"
 
@@ -59,76 +63,151 @@ bool value_operator(formula::BinaryOp op) {
 
 // The steps are evaluated innermost first, and an operation that stands
 // alone gives the same value wherever it is evaluated: a later step reads
-// that value through a bound name instead of evaluating it again, so a long
-// chain of operations costs one evaluation per step, not one per step and
-// level. So does a function standing alone where an operator reads it, so
-// the step SUM(A1:A1000)+1 does not sum its range again.
+// that value instead of evaluating it again, so a long chain of operations
+// costs one evaluation per step, not one per step and level. So does a
+// function standing alone where an operator reads it, so the step
+// SUM(A1:A1000)+1 does not sum its range again. An operation over values
+// already known (or over literals and references) is applied to them
+// directly; a step that reads no known value is evaluated where it lies in
+// the tree; only a step that reads known values among parts still to
+// evaluate is copied out, with those values bound to names.
 class StepValues {
   public:
-    explicit StepValues(calc::EvalOnlySession& session) : session_(session) {}
+    StepValues(calc::EvalOnlySession& session, const formula::Expr& tree, std::uint64_t sheet,
+               const CellRef& at)
+        : session_(session), sheet_(sheet), at_(at), known_(tree.node_count()) {}
 
-    Value eval(formula::Node node, std::uint64_t sheet, const CellRef& at) {
-        if (const auto it = known_.find(node.id()); it != known_.end())
-            return bindings_[it->second].value;
-        if (const auto it = known_calls_.find(node.id()); it != known_calls_.end())
-            return bindings_[it->second].value;
-        formula::ExprBuilder builder;
-        used_.clear();
-        const formula::Expr tree = builder.finish(copy(builder, node, true, false));
-        Value value = session_.eval(tree, used_, sheet, at.row, at.col);
-        const bool operation =
-            node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
+    Value eval(formula::Node node) {
+        if (const Known* k = known(node); k && k->value != kNone) return values_[k->value];
+        const bool operation = value_operation(node);
+        Value value = operation ? operation_value(node) : fresh(node);
         if ((operation || node.kind() == formula::ExprKind::Func) && stands_alone(node)) {
-            (operation ? known_ : known_calls_).emplace(node.id(), bindings_.size());
-            bindings_.push_back(calc::EvalBinding{binding_name(bindings_.size()), value});
+            known_[node.id()] = Known{static_cast<std::uint32_t>(values_.size()), !operation};
+            values_.push_back(value);
         }
         return value;
     }
 
   private:
-    // The name a later step reads the value of step binding `n` by. The
-    // space keeps it apart from every name a formula can spell, and the name
-    // stays short enough to be copied without a heap block each time a step
-    // reads it.
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // What is known of a node: the index of its value, and whether it is a
+    // function's. A function may give a reference, so its value stands in
+    // for it only as an operand of a value operator; anywhere else (an
+    // argument, a range's end) it is evaluated again.
+    struct Known {
+        std::uint32_t value = kNone;
+        bool call = false;
+    };
+
+    static bool value_operation(formula::Node node) {
+        return node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
+    }
+
+    // A node whose value is the same evaluated alone as an operand, with
+    // nothing to draw from the random state.
+    static bool plain_leaf(formula::Node node) {
+        switch (node.kind()) {
+            case formula::ExprKind::Number:
+            case formula::ExprKind::Text:
+            case formula::ExprKind::Bool:
+            case formula::ExprKind::Error:
+            case formula::ExprKind::Ref:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    const Known* known(formula::Node node) const {
+        return node.id() < known_.size() ? &known_[node.id()] : nullptr;
+    }
+
+    // `operand`: the node is an operand of a value operator, which reads a
+    // reference's values as it would read the values themselves.
+    std::optional<std::uint32_t> known_value(formula::Node node, bool operand) const {
+        const Known* k = known(node);
+        if (!k || k->value == kNone || (k->call && !operand)) return std::nullopt;
+        return k->value;
+    }
+
+    // The name a step reads known value `n` by in a copied tree. The space
+    // keeps it apart from every name a formula can spell.
     static std::string binding_name(std::size_t n) { return " step " + std::to_string(n); }
+
+    // The copy reads both operands by name and combines them; so does this,
+    // without the copy.
+    Value operation_value(formula::Node node) {
+        const formula::Node left = node.child(0);
+        const formula::Node right = node.child(1);
+        const auto direct = [&](formula::Node n) { return known_value(n, true) || plain_leaf(n); };
+        if (!direct(left) || !direct(right)) return fresh(node);
+        Value l = operand_value(left);
+        Value r = operand_value(right);
+        return session_.combine(node.binary_op(), std::move(l), std::move(r));
+    }
+
+    Value operand_value(formula::Node node) {
+        if (const auto k = known_value(node, true)) return values_[*k];
+        return session_.eval_node(node, {}, sheet_, at_.row, at_.col);
+    }
+
+    // The value of `node` evaluated anew: where it lies when it reads no
+    // known value, else a copy of it reading them by name.
+    Value fresh(formula::Node node) {
+        if (!reads_known(node, true, false))
+            return session_.eval_node(node, {}, sheet_, at_.row, at_.col);
+        formula::ExprBuilder builder;
+        used_.clear();
+        const formula::Expr tree = builder.finish(copy(builder, node, true, false));
+        return session_.eval(tree, used_, sheet_, at_.row, at_.col);
+    }
+
+    // RAND and its kin: each call draws the next number of a state every
+    // evaluation starts afresh, so such a call alone gives the first number
+    // and beside others a later one.
+    static bool draws_anew(formula::Node node) {
+        if (node.kind() != formula::ExprKind::Func) return false;
+        const functions::FunctionEntry* fn = functions::find_function(node.name());
+        return fn != nullptr && fn->is_volatile;
+    }
 
     // True when nothing under `node` depends on where it stands in the
     // formula: no names (a LET or LAMBDA name means something only inside
-    // its form) and no calls of a computed function. Operations already
-    // known stand alone, so the walk stops at them.
+    // its form), no calls of a computed function and no call that draws
+    // anew. Operations already known stand alone, so the walk stops at them.
     bool stands_alone(formula::Node node) const {
         std::vector<formula::Node> stack{node};
         while (!stack.empty()) {
             const formula::Node n = stack.back();
             stack.pop_back();
-            if (n.kind() == formula::ExprKind::Name || n.kind() == formula::ExprKind::Call)
+            if (n.kind() == formula::ExprKind::Name || n.kind() == formula::ExprKind::Call ||
+                draws_anew(n))
                 return false;
             for (std::uint32_t i = 0; i < n.child_count(); ++i)
-                if (!known_.contains(n.child(i).id())) stack.push_back(n.child(i));
+                if (!known_value(n.child(i), false)) stack.push_back(n.child(i));
         }
         return true;
     }
 
-    std::optional<std::size_t> known_binding(formula::Node node, bool operand) const {
-        if (const auto it = known_.find(node.id()); it != known_.end()) return it->second;
-        if (!operand) return std::nullopt;
-        if (const auto it = known_calls_.find(node.id()); it != known_calls_.end())
-            return it->second;
-        return std::nullopt;
+    // True when `copy` would put a known value's name somewhere in the copy.
+    bool reads_known(formula::Node node, bool root, bool operand) const {
+        if (!root && known_value(node, operand)) return true;
+        const bool operation = value_operation(node);
+        for (std::uint32_t i = 0; i < node.child_count(); ++i)
+            if (reads_known(node.child(i), false, operation)) return true;
+        return false;
     }
 
-    // `operand`: the node is an operand of a value operator, which reads a
-    // reference's values as it would read the values themselves.
     formula::NodeId copy(formula::ExprBuilder& builder, formula::Node node, bool root,
                          bool operand) {
         if (!root)
-            if (const auto known = known_binding(node, operand)) {
-                used_.push_back(bindings_[*known]);
-                return builder.name(bindings_[*known].name);
+            if (const auto k = known_value(node, operand)) {
+                used_.push_back(calc::EvalBinding{binding_name(*k), values_[*k]});
+                return builder.name(used_.back().name);
             }
         if (node.child_count() == 0) return builder.copy(node);
-        const bool operation =
-            node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
+        const bool operation = value_operation(node);
         std::vector<formula::NodeId> children;
         children.reserve(node.child_count());
         for (std::uint32_t i = 0; i < node.child_count(); ++i)
@@ -137,15 +216,35 @@ class StepValues {
     }
 
     calc::EvalOnlySession& session_;
-    std::vector<calc::EvalBinding> bindings_;
-    // The bindings the tree being evaluated reads.
+    std::uint64_t sheet_;
+    CellRef at_;
+    // By node id.
+    std::vector<Known> known_;
+    std::vector<Value> values_;
+    // The bindings the copied tree being evaluated reads.
     std::vector<calc::EvalBinding> used_;
-    std::unordered_map<formula::NodeId, std::size_t> known_;
-    // Function steps already evaluated. A function may give a reference, so
-    // its value stands in for it only as an operand of a value operator;
-    // anywhere else (an argument, a range's end) it is evaluated again.
-    std::unordered_map<formula::NodeId, std::size_t> known_calls_;
 };
+
+// The values of the last `shown` of `nodes`, innermost first, then the
+// value of the whole formula, all taken before the reply is built: the
+// session and its host are gone by then.
+std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, const CellRef& at,
+                               const formula::Expr& tree, const std::vector<formula::Node>& nodes,
+                               std::size_t shown) {
+    // One host for every step; each evaluation may draw a LAMBDA budget of
+    // its own from the pool.
+    calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
+    // A range is a step of its own and is read again by the function around
+    // it: read once, shared by both.
+    session.share_ranges();
+    StepValues steps(session, tree, sheet, at);
+    std::vector<Value> values;
+    values.reserve(shown + 1);
+    for (std::size_t k = 0; k < shown; ++k)
+        values.push_back(steps.eval(nodes[nodes.size() - 1 - k]));
+    values.push_back(steps.eval(tree.root()));
+    return values;
+}
 
 }  // namespace
 
@@ -171,13 +270,7 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     std::vector<formula::Node> nodes;
     formula::visit(*tree, [&](formula::Node n) { collect_eval_steps(nodes, n); });
     const std::size_t shown = std::min(nodes.size(), kEvalStepsMax);
-    // One host for every step; each evaluation may draw a LAMBDA budget of
-    // its own from the pool.
-    calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
-    // A range is a step of its own and is read again by the function around
-    // it: read once, shared by both.
-    session.share_ranges();
-    StepValues values(session);
+    std::vector<Value> values = step_values(wb, sheet, at->cell, *tree, nodes, shown);
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.
     formula::SubtreeTexts printed;
@@ -187,14 +280,13 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     auto& step_list = steps.get_ref<Json::array_t&>();
     step_list.reserve(shown);
     for (std::size_t k = 0; k < shown; ++k) {
-        const formula::Node node = nodes[nodes.size() - 1 - k];
         auto& step = step_list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-        step.emplace_hint(step.end(), "expression", printed.text(node));
-        step.emplace_hint(step.end(), "value", value_to_json(values.eval(node, sheet, at->cell)));
+        step.emplace_hint(step.end(), "expression", printed.text(nodes[nodes.size() - 1 - k]));
+        step.emplace_hint(step.end(), "value", value_to_json(values[k]));
     }
-    const Value result = values.eval(tree->root(), sheet, at->cell);
-    return Json{
-        {"formula", "=" + text}, {"steps", std::move(steps)}, {"result", value_to_json(result)}};
+    return Json{{"formula", "=" + text},
+                {"steps", std::move(steps)},
+                {"result", value_to_json(values.back())}};
 }
 
 CommandResult evaluate(Engine& engine, const Json& params) {
