@@ -15,6 +15,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "model/cells/store_builder.h"
 #include "model/sheet.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/text_lists.h"
@@ -213,7 +214,7 @@ class CellBuilder {
     const DelimitedTextOptions& options_;
     const Clock& clock_;
     const DelimitedTextLimits& limits_;
-    OrderedCells store_;
+    model::StoreBuilder store_;
     std::uint64_t stored_ = 0;
     RecentTexts texts_;
     // The formats come from static storage, so views of them stay valid.
