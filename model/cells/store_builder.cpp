@@ -20,14 +20,18 @@ void StoreBuilder::close_leaf() {
     filled_ = Band::kLeafCells;
 }
 
+void StoreBuilder::close_band() {
+    if (!band_.empty()) {
+        expected_ = band_.size();
+        store_.replace_band(number_, std::move(band_));
+    }
+    band_ = Band();
+}
+
 void StoreBuilder::next_leaf(std::uint32_t number) {
     close_leaf();
     if (number != number_) {
-        if (!band_.empty()) {
-            expected_ = band_.size();
-            store_.replace_band(number_, std::move(band_));
-        }
-        band_ = Band();
+        close_band();
         number_ = number;
     }
     open_ = Rc<Band::Leaf>::make();
@@ -47,8 +51,8 @@ void StoreBuilder::next_leaf(std::uint32_t number) {
 }
 
 CellStore StoreBuilder::take() {
-    next_leaf(number_ + 1);
     close_leaf();
+    close_band();
     number_ = 0;
     expected_ = 0;
     CellStore built = std::move(store_);

@@ -42,6 +42,7 @@ class StoreBuilder {
     // the next cell lies in band `number`, and opens a new leaf.
     void next_leaf(std::uint32_t number);
     void close_leaf();
+    void close_band();
 
     CellStore store_;
     Band band_;
