@@ -29,6 +29,8 @@ class StoreBuilder {
         const std::uint32_t number = Band::number_of(row);
         if (number != number_ || filled_ == Band::kLeafCells) next_leaf(number);
         leaf_->slots.emplace_back(std::move(cell), col);
+        if (filled_ + kWriteAhead < leaf_->slots.capacity())
+            __builtin_prefetch(leaf_->slots.data() + filled_ + kWriteAhead, 1);
         leaf_->rows.push_back(static_cast<std::uint8_t>(row & Band::kRowMask));
         ++filled_;
     }
@@ -37,6 +39,12 @@ class StoreBuilder {
     CellStore take();
 
   private:
+    // The slots a few cells ahead are fetched for writing while this one is
+    // moved in. A leaf is fresh memory; a write that misses waits in the
+    // store buffer, and every locked instruction a reader runs between
+    // cells (a shared text's count, the allocator's) waits for those writes
+    // to drain. Fetched ahead, they land in cache and drain at once.
+    static constexpr std::uint32_t kWriteAhead = 8;
     static void make_storable(Cell& cell);
     // Hands the leaf being filled to its band, the band to the store when
     // the next cell lies in band `number`, and opens a new leaf.
