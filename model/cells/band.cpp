@@ -53,10 +53,19 @@ BandLeaf::BandLeaf(const BandLeaf& other)
 }
 
 void BandLeaf::recount() noexcept {
-    min_col = UINT32_MAX;
-    max_col = 0;
-    counts = LeafCounts{};
-    for (const BandSlot& slot : slots) include(slot.col, slot);
+    // Kept in locals while the slots are read: stores into the members
+    // might alias the slots for all the compiler knows, and a leaf read
+    // whole (one a reader of a file built) paid a reload per cell for them.
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    LeafCounts fresh;
+    for (const BandSlot& slot : slots) {
+        lo = std::min(lo, slot.col);
+        hi = std::max(hi, slot.col);
+        fresh.count(slot, 1);
+    }
+    min_col = lo;
+    max_col = hi;
+    counts = fresh;
 }
 
 void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {

@@ -295,6 +295,12 @@ class Band {
     // way); `expected` as for append.
     void append_rows(const Band& from, std::uint32_t first, std::uint32_t last,
                      std::int32_t row_delta, std::uint32_t expected = 0);
+    // Takes in a leaf of cells built whole, none blank and every value
+    // finite: its cells ascend in row-major order past every cell the band
+    // holds. The leaf's columns and counts are set here in one pass over its
+    // cells (band_leaf_append.cpp); a reader of a file fills leaves this way
+    // (StoreBuilder) with no step per cell in the band.
+    void append_leaf(Rc<Leaf> leaf);
     // The number of cells in rows first to last.
     std::uint32_t count_rows(std::uint32_t first, std::uint32_t last) const noexcept;
 

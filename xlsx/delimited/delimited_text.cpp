@@ -15,6 +15,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "model/cells/store_builder.h"
 #include "model/sheet.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/text_lists.h"
@@ -186,21 +187,24 @@ class CellBuilder {
     bool add(std::uint32_t row, std::uint32_t col, std::string_view field) {
         if (field.empty()) return true;
         if (++stored_ > limits_.max_cells) return false;
-        model::Cell cell;
         if (!options_.convert_values) {
-            cell.value = texts_.text(field);
+            store_.add(row, col, model::Cell{texts_.text(field), {}, 0});
         } else {
-            CellInput input = parse_cell_input(field, options_.date_1904, clock_);
-            cell.value = std::move(input.value);
-            if (input.format) cell.style = style_for(*input.format);
+            add_typed(row, col, field);
         }
-        store_.add(row, col, std::move(cell));
         return true;
     }
 
     model::CellStore take() { return store_.take(); }
 
   private:
+    void add_typed(std::uint32_t row, std::uint32_t col, std::string_view field) {
+        CellInput input = parse_cell_input(field, options_.date_1904, clock_);
+        model::Cell cell{std::move(input.value), {}, 0};
+        if (input.format) cell.style = style_for(*input.format);
+        store_.add(row, col, std::move(cell));
+    }
+
     std::uint32_t style_for(std::string_view format) {
         const auto it = format_styles_.find(format);
         if (it != format_styles_.end()) return it->second;
@@ -213,7 +217,7 @@ class CellBuilder {
     const DelimitedTextOptions& options_;
     const Clock& clock_;
     const DelimitedTextLimits& limits_;
-    OrderedCells store_;
+    model::StoreBuilder store_;
     std::uint64_t stored_ = 0;
     RecentTexts texts_;
     // The formats come from static storage, so views of them stay valid.
@@ -317,15 +321,20 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     bool fields_dropped = false;
     bool rows_dropped = false;
 
-    // Ends the field in progress: stored when inside the sheet's width.
-    const auto end_field = [&]() -> bool {
-        const std::string_view bytes = in_place.empty() ? std::string_view(field) : in_place;
+    // Stores field `col` when inside the sheet's width, and moves on to the
+    // next column.
+    const auto store_field = [&](std::string_view bytes) -> bool {
         if (col < limits.max_fields) {
             if (!cells.add(row, col, bytes)) return false;
         } else if (!bytes.empty()) {
             fields_dropped = true;
         }
         ++col;
+        return true;
+    };
+    // Ends the field in progress.
+    const auto end_field = [&]() -> bool {
+        if (!store_field(in_place.empty() ? std::string_view(field) : in_place)) return false;
         field.clear();
         in_place = {};
         mode = FieldMode::Plain;
@@ -350,21 +359,27 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
             rows_dropped = holds_more_than_line_breaks(text, record_start);
             break;
         }
-        // A field at its start that ends at the delimiter or a line break
-        // with no quote or special character before: stored in one step.
+        // Fields at their start that end at the delimiter or a line break
+        // with no quote or special character before: each stored in one
+        // step, the fields of a plain record one after another.
         if (mode == FieldMode::Plain && field.empty() && !quoted_once) {
-            const std::size_t end = special.next(text, pos);
+            std::size_t end = special.next(text, pos);
+            auto b = end < size ? static_cast<unsigned char>(text[end]) : 0;
+            while (b == ascii_delimiter && end < size) {
+                if (!store_field(text.substr(pos, end - pos))) return too_large();
+                pos = end + 1;
+                end = special.next(text, pos);
+                b = end < size ? static_cast<unsigned char>(text[end]) : 0;
+            }
             if (end == size) {
                 in_place = text.substr(pos);
                 pos = end;
                 break;
             }
-            const auto b = static_cast<unsigned char>(text[end]);
-            if (b == ascii_delimiter || b == '\n' || b == '\r') {
+            if (b == '\n' || b == '\r') {
                 in_place = text.substr(pos, end - pos);
                 pos = end + 1;
-                if (!(b == ascii_delimiter ? end_field() : end_record(b == '\r')))
-                    return too_large();
+                if (!end_record(b == '\r')) return too_large();
                 continue;
             }
         }
