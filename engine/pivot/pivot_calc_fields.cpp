@@ -11,6 +11,7 @@
 #include "engine/pivot/pivot_cache.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -214,8 +215,10 @@ CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
     }
     for (const auto& field : set.compiled) {
         std::vector<std::optional<std::size_t>>& refs = set.ref_fields.emplace_back();
-        if (field)
-            for (const std::string& ref : field->refs) refs.push_back(set.find(ref));
+        std::optional<calc::ArithmeticFormula>& arithmetic = set.arithmetic.emplace_back();
+        if (!field) continue;
+        for (const std::string& ref : field->refs) refs.push_back(set.find(ref));
+        arithmetic = calc::ArithmeticFormula::compile(field->expr, field->placeholders);
     }
     return set;
 }
@@ -278,6 +281,7 @@ struct CalcEvaluation {
     calc::EvalOnlySession& session;
     CalcSourceValue source;
     CalcFieldScratch& scratch;
+    bool date1904 = false;
 
     Value field(std::size_t i, unsigned depth) {
         std::vector<std::optional<Value>>& memo = scratch.memo;
@@ -287,23 +291,35 @@ struct CalcEvaluation {
         if (i >= set.compiled.size() || !set.compiled[i]) return Value::error(ErrorKind::Name);
         scratch.active[i] = true;
         const CompiledCalcField& compiled = *set.compiled[i];
+        const calc::ArithmeticFormula* arithmetic =
+            i < set.arithmetic.size() && set.arithmetic[i] ? &*set.arithmetic[i] : nullptr;
         // Each nesting depth binds into a list of its own, kept for the
-        // next cell with the names bound last.
+        // next cell with the names bound last; plain arithmetic takes the
+        // values alone.
         if (scratch.bindings.size() <= depth) scratch.bindings.resize(depth + 1);
-        scratch.bindings[depth].resize(compiled.refs.size());
+        if (scratch.values.size() <= depth) scratch.values.resize(depth + 1);
+        if (arithmetic)
+            scratch.values[depth].resize(compiled.refs.size());
+        else
+            scratch.bindings[depth].resize(compiled.refs.size());
         const bool resolved =
             i < set.ref_fields.size() && set.ref_fields[i].size() == compiled.refs.size();
         for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
             const std::string& ref = compiled.refs[k];
             const std::optional<std::size_t> nested =
                 resolved ? set.ref_fields[i][k] : set.find(ref);
-            Value v = nested ? field(*nested, depth + 1) : source(ref);
+            Value v = bindable(nested ? field(*nested, depth + 1) : source(ref));
             // A nested field's own bindings may have moved the lists.
+            if (arithmetic) {
+                scratch.values[depth][k] = std::move(v);
+                continue;
+            }
             calc::EvalBinding& bound = scratch.bindings[depth][k];
             if (bound.name != compiled.placeholders[k]) bound.name = compiled.placeholders[k];
-            bound.value = bindable(std::move(v));
+            bound.value = std::move(v);
         }
-        Value result = bindable(session.eval(compiled.expr, scratch.bindings[depth]));
+        Value result = bindable(arithmetic ? arithmetic->eval(scratch.values[depth], date1904)
+                                           : session.eval(compiled.expr, scratch.bindings[depth]));
         scratch.active[i] = false;
         memo[i] = result;
         return result;
@@ -322,7 +338,8 @@ Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
                              CalcSourceValue source, CalcFieldScratch& scratch) const {
     scratch.memo.assign(names.size(), std::nullopt);
     scratch.active.assign(names.size(), false);
-    CalcEvaluation run{*this, session, source, scratch};
+    CalcEvaluation run{*this, session, source, scratch,
+                       model::is_1904(session.workbook().date_system)};
     return run.field(index, 0);
 }
 

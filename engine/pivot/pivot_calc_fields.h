@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/pass/eval_arithmetic.h"
 #include "calc/pass/eval_formula.h"
 #include "core/function_ref.h"
 #include "core/value.h"
@@ -87,6 +88,7 @@ struct CalcFieldScratch {
     std::vector<std::optional<Value>> memo;
     std::vector<bool> active;
     std::vector<std::vector<calc::EvalBinding>> bindings;  // by nesting depth
+    std::vector<std::vector<Value>> values;                // by nesting depth
 };
 
 struct CalcFieldSet {
@@ -95,6 +97,10 @@ struct CalcFieldSet {
     // Per compiled field, the calculated field each of its refs names, if
     // any: found once, not for every report cell.
     std::vector<std::vector<std::optional<std::size_t>>> ref_fields;
+    // Per compiled field, its formula as steps when it is plain arithmetic
+    // of its refs: worked out without the general evaluator, to the same
+    // value.
+    std::vector<std::optional<calc::ArithmeticFormula>> arithmetic;
 
     static CalcFieldSet build(const model::PivotTable& pivot,
                               std::span<const std::string> cache_names);
