@@ -33,10 +33,12 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// An array by its first element (looked into again while that is an
+// array), Empty as 0.
 Value bindable(Value value) {
-    if (value.kind() == ValueKind::Array) {
+    while (value.kind() == ValueKind::Array) {
         const Array& array = value.as_array();
-        return array.data.empty() ? Value::number(0) : bindable(array.data.front());
+        value = array.data.empty() ? Value::number(0) : Value(array.data.front());
     }
     if (value.is_empty()) return Value::number(0);
     return value;

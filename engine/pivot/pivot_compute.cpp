@@ -229,6 +229,12 @@ struct RowEntries {
     std::vector<std::uint32_t> keys;
     std::vector<LabelCell> cells;
 
+    // Room for `count` entries of keys `width` wide, with a label cell each.
+    void reserve(std::size_t count, std::size_t width) {
+        rows.reserve(count);
+        keys.reserve(count * width);
+        cells.reserve(count);
+    }
     // Appends an entry of `key` without label cells; `cell` gives it its cells.
     void add(std::optional<std::size_t> value_index, KeyView key, bool is_leaf, bool has_data,
              std::uint8_t entry_kind) {
@@ -1106,6 +1112,13 @@ class Computation {
         // Row entries.
         RowEntries entries;
         if (has_rows) {
+            // Every full row key has an entry, once per value field when
+            // the values lie on the rows: room for those at once, not by
+            // doublings over a large report.
+            if (!rows_.empty())
+                entries.reserve(
+                    (row_keys_.size() / rows_.size() + 1) * (values_on_rows_ ? values_.size() : 1),
+                    rows_.size());
             Key path;
             if (pivot_.layout == PivotLayout::Tabular) {
                 std::vector<LabelCell> pending;
