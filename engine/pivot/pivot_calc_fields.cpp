@@ -281,7 +281,7 @@ namespace {
 struct CalcEvaluation {
     const CalcFieldSet& set;
     calc::EvalOnlySession& session;
-    CalcSourceValue source;
+    CalcSourceAt source;
     CalcFieldScratch& scratch;
     bool date1904 = false;
 
@@ -310,7 +310,7 @@ struct CalcEvaluation {
             const std::string& ref = compiled.refs[k];
             const std::optional<std::size_t> nested =
                 resolved ? set.ref_fields[i][k] : set.find(ref);
-            Value v = bindable(nested ? field(*nested, depth + 1) : source(ref));
+            Value v = bindable(nested ? field(*nested, depth + 1) : source(i, k));
             // A nested field's own bindings may have moved the lists.
             if (arithmetic) {
                 scratch.values[depth][k] = std::move(v);
@@ -338,6 +338,14 @@ Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
 
 Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
                              CalcSourceValue source, CalcFieldScratch& scratch) const {
+    auto by_name = [&](std::size_t field, std::size_t ref) {
+        return source(compiled[field]->refs[ref]);
+    };
+    return evaluate(index, session, by_name, scratch);
+}
+
+Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceAt source,
+                             CalcFieldScratch& scratch) const {
     scratch.memo.assign(names.size(), std::nullopt);
     scratch.active.assign(names.size(), false);
     CalcEvaluation run{*this, session, source, scratch,

@@ -57,6 +57,10 @@ using CalcRefResolver = FunctionRef<std::optional<std::string>(std::string_view 
 
 // The value of a source field for the report cell being computed.
 using CalcSourceValue = FunctionRef<Value(std::string_view name)>;
+// The same by where the name stands: the `ref`th field reference (in
+// CompiledCalcField::refs) of calculated field `field`, for callers that
+// find what each reference reads once.
+using CalcSourceAt = FunctionRef<Value(std::size_t field, std::size_t ref)>;
 
 struct Accumulator;
 struct PivotCache;
@@ -114,6 +118,8 @@ struct CalcFieldSet {
     // LAMBDA budget of the computation.
     Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source) const;
     Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source,
+                   CalcFieldScratch& scratch) const;
+    Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceAt source,
                    CalcFieldScratch& scratch) const;
 };
 

@@ -325,13 +325,14 @@ class Computation {
     // of this computation, made at the first.
     std::unique_ptr<calc::EvalOnlySession> calc_session_;
     CalcFieldScratch calc_scratch_;
-    // The accumulator each name a calculated field reads stands for.
+    // The accumulator each field reference of a calculated field stands
+    // for, by field and reference: every cell's block has the same shape,
+    // so these are found once per computation.
     struct CalcSource {
-        std::string name;
         std::optional<std::size_t> slot;
         bool summed = false;  // the slot is one of the SumAccumulators
     };
-    std::vector<CalcSource> calc_sources_;
+    std::vector<std::vector<CalcSource>> calc_sources_;
 
     std::vector<ItemIndex> row_items_, col_items_;
     // The distinct full keys in first appearance, end to end (each as wide
@@ -493,6 +494,7 @@ class Computation {
         }
         accs_per_cell_ = fed_columns_.size();
         sums_per_cell_ = sum_columns_.size();
+        find_calc_sources();
         fed_moments_.assign(fed_columns_.size(), false);
         for (std::size_t v = 0; v < values_.size(); ++v) {
             using F = model::PivotFunc;
@@ -610,6 +612,23 @@ class Computation {
         return {};
     }
 
+    void find_calc_sources() {
+        const CalcFieldContext shared{cache_, shared_extras_, shared_slots_};
+        const CalcFieldContext summed{cache_, sum_columns_, sum_slots_};
+        calc_sources_.resize(calc_.compiled.size());
+        for (std::size_t f = 0; f < calc_.compiled.size(); ++f) {
+            if (!calc_.compiled[f]) continue;
+            for (const std::string& name : calc_.compiled[f]->refs) {
+                CalcSource found{calculated_field_slot(shared, accs_per_cell_, name)};
+                if (!found.slot) {
+                    found.slot = calculated_field_slot(summed, sums_per_cell_, name);
+                    found.summed = found.slot.has_value();
+                }
+                calc_sources_[f].push_back(found);
+            }
+        }
+    }
+
     void feed_sums(std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
         for (const std::uint32_t at : blocks) {
             SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
@@ -683,25 +702,11 @@ class Computation {
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
         const SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
-        // Every cell's block has the same shape: a name's accumulator is
-        // looked up once per computation.
-        auto source = [&](std::string_view name) {
-            auto known = std::ranges::find(calc_sources_, name, &CalcSource::name);
-            if (known == calc_sources_.end()) {
-                const CalcFieldContext shared{cache_, shared_extras_, shared_slots_};
-                const CalcFieldContext summed{cache_, sum_columns_, sum_slots_};
-                CalcSource found{std::string(name),
-                                 calculated_field_slot(shared, accs_per_cell_, name)};
-                if (!found.slot) {
-                    found.slot = calculated_field_slot(summed, sums_per_cell_, name);
-                    found.summed = found.slot.has_value();
-                }
-                calc_sources_.push_back(std::move(found));
-                known = calc_sources_.end() - 1;
-            }
-            if (!known->slot) return Value::number(0);
-            if (known->summed) return finish_sum(sums[*known->slot]);
-            return finish_aggregate(accs[*known->slot], model::PivotFunc::Sum);
+        auto source = [&](std::size_t field, std::size_t ref) {
+            const CalcSource& known = calc_sources_[field][ref];
+            if (!known.slot) return Value::number(0);
+            if (known.summed) return finish_sum(sums[*known.slot]);
+            return finish_aggregate(accs[*known.slot], model::PivotFunc::Sum);
         };
         if (!calc_session_)
             calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
