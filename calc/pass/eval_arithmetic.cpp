@@ -24,6 +24,29 @@ namespace {
 constexpr std::size_t kMaxSteps = 64;
 constexpr std::size_t kMaxStackDepth = 16;
 
+// The unary and arithmetic steps on numbers, as the operator rules reach
+// them when both operands are numbers.
+UnaryStep unary_number_step(UnaryOp op) noexcept {
+    return op == UnaryOp::Neg ? op_neg : op == UnaryOp::Plus ? op_plus : op_percent;
+}
+
+ArithmeticStep binary_number_step(BinaryOp op) noexcept {
+    switch (op) {
+        case BinaryOp::Add:
+            return op_add;
+        case BinaryOp::Sub:
+            return op_sub;
+        case BinaryOp::Mul:
+            return op_mul;
+        case BinaryOp::Div:
+            return op_div;
+        case BinaryOp::Pow:
+            return op_pow;
+        default:
+            return nullptr;  // the other operators are not arithmetic
+    }
+}
+
 }  // namespace
 
 std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr& tree,
@@ -56,15 +79,23 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
                 return self(self, n.inner());
             case ExprKind::Unary:
                 if (!is_value_unary(n.unary_op()) || !self(self, n.operand())) return false;
-                out.steps_.push_back(
-                    Step{StepKind::Unary, static_cast<std::uint8_t>(n.unary_op()), 0, {}});
+                out.steps_.push_back(Step{StepKind::Unary,
+                                          static_cast<std::uint8_t>(n.unary_op()),
+                                          0,
+                                          {},
+                                          unary_number_step(n.unary_op()),
+                                          nullptr});
                 return true;
             case ExprKind::Binary:
                 if (!is_value_binary(n.binary_op()) || !self(self, n.left()) ||
                     !self(self, n.right()))
                     return false;
-                out.steps_.push_back(
-                    Step{StepKind::Binary, static_cast<std::uint8_t>(n.binary_op()), 0, {}});
+                out.steps_.push_back(Step{StepKind::Binary,
+                                          static_cast<std::uint8_t>(n.binary_op()),
+                                          0,
+                                          {},
+                                          nullptr,
+                                          binary_number_step(n.binary_op())});
                 --depth;
                 return true;
             default:
@@ -81,7 +112,7 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
             case StepKind::Unary:
                 return true;
             case StepKind::Binary:
-                return step.op <= static_cast<std::uint8_t>(BinaryOp::Pow);
+                return step.binary_number != nullptr;
         }
         return false;
     });
@@ -89,27 +120,6 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
 }
 
 namespace {
-
-// The unary and arithmetic steps on numbers, as the operator rules reach
-// them when both operands are numbers.
-UnaryStep unary_number_step(UnaryOp op) noexcept {
-    return op == UnaryOp::Neg ? op_neg : op == UnaryOp::Plus ? op_plus : op_percent;
-}
-
-ArithmeticStep binary_number_step(BinaryOp op) noexcept {
-    switch (op) {
-        case BinaryOp::Add:
-            return op_add;
-        case BinaryOp::Sub:
-            return op_sub;
-        case BinaryOp::Mul:
-            return op_mul;
-        case BinaryOp::Div:
-            return op_div;
-        default:
-            return op_pow;
-    }
-}
 
 Value unary_step(UnaryOp op, const Value& operand, bool date1904) {
     return apply_unary(operand, unary_number_step(op), op == UnaryOp::Plus, date1904);
@@ -132,12 +142,11 @@ std::optional<double> ArithmeticFormula::numbers(std::span<const Value> values) 
                 stack[top++] = values[step.index].as_number();
                 continue;
             case StepKind::Unary:
-                result = unary_number_step(static_cast<UnaryOp>(step.op))(stack[top - 1]);
+                result = step.unary_number(stack[top - 1]);
                 break;
             case StepKind::Binary:
                 --top;
-                result =
-                    binary_number_step(static_cast<BinaryOp>(step.op))(stack[top - 1], stack[top]);
+                result = step.binary_number(stack[top - 1], stack[top]);
                 break;
         }
         if (!result.is_number()) return std::nullopt;

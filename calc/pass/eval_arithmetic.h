@@ -44,10 +44,14 @@ class ArithmeticFormula {
         std::uint8_t op = 0;      // a UnaryOp or BinaryOp
         std::uint32_t index = 0;  // the name's index (Name)
         Value literal;            // the literal's value (Number)
+        // The operator's step on numbers, where it has one.
+        Value (*unary_number)(double) = nullptr;
+        Value (*binary_number)(double, double) = nullptr;
     };
     std::vector<Step> steps_;
-    // Every literal is a number and every operator + - * / ^, prefix - or
-    // +, or %: numbers in give numbers or errors out.
+    // Every literal is a number and every operator has its step on
+    // numbers (+ - * / ^, prefix - and +, %): numbers in give numbers or
+    // errors out.
     bool numeric_ = false;
 };
 

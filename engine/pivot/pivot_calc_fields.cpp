@@ -34,13 +34,19 @@ bool is_digit(char c) {
 }
 
 // An array by its first element (looked into again while that is an
-// array), Empty as 0.
-Value bindable(Value value) {
+// array), Empty as 0; any other value as it is, the common case, inline.
+Value bindable_array_or_empty(Value value) {
     while (value.kind() == ValueKind::Array) {
         const Array& array = value.as_array();
         value = array.data.empty() ? Value::number(0) : Value(array.data.front());
     }
     if (value.is_empty()) return Value::number(0);
+    return value;
+}
+
+inline Value bindable(Value value) {
+    if (value.kind() == ValueKind::Array || value.is_empty()) [[unlikely]]
+        return bindable_array_or_empty(std::move(value));
     return value;
 }
 
@@ -323,7 +329,8 @@ struct CalcEvaluation {
         Value result = bindable(arithmetic ? arithmetic->eval(scratch.values[depth], date1904)
                                            : session.eval(compiled.expr, scratch.bindings[depth]));
         scratch.active[i] = false;
-        memo[i] = result;
+        // The field asked for is not asked for again in its own evaluation.
+        if (depth > 0) memo[i] = result;
         return result;
     }
 };
@@ -346,8 +353,14 @@ Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
 
 Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceAt source,
                              CalcFieldScratch& scratch) const {
-    scratch.memo.assign(names.size(), std::nullopt);
-    scratch.active.assign(names.size(), false);
+    if (scratch.memo.size() != names.size()) {
+        scratch.memo.assign(names.size(), std::nullopt);
+        scratch.active.assign(names.size(), false);
+    } else {
+        // As they were before: the last evaluation may have been cut short.
+        for (std::optional<Value>& memo : scratch.memo) memo.reset();
+        std::fill(scratch.active.begin(), scratch.active.end(), false);
+    }
     CalcEvaluation run{*this, session, source, scratch,
                        model::is_1904(session.workbook().date_system)};
     return run.field(index, 0);
