@@ -131,26 +131,29 @@ std::optional<double> ArithmeticFormula::numbers(std::span<const Value> values) 
     std::array<double, kMaxStackDepth> stack;
     std::size_t top = 0;
     for (const Step& step : steps_) {
-        Value result;
         switch (step.kind) {
             case StepKind::Number:
                 stack[top++] = step.literal.as_number();
-                continue;
+                break;
             case StepKind::Name:
                 if (step.index >= values.size() || !values[step.index].is_number())
                     return std::nullopt;
                 stack[top++] = values[step.index].as_number();
-                continue;
-            case StepKind::Unary:
-                result = step.unary_number(stack[top - 1]);
                 break;
-            case StepKind::Binary:
+            case StepKind::Unary: {
+                const Value result = step.unary_number(stack[top - 1]);
+                if (!result.is_number()) return std::nullopt;
+                stack[top - 1] = result.as_number();
+                break;
+            }
+            case StepKind::Binary: {
                 --top;
-                result = step.binary_number(stack[top - 1], stack[top]);
+                const Value result = step.binary_number(stack[top - 1], stack[top]);
+                if (!result.is_number()) return std::nullopt;
+                stack[top - 1] = result.as_number();
                 break;
+            }
         }
-        if (!result.is_number()) return std::nullopt;
-        stack[top - 1] = result.as_number();
     }
     return stack[0];
 }
