@@ -509,6 +509,17 @@ class Computation {
         std::vector<std::uint32_t> rp(rows_.size() + 1, 0), cp(cols_.size() + 1, 0);
         const bool filtering = std::ranges::any_of(
             filters_, [](const ResolvedFilter& f) { return f.filter->selected.has_value(); });
+        // Unfiltered, each text of an axis field's column is one item at
+        // most, and nearly always one: room for them at once, not by
+        // doublings that copy every item.
+        const auto reserve_texts = [&](const std::vector<ResolvedField>& fields,
+                                       std::vector<ItemIndex>& items) {
+            for (std::size_t i = 0; i < fields.size() && !filtering; ++i)
+                if (const PivotTextNumbers* texts = texts_of(fields[i].col))
+                    items[i].reserve(texts->count());
+        };
+        reserve_texts(rows_, row_items_);
+        reserve_texts(cols_, col_items_);
         const bool collapsing =
             std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
         const std::size_t records = cache_.record_count();
