@@ -207,7 +207,9 @@ struct LabelCell {
     Value value;
     std::uint32_t column = 0;
     std::uint8_t indent = 0;
-    std::optional<std::string> number_format;
+    // The cache's format of the field, for an item shown as a number: a
+    // report of many rows keeps one pointer per label, not a copy.
+    const std::string* number_format = nullptr;
 };
 
 struct RowEntry {
@@ -836,7 +838,7 @@ class Computation {
         cell.value = *item.value;
         cell.column = compact ? 0 : static_cast<std::uint32_t>(display);
         cell.indent = compact ? static_cast<std::uint8_t>(std::min<std::size_t>(display, 250)) : 0;
-        if (item.plain_number) cell.number_format = cache_.number_formats[field.col];
+        if (item.plain_number) cell.number_format = &cache_.number_formats[field.col];
         return cell;
     }
 
@@ -1177,7 +1179,7 @@ class Computation {
             // The entry's labels are not read again: they move into the grid.
             for (LabelCell& cell : entries.cells_of(e))
                 grid.set(*row, cell.column, std::move(cell.value), label_style, cell.indent,
-                         std::move(cell.number_format));
+                         cell.number_format ? std::optional(*cell.number_format) : std::nullopt);
             if (e.is_leaf && !values_.empty())
                 report.leaf_rows.push_back(static_cast<std::uint32_t>(*row));
             if (!e.has_data) continue;
