@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/base/value_operators.h"
 #include "calc/eval/call_eval.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/lambda_apply.h"
@@ -32,11 +33,6 @@ using formula::ExprKind;
 using formula::Node;
 
 namespace {
-
-Value number_literal(double x) {
-    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
-    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
-}
 
 Value array_constant(EvalState& ctx, Node node) {
     const std::uint32_t rows = node.array_rows();

@@ -57,6 +57,10 @@ std::uint64_t EvalOnlySession::budget() const noexcept {
     return state_->budget;
 }
 
+const model::Workbook& EvalOnlySession::workbook() const noexcept {
+    return state_->host.workbook();
+}
+
 void EvalOnlySession::share_ranges() noexcept {
     state_->host.share_every_range = true;
 }

@@ -84,6 +84,8 @@ class EvalOnlySession {
     Value combine(formula::BinaryOp op, Value left, Value right);
     // The LAMBDA work still allowed.
     std::uint64_t budget() const noexcept;
+    // The workbook the calls read.
+    const model::Workbook& workbook() const noexcept;
     // From now on every range of constants a call reads as a whole is kept
     // from its first read, and every later read of the same range in this
     // session is handed that very array: for calls that read the same ranges

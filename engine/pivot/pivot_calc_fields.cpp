@@ -11,6 +11,7 @@
 #include "engine/pivot/pivot_cache.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -32,12 +33,20 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-Value bindable(Value value) {
-    if (value.kind() == ValueKind::Array) {
+// An array by its first element (looked into again while that is an
+// array), Empty as 0; any other value as it is, the common case, inline.
+Value bindable_array_or_empty(Value value) {
+    while (value.kind() == ValueKind::Array) {
         const Array& array = value.as_array();
-        return array.data.empty() ? Value::number(0) : bindable(array.data.front());
+        value = array.data.empty() ? Value::number(0) : Value(array.data.front());
     }
     if (value.is_empty()) return Value::number(0);
+    return value;
+}
+
+inline Value bindable(Value value) {
+    if (value.kind() == ValueKind::Array || value.is_empty()) [[unlikely]]
+        return bindable_array_or_empty(std::move(value));
     return value;
 }
 
@@ -214,8 +223,10 @@ CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
     }
     for (const auto& field : set.compiled) {
         std::vector<std::optional<std::size_t>>& refs = set.ref_fields.emplace_back();
-        if (field)
-            for (const std::string& ref : field->refs) refs.push_back(set.find(ref));
+        std::optional<calc::ArithmeticFormula>& arithmetic = set.arithmetic.emplace_back();
+        if (!field) continue;
+        for (const std::string& ref : field->refs) refs.push_back(set.find(ref));
+        arithmetic = calc::ArithmeticFormula::compile(field->expr, field->placeholders);
     }
     return set;
 }
@@ -276,8 +287,9 @@ namespace {
 struct CalcEvaluation {
     const CalcFieldSet& set;
     calc::EvalOnlySession& session;
-    CalcSourceValue source;
+    CalcSourceAt source;
     CalcFieldScratch& scratch;
+    bool date1904 = false;
 
     Value field(std::size_t i, unsigned depth) {
         std::vector<std::optional<Value>>& memo = scratch.memo;
@@ -287,25 +299,38 @@ struct CalcEvaluation {
         if (i >= set.compiled.size() || !set.compiled[i]) return Value::error(ErrorKind::Name);
         scratch.active[i] = true;
         const CompiledCalcField& compiled = *set.compiled[i];
+        const calc::ArithmeticFormula* arithmetic =
+            i < set.arithmetic.size() && set.arithmetic[i] ? &*set.arithmetic[i] : nullptr;
         // Each nesting depth binds into a list of its own, kept for the
-        // next cell with the names bound last.
+        // next cell with the names bound last; plain arithmetic takes the
+        // values alone.
         if (scratch.bindings.size() <= depth) scratch.bindings.resize(depth + 1);
-        scratch.bindings[depth].resize(compiled.refs.size());
+        if (scratch.values.size() <= depth) scratch.values.resize(depth + 1);
+        if (arithmetic)
+            scratch.values[depth].resize(compiled.refs.size());
+        else
+            scratch.bindings[depth].resize(compiled.refs.size());
         const bool resolved =
             i < set.ref_fields.size() && set.ref_fields[i].size() == compiled.refs.size();
         for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
             const std::string& ref = compiled.refs[k];
             const std::optional<std::size_t> nested =
                 resolved ? set.ref_fields[i][k] : set.find(ref);
-            Value v = nested ? field(*nested, depth + 1) : source(ref);
+            Value v = bindable(nested ? field(*nested, depth + 1) : source(i, k));
             // A nested field's own bindings may have moved the lists.
+            if (arithmetic) {
+                scratch.values[depth][k] = std::move(v);
+                continue;
+            }
             calc::EvalBinding& bound = scratch.bindings[depth][k];
             if (bound.name != compiled.placeholders[k]) bound.name = compiled.placeholders[k];
-            bound.value = bindable(std::move(v));
+            bound.value = std::move(v);
         }
-        Value result = bindable(session.eval(compiled.expr, scratch.bindings[depth]));
+        Value result = bindable(arithmetic ? arithmetic->eval(scratch.values[depth], date1904)
+                                           : session.eval(compiled.expr, scratch.bindings[depth]));
         scratch.active[i] = false;
-        memo[i] = result;
+        // The field asked for is not asked for again in its own evaluation.
+        if (depth > 0) memo[i] = result;
         return result;
     }
 };
@@ -320,9 +345,24 @@ Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
 
 Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
                              CalcSourceValue source, CalcFieldScratch& scratch) const {
-    scratch.memo.assign(names.size(), std::nullopt);
-    scratch.active.assign(names.size(), false);
-    CalcEvaluation run{*this, session, source, scratch};
+    auto by_name = [&](std::size_t field, std::size_t ref) {
+        return source(compiled[field]->refs[ref]);
+    };
+    return evaluate(index, session, by_name, scratch);
+}
+
+Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceAt source,
+                             CalcFieldScratch& scratch) const {
+    if (scratch.memo.size() != names.size()) {
+        scratch.memo.assign(names.size(), std::nullopt);
+        scratch.active.assign(names.size(), false);
+    } else {
+        // As they were before: the last evaluation may have been cut short.
+        for (std::optional<Value>& memo : scratch.memo) memo.reset();
+        std::fill(scratch.active.begin(), scratch.active.end(), false);
+    }
+    CalcEvaluation run{*this, session, source, scratch,
+                       model::is_1904(session.workbook().date_system)};
     return run.field(index, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/pass/eval_arithmetic.h"
 #include "calc/pass/eval_formula.h"
 #include "core/function_ref.h"
 #include "core/value.h"
@@ -56,6 +57,10 @@ using CalcRefResolver = FunctionRef<std::optional<std::string>(std::string_view 
 
 // The value of a source field for the report cell being computed.
 using CalcSourceValue = FunctionRef<Value(std::string_view name)>;
+// The same by where the name stands: the `ref`th field reference (in
+// CompiledCalcField::refs) of calculated field `field`, for callers that
+// find what each reference reads once.
+using CalcSourceAt = FunctionRef<Value(std::size_t field, std::size_t ref)>;
 
 struct Accumulator;
 struct PivotCache;
@@ -87,6 +92,7 @@ struct CalcFieldScratch {
     std::vector<std::optional<Value>> memo;
     std::vector<bool> active;
     std::vector<std::vector<calc::EvalBinding>> bindings;  // by nesting depth
+    std::vector<std::vector<Value>> values;                // by nesting depth
 };
 
 struct CalcFieldSet {
@@ -95,6 +101,10 @@ struct CalcFieldSet {
     // Per compiled field, the calculated field each of its refs names, if
     // any: found once, not for every report cell.
     std::vector<std::vector<std::optional<std::size_t>>> ref_fields;
+    // Per compiled field, its formula as steps when it is plain arithmetic
+    // of its refs: worked out without the general evaluator, to the same
+    // value.
+    std::vector<std::optional<calc::ArithmeticFormula>> arithmetic;
 
     static CalcFieldSet build(const model::PivotTable& pivot,
                               std::span<const std::string> cache_names);
@@ -108,6 +118,8 @@ struct CalcFieldSet {
     // LAMBDA budget of the computation.
     Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source) const;
     Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source,
+                   CalcFieldScratch& scratch) const;
+    Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceAt source,
                    CalcFieldScratch& scratch) const;
 };
 

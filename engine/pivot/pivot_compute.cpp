@@ -207,7 +207,9 @@ struct LabelCell {
     Value value;
     std::uint32_t column = 0;
     std::uint8_t indent = 0;
-    std::optional<std::string> number_format;
+    // The cache's format of the field, for an item shown as a number: a
+    // report of many rows keeps one pointer per label, not a copy.
+    const std::string* number_format = nullptr;
 };
 
 struct RowEntry {
@@ -229,6 +231,12 @@ struct RowEntries {
     std::vector<std::uint32_t> keys;
     std::vector<LabelCell> cells;
 
+    // Room for `count` entries of keys `width` wide, with a label cell each.
+    void reserve(std::size_t count, std::size_t width) {
+        rows.reserve(count);
+        keys.reserve(count * width);
+        cells.reserve(count);
+    }
     // Appends an entry of `key` without label cells; `cell` gives it its cells.
     void add(std::optional<std::size_t> value_index, KeyView key, bool is_leaf, bool has_data,
              std::uint8_t entry_kind) {
@@ -319,13 +327,14 @@ class Computation {
     // of this computation, made at the first.
     std::unique_ptr<calc::EvalOnlySession> calc_session_;
     CalcFieldScratch calc_scratch_;
-    // The accumulator each name a calculated field reads stands for.
+    // The accumulator each field reference of a calculated field stands
+    // for, by field and reference: every cell's block has the same shape,
+    // so these are found once per computation.
     struct CalcSource {
-        std::string name;
         std::optional<std::size_t> slot;
         bool summed = false;  // the slot is one of the SumAccumulators
     };
-    std::vector<CalcSource> calc_sources_;
+    std::vector<std::vector<CalcSource>> calc_sources_;
 
     std::vector<ItemIndex> row_items_, col_items_;
     // The distinct full keys in first appearance, end to end (each as wide
@@ -487,6 +496,7 @@ class Computation {
         }
         accs_per_cell_ = fed_columns_.size();
         sums_per_cell_ = sum_columns_.size();
+        find_calc_sources();
         fed_moments_.assign(fed_columns_.size(), false);
         for (std::size_t v = 0; v < values_.size(); ++v) {
             using F = model::PivotFunc;
@@ -501,6 +511,17 @@ class Computation {
         std::vector<std::uint32_t> rp(rows_.size() + 1, 0), cp(cols_.size() + 1, 0);
         const bool filtering = std::ranges::any_of(
             filters_, [](const ResolvedFilter& f) { return f.filter->selected.has_value(); });
+        // Unfiltered, each text of an axis field's column is one item at
+        // most, and nearly always one: room for them at once, not by
+        // doublings that copy every item.
+        const auto reserve_texts = [&](const std::vector<ResolvedField>& fields,
+                                       std::vector<ItemIndex>& items) {
+            for (std::size_t i = 0; i < fields.size() && !filtering; ++i)
+                if (const PivotTextNumbers* texts = texts_of(fields[i].col))
+                    items[i].reserve(texts->count());
+        };
+        reserve_texts(rows_, row_items_);
+        reserve_texts(cols_, col_items_);
         const bool collapsing =
             std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
         const std::size_t records = cache_.record_count();
@@ -604,6 +625,23 @@ class Computation {
         return {};
     }
 
+    void find_calc_sources() {
+        const CalcFieldContext shared{cache_, shared_extras_, shared_slots_};
+        const CalcFieldContext summed{cache_, sum_columns_, sum_slots_};
+        calc_sources_.resize(calc_.compiled.size());
+        for (std::size_t f = 0; f < calc_.compiled.size(); ++f) {
+            if (!calc_.compiled[f]) continue;
+            for (const std::string& name : calc_.compiled[f]->refs) {
+                CalcSource found{calculated_field_slot(shared, accs_per_cell_, name)};
+                if (!found.slot) {
+                    found.slot = calculated_field_slot(summed, sums_per_cell_, name);
+                    found.summed = found.slot.has_value();
+                }
+                calc_sources_[f].push_back(found);
+            }
+        }
+    }
+
     void feed_sums(std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
         for (const std::uint32_t at : blocks) {
             SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
@@ -677,25 +715,11 @@ class Computation {
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
         const SumAccumulator* sums = sums_.data() + std::size_t{at} * sums_per_cell_;
-        // Every cell's block has the same shape: a name's accumulator is
-        // looked up once per computation.
-        auto source = [&](std::string_view name) {
-            auto known = std::ranges::find(calc_sources_, name, &CalcSource::name);
-            if (known == calc_sources_.end()) {
-                const CalcFieldContext shared{cache_, shared_extras_, shared_slots_};
-                const CalcFieldContext summed{cache_, sum_columns_, sum_slots_};
-                CalcSource found{std::string(name),
-                                 calculated_field_slot(shared, accs_per_cell_, name)};
-                if (!found.slot) {
-                    found.slot = calculated_field_slot(summed, sums_per_cell_, name);
-                    found.summed = found.slot.has_value();
-                }
-                calc_sources_.push_back(std::move(found));
-                known = calc_sources_.end() - 1;
-            }
-            if (!known->slot) return Value::number(0);
-            if (known->summed) return finish_sum(sums[*known->slot]);
-            return finish_aggregate(accs[*known->slot], model::PivotFunc::Sum);
+        auto source = [&](std::size_t field, std::size_t ref) {
+            const CalcSource& known = calc_sources_[field][ref];
+            if (!known.slot) return Value::number(0);
+            if (known.summed) return finish_sum(sums[*known.slot]);
+            return finish_aggregate(accs[*known.slot], model::PivotFunc::Sum);
         };
         if (!calc_session_)
             calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
@@ -814,7 +838,7 @@ class Computation {
         cell.value = *item.value;
         cell.column = compact ? 0 : static_cast<std::uint32_t>(display);
         cell.indent = compact ? static_cast<std::uint8_t>(std::min<std::size_t>(display, 250)) : 0;
-        if (item.plain_number) cell.number_format = cache_.number_formats[field.col];
+        if (item.plain_number) cell.number_format = &cache_.number_formats[field.col];
         return cell;
     }
 
@@ -1106,6 +1130,13 @@ class Computation {
         // Row entries.
         RowEntries entries;
         if (has_rows) {
+            // Every full row key has an entry, once per value field when
+            // the values lie on the rows: room for those at once, not by
+            // doublings over a large report.
+            if (!rows_.empty())
+                entries.reserve(
+                    (row_keys_.size() / rows_.size() + 1) * (values_on_rows_ ? values_.size() : 1),
+                    rows_.size());
             Key path;
             if (pivot_.layout == PivotLayout::Tabular) {
                 std::vector<LabelCell> pending;
@@ -1148,7 +1179,7 @@ class Computation {
             // The entry's labels are not read again: they move into the grid.
             for (LabelCell& cell : entries.cells_of(e))
                 grid.set(*row, cell.column, std::move(cell.value), label_style, cell.indent,
-                         std::move(cell.number_format));
+                         cell.number_format ? std::optional(*cell.number_format) : std::nullopt);
             if (e.is_leaf && !values_.empty())
                 report.leaf_rows.push_back(static_cast<std::uint32_t>(*row));
             if (!e.has_data) continue;

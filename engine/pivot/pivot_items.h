@@ -115,6 +115,8 @@ class ItemIndex {
 
     const std::vector<IndexedItem>& items() const noexcept { return items_; }
     std::size_t size() const noexcept { return items_.size(); }
+    // Room for `count` items, when that many are known to come.
+    void reserve(std::size_t count) { items_.reserve(count); }
 
   private:
     std::uint32_t intern_slowly(const Value& value, std::uint64_t record);

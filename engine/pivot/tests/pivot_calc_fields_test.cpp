@@ -2,6 +2,7 @@
 // cell's sums, cycles and the shared LAMBDA budget.
 #include "engine/pivot/pivot_calc_fields.h"
 
+#include <bit>
 #include <map>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
 #include "engine/pivot/tests/pivot_fixture.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {
@@ -237,6 +239,63 @@ TEST(PivotCalcFields, ReportValuesMatchThePlainSums) {
             ++checked;
         }
         EXPECT_EQ(checked, plain.size() + 1) << round;
+    }
+}
+
+// Fields whose formulas are plain arithmetic of their fields take the
+// short path; each gives, cell after cell, what the same fields give through
+// the general evaluator: nested in each other and in fields that are not
+// plain, on sums that are numbers, blanks, texts, logicals and errors, in
+// both date systems.
+TEST(PivotCalcFields, PlainArithmeticMatchesTheGeneralEvaluator) {
+    const model::PivotTable pivot = with_calc({
+        {"Price", "=Sales/Units"},
+        {"Margin", "=(Sales-Cost)/Sales*100%"},
+        {"Scaled", "=-Price^2+Margin*1.5"},
+        {"Capped", "=IF(Price>10,10,Price)"},  // not plain, read by a plain one
+        {"Over", "=Capped-Units&Cost"},
+        {"Odd", "=Units>=Cost"},
+        {"Cycle", "=Cycle+1"},
+    });
+    const std::vector<std::string> cache{"Sales", "Units", "Cost"};
+    const CalcFieldSet fast = CalcFieldSet::build(pivot, cache);
+    for (std::size_t f : {0u, 1u, 2u, 4u, 5u, 6u}) ASSERT_TRUE(fast.arithmetic[f]) << f;
+    ASSERT_FALSE(fast.arithmetic[3]);
+    CalcFieldSet general = fast;
+    for (auto& steps : general.arithmetic) steps.reset();
+
+    std::mt19937_64 rng(73);
+    auto amount = [&]() -> Value {
+        if (rng() % 6 == 0) return Value::text_from_str(rng() % 2 ? "1/3/2024" : "12");
+        if (rng() % 9 == 0) return Value::number(0);
+        return random_amount(rng);
+    };
+    for (const model::DateSystem system : {model::DateSystem::D1900, model::DateSystem::D1904}) {
+        model::Workbook wb;
+        wb.date_system = system;
+        calc::EvalOnlySession fast_session(wb, calc::kLambdaBudget);
+        calc::EvalOnlySession general_session(wb, calc::kLambdaBudget);
+        CalcFieldScratch fast_scratch, general_scratch;
+        for (int cell = 0; cell < 2000; ++cell) {
+            const Value sums[] = {amount(), amount(), amount()};
+            auto source = [&](std::string_view name) {
+                for (std::size_t c = 0; c < cache.size(); ++c)
+                    if (eq_ignore_ascii_case(name, cache[c])) return sums[c];
+                return Value::number(0);
+            };
+            for (std::size_t f = 0; f < pivot.calculated_fields.size(); ++f) {
+                const Value want = general.evaluate(f, general_session, source, general_scratch);
+                const Value got = fast.evaluate(f, fast_session, source, fast_scratch);
+                ASSERT_EQ(got.kind(), want.kind()) << "field " << f << " cell " << cell;
+                if (want.is_number())
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.as_number()),
+                              std::bit_cast<std::uint64_t>(want.as_number()))
+                        << "field " << f << " cell " << cell;
+                if (want.is_error()) ASSERT_EQ(got.as_error(), want.as_error()) << f;
+                if (want.is_text()) ASSERT_EQ(got.as_text(), want.as_text()) << f;
+                if (want.is_bool()) ASSERT_EQ(got.as_bool(), want.as_bool()) << f;
+            }
+        }
     }
 }
 
