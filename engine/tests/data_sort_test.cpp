@@ -206,6 +206,52 @@ TEST_F(SortTest, KeysReadFromTheSheetOrderAsTheTableOfValues) {
     }
 }
 
+// Key cells are read a walk of the store for keys near each other: keys far
+// apart, a column keyed twice, keys in either order and a key of spilled
+// values must still read what the table of every line's values holds, by
+// rows and by columns.
+TEST_F(SortTest, KeysFarApartOrRepeatedReadAsTheTableOfValues) {
+    const std::vector<Json> inputs = {"7",  "b",    nullptr, "B", "=NA()",
+                                      "-2", "TRUE", "a",     "7", "low"};
+    const std::uint32_t n = 120;
+    for (const char col : std::string("ABDHP")) {
+        std::vector<Json> values;
+        for (std::uint32_t i = 0; i < n; ++i)
+            values.push_back(inputs[(i * (col - 'A' + 3) + col) % inputs.size()]);
+        column(std::string(1, col) + "1", values);
+    }
+    set("J1", "=SEQUENCE(5)");  // a key column of spilled values only
+    const RangeRef span = *parse_range_arg("A1:P" + std::to_string(n));
+    struct Case {
+        bool by_columns;
+        std::vector<std::uint32_t> indices;  // the keys' columns, or rows by columns
+    };
+    const std::vector<Case> cases = {
+        {false, {7, 0, 15, 0, 9}},  // far apart, A twice, the spilled J
+        {false, {15, 3, 1}},        // descending columns, a gap a walk reads past
+        {false, {9}},
+        {true, {0, 4, 40, 4, 119}},
+        {true, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SortRequest request;
+        request.range = span;
+        request.by_columns = c.by_columns;
+        for (std::size_t k = 0; k < c.indices.size(); ++k) {
+            SortKey key;
+            key.key_index = c.indices[k];
+            key.descending = k % 2 == 1;
+            if (k == 1) key.custom_list = std::vector<std::string>{"low", "b"};
+            request.keys.push_back(std::move(key));
+        }
+        SCOPED_TRACE(std::string(c.by_columns ? "by columns" : "by rows") + ", first key " +
+                     std::to_string(c.indices[0]));
+        EXPECT_EQ(
+            span_line_order(wb(), sheet(), span, request),
+            sorted_line_order(sort_key_values(wb(), sheet(), span, request), request.keys, false));
+    }
+}
+
 // Random lists through the command: every row must land where a plain stable
 // sort of the lines by the comparator of two lines' key values puts it. The
 // values mix kinds, whole numbers, near numbers (equal as compared) and

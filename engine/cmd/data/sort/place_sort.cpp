@@ -15,14 +15,14 @@ constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
 constexpr std::uint64_t kDigitMask = kBuckets - 1;
 constexpr unsigned kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
 
-}  // namespace
-
-void sort_by_place(std::vector<PlacedLine>& items, std::vector<PlacedLine>& spare) {
+// The radix sort of `items` by key(item), ascending and stable.
+template <class Item, class Key>
+void radix_sort(std::vector<Item>& items, std::vector<Item>& spare, Key key) {
     if (items.size() < 2) return;
     std::uint64_t any = 0, all = ~std::uint64_t{0};
-    for (const PlacedLine& p : items) {
-        any |= p.place;
-        all &= p.place;
+    for (const Item& p : items) {
+        any |= key(p);
+        all &= key(p);
     }
     // The bits that differ between some two places; digits wholly outside
     // them are the same for every item, and their passes would move nothing.
@@ -35,16 +35,26 @@ void sort_by_place(std::vector<PlacedLine>& items, std::vector<PlacedLine>& spar
     // Every digit's counts in one read of the items.
     std::vector<std::array<std::uint32_t, kBuckets>> counts(digits);
     for (auto& c : counts) c.fill(0);
-    for (const PlacedLine& p : items)
-        for (unsigned d = 0; d < digits; ++d) ++counts[d][(p.place >> shifts[d]) & kDigitMask];
+    for (const Item& p : items)
+        for (unsigned d = 0; d < digits; ++d) ++counts[d][(key(p) >> shifts[d]) & kDigitMask];
     spare.resize(items.size());
     for (unsigned d = 0; d < digits; ++d) {
         std::uint32_t at = 0;
         for (std::uint32_t& c : counts[d]) at += std::exchange(c, at);
         const unsigned shift = shifts[d];
-        for (const PlacedLine& p : items) spare[counts[d][(p.place >> shift) & kDigitMask]++] = p;
+        for (const Item& p : items) spare[counts[d][(key(p) >> shift) & kDigitMask]++] = p;
         items.swap(spare);
     }
+}
+
+}  // namespace
+
+void sort_by_place(std::vector<PlacedLine>& items, std::vector<PlacedLine>& spare) {
+    radix_sort(items, spare, [](const PlacedLine& p) { return p.place; });
+}
+
+void sort_packed_lines(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare) {
+    radix_sort(items, spare, [](std::uint64_t p) { return p >> 32; });
 }
 
 void sort_lines_by_place(std::vector<std::uint32_t>& order, std::span<const std::uint64_t> place) {

@@ -20,6 +20,11 @@ struct PlacedLine {
 // same), `spare` its buffer.
 void sort_by_place(std::vector<PlacedLine>& items, std::vector<PlacedLine>& spare);
 
+// Sorts `items`, each a place (the upper 32 bits) above a line, by place;
+// items of equal place keep their order. Half the bytes of a PlacedLine to
+// move for places of up to 32 bits.
+void sort_packed_lines(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare);
+
 // Reorders `order` (lines) stably by place[line].
 void sort_lines_by_place(std::vector<std::uint32_t>& order, std::span<const std::uint64_t> place);
 

@@ -13,6 +13,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/data/sort/distinct_texts.h"
 #include "engine/cmd/data/sort/place_sort.h"
 #include "model/workbook.h"
 
@@ -370,36 +371,35 @@ std::uint64_t ordered_bits(double x) {
 // tolerance (1e-13 of the larger) apart whenever they differ.
 constexpr double kWhole = 1e13;
 
-// Key `k`'s place of each line: numbers that order the lines as
-// compare_prepared_key does, the direction and the blanks (last either way)
-// included. None when a number is not finite.
-std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedKey>& prepared,
-                                                     std::size_t lines, std::size_t width,
-                                                     std::size_t k, const SortKey& key,
-                                                     KeyKind kind) {
+// Key `k`'s place of each line, into `place` (one per line): numbers that
+// order the lines as compare_prepared_key does, the direction and the blanks
+// (last either way) included. False when a number is not finite.
+bool key_places(const std::vector<PreparedKey>& prepared, std::size_t lines, std::size_t width,
+                std::size_t k, const SortKey& key, KeyKind kind,
+                std::vector<std::uint64_t>& place) {
     const auto at = [&](std::size_t line) -> const PreparedKey& {
         return prepared[line * width + k];
     };
-    std::vector<std::uint64_t> place(lines);
+    place.resize(lines);
     if (kind != KeyKind::Values) {
         constexpr std::uint64_t kTop = 0xFFFF'FFFF;
         for (std::size_t line = 0; line < lines; ++line) {
             const PreparedKey& p = at(line);
             place[line] = p.blank ? kTop + 1 : (key.descending ? kTop - p.rank : p.rank);
         }
-        return place;
+        return true;
     }
-    std::vector<PlacedLine> numbers, spare;
     std::uint64_t texts = 0;
+    std::size_t count = 0;    // the numbers
     bool small_whole = true;  // every number whole and below kWhole in magnitude
     for (std::size_t line = 0; line < lines; ++line) {
         const PreparedKey& p = at(line);
         if (p.blank) continue;
         if (p.kind_rank == 0) {
-            if (!std::isfinite(p.number)) return std::nullopt;
+            if (!std::isfinite(p.number)) return false;
             small_whole =
                 small_whole && std::abs(p.number) < kWhole && std::trunc(p.number) == p.number;
-            numbers.push_back({ordered_bits(p.number), static_cast<std::uint32_t>(line)});
+            ++count;
         } else if (p.kind_rank == 1) {
             texts = std::max<std::uint64_t>(texts, std::uint64_t{p.rank} + 1);
         }
@@ -407,15 +407,21 @@ std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedK
     std::uint64_t next = 0;
     if (small_whole) {
         // Two such numbers differ by at least 1, more than compare_numbers'
-        // tolerance for them: they order exactly, each its own place.
-        for (const PlacedLine& n : numbers)
-            place[n.line] = static_cast<std::uint64_t>(at(n.line).number + kWhole);
+        // tolerance for them: they order exactly, each its own place (given
+        // below with the other kinds').
         next = 2 * static_cast<std::uint64_t>(kWhole);
     } else {
         // The numbers in exact order. compare_numbers orders numbers as they
         // round to 15 significant digits (two farther apart than its
         // tolerance never round alike), so the numbers it finds equal are
         // neighbours here and share one place.
+        std::vector<PlacedLine> numbers, spare;
+        numbers.reserve(count);
+        for (std::size_t line = 0; line < lines; ++line) {
+            const PreparedKey& p = at(line);
+            if (!p.blank && p.kind_rank == 0)
+                numbers.push_back({ordered_bits(p.number), static_cast<std::uint32_t>(line)});
+        }
         sort_by_place(numbers, spare);
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             if (i > 0 && compare_numbers(at(numbers[i - 1].line).number,
@@ -438,6 +444,7 @@ std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedK
         }
         switch (p.kind_rank) {
             case 0:
+                if (small_whole) q = static_cast<std::uint64_t>(p.number + kWhole);
                 break;
             case 1:
                 q = text_base + p.rank;
@@ -453,38 +460,52 @@ std::optional<std::vector<std::uint64_t>> key_places(const std::vector<PreparedK
         }
         if (key.descending) q = other - q;
     }
-    return place;
+    return true;
 }
 
 // The stable order of `lines` lines by their prepared keys: a stable sort
 // by the places of each key from the last to the first. Keys whose places
 // span few bits go in one sort together: each key's places, less their
-// least, fill the bits above those of the keys after it.
+// least, fill the bits above those of the keys after it. The lines travel
+// with their joined places, so a later sort starts from the order the one
+// before left.
 std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& prepared,
                                              std::size_t lines, std::span<const SortKey> keys,
                                              std::span<const KeyKind> kinds) {
     std::vector<std::uint32_t> order(lines);
     std::iota(order.begin(), order.end(), 0u);
     if (lines < 2) return order;
-    std::vector<std::uint64_t> joined(lines, 0);
-    unsigned used = 0;  // the bits of `joined` the keys so far take
+    std::vector<PlacedLine> items(lines), spare;
+    for (std::size_t i = 0; i < lines; ++i) items[i].line = static_cast<std::uint32_t>(i);
+    std::vector<std::uint64_t> place;
+    unsigned used = 0;  // the bits of the items' places the keys so far take
     for (std::size_t k = keys.size(); k-- > 0;) {
         if (kinds[k] == KeyKind::Neutral) continue;
-        const auto place = key_places(prepared, lines, keys.size(), k, keys[k], kinds[k]);
-        if (!place) return order_by_comparing(prepared, lines, keys, kinds);
-        const auto [lo, hi] = std::ranges::minmax(*place);
+        if (!key_places(prepared, lines, keys.size(), k, keys[k], kinds[k], place))
+            return order_by_comparing(prepared, lines, keys, kinds);
+        const auto [lo, hi] = std::ranges::minmax(place);
         const auto bits = static_cast<unsigned>(std::bit_width(hi - lo));
         if (bits == 0) continue;  // every line alike under this key
         if (used + bits > 64) {
-            sort_lines_by_place(order, joined);
-            std::ranges::fill(joined, 0);
+            sort_by_place(items, spare);
+            for (PlacedLine& item : items) item.place = 0;
             used = 0;
         }
-        for (std::size_t line = 0; line < lines; ++line)
-            joined[line] |= ((*place)[line] - lo) << used;
+        for (PlacedLine& item : items) item.place |= (place[item.line] - lo) << used;
         used += bits;
     }
-    if (used > 0) sort_lines_by_place(order, joined);
+    if (used == 0) return order;
+    if (used <= 32) {
+        // Places and lines fit one word each item: half the bytes to move.
+        std::vector<std::uint64_t> packed(lines), packed_spare;
+        for (std::size_t i = 0; i < lines; ++i) packed[i] = items[i].place << 32 | items[i].line;
+        std::vector<PlacedLine>().swap(items);
+        sort_packed_lines(packed, packed_spare);
+        for (std::size_t i = 0; i < lines; ++i) order[i] = static_cast<std::uint32_t>(packed[i]);
+        return order;
+    }
+    sort_by_place(items, spare);
+    for (std::size_t i = 0; i < lines; ++i) order[i] = items[i].line;
     return order;
 }
 
@@ -492,87 +513,50 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
 
 namespace {
 
-// The value each cell along `along` (one row or one column) shows, by line
-// (none where nothing shows), as Sheet::value_ref_at answers it: the stored
-// cells read in one walk, what spilled asked for only where no cell shows.
-std::vector<const Value*> shown_values(const model::Sheet& sheet, const RangeRef& along,
+// The values the key cells of every line show, as Sheet::value_ref_at
+// answers them (none where nothing shows): `indices.size()` per line, line
+// after line, for the distinct key indices (columns, or rows when sorting
+// columns) in `indices`, ascending. Indices near each other are read in one
+// walk of the store, what spilled asked for only where no cell shows.
+std::vector<const Value*> shown_values(const model::Sheet& sheet, std::uint32_t first,
+                                       std::uint32_t last, std::span<const std::uint32_t> indices,
                                        bool by_columns) {
-    const std::uint32_t first = by_columns ? along.start.col : along.start.row;
-    const std::uint32_t last = by_columns ? along.end.col : along.end.row;
-    std::vector<const Value*> out(std::size_t{last} - first + 1, nullptr);
-    sheet.cells().for_each_run(along, [&](const model::CellRun& run) {
-        for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const model::Cell& c = run.cell(i);
-            if (!c.value.is_empty() || c.has_formula())
-                out[(by_columns ? run.col(i) : run.row(i)) - first] = &c.value;
-        }
-    });
+    const std::size_t stride = indices.size();
+    std::vector<const Value*> out((std::size_t{last} - first + 1) * stride, nullptr);
+    // A gap of more than this many other indices starts another walk: those
+    // cells would cost more to read past than a walk of their own.
+    constexpr std::uint32_t kMaxGap = 2;
+    std::vector<std::int32_t> slot_of;  // per index of a walk, its place in `indices` or -1
+    for (std::size_t from = 0; from < stride;) {
+        std::size_t to = from + 1;
+        while (to < stride && indices[to] - indices[to - 1] <= kMaxGap + 1) ++to;
+        const std::uint32_t lo = indices[from], hi = indices[to - 1];
+        slot_of.assign(std::size_t{hi} - lo + 1, -1);
+        for (std::size_t j = from; j < to; ++j)
+            slot_of[indices[j] - lo] = static_cast<std::int32_t>(j);
+        const RangeRef walk =
+            by_columns ? RangeRef{{lo, first}, {hi, last}} : RangeRef{{first, lo}, {last, hi}};
+        sheet.cells().for_each_run(walk, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                const model::Cell& c = run.cell(i);
+                const std::int32_t slot = slot_of[(by_columns ? run.row(i) : run.col(i)) - lo];
+                if (slot >= 0 && (!c.value.is_empty() || c.has_formula()))
+                    out[(std::size_t{by_columns ? run.col(i) : run.row(i)} - first) * stride +
+                        static_cast<std::size_t>(slot)] = &c.value;
+            }
+        });
+        from = to;
+    }
     if (!sheet.spill_values->empty()) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (out[i]) continue;
-            const auto l = static_cast<std::uint32_t>(first + i);
-            out[i] = by_columns ? sheet.value_ref_at(along.start.row, l)
-                                : sheet.value_ref_at(l, along.start.col);
+            const auto l = static_cast<std::uint32_t>(first + i / stride);
+            const std::uint32_t index = indices[i % stride];
+            out[i] = by_columns ? sheet.value_ref_at(index, l) : sheet.value_ref_at(l, index);
         }
     }
     return out;
 }
-
-// The distinct texts of a key, numbered in the order first met: open
-// addressing over 64-bit slots (the upper half of the text's hash beside its
-// number), the texts' bytes kept here, so a look-up reads no other text.
-class DistinctTexts {
-  public:
-    DistinctTexts() : slots_(kFirstSlots, 0) {}
-
-    // The number of `text`, and whether it is new (then numbered next).
-    std::pair<std::uint32_t, bool> find_or_add(std::string_view text) {
-        const std::uint64_t h = std::hash<std::string_view>{}(text);
-        const std::uint64_t tag = h & ~kLow;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            const std::uint64_t slot = slots_[i];
-            if (slot == 0) break;
-            if ((slot & ~kLow) == tag && at((slot & kLow) - 1) == text)
-                return {static_cast<std::uint32_t>((slot & kLow) - 1), false};
-        }
-        const auto n = static_cast<std::uint32_t>(hashes_.size());
-        bytes_.append(text);
-        ends_.push_back(bytes_.size());
-        hashes_.push_back(h);
-        if (2 * hashes_.size() > slots_.size()) {
-            rehash(2 * slots_.size());
-        } else {
-            place(n);
-        }
-        return {n, true};
-    }
-
-  private:
-    static constexpr std::size_t kFirstSlots = 1024;
-    static constexpr std::uint64_t kLow = 0xFFFF'FFFF;
-
-    std::string_view at(std::size_t n) const {
-        const std::size_t from = n == 0 ? 0 : ends_[n - 1];
-        return std::string_view(bytes_).substr(from, ends_[n] - from);
-    }
-    void place(std::uint32_t n) {
-        const std::uint64_t h = hashes_[n];
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t i = h & mask;
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = (h & ~kLow) | (std::uint64_t{n} + 1);
-    }
-    void rehash(std::size_t size) {
-        slots_.assign(size, 0);
-        for (std::uint32_t n = 0; n < hashes_.size(); ++n) place(n);
-    }
-
-    std::string bytes_;
-    std::vector<std::size_t> ends_;
-    std::vector<std::uint64_t> hashes_;
-    std::vector<std::uint64_t> slots_;
-};
 
 }  // namespace
 
@@ -594,14 +578,22 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
     const std::vector<KeyKind> kinds = key_kinds(keys);
     const model::Theme& theme = *workbook.theme;
     std::vector<PreparedKey> out(lines * width);
+    // The cells of every key whose values count, all read first.
+    std::vector<std::uint32_t> indices;
+    for (std::size_t k = 0; k < width; ++k)
+        if (kinds[k] == KeyKind::Values || kinds[k] == KeyKind::CustomList)
+            indices.push_back(keys[k].key_index);
+    std::ranges::sort(indices);
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    const std::size_t stride = indices.size();
+    const std::vector<const Value*> shown =
+        lines == 0 || stride == 0 ? std::vector<const Value*>()
+                                  : shown_values(sheet, first, last, indices, request.by_columns);
     for (std::size_t k = 0; k < width; ++k) {
         const SortKey& key = keys[k];
-        const RangeRef along = request.by_columns
-                                   ? RangeRef{{key.key_index, first}, {key.key_index, last}}
-                                   : RangeRef{{first, key.key_index}, {last, key.key_index}};
-        std::vector<const Value*> values;
-        if (kinds[k] == KeyKind::Values || kinds[k] == KeyKind::CustomList)
-            values = shown_values(sheet, along, request.by_columns);
+        const std::size_t slot = static_cast<std::size_t>(
+            std::ranges::lower_bound(indices, key.key_index) - indices.begin());
+        const auto value_of = [&](std::size_t i) { return shown[i * stride + slot]; };
         // The key's distinct texts, each read once as the table would hold
         // it; the values stay valid, as nothing moves while the order is made.
         DistinctTexts distinct;
@@ -614,7 +606,8 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
             const auto l = static_cast<std::uint32_t>(first + i);
             const std::uint32_t row = request.by_columns ? key.key_index : l;
             const std::uint32_t col = request.by_columns ? l : key.key_index;
-            const Value* v = values.empty() ? nullptr : values[i];
+            const Value* v =
+                slot < stride && indices[slot] == key.key_index ? value_of(i) : nullptr;
             PreparedKey& p = out[i * width + k];
             p.blank = !v || v->is_empty();
             switch (kinds[k]) {
@@ -636,8 +629,8 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
             }
             if (i % kTextBlock == 0) {
                 for (std::size_t j = i; j < std::min(lines, i + kTextBlock); ++j)
-                    if (values[j] && values[j]->is_text())
-                        block_texts[j - i] = values[j]->as_text();
+                    if (const Value* t = value_of(j); t && t->is_text())
+                        block_texts[j - i] = t->as_text();
             }
             if (p.blank) {
                 p.kind_rank = kind_rank_of(ValueKind::Empty);
