@@ -112,6 +112,8 @@ struct BandLeaf {
     }
     // Takes in copies of the cells of `from` in slots [first, first + n).
     void include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept;
+    // Widens the columns to those of the slots [first, end) of `from`.
+    void include_columns(const BandLeaf& from, std::uint32_t first, std::uint32_t end) noexcept;
     void exclude(std::uint32_t col, const Cell& cell) noexcept;
     // Sets the columns and the counts from the slots.
     void recount() noexcept;
