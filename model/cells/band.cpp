@@ -59,6 +59,30 @@ void BandLeaf::recount() noexcept {
     for (const BandSlot& slot : slots) include(slot.col, slot);
 }
 
+namespace {
+
+// The counts of the slots [first, end) of `leaf`, read without a branch per
+// cell (a shift counts the cells of most runs it copies).
+LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) noexcept {
+    std::uint32_t values = 0, formulas = 0, texts = 0, errors = 0;
+    for (std::uint32_t i = first; i < end; ++i) {
+        const BandSlot& slot = leaf.slots[i];
+        const bool formula = slot.has_formula();
+        values += slot.value.is_empty() ? 0 : 1;
+        formulas += formula ? 1 : 0;
+        texts += !formula && slot.value.is_text() ? 1 : 0;
+        errors += slot.value.is_error() ? 1 : 0;
+    }
+    LeafCounts out;
+    out.values = static_cast<std::uint16_t>(values);
+    out.formulas = static_cast<std::uint16_t>(formulas);
+    out.texts = static_cast<std::uint16_t>(texts);
+    out.errors = static_cast<std::uint16_t>(errors);
+    return out;
+}
+
+}  // namespace
+
 void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {
     const std::uint32_t end = first + n;
     const std::uint32_t size = from.size();
@@ -71,32 +95,15 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
     // Most of a leaf: the cells left out are read instead. The run's counts
     // are the leaf's less theirs, and the run holds both edges unless a cell
     // left out lies on one (each edge is some slot's column).
-    if (size - n < n) {
-        const bool counted = counts.known() && from.counts.known();
-        LeafCounts run = from.counts;
-        bool edges_kept = true;
-        const auto leave_out = [&](std::uint32_t i) {
-            const BandSlot& slot = from.slots[i];
-            edges_kept = edges_kept && slot.col != from.min_col && slot.col != from.max_col;
-            if (counted) run.count(slot, -1);
+    const bool by_rest = size - n < n;
+    if (!columns_known && by_rest) {
+        const auto on_edge = [&](std::uint32_t i) {
+            return from.slots[i].col == from.min_col || from.slots[i].col == from.max_col;
         };
-        if (counted || !columns_known) {
-            for (std::uint32_t i = 0; i < first; ++i) leave_out(i);
-            for (std::uint32_t i = end; i < size; ++i) leave_out(i);
-            columns_known = columns_known || edges_kept;
-        }
-        if (columns_known) {
-            min_col = std::min(min_col, from.min_col);
-            max_col = std::max(max_col, from.max_col);
-        } else {
-            include_columns(from, first, end);
-        }
-        if (counted) {
-            counts.add(run);
-        } else if (counts.known()) {
-            for (std::uint32_t i = first; i < end; ++i) counts.count(from.slots[i], 1);
-        }
-        return;
+        bool edges_kept = true;
+        for (std::uint32_t i = 0; i < first && edges_kept; ++i) edges_kept = !on_edge(i);
+        for (std::uint32_t i = end; i < size && edges_kept; ++i) edges_kept = !on_edge(i);
+        columns_known = edges_kept;
     }
     if (columns_known) {
         min_col = std::min(min_col, from.min_col);
@@ -105,7 +112,14 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
         include_columns(from, first, end);
     }
     if (!counts.known()) return;
-    for (std::uint32_t i = first; i < end; ++i) counts.count(from.slots[i], 1);
+    if (by_rest && from.counts.known()) {
+        LeafCounts run = from.counts;
+        run.remove(tally(from, 0, first));
+        run.remove(tally(from, end, size));
+        counts.add(run);
+    } else {
+        counts.add(tally(from, first, end));
+    }
 }
 
 void BandLeaf::include_columns(const BandLeaf& from, std::uint32_t first,

@@ -81,6 +81,13 @@ struct LeafCounts {
         texts = static_cast<std::uint16_t>(texts + other.texts);
         errors = static_cast<std::uint16_t>(errors + other.errors);
     }
+    // Takes away the counts of some of the cells counted (both known).
+    void remove(const LeafCounts& part) noexcept {
+        values = static_cast<std::uint16_t>(values - part.values);
+        formulas = static_cast<std::uint16_t>(formulas - part.formulas);
+        texts = static_cast<std::uint16_t>(texts - part.texts);
+        errors = static_cast<std::uint16_t>(errors - part.errors);
+    }
 };
 
 // Up to kLeafCells cells of one band in row-major order.
