@@ -84,6 +84,7 @@ LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) n
 }  // namespace
 
 void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {
+    if (n == 0) return;
     const std::uint32_t end = first + n;
     const std::uint32_t size = from.size();
     // A run that holds a cell at either edge column of `from` spans those

@@ -118,6 +118,8 @@ struct BandLeaf {
         counts.count(cell, 1);
     }
     // Takes in copies of the cells of `from` in slots [first, first + n).
+    // The columns and counts of `from` stand in for reading its cells where
+    // they can, so they must be exact (as every write keeps them).
     void include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept;
     // Widens the columns to those of the slots [first, end) of `from`.
     void include_columns(const BandLeaf& from, std::uint32_t first, std::uint32_t end) noexcept;
