@@ -113,6 +113,21 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
         include_columns(from, first, end);
     }
     if (!counts.known()) return;
+    // A leaf whose cells all agree on each kind (a column of numbers, a
+    // table of formulas) gives any run of it n cells of those kinds.
+    const LeafCounts& all = from.counts;
+    const auto whole_or_none = [&](std::uint16_t c) { return c == 0 || c == size; };
+    if (all.known() && whole_or_none(all.values) && whole_or_none(all.formulas) &&
+        whole_or_none(all.texts) && whole_or_none(all.errors)) {
+        const auto share = [&](std::uint16_t c) { return static_cast<std::uint16_t>(c ? n : 0); };
+        LeafCounts run;
+        run.values = share(all.values);
+        run.formulas = share(all.formulas);
+        run.texts = share(all.texts);
+        run.errors = share(all.errors);
+        counts.add(run);
+        return;
+    }
     if (by_rest && from.counts.known()) {
         LeafCounts run = from.counts;
         run.remove(tally(from, 0, first));
