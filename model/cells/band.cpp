@@ -68,26 +68,95 @@ void BandLeaf::recount() noexcept {
     counts = fresh;
 }
 
-void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {
-    const std::uint32_t end = first + n;
-    std::uint32_t lo = min_col, hi = max_col;
+namespace {
+
+// The counts of the slots [first, end) of `leaf`, read without a branch per
+// cell (a shift counts the cells of most runs it copies).
+LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) noexcept {
+    std::uint32_t values = 0, formulas = 0, texts = 0, errors = 0;
     for (std::uint32_t i = first; i < end; ++i) {
-        lo = std::min(lo, from.slots[i].col);
-        hi = std::max(hi, from.slots[i].col);
+        const BandSlot& slot = leaf.slots[i];
+        const bool formula = slot.has_formula();
+        values += slot.value.is_empty() ? 0 : 1;
+        formulas += formula ? 1 : 0;
+        texts += !formula && slot.value.is_text() ? 1 : 0;
+        errors += slot.value.is_error() ? 1 : 0;
     }
-    min_col = lo;
-    max_col = hi;
+    LeafCounts out;
+    out.values = static_cast<std::uint16_t>(values);
+    out.formulas = static_cast<std::uint16_t>(formulas);
+    out.texts = static_cast<std::uint16_t>(texts);
+    out.errors = static_cast<std::uint16_t>(errors);
+    return out;
+}
+
+}  // namespace
+
+void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept {
+    if (n == 0) return;
+    const std::uint32_t end = first + n;
+    const std::uint32_t size = from.size();
+    // A run that holds a cell at either edge column of `from` spans those
+    // columns: a run of whole rows of a table starts at the left edge and
+    // ends at the right one, and a leaf of one column has a single edge.
+    const std::uint32_t first_col = from.slots[first].col, last_col = from.slots[end - 1].col;
+    bool columns_known = (first_col == from.min_col || last_col == from.min_col) &&
+                         (first_col == from.max_col || last_col == from.max_col);
+    // Most of a leaf: the cells left out are read instead. The run's counts
+    // are the leaf's less theirs, and the run holds both edges unless a cell
+    // left out lies on one (each edge is some slot's column).
+    const bool by_rest = size - n < n;
+    if (!columns_known && by_rest) {
+        const auto on_edge = [&](std::uint32_t i) {
+            return from.slots[i].col == from.min_col || from.slots[i].col == from.max_col;
+        };
+        bool edges_kept = true;
+        for (std::uint32_t i = 0; i < first && edges_kept; ++i) edges_kept = !on_edge(i);
+        for (std::uint32_t i = end; i < size && edges_kept; ++i) edges_kept = !on_edge(i);
+        columns_known = edges_kept;
+    }
+    if (columns_known) {
+        min_col = std::min(min_col, from.min_col);
+        max_col = std::max(max_col, from.max_col);
+    } else {
+        include_columns(from, first, end);
+    }
     if (!counts.known()) return;
-    // Most of a leaf with known counts: its counts less those of the cells
-    // left out.
-    if (from.counts.known() && from.size() - n < n) {
-        LeafCounts run = from.counts;
-        for (std::uint32_t i = 0; i < first; ++i) run.count(from.slots[i], -1);
-        for (std::uint32_t i = end; i < from.size(); ++i) run.count(from.slots[i], -1);
+    // A leaf whose cells all agree on each kind (a column of numbers, a
+    // table of formulas) gives any run of it n cells of those kinds.
+    const LeafCounts& all = from.counts;
+    const auto whole_or_none = [&](std::uint16_t c) { return c == 0 || c == size; };
+    if (all.known() && whole_or_none(all.values) && whole_or_none(all.formulas) &&
+        whole_or_none(all.texts) && whole_or_none(all.errors)) {
+        const auto share = [&](std::uint16_t c) { return static_cast<std::uint16_t>(c ? n : 0); };
+        LeafCounts run;
+        run.values = share(all.values);
+        run.formulas = share(all.formulas);
+        run.texts = share(all.texts);
+        run.errors = share(all.errors);
         counts.add(run);
         return;
     }
-    for (std::uint32_t i = first; i < end; ++i) counts.count(from.slots[i], 1);
+    if (by_rest && from.counts.known()) {
+        LeafCounts run = from.counts;
+        run.remove(tally(from, 0, first));
+        run.remove(tally(from, end, size));
+        counts.add(run);
+    } else {
+        counts.add(tally(from, first, end));
+    }
+}
+
+void BandLeaf::include_columns(const BandLeaf& from, std::uint32_t first,
+                               std::uint32_t end) noexcept {
+    std::uint32_t lo = min_col, hi = max_col;
+    for (std::uint32_t i = first; i < end; ++i) {
+        const std::uint32_t col = from.slots[i].col;
+        lo = col < lo ? col : lo;
+        hi = col > hi ? col : hi;
+    }
+    min_col = lo;
+    max_col = hi;
 }
 
 void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
@@ -161,6 +230,35 @@ inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n,
         n -= half;
     }
     return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
+}
+
+// Writes the `n` row bytes at `in` (n > 0), each plus `by`, to `out`, and
+// answers how many rows begin among them: where a byte differs from the one
+// before it (the first byte from `prev`, the row of the cell before the run).
+inline std::uint32_t shift_row_bytes(const std::uint8_t* in, std::uint32_t n, std::uint8_t by,
+                                     std::uint32_t prev, std::uint8_t* out) noexcept {
+    std::uint32_t i = 0;
+    std::uint32_t starts = static_cast<std::uint8_t>(in[0] + by) != prev ? 1 : 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi8(static_cast<char>(by));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(bytes, add));
+    }
+#endif
+    for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + by);
+    i = 1;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i - 1));
+        const auto same =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, before)));
+        starts += 16 - static_cast<std::uint32_t>(std::popcount(same));
+    }
+#endif
+    for (; i < n; ++i) starts += in[i] != in[i - 1] ? 1 : 0;
+    return starts;
 }
 
 }  // namespace
@@ -354,6 +452,12 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
 
 Band::Leaf& Band::leaf_for_append(std::uint64_t key, std::uint32_t expected) {
     if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
+        // The leaves of the cells expected are held in place from the first.
+        if (leaves_.empty() && expected > kLeafCells) {
+            const std::size_t leaves = (std::size_t(expected) + kLeafCells - 1) / kLeafCells;
+            leaves_.keys.reserve(leaves);
+            leaves_.items.reserve(leaves);
+        }
         Rc<Leaf> leaf = Rc<Leaf>::make();
         // Up to the cells still expected, each leaf is made its size at once
         // (a band's last leaf is mostly part full); past them, after one
@@ -400,11 +504,12 @@ void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last
     if (first > last || from.empty()) return;
     // The row the last cell appended lies in; none (past any row byte) yet.
     std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->rows.back();
-    const Pos start = from.lower_bound(key(first, 0));
-    for (std::uint32_t li = start.leaf; li < from.leaf_count(); ++li) {
+    for (std::uint32_t li = 0; li < from.leaf_count(); ++li) {
         const Leaf& src = from.leaf(li);
-        std::uint32_t a = li == start.leaf ? start.slot : 0;
-        const std::uint32_t b = src.row_start(last + 1);
+        if (src.rows.back() < first) continue;
+        if (src.rows.front() > last) break;
+        std::uint32_t a = src.rows.front() >= first ? 0 : src.row_start(first);
+        const std::uint32_t b = src.rows.back() <= last ? src.size() : src.row_start(last + 1);
         while (a < b) {
             const auto to_row = static_cast<std::uint32_t>(std::int32_t(src.rows[a]) + row_delta);
             Leaf& to = leaf_for_append(key(to_row, src.slots[a].col), expected);
@@ -418,32 +523,32 @@ void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last
                 detail::copy_slots(src, a, a + n, to.slots, detail::same_value);
             }
             to.include_run(src, a, n);
+            // The row bytes move by the same amount (in bytes, as the rows all
+            // land in 0..63); a held row begins wherever the byte changes.
             to.rows.resize(at + n);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const auto row =
-                    static_cast<std::uint8_t>(std::int32_t(src.rows[a + i]) + row_delta);
-                to.rows[at + i] = row;
-                row_count_ += row != prev_row;
-                prev_row = row;
-            }
+            row_count_ += detail::shift_row_bytes(src.rows.data() + a, n,
+                                                  static_cast<std::uint8_t>(row_delta), prev_row,
+                                                  to.rows.data() + at);
+            prev_row = to.rows.back();
             count_ += n;
             a += n;
         }
-        if (b < src.size()) break;
     }
     update_width();
 }
 
 std::uint32_t Band::count_rows(std::uint32_t first, std::uint32_t last) const noexcept {
     if (first > last) return 0;
+    // A leaf wholly inside the rows counts whole; only the leaves at either
+    // end are searched, by their row bytes.
     std::uint32_t n = 0;
-    const Pos start = lower_bound(key(first, 0));
-    for (std::uint32_t li = start.leaf; li < leaf_count(); ++li) {
-        const Leaf& leaf = *leaves_.items[li];
-        const std::uint32_t a = li == start.leaf ? start.slot : 0;
-        const std::uint32_t b = leaf.row_start(last + 1);
-        if (b > a) n += b - a;
-        if (b < leaf.size()) break;
+    for (const Rc<Leaf>& item : leaves_.items) {
+        const Leaf& leaf = *item;
+        if (leaf.rows.back() < first) continue;
+        if (leaf.rows.front() > last) break;
+        const std::uint32_t a = leaf.rows.front() >= first ? 0 : leaf.row_start(first);
+        const std::uint32_t b = leaf.rows.back() <= last ? leaf.size() : leaf.row_start(last + 1);
+        n += b - a;
     }
     return n;
 }

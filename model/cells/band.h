@@ -81,6 +81,13 @@ struct LeafCounts {
         texts = static_cast<std::uint16_t>(texts + other.texts);
         errors = static_cast<std::uint16_t>(errors + other.errors);
     }
+    // Takes away the counts of some of the cells counted (both known).
+    void remove(const LeafCounts& part) noexcept {
+        values = static_cast<std::uint16_t>(values - part.values);
+        formulas = static_cast<std::uint16_t>(formulas - part.formulas);
+        texts = static_cast<std::uint16_t>(texts - part.texts);
+        errors = static_cast<std::uint16_t>(errors - part.errors);
+    }
 };
 
 // Up to kLeafCells cells of one band in row-major order.
@@ -111,7 +118,11 @@ struct BandLeaf {
         counts.count(cell, 1);
     }
     // Takes in copies of the cells of `from` in slots [first, first + n).
+    // The columns and counts of `from` stand in for reading its cells where
+    // they can, so they must be exact (as every write keeps them).
     void include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept;
+    // Widens the columns to those of the slots [first, end) of `from`.
+    void include_columns(const BandLeaf& from, std::uint32_t first, std::uint32_t end) noexcept;
     void exclude(std::uint32_t col, const Cell& cell) noexcept;
     // Sets the columns and the counts from the slots.
     void recount() noexcept;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "cell_store_fixture.h"
 #include "core/limits.h"
+#include "model/cells/band.h"
 #include "model/cells/cell_store.h"
 
 namespace calvix::model {
@@ -339,6 +341,91 @@ TEST(ShiftTest, RandomRowInsertsAndDeletesMatchAPlainMap) {
                      << "step " << step << " kind " << kind << " at " << at << " rows " << n);
         testing::expect_holds(v);
         testing::expect_holds(older);
+    }
+}
+
+// The band row functions a shift of whole rows is built from, over bands of
+// several shapes (one column, a table of three leaves, rows of uneven width
+// with empty rows between, leaves that end inside a row, mixed kinds of
+// cell): the rows counted, and the rows copied into a new band, against a
+// plain walk of the band's cells; the copy's leaves must summarise their
+// cells and count its held rows.
+TEST(ShiftTest, BandRowsAreCountedAndCopiedAsTheCellsLie) {
+    struct Shape {
+        const char* name;
+        std::function<bool(std::uint32_t row, std::uint32_t col)> holds;
+        std::uint32_t cols;
+    };
+    const Shape shapes[] = {
+        {"one column", [](std::uint32_t, std::uint32_t) { return true; }, 1},
+        {"table of twelve columns", [](std::uint32_t, std::uint32_t) { return true; }, 12},
+        {"uneven rows", [](std::uint32_t r, std::uint32_t c) { return r % 5 != 2 && c <= r % 9; },
+         9},
+        {"wide sparse rows", [](std::uint32_t r, std::uint32_t c) { return (r * 7 + c) % 3 == 0; },
+         40},
+        {"rows 20 to 40 only", [](std::uint32_t r, std::uint32_t) { return r >= 20 && r <= 40; },
+         3},
+    };
+    const std::pair<std::uint32_t, std::uint32_t> spans[] = {
+        {0, 63}, {0, 0}, {63, 63}, {5, 40}, {17, 17}, {20, 63}, {0, 30}, {41, 63}, {2, 2}};
+    for (const Shape& shape : shapes) {
+        Band band;
+        for (std::uint32_t r = 0; r < Band::kRows; ++r)
+            for (std::uint32_t c = 0; c < shape.cols; ++c)
+                if (shape.holds(r, c)) {
+                    Cell cell = (r + c) % 11 == 0  ? with_formula("=A1", Value::number(r))
+                                : (r + c) % 7 == 0 ? testing::text("t")
+                                                   : num(r * 100.0 + c);
+                    band.append(r, c, std::move(cell));
+                }
+        for (const auto& [first, last] : spans) {
+            SCOPED_TRACE(::testing::Message()
+                         << shape.name << ", rows " << first << " to " << last);
+            std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> want;
+            band.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+                if (r >= first && r <= last)
+                    want.emplace_back(r - first, c,
+                                      cell.has_formula()       ? -1.0
+                                      : cell.value.is_number() ? cell.value.as_number()
+                                                               : -2.0);
+            });
+            EXPECT_EQ(band.count_rows(first, last), want.size());
+            // The rows at the top of a new band, then the same rows again
+            // below them (the second run continues the rows held).
+            Band copy;
+            const auto n = static_cast<std::uint32_t>(want.size());
+            copy.append_rows(band, first, last, -std::int32_t(first), 2 * n);
+            const std::uint32_t below = last - first + 1;
+            if (2 * below <= Band::kRows) {
+                copy.append_rows(band, first, last, std::int32_t(below) - std::int32_t(first),
+                                 2 * n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto [r, c, v] = want[i];
+                    want.emplace_back(r + below, c, v);
+                }
+            }
+            std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> got;
+            std::map<std::uint32_t, int> rows;
+            copy.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+                got.emplace_back(r, c,
+                                 cell.has_formula()       ? -1.0
+                                 : cell.value.is_number() ? cell.value.as_number()
+                                                          : -2.0);
+                ++rows[r];
+            });
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(copy.size(), want.size());
+            EXPECT_EQ(copy.row_count(), rows.size());
+            for (std::uint32_t l = 0; l < copy.leaf_count(); ++l) {
+                Band::Leaf again = copy.leaf(l);
+                again.recount();
+                EXPECT_EQ(copy.leaf(l).min_col, again.min_col) << "leaf " << l;
+                EXPECT_EQ(copy.leaf(l).max_col, again.max_col) << "leaf " << l;
+                EXPECT_EQ(copy.leaf(l).counts.values, again.counts.values) << "leaf " << l;
+                EXPECT_EQ(copy.leaf(l).counts.formulas, again.counts.formulas) << "leaf " << l;
+                EXPECT_EQ(copy.leaf(l).counts.texts, again.counts.texts) << "leaf " << l;
+            }
+        }
     }
 }
 
