@@ -14,6 +14,7 @@
 #include "xlsx/drawing/anchor_items.h"
 #include "xlsx/drawing/anchor_prescan.h"
 #include "xlsx/drawing/anchor_scanner.h"
+#include "xlsx/drawing/drawing_elements.h"
 #include "xlsx/drawing/picture_types.h"
 #include "xlsx/drawing/relationships_by_id.h"
 #include "xlsx/import_ops.h"
