@@ -50,44 +50,77 @@ PrescannedAnchors::PrescannedAnchors(std::string_view text, std::span<const std:
                                      const RawElementBounds& bounds, const model::Sheet& sheet,
                                      const RelationshipsById& rels, std::size_t slice_bytes,
                                      unsigned threads)
-    : text_(text), bounds_(bounds) {
-    const std::size_t slices =
-        std::max<std::size_t>(1, text.size() / std::max<std::size_t>(slice_bytes, 1));
-    std::vector<std::vector<PrescannedAnchor>> found(slices);
-    run_side_by_side<SliceState>(slices, threads, [&](SliceState& state, std::size_t slice) {
-        const std::size_t begin = text.size() * slice / slices;
-        const std::size_t end = text.size() * (slice + 1) / slices;
-        std::vector<PrescannedAnchor>& out = found[slice];
-        std::size_t at = next_named_tag(text, begin, names);
-        while (at < end) {
-            const RawScan scan = scan_anchor_element(text.substr(at), bounds, state.scratch);
-            if (scan.kind != RawScan::Taken) {
-                at = next_named_tag(text, at + 1, names);
-                continue;
-            }
-            PrescannedAnchor& anchor = out.emplace_back();
-            anchor.offset = at;
-            anchor.length = scan.length;
-            read_anchor_items(sheet, rels, state.scratch, anchor.items);
-            at = next_named_tag(text, at + scan.length, names);
+    : text_(text),
+      names_(names),
+      bounds_(bounds),
+      sheet_(sheet),
+      rels_(rels),
+      slices_(std::max<std::size_t>(1, text.size() / std::max<std::size_t>(slice_bytes, 1))),
+      found_(slices_),
+      done_(slices_, false) {
+    const unsigned scanners = std::max(threads, 2u) - 1;
+    runner_ = std::jthread([this, scanners] {
+        try {
+            run_side_by_side<SliceState>(slices_, scanners,
+                                         [&](SliceState& state, std::size_t slice) {
+                                             scan_slice(state.scratch, slice);
+                                             std::lock_guard lock(mutex_);
+                                             done_[slice] = true;
+                                             scanned_.notify_all();
+                                         });
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            scanned_.notify_all();
         }
     });
-    // Each slice's anchors start within it, so the slices in order give the
-    // anchors by offset.
-    std::size_t total = 0;
-    for (const auto& slice : found) total += slice.size();
-    anchors_.reserve(total);
-    for (auto& slice : found) {
-        std::move(slice.begin(), slice.end(), std::back_inserter(anchors_));
-        std::vector<PrescannedAnchor>().swap(slice);
+}
+
+PrescannedAnchors::~PrescannedAnchors() = default;
+
+std::size_t PrescannedAnchors::slice_end(std::size_t slice) const {
+    return text_.size() * (slice + 1) / slices_;
+}
+
+void PrescannedAnchors::scan_slice(XmlElement& scratch, std::size_t slice) {
+    const std::size_t begin = text_.size() * slice / slices_;
+    const std::size_t end = slice_end(slice);
+    std::vector<PrescannedAnchor>& out = found_[slice];
+    std::size_t at = next_named_tag(text_, begin, names_);
+    while (at < end) {
+        const RawScan scan = scan_anchor_element(text_.substr(at), bounds_, scratch);
+        if (scan.kind != RawScan::Taken) {
+            at = next_named_tag(text_, at + 1, names_);
+            continue;
+        }
+        PrescannedAnchor& anchor = out.emplace_back();
+        anchor.offset = at;
+        anchor.length = scan.length;
+        read_anchor_items(sheet_, rels_, scratch, anchor.items);
+        at = next_named_tag(text_, at + scan.length, names_);
     }
+}
+
+void PrescannedAnchors::wait_for(std::size_t slice) {
+    std::unique_lock lock(mutex_);
+    scanned_.wait(lock, [&] { return done_[slice] || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
 }
 
 PrescannedAnchor* PrescannedAnchors::take(std::size_t offset, std::string_view bytes,
                                           const RawElementBounds& bounds) {
-    while (next_ < anchors_.size() && anchors_[next_].offset < offset) ++next_;
-    if (next_ == anchors_.size()) return nullptr;
-    PrescannedAnchor& anchor = anchors_[next_];
+    // Each slice's anchors start within it: the offset's slice holds the one
+    // asked for, if any.
+    while (slice_ < slices_ && slice_end(slice_) <= offset) {
+        ++slice_;
+        next_ = 0;
+    }
+    if (slice_ == slices_) return nullptr;
+    wait_for(slice_);
+    std::vector<PrescannedAnchor>& found = found_[slice_];
+    while (next_ < found.size() && found[next_].offset < offset) ++next_;
+    if (next_ == found.size()) return nullptr;
+    PrescannedAnchor& anchor = found[next_];
     if (anchor.offset != offset || bounds.depth_left != bounds_.depth_left ||
         bounds.max_elements != bounds_.max_elements || bytes.size() < anchor.length ||
         bytes.substr(0, anchor.length) != text_.substr(offset, anchor.length)) {

@@ -235,16 +235,16 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     // Anchors in the common forms are built from the bytes, skipping the
     // tokenizer; the rest go through the tree. After a package error every
     // anchor is declined, so the sink stops the parse at the next. A large
-    // part's anchors were scanned and read ahead, side by side; the parse
-    // takes those where it meets them.
+    // part is inflated whole, and its anchors are scanned and read side by
+    // side ahead of the parse, which takes those where it meets them.
     std::string text;
-    PrescannedAnchors prescanned;
+    std::optional<PrescannedAnchors> prescanned;
     std::size_t fed = 0;  // bytes handed to the parser, whose input ends there
     XmlElement scanned;
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) -> RawScan {
         if (package_error) return {};
-        if (bytes.size() <= fed) {
-            if (PrescannedAnchor* ahead = prescanned.take(fed - bytes.size(), bytes, bounds)) {
+        if (prescanned && bytes.size() <= fed) {
+            if (PrescannedAnchor* ahead = prescanned->take(fed - bytes.size(), bytes, bounds)) {
                 (void)add_one(ahead->items);
                 return {RawScan::Taken, ahead->length};
             }
@@ -276,8 +276,8 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
             sniff_part_encoding(std::string_view(text).substr(0, 4), true) != PartEncoding::Utf16) {
             const XmlLimits limits;
             const RawElementBounds root_child{limits.max_depth - 1, limits.max_elements};
-            prescanned = PrescannedAnchors(text, kAnchorNames, root_child, sheet, by_id,
-                                           plan.slice_bytes, plan.threads);
+            prescanned.emplace(text, kAnchorNames, root_child, sheet, by_id, plan.slice_bytes,
+                               plan.threads);
         }
         // The parse takes the text in pieces, as it takes a part inflating.
         // When it ends early, bytes after it were never read: a fault of the
