@@ -58,7 +58,7 @@ PrescannedAnchors::PrescannedAnchors(std::string_view text, std::span<const std:
       slices_(std::max<std::size_t>(1, text.size() / std::max<std::size_t>(slice_bytes, 1))),
       found_(slices_),
       done_(slices_, false) {
-    const unsigned scanners = std::max(threads, 2u) - 1;
+    const unsigned scanners = std::max(threads, 1u);
     runner_ = std::jthread([this, scanners] {
         try {
             run_side_by_side<SliceState>(slices_, scanners,

@@ -38,12 +38,12 @@ struct PrescannedAnchor {
 class PrescannedAnchors {
   public:
     // Starts scanning `text` (which, with the names, sheet and relationships,
-    // must outlive this) in slices of about `slice_bytes` on `threads` - 1
-    // threads besides the calling one (at least one), for elements named one
-    // of `names` (local names), each held to `bounds`. The caller may parse
-    // meanwhile, a take waiting for the slice it needs, and add objects to
-    // the sheet; its rows and columns, which place the anchors, must not
-    // change until the scan ends.
+    // must outlive this) in slices of about `slice_bytes` on `threads`
+    // threads besides the calling one, for elements named one of `names`
+    // (local names), each held to `bounds`. The caller may parse meanwhile,
+    // a take waiting for the slice it needs, and add objects to the sheet;
+    // its rows and columns, which place the anchors, must not change until
+    // the scan ends.
     PrescannedAnchors(std::string_view text, std::span<const std::string_view> names,
                       const RawElementBounds& bounds, const model::Sheet& sheet,
                       const RelationshipsById& rels, std::size_t slice_bytes, unsigned threads);
