@@ -3,22 +3,25 @@
 #include "xlsx/drawing/drawing_reader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <variant>
 
+#include "core/usable_processors.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/chart/chartex_reader.h"
-#include "xlsx/drawing/anchor_geometry.h"
+#include "xlsx/drawing/anchor_items.h"
+#include "xlsx/drawing/anchor_prescan.h"
 #include "xlsx/drawing/anchor_scanner.h"
 #include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/drawing/ink_shape_reader.h"
 #include "xlsx/drawing/picture_types.h"
+#include "xlsx/drawing/relationships_by_id.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/limits.h"
 #include "xlsx/relationships.h"
 #include "xlsx/xml/xml_tree.h"
+#include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
 
@@ -28,35 +31,13 @@ struct DrawingRead {
     XlsxReadContext& ctx;
     std::string_view part_name;
     model::Sheet& sheet;
-    // The drawing's relationships sorted by Id, those of one Id in document
-    // order: a drawing may name thousands of pictures, each looked up once.
-    std::vector<const PartRelationship*> rels;
+    const RelationshipsById& rels;
 };
-
-bool id_before(const PartRelationship* a, const PartRelationship* b) {
-    return a->id < b->id;
-}
 
 std::uint32_t take_object_id(XlsxReadContext& ctx) {
     const std::uint32_t id = ctx.next_object_id;
     if (ctx.next_object_id != std::numeric_limits<std::uint32_t>::max()) ++ctx.next_object_id;
     return id;
-}
-
-bool attr_true(const XmlElement* element, std::string_view name) {
-    return element && element->attr_bool(name) == true;
-}
-
-// The first relationship with the Id (internal only when asked).
-const PartRelationship* relationship_with_id(const DrawingRead& read, std::string_view id,
-                                             bool internal_only) {
-    auto it =
-        std::lower_bound(read.rels.begin(), read.rels.end(), id,
-                         [](const PartRelationship* r, std::string_view v) { return r->id < v; });
-    for (; it != read.rels.end() && (*it)->id == id; ++it) {
-        if (!(internal_only && (*it)->external)) return *it;
-    }
-    return nullptr;
 }
 
 std::string object_place(const DrawingRead& read, std::size_t n) {
@@ -79,13 +60,9 @@ std::expected<std::optional<model::SharedBytes>, XlsxError> media_bytes(XlsxRead
     return std::optional<model::SharedBytes>(std::move(shared));
 }
 
-std::expected<void, XlsxError> read_picture(DrawingRead& read, const XmlElement& pic,
-                                            const model::Anchor& anchor) {
-    const XmlElement* blip = pic.child_at_path({"blipFill", "blip"});
-    if (!blip) return {};
-    const auto embed = blip->attr("embed");
-    if (!embed) return {};
-    const PartRelationship* rel = relationship_with_id(read, *embed, true);
+std::expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& picture,
+                                           const model::Anchor& anchor) {
+    const PartRelationship* rel = picture.rel;
     if (!rel) {
         read.ctx.note("a linked (not embedded) picture was skipped");
         return {};
@@ -100,123 +77,10 @@ std::expected<void, XlsxError> read_picture(DrawingRead& read, const XmlElement&
     image.anchor = anchor;
     image.data = std::move(**bytes);
     image.mime = std::string(media_content_type(rel->target));
-    if (const XmlElement* props = pic.child_at_path({"nvPicPr", "cNvPr"})) {
-        image.alt = std::string(props->attr("descr").value_or(""));
-    }
+    image.alt = std::move(picture.alt);
     image.id = take_object_id(read.ctx);
     read.sheet.images.write().push_back(std::move(image));
     return {};
-}
-
-model::ShapeKind shape_kind(const XmlElement& sp, const XmlElement& sp_pr) {
-    if (attr_true(sp.child_at_path({"nvSpPr", "cNvSpPr"}), "txBox")) {
-        return model::ShapeKind::TextBox;
-    }
-    const XmlElement* geometry = sp_pr.child("prstGeom");
-    const std::string_view preset =
-        geometry ? geometry->attr("prst").value_or("rect") : std::string_view("rect");
-    bool arrowhead = false;
-    if (const XmlElement* ln = sp_pr.child("ln")) {
-        const XmlElement* end = ln->child("tailEnd");
-        if (!end) end = ln->child("headEnd");
-        if (end) {
-            const auto type = end->attr("type");
-            arrowhead = type && *type != "none";
-        }
-    }
-    if (preset == "line" || preset == "straightConnector1") {
-        return arrowhead ? model::ShapeKind::Arrow : model::ShapeKind::Line;
-    }
-    if (preset == "rightArrow") return model::ShapeKind::Arrow;
-    if (preset == "ellipse") return model::ShapeKind::Ellipse;
-    if (preset == "triangle") return model::ShapeKind::Triangle;
-    if (preset == "roundRect") return model::ShapeKind::RoundedRectangle;
-    return model::ShapeKind::Rectangle;
-}
-
-std::optional<model::Color> fill_color_of(const XmlElement& parent) {
-    const XmlElement* fill = parent.child("solidFill");
-    return fill ? read_drawing_color(*fill) : std::nullopt;
-}
-
-// The first rPr of the runs of the paragraphs, in document order.
-const XmlElement* first_run_properties(const XmlElement& body) {
-    for (const XmlElement& p : body.children) {
-        if (p.name != "p") continue;
-        for (const XmlElement& r : p.children) {
-            if (r.name != "r") continue;
-            if (const XmlElement* props = r.child("rPr")) return props;
-        }
-    }
-    return nullptr;
-}
-
-void read_run_format(const XmlElement& props, model::ShapeFormat& format) {
-    if (const auto size = props.attr_number("sz")) {
-        format.font_size = static_cast<float>(std::clamp(*size / 100.0, 1.0, 4000.0));
-    }
-    format.bold = attr_true(&props, "b");
-    format.italic = attr_true(&props, "i");
-    if (const XmlElement* latin = props.child("latin")) {
-        const std::string_view face = latin->attr("typeface").value_or("");
-        if (!face.empty() && face.front() != '+') format.font = std::string(face);
-    }
-    format.text_color = fill_color_of(props);
-    if (const XmlElement* ln = props.child("ln")) {
-        if (const auto color = fill_color_of(*ln)) {
-            const auto w = ln->attr_number("w");
-            const float width =
-                w ? static_cast<float>(std::clamp(*w / kEmuPerPoint, 0.0, 100.0)) : 0.75f;
-            format.text_outline = std::make_pair(*color, width);
-        }
-    }
-}
-
-void read_shape(DrawingRead& read, const XmlElement& sp, const model::Anchor& anchor) {
-    const XmlElement* sp_pr = sp.child("spPr");
-    if (!sp_pr) return;
-    if (auto ink = read_ink_shape(sp, anchor)) {
-        ink->id = take_object_id(read.ctx);
-        read.sheet.shapes.write().push_back(std::move(*ink));
-        return;
-    }
-    model::Shape shape;
-    shape.anchor = anchor;
-    shape.kind = shape_kind(sp, *sp_pr);
-    shape.fill = fill_color_of(*sp_pr).value_or(model::Color::automatic());
-    model::ShapeFormat format;
-    if (const XmlElement* ln = sp_pr->child("ln")) {
-        shape.line = fill_color_of(*ln).value_or(model::Color::automatic());
-        format.no_line = ln->child("noFill") != nullptr;
-    }
-    if (const XmlElement* body = sp.child("txBody")) {
-        std::string text;
-        const std::vector<std::string> paragraphs = paragraph_texts(body->children, "p");
-        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i) text += '\n';
-            text += paragraphs[i];
-        }
-        shape.text = model::SharedText(std::move(text));
-        if (const XmlElement* body_pr = body->child("bodyPr")) {
-            if (const auto a = body_pr->attr("anchor")) {
-                format.anchor = *a == "b"     ? model::ShapeTextAnchor::Bottom
-                                : *a == "ctr" ? model::ShapeTextAnchor::Middle
-                                              : model::ShapeTextAnchor::Top;
-            }
-        }
-        if (const XmlElement* p_pr = body->child_at_path({"p", "pPr"})) {
-            if (const auto algn = p_pr->attr("algn")) {
-                format.align = *algn == "r"     ? model::ShapeTextAlign::Right
-                               : *algn == "ctr" ? model::ShapeTextAlign::Center
-                                                : model::ShapeTextAlign::Left;
-            }
-            format.rtl = attr_true(p_pr, "rtl");
-        }
-        if (const XmlElement* props = first_run_properties(*body)) read_run_format(*props, format);
-    }
-    if (!(format == model::ShapeFormat{})) shape.format = std::move(format);
-    shape.id = take_object_id(read.ctx);
-    read.sheet.shapes.write().push_back(std::move(shape));
 }
 
 std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlElement& frame,
@@ -238,7 +102,7 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
         }
         return {};
     }
-    const PartRelationship* rel = relationship_with_id(read, *id, false);
+    const PartRelationship* rel = read.rels.find(*id, false);
     if (!rel) {
         read.ctx.note("a chart without its chart part was skipped" + object_place(read, n));
         return {};
@@ -263,24 +127,38 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
     return {};
 }
 
-std::expected<void, XlsxError> read_anchor_content(DrawingRead& read, const XmlElement& child,
-                                                   std::size_t n) {
-    const auto anchor = read_anchor(read.sheet, child);
-    if (!anchor) return {};
-    for (const XmlElement* item : anchor_content(child)) {
-        const std::string_view name = item->name;
-        if (name == "pic") {
-            if (auto r = read_picture(read, *item, *anchor); !r) return r;
-        } else if (name == "sp" || name == "cxnSp") {
-            read_shape(read, *item, *anchor);
-        } else if (name == "grpSp") {
+// The anchor's items into the sheet, in order, `n` its object number. The
+// shapes and the pictures' texts are moved out of `items`.
+std::expected<void, XlsxError> add_anchor_items(DrawingRead& read, AnchorItems& items,
+                                                std::size_t n) {
+    if (!items.anchor) return {};
+    const model::Anchor& anchor = *items.anchor;
+    for (AnchorItem& item : items.items) {
+        if (auto* picture = std::get_if<AnchorPicture>(&item)) {
+            if (auto r = add_picture(read, *picture, anchor); !r) return r;
+        } else if (auto* shape = std::get_if<model::Shape>(&item)) {
+            shape->id = take_object_id(read.ctx);
+            read.sheet.shapes.write().push_back(std::move(*shape));
+        } else if (std::holds_alternative<AnchorGroup>(item)) {
             read.ctx.note("grouped shapes are not supported and were skipped" +
                           object_place(read, n));
-        } else if (name == "graphicFrame") {
-            if (auto r = read_graphic_frame(read, *item, *anchor, n); !r) return r;
+        } else if (const auto* frame = std::get_if<AnchorFrame>(&item)) {
+            if (auto r = read_graphic_frame(read, frame->element, anchor, n); !r) return r;
         }
     }
     return {};
+}
+
+constexpr std::string_view kAnchorNames[] = {"twoCellAnchor", "oneCellAnchor", "absoluteAnchor"};
+
+// A part held whole is handed to the parse in pieces of this size, as it
+// would arrive inflating, rather than copied into the parse at once.
+constexpr std::size_t kParsePieceBytes = std::size_t{256} << 10;
+
+// The part's size as its archive entry declares it: a hint only.
+std::uint64_t declared_size(const XlsxReadContext& ctx, std::string_view part_name) {
+    const auto entry = ctx.package.entry_of(part_name);
+    return entry ? ctx.package.archive().entry(*entry).uncompressed_size : 0;
 }
 
 }  // namespace
@@ -315,16 +193,20 @@ std::vector<std::string> paragraph_texts(const std::vector<XmlElement>& elements
 
 std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::string_view part_name,
                                                  model::Sheet& sheet) {
+    return read_drawing_part(ctx, part_name, sheet,
+                             DrawingReadPlan{.threads = usable_processors()});
+}
+
+std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::string_view part_name,
+                                                 model::Sheet& sheet, const DrawingReadPlan& plan) {
     if (!ctx.package.has_part(part_name)) {
         ctx.note("missing part " + std::string(part_name));
         return {};
     }
     auto rels = relationships_of(ctx.package, part_name);
     if (!rels) return std::unexpected(std::move(rels.error()));
-    DrawingRead read{ctx, part_name, sheet, {}};
-    read.rels.reserve(rels->size());
-    for (const PartRelationship& r : *rels) read.rels.push_back(&r);
-    std::stable_sort(read.rels.begin(), read.rels.end(), id_before);
+    const RelationshipsById by_id(*rels);
+    DrawingRead read{ctx, part_name, sheet, by_id};
 
     // The anchors stream out of the part one by one as it inflates: a drawing
     // of many thousand objects is never held whole as a tree. Other children
@@ -332,13 +214,18 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     // the object numbers.
     std::optional<XlsxError> package_error;
     const XmlStreamParser* position = nullptr;
-    auto read_one = [&](const XmlElement& child) -> std::expected<void, XlsxError> {
-        auto r = read_anchor_content(read, child, position->root_children_opened());
+    auto add_one = [&](AnchorItems& items) -> std::expected<void, XlsxError> {
+        auto r = add_anchor_items(read, items, position->root_children_opened());
         if (!r) {
             package_error = r.error();
             return r;
         }
         return {};
+    };
+    AnchorItems items;
+    auto read_one = [&](const XmlElement& child) -> std::expected<void, XlsxError> {
+        read_anchor_items(sheet, by_id, child, items);
+        return add_one(items);
     };
     auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
         // An anchor scanned before this one ended the read: the parse stops here.
@@ -347,20 +234,62 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     };
     // Anchors in the common forms are built from the bytes, skipping the
     // tokenizer; the rest go through the tree. After a package error every
-    // anchor is declined, so the sink stops the parse at the next.
+    // anchor is declined, so the sink stops the parse at the next. A large
+    // part is inflated whole, and its anchors are scanned and read side by
+    // side ahead of the parse, which takes those where it meets them.
+    std::string text;
+    std::optional<PrescannedAnchors> prescanned;
+    std::size_t fed = 0;  // bytes handed to the parser, whose input ends there
     XmlElement scanned;
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) -> RawScan {
         if (package_error) return {};
+        if (prescanned && bytes.size() <= fed) {
+            if (PrescannedAnchor* ahead = prescanned->take(fed - bytes.size(), bytes, bounds)) {
+                (void)add_one(ahead->items);
+                return {RawScan::Taken, ahead->length};
+            }
+        }
         const RawScan scan = scan_anchor_element(bytes, bounds, scanned);
         if (scan.kind == RawScan::Taken) (void)read_one(scanned);
         return scan;
     };
-    const std::string_view names[] = {"twoCellAnchor", "oneCellAnchor", "absoluteAnchor"};
-    XmlStreamParser parser(names, sink, scanner);
+    XmlStreamParser parser(kAnchorNames, sink, scanner);
     position = &parser;
-    auto streamed =
-        ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,
-                                [&](std::string_view piece) { return parser.feed(piece); });
+    const auto feed = [&](std::string_view piece) {
+        fed += piece.size();
+        return parser.feed(piece);
+    };
+    const std::uint64_t limit = ctx.package.limits().max_part_bytes;
+    std::expected<bool, XlsxError> streamed = false;
+    const std::uint64_t declared = declared_size(ctx, part_name);
+    if (plan.threads <= 1 || declared < plan.side_by_side_from) {
+        streamed = ctx.package.stream_part(part_name, limit, feed);
+    } else {
+        // What the archive declares, never more than the reads reserve.
+        text.reserve(
+            static_cast<std::size_t>(std::min(declared, ctx.package.limits().reserve_cap)));
+        streamed = ctx.package.stream_part(part_name, limit, [&](std::string_view piece) {
+            text.append(piece);
+            return true;
+        });
+        if (streamed &&
+            sniff_part_encoding(std::string_view(text).substr(0, 4), true) != PartEncoding::Utf16) {
+            const XmlLimits limits;
+            const RawElementBounds root_child{limits.max_depth - 1, limits.max_elements};
+            prescanned.emplace(text, kAnchorNames, root_child, sheet, by_id, plan.slice_bytes,
+                               plan.threads);
+        }
+        // The parse takes the text in pieces, as it takes a part inflating.
+        // When it ends early, bytes after it were never read: a fault of the
+        // stream there is not the part's, as when the parse had streamed.
+        const std::string_view whole = text;
+        for (std::size_t at = 0; at < whole.size(); at += kParsePieceBytes) {
+            if (!feed(whole.substr(at, kParsePieceBytes))) {
+                streamed = true;
+                break;
+            }
+        }
+    }
     const auto skipped = [&](const XlsxError& error) -> std::expected<void, XlsxError> {
         if (error.kind == XlsxError::Kind::TooLarge) return std::unexpected(error);
         ctx.note("skipped " + std::string(part_name) + ": " + error.display());

@@ -8,6 +8,8 @@
 // shared by every sheet and object kind.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -29,9 +31,25 @@ std::vector<const XmlElement*> anchor_content(const XmlElement& anchor);
 std::vector<std::string> paragraph_texts(const std::vector<XmlElement>& elements,
                                          std::string_view name);
 
-// Reads `part_name` (resolved, as xl/drawings/drawing1.xml) into `sheet`.
+// How a drawing is read. A part whose archive entry declares at least
+// `side_by_side_from` bytes, with more than one thread, is inflated whole and
+// its anchors scanned and read in slices of about `slice_bytes` on up to
+// `threads` threads ahead of the parse; any other streams through the parse
+// as it inflates. The sheet, the notes and the errors are the same either way.
+struct DrawingReadPlan {
+    unsigned threads = 1;
+    std::uint64_t side_by_side_from = std::uint64_t{1} << 20;
+    std::size_t slice_bytes = std::size_t{256} << 10;
+};
+
+// Reads `part_name` (resolved, as xl/drawings/drawing1.xml) into `sheet`, on
+// the threads the process may use.
 [[nodiscard]] std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
                                                                std::string_view part_name,
                                                                model::Sheet& sheet);
+[[nodiscard]] std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                               std::string_view part_name,
+                                                               model::Sheet& sheet,
+                                                               const DrawingReadPlan& plan);
 
 }  // namespace calvix::xlsx

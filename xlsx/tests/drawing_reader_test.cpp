@@ -1,7 +1,12 @@
 // xlsx/tests/drawing_reader_test.cpp — drawing parts read from small packages:
 // the notes of skipped objects with their object numbers, shape kinds and
 // text, linked and missing pictures, chart frames, and ids counted across
-// sheets.
+// sheets. A drawing read with its anchors scanned ahead in slices side by
+// side gives what the streamed read gives: the same pictures, shapes,
+// charts, notes, ids and errors, wherever the slices are cut, for anchors
+// the scanner takes and for those it leaves to the tree (comments, CDATA,
+// references in attributes, line ends, anchors nested in other elements,
+// parts that end in an XML fault).
 #include "xlsx/drawing/drawing_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +16,11 @@
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
+#include "xlsx/drawing/anchor_prescan.h"
+#include "xlsx/drawing/relationships_by_id.h"
+#include "xlsx/read_context.h"
 #include "xlsx/read_package.h"
+#include "xlsx/relationships.h"
 #include "xlsx/tests/image_bytes.h"
 #include "xlsx/tests/package_builder.h"
 
@@ -265,6 +274,214 @@ TEST(DrawingReader, APicturePartOverTheLimitEndsTheRead) {
         EXPECT_EQ(r.error().kind, XlsxError::Kind::TooLarge) << r.error().display();
     }
 }
+
+// ---------------------------------------------------------------------------
+// Anchors read ahead side by side
+
+namespace ahead {
+
+const std::string kDrawingPart = "xl/drawings/drawing1.xml";
+
+std::string marker(const char* tag, int col, int row) {
+    return std::string("<xdr:") + tag + "><xdr:col>" + std::to_string(col) +
+           "</xdr:col><xdr:colOff>" + std::to_string(col * 9525) + "</xdr:colOff><xdr:row>" +
+           std::to_string(row) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:" + tag + ">";
+}
+
+std::string two_cell(int i, const std::string& content) {
+    return "<xdr:twoCellAnchor editAs='oneCell'>" + marker("from", i % 7, i) +
+           marker("to", i % 7 + 2, i + 3) + content + "<xdr:clientData/></xdr:twoCellAnchor>";
+}
+
+std::string pic(const std::string& embed, const std::string& alt) {
+    return "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id='2' name='P' descr=\"" + alt +
+           "\"/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed='" + embed +
+           "'/></xdr:blipFill><xdr:spPr/></xdr:pic>";
+}
+
+std::string text_shape(const std::string& prst, const std::string& text) {
+    return "<xdr:sp macro=''><xdr:nvSpPr><xdr:cNvPr id='3' name='S'/><xdr:cNvSpPr "
+           "txBox='1'/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst='" +
+           prst +
+           "'/><a:solidFill><a:srgbClr val='336699'/></a:solidFill></xdr:spPr><xdr:txBody>"
+           "<a:bodyPr anchor='ctr'/><a:p><a:pPr algn='r'/><a:r><a:rPr sz='1400' b='1'><a:latin "
+           "typeface='Arial'/></a:rPr><a:t>" +
+           text + "</a:t></a:r></a:p><a:p><a:r><a:t>second</a:t></a:r></a:p></xdr:txBody></xdr:sp>";
+}
+
+// One round of anchors of every kind the reader meets, numbered by `i` so
+// that no two rounds are alike.
+std::string anchors_round(int i) {
+    const std::string n = std::to_string(i);
+    std::string out;
+    out += two_cell(i, pic("rId1", "Picture " + n));
+    out += "\n  ";
+    out += two_cell(i + 1, text_shape(i % 2 ? "ellipse" : "rect", "Shape " + n + " &lt;b&gt;"));
+    out += "<!-- <xdr:twoCellAnchor> in a comment -->";
+    out += two_cell(i + 2, pic("rId2", "linked"));
+    out += two_cell(i + 3, pic("rId9", "no such id"));
+    out += two_cell(i + 4, pic("rId3", "missing part"));
+    // References in attributes and CDATA in text are the tree's to read.
+    out += two_cell(i + 5, pic("rId1", "a &amp; b " + n));
+    out += two_cell(i + 6, text_shape("triangle", "<![CDATA[raw <" + n + ">]]>"));
+    out += two_cell(i + 7, "<xdr:grpSp><xdr:sp/></xdr:grpSp>");
+    out += two_cell(i + 8,
+                    "<xdr:graphicFrame><a:graphic><a:graphicData uri='x'/></a:graphic>"
+                    "</xdr:graphicFrame>");
+    out +=
+        two_cell(i + 9, "<mc:AlternateContent><mc:Choice Requires='a14'>" +
+                            text_shape("roundRect", "choice " + n) + "</mc:Choice><mc:Fallback>" +
+                            pic("rId1", "fallback") + "</mc:Fallback></mc:AlternateContent>");
+    // An anchor inside another element of the root is streamed deeper.
+    out += "<xdr:other a='1'>" + two_cell(i + 10, pic("rId1", "nested " + n)) + "</xdr:other>";
+    out += "<xdr:oneCellAnchor>" + marker("from", 1, i) + "<xdr:ext cx='952500' cy='95250'/>" +
+           text_shape("rect", "one cell " + n) + "<xdr:clientData/></xdr:oneCellAnchor>";
+    out +=
+        "<xdr:absoluteAnchor><xdr:pos x='95250' y='190500'/><xdr:ext cx='952500' "
+        "cy='95250'/>" +
+        pic("rId1", "absolute " + n) + "<xdr:clientData/></xdr:absoluteAnchor>";
+    out += "<xdr:twoCellAnchor><xdr:clientData/></xdr:twoCellAnchor>";
+    return out;
+}
+
+const std::string kNs =
+    "xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing' "
+    "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' "
+    "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' "
+    "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'";
+
+std::string drawing_xml(int rounds, const std::string& tail = "</xdr:wsDr>") {
+    std::string out = "<?xml version='1.0' encoding='UTF-8'?>\n<xdr:wsDr " + kNs + ">";
+    for (int i = 0; i < rounds; ++i) out += anchors_round(i * 20);
+    return out + tail;
+}
+
+std::string package_with(const std::string& drawing, const std::string& media) {
+    const std::string rel = "<Relationship Id='";
+    const std::string image = "' Type='" + testing::kRelNs + "/image' Target='";
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("S1", testing::worksheet_xml(""));
+    parts.extra.emplace_back(kDrawingPart, drawing);
+    parts.extra.emplace_back("xl/drawings/_rels/drawing1.xml.rels",
+                             "<Relationships xmlns='" + testing::kPkgRelNs + "'>" + rel + "rId1" +
+                                 image + "../media/a.png'/>" + rel + "rId2" + image +
+                                 "http://example.com/b.png' TargetMode='External'/>" + rel +
+                                 "rId3" + image + "../media/gone.png'/></Relationships>");
+    parts.extra.emplace_back("xl/media/a.png", media);
+    return testing::build_package(parts);
+}
+
+struct DrawingRead {
+    std::expected<void, XlsxError> result;
+    model::Sheet sheet{"S1"};
+    ImportNotes notes;
+    std::uint32_t next_id = 0;
+};
+
+DrawingRead read_with(const std::string& package, const DrawingReadPlan& plan,
+                      const PackageLimits& limits = {}) {
+    auto opened = Package::open(package, limits);
+    EXPECT_TRUE(opened.has_value());
+    XlsxReadContext ctx(std::move(*opened));
+    DrawingRead out;
+    out.result = read_drawing_part(ctx, kDrawingPart, out.sheet, plan);
+    out.notes = ctx.notes;
+    out.next_id = ctx.next_object_id;
+    return out;
+}
+
+void expect_same(const DrawingRead& plain, const DrawingRead& ahead, const std::string& what) {
+    ASSERT_EQ(plain.result.has_value(), ahead.result.has_value()) << what;
+    if (!plain.result) {
+        EXPECT_EQ(plain.result.error().display(), ahead.result.error().display()) << what;
+    }
+    EXPECT_EQ(*plain.sheet.images, *ahead.sheet.images) << what;
+    EXPECT_EQ(*plain.sheet.shapes, *ahead.sheet.shapes) << what;
+    EXPECT_EQ(*plain.sheet.charts, *ahead.sheet.charts) << what;
+    EXPECT_EQ(plain.notes, ahead.notes) << what;
+    EXPECT_EQ(plain.next_id, ahead.next_id) << what;
+}
+
+// Slices from a few bytes (cut inside every construct) to the whole part.
+constexpr std::size_t kSliceBytes[] = {7, 61, 500, 4096, std::size_t{1} << 20};
+
+DrawingReadPlan ahead_plan(std::size_t slice_bytes) {
+    return DrawingReadPlan{.threads = 4, .side_by_side_from = 0, .slice_bytes = slice_bytes};
+}
+
+TEST(DrawingReadAhead, ReadsAheadWhatTheStreamedReadReads) {
+    const std::string media = testing::png(2, 2);
+    struct Case {
+        const char* what;
+        std::string drawing;
+    };
+    const Case cases[] = {
+        {"plain", drawing_xml(60)},
+        {"byte-order mark", "\xEF\xBB\xBF" + drawing_xml(3)},
+        {"a fault after some anchors", drawing_xml(4, "<xdr:twoCellAnchor></xdr:wrong>")},
+        {"cut short", drawing_xml(4, two_cell(1, pic("rId1", "last")).substr(0, 60))},
+        {"line ends in text",
+         drawing_xml(2, two_cell(0, text_shape("rect", "a\r\nb")) + "</xdr:wsDr>")},
+    };
+    for (const Case& c : cases) {
+        const std::string package = package_with(c.drawing, media);
+        const DrawingRead plain = read_with(package, DrawingReadPlan{.threads = 1});
+        ASSERT_GT(plain.sheet.images->size() + plain.sheet.shapes->size(), 0u) << c.what;
+        for (const std::size_t slice : kSliceBytes) {
+            expect_same(plain, read_with(package, ahead_plan(slice)),
+                        std::string(c.what) + ", slices of " + std::to_string(slice));
+        }
+    }
+}
+
+TEST(DrawingReadAhead, AMediaPartOverTheLimitEndsBothReadsAlike) {
+    const PackageLimits limits{.max_part_bytes = 5000};
+    const std::string small_drawing = "<xdr:wsDr " + kNs + ">" +
+                                      two_cell(0, text_shape("rect", "first")) +
+                                      two_cell(1, pic("rId1", "too big")) +
+                                      two_cell(2, text_shape("rect", "never")) + "</xdr:wsDr>";
+    const std::string small = package_with(small_drawing, std::string(6000, 'x'));
+    const DrawingRead plain = read_with(small, DrawingReadPlan{.threads = 1}, limits);
+    ASSERT_FALSE(plain.result.has_value());
+    EXPECT_EQ(plain.result.error().kind, XlsxError::Kind::TooLarge);
+    EXPECT_EQ(plain.sheet.shapes->size(), 1u);
+    for (const std::size_t slice : kSliceBytes) {
+        expect_same(plain, read_with(small, ahead_plan(slice), limits),
+                    "slices of " + std::to_string(slice));
+    }
+}
+
+// The prescan finds each anchor the parse takes at its offset, whatever the
+// slices; starts that are no anchor of the root are never taken.
+TEST(DrawingReadAhead, TakesOnlyAnchorsAtTheirOffsetsUnderTheirBounds) {
+    const std::string text = "<r>" + two_cell(0, text_shape("rect", "a")) + "<!-- " +
+                             two_cell(1, text_shape("rect", "in a comment")) + " -->" +
+                             two_cell(2, text_shape("rect", "b")) + "</r>";
+    const std::string_view names[] = {"twoCellAnchor"};
+    const RawElementBounds bounds{10, 1000};
+    model::Sheet sheet("S1");
+    const std::vector<PartRelationship> rels;
+    for (const std::size_t slice : kSliceBytes) {
+        PrescannedAnchors ahead(text, names, bounds, sheet, RelationshipsById(rels), slice, 3);
+        const std::size_t first = 3;
+        const std::size_t second = text.find("<xdr:twoCellAnchor", text.find("-->"));
+        const std::string_view at_first = std::string_view(text).substr(first);
+        // Other bounds, a different offset or other bytes are not taken.
+        EXPECT_EQ(ahead.take(first, at_first, RawElementBounds{9, 1000}), nullptr);
+        EXPECT_EQ(ahead.take(first + 1, at_first.substr(1), bounds), nullptr);
+        const std::string changed = "<xdr:twoCellAnchor editAs='absolute'>";
+        EXPECT_EQ(ahead.take(second, changed, bounds), nullptr);
+        PrescannedAnchor* b = ahead.take(second, std::string_view(text).substr(second), bounds);
+        ASSERT_NE(b, nullptr) << slice;
+        EXPECT_EQ(text.substr(second + b->length - 20, 20), "</xdr:twoCellAnchor>");
+        ASSERT_EQ(b->items.items.size(), 1u);
+        EXPECT_EQ(std::get<model::Shape>(b->items.items[0]).text.view(), "b\nsecond");
+        // Offsets go forward only: the first anchor has been passed.
+        EXPECT_EQ(ahead.take(first, at_first, bounds), nullptr);
+    }
+}
+
+}  // namespace ahead
 
 }  // namespace
 }  // namespace calvix::xlsx

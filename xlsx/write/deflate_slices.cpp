@@ -7,11 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "core/crc32.h"
 #include "core/side_by_side.h"
+#include "core/usable_processors.h"
 
 namespace calvix::xlsx {
 
@@ -110,8 +110,7 @@ Slice compress_slice(std::string_view all, std::size_t index, SliceWorker& worke
 }  // namespace
 
 unsigned default_compress_threads() noexcept {
-    const unsigned hw = std::thread::hardware_concurrency();
-    return std::clamp(hw, 1u, 8u);
+    return std::clamp(usable_processors(), 1u, kMaxCompressThreads);
 }
 
 CompressedPart compress_part(std::string_view bytes, unsigned threads) {

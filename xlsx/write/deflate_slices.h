@@ -28,8 +28,13 @@ struct CompressedPart {
     friend bool operator==(const CompressedPart&, const CompressedPart&) = default;
 };
 
-// The number of compression workers a save uses: the machine's hardware
-// threads, at least 1 and at most 8.
+// The most compression workers a save uses: each holds a deflate state and
+// a slice's output buffer, a few mebibytes in all.
+inline constexpr unsigned kMaxCompressThreads = 32;
+
+// The number of compression workers a save uses: the threads the process
+// may run at once, at least 1 and at most kMaxCompressThreads. A part of
+// many slices is done in as few rounds as the processors allow.
 unsigned default_compress_threads() noexcept;
 
 // Compresses `bytes` with up to `threads` workers (1 compresses on the

@@ -34,7 +34,9 @@ std::string add_relationship(RelationshipList& list, std::string_view kind,
             "http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
             "core-properties";
     } else {
-        type = std::string(kOfficeRelationships) + std::string(kind);
+        type.reserve(kOfficeRelationships.size() + kind.size());
+        type += kOfficeRelationships;
+        type += kind;
     }
     return push_relationship(list, std::move(type), target, false);
 }

@@ -60,6 +60,7 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
 
     const std::uint32_t d = raise(package.drawing_counter);
     RelationshipList drawing_rels;
+    drawing_rels.items.reserve(sheet->images->size() + sheet->charts->size());
     std::vector<DrawingItem> items;
     items.reserve(sheet->images->size() + sheet->charts->size() + sheet->shapes->size());
     for (const model::Image& picture : *sheet->images) {
