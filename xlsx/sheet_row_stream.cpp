@@ -279,9 +279,10 @@ class BatchFiller {
         return !b.full() || hand_over();
     }
 
-    // Hands the last batch over.
+    // Hands the last batch over. Once the reader has stopped, the batch
+    // went with the refused hand-over and there is none.
     void finish() {
-        if (!batch_->rows.empty()) (void)hand_over();
+        if (batch_ && !batch_->rows.empty()) (void)hand_over();
     }
 
   private:
