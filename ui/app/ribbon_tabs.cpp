@@ -34,8 +34,8 @@ bool has_body(std::string_view tab) {
 }
 
 // One tab of the row.
-Response ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& colours,
-                    bool collapsed_at_start, std::string_view name, bool contextual) {
+Response draw_ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+                         bool collapsed_at_start, std::string_view name, bool contextual) {
     (void)context;
     const bool selected = app.ui_state.ribbon_tab == name;
     const std::string_view label = tr(name, app.ui_state.language);
@@ -132,11 +132,11 @@ void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours&
     const Response file = file_button(app, context);
     if (drawn) drawn->emplace_back("File", file);
     for (const std::string_view tab : kStandardTabs) {
-        const Response r = ribbon_tab(context, app, colours, collapsed_at_start, tab, false);
+        const Response r = draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, false);
         if (drawn) drawn->emplace_back(tab, r);
     }
     for (const std::string& tab : contextual_ribbon_tabs(app)) {
-        const Response r = ribbon_tab(context, app, colours, collapsed_at_start, tab, true);
+        const Response r = draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, true);
         if (drawn) drawn->emplace_back(tab, r);
     }
     ImGui::PopStyleVar();

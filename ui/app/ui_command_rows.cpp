@@ -20,19 +20,19 @@ namespace {
 
 namespace ids = ui_command_ids;
 
-const Json* member(const Json& params, const char* key) {
+const Json* param_member(const Json& params, const char* key) {
     if (!params.is_object()) return nullptr;
     const auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
 }
 
-Json toggle(bool& setting, const Json& params) {
+Json toggle_setting(bool& setting, const Json& params) {
     setting = engine::param_bool(params, "on").value_or(!setting);
     return Json{{"on", setting}};
 }
 
 CommandOutcome open_dialog_command(App& app, const Json& params) {
-    const Json* name = member(params, "name");
+    const Json* name = param_member(params, "name");
     app.open_dialog_by_name(name && name->is_string() ? name->get<std::string>() : std::string(),
                             params);
     return Json{{"dialog", app.dialog ? Json(app.dialog->name) : Json()}};
@@ -58,14 +58,14 @@ CommandOutcome dismiss_message(App& app, const Json&) {
     return Json();
 }
 
-CommandOutcome ribbon_tab(App& app, const Json& params) {
-    const Json* tab = member(params, "tab");
+CommandOutcome select_ribbon_tab(App& app, const Json& params) {
+    const Json* tab = param_member(params, "tab");
     app.ui_state.ribbon_tab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
     return Json();
 }
 
 CommandOutcome backstage_command(App& app, const Json& params) {
-    const Json* page = member(params, "page");
+    const Json* page = param_member(params, "page");
     if (page && page->is_string()) {
         const std::string_view name = trim_white_space(page->get_ref<const std::string&>());
         if (name.empty() || name == "none" || name == "close") {
@@ -103,7 +103,7 @@ CommandOutcome dark_mode(App& app, const Json& params) {
 
 CommandOutcome display_theme(App& app, const Json& params) {
     UiState& state = app.ui_state;
-    const Json* mode = member(params, "mode");
+    const Json* mode = param_member(params, "mode");
     const std::string text = mode && mode->is_string() ? mode->get<std::string>() : "";
     if (text == "system") {
         state.system_theme = true;
@@ -116,16 +116,16 @@ CommandOutcome display_theme(App& app, const Json& params) {
     return Json{{"mode", state.system_theme ? "system" : (state.dark ? "dark" : "light")}};
 }
 
-CommandOutcome animations(App& app, const Json& params) {
-    return toggle(app.ui_state.animations, params);
+CommandOutcome toggle_animations(App& app, const Json& params) {
+    return toggle_setting(app.ui_state.animations, params);
 }
 
 CommandOutcome expand_formula_bar(App& app, const Json& params) {
-    return toggle(app.ui_state.formula_bar_expanded, params);
+    return toggle_setting(app.ui_state.formula_bar_expanded, params);
 }
 
 CommandOutcome auto_complete(App& app, const Json& params) {
-    return toggle(app.ui_state.autocomplete, params);
+    return toggle_setting(app.ui_state.autocomplete, params);
 }
 
 CommandOutcome collapse_ribbon(App& app, const Json&) {
@@ -133,8 +133,8 @@ CommandOutcome collapse_ribbon(App& app, const Json&) {
     return Json();
 }
 
-CommandOutcome interface_scale(App& app, const Json& params) {
-    const Json* percent = member(params, "percent");
+CommandOutcome set_interface_scale(App& app, const Json& params) {
+    const Json* percent = param_member(params, "percent");
     std::uint16_t value = 0;
     if (percent && percent->is_number() && std::isfinite(percent->get<double>())) {
         const double rounded = std::round(percent->get<double>());
@@ -150,8 +150,8 @@ CommandOutcome interface_scale(App& app, const Json& params) {
 }
 
 CommandOutcome set_language(App& app, const Json& params) {
-    const Json* given = member(params, "language");
-    if (!given) given = member(params, "code");
+    const Json* given = param_member(params, "language");
+    if (!given) given = param_member(params, "code");
     const std::string code = given && given->is_string() ? given->get<std::string>() : "";
     const auto index = parse_language_code(code);
     if (!index)
@@ -166,7 +166,7 @@ CommandOutcome language_reply(App& app, LanguageIndex language) {
     return Json{{"language", std::string(language_from_index(app.ui_state.language).code())}};
 }
 
-CommandOutcome english(App& app, const Json&) {
+CommandOutcome set_english(App& app, const Json&) {
     return language_reply(app, 0);
 }
 
@@ -174,7 +174,7 @@ CommandOutcome japanese(App& app, const Json&) {
     return language_reply(app, kJapanese);
 }
 
-CommandOutcome check_for_updates(App& app, const Json&) {
+CommandOutcome check_for_updates_now(App& app, const Json&) {
     app.check_for_updates();
     return Json();
 }
@@ -185,9 +185,9 @@ std::string language_params() {
 
 constexpr std::string_view kToggleParams = "{on?: bool} (toggles without it) → {on}";
 
-constexpr UiCommandRow kRows[] = {
-    {.id = ids::kUiRibbonTab, .label = "Ribbon Tab", .run = ribbon_tab},
-    {.id = ids::kAppCheckForUpdates, .label = "Check for Updates…", .run = check_for_updates},
+constexpr UiCommandRow kUiCommandRows[] = {
+    {.id = ids::kUiRibbonTab, .label = "Ribbon Tab", .run = select_ribbon_tab},
+    {.id = ids::kAppCheckForUpdates, .label = "Check for Updates…", .run = check_for_updates_now},
     {.id = ids::kViewCollapseRibbon, .label = "Collapse Ribbon", .run = collapse_ribbon},
     {.id = ids::kViewExpandFormulaBar,
      .label = "Expand Formula Bar",
@@ -195,7 +195,10 @@ constexpr UiCommandRow kRows[] = {
      .run = expand_formula_bar},
     {.id = ids::kViewDarkMode, .label = "Dark Mode", .run = dark_mode},
     {.id = ids::kViewTheme, .label = "Display Theme", .run = display_theme},
-    {.id = ids::kViewAnimations, .label = "Animations", .params = kToggleParams, .run = animations},
+    {.id = ids::kViewAnimations,
+     .label = "Animations",
+     .params = kToggleParams,
+     .run = toggle_animations},
     {.id = ids::kOptionsAutoComplete,
      .label = "Enable AutoComplete for cell values",
      .params = kToggleParams,
@@ -203,7 +206,7 @@ constexpr UiCommandRow kRows[] = {
     {.id = ids::kViewInterfaceScale,
      .label = "Interface Size",
      .params = "{percent: 75–200 | \"auto\"} (100 = auto; clamped)",
-     .run = interface_scale},
+     .run = set_interface_scale},
     {.id = ids::kUiDialog, .label = "Open Dialog", .run = open_dialog_command},
     {.id = ids::kUiBackstage,
      .label = "File (Backstage view)",
@@ -225,12 +228,12 @@ constexpr UiCommandRow kRows[] = {
      .label = "Interface Language",
      .run = set_language,
      .params_text = language_params},
-    {.id = ids::kAppLanguageEnglish, .label = "Interface Language: English", .run = english},
+    {.id = ids::kAppLanguageEnglish, .label = "Interface Language: English", .run = set_english},
     {.id = ids::kAppLanguageJapanese, .label = "Interface Language: Japanese", .run = japanese},
     {.id = ids::kUiNotice, .run = notice_command, .listed = false},
     {.id = ids::kUiNoticeDismiss, .run = dismiss_notice, .listed = false},
     {.id = ids::kUiMessageDismiss, .run = dismiss_message, .listed = false},
-    {.id = ids::kHelpCheckForUpdates, .run = check_for_updates, .listed = false},
+    {.id = ids::kHelpCheckForUpdates, .run = check_for_updates_now, .listed = false},
 };
 
 // Every row has an id of its own and a handler; a listed row has a label.
@@ -243,16 +246,17 @@ constexpr bool rows_are_sound(std::span<const UiCommandRow> rows) {
     }
     return true;
 }
-static_assert(rows_are_sound(kRows), "a UI command row repeats an id or lacks its handler");
+static_assert(rows_are_sound(kUiCommandRows),
+              "a UI command row repeats an id or lacks its handler");
 
 }  // namespace
 
 std::span<const UiCommandRow> ui_command_rows() {
-    return kRows;
+    return kUiCommandRows;
 }
 
 const UiCommandRow* find_ui_command_row(std::string_view id) {
-    for (const UiCommandRow& row : kRows)
+    for (const UiCommandRow& row : kUiCommandRows)
         if (row.id == id) return &row;
     return nullptr;
 }

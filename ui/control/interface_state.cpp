@@ -19,24 +19,22 @@ namespace calvix::ui::control {
 
 namespace {
 
-using Json = nlohmann::json;
-
 // A float as a JSON number; one that is not finite as null.
-Json number(double v) {
+Json number_or_null(double v) {
     return std::isfinite(v) ? Json(v) : Json();
 }
 
 // Corners are reported on a grid of 1/32 point.
-float on_grid(float v) {
+float on_report_grid(float v) {
     return std::round(v * 32.0f) / 32.0f;
 }
 
 Json window_size(const toolkit::Context& context) {
     context.make_current();
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    const float x0 = on_grid(0), y0 = on_grid(0);
-    const float x1 = on_grid(size.x), y1 = on_grid(size.y);
-    return Json::array({number(x1 - x0), number(y1 - y0)});
+    const float x0 = on_report_grid(0), y0 = on_report_grid(0);
+    const float x1 = on_report_grid(size.x), y1 = on_report_grid(size.y);
+    return Json::array({number_or_null(x1 - x0), number_or_null(y1 - y0)});
 }
 
 Json editor_object(const App& app) {
@@ -79,11 +77,13 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
     Json out = Json::object();
     out["ui"] = ui_state_object(app);
     out["window"] = window_size(context);
-    out["grid"] = app.grid_rect
-                      ? Json::array({number(app.grid_rect->x), number(app.grid_rect->y),
-                                     number(app.grid_rect->width), number(app.grid_rect->height)})
-                      : Json();
-    out["scroll"] = Json::array({number(scroll_x), number(scroll_y)});
+    out["grid"] =
+        app.grid_rect
+            ? Json::array({number_or_null(app.grid_rect->x), number_or_null(app.grid_rect->y),
+                           number_or_null(app.grid_rect->width),
+                           number_or_null(app.grid_rect->height)})
+            : Json();
+    out["scroll"] = Json::array({number_or_null(scroll_x), number_or_null(scroll_y)});
     out["editor"] = editor_object(app);
     out["dialog"] = dialog_object(app);
     out["backstage"] =
@@ -97,9 +97,9 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
     out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
     out["windows"] = Json(engine::window_list_json(engine));
     out["activeWindow"] = engine.active_window ? Json(*engine.active_window) : Json();
-    out["perf"] = Json{{"frameMs", number(app.last_frame_ms)},
-                       {"gridMs", number(app.last_grid_ms)},
-                       {"fps", number(app.frame_rate)}};
+    out["perf"] = Json{{"frameMs", number_or_null(app.last_frame_ms)},
+                       {"gridMs", number_or_null(app.last_grid_ms)},
+                       {"fps", number_or_null(app.frame_rate)}};
     return out;
 }
 

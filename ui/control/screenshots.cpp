@@ -87,7 +87,7 @@ namespace {
 
 constexpr double kRepaintAfterMs = 16;
 
-double now_ms() {
+double steady_now_ms() {
     return toolkit::monotonic_ms();
 }
 
@@ -152,7 +152,7 @@ std::future<Json> encode_in_background(std::shared_ptr<const toolkit::RgbaImage>
     });
 }
 
-void answer(App& app, std::size_t index, Json reply) {
+void answer_request(App& app, std::size_t index, Json reply) {
     auto entry = app.pending_screenshots[index];
     app.pending_screenshots.erase(app.pending_screenshots.begin() +
                                   static_cast<std::ptrdiff_t>(index));
@@ -161,10 +161,10 @@ void answer(App& app, std::size_t index, Json reply) {
 }
 
 void fail_screenshot(App& app, std::size_t index, std::string_view text) {
-    answer(app, index, Json{{"error", text}, {"ok", false}});
+    answer_request(app, index, Json{{"error", text}, {"ok", false}});
 }
 
-std::uint64_t others_reserved(const App& app, std::size_t index) {
+std::uint64_t reserved_by_others(const App& app, std::size_t index) {
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < app.pending_screenshots.size(); ++i) {
         if (i != index) sum = saturating_add(sum, app.pending_screenshots[i]->reserved_bytes);
@@ -235,7 +235,7 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
                                          " requests are already outstanding (limit " +
                                          std::to_string(kMaxQueuedScreenshots) + ")");
     }
-    const std::uint64_t total = saturating_add(reservation, others_reserved(app, queued));
+    const std::uint64_t total = saturating_add(reservation, reserved_by_others(app, queued));
     if (total > kAggregateLimit) {
         return send_screenshot_error(reply, id,
                                      "screenshot budget exceeded: " + std::to_string(total) +
@@ -247,7 +247,7 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
             return send_screenshot_error(reply, id, ok.error());
         }
     }
-    const double now = now_ms();
+    const double now = steady_now_ms();
     auto entry = std::make_shared<PendingScreenshot>();
     entry->reply = std::move(reply);
     entry->serial = id;
@@ -266,7 +266,7 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
 
 void arm_screenshots(App& app, toolkit::Context& context) {
     if (app.pending_screenshots.empty()) return;
-    const double now = now_ms();
+    const double now = steady_now_ms();
     const std::uint64_t viewport = current_viewport(context);
     const std::uint64_t frame = context.frame_number();
     std::vector<std::pair<std::size_t, std::string>> failures;
@@ -293,7 +293,7 @@ void arm_screenshots(App& app, toolkit::Context& context) {
             continue;
         }
         const auto reserved =
-            check_capture_budget(others_reserved(app, i), snapshot, expected, !entry.path);
+            check_capture_budget(reserved_by_others(app, i), snapshot, expected, !entry.path);
         if (!reserved) {
             failures.emplace_back(i, reserved.error());
             continue;
@@ -350,7 +350,7 @@ std::optional<std::string> image_fault(const toolkit::RgbaImage& image,
 void take_screenshot(App& app, toolkit::Context& context) {
     if (app.pending_screenshots.empty()) return;
     deliver_captures(app, context);
-    const double now = now_ms();
+    const double now = steady_now_ms();
     const ViewportSnapshot snapshot = current_snapshot(app, context);
     const std::uint64_t generation = app.viewport_generation(snapshot);
     const std::uint64_t viewport = current_viewport(context);
@@ -361,7 +361,7 @@ void take_screenshot(App& app, toolkit::Context& context) {
         // An image being encoded was accepted: only its reply is awaited.
         if (entry.encoding) {
             if (entry.encoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                answer(app, i, entry.encoding->get());
+                answer_request(app, i, entry.encoding->get());
             else
                 ++i;
             continue;
@@ -423,11 +423,11 @@ void take_screenshot(App& app, toolkit::Context& context) {
         if (verdict == Verdict::Wait) {
             ++i;
         } else if (verdict == Verdict::Reply) {
-            answer(app, i, std::move(reply));
+            answer_request(app, i, std::move(reply));
         } else {
             const auto expected = expected_pixel_size(snapshot);
             const auto reserved =
-                check_capture_budget(others_reserved(app, i), snapshot, expected, !entry.path);
+                check_capture_budget(reserved_by_others(app, i), snapshot, expected, !entry.path);
             if (!reserved) {
                 fail_screenshot(app, i, reserved.error());
                 continue;

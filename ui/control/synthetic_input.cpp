@@ -31,7 +31,8 @@ std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) {
 
 // Queues `batches` when the queue can take `events` more events costing
 // `bytes` more; otherwise queues nothing.
-InputResult queue(App& app, std::vector<Batch> batches, std::uint64_t events, std::uint64_t bytes) {
+InputResult queue_batches(App& app, std::vector<Batch> batches, std::uint64_t events,
+                          std::uint64_t bytes) {
     const QueueUsage usage = synthetic_queue_usage(app);
     if (sat_add(usage.events, events) > kMaxQueuedEvents) {
         return std::unexpected("too many synthetic input events (limit " +
@@ -95,7 +96,7 @@ InputResult inject_click(App& app, float x, float y, toolkit::PointerButton butt
     if (count == 0) count = 1;
     const std::uint64_t events = 2 * std::uint64_t{count} + 1;
     // Refused before the batch is built: a count of millions allocates nothing.
-    if (events > kMaxQueuedEvents) return queue(app, {}, events, events * kEventCost);
+    if (events > kMaxQueuedEvents) return queue_batches(app, {}, events, events * kEventCost);
     Batch clicks;
     clicks.reserve(2 * std::size_t{count});
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -105,20 +106,20 @@ InputResult inject_click(App& app, float x, float y, toolkit::PointerButton butt
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
     batches.push_back(std::move(clicks));
-    return queue(app, std::move(batches), events, events * kEventCost);
+    return queue_batches(app, std::move(batches), events, events * kEventCost);
 }
 
 InputResult inject_move(App& app, float x, float y) {
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
-    return queue(app, std::move(batches), 1, kEventCost);
+    return queue_batches(app, std::move(batches), 1, kEventCost);
 }
 
 InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std::uint32_t steps,
                         toolkit::Modifiers modifiers) {
     if (steps == 0) steps = 1;
     const std::uint64_t events = std::uint64_t{steps} + 3;
-    if (events > kMaxQueuedEvents) return queue(app, {}, events, events * kEventCost);
+    if (events > kMaxQueuedEvents) return queue_batches(app, {}, events, events * kEventCost);
     std::vector<Batch> batches;
     batches.reserve(events);
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
@@ -130,14 +131,14 @@ InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std:
     }
     batches.push_back(Batch{toolkit::PointerButtonEvent{to_x, to_y, toolkit::PointerButton::Primary,
                                                         false, modifiers}});
-    return queue(app, std::move(batches), events, events * kEventCost);
+    return queue_batches(app, std::move(batches), events, events * kEventCost);
 }
 
 InputResult inject_key(App& app, toolkit::Key key, toolkit::Modifiers modifiers) {
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::KeyEvent{key, std::nullopt, true, false, modifiers},
                             toolkit::KeyEvent{key, std::nullopt, false, false, modifiers}});
-    return queue(app, std::move(batches), 2, 2 * kEventCost);
+    return queue_batches(app, std::move(batches), 2, 2 * kEventCost);
 }
 
 InputResult inject_text(App& app, std::string text) {
@@ -145,7 +146,7 @@ InputResult inject_text(App& app, std::string text) {
     const std::uint64_t bytes = kEventCost + text.size();
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::TextEvent{std::move(text)}});
-    return queue(app, std::move(batches), 1, bytes);
+    return queue_batches(app, std::move(batches), 1, bytes);
 }
 
 std::optional<toolkit::Key> key_from_name(std::string_view name) {

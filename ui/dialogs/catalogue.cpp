@@ -12,16 +12,14 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using namespace form;
-
 Json finite_or_null(double v) {
     return std::isfinite(v) ? Json(v) : Json();
 }
 
 Dialog shift_dialog(std::string name, std::string title, std::string command, std::string label,
-                    Options options, std::string initial) {
+                    form::Options options, std::string initial) {
     return Dialog::form_dialog(std::move(name), std::move(title), std::move(command),
-                               {choice("shift", std::move(label), std::move(options))},
+                               {form::choice("shift", std::move(label), std::move(options))},
                                Json{{"shift", std::move(initial)}});
 }
 
@@ -31,38 +29,41 @@ Dialog define_name(const SharedValues& shared, const Json& params) {
                                              absolute_range_text(shared.selection))
                                       : Json();
     for (const char* key : {"name", "scope", "comment", "refersTo", "oldName", "oldScope"})
-        if (auto v = string_param(params, key)) values[key] = *v;
-    const char* title = string_param(params, "oldName") ? "Edit Name" : "New Name";
+        if (auto v = form::string_param(params, key)) values[key] = *v;
+    const char* title = form::string_param(params, "oldName") ? "Edit Name" : "New Name";
     return Dialog::form_dialog(
         "defineName", title, "formulas.defineName",
-        {text("name", "Name:"), text("scope", "Scope (Workbook or sheet name):"),
-         text("comment", "Comment:"), text("refersTo", "Refers to:")},
+        {form::text("name", "Name:"), form::text("scope", "Scope (Workbook or sheet name):"),
+         form::text("comment", "Comment:"), form::text("refersTo", "Refers to:")},
         std::move(values));
 }
 
 Dialog protect_sheet() {
     return Dialog::form_dialog(
         "protectSheet", "Protect Sheet", "review.protectSheet",
-        {password("password", "Password (optional):"), note("Allow all users of this sheet to:"),
-         check("selectLockedCells", "Select locked cells"),
-         check("selectUnlockedCells", "Select unlocked cells"),
-         check("formatCells", "Format cells"), check("formatColumns", "Format columns"),
-         check("formatRows", "Format rows"), check("insertColumns", "Insert columns"),
-         check("insertRows", "Insert rows"), check("deleteColumns", "Delete columns"),
-         check("deleteRows", "Delete rows"), check("sort", "Sort"),
-         check("autofilter", "Use AutoFilter")},
+        {form::password("password", "Password (optional):"),
+         form::note("Allow all users of this sheet to:"),
+         form::check("selectLockedCells", "Select locked cells"),
+         form::check("selectUnlockedCells", "Select unlocked cells"),
+         form::check("formatCells", "Format cells"), form::check("formatColumns", "Format columns"),
+         form::check("formatRows", "Format rows"), form::check("insertColumns", "Insert columns"),
+         form::check("insertRows", "Insert rows"), form::check("deleteColumns", "Delete columns"),
+         form::check("deleteRows", "Delete rows"), form::check("sort", "Sort"),
+         form::check("autofilter", "Use AutoFilter")},
         Json{{"selectLockedCells", true}, {"selectUnlockedCells", true}});
 }
 
 Dialog series(const Json& params) {
-    const bool rows = string_param(params, "direction") == "rows";
+    const bool rows = form::string_param(params, "direction") == "rows";
     return Dialog::form_dialog(
         "series", "Series", "edit.fillSeries",
-        {choice("direction", "Series in", {{"columns", "Columns"}, {"rows", "Rows"}}),
-         choice("type", "Type", {{"linear", "Linear"}, {"growth", "Growth"}, {"date", "Date"}}),
-         choice("dateUnit", "Date unit",
-                {{"day", "Day"}, {"weekday", "Weekday"}, {"month", "Month"}, {"year", "Year"}}),
-         number("step", "Step value:"), text("stop", "Stop value:")},
+        {form::choice("direction", "Series in", {{"columns", "Columns"}, {"rows", "Rows"}}),
+         form::choice("type", "Type",
+                      {{"linear", "Linear"}, {"growth", "Growth"}, {"date", "Date"}}),
+         form::choice(
+             "dateUnit", "Date unit",
+             {{"day", "Day"}, {"weekday", "Weekday"}, {"month", "Month"}, {"year", "Year"}}),
+         form::number("step", "Step value:"), form::text("stop", "Stop value:")},
         Json{{"direction", rows ? "rows" : "columns"},
              {"type", "linear"},
              {"dateUnit", "day"},
@@ -103,38 +104,38 @@ std::optional<Dialog> open_form(const SharedValues& shared, const std::string& n
         const double points =
             shared.sheet ? row_height_points(shared.sheet->row_height(shared.active.row)) : 15.0;
         return Dialog::form_dialog(name, "Row Height", "home.rowHeight",
-                                   {number("points", "Row height (points):")},
+                                   {form::number("points", "Row height (points):")},
                                    Json{{"points", finite_or_null(points)}});
     }
     if (name == "columnWidth") {
         const double chars =
             shared.sheet ? column_width_chars(shared.sheet->col_width(shared.active.col)) : 8.43;
         return Dialog::form_dialog(name, "Column Width", "home.columnWidth",
-                                   {number("chars", "Column width (characters):")},
+                                   {form::number("chars", "Column width (characters):")},
                                    Json{{"chars", finite_or_null(chars)}});
     }
     if (name == "defaultWidth")
         return Dialog::form_dialog(name, "Standard Width", "home.defaultWidth",
-                                   {number("width", "Standard column width (pixels):")},
+                                   {form::number("width", "Standard column width (pixels):")},
                                    Json{{"width", 64}});
     if (name == "series") return series(params);
     if (name == "subtotal")
         return Dialog::form_dialog(name, "Subtotal", "data.subtotal",
-                                   {text("groupBy", "At each change in (column letter):"),
-                                    choice("function", "Use function",
-                                           {{"sum", "Sum"},
-                                            {"count", "Count"},
-                                            {"average", "Average"},
-                                            {"max", "Max"},
-                                            {"min", "Min"},
-                                            {"product", "Product"}}),
-                                    text("columns", "Add subtotal to (columns, e.g. C,D):")},
+                                   {form::text("groupBy", "At each change in (column letter):"),
+                                    form::choice("function", "Use function",
+                                                 {{"sum", "Sum"},
+                                                  {"count", "Count"},
+                                                  {"average", "Average"},
+                                                  {"max", "Max"},
+                                                  {"min", "Min"},
+                                                  {"product", "Product"}}),
+                                    form::text("columns", "Add subtotal to (columns, e.g. C,D):")},
                                    Json{{"groupBy", "A"}, {"function", "sum"}});
     if (name == "defineName") return define_name(shared, params);
     if (name == "protectSheet") return protect_sheet();
     if (name == "unprotectSheet")
         return Dialog::form_dialog(name, "Unprotect Sheet", "review.unprotectSheet",
-                                   {password("password", "Password:")}, Json::object());
+                                   {form::password("password", "Password:")}, Json::object());
     return open_more_form(shared, name, params);
 }
 

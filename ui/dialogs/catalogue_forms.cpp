@@ -61,7 +61,7 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-Dialog move_sheet(const SharedValues& shared, const Json& params) {
+Dialog move_sheet_form(const SharedValues& shared, const Json& params) {
     std::vector<std::string> names;
     if (shared.workbook)
         for (std::size_t i = 0; i < shared.workbook->sheets.size(); ++i)
@@ -149,7 +149,7 @@ Dialog comment_form(const SharedValues& shared, const Json& params) {
                                {text("text", "Start a conversation:")}, Json{{"text", initial}});
 }
 
-Dialog open_link(const Json& params) {
+Dialog open_link_form(const Json& params) {
     const std::string url = string_param(params, "url").value_or("");
     return Dialog::form_dialog(
         "openLink", "Open Hyperlink", "link.open",
@@ -216,7 +216,7 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
     if (name == "renameSheet")
         return Dialog::form_dialog(name, "Rename Sheet", "sheet.rename", {text("name", "Name:")},
                                    Json{{"name", shared.sheet ? Json(shared.sheet_name) : Json()}});
-    if (name == "moveSheet") return move_sheet(shared, params);
+    if (name == "moveSheet") return move_sheet_form(shared, params);
     if (name == "unhideSheet") return unhide_sheet(params);
     if (name == "tableResize") return table_resize(shared);
     // Editing and data tools.
@@ -277,7 +277,7 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
             {text("text", "Display:"), text("target", "Link to (web address, e-mail or Sheet!A1):"),
              text("tooltip", "ScreenTip:")},
             Json{{"target", "https://"}});
-    if (name == "openLink") return open_link(params);
+    if (name == "openLink") return open_link_form(params);
     if (name == "sparkline") {
         Json values{{"range", shared.selection_text}, {"location", shared.active_cell_text}};
         copy_param(params, "type", values);

@@ -12,33 +12,33 @@ namespace calvix::ui {
 
 namespace {
 
-using toolkit::Key;
-using toolkit::KeyEvent;
-
-constexpr Key kF3 = static_cast<Key>(static_cast<int>(Key::F1) + 2);
-constexpr Key kF4 = static_cast<Key>(static_cast<int>(Key::F1) + 3);
+constexpr toolkit::Key kF3 = static_cast<toolkit::Key>(static_cast<int>(toolkit::Key::F1) + 2);
+constexpr toolkit::Key kF4 = static_cast<toolkit::Key>(static_cast<int>(toolkit::Key::F1) + 3);
 
 bool ctrl_of(const toolkit::Modifiers& m) {
     return m.ctrl || m.command;
 }
 
-bool is_arrow(Key k) {
-    return k == Key::ArrowUp || k == Key::ArrowDown || k == Key::ArrowLeft || k == Key::ArrowRight;
+bool is_arrow(toolkit::Key k) {
+    return k == toolkit::Key::ArrowUp || k == toolkit::Key::ArrowDown ||
+           k == toolkit::Key::ArrowLeft || k == toolkit::Key::ArrowRight;
 }
 
 // Removes every press that `take` accepts; true when one was removed.
 template <class Take>
 bool take_presses(std::vector<toolkit::InputEvent>& events, Take take) {
     const auto removed = std::erase_if(events, [&](const toolkit::InputEvent& e) {
-        const auto* key = std::get_if<KeyEvent>(&e);
+        const auto* key = std::get_if<toolkit::KeyEvent>(&e);
         return key && key->pressed && take(*key);
     });
     return removed > 0;
 }
 
-const KeyEvent* first_press(const std::vector<toolkit::InputEvent>& events, Key k) {
+const toolkit::KeyEvent* first_press(const std::vector<toolkit::InputEvent>& events,
+                                     toolkit::Key k) {
     for (const toolkit::InputEvent& e : events)
-        if (const auto* key = std::get_if<KeyEvent>(&e); key && key->pressed && key->key == k)
+        if (const auto* key = std::get_if<toolkit::KeyEvent>(&e);
+            key && key->pressed && key->key == k)
             return key;
     return nullptr;
 }
@@ -52,8 +52,8 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
 
     // Alt+Enter (also with Ctrl): a line break at the caret.
     std::size_t breaks = 0;
-    take_presses(events, [&](const KeyEvent& k) {
-        if (k.key != Key::Enter || !k.modifiers.alt) return false;
+    take_presses(events, [&](const toolkit::KeyEvent& k) {
+        if (k.key != toolkit::Key::Enter || !k.modifiers.alt) return false;
         ++breaks;
         return true;
     });
@@ -67,16 +67,16 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
     // The commits: Ctrl+Shift+Enter over Ctrl+Enter over Enter and Tab.
     bool array = false, fill = false;
     std::optional<bool> enter_up, tab_left;
-    take_presses(events, [&](const KeyEvent& k) {
-        if (k.key == Key::Enter && ctrl_of(k.modifiers)) {
+    take_presses(events, [&](const toolkit::KeyEvent& k) {
+        if (k.key == toolkit::Key::Enter && ctrl_of(k.modifiers)) {
             (k.modifiers.shift ? array : fill) = true;
             return true;
         }
-        if (k.key == Key::Enter) {
+        if (k.key == toolkit::Key::Enter) {
             if (!enter_up) enter_up = k.modifiers.shift;
             return true;
         }
-        if (k.key == Key::Tab && !ctrl_of(k.modifiers)) {
+        if (k.key == toolkit::Key::Tab && !ctrl_of(k.modifiers)) {
             if (!tab_left) tab_left = k.modifiers.shift;
             return true;
         }
@@ -97,7 +97,8 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
     }
 
     // Escape dismisses the candidates, then the proposal, then the edit.
-    if (take_presses(events, [](const KeyEvent& k) { return k.key == Key::Escape; })) {
+    if (take_presses(events,
+                     [](const toolkit::KeyEvent& k) { return k.key == toolkit::Key::Escape; })) {
         if (!editor.candidates.empty()) {
             editor.candidates.clear();
             editor.candidate_index = 0;
@@ -110,17 +111,19 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
 
     // Backspace or Delete drop a proposal without touching the text.
     if (editor.suggestion) {
-        const Key which = first_press(events, Key::Backspace) ? Key::Backspace : Key::Delete;
-        if (take_presses(events, [&](const KeyEvent& k) { return k.key == which; }))
+        const toolkit::Key which = first_press(events, toolkit::Key::Backspace)
+                                       ? toolkit::Key::Backspace
+                                       : toolkit::Key::Delete;
+        if (take_presses(events, [&](const toolkit::KeyEvent& k) { return k.key == which; }))
             editor.suggestion.reset();
     }
 
     // Up and Down walk the candidates.
     if (!editor.candidates.empty()) {
         long moves = 0;
-        take_presses(events, [&](const KeyEvent& k) {
-            if (k.key != Key::ArrowUp && k.key != Key::ArrowDown) return false;
-            moves += k.key == Key::ArrowDown ? 1 : -1;
+        take_presses(events, [&](const toolkit::KeyEvent& k) {
+            if (k.key != toolkit::Key::ArrowUp && k.key != toolkit::Key::ArrowDown) return false;
+            moves += k.key == toolkit::Key::ArrowDown ? 1 : -1;
             return true;
         });
         const long n = static_cast<long>(editor.candidates.size());
@@ -131,13 +134,13 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
     // The arrows of a typed entry in the cell point or enter.
     if (editor.typed && where.in_cell) {
         for (const toolkit::InputEvent& e : events) {
-            const auto* k = std::get_if<KeyEvent>(&e);
+            const auto* k = std::get_if<toolkit::KeyEvent>(&e);
             if (!k || !k->pressed || !is_arrow(k->key) || ctrl_of(k->modifiers)) continue;
             std::int64_t dr = 0, dc = 0;
-            if (k->key == Key::ArrowUp) dr = -1;
-            if (k->key == Key::ArrowDown) dr = 1;
-            if (k->key == Key::ArrowLeft) dc = -1;
-            if (k->key == Key::ArrowRight) dc = 1;
+            if (k->key == toolkit::Key::ArrowUp) dr = -1;
+            if (k->key == toolkit::Key::ArrowDown) dr = 1;
+            if (k->key == toolkit::Key::ArrowLeft) dc = -1;
+            if (k->key == toolkit::Key::ArrowRight) dc = 1;
             if (where.right_to_left) dc = -dc;
             if (editor.accepts_reference()) {
                 point_with_arrow_keys(editor, dr, dc, k->modifiers.shift, where.active_sheet);
@@ -147,12 +150,13 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
                 break;
             }
         }
-        if (out.pointed) take_presses(events, [](const KeyEvent& k) { return is_arrow(k.key); });
+        if (out.pointed)
+            take_presses(events, [](const toolkit::KeyEvent& k) { return is_arrow(k.key); });
     }
 
     // F4 cycles the anchoring of the reference at the caret.
     const std::size_t f4 = std::erase_if(events, [](const toolkit::InputEvent& e) {
-        const auto* k = std::get_if<KeyEvent>(&e);
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
         return k && k->pressed && k->key == kF4 && !ctrl_of(k->modifiers);
     });
     for (std::size_t i = 0; i < f4; ++i) {
@@ -161,12 +165,12 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
     }
 
     out.paste_name = take_presses(
-        events, [](const KeyEvent& k) { return k.key == kF3 && !ctrl_of(k.modifiers); });
+        events, [](const toolkit::KeyEvent& k) { return k.key == kF3 && !ctrl_of(k.modifiers); });
 
     // Ctrl+Shift+A: the argument names; the field's undo brings back the
     // text from before.
-    if (take_presses(events, [](const KeyEvent& k) {
-            return k.key == Key::A && ctrl_of(k.modifiers) && k.modifiers.shift;
+    if (take_presses(events, [](const toolkit::KeyEvent& k) {
+            return k.key == toolkit::Key::A && ctrl_of(k.modifiers) && k.modifiers.shift;
         })) {
         const FieldSnapshot before{editor.text, editor.caret};
         if (editor.insert_argument_names(where.language)) {
@@ -175,8 +179,8 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
             out.text_changed = true;
         }
     }
-    out.expand_bar = take_presses(events, [](const KeyEvent& k) {
-        return k.key == Key::U && ctrl_of(k.modifiers) && k.modifiers.shift;
+    out.expand_bar = take_presses(events, [](const toolkit::KeyEvent& k) {
+        return k.key == toolkit::Key::U && ctrl_of(k.modifiers) && k.modifiers.shift;
     });
     return out;
 }

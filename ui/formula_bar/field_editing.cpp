@@ -12,8 +12,6 @@ namespace calvix::ui {
 
 namespace {
 
-using toolkit::Key;
-
 bool printable(std::string_view text) {
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -22,13 +20,13 @@ bool printable(std::string_view text) {
     return !text.empty();
 }
 
-std::pair<std::size_t, std::size_t> selection(const CellEditor& e) {
+std::pair<std::size_t, std::size_t> selection_bounds(const CellEditor& e) {
     const std::size_t n = char_count(e.text);
     return {std::min({e.caret, e.anchor, n}), std::min(std::max(e.caret, e.anchor), n)};
 }
 
 std::string selected_text(const CellEditor& e) {
-    const auto [lo, hi] = selection(e);
+    const auto [lo, hi] = selection_bounds(e);
     const std::size_t from = byte_offset_of(e.text, lo), to = byte_offset_of(e.text, hi);
     return e.text.substr(from, to - from);
 }
@@ -73,7 +71,7 @@ void push_field_undo(FieldHistory& history, const CellEditor& editor) {
 }
 
 void replace_selection(CellEditor& editor, std::string_view text) {
-    const auto [lo, hi] = selection(editor);
+    const auto [lo, hi] = selection_bounds(editor);
     const std::size_t from = byte_offset_of(editor.text, lo), to = byte_offset_of(editor.text, hi);
     editor.text.replace(from, to - from, text);
     editor.caret = editor.anchor = lo + char_count(text);
@@ -114,10 +112,10 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
             const std::size_t n = char_count(editor.text);
             const std::size_t row = galley_row_of(galley, editor.caret);
             switch (key->key) {
-                case Key::Backspace:
-                case Key::Delete: {
-                    const bool forward = key->key == Key::Delete;
-                    const auto [lo, hi] = selection(editor);
+                case toolkit::Key::Backspace:
+                case toolkit::Key::Delete: {
+                    const bool forward = key->key == toolkit::Key::Delete;
+                    const auto [lo, hi] = selection_bounds(editor);
                     if (lo != hi || (forward ? hi < n : lo > 0)) {
                         edit([&] {
                             if (ctrl && lo == hi)
@@ -127,10 +125,10 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                     }
                     break;
                 }
-                case Key::ArrowLeft:
-                case Key::ArrowRight: {
-                    const bool right = key->key == Key::ArrowRight;
-                    const auto [lo, hi] = selection(editor);
+                case toolkit::Key::ArrowLeft:
+                case toolkit::Key::ArrowRight: {
+                    const bool right = key->key == toolkit::Key::ArrowRight;
+                    const auto [lo, hi] = selection_bounds(editor);
                     std::size_t to = 0;
                     if (ctrl)
                         to = word_step(editor.text, editor.caret, right);
@@ -142,15 +140,15 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                     move_to(editor, to, shift);
                     break;
                 }
-                case Key::Home:
+                case toolkit::Key::Home:
                     move_to(editor, ctrl ? 0 : galley.rows[row].first_char, shift);
                     break;
-                case Key::End:
+                case toolkit::Key::End:
                     move_to(editor, ctrl ? n : row_end_char(galley, row), shift);
                     break;
-                case Key::ArrowUp:
-                case Key::ArrowDown: {
-                    const bool down = key->key == Key::ArrowDown;
+                case toolkit::Key::ArrowUp:
+                case toolkit::Key::ArrowDown: {
+                    const bool down = key->key == toolkit::Key::ArrowDown;
                     if (down ? row + 1 >= galley.rows.size() : row == 0) {
                         move_to(editor, down ? n : 0, shift);
                         break;
@@ -160,18 +158,18 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                     move_to(editor, galley_char_at(galley, ImVec2(at.x, y + 1)), shift);
                     break;
                 }
-                case Key::A:
+                case toolkit::Key::A:
                     used = ctrl;
                     if (used) {
                         editor.anchor = 0;
                         editor.caret = n;
                     }
                     break;
-                case Key::Z:
-                case Key::Y: {
+                case toolkit::Key::Z:
+                case toolkit::Key::Y: {
                     used = ctrl;
                     if (!used) break;
-                    const bool redo = key->key == Key::Y || shift;
+                    const bool redo = key->key == toolkit::Key::Y || shift;
                     auto& from = redo ? history.redo : history.undo;
                     auto& to = redo ? history.undo : history.redo;
                     if (from.empty()) break;

@@ -20,10 +20,6 @@ namespace calvix::ui {
 
 namespace {
 
-using formula::ExprKind;
-using formula::Node;
-using formula::NodeId;
-
 constexpr std::string_view kUdfPrefix = "_xludf.";
 
 // Rebuilds a tree with function names and logical words of the other
@@ -57,43 +53,45 @@ class TreeConverter {
     }
 
     // A node taken over unchanged (leaves without the deep copy's stack).
-    NodeId keep(Node n) {
+    formula::NodeId keep(formula::Node n) {
         return n.child_count() == 0 ? builder_.rebuild(n, {}) : builder_.copy(n);
     }
 
-    [[nodiscard]] std::expected<NodeId, std::string> walk(Node n, std::size_t depth) {
+    [[nodiscard]] std::expected<formula::NodeId, std::string> walk(formula::Node n,
+                                                                   std::size_t depth) {
         if (depth > kLocalizeDepthMax) return std::unexpected(std::string(kNestedTooDeeply));
         switch (n.kind()) {
-            case ExprKind::Bool:
+            case formula::ExprKind::Bool:
                 if (to_spanish_) {
                     const std::string_view word = n.boolean() ? "VERDADERO" : "FALSO";
                     if (!taken(word)) return builder_.name(word);
                 }
                 return keep(n);
-            case ExprKind::Name:
+            case formula::ExprKind::Name:
                 if (!to_spanish_ && !taken(n.name()))
                     if (const auto truth = local_bool_word(n.name()))
                         return builder_.boolean(*truth);
                 return keep(n);
-            case ExprKind::Func:
+            case formula::ExprKind::Func:
                 return walk_call(n, depth);
-            case ExprKind::Array:
+            case formula::ExprKind::Array:
                 // The Spanish parser reads VERDADERO and FALSO inside braces
                 // itself, so only the shown form needs its elements walked.
                 if (!to_spanish_) return keep(n);
                 return walk_children(n, depth);
-            case ExprKind::Unary:
-            case ExprKind::Binary:
-            case ExprKind::Call:
-            case ExprKind::Paren:
+            case formula::ExprKind::Unary:
+            case formula::ExprKind::Binary:
+            case formula::ExprKind::Call:
+            case formula::ExprKind::Paren:
                 return walk_children(n, depth);
             default:
                 return keep(n);
         }
     }
 
-    [[nodiscard]] std::expected<NodeId, std::string> walk_children(Node n, std::size_t depth) {
-        SmallVector<NodeId, 8> children(n.child_count());
+    [[nodiscard]] std::expected<formula::NodeId, std::string> walk_children(formula::Node n,
+                                                                            std::size_t depth) {
+        SmallVector<formula::NodeId, 8> children(n.child_count());
         for (std::uint32_t i = 0; i < n.child_count(); ++i) {
             auto child = walk(n.child(i), depth + 1);
             if (!child) return child;
@@ -102,10 +100,11 @@ class TreeConverter {
         return builder_.rebuild(n, children.span());
     }
 
-    [[nodiscard]] std::expected<NodeId, std::string> walk_call(Node n, std::size_t depth) {
+    [[nodiscard]] std::expected<formula::NodeId, std::string> walk_call(formula::Node n,
+                                                                        std::size_t depth) {
         const std::string_view name = n.name();
         const std::uint32_t argc = n.arg_count();
-        SmallVector<NodeId, 8> args(argc);
+        SmallVector<formula::NodeId, 8> args(argc);
         const std::size_t mark = scope_.size();
         const auto walk_arg = [&](std::uint32_t i) -> bool {
             auto id = walk(n.arg(i), depth + 1);
@@ -118,7 +117,7 @@ class TreeConverter {
         };
         const auto keep_arg = [&](std::uint32_t i) { args.data()[i] = keep(n.arg(i)); };
         const auto bind = [&](std::uint32_t i) {
-            if (n.arg(i).is(ExprKind::Name)) scope_.emplace_back(n.arg(i).name());
+            if (n.arg(i).is(formula::ExprKind::Name)) scope_.emplace_back(n.arg(i).name());
         };
 
         bool ok = true;
@@ -163,7 +162,7 @@ class TreeConverter {
 
 // Whether some node lies deeper than the limit, found with an explicit stack.
 bool nested_too_deeply(const formula::Expr& tree) {
-    std::vector<std::pair<Node, std::size_t>> pending{{tree.root(), 0}};
+    std::vector<std::pair<formula::Node, std::size_t>> pending{{tree.root(), 0}};
     while (!pending.empty()) {
         const auto [n, depth] = pending.back();
         pending.pop_back();

@@ -12,9 +12,6 @@ namespace calvix::ui {
 
 namespace {
 
-using formula::Token;
-using formula::TokenKind;
-
 // The text a reference is compared by: "$" dropped, ASCII upper case.
 std::string colour_key(std::string_view text) {
     std::string key;
@@ -28,17 +25,17 @@ std::string colour_key(std::string_view text) {
 
 // A word that can begin a reference: not a row number (3 in 3:5), which
 // the lexer also gives as a word.
-bool starts_reference(const Token& token) {
-    if (token.kind != TokenKind::Word) return false;
+bool starts_reference(const formula::Token& token) {
+    if (token.kind != formula::TokenKind::Word) return false;
     const std::string_view word = token.text;
     const std::size_t first = word.find_first_not_of('$');
     return first != std::string_view::npos && !(word[first] >= '0' && word[first] <= '9');
 }
 
 // The text of the token after a range colon, when it can end a range.
-std::optional<std::string> range_end_text(const Token& token) {
-    if (token.kind == TokenKind::Word) return token.text;
-    if (token.kind == TokenKind::Number && token.number >= 1 && token.number < 1e9 &&
+std::optional<std::string> range_end_text(const formula::Token& token) {
+    if (token.kind == formula::TokenKind::Word) return token.text;
+    if (token.kind == formula::TokenKind::Number && token.number >= 1 && token.number < 1e9 &&
         std::floor(token.number) == token.number)
         return std::to_string(static_cast<std::uint64_t>(token.number));
     return std::nullopt;
@@ -51,27 +48,27 @@ std::vector<FormulaReference> formula_references(std::string_view text) {
     const std::string_view body = text.substr(offset);
     // The scan runs on every change of an edited text: the tokens' storage
     // is kept per thread rather than allocated again each time.
-    thread_local std::vector<Token> tokens;
+    thread_local std::vector<formula::Token> tokens;
     std::vector<FormulaReference> found;
     if (formula::lex_formula_into(body, false, tokens)) return found;
-    found.reserve(static_cast<std::size_t>(
-        std::ranges::count_if(tokens, [](const Token& t) { return t.kind == TokenKind::Word; })));
+    found.reserve(static_cast<std::size_t>(std::ranges::count_if(
+        tokens, [](const formula::Token& t) { return t.kind == formula::TokenKind::Word; })));
 
     std::vector<std::string> keys;
-    const Token* sheet = nullptr;
+    const formula::Token* sheet = nullptr;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const Token& token = tokens[i];
-        if (token.kind == TokenKind::Sheet) {
+        const formula::Token& token = tokens[i];
+        if (token.kind == formula::TokenKind::Sheet) {
             sheet = &token;
             continue;
         }
-        const Token* sheet_part = std::exchange(sheet, nullptr);
+        const formula::Token* sheet_part = std::exchange(sheet, nullptr);
         if (!starts_reference(token)) continue;
 
         std::optional<RangeRef> range;
         std::size_t end = token.end;
-        if (i + 2 < tokens.size() &&
-            (tokens[i + 1].kind == TokenKind::Colon || tokens[i + 1].kind == TokenKind::Trim)) {
+        if (i + 2 < tokens.size() && (tokens[i + 1].kind == formula::TokenKind::Colon ||
+                                      tokens[i + 1].kind == formula::TokenKind::Trim)) {
             if (const auto last = range_end_text(tokens[i + 2])) {
                 range = parse_range_ref(token.text + ":" + *last);
                 if (range) {

@@ -17,7 +17,7 @@ namespace calvix::ui::grid {
 
 namespace {
 
-ImU32 col(theme::Color c) noexcept {
+ImU32 heading_color(theme::Color c) noexcept {
     return c.packed();
 }
 
@@ -30,13 +30,13 @@ ImU32 faded(theme::Color c) noexcept {
 struct HeadingColors {
     ImU32 band, label, separator, selected, selected_label, whole, accent, hidden;
     explicit HeadingColors(const theme::Palette& p)
-        : band(col(p.background_soft)),
-          label(col(p.grey_strong)),
-          separator(col(p.line)),
-          selected(col(p.line_alt)),
-          selected_label(col(p.accent_text)),
-          whole(col(p.accent_tint)),
-          accent(col(p.accent)),
+        : band(heading_color(p.background_soft)),
+          label(heading_color(p.grey_strong)),
+          separator(heading_color(p.line)),
+          selected(heading_color(p.line_alt)),
+          selected_label(heading_color(p.accent_text)),
+          whole(heading_color(p.accent_tint)),
+          accent(heading_color(p.accent)),
           hidden(faded(p.grey_strong)) {}
 };
 

@@ -45,7 +45,7 @@ struct ActiveSheet {
     const model::Sheet* sheet = nullptr;
 };
 
-ActiveSheet active_sheet(App& app) {
+ActiveSheet shown_active_sheet(App& app) {
     ActiveSheet a;
     auto doc = engine::active_document(*app.engine);
     if (!doc) return a;
@@ -70,7 +70,7 @@ CellRef reveal_target(const App& app, const ActiveSheet& a) {
 void show_grid(App& app, toolkit::Context& context) {
     GridViewState& state = grid_view_state(context);
     const theme::Palette palette = theme::palette(context);
-    ActiveSheet active = active_sheet(app);
+    ActiveSheet active = shown_active_sheet(app);
     ImGuiIO& io = ImGui::GetIO();
 
     // 1. Area: the scrollbar strip at the trailing edge, the grid beside it.
@@ -122,7 +122,7 @@ void show_grid(App& app, toolkit::Context& context) {
                                               instant, io.DeltaTime)) {
         (void)app.execute_command(engine::command_ids::kViewZoom, Json{{"percent", *next}});
         context.repaint().request();
-        active = active_sheet(app);
+        active = shown_active_sheet(app);
         if (!active.sheet) return;
     }
     const model::Sheet& sheet = *active.sheet;

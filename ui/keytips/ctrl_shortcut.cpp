@@ -23,8 +23,6 @@ namespace calvix::ui::keytips {
 
 namespace {
 
-using toolkit::Key;
-
 constexpr double kMillisPerDay = 86'400'000.0;
 constexpr double kUnixEpochSerial = 25'569.0;
 constexpr double k1904Offset = 1'462.0;
@@ -50,7 +48,7 @@ bool whole_columns(const RangeRef& r) noexcept {
 }
 
 struct Row {
-    Key key;
+    toolkit::Key key;
     // Without and with Shift: a command id or a dialog name (empty: none).
     std::string_view plain;
     bool plain_dialog;
@@ -59,35 +57,39 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {Key::Backtick, engine::command_ids::kFormulasShowFormulas, false,
+    {toolkit::Key::Backtick, engine::command_ids::kFormulasShowFormulas, false,
      engine::command_ids::kFormulasShowFormulas, false},
-    {Key::Num0, engine::command_ids::kHomeHideColumns, false,
+    {toolkit::Key::Num0, engine::command_ids::kHomeHideColumns, false,
      engine::command_ids::kHomeUnhideColumns, false},
-    {Key::Num1, "formatCells", true, "formatCells", true},
-    {Key::Num9, engine::command_ids::kHomeHideRows, false, engine::command_ids::kHomeUnhideRows,
+    {toolkit::Key::Num1, "formatCells", true, "formatCells", true},
+    {toolkit::Key::Num9, engine::command_ids::kHomeHideRows, false,
+     engine::command_ids::kHomeUnhideRows, false},
+    {toolkit::Key::A, engine::command_ids::kEditSelectAll, false,
+     engine::command_ids::kEditSelectAll, false},
+    {toolkit::Key::B, engine::command_ids::kHomeBold, false, engine::command_ids::kHomeBold, false},
+    {toolkit::Key::D, engine::command_ids::kEditFillDown, false, engine::command_ids::kEditFillDown,
      false},
-    {Key::A, engine::command_ids::kEditSelectAll, false, engine::command_ids::kEditSelectAll,
+    {toolkit::Key::E, engine::command_ids::kEditFlashFill, false,
+     engine::command_ids::kEditFlashFill, false},
+    {toolkit::Key::F, "find", true, engine::command_ids::kDataFilter, false},
+    {toolkit::Key::G, "goTo", true, "goTo", true},
+    {toolkit::Key::I, engine::command_ids::kHomeItalic, false, engine::command_ids::kHomeItalic,
      false},
-    {Key::B, engine::command_ids::kHomeBold, false, engine::command_ids::kHomeBold, false},
-    {Key::D, engine::command_ids::kEditFillDown, false, engine::command_ids::kEditFillDown, false},
-    {Key::E, engine::command_ids::kEditFlashFill, false, engine::command_ids::kEditFlashFill,
+    {toolkit::Key::K, "insertLink", true, "insertLink", true},
+    {toolkit::Key::N, engine::command_ids::kFileNew, false, engine::command_ids::kFileNew, false},
+    {toolkit::Key::O, engine::command_ids::kFileOpen, false, engine::command_ids::kFileOpen, false},
+    {toolkit::Key::R, engine::command_ids::kEditFillRight, false,
+     engine::command_ids::kEditFillRight, false},
+    {toolkit::Key::S, engine::command_ids::kFileSave, false, engine::command_ids::kFileSaveAs,
      false},
-    {Key::F, "find", true, engine::command_ids::kDataFilter, false},
-    {Key::G, "goTo", true, "goTo", true},
-    {Key::I, engine::command_ids::kHomeItalic, false, engine::command_ids::kHomeItalic, false},
-    {Key::K, "insertLink", true, "insertLink", true},
-    {Key::N, engine::command_ids::kFileNew, false, engine::command_ids::kFileNew, false},
-    {Key::O, engine::command_ids::kFileOpen, false, engine::command_ids::kFileOpen, false},
-    {Key::R, engine::command_ids::kEditFillRight, false, engine::command_ids::kEditFillRight,
+    {toolkit::Key::T, engine::command_ids::kInsertTable, false,
+     engine::command_ids::kFormulasAutoSum, false},
+    {toolkit::Key::U, engine::command_ids::kHomeUnderline, false,
+     engine::command_ids::kHomeUnderline, false},
+    {toolkit::Key::W, engine::command_ids::kFileClose, false, engine::command_ids::kFileClose,
      false},
-    {Key::S, engine::command_ids::kFileSave, false, engine::command_ids::kFileSaveAs, false},
-    {Key::T, engine::command_ids::kInsertTable, false, engine::command_ids::kFormulasAutoSum,
-     false},
-    {Key::U, engine::command_ids::kHomeUnderline, false, engine::command_ids::kHomeUnderline,
-     false},
-    {Key::W, engine::command_ids::kFileClose, false, engine::command_ids::kFileClose, false},
-    {Key::Y, engine::command_ids::kEditRedo, false, engine::command_ids::kEditRedo, false},
-    {Key::Z, engine::command_ids::kEditUndo, false, engine::command_ids::kEditRedo, false},
+    {toolkit::Key::Y, engine::command_ids::kEditRedo, false, engine::command_ids::kEditRedo, false},
+    {toolkit::Key::Z, engine::command_ids::kEditUndo, false, engine::command_ids::kEditRedo, false},
 };
 
 void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
@@ -130,7 +132,8 @@ std::string time_entry_text(const Clock& clock, const model::Workbook& workbook)
                                      "h:mm AM/PM");
 }
 
-void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const Clock& clock) {
+void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifiers,
+                   const Clock& clock) {
     const bool shift = modifiers.shift;
     // A macro's Ctrl+Shift letter comes before the table's; the program's
     // own letters never reach a macro.
@@ -138,26 +141,26 @@ void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const
     auto doc = engine::active_document(engine_of(app));
     const bool window = engine::active_window(engine_of(app)).has_value() && doc.has_value();
     switch (key) {
-        case Key::Minus:
-        case Key::Plus:
-        case Key::Equals: {
-            const bool insert = key != Key::Minus;
+        case toolkit::Key::Minus:
+        case toolkit::Key::Plus:
+        case toolkit::Key::Equals: {
+            const bool insert = key != toolkit::Key::Minus;
             if (insert && !shift) return;
             const CellsTarget target =
                 cells_shortcut_target(window ? &(*doc)->selection : nullptr, insert);
             run_target(app, target.id, target.dialog, nlohmann::json::object());
             return;
         }
-        case Key::Semicolon: {
+        case toolkit::Key::Semicolon: {
             const model::Workbook fallback;
             const model::Workbook& workbook = doc ? (*doc)->workbook() : fallback;
             begin_cell_edit(app, today_entry_text(clock, workbook), false);
             return;
         }
-        case Key::H:
+        case toolkit::Key::H:
             open_dialog_by_name(app, "find", nlohmann::json{{"replace", true}});
             return;
-        case Key::P:
+        case toolkit::Key::P:
             show_error(app, engine::CommandError::not_available(
                                 engine::command_ids::kFilePrint,
                                 "submitting a print job is not available in this version yet")

@@ -23,21 +23,17 @@ namespace calvix::ui::keytips {
 
 namespace {
 
-using toolkit::Key;
-using toolkit::KeyEvent;
-using toolkit::Modifiers;
+constexpr toolkit::Key kF10 = static_cast<toolkit::Key>(static_cast<int>(toolkit::Key::F1) + 9);
 
-constexpr Key kF10 = static_cast<Key>(static_cast<int>(Key::F1) + 9);
-
-bool is_modifier(Key k) {
-    return k >= Key::LeftShift && k <= Key::RightSuper;
+bool is_modifier(toolkit::Key k) {
+    return k >= toolkit::Key::LeftShift && k <= toolkit::Key::RightSuper;
 }
 
-bool ctrl_like(const Modifiers& m) {
+bool ctrl_like(const toolkit::Modifiers& m) {
     return m.ctrl != m.command || m.ctrl || m.mac_cmd;
 }
 
-bool held(const KeytipState& state, Key k) {
+bool is_held(const KeytipState& state, toolkit::Key k) {
     return std::ranges::find(state.held_keys, k) != state.held_keys.end();
 }
 
@@ -47,7 +43,7 @@ std::vector<std::ptrdiff_t> pair_text(const std::vector<toolkit::InputEvent>& ev
     std::vector<std::ptrdiff_t> text_of(events.size(), -1);
     std::vector<bool> paired(events.size(), false);
     const auto types = [&](std::size_t i) {
-        const auto* k = std::get_if<KeyEvent>(&events[i]);
+        const auto* k = std::get_if<toolkit::KeyEvent>(&events[i]);
         return k && k->pressed &&
                (keytip_char(k->key) != 0 || k->modifiers.alt || ctrl_like(k->modifiers));
     };
@@ -100,12 +96,13 @@ Json parsed_arguments(const std::string& text) {
 
 }  // namespace
 
-char keytip_char(Key key) noexcept {
+char keytip_char(toolkit::Key key) noexcept {
     const int code = static_cast<int>(key);
-    if (code >= static_cast<int>(Key::A) && code <= static_cast<int>(Key::Z))
-        return static_cast<char>('A' + (code - static_cast<int>(Key::A)));
-    if (code >= static_cast<int>(Key::Num0) && code <= static_cast<int>(Key::Num9))
-        return static_cast<char>('0' + (code - static_cast<int>(Key::Num0)));
+    if (code >= static_cast<int>(toolkit::Key::A) && code <= static_cast<int>(toolkit::Key::Z))
+        return static_cast<char>('A' + (code - static_cast<int>(toolkit::Key::A)));
+    if (code >= static_cast<int>(toolkit::Key::Num0) &&
+        code <= static_cast<int>(toolkit::Key::Num9))
+        return static_cast<char>('0' + (code - static_cast<int>(toolkit::Key::Num0)));
     return 0;
 }
 
@@ -149,13 +146,13 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
             if (state.on() && !is_pair_text[i]) consumed[i] = true;
             continue;
         }
-        const auto* key = std::get_if<KeyEvent>(&event);
+        const auto* key = std::get_if<toolkit::KeyEvent>(&event);
         if (!key) continue;
-        const Key k = key->key;
-        const Modifiers& m = key->modifiers;
+        const toolkit::Key k = key->key;
+        const toolkit::Modifiers& m = key->modifiers;
         const bool press = key->pressed;
         // A lone tap on the left Alt key.
-        if (k == Key::LeftAlt && !ctrl_like(m) && !m.shift) {
+        if (k == toolkit::Key::LeftAlt && !ctrl_like(m) && !m.shift) {
             state.alt_down = press;
             if (press) {
                 if (!key->repeat) state.alt_alone = true;
@@ -168,7 +165,7 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
             continue;
         }
         state.alt_alone = false;
-        if (k == Key::LeftAlt && !press) state.alt_down = false;
+        if (k == toolkit::Key::LeftAlt && !press) state.alt_down = false;
         const char c = keytip_char(k);
         // A letter with Alt held: a keytip straight away when it leads
         // anywhere.
@@ -178,10 +175,11 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
             direct = keytip_entry(candidate) || keytip_has_longer(candidate);
             if (direct && press && !state.on()) state.typed.emplace();
         }
-        const bool held_release = !press && held(state, k);
+        const bool held_release = !press && is_held(state, k);
         if (ctrl_like(m) || (m.alt && !direct && !held_release) || is_modifier(k)) {
             // Shift on its own changes nothing.
-            if (!(k == Key::LeftShift || k == Key::RightShift) || ctrl_like(m)) state.reset();
+            if (!(k == toolkit::Key::LeftShift || k == toolkit::Key::RightShift) || ctrl_like(m))
+                state.reset();
             continue;
         }
         if (!press) {
@@ -192,7 +190,7 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
             continue;
         }
         bool take = true;
-        if (key->repeat && (state.on() || held(state, k))) {
+        if (key->repeat && (state.on() || is_held(state, k))) {
             // swallowed without effect
         } else if (k == kF10 && !m.alt) {
             if (!m.shift)
@@ -201,7 +199,7 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
                 take = false;
         } else if (!state.on()) {
             take = false;
-        } else if (k == Key::Escape) {
+        } else if (k == toolkit::Key::Escape) {
             if (state.typed->empty())
                 state.typed.reset();
             else
@@ -210,7 +208,7 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
             letter(state, c, requests);
         }
         if (!take) continue;
-        if (!held(state, k)) state.held_keys.push_back(k);
+        if (!is_held(state, k)) state.held_keys.push_back(k);
         consume(i);
     }
 

@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace calvix::ui::keytips {
+namespace calvix::ui {
 
-constinit const std::array<KeytipEntry, kKeytipRows> KEYTIP_TABLE = {{
+// Defined by its qualified name: it is the header's table, not a name this
+// file keeps to itself (one of those keeps a file out of a unity batch).
+constinit const std::array<keytips::KeytipEntry, keytips::kKeytipRows> keytips::KEYTIP_TABLE = {{
     {"F", 7, "File", ""},
     {"H", 7, "Home", ""},
     {"N", 7, "Insert", ""},
@@ -379,6 +381,10 @@ constinit const std::array<KeytipEntry, kKeytipRows> KEYTIP_TABLE = {{
     {"Q", 5, "ui.search", ""},
 }};
 
+}  // namespace calvix::ui
+
+namespace calvix::ui::keytips {
+
 bool KeytipEntry::matches_command(std::string_view command) const noexcept {
     switch (static_cast<KeytipAction>(kind)) {
         case KeytipAction::Command:
@@ -438,7 +444,7 @@ struct Index {
     }
 };
 
-const Index& index() {
+const Index& keytip_index() {
     static const Index built;
     return built;
 }
@@ -450,17 +456,17 @@ bool longer_and_begins(std::string_view keys, std::string_view prefix) {
 }  // namespace
 
 const KeytipEntry* keytip_entry(std::string_view keys) {
-    const auto& by_keys = index().by_keys;
+    const auto& by_keys = keytip_index().by_keys;
     const auto it = by_keys.find(keys);
     return it == by_keys.end() ? nullptr : it->second;
 }
 
 bool keytip_has_longer(std::string_view keys) {
-    return index().prefixes.contains(keys);
+    return keytip_index().prefixes.contains(keys);
 }
 
 bool keytip_is_group(std::string_view keys) {
-    return index().groups.contains(keys);
+    return keytip_index().groups.contains(keys);
 }
 
 std::span<const std::string_view> keytips_for_command(std::string_view command) {
@@ -476,7 +482,7 @@ std::span<const std::string_view> keytips_for_command(std::string_view command) 
     thread_local std::array<Cached, 64> cache{};
     Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(command.data()) >> 3) % cache.size()];
     if (slot.at == command.data() && slot.id == command) return slot.keys;
-    const auto& by_command = index().by_command;
+    const auto& by_command = keytip_index().by_command;
     const auto it = by_command.find(command);
     if (it == by_command.end()) return {};
     slot = Cached{command.data(), it->first, it->second};

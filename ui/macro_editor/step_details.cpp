@@ -34,10 +34,6 @@ namespace calvix::ui {
 
 namespace {
 
-using Json = nlohmann::json;
-using model::Step;
-using model::StepKind;
-
 constexpr std::array<std::string_view, 9> kConditionLabels = {
     "equals",     "doesn't equal", "is greater than", "is at least", "is less than",
     "is at most", "is empty",      "isn't empty",     "contains",
@@ -48,32 +44,26 @@ constexpr std::uint8_t kRemoveIcon = 49;
 // What a reference row keeps beside its box for Rel, Abs and the menu.
 constexpr float kTokenControlsWidth = 96;
 
-Step* step_for_writing(MacroEditorState& state, std::string_view path) {
-    const std::optional<StepPathSplit> split = split_step_path(path);
-    if (!split) return nullptr;
-    std::vector<Step>* list = find_step_list_mut(state.macro.steps, split->list);
-    if (!list || split->index >= list->size()) return nullptr;
-    return &(*list)[split->index];
-}
-
 template <class Kind>
 Kind* kind_for_writing(MacroEditorState& state, std::string_view path) {
-    Step* step = step_for_writing(state, path);
+    model::Step* step = step_for_writing(state, path);
     return step ? std::get_if<Kind>(&step->kind.data) : nullptr;
 }
 
 // The step without its nested steps: what the pane draws from, so that a
 // Repeat holding thousands of steps is not copied each frame.
-Step shallow_copy(const Step& step) {
-    Step copy = std::visit(
-        [](const auto& kind) -> Step {
+model::Step shallow_copy(const model::Step& step) {
+    model::Step copy = std::visit(
+        [](const auto& kind) -> model::Step {
             using K = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<K, StepKind::Repeat>)
-                return Step(StepKind(StepKind::Repeat{kind.over, kind.of, kind.max, {}}));
-            else if constexpr (std::is_same_v<K, StepKind::If>)
-                return Step(StepKind(StepKind::If{kind.cell, kind.op, kind.value, {}, {}}));
+            if constexpr (std::is_same_v<K, model::StepKind::Repeat>)
+                return model::Step(
+                    model::StepKind(model::StepKind::Repeat{kind.over, kind.of, kind.max, {}}));
+            else if constexpr (std::is_same_v<K, model::StepKind::If>)
+                return model::Step(
+                    model::StepKind(model::StepKind::If{kind.cell, kind.op, kind.value, {}, {}}));
             else
-                return Step(StepKind(kind));
+                return model::Step(model::StepKind(kind));
         },
         step.kind.data);
     copy.enabled = step.enabled;
@@ -98,16 +88,16 @@ bool selectable_label(const char* text, bool selected, const char* hover) {
     return clicked;
 }
 
-void label(std::string_view text) {
+void hover_label(std::string_view text) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-void command_editor(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state,
-                    const std::string& path, const StepKind::Command& command,
-                    const theme::Palette& palette) {
-    std::vector<std::pair<std::string, Json>> params;
-    if (const Json& p = command.params.get(); p.is_object())
+void command_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
+                    MacroEditorState& state, const std::string& path,
+                    const model::StepKind::Command& command, const theme::Palette& palette) {
+    std::vector<std::pair<std::string, nlohmann::json>> params;
+    if (const nlohmann::json& p = command.params.get(); p.is_object())
         for (const auto& [key, value] : p.items()) params.emplace_back(key, value);
     ParameterEdits edits;
     const std::string grid = "me_params" + path;
@@ -126,10 +116,10 @@ void command_editor(App& app, toolkit::Context& context, Json& fields, MacroEdit
     }
 }
 
-void repeat_editor(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state,
-                   const std::string& path, const StepKind::Repeat& repeat,
-                   const theme::Palette& palette) {
-    label("For each");
+void repeat_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
+                   MacroEditorState& state, const std::string& path,
+                   const model::StepKind::Repeat& repeat, const theme::Palette& palette) {
+    hover_label("For each");
     model::RepeatOf of = repeat.of;
     std::uint32_t max = repeat.max;
     repeat_axis_row(of);
@@ -138,16 +128,16 @@ void repeat_editor(App& app, toolkit::Context& context, Json& fields, MacroEdito
     repeat_limit_row(max);
     muted_text(palette, "Inside, Row (or Column) stands for the current one, e.g. Row.right.");
     if (of != repeat.of || max != repeat.max)
-        if (auto* r = kind_for_writing<StepKind::Repeat>(state, path)) {
+        if (auto* r = kind_for_writing<model::StepKind::Repeat>(state, path)) {
             r->of = of;
             r->max = max;
             state.modified = true;
         }
 }
 
-void if_editor(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state,
-               const std::string& path, const StepKind::If& test) {
-    label("If cell");
+void if_editor(App& app, toolkit::Context& context, nlohmann::json& fields, MacroEditorState& state,
+               const std::string& path, const model::StepKind::If& test) {
+    hover_label("If cell");
     reference_parameter_row(app, context, fields, state, path, "cell", test.cell,
                             ImGui::GetContentRegionAvail().x);
     std::size_t op = std::min<std::size_t>(static_cast<std::size_t>(test.op), 8);
@@ -167,22 +157,23 @@ void if_editor(App& app, toolkit::Context& context, Json& fields, MacroEditorSta
         ImGui::InputText("##me_ifv", &text);
     }
     if (op == shown && text == before) return;
-    if (auto* t = kind_for_writing<StepKind::If>(state, path)) {
+    if (auto* t = kind_for_writing<model::StepKind::If>(state, path)) {
         t->op = chosen;
         if (text != before) t->value = JsonValue(parse_typed_value(text));
         state.modified = true;
     }
 }
 
-void stop_editor(MacroEditorState& state, const std::string& path, const StepKind::Stop& stop) {
-    label("Message:");
+void stop_editor(MacroEditorState& state, const std::string& path,
+                 const model::StepKind::Stop& stop) {
+    hover_label("Message:");
     std::string message = stop.message;
     bool rollback = stop.rollback;
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     const bool typed = ImGui::InputText("##me_stop", &message);
     const bool ticked = ImGui::Checkbox("Undo what the macro did before stopping", &rollback);
     if ((typed || ticked) && (message != stop.message || rollback != stop.rollback))
-        if (auto* s = kind_for_writing<StepKind::Stop>(state, path)) {
+        if (auto* s = kind_for_writing<model::StepKind::Stop>(state, path)) {
             s->message = std::move(message);
             s->rollback = rollback;
             state.modified = true;
@@ -196,7 +187,7 @@ std::string no_step_hint(const std::optional<std::string>& selection) {
     const std::string_view path = *selection;
     const bool then = path.size() >= 4 && path.ends_with("then");
     return std::string("Steps here run when the If is ") + (then ? "true" : "false") +
-           ". Add Step puts a step in this branch.";
+           ". Add model::Step puts a step in this branch.";
 }
 
 std::span<const std::string_view> condition_labels() noexcept {
@@ -207,27 +198,27 @@ bool condition_takes_value(model::IfOp op) noexcept {
     return op != model::IfOp::Empty && op != model::IfOp::NotEmpty;
 }
 
-std::string condition_value_text(const Json& value) {
+std::string condition_value_text(const nlohmann::json& value) {
     if (value.is_null()) return {};
     if (value.is_string()) return value.get<std::string>();
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string step_kind_title(const Step& step) {
+std::string step_kind_title(const model::Step& step) {
     switch (step.kind.kind()) {
-        case StepKind::Kind::Command:
-            return command_title(std::get<StepKind::Command>(step.kind.data).id);
-        case StepKind::Kind::Repeat:
+        case model::StepKind::Kind::Command:
+            return command_title(std::get<model::StepKind::Command>(step.kind.data).id);
+        case model::StepKind::Kind::Repeat:
             return "Repeat";
-        case StepKind::Kind::If:
+        case model::StepKind::Kind::If:
             return "If";
-        case StepKind::Kind::Stop:
+        case model::StepKind::Kind::Stop:
             return "Stop";
     }
     return {};
 }
 
-void step_header_row(toolkit::Context& context, const Step& step, std::string_view path,
+void step_header_row(toolkit::Context& context, const model::Step& step, std::string_view path,
                      MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
     const StepIcon icon = step_icon(step);
@@ -242,7 +233,7 @@ void step_header_row(toolkit::Context& context, const Step& step, std::string_vi
     if (bold.font) ImGui::PushFont(bold.font);
     ImGui::TextUnformatted(title.c_str());
     if (bold.font) ImGui::PopFont();
-    const auto* command = std::get_if<StepKind::Command>(&step.kind.data);
+    const auto* command = std::get_if<model::StepKind::Command>(&step.kind.data);
     if (!command) return;
     ImGui::SameLine();
     const TextFont mono = family_font("mono", 12);
@@ -257,7 +248,7 @@ void step_header_row(toolkit::Context& context, const Step& step, std::string_vi
 
 bool write_step_flags(MacroEditorState& state, std::string_view path, bool enabled,
                       bool breakpoint) {
-    Step* step = step_for_writing(state, path);
+    model::Step* step = step_for_writing(state, path);
     if (!step) return false;
     step->enabled = enabled;
     step->breakpoint = breakpoint;
@@ -285,12 +276,12 @@ bool repeat_axis_row(model::RepeatOf& of) {
         changed = true;
     }
     ImGui::SameLine();
-    label("of:");
+    hover_label("of:");
     return changed;
 }
 
 bool repeat_limit_row(std::uint32_t& max) {
-    label("At most");
+    hover_label("At most");
     ImGui::SameLine();
     std::uint32_t value = std::clamp<std::uint32_t>(max, 1, 100'000);
     const std::uint32_t lo = 1, hi = 100'000;
@@ -298,7 +289,7 @@ bool repeat_limit_row(std::uint32_t& max) {
     ImGui::DragScalar("##me_max", ImGuiDataType_U32, &value, 0.25f, &lo, &hi, "%u",
                       ImGuiSliderFlags_AlwaysClamp);
     ImGui::SameLine();
-    label("times");
+    hover_label("times");
     value = std::clamp<std::uint32_t>(value, 1, 100'000);
     if (value == max) return false;
     max = value;
@@ -318,7 +309,8 @@ std::string reference_box_key(std::string_view owner, std::string_view param) {
     return "ref:" + std::string(owner) + ":" + std::string(param);
 }
 
-void write_collapsed_reference(MacroEditorState& state, const Json& fields, std::string_view key) {
+void write_collapsed_reference(MacroEditorState& state, const nlohmann::json& fields,
+                               std::string_view key) {
     if (!fields.is_object()) return;
     const auto it = fields.find(std::string(key));
     if (it == fields.end() || !it->is_string()) return;
@@ -333,7 +325,7 @@ void write_collapsed_reference(MacroEditorState& state, const Json& fields, std:
         state.modified = true;
 }
 
-void drop_step_field_texts(Json& fields) {
+void drop_step_field_texts(nlohmann::json& fields) {
     if (!fields.is_object()) return;
     for (auto it = fields.begin(); it != fields.end();) {
         const std::string_view key = it.key();
@@ -346,10 +338,10 @@ void drop_step_field_texts(Json& fields) {
     }
 }
 
-void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
+void reference_parameter_row(App& app, toolkit::Context& context, nlohmann::json& fields,
                              MacroEditorState& state, std::string_view target,
                              std::string_view param, std::string_view value, float width) {
-    if (!fields.is_object()) fields = Json::object();
+    if (!fields.is_object()) fields = nlohmann::json::object();
     const std::string key = reference_box_key(target, param);
     // A box not yet in the map starts with what the target holds.
     if (const auto it = fields.find(key); it == fields.end() || !it->is_string())
@@ -391,9 +383,9 @@ void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
         const bool nested = target.find('.') != std::string_view::npos;
         for (const std::string& suggestion :
              token_suggestions(workbook, state.macro, state.example, nested)) {
-            std::string label = suggestion;
-            if (auto cells = absolute_reference(suggestion, tokens)) label += "    " + *cells;
-            if (ImGui::Button(label.c_str())) {
+            std::string hover_label = suggestion;
+            if (auto cells = absolute_reference(suggestion, tokens)) hover_label += "    " + *cells;
+            if (ImGui::Button(hover_label.c_str())) {
                 store(suggestion);
                 ImGui::CloseCurrentPopup();
             }
@@ -403,17 +395,17 @@ void reference_parameter_row(App& app, toolkit::Context& context, Json& fields,
     }
 }
 
-void step_parameter_rows(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state,
-                         std::string_view path,
-                         std::span<const std::pair<std::string, Json>> params,
+void step_parameter_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
+                         MacroEditorState& state, std::string_view path,
+                         std::span<const std::pair<std::string, nlohmann::json>> params,
                          ParameterEdits& edits) {
     const theme::Palette palette = theme::palette(context);
-    if (!fields.is_object()) fields = Json::object();
+    if (!fields.is_object()) fields = nlohmann::json::object();
     for (const auto& [name, value] : params) {
         ImGui::PushID(name.c_str());
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        label(name);
+        hover_label(name);
         ImGui::TableNextColumn();
         if (value.is_boolean()) {
             bool on = value.get<bool>();
@@ -422,7 +414,8 @@ void step_parameter_rows(App& app, toolkit::Context& context, Json& fields, Macr
             double number = value.get<double>();
             ImGui::SetNextItemWidth(220);
             if (ImGui::DragScalar("##me_pn", ImGuiDataType_Double, &number, 0.1f))
-                edits.set.emplace(name, std::isfinite(number) ? Json(number) : Json());
+                edits.set.emplace(
+                    name, std::isfinite(number) ? nlohmann::json(number) : nlohmann::json());
         } else if (value.is_string() && engine::is_reference_param(name)) {
             reference_parameter_row(app, context, fields, state, path, name,
                                     value.get_ref<const std::string&>(), 220);
@@ -430,14 +423,15 @@ void step_parameter_rows(App& app, toolkit::Context& context, Json& fields, Macr
             std::string text = value.get<std::string>();
             ImGui::SetNextItemWidth(220);
             const std::string id = "##me_p" + std::string(path) + name;
-            if (ImGui::InputText(id.c_str(), &text)) edits.set.emplace(name, Json(std::move(text)));
+            if (ImGui::InputText(id.c_str(), &text))
+                edits.set.emplace(name, nlohmann::json(std::move(text)));
         } else {
             const std::string key = "json:" + std::string(path) + ":" + name;
             std::string text;
             if (const auto it = fields.find(key); it != fields.end() && it->is_string())
                 text = it->get<std::string>();
             else
-                text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+                text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             const bool reads = read_json_text(text).has_value();
             const TextFont mono = family_font("mono", 12);
             if (mono.font) ImGui::PushFont(mono.font);
@@ -463,12 +457,12 @@ void step_parameter_rows(App& app, toolkit::Context& context, Json& fields, Macr
 
 void apply_parameter_edits(MacroEditorState& state, std::string_view path,
                            const ParameterEdits& edits) {
-    auto* command = kind_for_writing<StepKind::Command>(state, path);
+    auto* command = kind_for_writing<model::StepKind::Command>(state, path);
     if (!command) return;
-    if (!command->params.get().is_object()) command->params = JsonValue(Json::object());
+    if (!command->params.get().is_object()) command->params = JsonValue(nlohmann::json::object());
     if (!edits.set && !edits.remove) return;
     // The parameters are shared immutable data: a changed copy replaces them.
-    Json params = command->params.get();
+    nlohmann::json params = command->params.get();
     if (edits.set) params[edits.set->first] = edits.set->second;
     if (edits.remove) params.erase(*edits.remove);
     command->params = JsonValue(std::move(params));
@@ -489,13 +483,14 @@ void new_parameter_row(MacroEditorState& state) {
     if (add && can_add) add_new_parameter(state);
 }
 
-void step_settings_panel(App& app, toolkit::Context& context, Json& fields,
+void step_settings_panel(App& app, toolkit::Context& context, nlohmann::json& fields,
                          MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
     const std::optional<std::string> selection = state.selection;
-    std::optional<Step> step;
+    std::optional<model::Step> step;
     if (selection)
-        if (const Step* at = step_at(state.macro.steps, *selection)) step = shallow_copy(*at);
+        if (const model::Step* at = step_at(state.macro.steps, *selection))
+            step = shallow_copy(*at);
     if (!step) {
         muted_text(palette, no_step_hint(selection));
         return;
@@ -520,25 +515,25 @@ void step_settings_panel(App& app, toolkit::Context& context, Json& fields,
     std::visit(
         [&](const auto& kind) {
             using K = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<K, StepKind::Command>)
+            if constexpr (std::is_same_v<K, model::StepKind::Command>)
                 command_editor(app, context, fields, state, path, kind, palette);
-            else if constexpr (std::is_same_v<K, StepKind::Repeat>)
+            else if constexpr (std::is_same_v<K, model::StepKind::Repeat>)
                 repeat_editor(app, context, fields, state, path, kind, palette);
-            else if constexpr (std::is_same_v<K, StepKind::If>)
+            else if constexpr (std::is_same_v<K, model::StepKind::If>)
                 if_editor(app, context, fields, state, path, kind);
             else
                 stop_editor(state, path, kind);
         },
         step->kind.data);
     ImGui::Dummy({0, 6});
-    label("Note:");
+    hover_label("Note:");
     std::string note = step->note;
     if (ImGui::InputTextMultiline(
             "##me_note", &note,
             {ImGui::GetContentRegionAvail().x,
              ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2}) &&
         note != step->note)
-        if (Step* s = step_for_writing(state, path)) {
+        if (model::Step* s = step_for_writing(state, path)) {
             s->note = std::move(note);
             state.modified = true;
         }

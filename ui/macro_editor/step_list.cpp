@@ -24,7 +24,7 @@ theme::Color hex(std::uint32_t rgb) {
     return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
             static_cast<std::uint8_t>(rgb), 255};
 }
-theme::Color pick(const theme::Palette& palette, std::uint32_t light, std::uint32_t dark) {
+theme::Color pick_shade(const theme::Palette& palette, std::uint32_t light, std::uint32_t dark) {
     return hex(palette.dark ? dark : light);
 }
 
@@ -35,15 +35,6 @@ constexpr std::uint32_t kTints[8][2] = {
 
 bool inside(ImVec2 p, ImVec2 min, ImVec2 max) {
     return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
-}
-
-// The step a row names, for writing, or nullptr on a stale path.
-model::Step* step_for_writing(MacroEditorState& state, std::string_view path) {
-    const std::optional<StepPathSplit> split = split_step_path(path);
-    if (!split) return nullptr;
-    std::vector<model::Step>* list = find_step_list_mut(state.macro.steps, split->list);
-    if (!list || split->index >= list->size()) return nullptr;
-    return &(*list)[split->index];
 }
 
 void text_vcentred(ImDrawList& painter, const TextFont& font, float x, float cy, theme::Color color,
@@ -150,7 +141,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
     const TextFont number_font = family_font("ui", 11.5f);
     const TextFont summary_font = family_font("ui", 12.5f);
     const TextFont badge_font = family_font("ui-bold", 11);
-    const theme::Color secondary = pick(palette, 0x616161, 0xB0B0B0);
+    const theme::Color secondary = pick_shade(palette, 0x616161, 0xB0B0B0);
 
     for (std::size_t i = first; i < last; ++i) {
         const StepRow& row = rows[i];
@@ -167,11 +158,11 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
         ImGui::PopID();
 
         if (current_step && row.path == *current_step)
-            painter.AddRectFilled(min, max, pick(palette, 0xDFF1E6, 0x234531).packed(), 3);
+            painter.AddRectFilled(min, max, pick_shade(palette, 0xDFF1E6, 0x234531).packed(), 3);
         else if (state.selection && row.path == *state.selection)
-            painter.AddRectFilled(min, max, pick(palette, 0xDDDDDD, 0x4D4D4D).packed(), 3);
+            painter.AddRectFilled(min, max, pick_shade(palette, 0xDDDDDD, 0x4D4D4D).packed(), 3);
         else if (hovered)
-            painter.AddRectFilled(min, max, pick(palette, 0xEBEBEB, 0x424242).packed(), 3);
+            painter.AddRectFilled(min, max, pick_shade(palette, 0xEBEBEB, 0x424242).packed(), 3);
         if (clicked) {
             state.selection = row.path;
             state.detail_mode = 0;
@@ -186,7 +177,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
 
         const ImVec2 gutter_min{x0, min.y}, gutter_max{x0 + 18, max.y};
         const bool over_gutter = hovered && inside(pointer, gutter_min, gutter_max);
-        const theme::Color bp = pick(palette, 0xD13438, 0xF1707A);
+        const theme::Color bp = pick_shade(palette, 0xD13438, 0xF1707A);
         const ImVec2 gutter_centre{x0 + 9, cy};
         if (step->breakpoint)
             painter.AddCircleFilled(gutter_centre, 5, bp.packed());
@@ -195,7 +186,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
         if (over_gutter) ImGui::SetTooltip("Breakpoint: the debugger stops before this step");
         if (current_step && row.path == *current_step)
             painter.AddTriangleFilled({x0 + 13, cy - 5}, {x0 + 20, cy}, {x0 + 13, cy + 5},
-                                      pick(palette, 0x107C41, 0x5CC587).packed());
+                                      pick_shade(palette, 0x107C41, 0x5CC587).packed());
 
         const ImVec2 number_size = text_size(number_font, row.path);
         text_vcentred(painter, number_font, x0 + 48 - number_size.x, cy, secondary, row.path);
@@ -208,10 +199,10 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
 
         const std::string summary = step_summary(*step);
         painter.PushClipRect({x0, min.y}, {x1 - 46, max.y}, true);
-        text_vcentred(
-            painter, summary_font, x0 + 76 + indent, cy,
-            step->enabled ? pick(palette, 0x242424, 0xEEEEEE) : pick(palette, 0xB0B0B0, 0x707070),
-            summary);
+        text_vcentred(painter, summary_font, x0 + 76 + indent, cy,
+                      step->enabled ? pick_shade(palette, 0x242424, 0xEEEEEE)
+                                    : pick_shade(palette, 0xB0B0B0, 0x707070),
+                      summary);
         painter.PopClipRect();
 
         std::optional<std::string> problem;
@@ -221,10 +212,10 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
             problem = step_problem(*step, state.macro);
         if (problem) {
             const ImVec2 centre{x1 - 36, cy};
-            painter.AddCircleFilled(centre, 7, pick(palette, 0xC42B1C, 0xFF9585).packed());
+            painter.AddCircleFilled(centre, 7, pick_shade(palette, 0xC42B1C, 0xFF9585).packed());
             const ImVec2 bang = text_size(badge_font, "!");
             paint_line_visible(painter, badge_font, {centre.x - bang.x / 2, cy - bang.y / 2},
-                               pick(palette, 0xF3F3F3, 0x292929).packed(), "!");
+                               pick_shade(palette, 0xF3F3F3, 0x292929).packed(), "!");
             if (hovered && inside(pointer, {centre.x - 8, cy - 8}, {centre.x + 8, cy + 8}))
                 ImGui::SetTooltip("%s", problem->c_str());
         }
@@ -235,7 +226,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
                         secondary.packed(), 2);
         if (step->enabled)
             painter.AddRectFilled({box_min.x + 6, box_min.y + 6}, {box_max.x - 6, box_max.y - 6},
-                                  pick(palette, 0x242424, 0xEEEEEE).packed(), 1);
+                                  pick_shade(palette, 0x242424, 0xEEEEEE).packed(), 1);
         if (over_box) ImGui::SetTooltip("Run this step (a disabled step is skipped)");
 
         // The gutter and the box are parts of the row: a click on them also
@@ -297,6 +288,14 @@ void step_list_view(toolkit::Context& context, MacroEditorState& state, bool deb
         }
     }
     ImGui::EndChild();
+}
+
+model::Step* step_for_writing(MacroEditorState& state, std::string_view path) {
+    const std::optional<StepPathSplit> split = split_step_path(path);
+    if (!split) return nullptr;
+    std::vector<model::Step>* list = find_step_list_mut(state.macro.steps, split->list);
+    if (!list || split->index >= list->size()) return nullptr;
+    return &(*list)[split->index];
 }
 
 }  // namespace calvix::ui

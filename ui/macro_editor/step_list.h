@@ -38,6 +38,9 @@ inline constexpr float kDropZoneMargin = 12;
 // palette.
 theme::Color step_tint_color(std::uint8_t tint, bool dark) noexcept;
 
+// The step a path names, for writing, or nullptr on a stale path.
+model::Step* step_for_writing(MacroEditorState& state, std::string_view path);
+
 // What a dragged step row carries: its list, its place there and its
 // summary, shown beside the pointer.
 struct StepDragPayload {

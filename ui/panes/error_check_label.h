@@ -7,7 +7,7 @@
 #include <string>
 
 namespace calvix::model {
-class Workbook;
+struct Workbook;
 }
 
 namespace calvix::ui {

@@ -35,7 +35,7 @@ struct SizeDraft {
     float height = 0;
 };
 
-void send(App& app, std::uint32_t chart, const char* key, Json value) {
+void send_chart_format(App& app, std::uint32_t chart, const char* key, Json value) {
     dispatch(app, "chart.set", Json{{"chart", chart}, {key, std::move(value)}});
 }
 
@@ -43,7 +43,7 @@ void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const
                  const char* key, const std::optional<std::string>& value) {
     const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
     if (auto text = draft_text_field(context, id, value.value_or(std::string()), -1.0f))
-        send(app, chart, key, *text);
+        send_chart_format(app, chart, key, *text);
 }
 
 // Lays out the next choice of a row that wraps at the content's right edge:
@@ -78,7 +78,7 @@ void legend_section(App& app, const model::Chart& chart) {
     }};
     for (const Place& p : kPlaces) {
         if (ImGui::RadioButton(p.label, chart.legend == p.place) && chart.legend != p.place)
-            send(app, chart.id, "legend", p.key);
+            send_chart_format(app, chart.id, "legend", p.key);
         ImGui::SameLine();
     }
     ImGui::NewLine();
@@ -86,9 +86,10 @@ void legend_section(App& app, const model::Chart& chart) {
 
 void elements_section(App& app, toolkit::Context& context, const model::Chart& chart) {
     bool labels = chart.data_labels;
-    if (ImGui::Checkbox("Data Labels", &labels)) send(app, chart.id, "dataLabels", labels);
+    if (ImGui::Checkbox("Data Labels", &labels))
+        send_chart_format(app, chart.id, "dataLabels", labels);
     bool grid = chart.gridlines;
-    if (ImGui::Checkbox("Gridlines", &grid)) send(app, chart.id, "gridlines", grid);
+    if (ImGui::Checkbox("Gridlines", &grid)) send_chart_format(app, chart.id, "gridlines", grid);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Horizontal axis title:");
     ImGui::SameLine();

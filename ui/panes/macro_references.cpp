@@ -16,10 +16,8 @@ namespace calvix::ui {
 
 namespace {
 
-using Json = nlohmann::json;
-
 // Replaces `stored` with `text`; whether it differed.
-bool assign(std::string& stored, std::string_view text) {
+bool assign_reference(std::string& stored, std::string_view text) {
     if (stored == text) return false;
     stored = std::string(text);
     return true;
@@ -33,17 +31,17 @@ bool set_step_reference(model::Macro& macro, std::string_view path, std::string_
     if (!list || split->index >= list->size()) return false;
     auto& data = (*list)[split->index].kind.data;
     if (auto* repeat = std::get_if<model::StepKind::Repeat>(&data))
-        return param == "over" && assign(repeat->over, text);
+        return param == "over" && assign_reference(repeat->over, text);
     if (auto* test = std::get_if<model::StepKind::If>(&data))
-        return param == "cell" && assign(test->cell, text);
+        return param == "cell" && assign_reference(test->cell, text);
     auto* command = std::get_if<model::StepKind::Command>(&data);
     if (!command || !command->params.get().is_object()) return false;
-    const Json& params = command->params.get();
+    const nlohmann::json& params = command->params.get();
     const std::string member(param);
     if (const auto it = params.find(member);
         it != params.end() && it->is_string() && it->get_ref<const std::string&>() == text)
         return false;
-    Json changed = params;
+    nlohmann::json changed = params;
     changed[member] = std::string(text);
     command->params = JsonValue(std::move(changed));
     return true;
@@ -55,7 +53,7 @@ bool set_reference(MacroEditorState& state, std::string_view target, std::string
                    std::string_view text) {
     model::Macro& macro = state.macro;
     if (target == "@example") {
-        const bool changed = assign(state.example, text);
+        const bool changed = assign_reference(state.example, text);
         // A default the user set follows the example; none is made here.
         if (!macro.inputs.empty() && macro.inputs.front().defaultRef)
             macro.inputs.front().defaultRef = std::string(text);
@@ -72,9 +70,9 @@ bool set_reference(MacroEditorState& state, std::string_view target, std::string
     return set_step_reference(macro, target, param, text);
 }
 
-void reference_field(App& app, toolkit::Context& context, Json& fields, RefBoxState& boxes,
-                     std::string_view key, float width) {
-    if (!fields.is_object()) fields = Json::object();
+void reference_field(App& app, toolkit::Context& context, nlohmann::json& fields,
+                     RefBoxState& boxes, std::string_view key, float width) {
+    if (!fields.is_object()) fields = nlohmann::json::object();
     const std::string name(key);
     std::string text;
     if (const auto it = fields.find(name); it != fields.end() && it->is_string())
@@ -96,8 +94,8 @@ void macro_reference_field(MacroEditorState& state, toolkit::Context& context,
                            const MacroStepInputs& step, std::string_view key,
                            std::string_view value) {
     const std::string field = "ref:" + std::string(step.owner) + ":" + std::string(key);
-    Json& fields = step.fields;
-    if (!fields.is_object()) fields = Json::object();
+    nlohmann::json& fields = step.fields;
+    if (!fields.is_object()) fields = nlohmann::json::object();
     if (const auto it = fields.find(field); it == fields.end() || !it->is_string())
         fields[field] = std::string(value);
     const std::string before = fields[field].get<std::string>();

@@ -36,11 +36,11 @@ namespace calvix::ui::panes {
 namespace {
 
 constexpr float kTitleSize = 15;
-constexpr float kCloseSize = 22;
+constexpr float kHostCloseSize = 22;
 // The strip at the panel's left edge that drags its width.
 constexpr float kGrip = 4;
 
-ImVec4 to_vec(theme::Color c) {
+ImVec4 to_imvec4(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
 }
 
@@ -50,10 +50,10 @@ void task_pane_header(const std::string& kind, const theme::Palette& palette, Ap
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     const TextFont font = family_font("ui-bold", kTitleSize);
     const std::string_view title = task_pane_title(kind);
-    ImGui::SetCursorScreenPos(
-        ImVec2(ImGui::GetCursorScreenPos().x, top + (kCloseSize - text_size(font, title).y) / 2));
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x,
+                                     top + (kHostCloseSize - text_size(font, title).y) / 2));
     text_label("task_pane_title", font, palette.text, title);
-    ImGui::SetCursorScreenPos(ImVec2(right - kCloseSize, top));
+    ImGui::SetCursorScreenPos(ImVec2(right - kHostCloseSize, top));
     pane_close_button(context, palette.text_secondary, kind, app);
 }
 
@@ -68,7 +68,7 @@ void task_pane_contents(const std::string& kind, const theme::Palette& palette, 
                         toolkit::Context& context) {
     task_pane_header(kind, palette, app, context);
     ImGui::Separator();
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(palette.surface));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imvec4(palette.surface));
     ImGui::BeginChild("task_pane_body", ImVec2(0, 0), false);
     task_pane_body(kind, app, context);
     ImGui::EndChild();
@@ -103,7 +103,7 @@ float side_panel(toolkit::Context& context, const char* id, float area, float he
     ImGui::SetCursorScreenPos(ImVec2(origin.x + area - pane, origin.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPaneMargin, kPaneMargin));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(fill));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imvec4(fill));
     ImGui::BeginChild(id, ImVec2(pane, height), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_AlwaysUseWindowPadding);

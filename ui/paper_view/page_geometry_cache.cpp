@@ -23,10 +23,10 @@ std::uint32_t plus(std::uint32_t a, std::uint32_t b) noexcept {
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
 
-std::uint32_t last_row(const PageLayoutGeometry& g) noexcept {
+std::uint32_t last_paged_row(const PageLayoutGeometry& g) noexcept {
     return g.row_pages.empty() ? 0 : g.row_pages.back().second;
 }
-std::uint32_t last_col(const PageLayoutGeometry& g) noexcept {
+std::uint32_t last_paged_col(const PageLayoutGeometry& g) noexcept {
     return g.col_pages.empty() ? 0 : g.col_pages.back().second;
 }
 
@@ -56,8 +56,8 @@ void set_margin(model::Margins& m, MarginIndex index, float value) noexcept {
 }  // namespace
 
 bool covers(const PageLayoutGeometry& g, std::uint32_t rows, std::uint32_t cols) noexcept {
-    const bool down = g.rows_complete || (!g.row_pages.empty() && last_row(g) >= rows);
-    const bool across = g.cols_complete || (!g.col_pages.empty() && last_col(g) >= cols);
+    const bool down = g.rows_complete || (!g.row_pages.empty() && last_paged_row(g) >= rows);
+    const bool across = g.cols_complete || (!g.col_pages.empty() && last_paged_col(g) >= cols);
     return down && across;
 }
 
@@ -113,8 +113,8 @@ void PageGeometryCache::ensure(const engine::WorkbookPtr& workbook, std::size_t 
     if (!composer || sheet >= workbook->sheets.size()) return;
     const GeometryPtr g = kept(workbook, sheet);
     if (g && covers(*g, row, col)) return;
-    const std::uint32_t rows = plus(g ? std::max(row, last_row(*g)) : row, 64);
-    const std::uint32_t cols = plus(g ? std::max(col, last_col(*g)) : col, 8);
+    const std::uint32_t rows = plus(g ? std::max(row, last_paged_row(*g)) : row, 64);
+    const std::uint32_t cols = plus(g ? std::max(col, last_paged_col(*g)) : col, 8);
     if (GeometryPtr fresh = composer(*workbook, sheet, rows, cols))
         store(workbook, sheet, std::move(fresh));
 }
@@ -129,7 +129,8 @@ GeometryPtr PageGeometryCache::margin_preview(const model::Workbook& workbook, s
     // the write, the document's own version untouched.
     model::Workbook copy = workbook;
     set_margin(copy.sheet_mut(sheet).print.write().margins, drag->margin, drag->value);
-    GeometryPtr preview = composer(copy, sheet, last_row(*geometry), last_col(*geometry));
+    GeometryPtr preview =
+        composer(copy, sheet, last_paged_row(*geometry), last_paged_col(*geometry));
     if (!preview) return geometry;
     drag->preview = preview;
     drag->preview_value = drag->value;

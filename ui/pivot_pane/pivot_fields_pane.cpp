@@ -24,8 +24,6 @@ namespace calvix::ui::pivot_pane {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr std::array<std::pair<const char*, const char*>, 4> kAreas{
     {{"filters", "Filters"}, {"columns", "Columns"}, {"rows", "Rows"}, {"values", "Values"}}};
 constexpr float kFieldListHeight = 220;
@@ -36,36 +34,37 @@ ImVec4 to_vec(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
 }
 
-const json* member(const json& object, const char* key) {
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-std::string text_member(const json& object, const char* key) {
-    const json* m = member(object, key);
+std::string text_member(const nlohmann::json& object, const char* key) {
+    const nlohmann::json* m = member(object, key);
     return m && m->is_string() ? m->get<std::string>() : std::string();
 }
 
 // An area's list: under "pivot" when that holds it, else at the top.
-const json* area_list(const json& result, std::string_view area) {
+const nlohmann::json* area_list(const nlohmann::json& result, std::string_view area) {
     const std::string key(area);
-    if (const json* pivot = member(result, "pivot"))
-        if (const json* list = member(*pivot, key.c_str()); list && list->is_array()) return list;
-    const json* list = member(result, key.c_str());
+    if (const nlohmann::json* pivot = member(result, "pivot"))
+        if (const nlohmann::json* list = member(*pivot, key.c_str()); list && list->is_array())
+            return list;
+    const nlohmann::json* list = member(result, key.c_str());
     return list && list->is_array() ? list : nullptr;
 }
 
-std::vector<std::string> named_items(const json* list) {
+std::vector<std::string> named_items(const nlohmann::json* list) {
     std::vector<std::string> names;
     if (!list) return names;
-    for (const json& item : *list)
+    for (const nlohmann::json& item : *list)
         if (auto name = pivot_area_item_name(item)) names.push_back(std::move(*name));
     return names;
 }
 
-void field_checklist(App& app, const json& result, std::string_view pivot) {
-    const json* fields = member(result, "fields");
+void field_checklist(App& app, const nlohmann::json& result, std::string_view pivot) {
+    const nlohmann::json* fields = member(result, "fields");
     ImGui::BeginChild(
         "pv_fields",
         ImVec2(0, std::min(kFieldListHeight,
@@ -75,18 +74,18 @@ void field_checklist(App& app, const json& result, std::string_view pivot) {
         false);
     if (fields && fields->is_array()) {
         int index = 0;
-        for (const json& field : *fields) {
+        for (const nlohmann::json& field : *fields) {
             ImGui::PushID(index++);
             const std::string name = text_member(field, "name");
-            const json* areas = member(field, "areas");
+            const nlohmann::json* areas = member(field, "areas");
             bool ticked = areas && areas->is_array() && !areas->empty();
-            const json* numeric = member(field, "numeric");
+            const nlohmann::json* numeric = member(field, "numeric");
             const bool is_numeric = numeric && numeric->is_boolean() && numeric->get<bool>();
             const bool changed = ImGui::Checkbox((name + "##field").c_str(), &ticked);
             if (ImGui::IsItemHovered()) {
                 std::string samples;
-                if (const json* s = member(field, "samples"); s && s->is_array())
-                    for (const json& sample : *s) {
+                if (const nlohmann::json* s = member(field, "samples"); s && s->is_array())
+                    for (const nlohmann::json& sample : *s) {
                         if (!sample.is_string()) continue;
                         if (!samples.empty()) samples += ", ";
                         samples += sample.get<std::string>();
@@ -95,12 +94,13 @@ void field_checklist(App& app, const json& result, std::string_view pivot) {
             }
             if (changed) {
                 const CommandOutcome outcome =
-                    ticked ? execute_command(app, "pivot.addField",
-                                             json{{"pivot", pivot},
-                                                  {"field", name},
-                                                  {"area", area_for_new_field(is_numeric)}})
-                           : execute_command(app, "pivot.removeField",
-                                             json{{"pivot", pivot}, {"field", name}});
+                    ticked
+                        ? execute_command(app, "pivot.addField",
+                                          nlohmann::json{{"pivot", pivot},
+                                                         {"field", name},
+                                                         {"area", area_for_new_field(is_numeric)}})
+                        : execute_command(app, "pivot.removeField",
+                                          nlohmann::json{{"pivot", pivot}, {"field", name}});
                 if (!outcome)
                     window_of(app).message_box =
                         MessageBox{"PivotTable", strip_command_prefix(outcome.error())};
@@ -111,8 +111,8 @@ void field_checklist(App& app, const json& result, std::string_view pivot) {
     ImGui::EndChild();
 }
 
-void area_fields(App& app, toolkit::Context& context, const json& result, std::string_view area,
-                 std::string_view pivot, const PaneColors& colors) {
+void area_fields(App& app, toolkit::Context& context, const nlohmann::json& result,
+                 std::string_view area, std::string_view pivot, const PaneColors& colors) {
     const TextFont font = family_font("ui", 12);
     const float width = ImGui::GetContentRegionAvail().x;
     int index = 0;
@@ -136,8 +136,8 @@ void area_fields(App& app, toolkit::Context& context, const json& result, std::s
     }
 }
 
-void area_boxes(App& app, toolkit::Context& context, const json& result, std::string_view pivot,
-                const PaneColors& colors) {
+void area_boxes(App& app, toolkit::Context& context, const nlohmann::json& result,
+                std::string_view pivot, const PaneColors& colors) {
     if (!ImGui::BeginTable("pv_areas", 2, ImGuiTableFlags_SizingStretchSame)) return;
     const std::uint8_t lang = ui_state_of(app).language;
     for (std::size_t row = 0; row < 2; ++row) {
@@ -184,14 +184,16 @@ void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
                                       layout_width};
     const std::vector<bool> breaks =
         row_breaks(widths, ImGui::GetContentRegionAvail().x, style.ItemSpacing.x);
-    if (ImGui::Button(refresh.c_str())) dispatch(app, "pivot.refresh", json{{"pivot", pivot}});
+    if (ImGui::Button(refresh.c_str()))
+        dispatch(app, "pivot.refresh", nlohmann::json{{"pivot", pivot}});
     if (!breaks[1]) ImGui::SameLine();
     if (ImGui::Button(calculated.c_str()))
-        dispatch(app, "pivot.calculatedField", json{{"pivot", pivot}});
+        dispatch(app, "pivot.calculatedField", nlohmann::json{{"pivot", pivot}});
     if (!breaks[2]) ImGui::SameLine();
-    report_layout_combo(context, pivot, lang, [&app](std::string_view command, const json& params) {
-        dispatch(app, std::string(command), params);
-    });
+    report_layout_combo(context, pivot, lang,
+                        [&app](std::string_view command, const nlohmann::json& params) {
+                            dispatch(app, std::string(command), params);
+                        });
 }
 
 }  // namespace
@@ -214,23 +216,24 @@ std::vector<bool> row_breaks(std::span<const float> widths, float available, flo
     return breaks;
 }
 
-std::optional<std::string> pivot_area_item_name(const json& item) {
+std::optional<std::string> pivot_area_item_name(const nlohmann::json& item) {
     if (item.is_string()) return item.get<std::string>();
     if (!item.is_object()) return std::nullopt;
     for (const char* key : {"name", "field", "sourceCol"})
-        if (const json* m = member(item, key); m && m->is_string()) return m->get<std::string>();
+        if (const nlohmann::json* m = member(item, key); m && m->is_string())
+            return m->get<std::string>();
     return std::nullopt;
 }
 
-std::vector<std::string> area_box_names(const json& result, std::string_view area) {
+std::vector<std::string> area_box_names(const nlohmann::json& result, std::string_view area) {
     std::vector<std::string> names = named_items(area_list(result, area));
-    const json* on_rows = member(result, "valuesOnRows");
+    const nlohmann::json* on_rows = member(result, "valuesOnRows");
     const std::string_view host =
         on_rows && on_rows->is_boolean() && on_rows->get<bool>() ? "rows" : "columns";
     if (area != host) return names;
     if (named_items(area_list(result, "values")).size() < 2) return names;
     std::size_t at = names.size();
-    if (const json* p = member(result, "valuesPosition");
+    if (const nlohmann::json* p = member(result, "valuesPosition");
         p && p->is_number_integer() && p->get<std::int64_t>() >= 0 &&
         static_cast<std::uint64_t>(p->get<std::int64_t>()) <= names.size())
         at = static_cast<std::size_t>(p->get<std::int64_t>());
@@ -242,7 +245,7 @@ std::string_view area_for_new_field(bool numeric) noexcept {
     return numeric ? "values" : "rows";
 }
 
-void pivot_fields_pane(App& app, toolkit::Context& context, const json& result,
+void pivot_fields_pane(App& app, toolkit::Context& context, const nlohmann::json& result,
                        std::string_view pivot, const PaneColors& colors) {
     const std::uint8_t lang = ui_state_of(app).language;
     const TextFont title = family_font("ui-bold", 15);

@@ -52,7 +52,7 @@ std::optional<std::uint32_t> parse_copies(const Json& value) {
     return std::nullopt;
 }
 
-Json state(const PrintDialog& dialog) {
+Json dialog_state_json(const PrintDialog& dialog) {
     Json printers = Json::array();
     for (const auto& p : dialog.printers)
         printers.push_back(Json{{"name", p.name}, {"default", p.is_default}});
@@ -124,7 +124,7 @@ std::expected<Json, std::string> apply_print_settings(
     dialog.copies = copies;
     dialog.grayscale = grayscale;
     dialog.duplex = duplex;
-    return state(dialog);
+    return dialog_state_json(dialog);
 }
 
 }  // namespace calvix::ui::printing

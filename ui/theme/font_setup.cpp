@@ -16,10 +16,6 @@ namespace calvix::ui::theme {
 
 namespace {
 
-using toolkit::FamilyKind;
-using toolkit::FontDefinitions;
-using toolkit::FontFamily;
-
 constexpr std::array<std::string_view, 8> kNamedFamilies{
     "ui", "ui-bold", "cell", "cell-bold", "cell-italic", "cell-bold-italic", "serif", "mono"};
 
@@ -31,7 +27,7 @@ bool holds(const std::vector<std::string>& list, std::string_view name) {
 
 // Step 1: the script groups in order, each its first readable candidate; a
 // group that meets a file an earlier group loaded is already covered.
-std::vector<std::string> load_script_groups(FontDefinitions& fonts, std::uint8_t language,
+std::vector<std::string> load_script_groups(toolkit::FontDefinitions& fonts, std::uint8_t language,
                                             const FontWarning& warn) {
     std::array<std::string_view, 8> groups{"sys-cjk-han-zh", "sys-cjk-han-ja", "sys-cjk-hangul",
                                            "sys-thai",       "sys-lao",        "sys-hebrew",
@@ -52,8 +48,8 @@ std::vector<std::string> load_script_groups(FontDefinitions& fonts, std::uint8_t
     return loaded_names;
 }
 
-std::vector<std::string> family_font_list(FontDefinitions& fonts, std::string_view family,
-                                          const FontDefinitions& defaults, bool has_hack,
+std::vector<std::string> family_font_list(toolkit::FontDefinitions& fonts, std::string_view family,
+                                          const toolkit::FontDefinitions& defaults, bool has_hack,
                                           const std::vector<std::string>& fallbacks,
                                           const FontWarning& warn) {
     std::vector<std::string> list;
@@ -67,7 +63,8 @@ std::vector<std::string> family_font_list(FontDefinitions& fonts, std::string_vi
     } else if (family.starts_with("cell-")) {
         list.emplace_back("sys-cell");
     }
-    const FontFamily stock{family == "mono" ? FamilyKind::Monospace : FamilyKind::Proportional, {}};
+    const toolkit::FontFamily stock{
+        family == "mono" ? toolkit::FamilyKind::Monospace : toolkit::FamilyKind::Proportional, {}};
     if (const auto* d = defaults.family(stock)) list.insert(list.end(), d->begin(), d->end());
     if (has_hack && !holds(list, kHack)) list.emplace_back(kHack);
     list.insert(list.end(), fallbacks.begin(), fallbacks.end());
@@ -85,20 +82,21 @@ void splice_cell_face(std::vector<std::string>& list, const std::vector<std::str
 
 }  // namespace
 
-FontDefinitions setup_fonts(std::uint8_t language, const FontWarning& warn) {
+toolkit::FontDefinitions setup_fonts(std::uint8_t language, const FontWarning& warn) {
     FolderScan scan;
-    const FontDefinitions defaults = FontDefinitions::toolkit_default();
-    FontDefinitions fonts = defaults;
+    const toolkit::FontDefinitions defaults = toolkit::FontDefinitions::toolkit_default();
+    toolkit::FontDefinitions fonts = defaults;
     const std::vector<std::string> fallbacks = load_script_groups(fonts, language, warn);
     const bool has_hack = fonts.contains(kHack);
     for (const std::string_view family : kNamedFamilies)
-        fonts.families[FontFamily::named(std::string(family))] =
+        fonts.families[toolkit::FontFamily::named(std::string(family))] =
             family_font_list(fonts, family, defaults, has_hack, fallbacks, warn);
     if (fonts.contains("sys-cell"))
         for (const std::string_view family : {"ui", "ui-bold", "serif", "mono"})
-            splice_cell_face(fonts.families[FontFamily::named(std::string(family))], fallbacks);
-    fonts.families[FontFamily{FamilyKind::Proportional, {}}] =
-        fonts.families[FontFamily::named("ui")];
+            splice_cell_face(fonts.families[toolkit::FontFamily::named(std::string(family))],
+                             fallbacks);
+    fonts.families[toolkit::FontFamily{toolkit::FamilyKind::Proportional, {}}] =
+        fonts.families[toolkit::FontFamily::named("ui")];
     for (const std::string& name : unreadable_font_names(fonts)) {
         if (warn) warn("dropping font " + name + ": Dear ImGui can't parse it");
         fonts.remove(name);
@@ -107,14 +105,14 @@ FontDefinitions setup_fonts(std::uint8_t language, const FontWarning& warn) {
     // the face catalogue unset that is this set-up's own families.
     std::vector<std::string> loaded;
     for (const std::string_view family : kNamedFamilies)
-        if (const auto* list = fonts.family(FontFamily::named(std::string(family)));
+        if (const auto* list = fonts.family(toolkit::FontFamily::named(std::string(family)));
             list && !list->empty())
             loaded.emplace_back(family);
     publish_loaded_families(std::move(loaded));
     return fonts;
 }
 
-std::vector<std::string> unreadable_font_names(const FontDefinitions& fonts) {
+std::vector<std::string> unreadable_font_names(const toolkit::FontDefinitions& fonts) {
     std::vector<std::string> out;
     for (const auto& [name, face] : fonts.font_data)
         if (font_is_unreadable(face)) out.push_back(name);
@@ -137,7 +135,7 @@ std::string_view cell_font_family(std::string_view font_name, bool bold, bool it
 }
 
 toolkit::FontId ui_font(float size) {
-    return toolkit::FontId{size, FontFamily::named("ui")};
+    return toolkit::FontId{size, toolkit::FontFamily::named("ui")};
 }
 
 std::string glyph_fallback_copy(std::string_view text, const toolkit::Context& context,

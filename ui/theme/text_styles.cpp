@@ -10,22 +10,21 @@ namespace calvix::ui::theme {
 
 namespace {
 
-using toolkit::FontFamily;
-using toolkit::TextStyle;
-
-void set_style(toolkit::Visuals& visuals, TextStyle style, float size, const char* family) {
+void set_style(toolkit::Visuals& visuals, toolkit::TextStyle style, float size,
+               const char* family) {
     std::erase_if(visuals.text_styles, [style](const auto& entry) { return entry.first == style; });
-    visuals.text_styles.emplace_back(style, toolkit::FontId{size, FontFamily::named(family)});
+    visuals.text_styles.emplace_back(style,
+                                     toolkit::FontId{size, toolkit::FontFamily::named(family)});
 }
 
 }  // namespace
 
 void apply_interface_style(toolkit::Visuals& visuals) {
-    set_style(visuals, TextStyle::Body, 13, "ui");
-    set_style(visuals, TextStyle::Button, 13, "ui");
-    set_style(visuals, TextStyle::Small, 11, "ui");
-    set_style(visuals, TextStyle::Heading, 18, "ui-bold");
-    set_style(visuals, TextStyle::Monospace, 12, "mono");
+    set_style(visuals, toolkit::TextStyle::Body, 13, "ui");
+    set_style(visuals, toolkit::TextStyle::Button, 13, "ui");
+    set_style(visuals, toolkit::TextStyle::Small, 11, "ui");
+    set_style(visuals, toolkit::TextStyle::Heading, 18, "ui-bold");
+    set_style(visuals, toolkit::TextStyle::Monospace, 12, "mono");
     visuals.style.ItemSpacing = ImVec2(6, 4);
     visuals.style.FramePadding = ImVec2(6, 3);
     visuals.interact_height = 22;

@@ -9,39 +9,39 @@ namespace calvix::ui::toolkit {
 
 namespace {
 
-struct Named {
+struct NamedKey {
     Key key;
     std::string_view name;
 };
 
 constexpr std::array kNamed = {
-    Named{Key::Space, "Space"},
-    Named{Key::Quote, "Quote"},
-    Named{Key::Comma, "Comma"},
-    Named{Key::Minus, "Minus"},
-    Named{Key::Period, "Period"},
-    Named{Key::Slash, "Slash"},
-    Named{Key::Semicolon, "Semicolon"},
-    Named{Key::Equals, "Equals"},
-    Named{Key::OpenBracket, "OpenBracket"},
-    Named{Key::Backslash, "Backslash"},
-    Named{Key::CloseBracket, "CloseBracket"},
-    Named{Key::Backtick, "Backtick"},
-    Named{Key::Escape, "Escape"},
-    Named{Key::Enter, "Enter"},
-    Named{Key::Tab, "Tab"},
-    Named{Key::Backspace, "Backspace"},
-    Named{Key::Insert, "Insert"},
-    Named{Key::Delete, "Delete"},
-    Named{Key::ArrowRight, "ArrowRight"},
-    Named{Key::ArrowLeft, "ArrowLeft"},
-    Named{Key::ArrowDown, "ArrowDown"},
-    Named{Key::ArrowUp, "ArrowUp"},
-    Named{Key::PageUp, "PageUp"},
-    Named{Key::PageDown, "PageDown"},
-    Named{Key::Home, "Home"},
-    Named{Key::End, "End"},
-    Named{Key::Plus, "Plus"},
+    NamedKey{Key::Space, "Space"},
+    NamedKey{Key::Quote, "Quote"},
+    NamedKey{Key::Comma, "Comma"},
+    NamedKey{Key::Minus, "Minus"},
+    NamedKey{Key::Period, "Period"},
+    NamedKey{Key::Slash, "Slash"},
+    NamedKey{Key::Semicolon, "Semicolon"},
+    NamedKey{Key::Equals, "Equals"},
+    NamedKey{Key::OpenBracket, "OpenBracket"},
+    NamedKey{Key::Backslash, "Backslash"},
+    NamedKey{Key::CloseBracket, "CloseBracket"},
+    NamedKey{Key::Backtick, "Backtick"},
+    NamedKey{Key::Escape, "Escape"},
+    NamedKey{Key::Enter, "Enter"},
+    NamedKey{Key::Tab, "Tab"},
+    NamedKey{Key::Backspace, "Backspace"},
+    NamedKey{Key::Insert, "Insert"},
+    NamedKey{Key::Delete, "Delete"},
+    NamedKey{Key::ArrowRight, "ArrowRight"},
+    NamedKey{Key::ArrowLeft, "ArrowLeft"},
+    NamedKey{Key::ArrowDown, "ArrowDown"},
+    NamedKey{Key::ArrowUp, "ArrowUp"},
+    NamedKey{Key::PageUp, "PageUp"},
+    NamedKey{Key::PageDown, "PageDown"},
+    NamedKey{Key::Home, "Home"},
+    NamedKey{Key::End, "End"},
+    NamedKey{Key::Plus, "Plus"},
 };
 
 constexpr std::array<std::string_view, 26> kLetters = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
@@ -57,7 +57,7 @@ bool named_code(int code) noexcept {
     if (code >= static_cast<int>(Key::A) && code <= static_cast<int>(Key::Z)) return true;
     if (code >= static_cast<int>(Key::Num0) && code <= static_cast<int>(Key::Num9)) return true;
     if (code >= static_cast<int>(Key::F1) && code <= static_cast<int>(Key::F20)) return true;
-    for (const Named& n : kNamed)
+    for (const NamedKey& n : kNamed)
         if (static_cast<int>(n.key) == code) return true;
     return false;
 }
@@ -72,7 +72,7 @@ std::string_view key_name(Key key) noexcept {
         return kDigits[static_cast<std::size_t>(code - static_cast<int>(Key::Num0))];
     if (code >= static_cast<int>(Key::F1) && code <= static_cast<int>(Key::F20))
         return kFunctionKeys[static_cast<std::size_t>(code - static_cast<int>(Key::F1))];
-    for (const Named& n : kNamed)
+    for (const NamedKey& n : kNamed)
         if (n.key == key) return n.name;
     return {};
 }
@@ -84,7 +84,7 @@ std::optional<Key> key_from_name(std::string_view name) noexcept {
         if (kDigits[i] == name) return static_cast<Key>(static_cast<int>(Key::Num0) + int(i));
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i)
         if (kFunctionKeys[i] == name) return static_cast<Key>(static_cast<int>(Key::F1) + int(i));
-    for (const Named& n : kNamed)
+    for (const NamedKey& n : kNamed)
         if (n.name == name) return n.key;
     return std::nullopt;
 }

@@ -17,16 +17,14 @@ namespace calvix::ui {
 
 namespace {
 
-using theme::Color;
-
-Color times_alpha(Color c, float k) {
+theme::Color times_alpha(theme::Color c, float k) {
     const float a = std::clamp(std::floor(float(c.a) * k + 0.5f), 0.0f, 255.0f);
     c.a = static_cast<std::uint8_t>(a);
     return c;
 }
 
 constexpr float kDefaultPen = 1.15f;
-enum class TextStyle : std::uint8_t { Regular, Bold, Italic };
+enum class IconTextStyle : std::uint8_t { Regular, Bold, Italic };
 
 struct Pt {
     float x, y;
@@ -41,11 +39,11 @@ class IconCanvas {
     ImVec2 p(float x, float y) const { return ImVec2(left_ + x * unit_, top_ + y * unit_); }
     float unit() const { return unit_; }
 
-    void line(float x0, float y0, float x1, float y1, Color c, float w = kDefaultPen) {
+    void line(float x0, float y0, float x1, float y1, theme::Color c, float w = kDefaultPen) {
         dl_.AddLine(p(x0, y0), p(x1, y1), c.packed(), w * pen_scale_);
     }
     // Open unless the last point repeats the first.
-    void polyline(std::initializer_list<Pt> pts, Color c, float w = kDefaultPen) {
+    void polyline(std::initializer_list<Pt> pts, theme::Color c, float w = kDefaultPen) {
         std::array<ImVec2, 16> v{};
         int n = 0;
         for (const Pt& q : pts) v[n++] = p(q.x, q.y);
@@ -57,46 +55,46 @@ class IconCanvas {
         dl_.AddPolyline(v.data(), n, c.packed(), closed ? ImDrawFlags_Closed : ImDrawFlags_None,
                         w * pen_scale_);
     }
-    void fill(float x, float y, float w, float h, Color c) {
+    void fill(float x, float y, float w, float h, theme::Color c) {
         dl_.AddRectFilled(p(x, y), p(x + w, y + h), c.packed(), 1.0f);
     }
-    void outline(float x, float y, float w, float h, Color c) {
+    void outline(float x, float y, float w, float h, theme::Color c) {
         dl_.AddRect(p(x, y), p(x + w, y + h), c.packed(), 1.0f, 0, 1.0f);
     }
-    void box(float x, float y, float w, float h, Color fill_color, Color line_color) {
+    void box(float x, float y, float w, float h, theme::Color fill_color, theme::Color line_color) {
         fill(x, y, w, h, fill_color);
         outline(x, y, w, h, line_color);
     }
-    void disc(float x, float y, float r, Color c) {
+    void disc(float x, float y, float r, theme::Color c) {
         dl_.AddCircleFilled(p(x, y), r * unit_, c.packed(), segments(r));
     }
-    void ring(float x, float y, float r, Color c, float width = 1.0f) {
+    void ring(float x, float y, float r, theme::Color c, float width = 1.0f) {
         dl_.AddCircle(p(x, y), r * unit_, c.packed(), segments(r), width);
     }
-    void ring_pen(float x, float y, float r, Color c) {
+    void ring_pen(float x, float y, float r, theme::Color c) {
         ring(x, y, r, c, kDefaultPen * pen_scale_);
     }
-    void polygon(std::initializer_list<Pt> pts, Color c) {
+    void polygon(std::initializer_list<Pt> pts, theme::Color c) {
         std::array<ImVec2, 16> v{};
         int n = 0;
         for (const Pt& q : pts) v[n++] = p(q.x, q.y);
         fill_polygon(v.data(), n, c);
     }
-    void polygon(const std::vector<ImVec2>& pts, Color c) {
+    void polygon(const std::vector<ImVec2>& pts, theme::Color c) {
         fill_polygon(pts.data(), static_cast<int>(pts.size()), c);
     }
-    void bezier(Pt a, Pt b, Pt c2, Pt d, Color c, float width) {
+    void bezier(Pt a, Pt b, Pt c2, Pt d, theme::Color c, float width) {
         if (c.a == 0) return;
         dl_.AddBezierCubic(p(a.x, a.y), p(b.x, b.y), p(c2.x, c2.y), p(d.x, d.y), c.packed(), width,
                            12);
     }
-    void text(std::string_view s, float x, float y, float size, Color c,
-              TextStyle style = TextStyle::Regular) {
+    void text(std::string_view s, float x, float y, float size, theme::Color c,
+              IconTextStyle style = IconTextStyle::Regular) {
         const float px = size * unit_;
         if (!(px > 0)) return;
-        const char* family = style == TextStyle::Bold     ? "cell-bold"
-                             : style == TextStyle::Italic ? "cell-italic"
-                                                          : "cell";
+        const char* family = style == IconTextStyle::Bold     ? "cell-bold"
+                             : style == IconTextStyle::Italic ? "cell-italic"
+                                                              : "cell";
         const TextFont font = family_font(family, px);
         const ImVec2 at = p(x, y);
         const ImVec2 sz = text_size(font, s);
@@ -116,7 +114,7 @@ class IconCanvas {
     // Convex outlines go to the toolkit as they are (anti-aliased edges); a
     // concave one (funnels, arrows, bubbles) is cut into ears first, since the
     // toolkit's convex fill would fill across its notches.
-    void fill_polygon(const ImVec2* v, int n, Color c) {
+    void fill_polygon(const ImVec2* v, int n, theme::Color c) {
         if (n < 3) return;
         float area = 0;
         for (int i = 0; i < n; ++i) {
@@ -159,18 +157,18 @@ class IconCanvas {
 };
 
 // The boxed cross of the border icons, in `c`.
-void border_cross(IconCanvas& k, Color c) {
+void border_cross(IconCanvas& k, theme::Color c) {
     k.line(8, 2.5f, 8, 13.5f, c);
     k.line(2.5f, 8, 13.5f, 8, c);
 }
 
 // Four text lines at y 3.5, 6.5, 9.5, 12.5 with the spans given.
-void four_lines(IconCanvas& k, Color c, std::array<std::array<float, 2>, 4> spans) {
+void four_lines(IconCanvas& k, theme::Color c, std::array<std::array<float, 2>, 4> spans) {
     const float ys[] = {3.5f, 6.5f, 9.5f, 12.5f};
     for (int i = 0; i < 4; ++i) k.line(spans[i][0], ys[i], spans[i][1], ys[i], c);
 }
 
-void small_grid(IconCanvas& k, Color main, Color faint, Color paper) {
+void small_grid(IconCanvas& k, theme::Color main, theme::Color faint, theme::Color paper) {
     k.fill(2, 3, 12, 10, paper);
     k.outline(2, 3, 12, 10, faint);
     (void)main;
@@ -179,18 +177,18 @@ void small_grid(IconCanvas& k, Color main, Color faint, Color paper) {
     k.line(6, 3, 6, 13, faint);
 }
 
-void bracket(IconCanvas& k, Color main, Color faint) {
+void bracket(IconCanvas& k, theme::Color main, theme::Color faint) {
     k.polyline({{3, 3}, {3, 13}, {6, 13}}, main);
     k.line(7, 4, 14, 4, faint);
     k.line(7, 7, 14, 7, faint);
     k.line(7, 10, 14, 10, faint);
 }
 
-void page(IconCanvas& k, Color line_color) {
+void page_icon(IconCanvas& k, theme::Color line_color) {
     k.outline(3.5f, 1.5f, 9, 13, line_color);
 }
 
-void hash_page(IconCanvas& k, float dx, float dy, Color main, const IconColors& ic) {
+void hash_page(IconCanvas& k, float dx, float dy, theme::Color main, const IconColors& ic) {
     k.box(3 + dx, 1.5f + dy, 10, 13, ic.paper, main);
     k.line(7.2f + dx, 5 + dy, 6.5f + dx, 11 + dy, ic.blue, 1.1f);
     k.line(9.9f + dx, 5 + dy, 9.2f + dx, 11 + dy, ic.blue, 1.1f);
@@ -198,25 +196,25 @@ void hash_page(IconCanvas& k, float dx, float dy, Color main, const IconColors& 
     k.line(5.2f + dx, 9 + dy, 10.8f + dx, 9 + dy, ic.blue, 1.1f);
 }
 
-void folded_page(IconCanvas& k, Color main) {
+void folded_page(IconCanvas& k, theme::Color main) {
     k.polyline({{3, 1.5f}, {9.5f, 1.5f}, {13, 5}, {13, 14.5f}, {3, 14.5f}, {3, 1.5f}}, main, 1.0f);
     k.polyline({{9.5f, 1.5f}, {9.5f, 5}, {13, 5}}, main, 1.0f);
 }
 
-void speech_bubble(IconCanvas& k, Color fill, Color main) {
+void speech_bubble(IconCanvas& k, theme::Color fill, theme::Color main) {
     k.polygon({{2, 3}, {14, 3}, {14, 11}, {8, 11}, {5, 14}, {5, 11}, {2, 11}}, fill);
     k.polyline({{2, 3}, {14, 3}, {14, 11}, {8, 11}, {5, 14}, {5, 11}, {2, 11}, {2, 3}}, main, 1.0f);
 }
 
-void editor_box(IconCanvas& k, Color main) {
+void editor_box(IconCanvas& k, theme::Color main) {
     k.outline(2, 8, 12, 6, main);
     k.fill(3.5f, 9.5f, 9, 3, main);
 }
 
-void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
-    const Color f = times_alpha(m, 0.45f);
-    const Color blue_tint = times_alpha(ic.blue, 0.3f), red_tint = times_alpha(ic.red, 0.3f),
-                gold_tint = times_alpha(ic.gold, 0.3f);
+void paint(IconCanvas& k, Icon icon, theme::Color m, const IconColors& ic) {
+    const theme::Color f = times_alpha(m, 0.45f);
+    const theme::Color blue_tint = times_alpha(ic.blue, 0.3f), red_tint = times_alpha(ic.red, 0.3f),
+                       gold_tint = times_alpha(ic.gold, 0.3f);
     switch (icon) {
         case Icon::Paste:
             k.fill(3, 2.5f, 9, 12, ic.gold);
@@ -242,10 +240,10 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
             k.fill(4, 10, 2, 4.5f, m);
             return;
         case Icon::Bold:
-            k.text("B", 8, 8.5f, 12, m, TextStyle::Bold);
+            k.text("B", 8, 8.5f, 12, m, IconTextStyle::Bold);
             return;
         case Icon::Italic:
-            k.text("I", 8, 8.5f, 12, m, TextStyle::Italic);
+            k.text("I", 8, 8.5f, 12, m, IconTextStyle::Italic);
             return;
         case Icon::Underline:
             k.text("U", 8, 7.5f, 11, m);
@@ -349,7 +347,7 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
             k.text("%", 8, 8.5f, 11, m);
             return;
         case Icon::Comma:
-            k.text(",", 8, 7, 14, m, TextStyle::Bold);
+            k.text(",", 8, 7, 14, m, IconTextStyle::Bold);
             return;
         case Icon::DecimalIncrease:
             k.text(".0", 5, 5, 6.5f, m);
@@ -472,7 +470,7 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
             k.line(3, 8, 13, 8, m, 1.3f);
             return;
         case Icon::FormulaFx:
-            k.text("fx", 8, 8, 10.5f, m, TextStyle::Italic);
+            k.text("fx", 8, 8, 10.5f, m, IconTextStyle::Italic);
             return;
         case Icon::ViewNormal:
         case Icon::Grid:
@@ -485,13 +483,13 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
             return;
         case Icon::ViewPageLayout:
         case Icon::PaperSize:
-            page(k, m);
+            page_icon(k, m);
             k.line(5.5f, 5, 10.5f, 5, f);
             k.line(5.5f, 8, 10.5f, 8, f);
             k.line(5.5f, 11, 10.5f, 11, f);
             return;
         case Icon::PageBreak:
-            page(k, m);
+            page_icon(k, m);
             k.line(1.5f, 8, 14.5f, 8, ic.blue, 1.4f);
             return;
         case Icon::Table:
@@ -563,7 +561,7 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
             k.polyline({{4.5f, 8}, {7, 10.5f}, {11.5f, 5.5f}}, m, 1.3f);
             return;
         case Icon::Function:
-            k.text("fx", 8, 8, 11, m, TextStyle::Italic);
+            k.text("fx", 8, 8, 11, m, IconTextStyle::Italic);
             return;
         case Icon::Name:
             k.outline(1.5f, 4, 13, 8, m);
@@ -613,7 +611,7 @@ void paint(IconCanvas& k, Icon icon, Color m, const IconColors& ic) {
         case Icon::Ungroup:
             bracket(k, m, f);
             k.text(icon == Icon::Group ? "+" : "\xE2\x88\x92", 3, 2.5f, 6, ic.blue,
-                   TextStyle::Bold);
+                   IconTextStyle::Bold);
             return;
         case Icon::Subtotal:
             bracket(k, m, f);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kTitle = "Goal Seek";
 
-std::string text_value(const Json& values, const char* key) {
+std::string string_value(const Json& values, const char* key) {
     auto it = values.find(key);
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -86,9 +86,9 @@ Json goal_seek_target(std::string_view text) {
 
 void goal_seek_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    std::string set = text_value(d.values, "set");
-    std::string to = text_value(d.values, "to");
-    std::string changing = text_value(d.values, "changing");
+    std::string set = string_value(d.values, "set");
+    std::string to = string_value(d.values, "to");
+    std::string changing = string_value(d.values, "changing");
     goal_seek_grid(set, to, changing);
     d.values["set"] = set;
     d.values["to"] = to;

@@ -35,20 +35,20 @@ constexpr std::array<ToolpakTool, 13> kTools{{
     {"tTestUnequal", "t-Test: Two-Sample Assuming Unequal Variances"},
 }};
 
-constexpr float kListHeight = 260;
+constexpr float kToolListHeight = 260;
 constexpr float kOutputBoxWidth = 160;
 
-DialogField text(const char* key, const char* label) {
+DialogField tool_text_field(const char* key, const char* label) {
     return {Kind::Text, key, label};
 }
-DialogField check(const char* key, const char* label) {
+DialogField tool_check_field(const char* key, const char* label) {
     return {Kind::Check, key, label};
 }
 DialogField grouped() {
     return {Kind::Choice, "groupedBy", "Grouped By:", {{"columns", "Columns"}, {"rows", "Rows"}}};
 }
-DialogField labels() {
-    return check("labels", "Labels in first row");
+DialogField first_row_labels_field() {
+    return tool_check_field("labels", "Labels in first row");
 }
 
 std::string string_of(const Json& values, const char* key) {
@@ -95,8 +95,8 @@ void tool_list(BodyFrame& frame) {
     const std::string pick = string_of(d.values, "pick");
     ImGui::BeginChild(
         "toolpak_tools",
-        ImVec2(0, std::min(kListHeight, ImGui::GetTextLineHeightWithSpacing() * kTools.size() +
-                                            ImGui::GetStyle().WindowPadding.y * 2)),
+        ImVec2(0, std::min(kToolListHeight, ImGui::GetTextLineHeightWithSpacing() * kTools.size() +
+                                                ImGui::GetStyle().WindowPadding.y * 2)),
         true);
     for (const ToolpakTool& tool : kTools) {
         if (ImGui::Selectable(std::string(tool.title).c_str(), pick == tool.key,
@@ -151,44 +151,45 @@ Json toolpak_default_values(const std::string& selection, std::string_view tool)
 }
 
 std::vector<DialogField> toolpak_form(std::string_view tool) {
-    const DialogField input = text("range", "Input Range:");
-    const DialogField alpha = text("alpha", "Alpha:");
-    const DialogField var1 = text("range1", "Variable 1 Range:");
-    const DialogField var2 = text("range2", "Variable 2 Range:");
-    if (tool == "anovaSingle") return {input, grouped(), labels(), alpha};
+    const DialogField input = tool_text_field("range", "Input Range:");
+    const DialogField alpha = tool_text_field("alpha", "Alpha:");
+    const DialogField var1 = tool_text_field("range1", "Variable 1 Range:");
+    const DialogField var2 = tool_text_field("range2", "Variable 2 Range:");
+    if (tool == "anovaSingle") return {input, grouped(), first_row_labels_field(), alpha};
     if (tool == "correlation" || tool == "covariance" || tool == "rankPercentile")
-        return {input, grouped(), labels()};
+        return {input, grouped(), first_row_labels_field()};
     if (tool == "descriptive")
         return {input,
                 grouped(),
-                labels(),
-                check("summary", "Summary statistics"),
-                text("confidence", "Confidence Level for Mean (%), blank for none:"),
-                text("kthLargest", "Kth Largest (blank for none):"),
-                text("kthSmallest", "Kth Smallest (blank for none):")};
+                first_row_labels_field(),
+                tool_check_field("summary", "Summary statistics"),
+                tool_text_field("confidence", "Confidence Level for Mean (%), blank for none:"),
+                tool_text_field("kthLargest", "Kth Largest (blank for none):"),
+                tool_text_field("kthSmallest", "Kth Smallest (blank for none):")};
     if (tool == "exponentialSmoothing")
-        return {input, labels(), text("damping", "Damping factor:"),
-                check("standardErrors", "Standard Errors")};
+        return {input, first_row_labels_field(), tool_text_field("damping", "Damping factor:"),
+                tool_check_field("standardErrors", "Standard Errors")};
     if (tool == "movingAverage")
-        return {input, labels(), text("interval", "Interval:"),
-                check("standardErrors", "Standard Errors")};
-    if (tool == "fTest") return {var1, var2, labels(), alpha};
+        return {input, first_row_labels_field(), tool_text_field("interval", "Interval:"),
+                tool_check_field("standardErrors", "Standard Errors")};
+    if (tool == "fTest") return {var1, var2, first_row_labels_field(), alpha};
     if (tool == "histogram")
-        return {input, text("bins", "Bin Range (blank for automatic bins):"), labels(),
-                check("pareto", "Pareto (sorted histogram)"),
-                check("cumulative", "Cumulative Percentage")};
+        return {input, tool_text_field("bins", "Bin Range (blank for automatic bins):"),
+                first_row_labels_field(), tool_check_field("pareto", "Pareto (sorted histogram)"),
+                tool_check_field("cumulative", "Cumulative Percentage")};
     if (tool == "regression")
-        return {text("inputY", "Input Y Range:"),
-                text("inputX", "Input X Range:"),
-                labels(),
-                check("constantZero", "Constant is Zero"),
-                text("confidence", "Confidence Level (%):"),
-                check("residuals", "Residuals"),
-                check("standardizedResiduals", "Standardized Residuals"),
-                check("normalProbability", "Normal Probability")};
+        return {tool_text_field("inputY", "Input Y Range:"),
+                tool_text_field("inputX", "Input X Range:"),
+                first_row_labels_field(),
+                tool_check_field("constantZero", "Constant is Zero"),
+                tool_text_field("confidence", "Confidence Level (%):"),
+                tool_check_field("residuals", "Residuals"),
+                tool_check_field("standardizedResiduals", "Standardized Residuals"),
+                tool_check_field("normalProbability", "Normal Probability")};
     if (tool == "tTestPaired" || tool == "tTestEqual" || tool == "tTestUnequal")
-        return {var1, var2, text("hypothesizedDifference", "Hypothesized Mean Difference:"),
-                labels(), alpha};
+        return {var1, var2,
+                tool_text_field("hypothesizedDifference", "Hypothesized Mean Difference:"),
+                first_row_labels_field(), alpha};
     return {};
 }
 

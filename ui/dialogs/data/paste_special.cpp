@@ -19,26 +19,23 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using Kind = DialogField::Kind;
-using toolkit::Key;
-
 bool modifiers_pass(const toolkit::Modifiers& m, LetterKeyRules rules) {
     if (m.ctrl || m.command || m.mac_cmd) return false;
     return !m.alt || (!rules.macos && !rules.alt_right_down);
 }
 
 // The handled letter of a key, or 0.
-char handled_letter(Key key) {
+char handled_letter(toolkit::Key key) {
     switch (key) {
-        case Key::C:
+        case toolkit::Key::C:
             return 'c';
-        case Key::E:
+        case toolkit::Key::E:
             return 'e';
-        case Key::F:
+        case toolkit::Key::F:
             return 'f';
-        case Key::T:
+        case toolkit::Key::T:
             return 't';
-        case Key::V:
+        case toolkit::Key::V:
             return 'v';
         default:
             return 0;
@@ -49,7 +46,7 @@ bool handled_key(const toolkit::KeyEvent& k, LetterKeyRules rules) {
     return handled_letter(k.key) != 0 && modifiers_pass(k.modifiers, rules);
 }
 
-ImVec4 to_vec(theme::Color c) {
+ImVec4 to_imvec4(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
 }
 
@@ -69,7 +66,7 @@ void framed_group(Dialog& dialog, const DialogField& field, std::uint8_t lang, t
     ImGui::EndGroup();
     const ImVec2 bottom = ImGui::GetItemRectMax();
     ImGui::GetWindowDrawList()->AddRect(top_left, ImVec2(top_left.x + width, bottom.y),
-                                        ImGui::GetColorU32(to_vec(line)), 4);
+                                        ImGui::GetColorU32(to_imvec4(line)), 4);
 }
 
 }  // namespace
@@ -91,13 +88,14 @@ Dialog paste_special_dialog() {
                       {"subtract", "Subtract"},
                       {"multiply", "Multiply"},
                       {"divide", "Divide"}};
-    return Dialog::form_dialog("pasteSpecial", "Paste Special", "edit.pasteSpecial",
-                               {{Kind::Choice, "what", "Paste", std::move(what)},
-                                {Kind::Choice, "operation", "Operation", std::move(operation)},
-                                {Kind::Check, "skipBlanks", "Skip blanks"},
-                                {Kind::Check, "transpose", "Transpose (E)"},
-                                {Kind::Check, "link", "Paste Link"}},
-                               Json{{"what", "all"}, {"operation", "none"}});
+    return Dialog::form_dialog(
+        "pasteSpecial", "Paste Special", "edit.pasteSpecial",
+        {{DialogField::Kind::Choice, "what", "Paste", std::move(what)},
+         {DialogField::Kind::Choice, "operation", "Operation", std::move(operation)},
+         {DialogField::Kind::Check, "skipBlanks", "Skip blanks"},
+         {DialogField::Kind::Check, "transpose", "Transpose (E)"},
+         {DialogField::Kind::Check, "link", "Paste Link"}},
+        Json{{"what", "all"}, {"operation", "none"}});
 }
 
 void paste_special_choices(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
@@ -209,7 +207,8 @@ void paste_special_body(BodyFrame& frame) {
     }
     const theme::Palette palette = theme::palette(frame.context);
     for (const DialogField& field : dialog.form)
-        if (field.kind == Kind::Choice) framed_group(dialog, field, lang, palette.line_strong);
+        if (field.kind == DialogField::Kind::Choice)
+            framed_group(dialog, field, lang, palette.line_strong);
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Indent(11);
     paste_special_switches(dialog.values, lang);

@@ -8,6 +8,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/data/data_dialogs.h"
+#include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/host/ui_state.h"
@@ -16,35 +17,32 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using Kind = DialogField::Kind;
-using Options = std::vector<std::pair<std::string, std::string>>;
-
 template <class E>
 std::string lower_name(E value) {
     return lower_first(Json(std::string(model::enum_text(value))));
 }
 
-const Options& type_options() {
-    static const Options options{{"any", "Any value"},
-                                 {"whole", "Whole number"},
-                                 {"decimal", "Decimal"},
-                                 {"list", "List"},
-                                 {"date", "Date"},
-                                 {"time", "Time"},
-                                 {"textLength", "Text length"},
-                                 {"custom", "Custom"}};
+const form::Options& type_options() {
+    static const form::Options options{{"any", "Any value"},
+                                       {"whole", "Whole number"},
+                                       {"decimal", "Decimal"},
+                                       {"list", "List"},
+                                       {"date", "Date"},
+                                       {"time", "Time"},
+                                       {"textLength", "Text length"},
+                                       {"custom", "Custom"}};
     return options;
 }
 
-const Options& operator_options() {
-    static const Options options{{"between", "between"},
-                                 {"notBetween", "not between"},
-                                 {"equal", "equal to"},
-                                 {"notEqual", "not equal to"},
-                                 {"greater", "greater than"},
-                                 {"less", "less than"},
-                                 {"greaterOrEqual", "greater than or equal to"},
-                                 {"lessOrEqual", "less than or equal to"}};
+const form::Options& operator_options() {
+    static const form::Options options{{"between", "between"},
+                                       {"notBetween", "not between"},
+                                       {"equal", "equal to"},
+                                       {"notEqual", "not equal to"},
+                                       {"greater", "greater than"},
+                                       {"less", "less than"},
+                                       {"greaterOrEqual", "greater than or equal to"},
+                                       {"lessOrEqual", "less than or equal to"}};
     return options;
 }
 
@@ -84,14 +82,14 @@ Json validation_values(const engine::Engine& engine) {
 }
 
 std::vector<DialogField> validation_form(const std::string& type, const std::string& op) {
-    std::vector<DialogField> form{{Kind::Choice, "type", "Allow", type_options()}};
-    const DialogField ignore_blank{Kind::Check, "ignoreBlank", "Ignore blank"};
+    std::vector<DialogField> form{{DialogField::Kind::Choice, "type", "Allow", type_options()}};
+    const DialogField ignore_blank{DialogField::Kind::Check, "ignoreBlank", "Ignore blank"};
     if (type == "list") {
-        form.push_back({Kind::Text, "formula1", "Source:"});
+        form.push_back({DialogField::Kind::Text, "formula1", "Source:"});
         form.push_back(ignore_blank);
-        form.push_back({Kind::Check, "dropdown", "In-cell dropdown"});
+        form.push_back({DialogField::Kind::Check, "dropdown", "In-cell dropdown"});
     } else if (type == "custom") {
-        form.push_back({Kind::Text, "formula1", "Formula:"});
+        form.push_back({DialogField::Kind::Text, "formula1", "Formula:"});
         form.push_back(ignore_blank);
     } else if (type == "whole" || type == "decimal" || type == "textLength" || type == "date" ||
                type == "time") {
@@ -104,20 +102,20 @@ std::vector<DialogField> validation_form(const std::string& type, const std::str
         const Labels labels = type == "date"   ? Labels{"Start date:", "End date:", "Date:"}
                               : type == "time" ? Labels{"Start time:", "End time:", "Time:"}
                                                : Labels{"Minimum:", "Maximum:", "Value:"};
-        form.push_back({Kind::Choice, "operator", "Data", operator_options()});
-        form.push_back({Kind::Text, "formula1",
+        form.push_back({DialogField::Kind::Choice, "operator", "Data", operator_options()});
+        form.push_back({DialogField::Kind::Text, "formula1",
                         two || lower ? labels.low
                         : upper      ? labels.high
                                      : labels.single});
-        if (two) form.push_back({Kind::Text, "formula2", labels.high});
+        if (two) form.push_back({DialogField::Kind::Text, "formula2", labels.high});
         form.push_back(ignore_blank);
     }
-    form.push_back({Kind::Text, "inputMessage", "Input message:"});
-    form.push_back({Kind::Choice,
+    form.push_back({DialogField::Kind::Text, "inputMessage", "Input message:"});
+    form.push_back({DialogField::Kind::Choice,
                     "errorStyle",
                     "Error style",
                     {{"stop", "Stop"}, {"warning", "Warning"}, {"information", "Information"}}});
-    form.push_back({Kind::Text, "errorMessage", "Error message:"});
+    form.push_back({DialogField::Kind::Text, "errorMessage", "Error message:"});
     return form;
 }
 

@@ -34,19 +34,19 @@ struct LineRow {
     model::BorderLine model::Borders::*line;
     std::string_view key;
 };
-constexpr LineRow kRows[]{{"Top", &model::Borders::top, "top"},
-                          {"Bottom", &model::Borders::bottom, "bottom"},
-                          {"Left", &model::Borders::left, "left"},
-                          {"Right", &model::Borders::right, "right"},
-                          {"Diagonal ↘", &model::Borders::diag_down, "diag_down"},
-                          {"Diagonal ↗", &model::Borders::diag_up, "diag_up"}};
+constexpr LineRow kBorderLineRows[]{{"Top", &model::Borders::top, "top"},
+                                    {"Bottom", &model::Borders::bottom, "bottom"},
+                                    {"Left", &model::Borders::left, "left"},
+                                    {"Right", &model::Borders::right, "right"},
+                                    {"Diagonal ↘", &model::Borders::diag_down, "diag_down"},
+                                    {"Diagonal ↗", &model::Borders::diag_up, "diag_up"}};
 
 std::uint32_t opaque(std::uint32_t rgb) {
     const auto c = model::rgb_from_u32(rgb);
     return IM_COL32(c.r, c.g, c.b, 255);
 }
 
-std::uint32_t packed(theme::Color c) {
+std::uint32_t packed_rgba(theme::Color c) {
     return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
@@ -141,7 +141,7 @@ bool border_menu_item(toolkit::Context& context, std::string_view label, std::st
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     ImDrawList* list = ImGui::GetWindowDrawList();
     const theme::Palette palette = theme::palette(context);
-    if (ImGui::IsItemHovered()) list->AddRectFilled(min, max, packed(palette.hover));
+    if (ImGui::IsItemHovered()) list->AddRectFilled(min, max, packed_rgba(palette.hover));
     const float cy = (min.y + max.y) / 2;
     const ImVec2 a(min.x + 6, cy - 8), b(min.x + 26, cy + 8);
     const float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
@@ -158,9 +158,9 @@ bool border_menu_item(toolkit::Context& context, std::string_view label, std::st
         const auto [p0, p1] = segments[i];
         if (sides[i] != 0)
             grid::paint_border_line(painter, p0, p1, static_cast<BorderStyle>(sides[i]),
-                                    packed(palette.text));
+                                    packed_rgba(palette.text));
         else
-            dotted(*list, p0, p1, 0.45f, 3, packed(palette.text_faint));
+            dotted(*list, p0, p1, 0.45f, 3, packed_rgba(palette.text_faint));
     }
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, label);
@@ -176,8 +176,8 @@ void border_tab_preview(toolkit::Context& context, const model::Borders& borders
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     ImDrawList* list = ImGui::GetWindowDrawList();
     const theme::Palette palette = theme::palette(context);
-    list->AddRectFilled(min, max, packed(palette.surface), 4);
-    list->AddRect(min, max, packed(palette.line_strong), 4);
+    list->AddRectFilled(min, max, packed_rgba(palette.surface), 4);
+    list->AddRect(min, max, packed_rgba(palette.line_strong), 4);
     const ImVec2 a(min.x + 30, min.y + 20), b(max.x - 30, max.y - 20);
     const std::array<std::pair<ImVec2, ImVec2>, 6> segments{
         std::pair{a, ImVec2(b.x, a.y)},
@@ -204,7 +204,7 @@ void border_tab(PageEdit& e, toolkit::Context& context, std::span<const std::uin
     model::Borders& borders = e.style.borders;
     const std::uint8_t lang = e.language;
     if (ImGui::Button(std::string(tr("None", lang)).c_str())) {
-        for (const LineRow& row : kRows) {
+        for (const LineRow& row : kBorderLineRows) {
             borders.*row.line = model::BorderLine{};
             e.moved.push_back({"borders", row.key});
         }
@@ -212,12 +212,12 @@ void border_tab(PageEdit& e, toolkit::Context& context, std::span<const std::uin
     ImGui::SameLine();
     if (ImGui::Button(std::string(tr("Outline", lang)).c_str())) {
         for (std::size_t i = 0; i < 4; ++i) {
-            borders.*kRows[i].line =
+            borders.*kBorderLineRows[i].line =
                 model::BorderLine{BorderStyle::Thin, model::Color::automatic()};
-            e.moved.push_back({"borders", kRows[i].key});
+            e.moved.push_back({"borders", kBorderLineRows[i].key});
         }
     }
-    for (const LineRow& row : kRows) {
+    for (const LineRow& row : kBorderLineRows) {
         model::BorderLine& line = borders.*row.line;
         ImGui::AlignTextToFramePadding();
         row_caption(std::string(tr(row.label, lang)) + ":");

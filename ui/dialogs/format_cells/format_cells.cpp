@@ -38,7 +38,7 @@ bool is_colour_key(const std::string& key) {
     return key == "color" || key == "fg" || key == "bg";
 }
 
-std::string label(std::string_view text, std::uint8_t lang) {
+std::string translated_label(std::string_view text, std::uint8_t lang) {
     return std::string(tr(text, lang));
 }
 
@@ -46,7 +46,7 @@ template <class E, std::size_t N>
 bool radio_row(E& value, const std::array<std::string_view, N>& labels, std::uint8_t lang) {
     bool moved = false;
     for (std::size_t i = 0; i < N; ++i) {
-        const std::string text = label(labels[i], lang);
+        const std::string text = translated_label(labels[i], lang);
         if (i > 0) {
             // The row wraps rather than run past the window's edge.
             const ImGuiStyle& style = ImGui::GetStyle();
@@ -64,8 +64,8 @@ bool radio_row(E& value, const std::array<std::string_view, N>& labels, std::uin
     return moved;
 }
 
-bool check(const char* text, bool& value, std::uint8_t lang) {
-    return ImGui::Checkbox(label(text, lang).c_str(), &value);
+bool translated_check(const char* text, bool& value, std::uint8_t lang) {
+    return ImGui::Checkbox(translated_label(text, lang).c_str(), &value);
 }
 
 std::array<std::uint32_t, 12> theme_colours(const App& app) {
@@ -91,16 +91,16 @@ void font_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint
     font_name_combo(context, names, font.name, lang);
     if (font.name != before) e.moved.push_back({"font", "name"});
     float size = font.size;
-    if (ImGui::SliderFloat(label("Size", lang).c_str(), &size, 6, 72, "%g",
+    if (ImGui::SliderFloat(translated_label("Size", lang).c_str(), &size, 6, 72, "%g",
                            ImGuiSliderFlags_AlwaysClamp)) {
         font.size = std::clamp(size, 6.f, 72.f);
         e.moved.push_back({"font", "size"});
     }
-    if (check("Bold", font.bold, lang)) e.moved.push_back({"font", "bold"});
+    if (translated_check("Bold", font.bold, lang)) e.moved.push_back({"font", "bold"});
     ImGui::SameLine();
-    if (check("Italic", font.italic, lang)) e.moved.push_back({"font", "italic"});
+    if (translated_check("Italic", font.italic, lang)) e.moved.push_back({"font", "italic"});
     ImGui::SameLine();
-    if (check("Strikethrough", font.strike, lang)) e.moved.push_back({"font", "strike"});
+    if (translated_check("Strikethrough", font.strike, lang)) e.moved.push_back({"font", "strike"});
     if (radio_row(font.underline,
                   std::array<std::string_view, 5>{"None", "Single", "Double", "Single Accounting",
                                                   "Double Accounting"},
@@ -109,16 +109,16 @@ void font_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint
     if (radio_row(font.vert, std::array<std::string_view, 3>{"Normal", "Superscript", "Subscript"},
                   lang))
         e.moved.push_back({"font", "vert"});
-    ImGui::TextUnformatted(label("Color:", lang).c_str());
-    if (auto chosen = color_palette(context, theme, label("Automatic", lang), true)) {
+    ImGui::TextUnformatted(translated_label("Color:", lang).c_str());
+    if (auto chosen = color_palette(context, theme, translated_label("Automatic", lang), true)) {
         font.color = chosen_colour(*chosen);
         e.moved.push_back({"font", "color"});
     }
 }
 
 void fill_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint32_t> theme) {
-    ImGui::TextUnformatted(label("Background Color:", e.language).c_str());
-    auto chosen = color_palette(context, theme, label("No Color", e.language), true);
+    ImGui::TextUnformatted(translated_label("Background Color:", e.language).c_str());
+    auto chosen = color_palette(context, theme, translated_label("No Color", e.language), true);
     if (!chosen) return;
     model::Fill& fill = e.style.fill;
     fill.pattern = *chosen == "none" ? model::PatternType::None : model::PatternType::Solid;
@@ -132,48 +132,50 @@ void fill_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint
 void alignment_page(PageEdit& e) {
     model::Alignment& align = e.style.align;
     const std::uint8_t lang = e.language;
-    ImGui::TextUnformatted(label("Horizontal", lang).c_str());
+    ImGui::TextUnformatted(translated_label("Horizontal", lang).c_str());
     if (radio_row(
             align.h,
             std::array<std::string_view, 8>{"General", "Left", "Center", "Right", "Fill", "Justify",
                                             "Center Across Selection", "Distributed"},
             lang))
         e.moved.push_back({"align", "h"});
-    ImGui::TextUnformatted(label("Vertical", lang).c_str());
+    ImGui::TextUnformatted(translated_label("Vertical", lang).c_str());
     if (radio_row(
             align.v,
             std::array<std::string_view, 5>{"Top", "Center", "Bottom", "Justify", "Distributed"},
             lang))
         e.moved.push_back({"align", "v"});
     float indent = align.indent;
-    if (ImGui::SliderFloat(label("Indent", lang).c_str(), &indent, 0, 15, "%g")) {
+    if (ImGui::SliderFloat(translated_label("Indent", lang).c_str(), &indent, 0, 15, "%g")) {
         align.indent = static_cast<std::uint8_t>(std::clamp(std::trunc(indent), 0.f, 255.f));
         e.moved.push_back({"align", "indent"});
     }
     // Vertical text (255) has no place on the slider: it shows as 0.
     float rotation = align.rotation == 255 ? 0.f : static_cast<float>(align.rotation);
-    if (ImGui::SliderFloat(label("Orientation (degrees)", lang).c_str(), &rotation, -90, 90,
-                           "%g")) {
+    if (ImGui::SliderFloat(translated_label("Orientation (degrees)", lang).c_str(), &rotation, -90,
+                           90, "%g")) {
         align.rotation =
             static_cast<std::int16_t>(std::clamp(std::trunc(rotation), -32768.f, 32767.f));
         e.moved.push_back({"align", "rotation"});
     }
-    if (check("Wrap text", align.wrap, lang)) e.moved.push_back({"align", "wrap"});
+    if (translated_check("Wrap text", align.wrap, lang)) e.moved.push_back({"align", "wrap"});
     ImGui::SameLine();
-    if (check("Shrink to fit", align.shrink, lang)) e.moved.push_back({"align", "shrink"});
+    if (translated_check("Shrink to fit", align.shrink, lang))
+        e.moved.push_back({"align", "shrink"});
 }
 
 void protection_page(PageEdit& e) {
     const std::uint8_t lang = e.language;
-    if (check("Locked", e.style.protection.locked, lang))
+    if (translated_check("Locked", e.style.protection.locked, lang))
         e.moved.push_back({"protection", "locked"});
     ImGui::SameLine();
-    if (check("Hidden", e.style.protection.hidden, lang))
+    if (translated_check("Hidden", e.style.protection.hidden, lang))
         e.moved.push_back({"protection", "hidden"});
-    ImGui::TextWrapped("%s", label("Locking cells or hiding formulas has no effect until you "
-                                   "protect the worksheet (Review › Protect Sheet).",
-                                   lang)
-                                 .c_str());
+    ImGui::TextWrapped("%s",
+                       translated_label("Locking cells or hiding formulas has no effect until you "
+                                        "protect the worksheet (Review › Protect Sheet).",
+                                        lang)
+                           .c_str());
 }
 
 // The style the dialog edits: its values' "style", or the default style
@@ -239,8 +241,8 @@ void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
     for (const auto& [key, text] : kPages) {
         if (!first) ImGui::SameLine();
         first = false;
-        const std::string shown = label(text, lang) + "##page_" + std::string(key);
-        const ImVec2 size = ImGui::CalcTextSize(label(text, lang).c_str());
+        const std::string shown = translated_label(text, lang) + "##page_" + std::string(key);
+        const ImVec2 size = ImGui::CalcTextSize(translated_label(text, lang).c_str());
         if (ImGui::Selectable(shown.c_str(), page == key, 0, size)) page = std::string(key);
     }
 }

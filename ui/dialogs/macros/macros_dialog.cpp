@@ -33,13 +33,13 @@ namespace {
 constexpr float kNameWidth = 330, kColumnGap = 18, kCancelGap = 12;
 constexpr float kButtonWidth = 100, kButtonHeight = 24;
 
-const Json* field(const Dialog& dialog, const char* key) {
+const Json* dialog_value(const Dialog& dialog, const char* key) {
     const auto it = dialog.values.find(key);
     return it == dialog.values.end() ? nullptr : &*it;
 }
 
 std::string string_field(const Dialog& dialog, const char* key) {
-    const Json* v = field(dialog, key);
+    const Json* v = dialog_value(dialog, key);
     return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
@@ -49,7 +49,7 @@ std::optional<Json> fetch_macro_list(App& app) {
     return std::move(*list);
 }
 
-const model::Workbook* active_workbook(const App& app) {
+const model::Workbook* workbook_in_view(const App& app) {
     auto doc = engine::active_document(engine_of(app));
     return doc ? &(*doc)->workbook() : nullptr;
 }
@@ -182,7 +182,7 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
 
 MacrosDialogRows macros_dialog_entries(const App& app, const Dialog& dialog) {
     MacrosDialogRows rows;
-    if (const model::Workbook* wb = active_workbook(app))
+    if (const model::Workbook* wb = workbook_in_view(app))
         for (const model::Macro& m : *wb->macros) {
             rows.entries.push_back(
                 MacroListEntry{m.name, m.shortcut, model::count_macro_steps(m.steps), 0});
@@ -295,7 +295,7 @@ std::optional<std::string> macro_options_problem(const App& app, std::string_vie
     if (trim_white_space(shortcut).empty()) return std::nullopt;
     const std::optional<char> letter = engine::parse_macro_shortcut(shortcut);
     if (!letter) return "Use a letter from A to Z.";
-    const model::Workbook* wb = active_workbook(app);
+    const model::Workbook* wb = workbook_in_view(app);
     if (!wb) return std::nullopt;
     auto free = engine::check_shortcut_free(*wb, name, *letter);
     if (free) return std::nullopt;
@@ -331,7 +331,7 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
 
 Dialog open_macros_dialog(App& app, const Json& params) {
     std::string first;
-    const model::Workbook* wb = active_workbook(app);
+    const model::Workbook* wb = workbook_in_view(app);
     // "ui.dialog" hands on its own "name", the dialog's: that one selects
     // nothing.
     if (params.is_object() && params.contains("name") && params["name"].is_string() &&
@@ -359,20 +359,20 @@ void macros_dialog_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& dialog = frame.dialog;
     auto doc = engine::active_document(engine_of(app));
-    if (const Json* d = field(dialog, "doc");
+    if (const Json* d = dialog_value(dialog, "doc");
         d && d->is_number_unsigned() && (!doc || (*doc)->id != d->get<std::uint64_t>())) {
         close_dialog(app);
         frame.replaced = true;
         return;
     }
     const std::uint64_t counter = doc ? (*doc)->edit_count : 0;
-    const Json* revision = field(dialog, "revision");
+    const Json* revision = dialog_value(dialog, "revision");
     if (!revision || !revision->is_number_unsigned() || revision->get<std::uint64_t>() != counter) {
         dialog.payload = fetch_macro_list(app);
         dialog.values["revision"] = counter;
     }
     const theme::Palette palette = theme::palette(frame.context);
-    const Json* options = field(dialog, "options");
+    const Json* options = dialog_value(dialog, "options");
     if (options && options->is_boolean() && options->get<bool>()) {
         options_view(frame, palette);
         return;

@@ -24,7 +24,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-std::string text_value(const Dialog& dialog, const char* key) {
+std::string dialog_text_value(const Dialog& dialog, const char* key) {
     const auto it = dialog.values.find(key);
     return it != dialog.values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -68,9 +68,9 @@ void record_macro_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& dialog = frame.dialog;
     const theme::Palette palette = theme::palette(frame.context);
-    std::string name = text_value(dialog, "name");
-    std::string shortcut = text_value(dialog, "shortcut");
-    std::string description = text_value(dialog, "description");
+    std::string name = dialog_text_value(dialog, "name");
+    std::string shortcut = dialog_text_value(dialog, "shortcut");
+    std::string description = dialog_text_value(dialog, "description");
 
     ImGui::TextUnformatted("Macro name:");
     ImGui::SetNextItemWidth(-FLT_MIN);
@@ -105,9 +105,9 @@ void record_macro_body(BodyFrame& frame) {
 }
 
 bool start_macro_recording(App& app, const Dialog& dialog) {
-    const std::string shortcut = text_value(dialog, "shortcut");
-    Json params{{"name", std::string(trim_white_space(text_value(dialog, "name")))},
-                {"description", text_value(dialog, "description")},
+    const std::string shortcut = dialog_text_value(dialog, "shortcut");
+    Json params{{"name", std::string(trim_white_space(dialog_text_value(dialog, "name")))},
+                {"description", dialog_text_value(dialog, "description")},
                 {"relative", record_relative_of(app)}};
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);

@@ -28,7 +28,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-constexpr std::size_t kMaxRows = 300;
+constexpr std::size_t kMaxFunctionRows = 300;
 
 // The catalogue's names (as shown) and descriptions, lower-cased.
 struct LoweredCatalogue {
@@ -93,7 +93,7 @@ std::vector<std::size_t> function_matches(std::string_view search, bool spanish,
     const LoweredCatalogue& catalogue = lowered(spanish, language);
     const std::string needle = lowercase_full(search);
     std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < catalogue.names.size() && rows.size() < kMaxRows; ++i)
+    for (std::size_t i = 0; i < catalogue.names.size() && rows.size() < kMaxFunctionRows; ++i)
         if (needle.empty() || catalogue.names[i].find(needle) != std::string::npos ||
             catalogue.descriptions[i].find(needle) != std::string::npos)
             rows.push_back(i);

@@ -11,8 +11,6 @@ namespace calvix::ui::grid {
 
 namespace {
 
-using model::BorderStyle;
-
 constexpr float kDash = 4;
 constexpr float kDashGap = 2;
 constexpr float kDotStep = 2;
@@ -46,18 +44,18 @@ bool shown_row(const model::Sheet& sheet, std::uint32_t row) {
 
 }  // namespace
 
-float border_line_width(BorderStyle style) noexcept {
+float border_line_width(model::BorderStyle style) noexcept {
     switch (style) {
-        case BorderStyle::None:
+        case model::BorderStyle::None:
             return 0;
-        case BorderStyle::Medium:
-        case BorderStyle::MediumDashed:
-        case BorderStyle::MediumDashDot:
-        case BorderStyle::MediumDashDotDot:
-        case BorderStyle::SlantDashDot:
+        case model::BorderStyle::Medium:
+        case model::BorderStyle::MediumDashed:
+        case model::BorderStyle::MediumDashDot:
+        case model::BorderStyle::MediumDashDotDot:
+        case model::BorderStyle::SlantDashDot:
             return 2;
-        case BorderStyle::Thick:
-        case BorderStyle::Double:
+        case model::BorderStyle::Thick:
+        case model::BorderStyle::Double:
             return 3;
         default:
             return 1;
@@ -69,28 +67,28 @@ ScreenColor border_line_color(const model::BorderLine& line,
     return screen_color(line.color, workbook, opaque_rgb(0, 0, 0));
 }
 
-void paint_border_line(const CellPainter& painter, ImVec2 p0, ImVec2 p1, BorderStyle style,
+void paint_border_line(const CellPainter& painter, ImVec2 p0, ImVec2 p1, model::BorderStyle style,
                        ScreenColor color) {
     if (!painter.list) return;
     ImDrawList& list = *painter.list;
     const float w = border_line_width(style);
     switch (style) {
-        case BorderStyle::None:
+        case model::BorderStyle::None:
             return;  // a line of width 0 shows nothing
-        case BorderStyle::Dashed:
-        case BorderStyle::MediumDashed:
-        case BorderStyle::DashDot:
-        case BorderStyle::MediumDashDot:
-        case BorderStyle::DashDotDot:
-        case BorderStyle::MediumDashDotDot:
-        case BorderStyle::SlantDashDot:
+        case model::BorderStyle::Dashed:
+        case model::BorderStyle::MediumDashed:
+        case model::BorderStyle::DashDot:
+        case model::BorderStyle::MediumDashDot:
+        case model::BorderStyle::DashDotDot:
+        case model::BorderStyle::MediumDashDotDot:
+        case model::BorderStyle::SlantDashDot:
             add_dashes(list, p0, p1, w, color);
             return;
-        case BorderStyle::Dotted:
-        case BorderStyle::Hair:
+        case model::BorderStyle::Dotted:
+        case model::BorderStyle::Hair:
             add_dots(list, p0, p1, w / 2, color);
             return;
-        case BorderStyle::Double: {
+        case model::BorderStyle::Double: {
             const bool horizontal = std::abs(p0.y - p1.y) < 0.5f;
             const ImVec2 o = horizontal ? ImVec2(0, kDoubleOffset) : ImVec2(kDoubleOffset, 0);
             list.AddLine({p0.x - o.x, p0.y - o.y}, {p1.x - o.x, p1.y - o.y}, color, 1);

@@ -22,9 +22,6 @@ namespace calvix::ui::grid {
 
 namespace {
 
-using model::HAlign;
-using model::VAlign;
-
 // Points of sheet pixels the text keeps from the cell's left edge for an
 // icon-set icon.
 constexpr float kIconReserve = 15;
@@ -73,26 +70,27 @@ bool on_char_boundary(std::string_view text, std::size_t pos) noexcept {
            (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80);
 }
 
-HAlign effective_align(HAlign stored, const Value& value, bool numeric, bool right_to_left) {
+model::HAlign effective_align(model::HAlign stored, const Value& value, bool numeric,
+                              bool right_to_left) {
     switch (stored) {
-        case HAlign::General:
-            if (value.is_bool() || value.is_error()) return HAlign::Center;
-            if (value.is_number() || numeric) return HAlign::Right;
-            return HAlign::Left;
-        case HAlign::Left:
-            return right_to_left ? HAlign::Right : HAlign::Left;
-        case HAlign::Right:
-            return right_to_left ? HAlign::Left : HAlign::Right;
+        case model::HAlign::General:
+            if (value.is_bool() || value.is_error()) return model::HAlign::Center;
+            if (value.is_number() || numeric) return model::HAlign::Right;
+            return model::HAlign::Left;
+        case model::HAlign::Left:
+            return right_to_left ? model::HAlign::Right : model::HAlign::Left;
+        case model::HAlign::Right:
+            return right_to_left ? model::HAlign::Left : model::HAlign::Right;
         default:
             return stored;
     }
 }
 
 // The stored alignment with Left and Right swapped in right-to-left sheets.
-HAlign mirrored(HAlign stored, bool right_to_left) {
+model::HAlign mirrored(model::HAlign stored, bool right_to_left) {
     if (!right_to_left) return stored;
-    if (stored == HAlign::Left) return HAlign::Right;
-    if (stored == HAlign::Right) return HAlign::Left;
+    if (stored == model::HAlign::Left) return model::HAlign::Right;
+    if (stored == model::HAlign::Right) return model::HAlign::Left;
     return stored;
 }
 
@@ -202,7 +200,8 @@ std::uint32_t center_across_end(const model::Workbook& workbook, const model::Sh
     while (end < kLastCol && end + 1 <= limit) {
         const std::uint32_t next = end + 1;
         if (occupied(sheet, row, next) || in_any(merges, row, next)) break;
-        if (workbook.styles->get(sheet.style_at(row, next)).align.h != HAlign::CenterAcross) break;
+        if (workbook.styles->get(sheet.style_at(row, next)).align.h != model::HAlign::CenterAcross)
+            break;
         end = next;
     }
     return end;
@@ -248,7 +247,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     }
     if (t.text.empty()) return std::nullopt;
     plan.color = t.has_color ? t.color : eff.font_color;
-    const HAlign a = effective_align(style.align.h, value, t.numeric, frame.right_to_left);
+    const model::HAlign a = effective_align(style.align.h, value, t.numeric, frame.right_to_left);
     plan.align = a;
     plan.underline = style.font.underline;
     plan.strike = style.font.strike;
@@ -257,26 +256,28 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     plan.left = rect.x0;
     plan.right = right;
 
-    if (!plan.rotated && (a == HAlign::Justify || style.align.wrap)) {
+    if (!plan.rotated && (a == model::HAlign::Justify || style.align.wrap)) {
         // Wrapped path: never spills, no underline or strike lines.
         plan.wrapped = true;
         CellLayoutJob job = cell_layout_job(std::move(t.text), plan.font, plan.color,
                                             std::max(right - rect.x0 - 2 * p - indent, 4.0f));
-        job.align = a == HAlign::Center || a == HAlign::CenterAcross ? LineAlign::Center
-                    : a == HAlign::Right                             ? LineAlign::Right
-                                                                     : LineAlign::Left;
+        job.align = a == model::HAlign::Center || a == model::HAlign::CenterAcross
+                        ? LineAlign::Center
+                    : a == model::HAlign::Right ? LineAlign::Right
+                                                : LineAlign::Left;
         plan.rows = layout_wrapped(frame.fonts, job);
         plan.text = std::move(job.text);
-        plan.anchor_x = a == HAlign::Right                                 ? right - p
-                        : a == HAlign::Center || a == HAlign::CenterAcross ? (rect.x0 + right) / 2
-                                                                           : left + p + indent;
+        plan.anchor_x = a == model::HAlign::Right ? right - p
+                        : a == model::HAlign::Center || a == model::HAlign::CenterAcross
+                            ? (rect.x0 + right) / 2
+                            : left + p + indent;
         plan.width = plan.rows.width;
         plan.height = plan.rows.height;
         const float top = rect.y0 + 1.5f * zoom;
         const float bottom = rect.y1 - plan.height - 1.5f * zoom;
-        const float y = style.align.v == VAlign::Top      ? top
-                        : style.align.v == VAlign::Bottom ? bottom
-                                                          : (top + bottom) / 2;
+        const float y = style.align.v == model::VAlign::Top      ? top
+                        : style.align.v == model::VAlign::Bottom ? bottom
+                                                                 : (top + bottom) / 2;
         plan.pos = {plan.anchor_x, y};
         plan.clip = painter.clip.intersect({rect.x0, rect.y0, right, rect.y1});
         plan.underline = model::Underline::None;
@@ -289,7 +290,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     bool shrunk = false;
     std::size_t fill_pos = t.fill_pos;
     if (!t.has_fill()) {
-        if (!plan.rotated && style.align.shrink && a != HAlign::Fill) {
+        if (!plan.rotated && style.align.shrink && a != model::HAlign::Fill) {
             if (const auto smaller =
                     shrink_font_to_fit(frame.fonts, s, plan.font, w - 2 * p - indent)) {
                 plan.font = *smaller;
@@ -305,7 +306,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     // A formula shown in place of its number is text: it is never turned
     // into "#" characters.
     const bool numeric = t.numeric || (value.is_number() && !formula_text);
-    if (!shrunk && numeric && a != HAlign::Fill && size.x > w - 2 * p) {
+    if (!shrunk && numeric && a != model::HAlign::Fill && size.x > w - 2 * p) {
         const float hash = std::max(measure_line(frame.fonts, plan.font, "#").x, 1.0f);
         const float count = std::floor((w - 2 * p) / hash);
         s.assign(static_cast<std::size_t>(std::clamp(std::isnan(count) ? 1.0f : count, 1.0f,
@@ -331,7 +332,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     plan.height = size.y;
 
     std::uint32_t c_end = cell.col;
-    if (!plan.rotated && a == HAlign::CenterAcross && !cell.in_merge)
+    if (!plan.rotated && a == model::HAlign::CenterAcross && !cell.in_merge)
         c_end = center_across_end(frame.workbook, sheet, frame.merges, cell.row, cell.col,
                                   frame.last_col + kSpillMarginColumns);
 
@@ -340,7 +341,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     float L = rect.x0, R = right;
     if (!cell.in_merge && reserve == 0 && (overflow || c_end > cell.col)) {
         if (c_end > cell.col) R = frame.col_x(c_end + 1);
-        if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
+        if (a == model::HAlign::Left || a == model::HAlign::Center || a == model::HAlign::Justify) {
             std::uint32_t k = cell.col + 1;
             while (tw + 2 * p > R - rect.x0 && k < kMaxCols) {
                 if (occupied(sheet, cell.row, k) || in_any(frame.merges, cell.row, k) ||
@@ -350,7 +351,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
                 R = frame.col_x(k);
             }
         }
-        if (a == HAlign::Center || a == HAlign::Right) {
+        if (a == model::HAlign::Center || a == model::HAlign::Right) {
             std::uint32_t j = cell.col;
             while (tw + 2 * p > right - L && j > 0) {
                 if (occupied(sheet, cell.row, j - 1) || in_any(frame.merges, cell.row, j - 1) ||
@@ -371,14 +372,14 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
 
     float x;
     switch (a) {
-        case HAlign::Center:
-        case HAlign::Distributed:
+        case model::HAlign::Center:
+        case model::HAlign::Distributed:
             x = (rect.x0 + right) / 2 - tw / 2;
             break;
-        case HAlign::Right:
+        case model::HAlign::Right:
             x = right - p - tw - indent;
             break;
-        case HAlign::CenterAcross:
+        case model::HAlign::CenterAcross:
             x = (L + R) / 2 - tw / 2;
             break;
         default:
@@ -387,9 +388,9 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
     }
     const float top = rect.y0 - zoom;
     const float bottom = std::max(top, rect.y1 - size.y - 0.5f * zoom);
-    const float y = style.align.v == VAlign::Top      ? top
-                    : style.align.v == VAlign::Bottom ? bottom
-                                                      : (top + bottom) / 2;
+    const float y = style.align.v == model::VAlign::Top      ? top
+                    : style.align.v == model::VAlign::Bottom ? bottom
+                                                             : (top + bottom) / 2;
     plan.pos = {x, y};
     plan.clip = painter.clip.intersect({L, rect.y0, R, rect.y1});
 
@@ -430,10 +431,11 @@ void paint_cell_text(const CellPainter& painter, const CellTextFrame& frame,
     const ClipScope clip(painter.clipped_to(plan->clip));
     if (plan->wrapped) {
         CellLayoutJob job{plan->text, plan->font, plan->color, 0, LineAlign::Left};
-        const HAlign a = plan->align;
-        job.align = a == HAlign::Center || a == HAlign::CenterAcross ? LineAlign::Center
-                    : a == HAlign::Right                             ? LineAlign::Right
-                                                                     : LineAlign::Left;
+        const model::HAlign a = plan->align;
+        job.align = a == model::HAlign::Center || a == model::HAlign::CenterAcross
+                        ? LineAlign::Center
+                    : a == model::HAlign::Right ? LineAlign::Right
+                                                : LineAlign::Left;
         add_rows(list, frame.fonts, job, plan->rows, plan->anchor_x, plan->pos.y);
         return;
     }

@@ -9,8 +9,8 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr ScreenColor kBlack = opaque_rgb(0, 0, 0);
-constexpr ScreenColor kWhite = opaque_rgb(255, 255, 255);
+constexpr ScreenColor kOpaqueBlack = opaque_rgb(0, 0, 0);
+constexpr ScreenColor kOpaqueWhite = opaque_rgb(255, 255, 255);
 
 ScreenColor from_rgb(model::Rgb c) noexcept {
     return opaque_rgb(c.r, c.g, c.b);
@@ -35,11 +35,11 @@ std::optional<ScreenColor> fill_color(const model::Fill& fill,
             return std::nullopt;
         case model::PatternType::Solid:
             if (fill.fg.is_auto()) return std::nullopt;
-            return screen_color(fill.fg, workbook, kBlack);
+            return screen_color(fill.fg, workbook, kOpaqueBlack);
         default: {
             // One colour stands for the pattern: a quarter foreground.
-            const ScreenColor fg = screen_color(fill.fg, workbook, kBlack);
-            const ScreenColor bg = screen_color(fill.bg, workbook, kWhite);
+            const ScreenColor fg = screen_color(fill.fg, workbook, kOpaqueBlack);
+            const ScreenColor bg = screen_color(fill.bg, workbook, kOpaqueWhite);
             const auto mix = [&](int shift) {
                 return static_cast<std::uint8_t>(
                     (unsigned(channel(fg, shift)) + 3u * channel(bg, shift)) / 4u);
@@ -68,7 +68,7 @@ EffectiveStyle effective_cell_style(const model::Workbook& workbook, std::uint64
         out.has_fill = true;
         out.fill = from_rgb(*out.cond->color_scale);
     }
-    out.font_color = screen_color(out.style.font.color, workbook, kBlack);
+    out.font_color = screen_color(out.style.font.color, workbook, kOpaqueBlack);
     return out;
 }
 

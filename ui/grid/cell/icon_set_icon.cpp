@@ -13,17 +13,17 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr ScreenColor kRed = opaque_hex(0xD13B2F);
-constexpr ScreenColor kAmber = opaque_hex(0xF2B82E);
-constexpr ScreenColor kGreen = opaque_hex(0x2E9E4F);
-constexpr ScreenColor kGrey = opaque_hex(0xA0A0A0);
+constexpr ScreenColor kIconRed = opaque_hex(0xD13B2F);
+constexpr ScreenColor kIconAmber = opaque_hex(0xF2B82E);
+constexpr ScreenColor kIconGreen = opaque_hex(0x2E9E4F);
+constexpr ScreenColor kIconGrey = opaque_hex(0xA0A0A0);
 constexpr ScreenColor kBarBlue = opaque_hex(0x2B7CD3);
 
 std::uint8_t blend(float low, float high, float f) {
     return static_cast<std::uint8_t>(std::clamp(low * (1 - f) + high * f, 0.0f, 255.0f));
 }
 
-bool contains(std::string_view lower, std::string_view word) {
+bool contains_word(std::string_view lower, std::string_view word) {
     return lower.find(word) != std::string_view::npos;
 }
 
@@ -31,8 +31,8 @@ bool contains(std::string_view lower, std::string_view word) {
 
 ScreenColor icon_set_color(std::size_t count, std::size_t index) noexcept {
     if (count == 3) {
-        static constexpr ScreenColor kThree[3] = {kRed, kAmber, kGreen};
-        return index < 3 ? kThree[index] : kGrey;
+        static constexpr ScreenColor kThree[3] = {kIconRed, kIconAmber, kIconGreen};
+        return index < 3 ? kThree[index] : kIconGrey;
     }
     const float f = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0;
     return opaque_rgb(blend(209, 46, f), blend(59, 158, f), blend(47, 79, f));
@@ -51,7 +51,7 @@ void paint_icon_set_icon(const CellPainter& painter, const ScreenRect& square,
     const float cx = (square.x0 + square.x1) / 2, cy = (square.y0 + square.y1) / 2;
     const float h = square.width() / 2;
 
-    if (contains(lower, "arrow")) {
+    if (contains_word(lower, "arrow")) {
         if (index + 1 == n)
             list.AddTriangleFilled({cx, cy - h}, {cx + h, cy + 0.1f * h}, {cx - h, cy + 0.1f * h},
                                    color);
@@ -63,8 +63,8 @@ void paint_icon_set_icon(const CellPainter& painter, const ScreenRect& square,
                                    color);
         return;
     }
-    if (contains(lower, "rating") || contains(lower, "quarter")) {
-        list.AddCircle({cx, cy}, h - 0.5f, kGrey, 0, 1);
+    if (contains_word(lower, "rating") || contains_word(lower, "quarter")) {
+        list.AddCircle({cx, cy}, h - 0.5f, kIconGrey, 0, 1);
         const float full = square.y1 - square.y0 - 4;
         const float rise =
             full * static_cast<float>(std::min(index, n - 1)) / static_cast<float>(n - 1);

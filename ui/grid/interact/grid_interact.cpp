@@ -208,7 +208,7 @@ void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     }
 }
 
-void release(App& app, const PointerContext& c) {
+void release_gesture(App& app, const PointerContext& c) {
     const GridDragState ended = window_of(app).grid_drag.state;
     window_of(app).grid_drag.reset();
     if (std::holds_alternative<SelectCellsDrag>(ended)) {
@@ -294,7 +294,7 @@ void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
     if (response.dragged && c.pointer) drag_step(app, c);
     const bool ended = response.drag_stopped || (!response.dragged && !c.any_button_down &&
                                                  window_of(app).grid_drag.active());
-    if (ended) release(app, c);
+    if (ended) release_gesture(app, c);
     if ((response.secondary_clicked) && c.pointer) secondary_click(app, c);
     if (primary_press) response.focus_requested = true;
 }

@@ -26,14 +26,12 @@ namespace calvix::ui::grid {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr ImU32 kInkPreview = IM_COL32(31, 95, 201, 255);
 constexpr double kMinObjectSize = 20;
 constexpr float kResizeReach = 10;
 
-json number(double v) {
-    return std::isfinite(v) ? json(v) : json(nullptr);
+Json json_number(double v) {
+    return std::isfinite(v) ? Json(v) : Json(nullptr);
 }
 
 // The line holding `pos` on an axis; a non-finite position counts as the first.
@@ -86,7 +84,7 @@ void erase_under_pointer(App& app, const PointerContext& c) {
     if (!hit || hit->kind != "shape" || shape_kind(*c.sheet, hit->id) != model::ShapeKind::Ink)
         return;
     (void)execute_command(app, engine::command_ids::kObjectDelete,
-                          json{{"kind", "shape"}, {"id", hit->id}});
+                          Json{{"kind", "shape"}, {"id", hit->id}});
 }
 
 void pen_frame(App& app, const PointerContext& c) {
@@ -129,19 +127,19 @@ std::vector<ImVec2> stroke_points_to_screen(const std::vector<InkPoint>& points,
     return out;
 }
 
-json stroke_params(const std::vector<InkPoint>& points) {
-    json list = json::array();
-    for (const auto& [x, y] : points) list.push_back(json::array({number(x), number(y)}));
-    return json{{"points", std::move(list)}};
+Json stroke_params(const std::vector<InkPoint>& points) {
+    Json list = Json::array();
+    for (const auto& [x, y] : points) list.push_back(Json::array({json_number(x), json_number(y)}));
+    return Json{{"points", std::move(list)}};
 }
 
-json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
+Json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
                         const model::Sheet& sheet) {
-    json p{{"kind", d.kind}, {"id", d.id}};
+    Json p{{"kind", d.kind}, {"id", d.id}};
     const double ddx = static_cast<double>(dx) / zoom, ddy = static_cast<double>(dy) / zoom;
     if (d.resize) {
-        p["width"] = number(std::max(d.width + ddx, kMinObjectSize));
-        p["height"] = number(std::max(d.height + ddy, kMinObjectSize));
+        p["width"] = json_number(std::max(d.width + ddx, kMinObjectSize));
+        p["height"] = json_number(std::max(d.height + ddy, kMinObjectSize));
         return p;
     }
     const double left = std::max(sheet.col_left(d.col) + d.dx + ddx, 0.0);
@@ -149,8 +147,8 @@ json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
     const std::uint32_t col = line_at(left, sheet.default_col_width, *sheet.cols, kMaxCols);
     const std::uint32_t row = line_at(top, sheet.default_row_height, *sheet.rows, kMaxRows);
     p["at"] = column_letters(col) + std::to_string(row + 1);
-    p["dx"] = number(left - sheet.col_left(col));
-    p["dy"] = number(top - sheet.row_top(row));
+    p["dx"] = json_number(left - sheet.col_left(col));
+    p["dy"] = json_number(top - sheet.row_top(row));
     return p;
 }
 
@@ -176,14 +174,14 @@ bool slicer_stage(App& app, const PointerContext& c) {
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
         window_of(app).selected_object = clear->slicer;
         (void)execute_command(app, engine::command_ids::kSlicerClear,
-                              json{{"slicer", clear->slicer}});
+                              Json{{"slicer", clear->slicer}});
         return true;
     }
     if (const auto* item = std::get_if<chart::SlicerItemHit>(&hit)) {
         window_of(app).selected_object = item->slicer;
         (void)execute_command(
             app, engine::command_ids::kSlicerToggle,
-            json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
+            Json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
         return true;
     }
     return false;
@@ -242,7 +240,7 @@ bool object_menu_stage(App& app, const PointerContext& c) {
 }
 
 void move_object_frame(App& app, const MoveObjectDrag& d, const PointerContext& c) {
-    json params = object_move_params(d, c.pointer->x - d.press_x, c.pointer->y - d.press_y,
+    Json params = object_move_params(d, c.pointer->x - d.press_x, c.pointer->y - d.press_y,
                                      c.geometry->zoom, *c.sheet);
     (void)engine::run_command_text(engine_of(app), engine::command_ids::kObjectMove,
                                    std::move(params));

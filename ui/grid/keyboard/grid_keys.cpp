@@ -36,12 +36,9 @@ bool offers_in_cell_list(const model::Sheet& sheet, CellRef cell) noexcept {
     return false;
 }
 
-using toolkit::Key;
-using toolkit::KeyEvent;
-
-constexpr Key kF2 = Key::F2;
-constexpr Key function_key(int n) {
-    return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+constexpr toolkit::Key kF2 = toolkit::Key::F2;
+constexpr toolkit::Key function_key(int n) {
+    return static_cast<toolkit::Key>(static_cast<int>(toolkit::Key::F1) + n - 1);
 }
 
 bool ctrl_of(const toolkit::Modifiers& m) {
@@ -70,7 +67,7 @@ bool has_text_event(const std::vector<toolkit::InputEvent>& events) {
 }
 
 // AltGr typing arrives as Ctrl+Alt with a text event (never on macOS).
-bool altgr_typing(const KeyEvent& key, bool text) {
+bool altgr_typing(const toolkit::KeyEvent& key, bool text) {
 #ifdef __APPLE__
     (void)key;
     (void)text;
@@ -80,14 +77,14 @@ bool altgr_typing(const KeyEvent& key, bool text) {
 #endif
 }
 
-struct Selection {
+struct KeySelection {
     CellRef active, anchor;
     std::vector<RangeRef> ranges;
     bool window = false;
 };
 
-Selection selection_of(const App& app) {
-    Selection s;
+KeySelection selection_of(const App& app) {
+    KeySelection s;
     auto doc = engine::active_document(*app.engine);
     if (!doc || !engine::active_window(*app.engine)) return s;
     s.active = (*doc)->selection.active;
@@ -187,9 +184,9 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     const bool text_present = has_text_event(events);
     bool typing_suppressed =
         std::any_of(events.begin(), events.end(), [](const toolkit::InputEvent& e) {
-            const auto* k = std::get_if<KeyEvent>(&e);
+            const auto* k = std::get_if<toolkit::KeyEvent>(&e);
             return k && k->pressed && !k->modifiers.alt &&
-                   (ctrl_of(k->modifiers) || (k->modifiers.shift && k->key == Key::Space));
+                   (ctrl_of(k->modifiers) || (k->modifiers.shift && k->key == toolkit::Key::Space));
         });
 
     for (std::size_t i = 0; i < events.size();) {
@@ -221,14 +218,14 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             begin_edit(app, text->text);
             return;
         }
-        const auto* key = std::get_if<KeyEvent>(&event);
+        const auto* key = std::get_if<toolkit::KeyEvent>(&event);
         if (!key || !key->pressed) {
             ++i;
             continue;
         }
         const toolkit::Modifiers& m = key->modifiers;
         const bool ctrl = ctrl_of(m), shift = m.shift, alt = m.alt;
-        const Selection sel = selection_of(app);
+        const KeySelection sel = selection_of(app);
         auto doc = engine::active_document(*app.engine);
         const model::Workbook* workbook = doc ? &(*doc)->workbook() : nullptr;
 
@@ -299,20 +296,21 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
 
         // 5. The grid's own keys.
         switch (key->key) {
-            case Key::ArrowDown:
-            case Key::ArrowUp:
+            case toolkit::Key::ArrowDown:
+            case toolkit::Key::ArrowUp:
                 take();
-                move_selection(shift, ctrl, app, key->key == Key::ArrowDown ? 1 : -1, 0);
+                move_selection(shift, ctrl, app, key->key == toolkit::Key::ArrowDown ? 1 : -1, 0);
                 continue;
-            case Key::ArrowLeft:
-            case Key::ArrowRight:
+            case toolkit::Key::ArrowLeft:
+            case toolkit::Key::ArrowRight:
                 take();
-                move_selection(shift, ctrl, app, 0, key->key == Key::ArrowLeft ? left : right);
+                move_selection(shift, ctrl, app, 0,
+                               key->key == toolkit::Key::ArrowLeft ? left : right);
                 continue;
-            case Key::PageDown:
-            case Key::PageUp: {
+            case toolkit::Key::PageDown:
+            case toolkit::Key::PageUp: {
                 take();
-                const bool down = key->key == Key::PageDown;
+                const bool down = key->key == toolkit::Key::PageDown;
                 if (ctrl)
                     app.dispatch(down ? engine::command_ids::kSheetNext
                                       : engine::command_ids::kSheetPrevious,
@@ -321,7 +319,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                     move_selection(shift, false, app, down ? rows_per_page : -rows_per_page, 0);
                 continue;
             }
-            case Key::Home: {
+            case toolkit::Key::Home: {
                 take();
                 CellRef to{sel.active.row, 0};
                 if (ctrl)
@@ -332,22 +330,22 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 app.reveal_active_cell = true;
                 continue;
             }
-            case Key::End:
+            case toolkit::Key::End:
                 if (!ctrl) break;
                 take();
                 (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                                Json{{"cell", last_used_cell(sheet).to_a1()}});
                 app.reveal_active_cell = true;
                 continue;
-            case Key::Escape:
+            case toolkit::Key::Escape:
                 take();
                 app.copy_mark.reset();
                 continue;
-            case Key::Tab:
+            case toolkit::Key::Tab:
                 take();
                 app.move_after_edit(0, shift ? -1 : 1);
                 continue;
-            case Key::Enter:
+            case toolkit::Key::Enter:
                 take();
                 if (alt || ctrl) {
                     app.begin_cell_edit(std::nullopt, false);
@@ -363,19 +361,19 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 app.begin_cell_edit(std::nullopt, false);
                 continue;
-            case Key::Backspace:
-            case Key::Delete: {
+            case toolkit::Key::Backspace:
+            case toolkit::Key::Delete: {
                 take();
                 if (delete_selected_object(app, sheet)) continue;
                 app.dispatch(engine::command_ids::kEditClearContents, Json::object());
                 const bool one_cell =
                     sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
-                if (key->key == Key::Backspace && (one_cell || sel.ranges.empty()) &&
+                if (key->key == toolkit::Key::Backspace && (one_cell || sel.ranges.empty()) &&
                     !app.message_box)
                     begin_edit(app, "");
                 continue;
             }
-            case Key::Space:
+            case toolkit::Key::Space:
                 if (shift || ctrl) break;
                 if (is_checkbox_cell(sheet, app)) {
                     take();

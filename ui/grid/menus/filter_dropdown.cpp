@@ -41,7 +41,7 @@ DropdownIds ids_for(std::uint32_t column) {
             toolkit::id_with(toolkit::id_of("filter_buttons"), salt)};
 }
 
-void forget(toolkit::Context& context, const DropdownIds& ids) {
+void forget_dropdown_state(toolkit::Context& context, const DropdownIds& ids) {
     context.memory().remove<std::vector<FilterValue>>(ids.selection);
     context.memory().remove<std::string>(ids.search);
     context.memory().remove<ButtonIds>(ids.buttons);
@@ -188,7 +188,7 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     const FilterDropdownRequest request = *window_of(app).filter_dropdown;
     const bool already_open = request.frame != context.frame_number();
     if (!prepare_table_filter(app, **doc, request)) {
-        forget(context, ids_for(request.col));
+        forget_dropdown_state(context, ids_for(request.col));
         window_of(app).filter_dropdown.reset();
         return;
     }
@@ -220,7 +220,7 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
 
     const bool close = outcome.close || popup_dismissed(context, rect, hovered, already_open);
     if (close) {
-        forget(context, ids);
+        forget_dropdown_state(context, ids);
         window_of(app).filter_dropdown.reset();
     }
 }

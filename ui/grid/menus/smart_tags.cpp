@@ -22,7 +22,7 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr float kTag = 18;
+constexpr float kSmartTagSize = 18;
 
 // x0..x1 mirrored about the grid on right-to-left sheets.
 ScreenRect mirrored(const GridGeometry& g, ScreenRect r) {
@@ -36,10 +36,10 @@ ScreenRect mirrored(const GridGeometry& g, ScreenRect r) {
 bool tag_button(const char* id, const ScreenRect& r, const theme::Palette& palette,
                 const char* tooltip, ImDrawList** painter, bool* hovered) {
     ImGui::SetNextWindowPos(rect_min(r));
-    ImGui::SetNextWindowSize(ImVec2(kTag, kTag));
+    ImGui::SetNextWindowSize(ImVec2(kSmartTagSize, kSmartTagSize));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(kTag, kTag));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(kSmartTagSize, kSmartTagSize));
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBackground;
@@ -47,7 +47,7 @@ bool tag_button(const char* id, const ScreenRect& r, const theme::Palette& palet
     if (ImGui::Begin(id, nullptr, kFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ImGui::SetCursorScreenPos(rect_min(r));
-        clicked = ImGui::InvisibleButton(id, ImVec2(kTag, kTag));
+        clicked = ImGui::InvisibleButton(id, ImVec2(kSmartTagSize, kSmartTagSize));
         *hovered = ImGui::IsItemHovered();
         *painter = ImGui::GetWindowDrawList();
         const theme::Color fill = *hovered ? palette.hover : palette.background;
@@ -136,12 +136,13 @@ std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
         !parse_plain_number(cell->value.as_text()))
         return std::nullopt;
     const ScreenRect c = cell_screen_rect(g, sheet, a.row, a.col);
-    ScreenRect r{c.x0 - 20, c.y0, c.x0 - 2, c.y0 + kTag};
+    ScreenRect r{c.x0 - 20, c.y0, c.x0 - 2, c.y0 + kSmartTagSize};
     // The viewport is the cell area: the tag never covers the headings.
-    if (r.x0 < g.cells.x0) r = ScreenRect{c.x1 + 2, c.y0, c.x1 + 20, c.y0 + kTag};
+    if (r.x0 < g.cells.x0) r = ScreenRect{c.x1 + 2, c.y0, c.x1 + 20, c.y0 + kSmartTagSize};
     r = mirrored(g, r);
     const ScreenRect v = mirrored(g, g.cells);
-    if (!(v.y1 >= r.y0 && r.y0 + kTag >= v.y0 && r.x1 >= v.x0 && v.x1 >= r.x0)) return std::nullopt;
+    if (!(v.y1 >= r.y0 && r.y0 + kSmartTagSize >= v.y0 && r.x1 >= v.x0 && v.x1 >= r.x0))
+        return std::nullopt;
     return r;
 }
 
@@ -149,8 +150,8 @@ std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& g,
                                         const model::Sheet& sheet) {
     if (!window_of(app).last_fill || hidden_by_activity(app)) return std::nullopt;
     const ScreenRect t = g.range_rect(sheet, window_of(app).last_fill->target);
-    const ScreenRect r =
-        mirrored(g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kTag, t.y1 + 2 + kTag});
+    const ScreenRect r = mirrored(
+        g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kSmartTagSize, t.y1 + 2 + kSmartTagSize});
     const ScreenRect v = mirrored(g, g.cells);
     if (!(r.x0 >= v.x0 && r.x1 <= v.x1 && r.y0 >= v.y0 && r.y1 <= v.y1)) return std::nullopt;
     return r;

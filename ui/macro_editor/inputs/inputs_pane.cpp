@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/limits.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -27,12 +28,7 @@ namespace calvix::ui {
 
 namespace {
 
-using model::NamedInput;
-
-constexpr std::uint32_t kMaxRows = 1'048'576;
-constexpr std::uint32_t kMaxCols = 16'384;
-
-void secondary(const theme::Palette& palette, const char* text) {
+void secondary_text(const theme::Palette& palette, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, palette.text_secondary.packed());
     ImGui::PushTextWrapPos(0);
     ImGui::TextUnformatted(text);
@@ -94,7 +90,7 @@ void input_list_row(MacroEditorState& state) {
     }
 }
 
-void shape_rows(NamedInput& copy) {
+void shape_rows(model::NamedInput& copy) {
     row_label("Name:");
     ImGui::SetNextItemWidth(140);
     ImGui::InputText("##me_in_name", &copy.name);
@@ -117,7 +113,7 @@ void shape_rows(NamedInput& copy) {
 }
 
 void column_type_grid(toolkit::Context& context, std::uint32_t count,
-                      const std::vector<std::string>& names, NamedInput& copy) {
+                      const std::vector<std::string>& names, model::NamedInput& copy) {
     ImGui::TextUnformatted("Each column must hold:");
     std::vector<std::uint8_t> codes;
     for (const model::ColType t : copy.colTypes) codes.push_back(static_cast<std::uint8_t>(t));
@@ -153,7 +149,7 @@ void example_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
     }
     ImGui::SameLine();
     if (state.macro.inputs.empty()) return;
-    NamedInput& first = state.macro.inputs.front();
+    model::NamedInput& first = state.macro.inputs.front();
     bool always = first.defaultRef.has_value();
     if (ImGui::Checkbox("Always run on this range", &always)) {
         if (always)
@@ -167,7 +163,7 @@ void example_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
 
 }  // namespace
 
-std::uint32_t column_type_rows(const MacroEditorState& state, const NamedInput& input) {
+std::uint32_t column_type_rows(const MacroEditorState& state, const model::NamedInput& input) {
     if (input.kind != model::InputKind::Range) return 0;
     std::uint64_t count = input.colTypes.size();
     if (state.selected_input == 0)
@@ -199,14 +195,15 @@ std::vector<std::string> example_column_names(App& app, const MacroEditorState& 
 void draw_inputs_pane(App& app, toolkit::Context& context, nlohmann::json& fields,
                       MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
-    secondary(palette, "The ranges the macro works on. Each is checked before the macro runs.");
+    secondary_text(palette,
+                   "The ranges the macro works on. Each is checked before the macro runs.");
     input_list_row(state);
     if (state.selected_input >= state.macro.inputs.size()) {
-        secondary(palette, "No inputs: the macro works on fixed cells only.");
+        secondary_text(palette, "No inputs: the macro works on fixed cells only.");
         return;
     }
-    const NamedInput& stored = state.macro.inputs[state.selected_input];
-    NamedInput copy = stored;
+    const model::NamedInput& stored = state.macro.inputs[state.selected_input];
+    model::NamedInput copy = stored;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4, 2});
     if (ImGui::BeginTable("me_input", 2, ImGuiTableFlags_SizingFixedFit)) {
         shape_rows(copy);
@@ -229,9 +226,9 @@ void draw_output_pane(App& app, toolkit::Context& context, nlohmann::json& field
     ImGui::TextUnformatted("Output anchor (what the Output token stands for):");
     reference_parameter_row(app, context, fields, state, "@output", "anchor",
                             macro.output.anchor.value_or(""), ImGui::GetContentRegionAvail().x);
-    secondary(palette,
-              "Leave it empty when no step uses Output. A token such as Input.right keeps it "
-              "beside the data.");
+    secondary_text(palette,
+                   "Leave it empty when no step uses Output. A token such as Input.right keeps it "
+                   "beside the data.");
     ImGui::Dummy({0, 6});
     ImGui::TextUnformatted("When results would land on cells that hold data:");
     using model::OnConflict;
@@ -248,8 +245,9 @@ void draw_output_pane(App& app, toolkit::Context& context, nlohmann::json& field
             macro.output.onConflict = policy;
             state.modified = true;
         }
-    secondary(palette,
-              "Agents and other programs that run the macro get an error instead of the question.");
+    secondary_text(
+        palette,
+        "Agents and other programs that run the macro get an error instead of the question.");
     if (macro.permissions.empty()) return;
     ImGui::Dummy({0, 6});
     std::string joined;

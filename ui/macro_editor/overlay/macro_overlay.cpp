@@ -19,9 +19,7 @@ namespace calvix::ui {
 
 namespace {
 
-using Json = nlohmann::json;
-
-constexpr ImU32 rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+constexpr ImU32 overlay_rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return IM_COL32(r, g, b, a);
 }
 
@@ -32,27 +30,27 @@ struct MarkLook {
 };
 // Cells, inputs, conflicts (the painting order).
 constexpr MarkLook kLooks[3] = {
-    {rgba(0x23, 0x80, 0x3D, 30), rgba(0x23, 0x80, 0x3D, 255), 1.5f},
-    {rgba(0x2E, 0x6F, 0xD8, 26), rgba(0x2E, 0x6F, 0xD8, 255), 2.0f},
-    {rgba(0xC4, 0x2B, 0x1C, 60), rgba(0xC4, 0x2B, 0x1C, 255), 2.0f},
+    {overlay_rgba(0x23, 0x80, 0x3D, 30), overlay_rgba(0x23, 0x80, 0x3D, 255), 1.5f},
+    {overlay_rgba(0x2E, 0x6F, 0xD8, 26), overlay_rgba(0x2E, 0x6F, 0xD8, 255), 2.0f},
+    {overlay_rgba(0xC4, 0x2B, 0x1C, 60), overlay_rgba(0xC4, 0x2B, 0x1C, 255), 2.0f},
 };
-constexpr ImU32 kCurrent = rgba(0x6B, 0x3F, 0xC0, 255);
+constexpr ImU32 kCurrent = overlay_rgba(0x6B, 0x3F, 0xC0, 255);
 constexpr float kCurrentWidth = 2.5f, kCorner = 5.0f;
 
-const Json* member(const Json& object, const char* key) {
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-void read_text(const Json* value, std::string_view sheet, std::vector<SheetRange>& out) {
+void read_text(const nlohmann::json* value, std::string_view sheet, std::vector<SheetRange>& out) {
     if (value && value->is_string())
         read_reference_list(value->get_ref<const std::string&>(), sheet, out);
 }
 
-void read_texts(const Json* array, std::string_view sheet, std::vector<SheetRange>& out) {
+void read_texts(const nlohmann::json* array, std::string_view sheet, std::vector<SheetRange>& out) {
     if (!array || !array->is_array()) return;
-    for (const Json& item : *array) read_text(&item, sheet, out);
+    for (const nlohmann::json& item : *array) read_text(&item, sheet, out);
 }
 
 void index_list(const std::vector<SheetRange>& list, MarkKind kind,
@@ -70,14 +68,14 @@ void index_list(const std::vector<SheetRange>& list, MarkKind kind,
     }
 }
 
-grid::ScreenRect range_rect(const grid::GridGeometry& g, const model::Sheet& sheet,
-                            const RangeRef& r) {
+grid::ScreenRect macro_range_rect(const grid::GridGeometry& g, const model::Sheet& sheet,
+                                  const RangeRef& r) {
     const grid::ScreenRect a = grid::cell_screen_rect(g, sheet, r.start.row, r.start.col);
     const grid::ScreenRect b = grid::cell_screen_rect(g, sheet, r.end.row, r.end.col);
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-bool outside(const grid::ScreenRect& r, const ImVec4& clip, float margin) {
+bool outside_clip(const grid::ScreenRect& r, const ImVec4& clip, float margin) {
     return r.x1 + margin < clip.x || r.x0 - margin > clip.z || r.y1 + margin < clip.y ||
            r.y0 - margin > clip.w;
 }
@@ -122,18 +120,19 @@ void read_reference_list(std::string_view text, std::string_view sheet,
     }
 }
 
-std::optional<MacroOverlay> build_macro_overlay(const Json* check, const Json* debug,
+std::optional<MacroOverlay> build_macro_overlay(const nlohmann::json* check,
+                                                const nlohmann::json* debug,
                                                 std::string_view sheet) {
     MacroOverlay overlay;
     if (check) {
-        if (const Json* inputs = member(*check, "inputs"); inputs && inputs->is_object())
+        if (const nlohmann::json* inputs = member(*check, "inputs"); inputs && inputs->is_object())
             for (const auto& [key, value] : inputs->items())
                 read_text(&value, sheet, overlay.inputs);
-        const Json* footprint = member(*check, "footprint");
-        const Json* sheets = footprint ? member(*footprint, "sheets") : nullptr;
+        const nlohmann::json* footprint = member(*check, "footprint");
+        const nlohmann::json* sheets = footprint ? member(*footprint, "sheets") : nullptr;
         if (sheets && sheets->is_array())
-            for (const Json& entry : *sheets) {
-                const Json* name = member(entry, "sheet");
+            for (const nlohmann::json& entry : *sheets) {
+                const nlohmann::json* name = member(entry, "sheet");
                 const std::string_view own =
                     name && name->is_string()
                         ? std::string_view(name->get_ref<const std::string&>())
@@ -143,8 +142,10 @@ std::optional<MacroOverlay> build_macro_overlay(const Json* check, const Json* d
             }
     }
     if (debug)
-        if (const Json* current = member(*debug, "current"); current && current->is_object()) {
-            if (const Json* params = member(*current, "params"); params && params->is_object())
+        if (const nlohmann::json* current = member(*debug, "current");
+            current && current->is_object()) {
+            if (const nlohmann::json* params = member(*current, "params");
+                params && params->is_object())
                 for (const auto& [key, value] : params->items())
                     if (engine::is_reference_param(key)) read_text(&value, sheet, overlay.current);
             read_text(member(*current, "over"), sheet, overlay.current);
@@ -223,8 +224,8 @@ void paint_macro_overlay(ImDrawList& painter, const grid::GridGeometry& geometry
     for (std::size_t kind = 0; kind < 3; ++kind) {
         const MarkLook& look = kLooks[kind];
         visit_rows(marks->lists[kind], first_row, last_row, [&](const RangeRef& range) {
-            const grid::ScreenRect r = range_rect(geometry, sheet, range);
-            if (outside(r, clip, 0)) return;
+            const grid::ScreenRect r = macro_range_rect(geometry, sheet, range);
+            if (outside_clip(r, clip, 0)) return;
             painter.AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), look.fill);
             const float h = look.width * 0.5f;
             painter.AddRect(ImVec2(r.x0 + h, r.y0 + h), ImVec2(r.x1 - h, r.y1 - h), look.line, 0, 0,
@@ -233,9 +234,9 @@ void paint_macro_overlay(ImDrawList& painter, const grid::GridGeometry& geometry
     }
     visit_rows(marks->lists[static_cast<std::size_t>(MarkKind::Current)], first_row, last_row,
                [&](const RangeRef& range) {
-                   grid::ScreenRect r = range_rect(geometry, sheet, range);
+                   grid::ScreenRect r = macro_range_rect(geometry, sheet, range);
                    r = {r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1};
-                   if (outside(r, clip, kCurrentWidth + kCorner)) return;
+                   if (outside_clip(r, clip, kCurrentWidth + kCorner)) return;
                    const float h = kCurrentWidth * 0.5f;
                    painter.AddRect(ImVec2(r.x0 - h, r.y0 - h), ImVec2(r.x1 + h, r.y1 + h), kCurrent,
                                    0, 0, kCurrentWidth);

@@ -25,7 +25,7 @@ void act(const TabFrame& tab, std::string_view action) {
         tab.send(action);
 }
 
-struct Item {
+struct DataItem {
     std::uint8_t icon;
     std::string_view label;
     std::string_view tooltip;
@@ -33,15 +33,15 @@ struct Item {
     std::optional<std::string_view> badge;
 };
 
-void large(const TabFrame& tab, const Item& item) {
+void large(const TabFrame& tab, const DataItem& item) {
     const Response r = tab_large(tab, item.tooltip, item.icon, item.label, item.tooltip, false);
     if (item.badge) tab.badge(*item.badge, r);
     if (r.clicked) act(tab, item.action);
 }
 
-void stack(const TabFrame& tab, std::span<const Item> items) {
+void small_stack(const TabFrame& tab, std::span<const DataItem> items) {
     tab_column([&] {
-        for (const Item& item : items) {
+        for (const DataItem& item : items) {
             const Response r =
                 tab_small(tab, item.tooltip, item.icon, item.label, item.tooltip, false);
             if (item.badge) tab.badge(*item.badge, r);
@@ -50,21 +50,21 @@ void stack(const TabFrame& tab, std::span<const Item> items) {
     });
 }
 
-constexpr std::array<Item, 2> kSort = {{
+constexpr std::array<DataItem, 2> kSort = {{
     {80, "", "Sort A to Z", "data.sortAscending", "data.sortAscending"},
     {81, "", "Sort Z to A", "data.sortDescending", "data.sortDescending"},
 }};
-constexpr std::array<Item, 3> kFilter = {{
+constexpr std::array<DataItem, 3> kFilter = {{
     {39, "Clear", "Clear Filter", "data.clearFilter", "data.clearFilter"},
     {43, "Reapply", "Reapply", "data.reapply", "data.reapply"},
     {79, "Advanced", "Advanced Filter", "dialog:advancedFilter", "dialog:advancedFilter"},
 }};
-constexpr std::array<Item, 3> kOutline = {{
+constexpr std::array<DataItem, 3> kOutline = {{
     {85, "Group", "Group", "data.group", "data.group"},
     {86, "Ungroup", "Ungroup", "data.ungroup", "data.ungroup"},
     {87, "Subtotal", "Subtotal", "dialog:subtotal", "dialog:subtotal"},
 }};
-constexpr std::array<Item, 3> kDetail = {{
+constexpr std::array<DataItem, 3> kDetail = {{
     {52, "Show Detail", "Show Detail", "data.showDetail", std::nullopt},
     {58, "Hide Detail", "Hide Detail", "data.hideDetail", std::nullopt},
     {103, "Settings", "Outline Settings", "dialog:outlineSettings", std::nullopt},
@@ -77,10 +77,10 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     large(tab, {108, "Get Data\n(Text/CSV)", "Import a text or CSV file", "dialog:open",
                 "data.getData"});
     tab_separator();
-    stack(tab, kSort);
+    small_stack(tab, kSort);
     large(tab, {40, "Sort", "Custom Sort", "dialog:sort", "dialog:sort"});
     large(tab, {79, "Filter", "Filter", "data.filter", "data.filter"});
-    stack(tab, kFilter);
+    small_stack(tab, kFilter);
     tab_separator();
     large(tab, {83, "Text to\nColumns", "Text to Columns", "dialog:textToColumns",
                 "dialog:textToColumns"});
@@ -102,8 +102,8 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
     large(tab, {63, "Forecast\nSheet", "Forecast Sheet", "dialog:forecastSheet", std::nullopt});
     tab_separator();
-    stack(tab, kOutline);
-    stack(tab, kDetail);
+    small_stack(tab, kOutline);
+    small_stack(tab, kDetail);
     tab_separator();
     large(tab, {62, "Data\nAnalysis", "Data Analysis", "dialog:analysisToolPak", std::nullopt});
     tab_separator();

@@ -50,7 +50,7 @@ constexpr std::array<std::string_view, 11> kPresets = {
     "General", "Number",     "Currency", "Accounting", "Short Date", "Long Date",
     "Time",    "Percentage", "Fraction", "Scientific", "Text"};
 
-void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
+void dispatch_home(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
     dispatch(home.app, std::string(id), std::move(params));
 }
 
@@ -90,7 +90,7 @@ void font_name_box(const HomeFrame& home) {
     options.with_filter = true;
     static const std::vector<RibbonComboItem> kItems = items_of(kFontNames);
     if (auto pick = ribbon_combo(home.context, face, "font", name, kItems, options))
-        dispatch(home, "home.fontName", Json{{"font", *pick}});
+        dispatch_home(home, "home.fontName", Json{{"font", *pick}});
 }
 
 void font_size_box(const HomeFrame& home) {
@@ -136,7 +136,7 @@ void font_size_box(const HomeFrame& home) {
         memory.remove<std::string>(draft_id);
         if (entered)
             if (const std::optional<double> typed = parse_font_size(text))
-                dispatch(home, "home.fontSize", Json{{"size", *typed}});
+                dispatch_home(home, "home.fontSize", Json{{"size", *typed}});
     } else if (focused) {
         memory.insert(draft_id, text);
     } else {
@@ -166,7 +166,7 @@ void font_size_box(const HomeFrame& home) {
         float value = 0;
         const auto [end, ec] = std::from_chars(pick->data(), pick->data() + pick->size(), value);
         if (ec == std::errc() && end == pick->data() + pick->size())
-            dispatch(home, "home.fontSize", Json{{"size", static_cast<double>(value)}});
+            dispatch_home(home, "home.fontSize", Json{{"size", static_cast<double>(value)}});
     }
 }
 
@@ -186,7 +186,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
     const auto [main, arrow] = split_icon_button(home.context, icon, bar, tooltip);
     home.note(tooltip, arrow);
     home.badge(command, arrow);
-    if (main) dispatch(home, command, params());
+    if (main) dispatch_home(home, command, params());
     ribbon_dropdown(home.app, home.context, popup, arrow,
                     pending && take_pending_control(home.app, command));
     ImGui::SameLine();
@@ -277,13 +277,13 @@ void font_group(const HomeFrame& home) {
         icon_button(home.context, Icon::Plus, home.palette.text, "Increase Font Size", 22, 23);
     home.note("Increase Font Size", up);
     home.badge("home.increaseFontSize", up);
-    if (up.clicked) dispatch(home, "home.increaseFontSize");
+    if (up.clicked) dispatch_home(home, "home.increaseFontSize");
     ImGui::SameLine();
     const Response down =
         icon_button(home.context, Icon::Minus, home.palette.text, "Decrease Font Size", 22, 23);
     home.note("Decrease Font Size", down);
     home.badge("home.decreaseFontSize", down);
-    if (down.clicked) dispatch(home, "home.decreaseFontSize");
+    if (down.clicked) dispatch_home(home, "home.decreaseFontSize");
     // Row 2: the font's toggles and split buttons.
     const model::Font& font = home.style.font;
     const std::array<std::tuple<Icon, bool, std::string_view, std::string_view>, 2> kToggles = {{
@@ -294,7 +294,7 @@ void font_group(const HomeFrame& home) {
         const Response r = icon_toggle_button(home.context, icon, on, tooltip);
         home.note(tooltip, r);
         home.badge(command, r);
-        if (r.clicked) dispatch(home, command);
+        if (r.clicked) dispatch_home(home, command);
         ImGui::SameLine();
     }
     split_command(
@@ -304,7 +304,7 @@ void font_group(const HomeFrame& home) {
         icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
     home.note("Strikethrough", strike);
     home.badge("home.strikethrough", strike);
-    if (strike.clicked) dispatch(home, "home.strikethrough");
+    if (strike.clicked) dispatch_home(home, "home.strikethrough");
     ImGui::SameLine();
     const App& app = home.app;
     split_command(
@@ -358,7 +358,7 @@ void number_group(const HomeFrame& home) {
         if (*pick == "__more")
             open_dialog_by_name(home.app, "formatCells", Json{{"tab", "Number"}});
         else
-            dispatch(home, "home.numberFormat", Json{{"format", *pick}});
+            dispatch_home(home, "home.numberFormat", Json{{"format", *pick}});
     }
     // The button row.
     split_command(
@@ -375,7 +375,7 @@ void number_group(const HomeFrame& home) {
         const Response r = icon_button(home.context, icon, home.palette.text, tooltip, width, 23);
         home.note(tooltip, r);
         home.badge(command, r);
-        if (r.clicked) dispatch(home, command);
+        if (r.clicked) dispatch_home(home, command);
         ImGui::SameLine();
     }
     ImGui::NewLine();

@@ -23,20 +23,20 @@ namespace calvix::ui {
 
 namespace {
 
-void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
+void dispatch_home(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
     dispatch(home.app, std::string(id), std::move(params));
 }
 
 // A group body: its controls top to bottom, as wide as they need.
 template <typename Body>
-void group(Body&& body) {
+void group_column(Body&& body) {
     ImGui::BeginGroup();
     body();
     ImGui::EndGroup();
     ImGui::SameLine();
 }
 
-void separator(const HomeFrame& home) {
+void group_separator(const HomeFrame& home) {
     ribbon_separator(home.context);
     ImGui::SameLine();
 }
@@ -84,9 +84,9 @@ void paste_button(const HomeFrame& home) {
 }
 
 // A large button of the Styles and Editing groups, which opens its menu.
-void menu_button(const HomeFrame& home, Icon icon, std::string_view label, std::string_view tooltip,
-                 std::string_view popup, std::span<const std::string_view> commands,
-                 bool one_badge) {
+void home_menu_button(const HomeFrame& home, Icon icon, std::string_view label,
+                      std::string_view tooltip, std::string_view popup,
+                      std::span<const std::string_view> commands, bool one_badge) {
     const Response r = large_button(home.context, icon, label, tooltip, true);
     home.note(tooltip, r);
     if (one_badge)
@@ -112,12 +112,12 @@ void toggles(const HomeFrame& home, const Rows& rows, Value current) {
             icon_toggle_button(home.context, row.icon, current == value, row.tooltip);
         home.note(row.tooltip, r);
         home.badge(row.command, r);
-        if (r.clicked) dispatch(home, row.command);
+        if (r.clicked) dispatch_home(home, row.command);
         ImGui::SameLine();
     }
 }
 
-void caption(const HomeFrame& home, std::string_view text) {
+void button_caption(const HomeFrame& home, std::string_view text) {
     ImGui::SameLine();
     const std::string_view shown = tr(text, ui_state_of(home.app).language);
     const TextFont font = family_font("ui", 12.5f);
@@ -165,9 +165,9 @@ void clipboard_group(const HomeFrame& home) {
     home.note("Format Painter", painter);
     home.badge("edit.formatPainter", painter);
     if (painter.double_clicked)
-        dispatch(home, "edit.formatPainter", Json{{"sticky", true}});
+        dispatch_home(home, "edit.formatPainter", Json{{"sticky", true}});
     else if (painter.clicked && !checked)
-        dispatch(home, "edit.formatPainter");
+        dispatch_home(home, "edit.formatPainter");
     else if (painter.clicked)
         engine::clear_format_painter(engine_of(home.app));
 }
@@ -191,8 +191,8 @@ void alignment_group(const HomeFrame& home) {
     const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
     home.note("Wrap Text", wrap);
     home.badge("home.wrapText", wrap);
-    if (wrap.clicked) dispatch(home, "home.wrapText");
-    caption(home, "Wrap Text");
+    if (wrap.clicked) dispatch_home(home, "home.wrapText");
+    button_caption(home, "Wrap Text");
     // Row 2: the horizontal toggles, the indents, Merge & Center.
     constexpr std::array<std::pair<ToggleRow, model::HAlign>, 3> kHorizontal = {{
         {{"home.alignLeft", Icon::AlignLeft, "Align Left"}, model::HAlign::Left},
@@ -209,16 +209,16 @@ void alignment_group(const HomeFrame& home) {
             icon_button(home.context, row.icon, home.palette.text, row.tooltip, 24, 23);
         home.note(row.tooltip, r);
         home.badge(row.command, r);
-        if (r.clicked) dispatch(home, row.command);
+        if (r.clicked) dispatch_home(home, row.command);
         ImGui::SameLine();
     }
     const auto [merge, merge_arrow] =
         split_icon_button(home.context, Icon::MergeCenter, std::nullopt, "Merge & Center");
     home.note("Merge & Center", merge_arrow);
     home.badge("home.mergeCenter", merge_arrow);
-    if (merge) dispatch(home, "home.mergeCenter");
+    if (merge) dispatch_home(home, "home.mergeCenter");
     ribbon_dropdown(home.app, home.context, "merge_menu", merge_arrow);
-    caption(home, "Merge & Center");
+    button_caption(home, "Merge & Center");
 }
 
 void cells_group(const HomeFrame& home) {
@@ -260,7 +260,7 @@ void editing_group(const HomeFrame& home) {
         split_icon_button(home.context, Icon::Sum, std::nullopt, "AutoSum");
     home.note("AutoSum", sum_arrow);
     home.badge("formulas.autoSum", sum_arrow);
-    if (sum) dispatch(home, "formulas.autoSum");
+    if (sum) dispatch_home(home, "formulas.autoSum");
     ribbon_dropdown("autosum_menu", sum_arrow);
     const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
     home.note("Fill", fill);
@@ -295,28 +295,28 @@ void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     static constexpr std::array<std::string_view, 4> kFindSelect = {
         "dialog:find", "dialog:goTo", "dialog:goToSpecial", "edit.goToSpecial"};
     paste_button(home);
-    group([&] { clipboard_group(home); });
-    separator(home);
-    group([&] { font_group(home); });
-    separator(home);
-    group([&] { alignment_group(home); });
-    separator(home);
-    group([&] { number_group(home); });
-    separator(home);
-    menu_button(home, Icon::ConditionalFormat, "Conditional\nFormatting", "Conditional Formatting",
-                "conditional_format_menu", kConditional, true);
-    menu_button(home, Icon::FormatAsTable, "Format\nas Table", "Format as Table",
-                "table_style_gallery", kTableStyle, true);
-    menu_button(home, Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery",
-                kCellStyles, true);
-    separator(home);
-    group([&] { cells_group(home); });
-    separator(home);
-    group([&] { editing_group(home); });
-    menu_button(home, Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu",
-                kSortFilter, false);
-    menu_button(home, Icon::Find, "Find &\nSelect", "Find & Select", "find_select_menu",
-                kFindSelect, false);
+    group_column([&] { clipboard_group(home); });
+    group_separator(home);
+    group_column([&] { font_group(home); });
+    group_separator(home);
+    group_column([&] { alignment_group(home); });
+    group_separator(home);
+    group_column([&] { number_group(home); });
+    group_separator(home);
+    home_menu_button(home, Icon::ConditionalFormat, "Conditional\nFormatting",
+                     "Conditional Formatting", "conditional_format_menu", kConditional, true);
+    home_menu_button(home, Icon::FormatAsTable, "Format\nas Table", "Format as Table",
+                     "table_style_gallery", kTableStyle, true);
+    home_menu_button(home, Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery",
+                     kCellStyles, true);
+    group_separator(home);
+    group_column([&] { cells_group(home); });
+    group_separator(home);
+    group_column([&] { editing_group(home); });
+    home_menu_button(home, Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu",
+                     kSortFilter, false);
+    home_menu_button(home, Icon::Find, "Find &\nSelect", "Find & Select", "find_select_menu",
+                     kFindSelect, false);
     ImGui::NewLine();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t kMaxListedMacros = 30;
 
-void note(const theme::Palette& palette, std::string_view text) {
+void menu_note(const theme::Palette& palette, std::string_view text) {
     ImGui::PushStyleColor(
         ImGuiCol_Text, ImVec4(palette.text_secondary.r / 255.0f, palette.text_secondary.g / 255.0f,
                               palette.text_secondary.b / 255.0f, 1));
@@ -34,7 +34,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
     const theme::Palette palette = theme::palette(context);
     const std::uint8_t language = ui_state_of(app).language;
     if (!recent.empty()) {
-        note(palette, tr("Recent", language));
+        menu_note(palette, tr("Recent", language));
         for (std::size_t i = 0; i < recent.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const bool clicked = menu_entry_button(context, recent[i], 200).clicked;
@@ -43,7 +43,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
         }
         ImGui::Separator();
     }
-    if (macros.empty()) note(palette, "No macros in this workbook");
+    if (macros.empty()) menu_note(palette, "No macros in this workbook");
     for (std::size_t i = 0; i < macros.size() && i < kMaxListedMacros; ++i) {
         const WorkbookMacroEntry& macro = macros[i];
         ImGui::PushID(static_cast<int>(1000 + i));

@@ -16,8 +16,6 @@ namespace calvix::ui {
 
 namespace {
 
-using toolkit::Key;
-
 constexpr float kListHeight = 320;
 constexpr float kRowHeight = 20;
 
@@ -68,17 +66,17 @@ ListNavigation take_list_navigation_keys(toolkit::Context& context) {
     toolkit::Modifiers ctrl;
     ctrl.ctrl = true;
     ListNavigation keys;
-    const auto take = [&](Key key, toolkit::Modifiers m) {
+    const auto take = [&](toolkit::Key key, toolkit::Modifiers m) {
         bool any = false;
         while (context.consume_key(key, m)) any = true;
         return any;
     };
-    keys.down = take(Key::ArrowDown, {});
-    keys.up = take(Key::ArrowUp, {});
-    keys.home = take(Key::Home, ctrl);
-    keys.end = take(Key::End, ctrl);
-    keys.page_up = take(Key::PageUp, {});
-    keys.page_down = take(Key::PageDown, {});
+    keys.down = take(toolkit::Key::ArrowDown, {});
+    keys.up = take(toolkit::Key::ArrowUp, {});
+    keys.home = take(toolkit::Key::Home, ctrl);
+    keys.end = take(toolkit::Key::End, ctrl);
+    keys.page_up = take(toolkit::Key::PageUp, {});
+    keys.page_down = take(toolkit::Key::PageDown, {});
     return keys;
 }
 
@@ -129,7 +127,7 @@ void command_search_dialog(App& app, toolkit::Context& context) {
     ImGui::EndChild();
     dialog.values["selected"] = selected;
     // 8. Enter.
-    if (context.consume_key(Key::Enter)) run = true;
+    if (context.consume_key(toolkit::Key::Enter)) run = true;
     // 9. The run, after the dialog has closed.
     if (run && selected < hits.size()) {
         const std::string id = hits[selected].id;
@@ -151,7 +149,7 @@ void command_search_window(App& app, toolkit::Context& context) {
         command_search_dialog(app, context);
     ImGui::End();
     if (window_of(app).dialog && window_of(app).dialog->name == "commandSearch" &&
-        (!open || context.consume_key(Key::Escape)))
+        (!open || context.consume_key(toolkit::Key::Escape)))
         window_of(app).dialog.reset();
 }
 
