@@ -187,7 +187,7 @@ std::string no_step_hint(const std::optional<std::string>& selection) {
     const std::string_view path = *selection;
     const bool then = path.size() >= 4 && path.ends_with("then");
     return std::string("Steps here run when the If is ") + (then ? "true" : "false") +
-           ". Add model::Step puts a step in this branch.";
+           ". Add Step puts a step in this branch.";
 }
 
 std::span<const std::string_view> condition_labels() noexcept {
