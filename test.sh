@@ -264,10 +264,12 @@ fi
 stage_end
 done_with build-asan
 
-# ThreadSanitizer over the calc tests only: the other modules run no threads
-# of their own, and building everything a third time would double the CI
-# time. The other suites of the folder are not built, so their placeholder
-# tests (named *_NOT_BUILT) are left out of the run.
+# ThreadSanitizer over the calc tests only, where most of the threads are:
+# building everything a third time would double the CI time. The xlsx
+# readers and writers also run threads of their own (parsing ahead,
+# compressing beside the save); their tests compare the threaded results
+# with those of one thread. The other suites of the folder are not built,
+# so their placeholder tests (named *_NOT_BUILT) are left out of the run.
 stage_begin "thread sanitizer"
 if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
