@@ -45,6 +45,10 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 jobs=${JOBS:-$(nproc)}
 passed=0
 failed=0
+# One line for each thing that failed, printed again under the stage table:
+# a log's end is often all that is kept of a run, and the failures above it
+# can lie thousands of lines further up.
+failures=()
 
 # Stage times. The wall time is the clock's; the CPU time is the user and
 # system time of the processes this shell waited for (compilers, linkers,
@@ -106,6 +110,10 @@ run_ctest() {
         failed=$((failed + bad))
     fi
     if [[ $rc -ne 0 && ( -z $line || $bad -eq 0 ) ]]; then failed=$((failed + 1)); fi
+    local name
+    while read -r name; do
+        failures+=("$dir: $name")
+    done < <(sed -nE 's/^[[:space:]]+[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Not Run)\)$/\1 (\2)/p' "$out")
     rm -f "$out"
 }
 
@@ -122,6 +130,7 @@ build() {
     fi
     echo "build of $dir failed" >&2
     failed=$((failed + 1))
+    failures+=("build of $dir")
     return 1
 }
 
@@ -254,8 +263,12 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
         else
             failed=$((failed + 1))
             tail -n 60 "$work/log"
+            failures+=("fuzz target $(basename "$fuzzer" _fuzz): $(grep -m1 -E '^SUMMARY|ERROR' "$work/log")")
             for crash in "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-*; do
-                [[ -f $crash ]] && { echo "input that failed ($crash):"; od -c "$crash" | head -20; }
+                [[ -f $crash ]] || continue
+                echo "input that failed ($crash):"
+                od -c "$crash" | head -20
+                failures+=("  its input, base64: $(head -c 3000 "$crash" | base64 -w0)")
             done
         fi
         rm -rf "$work"
@@ -278,5 +291,9 @@ stage_end
 done_with build-tsan
 
 print_stage_table
+if ((${#failures[@]})); then
+    echo "what failed:"
+    printf '  %s\n' "${failures[@]}"
+fi
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
