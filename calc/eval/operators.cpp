@@ -223,6 +223,23 @@ Value op_percent(double x) noexcept {
     return finish(x / 100);
 }
 
+ArithmeticStep arithmetic_step(BinaryOp op) noexcept {
+    switch (op) {
+        case BinaryOp::Add:
+            return op_add;
+        case BinaryOp::Sub:
+            return op_sub;
+        case BinaryOp::Mul:
+            return op_mul;
+        case BinaryOp::Div:
+            return op_div;
+        case BinaryOp::Pow:
+            return op_pow;
+        default:
+            return nullptr;
+    }
+}
+
 Value numeric_operands(const Value& left, const Value& right, bool date1904, ArithmeticStep step) {
     // Both sides are always read, and the left failure wins.
     const auto l = left.to_number(date1904);

@@ -45,6 +45,10 @@ Value op_mul(double x, double y) noexcept;
 Value op_div(double x, double y) noexcept;
 Value op_pow(double x, double y) noexcept;
 
+// The arithmetic step an operator reaches when both its operands are
+// numbers (op_add for +, … op_pow for ^); none for & and the comparisons.
+ArithmeticStep arithmetic_step(BinaryOp op) noexcept;
+
 // The unary steps: negation (-x), unary plus (x) and percent (x / 100).
 Value op_neg(double x) noexcept;
 Value op_plus(double x) noexcept;

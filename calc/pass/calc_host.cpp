@@ -371,19 +371,8 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
             if (left.is_number() && right.is_number()) {
                 // Two numbers: the arithmetic step itself, as the operator
                 // rules would reach it.
-                const double x = left.as_number(), y = right.as_number();
-                switch (op) {
-                    case formula::BinaryOp::Add:
-                        return op_add(x, y);
-                    case formula::BinaryOp::Sub:
-                        return op_sub(x, y);
-                    case formula::BinaryOp::Mul:
-                        return op_mul(x, y);
-                    case formula::BinaryOp::Div:
-                        return op_div(x, y);
-                    default:
-                        break;
-                }
+                if (const ArithmeticStep step = arithmetic_step(op))
+                    return step(left.as_number(), right.as_number());
             }
             return broadcast_binary(op, std::move(left), std::move(right), date1904);
         }

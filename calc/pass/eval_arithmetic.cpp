@@ -24,27 +24,9 @@ namespace {
 constexpr std::size_t kMaxSteps = 64;
 constexpr std::size_t kMaxStackDepth = 16;
 
-// The unary and arithmetic steps on numbers, as the operator rules reach
-// them when both operands are numbers.
+// The unary step on a number, as the operator rules reach it for a number.
 UnaryStep unary_number_step(UnaryOp op) noexcept {
     return op == UnaryOp::Neg ? op_neg : op == UnaryOp::Plus ? op_plus : op_percent;
-}
-
-ArithmeticStep binary_number_step(BinaryOp op) noexcept {
-    switch (op) {
-        case BinaryOp::Add:
-            return op_add;
-        case BinaryOp::Sub:
-            return op_sub;
-        case BinaryOp::Mul:
-            return op_mul;
-        case BinaryOp::Div:
-            return op_div;
-        case BinaryOp::Pow:
-            return op_pow;
-        default:
-            return nullptr;  // the other operators are not arithmetic
-    }
 }
 
 }  // namespace
@@ -95,7 +77,7 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
                                           0,
                                           {},
                                           nullptr,
-                                          binary_number_step(n.binary_op())});
+                                          arithmetic_step(n.binary_op())});
                 --depth;
                 return true;
             default:
