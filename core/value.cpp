@@ -7,38 +7,35 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/text_rep.h"
+
 namespace calvix {
 
 namespace detail {
 
-// Text storage: the count, the length and the bytes in one allocation. The
-// length takes four bytes beside the four of the count, so the header is 8
-// bytes: a sheet of short distinct texts (codes, identifiers) keeps one of
-// these per cell, and a 16-byte header put a ten-character text in the
-// allocator's 48-byte class instead of its 32-byte one.
-struct TextRep : RcHeader {
-    std::uint32_t length = 0;
-    char* bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
-    const char* bytes() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+TextRep* TextRep::make(std::string_view s) {
+    if (s.size() > kMaxLength) throw std::length_error("text longer than 4 GiB");
+    void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
+    auto* rep = new (raw) TextRep();
+    rep->length = static_cast<std::uint32_t>(s.size());
+    char* bytes = reinterpret_cast<char*>(rep + 1);
+    if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
+    bytes[s.size()] = '\0';
+    return rep;
+}
 
-    static TextRep* make(std::string_view s) {
-        if (s.size() > kMaxLength) throw std::length_error("text longer than 4 GiB");
-        void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
-        auto* rep = new (raw) TextRep();
-        rep->length = static_cast<std::uint32_t>(s.size());
-        if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
-        rep->bytes()[s.size()] = '\0';
-        return rep;
-    }
-    static constexpr std::size_t kMaxLength = UINT32_MAX - 1;
-
-    static void free(const TextRep* rep) noexcept {
+void TextRep::free(const TextRep* rep) noexcept {
+    if (!rep->in_block()) {
         rep->~TextRep();
         ::operator delete(const_cast<TextRep*>(rep));
+        return;
     }
-};
-
-static_assert(sizeof(TextRep) == 8, "a text's header is its count and its length");
+    const auto* text = static_cast<const BlockTextRep*>(rep);
+    const auto* block = reinterpret_cast<const TextBlock*>(reinterpret_cast<const char*>(text) -
+                                                           text->offset_units * kBlockUnit);
+    text->~BlockTextRep();
+    release_text_block(block, 1);
+}
 
 struct ArrayRep : RcHeader {
     explicit ArrayRep(Array a) : array(std::move(a)) {}
@@ -84,7 +81,7 @@ Value Value::from_array(Array array) {
 
 std::string_view Value::as_text() const noexcept {
     if (kind_ != ValueKind::Text) return {};
-    return {payload_.text->bytes(), payload_.text->length};
+    return payload_.text->view();
 }
 
 const Array& Value::as_array() const noexcept {
@@ -144,7 +141,7 @@ bool Value::eq(const Value& other) const noexcept {
 }
 
 std::size_t Value::heap_bytes() const noexcept {
-    if (kind_ == ValueKind::Text) return sizeof(detail::TextRep) + payload_.text->length + 1;
+    if (kind_ == ValueKind::Text) return payload_.text->storage_bytes();
     if (kind_ != ValueKind::Array) return 0;
     const Array& a = as_array();
     std::size_t bytes = sizeof(detail::ArrayRep) + a.data.capacity() * sizeof(Value);

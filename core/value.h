@@ -192,6 +192,11 @@ class Value {
     std::size_t heap_bytes() const noexcept;
 
   private:
+    // Makers of texts that hand out values with their own bookkeeping of
+    // the storage and its count.
+    friend class TextBlocks;
+    friend class ValueCopies;
+
     union Payload {
         double number;
         bool boolean;

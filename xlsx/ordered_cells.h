@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/finite_value.h"
+#include "core/text_blocks.h"
+#include "core/value_copies.h"
 #include "model/cells/cell_store.h"
 
 namespace calvix::xlsx {
@@ -61,31 +63,56 @@ class OrderedCells {
 // A text is kept for sharing once it has been met twice, so a column of
 // distinct texts only leaves its hashes behind and never displaces a kept
 // one. Lookups cost the same however many texts were met.
+//
+// The short texts are laid out in blocks (TextBlocks), and a kept text is
+// handed out through ValueCopies, so its count stands above its owners
+// until it leaves the slots: call `forget` before the cells made are read
+// by anything that relies on exact counts (the store, once published).
 class RecentTexts {
   public:
     Value text(std::string_view text) {
         if (text.size() > kMaxBytes) return Value::text_from_str(text);
         const Key key = key_of(text);
-        Kept& kept = kept_[key.hash & (kKeptSlots - 1)];
-        // A slot never kept holds no text, whatever its hash.
-        if (kept.hash == key.hash && kept.value.is_text() && matches(kept, key, text))
-            return kept.value;
-        std::uint64_t& seen = seen_hashes_[key.hash & (kSeenSlots - 1)];
-        if (seen != key.hash) {
-            seen = key.hash;
-            return Value::text_from_str(text);
+        Slot& slot = slots_[key.hash & (kSlots - 1)];
+        // A slot never kept holds no text, whatever its words.
+        if (slot.copies.value().is_text() && matches(slot, key, text)) return slot.copies.copy();
+        std::uint32_t& seen = slot.seen[(key.hash / kSlots) % kSeenPerSlot];
+        const auto tag = static_cast<std::uint32_t>(key.hash >> 32);
+        if (seen != tag) {
+            seen = tag;
+            return blocks_.text(text);
         }
-        kept.hash = key.hash;
-        kept.words = key.words;
-        kept.value = Value::text_from_str(text);
-        return kept.value;
+        slot.words = key.words;
+        slot.copies.reset(blocks_.text(text));
+        return slot.copies.copy();
+    }
+
+    // Fetches the slot `text` would be looked up in, so that a reader can
+    // have the next text's slot on its way while it stores this one.
+    void prefetch(std::string_view text) const noexcept {
+        if (text.size() > kMaxBytes) return;
+        const Slot* slot = &slots_[key_of(text).hash & (kSlots - 1)];
+#if defined(__x86_64__) || defined(__i386__)
+        // GCC 12 drops a __builtin_prefetch here (the slot is not read in
+        // the caller), so the instruction is written out.
+        asm volatile("prefetcht0 %0" : : "m"(*slot));
+#else
+        __builtin_prefetch(slot);
+#endif
+    }
+
+    // Lets go of the texts kept and of the block being filled: every text
+    // given out has its exact count again. Texts met later start afresh.
+    void forget() noexcept {
+        for (Slot& slot : slots_) slot.copies.reset(Value());
+        blocks_.close();
     }
 
   private:
     // A text of at most kShortBytes bytes read as two words that together
     // hold every byte of it: equal lengths and equal words mean equal texts,
     // so a hit on a short text (most cells) never compares bytes. Longer
-    // texts keep only the hash and are compared whole.
+    // texts are compared whole once their words match.
     struct Words {
         std::uint64_t first = 0;
         std::uint64_t last = 0;
@@ -96,17 +123,23 @@ class RecentTexts {
         std::uint64_t hash;
         Words words;
     };
-    struct Kept {
-        std::uint64_t hash = 0;
+    // One cache line: a text kept and the hashes of texts met once that
+    // fall in it, so a text met for the first time costs one miss, not two.
+    // A hash is kept as its high half; a text taken for met when it was not
+    // is only kept a meeting early.
+    static constexpr std::size_t kSeenPerSlot = 4;
+    struct alignas(64) Slot {
         Words words;
-        Value value;
+        ValueCopies copies;
+        std::uint32_t seen[kSeenPerSlot] = {};
     };
+    static_assert(sizeof(Slot) == 64, "a slot is one cache line");
 
     static constexpr std::size_t kShortBytes = 16;
 
-    static bool matches(const Kept& kept, const Key& key, std::string_view text) noexcept {
-        if (!(kept.words == key.words)) return false;
-        return text.size() <= kShortBytes || kept.value.as_text() == text;
+    static bool matches(const Slot& slot, const Key& key, std::string_view text) noexcept {
+        if (!(slot.words == key.words)) return false;
+        return text.size() <= kShortBytes || slot.copies.value().as_text() == text;
     }
 
     static std::uint64_t load(const char* p, std::size_t bytes) noexcept {
@@ -153,12 +186,11 @@ class RecentTexts {
         return Key{h ^ (h >> 32), w};
     }
 
-    static constexpr std::size_t kKeptSlots = 4096;
-    static constexpr std::size_t kSeenSlots = 16384;
+    static constexpr std::size_t kSlots = 4096;
     static constexpr std::size_t kMaxBytes = 64;
 
-    std::vector<Kept> kept_ = std::vector<Kept>(kKeptSlots);
-    std::vector<std::uint64_t> seen_hashes_ = std::vector<std::uint64_t>(kSeenSlots, 0);
+    TextBlocks blocks_;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 }  // namespace calvix::xlsx

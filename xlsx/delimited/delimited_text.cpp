@@ -195,7 +195,16 @@ class CellBuilder {
         return true;
     }
 
-    model::CellStore take() { return store_.take(); }
+    // Readies what storing `field` next will look at.
+    void prefetch(std::string_view field) const noexcept {
+        if (!options_.convert_values) texts_.prefetch(field);
+    }
+
+    // The store of the cells; the shared texts' counts are exact from here on.
+    model::CellStore take() {
+        texts_.forget();
+        return store_.take();
+    }
 
   private:
     void add_typed(std::uint32_t row, std::uint32_t col, std::string_view field) {
@@ -366,10 +375,14 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
             std::size_t end = special.next(text, pos);
             auto b = end < size ? static_cast<unsigned char>(text[end]) : 0;
             while (b == ascii_delimiter && end < size) {
-                if (!store_field(text.substr(pos, end - pos))) return too_large();
+                const std::string_view plain = text.substr(pos, end - pos);
                 pos = end + 1;
                 end = special.next(text, pos);
                 b = end < size ? static_cast<unsigned char>(text[end]) : 0;
+                // The next field's shared-text slot is fetched while this
+                // field is stored (a slot is mostly out of the first cache).
+                cells.prefetch(text.substr(pos, end - pos));
+                if (!store_field(plain)) return too_large();
             }
             if (end == size) {
                 in_place = text.substr(pos);

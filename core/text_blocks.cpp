@@ -1,0 +1,77 @@
+// core/text_blocks.cpp — laying texts out in blocks, and freeing a block with
+// its last text.
+//
+// A block's live count is its texts alive plus the places it has not yet
+// given out, plus one while its maker fills it. Opening sets it to the most
+// texts a block can hold plus one, so placing a text costs no locked
+// instruction; closing gives back the places left and the maker's one. The
+// count therefore reaches zero only once the maker has moved on and every
+// text placed has been freed, on whatever threads.
+#include "core/text_blocks.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/text_rep.h"
+
+namespace calvix {
+
+namespace detail {
+
+void release_text_block(const TextBlock* block, std::uint32_t count) noexcept {
+    // Acquire and release, as a text's own count: the thread that frees the
+    // block is ordered after every reading of its texts on other threads.
+    if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        block->~TextBlock();
+        ::operator delete(const_cast<TextBlock*>(block));
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+// The most texts one block holds: every text takes at least the slot of an
+// empty one.
+constexpr std::uint32_t kMaxTexts =
+    (detail::kBlockBytes - sizeof(detail::TextBlock)) / detail::block_slot_bytes(0);
+static_assert(detail::block_slot_bytes(TextBlocks::kMaxLength) + sizeof(detail::TextBlock) <=
+                  detail::kBlockBytes,
+              "the longest text kept in a block fits an empty block");
+static_assert(TextBlocks::kMaxLength <= UINT16_MAX, "a text's size in a block fits 16 bits");
+
+}  // namespace
+
+Value TextBlocks::text(std::string_view s) {
+    if (s.size() > kMaxLength) return Value::text_from_str(s);
+    const std::size_t slot = detail::block_slot_bytes(s.size());
+    if (block_ == nullptr || used_ + slot > detail::kBlockBytes) open();
+    auto* rep = new (reinterpret_cast<char*>(block_) + used_) detail::BlockTextRep();
+    rep->length = detail::kInBlock;
+    rep->size = static_cast<std::uint16_t>(s.size());
+    rep->offset_units = static_cast<std::uint16_t>(used_ / detail::kBlockUnit);
+    if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
+    rep->bytes()[s.size()] = '\0';
+    used_ += static_cast<std::uint32_t>(slot);
+    ++placed_;
+    Value v;
+    v.payload_.text = rep;
+    v.kind_ = ValueKind::Text;
+    return v;
+}
+
+void TextBlocks::close() noexcept {
+    if (block_ == nullptr) return;
+    detail::release_text_block(block_, kMaxTexts - placed_ + 1);
+    block_ = nullptr;
+}
+
+void TextBlocks::open() {
+    close();
+    block_ = new (::operator new(detail::kBlockBytes)) detail::TextBlock();
+    block_->live.store(kMaxTexts + 1, std::memory_order_relaxed);
+    used_ = sizeof(detail::TextBlock);
+    placed_ = 0;
+}
+
+}  // namespace calvix
