@@ -2,6 +2,7 @@
 // shares one copy, and texts that differ, however little, never do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,28 @@ TEST(RecentTexts, OneByteChangedAnywhereInAnyLength) {
             }
         }
     }
+}
+
+// While texts are handed out their counts may stand above their holders;
+// once forgotten, each is exact, and the texts read as before.
+TEST(RecentTexts, CountsAreExactOnceForgotten) {
+    RecentTexts texts;
+    std::vector<Value> made;
+    for (int i = 0; i < 3000; ++i) {
+        made.push_back(texts.text("code " + std::to_string(i % 7)));
+        made.push_back(texts.text("row " + std::to_string(i)));
+    }
+    for (const Value& value : made) ASSERT_GE(value.use_count(), 1u);
+    texts.forget();
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::uint32_t holders = static_cast<std::uint32_t>(std::count_if(
+            made.begin(), made.end(), [&](const Value& v) { return v.same_storage(made[i]); }));
+        ASSERT_EQ(made[i].use_count(), holders) << made[i].as_text();
+    }
+    // Met afresh: kept again from its second meeting.
+    const Value again = texts.text("code 1");
+    EXPECT_FALSE(again.same_storage(made[2]));
+    EXPECT_EQ(made[2].as_text(), "code 1");
 }
 
 }  // namespace

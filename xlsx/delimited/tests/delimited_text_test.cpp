@@ -386,5 +386,35 @@ TEST(DelimitedText, LongFilesKeepEveryCell) {
     }
 }
 
+// Every text cell's count is the number of cells holding its storage once
+// the import is done: nothing made on the way (shared texts handed out in
+// batches, blocks of texts) is left counted.
+TEST(DelimitedText, SharedTextsAreCountedExactly) {
+    std::string text;
+    const std::string long_text(80, 'L');
+    for (int r = 0; r < 6000; ++r) {
+        text += "code" + std::to_string(r % 37) + ",u" + std::to_string(r * 7919) + ",\"" +
+                (r % 2 ? "yes" : "no") + "\"," + long_text + std::to_string(r % 3) + ",x\n";
+    }
+    const DelimitedTextImport result = imported(text);
+    const model::CellStore& cells = result.workbook.sheet(0).cells();
+    std::map<const char*, std::uint32_t> holders;
+    for (std::uint32_t r = 0; r < 6000; ++r) {
+        for (std::uint32_t c = 0; c < 5; ++c) {
+            const model::Cell* cell = cells.get(r, c);
+            ASSERT_TRUE(cell && cell->value.is_text()) << r << "," << c;
+            ++holders[cell->value.as_text().data()];
+        }
+    }
+    // "x" is one shared text from its second meeting on.
+    EXPECT_EQ(holders[cells.get(1, 4)->value.as_text().data()], 5999u);
+    for (std::uint32_t r = 0; r < 6000; ++r) {
+        for (std::uint32_t c = 0; c < 5; ++c) {
+            const Value& value = cells.get(r, c)->value;
+            ASSERT_EQ(value.use_count(), holders[value.as_text().data()]) << r << "," << c;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

@@ -1,0 +1,99 @@
+// core/tests/text_blocks_test.cpp — tests of TextBlocks: a text laid out in a
+// block reads as a text of its own would, and its block lives exactly as
+// long as the last of its texts or its maker (the sanitizer build tells an
+// early or a missing free).
+#include "core/text_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace calvix {
+namespace {
+
+// Texts of every length up to past the longest kept in a block, so that
+// blocks fill to every remainder and the longest spill to storage of their
+// own; each with a zero byte and its length in it.
+std::vector<std::string> texts_of_every_length(int rounds) {
+    std::vector<std::string> texts;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t n = 0; n <= TextBlocks::kMaxLength + 2; ++n) {
+            std::string text(n, static_cast<char>('a' + (n + round) % 26));
+            if (n > 2) text[n / 2] = '\0';
+            if (n > 4) text[1] = static_cast<char>(n & 0xFF);
+            texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
+TEST(TextBlocks, EachTextReadsAsItsOwnCopy) {
+    TextBlocks blocks;
+    const std::vector<std::string> texts = texts_of_every_length(3);
+    std::vector<Value> made;
+    for (const std::string& text : texts) made.push_back(blocks.text(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Value own = Value::text_from_str(texts[i]);
+        const Value& value = made[i];
+        ASSERT_TRUE(value.is_text()) << i;
+        ASSERT_EQ(value.as_text(), texts[i]) << i;
+        // NUL-terminated, as a text of its own is.
+        ASSERT_EQ(value.as_text().data()[texts[i].size()], '\0') << i;
+        ASSERT_TRUE(value.eq(own) && own.eq(value)) << i;
+        ASSERT_FALSE(value.same_storage(own)) << i;
+        ASSERT_EQ(value.to_text(), own.to_text()) << i;
+        ASSERT_EQ(value.use_count(), 1u) << i;
+        ASSERT_GT(value.heap_bytes(), texts[i].size()) << i;
+        if (i > 0 && texts[i] != texts[i - 1]) ASSERT_FALSE(value.eq(made[i - 1])) << i;
+    }
+    // Copies share the storage and count as any text's do.
+    const Value copy = made[5];
+    EXPECT_TRUE(copy.same_storage(made[5]));
+    EXPECT_EQ(made[5].use_count(), 2u);
+}
+
+// Texts released in a random order, after their maker is gone: the ones
+// left read right throughout.
+TEST(TextBlocks, TextsOutliveTheirMakerAndEachOther) {
+    const std::vector<std::string> texts = texts_of_every_length(8);
+    std::vector<std::pair<std::size_t, Value>> made;
+    {
+        TextBlocks blocks;
+        for (std::size_t i = 0; i < texts.size(); ++i) made.emplace_back(i, blocks.text(texts[i]));
+        // Half of one block's texts gone while it is still being filled.
+        made.erase(made.end() - 10, made.end());
+    }
+    std::mt19937 random(7);
+    std::shuffle(made.begin(), made.end(), random);
+    while (!made.empty()) {
+        made.resize(made.size() > 97 ? made.size() - 97 : 0);
+        for (const auto& [i, value] : made) ASSERT_EQ(value.as_text(), texts[i]) << i;
+    }
+}
+
+// Texts dropped on other threads while the maker goes on filling blocks.
+TEST(TextBlocks, TextsReleasedOnOtherThreads) {
+    constexpr int kThreads = 4;
+    TextBlocks blocks;
+    std::vector<std::vector<Value>> handed(kThreads);
+    for (int i = 0; i < 4000; ++i)
+        handed[i % kThreads].push_back(blocks.text("text " + std::to_string(i)));
+    std::vector<std::thread> threads;
+    for (auto& values : handed) {
+        threads.emplace_back([&values] {
+            while (!values.empty()) values.pop_back();
+        });
+    }
+    std::vector<Value> kept;
+    for (int i = 0; i < 4000; ++i) kept.push_back(blocks.text("more " + std::to_string(i)));
+    blocks.close();
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < 4000; ++i) ASSERT_EQ(kept[i].as_text(), "more " + std::to_string(i));
+}
+
+}  // namespace
+}  // namespace calvix
