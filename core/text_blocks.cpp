@@ -38,6 +38,8 @@ constexpr std::uint32_t kMaxTexts =
 static_assert(detail::block_slot_bytes(TextBlocks::kMaxLength) + sizeof(detail::TextBlock) <=
                   detail::kBlockBytes,
               "the longest text kept in a block fits an empty block");
+// How far ahead of the next text its block is fetched for writing.
+constexpr std::uint32_t kWriteAhead = 128;
 static_assert(TextBlocks::kMaxLength <= UINT16_MAX, "a text's size in a block fits 16 bits");
 
 }  // namespace
@@ -54,6 +56,10 @@ Value TextBlocks::text(std::string_view s) {
     rep->bytes()[s.size()] = '\0';
     used_ += static_cast<std::uint32_t>(slot);
     ++placed_;
+    // A block is fresh memory: the lines a few texts ahead are fetched for
+    // writing now, so that writing them later does not wait.
+    if (used_ + kWriteAhead < detail::kBlockBytes)
+        __builtin_prefetch(reinterpret_cast<char*>(block_) + used_ + kWriteAhead, 1);
     Value v;
     v.payload_.text = rep;
     v.kind_ = ValueKind::Text;

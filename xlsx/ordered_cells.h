@@ -76,15 +76,7 @@ class RecentTexts {
         Slot& slot = slots_[key.hash & (kSlots - 1)];
         // A slot never kept holds no text, whatever its words.
         if (slot.copies.value().is_text() && matches(slot, key, text)) return slot.copies.copy();
-        std::uint32_t& seen = slot.seen[(key.hash / kSlots) % kSeenPerSlot];
-        const auto tag = static_cast<std::uint32_t>(key.hash >> 32);
-        if (seen != tag) {
-            seen = tag;
-            return blocks_.text(text);
-        }
-        slot.words = key.words;
-        slot.copies.reset(blocks_.text(text));
-        return slot.copies.copy();
+        return missed(slot, key, text);
     }
 
     // Fetches the slot `text` would be looked up in, so that a reader can
@@ -136,6 +128,20 @@ class RecentTexts {
     static_assert(sizeof(Slot) == 64, "a slot is one cache line");
 
     static constexpr std::size_t kShortBytes = 16;
+
+    // A text not kept: a copy of its own, kept from now on when it was met
+    // before. Out of line, so that a hit (most cells) is only the lookup.
+    [[gnu::noinline]] Value missed(Slot& slot, const Key& key, std::string_view text) {
+        std::uint32_t& seen = slot.seen[(key.hash / kSlots) % kSeenPerSlot];
+        const auto tag = static_cast<std::uint32_t>(key.hash >> 32);
+        if (seen != tag) {
+            seen = tag;
+            return blocks_.text(text);
+        }
+        slot.words = key.words;
+        slot.copies.reset(blocks_.text(text));
+        return slot.copies.copy();
+    }
 
     static bool matches(const Slot& slot, const Key& key, std::string_view text) noexcept {
         if (!(slot.words == key.words)) return false;
