@@ -85,8 +85,8 @@ class RecentTexts {
         if (text.size() > kMaxBytes) return;
         const Slot* slot = &slots_[key_of(text).hash & (kSlots - 1)];
 #if defined(__x86_64__) || defined(__i386__)
-        // GCC 12 drops a __builtin_prefetch here (the slot is not read in
-        // the caller), so the instruction is written out.
+        // GCC 12 leaves a __builtin_prefetch here out of the code it makes,
+        // so the instruction is written out.
         asm volatile("prefetcht0 %0" : : "m"(*slot));
 #else
         __builtin_prefetch(slot);
