@@ -60,25 +60,19 @@ class PairIndex {
   public:
     static constexpr std::uint32_t kNone = FlatMap::kNone;
 
+    // Inline for a pair inside the table, as nearly every pair is once the
+    // table has grown to its items.
     std::uint32_t get(std::uint32_t row, std::uint32_t col, bool& fresh) {
-        if (dense_) {
-            if (col >= stride_) widen(col);
-            if (dense_) {
-                const std::size_t at = std::size_t{row} * stride_ + col;
-                if (at >= table_.size()) {
-                    if ((std::size_t{row} + 1) * stride_ > budget()) {
-                        to_sparse();
-                        return get(row, col, fresh);
-                    }
-                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
-                }
-                fresh = table_[at] == kNone;
-                if (fresh) table_[at] = count_++;
-                return table_[at];
+        if (dense_ && col < stride_) {
+            const std::size_t at = std::size_t{row} * stride_ + col;
+            if (at < table_.size()) {
+                std::uint32_t& slot = table_[at];
+                fresh = slot == kNone;
+                if (fresh) slot = count_++;
+                return slot;
             }
         }
-        return map_.get_or_add(
-            pair(row, col), [&] { return count_++; }, fresh);
+        return get_slowly(row, col, fresh);
     }
     std::uint32_t find(std::uint32_t row, std::uint32_t col) const {
         if (dense_) {
@@ -90,6 +84,26 @@ class PairIndex {
     std::size_t size() const noexcept { return count_; }
 
   private:
+    [[gnu::noinline]] std::uint32_t get_slowly(std::uint32_t row, std::uint32_t col, bool& fresh) {
+        if (dense_) {
+            if (col >= stride_) widen(col);
+            if (dense_) {
+                const std::size_t at = std::size_t{row} * stride_ + col;
+                if (at >= table_.size()) {
+                    if ((std::size_t{row} + 1) * stride_ > budget()) {
+                        to_sparse();
+                        return get_slowly(row, col, fresh);
+                    }
+                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
+                }
+                fresh = table_[at] == kNone;
+                if (fresh) table_[at] = count_++;
+                return table_[at];
+            }
+        }
+        return map_.get_or_add(
+            pair(row, col), [&] { return count_++; }, fresh);
+    }
     static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
         return (std::uint64_t{a} << 32) | b;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -110,10 +111,15 @@ class ItemIndex {
     // `record` is the value's record; with numbered texts, its index in the
     // cache they belong to, and `value` that cache's own cell, which a text
     // item refers to.
-    // Inline for a text met before, found by its record's number: the
-    // common case, once per record and field.
+    // Inline for a text met before, found by its record's number, and a
+    // number met before, by its bits: the common cases, once per record and
+    // field.
     std::uint32_t intern(const Value& value, std::uint64_t record) {
-        if (texts_ && value.kind() == ValueKind::Text && record < texts_->numbers.size()) {
+        if (value.kind() == ValueKind::Number) {
+            const std::uint32_t seen =
+                by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
+            if (seen != FlatMap::kNone) return seen;
+        } else if (texts_ && value.kind() == ValueKind::Text && record < texts_->numbers.size()) {
             const std::uint32_t number = texts_->numbers[record];
             if (number != PivotTextNumbers::kNotText && by_number_[number] != TextPositions::kNone)
                 return by_number_[number];
