@@ -158,6 +158,7 @@ class PrefixTrie {
     struct Step {
         std::uint32_t local = 0;  // the prefix's number on its level
         std::uint32_t id = 0;
+        bool fresh = false;  // met for the first time
     };
 
     // The prefix one item longer than the prefix numbered `parent` on the
@@ -167,7 +168,7 @@ class PrefixTrie {
         bool fresh = false;
         const std::uint32_t local = levels_[level].get(parent, item, fresh);
         if (fresh) ids_[level].push_back(static_cast<std::uint32_t>(size_++));
-        return {local, ids_[level][local]};
+        return {local, ids_[level][local], fresh};
     }
     std::optional<std::uint32_t> find(KeyView key) const {
         std::uint32_t local = 0, id = 0;
@@ -179,7 +180,6 @@ class PrefixTrie {
         }
         return id;
     }
-    std::size_t size() const noexcept { return size_; }
 
   private:
     std::vector<PairIndex> levels_;
@@ -525,7 +525,7 @@ class Computation {
                 fed_steps_[value_slot_[v]] |= kKeepMoments;
         }
         std::unordered_set<Key, KeyHash, KeyEq> cut_cols;
-        std::vector<std::uint8_t> row_seen, col_seen;
+        bool first = true;  // no record admitted yet
         const std::size_t nr = rows_.size(), nc = cols_.size();
         Key rk(nr), ck(nc);
         // Per level, the record's prefix ids and their numbers on the level.
@@ -569,17 +569,20 @@ class Computation {
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
+            bool row_fresh = false, col_fresh = false;
             for (std::size_t i = 0; i < nr; ++i) {
                 rk[i] = row_items_[i].intern(record[row_cols[i]], r);
                 const PrefixTrie::Step step = row_trie_.intern(i, rl[i], rk[i]);
                 rl[i + 1] = step.local;
                 rp[i + 1] = step.id;
+                row_fresh = step.fresh;
             }
             for (std::size_t j = 0; j < nc; ++j) {
                 ck[j] = col_items_[j].intern(record[col_cols[j]], r);
                 const PrefixTrie::Step step = col_trie_.intern(j, cl[j], ck[j]);
                 cl[j + 1] = step.local;
                 cp[j + 1] = step.id;
+                col_fresh = step.fresh;
             }
             if (noted) {
                 noted->keys.insert(noted->keys.end(), rk.begin(), rk.end());
@@ -589,23 +592,15 @@ class Computation {
             // Whether a limit may have been passed: the counts they bound
             // only grow, and only with a new column key or a new cell.
             bool grew = false;
-            const std::uint32_t leaf_row = rp[nr], leaf_col = cp[nc];
-            // Grown by halves at least: a source of distinct keys meets a new
-            // leaf with nearly every record.
-            if (leaf_row >= row_seen.size())
-                row_seen.resize(std::max(row_trie_.size(), row_seen.size() * 3 / 2), 0);
-            if (!row_seen[leaf_row]) {
-                row_seen[leaf_row] = 1;
-                row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
-            }
-            if (leaf_col >= col_seen.size())
-                col_seen.resize(std::max(col_trie_.size(), col_seen.size() * 3 / 2), 0);
-            if (!col_seen[leaf_col]) {
-                col_seen[leaf_col] = 1;
+            // A full key is new exactly when its last level's prefix is
+            // (the empty key of an area without fields, at the first record).
+            if (nr > 0 ? row_fresh : first) row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
+            if (nc > 0 ? col_fresh : first) {
                 col_keys_.insert(col_keys_.end(), ck.begin(), ck.end());
                 ++cut_count;  // without collapsed items every full key is its own cut key
                 grew = true;
             }
+            first = false;
             if (collapsing) {
                 std::size_t cut = nc;
                 for (std::size_t j = 0; j < nc; ++j)
