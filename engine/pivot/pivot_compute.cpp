@@ -564,8 +564,10 @@ class Computation {
         const std::size_t per_block = accs_per_cell_, sums_per_block = sums_per_cell_;
         std::size_t cut_count = 0;
         const std::size_t combos = (nr + 1) * (nc + 1);
-        std::vector<std::uint32_t> touched(combos), pending(combos);
-        std::span<const Value> pending_record;  // empty while nothing waits
+        // The blocks of the records waiting to be fed, `combos` a record.
+        std::vector<std::uint32_t> waiting(kFeedBatch * combos);
+        std::array<const Value*, kFeedBatch> waiting_records{};
+        std::size_t waits = 0;
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
@@ -615,10 +617,10 @@ class Computation {
                 grew = true;
             }
             // The record's cells are found and their accumulators fetched
-            // now, but fed one admitted record later, so the fetches overlap
-            // the work of a whole record. Every accumulator still gets its
-            // records in source order.
-            std::uint32_t* out = touched.data();
+            // now, but fed with the batch the record closes or a later one,
+            // so the fetches overlap the work of several records. Every
+            // accumulator still gets its records in source order.
+            std::uint32_t* out = waiting.data() + waits * combos;
             for (std::size_t i = 0; i <= nr; ++i) {
                 for (std::size_t j = 0; j <= nc; ++j) {
                     bool fresh = false;
@@ -635,9 +637,11 @@ class Computation {
                         __builtin_prefetch(sums_.data() + std::size_t{at} * sums_per_block, 1);
                 }
             }
-            if (!pending_record.empty()) feed(pending, pending_record);
-            std::swap(touched, pending);
-            pending_record = record;
+            waiting_records[waits++] = record.data();
+            if (waits == kFeedBatch) {
+                feed(waiting, {waiting_records.data(), waits}, combos);
+                waits = 0;
+            }
             if (!grew) continue;
             if (nc > 0 && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
                               kMaxPivotDataColumns)
@@ -646,7 +650,7 @@ class Computation {
                 cells_.size() * per_cell > kMaxPivotAccumulators)
                 return fail(kTooLarge);
         }
-        if (!pending_record.empty()) feed(pending, pending_record);
+        feed(waiting, {waiting_records.data(), waits}, combos);
         return {};
     }
 
@@ -654,56 +658,68 @@ class Computation {
     static constexpr std::uint8_t kKeepExtremes = 1;
     static constexpr std::uint8_t kKeepMoments = 2;
 
-    template <bool Extremes, bool Moments>
-    static void feed_number(Accumulator* accs, std::size_t stride,
-                            std::span<const std::uint32_t> blocks, double x) noexcept {
-        for (const std::uint32_t at : blocks)
-            accs[std::size_t{at} * stride].add_number<Extremes, Moments>(x);
-    }
+    // Records fed together: enough that their blocks' fetches overlap,
+    // few enough that they are still in the cache when fed.
+    static constexpr std::size_t kFeedBatch = 8;
 
-    // One record into the accumulators of its cells: each fed value is
-    // looked at once, then taken by every cell, column by column. A cell's
-    // accumulators are apart from the others', so the order of columns
-    // within a record changes no result.
-    void feed(std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
+    // Column `k` of the waiting records into their cells' accumulators, a
+    // record at a time in source order.
+    template <bool Extremes, bool Moments>
+    void feed_column(std::size_t k, std::span<const std::uint32_t> blocks,
+                     std::span<const Value* const> records, std::size_t combos) noexcept {
         const std::size_t stride = accs_per_cell_;
-        for (std::size_t k = 0; k < stride; ++k) {
-            Accumulator* accs = accs_.data() + k;
-            const Value& value = rec[fed_columns_[k]];
+        Accumulator* accs = accs_.data() + k;
+        const std::size_t column = fed_columns_[k];
+        for (std::size_t w = 0; w < records.size(); ++w) {
+            const Value& value = records[w][column];
+            const std::span<const std::uint32_t> cells = blocks.subspan(w * combos, combos);
             switch (value.kind()) {
                 case ValueKind::Empty:
                     break;
                 case ValueKind::Number: {
                     const double x = value.as_number();
-                    switch (fed_steps_[k]) {
-                        case 0:
-                            feed_number<false, false>(accs, stride, blocks, x);
-                            break;
-                        case kKeepExtremes:
-                            feed_number<true, false>(accs, stride, blocks, x);
-                            break;
-                        case kKeepMoments:
-                            feed_number<false, true>(accs, stride, blocks, x);
-                            break;
-                        default:
-                            feed_number<true, true>(accs, stride, blocks, x);
-                            break;
-                    }
+                    for (const std::uint32_t at : cells)
+                        accs[std::size_t{at} * stride].add_number<Extremes, Moments>(x);
                     break;
                 }
                 case ValueKind::Error: {
                     const ErrorKind error = value.as_error();
-                    for (const std::uint32_t at : blocks)
+                    for (const std::uint32_t at : cells)
                         accs[std::size_t{at} * stride].add_error(error);
                     break;
                 }
                 default:
-                    for (const std::uint32_t at : blocks)
-                        accs[std::size_t{at} * stride].add_other();
+                    for (const std::uint32_t at : cells) accs[std::size_t{at} * stride].add_other();
                     break;
             }
         }
-        if (sums_per_cell_ > 0) feed_sums(blocks, rec);
+    }
+
+    // The waiting records into the accumulators of their cells, column by
+    // column: each column's steps are chosen once for the batch. A cell's
+    // accumulators are apart from the others', so feeding one column ahead
+    // of another changes no result.
+    void feed(std::span<const std::uint32_t> blocks, std::span<const Value* const> records,
+              std::size_t combos) {
+        for (std::size_t k = 0; k < accs_per_cell_; ++k) {
+            switch (fed_steps_[k]) {
+                case 0:
+                    feed_column<false, false>(k, blocks, records, combos);
+                    break;
+                case kKeepExtremes:
+                    feed_column<true, false>(k, blocks, records, combos);
+                    break;
+                case kKeepMoments:
+                    feed_column<false, true>(k, blocks, records, combos);
+                    break;
+                default:
+                    feed_column<true, true>(k, blocks, records, combos);
+                    break;
+            }
+        }
+        if (sums_per_cell_ > 0)
+            for (std::size_t w = 0; w < records.size(); ++w)
+                feed_sums(blocks.subspan(w * combos, combos), {records[w], cache_.width()});
     }
 
     void find_calc_sources() {
