@@ -4,11 +4,11 @@
 // writes must be the report a freshly read cache gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
-#include "engine/pivot/tests/pivot_fixture.h"
 #include "engine/tests/pivot_command_fixture.h"
 #include "engine/workbook_ptr.h"
 #include "model/workbook.h"
@@ -27,6 +27,24 @@ class PivotKeeperTest : public PivotCommandTest {
         doc().set_workbook(make_workbook_ptr(std::move(copy)));
     }
 
+    static std::string text_of(const Value& v) {
+        switch (v.kind()) {
+            case ValueKind::Number: {
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.17g", v.as_number());
+                return buf;
+            }
+            case ValueKind::Text:
+                return "'" + std::string(v.as_text());
+            case ValueKind::Empty:
+                return "";
+            case ValueKind::Bool:
+                return v.as_bool() ? "TRUE" : "FALSE";
+            default:
+                return std::string(error_literal(v.as_error()));
+        }
+    }
+
     // The report on the pivot's sheet cell by cell against the report of a
     // cache read anew from the same workbook.
     void expect_fresh_report(const std::string& what) {
@@ -43,7 +61,7 @@ class PivotKeeperTest : public PivotCommandTest {
                 const auto row = top.row + static_cast<std::uint32_t>(i);
                 const auto col = top.col + static_cast<std::uint32_t>(j);
                 const ReportCell& want = report->rows[i][j];
-                EXPECT_EQ(value_text(sheet().value_at(row, col)), value_text(want.value))
+                EXPECT_EQ(text_of(sheet().value_at(row, col)), text_of(want.value))
                     << what << " at " << i << "," << j;
                 EXPECT_EQ(wb().styles->get(sheet().style_at(row, col)).num_fmt.view(),
                           want.number_format.value_or("General"))

@@ -95,6 +95,24 @@ Plain plain_reading(const model::Workbook& wb, const PivotCache& cache,
     return out;
 }
 
+std::string text_of(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Number: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v.as_number());
+            return buf;
+        }
+        case ValueKind::Error:
+            return std::string(error_literal(v.as_error()));
+        case ValueKind::Empty:
+            return "";
+        case ValueKind::Bool:
+            return v.as_bool() ? "TRUE" : "FALSE";
+        default:
+            return std::string(v.as_text());
+    }
+}
+
 // Label paths of the grid's columns and rows, read as a person would: a
 // label stands until another at its level or above replaces it; "{} Total"
 // ends its path at that level, "Grand Total" is the empty path.
@@ -111,7 +129,7 @@ std::vector<std::optional<Path>> column_paths(const PivotReport& r, std::size_t 
         for (std::size_t j = 0; j < levels; ++j) {
             const Value& v = r.rows[first_row + j][c].value;
             if (v.is_empty()) continue;
-            const std::string text = test::value_text(v);
+            const std::string text = text_of(v);
             if (text == "Grand Total") {
                 path = Path{};
                 break;
@@ -199,7 +217,7 @@ TEST(PivotDifferential, RandomSourcesMatchThePlainReading) {
             for (std::size_t c = 0; c < rows; ++c) {
                 const Value& v = r.rows[i][c].value;
                 if (v.is_empty()) continue;
-                const std::string text = test::value_text(v);
+                const std::string text = text_of(v);
                 if (r.row_kinds[i] == kRowGrandTotal) {
                     path = Path{};
                     break;
@@ -218,12 +236,12 @@ TEST(PivotDifferential, RandomSourcesMatchThePlainReading) {
             for (std::size_t c = label_width; c < r.width; ++c) {
                 const Path rk = keys(*path), ck = keys(*col_paths[c]);
                 auto at = plain.cells.find({rk, ck});
-                const std::string ours = test::value_text(r.rows[i][c].value);
+                const std::string ours = text_of(r.rows[i][c].value);
                 if (at == plain.cells.end()) {
                     EXPECT_EQ(ours, "") << "round " << round << " row " << i << " col " << c;
                     continue;
                 }
-                EXPECT_EQ(ours, test::value_text(finish_aggregate(at->second, p.values[0].func)))
+                EXPECT_EQ(ours, text_of(finish_aggregate(at->second, p.values[0].func)))
                     << "round " << round << " row " << i << " col " << c;
                 ++checked;
             }
@@ -292,7 +310,7 @@ TEST(PivotDifferential, SeveralValueFieldsMatchEachAlone) {
                 for (std::size_t e = 0; e < entries; ++e) {
                     const ReportCell& got = all.rows[body_all + i][lw + e * count + v];
                     const ReportCell& want = alone.rows[body_alone + i][lw + e];
-                    EXPECT_EQ(test::value_text(got.value), test::value_text(want.value))
+                    EXPECT_EQ(text_of(got.value), text_of(want.value))
                         << "round " << round << " value " << v << " row " << i << " entry " << e;
                     EXPECT_EQ(got.number_format, want.number_format) << "round " << round;
                 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,26 +53,6 @@ inline std::vector<std::string> grid_text(const model::Workbook& wb, const Pivot
         out.push_back(line);
     }
     return out;
-}
-
-// A value as a test compares it: numbers to 17 digits, so that two results
-// agree only when their bits do (the sign of a zero included).
-inline std::string value_text(const Value& v) {
-    switch (v.kind()) {
-        case ValueKind::Number: {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.17g", v.as_number());
-            return buf;
-        }
-        case ValueKind::Error:
-            return std::string(error_literal(v.as_error()));
-        case ValueKind::Empty:
-            return "";
-        case ValueKind::Bool:
-            return v.as_bool() ? "TRUE" : "FALSE";
-        default:
-            return std::string(v.as_text());
-    }
 }
 
 inline PivotReport compute_or_fail(const model::Workbook& wb, const model::PivotTable& pivot) {
