@@ -2,7 +2,6 @@
 // pivot source into its cache.
 #include "engine/pivot/pivot_cache.h"
 
-#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -125,9 +124,12 @@ std::expected<PivotSourceRange, std::string> resolve_pivot_source(const model::W
     return fail(kInvalidReference);
 }
 
-std::expected<PivotCache, std::string> pivot_cache_fields(const model::Workbook& workbook,
-                                                          const PivotSourceRange& source) {
-    const auto& [sheet_index, range] = source;
+std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
+                                                         std::string_view source,
+                                                         std::size_t default_sheet) {
+    auto resolved = resolve_pivot_source(workbook, source, default_sheet);
+    if (!resolved) return std::unexpected(std::move(resolved.error()));
+    const auto [sheet_index, range] = *resolved;
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet) return fail(kInvalidReference);
     const std::uint32_t r1 = range.start.row, r2 = range.end.row;
@@ -170,20 +172,6 @@ std::expected<PivotCache, std::string> pivot_cache_fields(const model::Workbook&
         }
     }
 
-    return cache;
-}
-
-std::expected<PivotCache, std::string> read_pivot_cache(const model::Workbook& workbook,
-                                                        const PivotSourceRange& source,
-                                                        std::vector<PivotZeroCell>* zeros) {
-    auto fields = pivot_cache_fields(workbook, source);
-    if (!fields) return fields;
-    PivotCache cache = std::move(*fields);
-    const model::Sheet* sheet = workbook.find_sheet(source.first);
-    const RangeRef& range = source.second;
-    const std::uint32_t r1 = range.start.row, r2 = range.end.row;
-    const std::uint32_t c1 = range.start.col, c2 = range.end.col;
-    const std::size_t width = cache.width();
     std::vector<std::uint8_t> seen(width, 0), other(width, 0);
     // The record being read is the last `width` cells, from `start`; values
     // go straight into it, and a row of nothing but empty cells is taken
@@ -221,11 +209,7 @@ std::expected<PivotCache, std::string> read_pivot_cache(const model::Workbook& w
                         at_row = r;
                         pending = true;
                     }
-                    Value value = first_element(run.cell(i).value);
-                    if (zeros && value.is_number() && value.as_number() == 0)
-                        zeros->push_back(
-                            {{run.row(i), run.col(i)}, std::signbit(value.as_number())});
-                    put(run.col(i) - c1, std::move(value));
+                    put(run.col(i) - c1, first_element(run.cell(i).value));
                 }
             });
             if (pending) end_row();
@@ -246,14 +230,6 @@ std::expected<PivotCache, std::string> read_pivot_cache(const model::Workbook& w
         cache.dates[i] = cache.numeric[i] && has_date_section(cache.number_formats[i]);
     }
     return cache;
-}
-
-std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
-                                                         std::string_view source,
-                                                         std::size_t default_sheet) {
-    auto resolved = resolve_pivot_source(workbook, source, default_sheet);
-    if (!resolved) return std::unexpected(std::move(resolved.error()));
-    return read_pivot_cache(workbook, *resolved);
 }
 
 std::string pivot_source_text(std::string_view sheet_name, const RangeRef& range) {

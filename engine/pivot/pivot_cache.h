@@ -66,25 +66,6 @@ using PivotSourceRange = std::pair<std::size_t, RangeRef>;
 [[nodiscard]] std::expected<PivotCache, std::string> build_pivot_cache(
     const model::Workbook& workbook, std::string_view source, std::size_t default_sheet);
 
-// A cell read as a number zero, and its sign: cells are compared by value,
-// which tells 0 and -0 apart no more than arithmetic does, and item keys do.
-struct PivotZeroCell {
-    CellRef at;
-    bool negative = false;
-};
-
-// The cache of a resolved source, as build_pivot_cache reads it; with
-// `zeros`, the cells read as zeros are appended there (none are noted where
-// the sheet holds spilled values).
-[[nodiscard]] std::expected<PivotCache, std::string> read_pivot_cache(
-    const model::Workbook& workbook, const PivotSourceRange& source,
-    std::vector<PivotZeroCell>* zeros = nullptr);
-
-// The fields of a resolved source, their names and number formats, in a
-// cache without records; its refusals are read_pivot_cache's.
-[[nodiscard]] std::expected<PivotCache, std::string> pivot_cache_fields(
-    const model::Workbook& workbook, const PivotSourceRange& source);
-
 // "Sheet1!$A$1:$E$200": the canonical text of a rectangle.
 std::string pivot_source_text(std::string_view sheet_name, const RangeRef& range);
 

@@ -8,7 +8,6 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
-#include "engine/pivot/pivot_cache_keeper.h"
 #include "engine/pivot/pivot_compute.h"
 #include "engine/tables/palettes.h"
 #include "model/workbook.h"
@@ -95,11 +94,6 @@ std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPositio
     return *range;
 }
 
-PivotCacheKeeper& pivot_cache_keeper() {
-    static PivotCacheKeeper keeper;
-    return keeper;
-}
-
 CommandResult run_pivot_edit(Engine& engine, const nlohmann::json& params, PivotChange change) {
     auto at = resolve_pivot_arg(engine, params);
     if (!at) return std::unexpected(at.error());
@@ -110,14 +104,14 @@ CommandResult run_pivot_edit(Engine& engine, const nlohmann::json& params, Pivot
         if (at->index >= sheet->pivots->size())
             return std::unexpected(CommandError::message("There's no such PivotTable."));
         model::PivotTable pivot = (*sheet->pivots)[at->index];
-        auto cache = pivot_cache_keeper().get(tx.workbook, pivot.source, at->sheet);
+        auto cache = build_pivot_cache(tx.workbook, pivot.source, at->sheet);
         if (!cache) return std::unexpected(CommandError::message(cache.error()));
-        auto result = change(pivot, **cache);
+        auto result = change(pivot, *cache);
         if (!result) return std::unexpected(result.error());
         auto s = tx.sheet_mut(at->sheet);
         if (!s) return std::unexpected(s.error());
         (*s)->pivots.write()[at->index] = std::move(pivot);
-        auto range = render_pivot(tx, *at, replace, *cache);
+        auto range = render_pivot(tx, *at, replace, &*cache);
         if (!range) return std::unexpected(range.error());
         nlohmann::json out = result->is_object() ? *result : nlohmann::json::object();
         out["range"] = range->to_a1();

@@ -17,7 +17,6 @@ namespace calvix::engine {
 
 class Engine;
 struct PivotCache;
-class PivotCacheKeeper;
 struct Transaction;
 
 struct PivotPosition {
@@ -40,11 +39,6 @@ bool replace_arg(const nlohmann::json& params);
 [[nodiscard]] std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at,
                                                                  bool replace,
                                                                  const PivotCache* cache);
-
-// The cache last read for a pivot command, kept for the commands that
-// follow over the same source: they come one after another, and every
-// command runs on the engine's one thread, so one keeper serves them all.
-PivotCacheKeeper& pivot_cache_keeper();
 
 // A change to a copy of a pivot table's record, given the cache of its
 // source; the command's own result members.

@@ -18,7 +18,6 @@
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/pivot/pivot_cache.h"
-#include "engine/pivot/pivot_cache_keeper.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
 
@@ -129,9 +128,8 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
 
     auto source = pivot_source_arg(engine, params);
     if (!source) return std::unexpected(source.error());
-    auto kept = pivot_cache_keeper().get(wb, *source, active);
-    if (!kept) return std::unexpected(CommandError::message(kept.error()));
-    const PivotCache* cache = *kept;
+    auto cache = build_pivot_cache(wb, *source, active);
+    if (!cache) return std::unexpected(CommandError::message(cache.error()));
 
     std::string name;
     if (const std::string* given = string_param(params, "name");
@@ -194,7 +192,7 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
         if (!s) return std::unexpected(s.error());
         (*s)->pivots.write().push_back(pivot);
         const PivotPosition at{sheet, (*s)->pivots->size() - 1};
-        auto range = render_pivot(tx, at, replace, cache);
+        auto range = render_pivot(tx, at, replace, &*cache);
         if (!range) return std::unexpected(range.error());
         tx.selection = Selection::at(anchor);
         tx.structural = true;
