@@ -10,30 +10,17 @@ void Accumulator::add(const Value& value, bool moments) noexcept {
     switch (value.kind()) {
         case ValueKind::Empty:
             return;
-        case ValueKind::Number: {
-            const double x = value.as_number();
-            ++count;
-            sum += x;
-            if (numeric_count == 0) {
-                product = min = max = x;
-            } else {
-                product *= x;
-                if (x < min) min = x;
-                if (x > max) max = x;
-            }
-            ++numeric_count;
-            if (!moments) return;
-            const double d = x - mean;
-            mean += d / static_cast<double>(numeric_count);
-            m2 += d * (x - mean);
+        case ValueKind::Number:
+            if (moments)
+                add_number<true, true>(value.as_number());
+            else
+                add_number<true, false>(value.as_number());
             return;
-        }
         case ValueKind::Error:
-            ++count;
-            if (first_error == 255) first_error = static_cast<std::uint8_t>(value.as_error());
+            add_error(value.as_error());
             return;
         default:
-            ++count;
+            add_other();
             return;
     }
 }

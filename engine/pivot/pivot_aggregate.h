@@ -28,6 +28,38 @@ struct alignas(64) Accumulator {
     // untouched: callers pass false for a column no deviation or variance
     // is asked of, whose results never read them.
     void add(const Value& value, bool moments = true) noexcept;
+
+    // add's steps for one kind of value, for a caller that looks at a value
+    // once and hands it to many accumulators. Without `Extremes` the
+    // product, min and max stay untouched, without `Moments` the mean and
+    // m2: for a column no Product, Min or Max, or no deviation or variance,
+    // is asked of, whose results never read them.
+    template <bool Extremes, bool Moments>
+    void add_number(double x) noexcept {
+        ++count;
+        sum += x;
+        if constexpr (Extremes) {
+            if (numeric_count == 0) {
+                product = min = max = x;
+            } else {
+                product *= x;
+                if (x < min) min = x;
+                if (x > max) max = x;
+            }
+        }
+        ++numeric_count;
+        if constexpr (Moments) {
+            const double d = x - mean;
+            mean += d / static_cast<double>(numeric_count);
+            m2 += d * (x - mean);
+        }
+    }
+    void add_error(ErrorKind error) noexcept {
+        ++count;
+        if (first_error == 255) first_error = static_cast<std::uint8_t>(error);
+    }
+    // A text or a boolean: counted, never summed.
+    void add_other() noexcept { ++count; }
 };
 static_assert(sizeof(Accumulator) == 64);
 

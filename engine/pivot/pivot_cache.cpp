@@ -38,8 +38,8 @@ bool has_date_section(std::string_view code) {
 // A pass of its own, out of line: done while the records were read, it left
 // the compiler inlining less of the values' own code into that loop.
 // Only fields with something other than numbers (`other`) can hold texts.
-[[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(const PivotCache& cache,
-                                                             const std::vector<bool>& other) {
+[[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(
+    const PivotCache& cache, const std::vector<std::uint8_t>& other) {
     const std::size_t width = cache.width(), records = cache.record_count();
     std::vector<PivotTextNumbers> out(width);
     for (std::size_t i = 0; i < width; ++i) {
@@ -172,43 +172,53 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
         }
     }
 
-    std::vector<bool> seen(width, false), other(width, false);
-    std::vector<Value> row(width);
-    auto take_row = [&] {
-        bool any = false;
-        for (const Value& v : row) any = any || !v.is_empty();
-        if (!any) return;
-        for (std::size_t i = 0; i < width; ++i) {
-            if (!row[i].is_empty()) {
-                seen[i] = true;
-                if (row[i].kind() != ValueKind::Number) other[i] = true;
-            }
-            // Moved from, the cell is empty again for the next row.
-            cache.cells.push_back(std::move(row[i]));
-        }
+    std::vector<std::uint8_t> seen(width, 0), other(width, 0);
+    // The record being read is the last `width` cells, from `start`; values
+    // go straight into it, and a row of nothing but empty cells is taken
+    // back at its end.
+    std::size_t start = 0;
+    bool any = false;
+    const auto begin_row = [&] {
+        start = cache.cells.size();
+        cache.cells.resize(start + width);
+        any = false;
+    };
+    const auto put = [&](std::size_t i, Value value) {
+        if (value.is_empty()) return;
+        any = true;
+        seen[i] = 1;
+        if (value.kind() != ValueKind::Number) other[i] = 1;
+        cache.cells[start + i] = std::move(value);
+    };
+    const auto end_row = [&] {
+        if (!any) cache.cells.resize(start);
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
         if (sheet->spill_values->empty()) {
             // No spilled values: the stored cells, walked row by row, are all
-            // there is to read.
+            // there is to read, a run of cells side by side at a time.
             const RangeRef data{{r1 + 1, c1}, {r2, c2}};
             std::uint32_t at_row = r1 + 1;
             bool pending = false;
-            for (const model::StoredCell& stored : sheet->cells().range_iter(data)) {
-                if (stored.row != at_row) {
-                    if (pending) take_row();
-                    at_row = stored.row;
+            sheet->cells().for_each_run(data, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size(); ++i) {
+                    if (const std::uint32_t r = run.row(i); r != at_row || !pending) {
+                        if (pending) end_row();
+                        begin_row();
+                        at_row = r;
+                        pending = true;
+                    }
+                    put(run.col(i) - c1, first_element(run.cell(i).value));
                 }
-                row[stored.col - c1] = first_element(stored.cell.value);
-                pending = true;
-            }
-            if (pending) take_row();
+            });
+            if (pending) end_row();
         } else {
             for (std::uint32_t r = r1 + 1; r <= r2; ++r) {
+                begin_row();
                 for (std::size_t i = 0; i < width; ++i)
-                    row[i] = first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i)));
-                take_row();
+                    put(i, first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i))));
+                end_row();
             }
         }
     }

@@ -53,75 +53,26 @@ struct KeyEq {
     bool operator()(KeyView a, KeyView b) const noexcept { return std::ranges::equal(a, b); }
 };
 
-// Key prefixes of one axis as ids: 0 is the empty prefix, and every other
-// id is (parent id, item) seen first in source order. A prefix of k items
-// costs k steps to find, the first an array index.
-class PrefixTrie {
-  public:
-    PrefixTrie() : parent_{0}, item_{0}, depth_{0} {}
-
-    std::uint32_t intern(std::uint32_t parent, std::uint32_t item) {
-        if (parent == 0) {
-            if (item >= roots_.size()) roots_.resize(item + 1, FlatMap::kNone);
-            if (roots_[item] == FlatMap::kNone) roots_[item] = add(parent, item);
-            return roots_[item];
-        }
-        bool fresh = false;
-        return children_.get_or_add(
-            pair(parent, item), [&] { return add(parent, item); }, fresh);
-    }
-    std::optional<std::uint32_t> find(KeyView key) const {
-        std::uint32_t id = 0;
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            id = i == 0 ? (key[0] < roots_.size() ? roots_[key[0]] : FlatMap::kNone)
-                        : children_.find(pair(id, key[i]));
-            if (id == FlatMap::kNone) return std::nullopt;
-        }
-        return id;
-    }
-    std::size_t size() const noexcept { return parent_.size(); }
-
-  private:
-    static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
-        return (std::uint64_t{a} << 32) | b;
-    }
-    std::uint32_t add(std::uint32_t parent, std::uint32_t item) {
-        parent_.push_back(parent);
-        item_.push_back(item);
-        depth_.push_back(depth_[parent] + 1);
-        return static_cast<std::uint32_t>(parent_.size() - 1);
-    }
-    std::vector<std::uint32_t> roots_;
-    FlatMap children_;
-    std::vector<std::uint32_t> parent_, item_, depth_;
-};
-
-// The aggregation cells, (row prefix id, column prefix id) → block number in
-// creation order: a row-major table while it stays small beside the cells
-// it holds, a hash map after.
-class CellIndex {
+// Pairs of numbers, such as the aggregation cells' (row prefix id, column
+// prefix id), numbered in creation order: a row-major table while it stays
+// small beside the pairs it holds, a hash map after.
+class PairIndex {
   public:
     static constexpr std::uint32_t kNone = FlatMap::kNone;
 
+    // Inline for a pair inside the table, as nearly every pair is once the
+    // table has grown to its items.
     std::uint32_t get(std::uint32_t row, std::uint32_t col, bool& fresh) {
-        if (dense_) {
-            if (col >= stride_) widen(col);
-            if (dense_) {
-                const std::size_t at = std::size_t{row} * stride_ + col;
-                if (at >= table_.size()) {
-                    if ((std::size_t{row} + 1) * stride_ > budget()) {
-                        to_sparse();
-                        return get(row, col, fresh);
-                    }
-                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
-                }
-                fresh = table_[at] == kNone;
-                if (fresh) table_[at] = count_++;
-                return table_[at];
+        if (dense_ && col < stride_) {
+            const std::size_t at = std::size_t{row} * stride_ + col;
+            if (at < table_.size()) {
+                std::uint32_t& slot = table_[at];
+                fresh = slot == kNone;
+                if (fresh) slot = count_++;
+                return slot;
             }
         }
-        return map_.get_or_add(
-            pair(row, col), [&] { return count_++; }, fresh);
+        return get_slowly(row, col, fresh);
     }
     std::uint32_t find(std::uint32_t row, std::uint32_t col) const {
         if (dense_) {
@@ -133,6 +84,26 @@ class CellIndex {
     std::size_t size() const noexcept { return count_; }
 
   private:
+    [[gnu::noinline]] std::uint32_t get_slowly(std::uint32_t row, std::uint32_t col, bool& fresh) {
+        if (dense_) {
+            if (col >= stride_) widen(col);
+            if (dense_) {
+                const std::size_t at = std::size_t{row} * stride_ + col;
+                if (at >= table_.size()) {
+                    if ((std::size_t{row} + 1) * stride_ > budget()) {
+                        to_sparse();
+                        return get_slowly(row, col, fresh);
+                    }
+                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
+                }
+                fresh = table_[at] == kNone;
+                if (fresh) table_[at] = count_++;
+                return table_[at];
+            }
+        }
+        return map_.get_or_add(
+            pair(row, col), [&] { return count_++; }, fresh);
+    }
     static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
         return (std::uint64_t{a} << 32) | b;
     }
@@ -171,6 +142,49 @@ class CellIndex {
     std::uint32_t count_ = 0;
     std::vector<std::uint32_t> table_;
     FlatMap map_;
+};
+
+// Key prefixes of one axis as ids: 0 is the empty prefix, and every other
+// id is (parent, item) seen first in source order. Each level also numbers
+// its own prefixes from 0 and finds a child by (its parent's number on the
+// level above, item) in a pair index of its own: a level of few items under
+// its parents stays a small table, not a hash map spread over the whole
+// axis.
+class PrefixTrie {
+  public:
+    PrefixTrie() = default;
+    explicit PrefixTrie(std::size_t depth) : levels_(depth), ids_(depth) {}
+
+    struct Step {
+        std::uint32_t local = 0;  // the prefix's number on its level
+        std::uint32_t id = 0;
+        bool fresh = false;  // met for the first time
+    };
+
+    // The prefix one item longer than the prefix numbered `parent` on the
+    // level above `level` (0 for the first level).
+    // `level` is below the depth the trie was made with.
+    Step intern(std::size_t level, std::uint32_t parent, std::uint32_t item) {
+        bool fresh = false;
+        const std::uint32_t local = levels_[level].get(parent, item, fresh);
+        if (fresh) ids_[level].push_back(static_cast<std::uint32_t>(size_++));
+        return {local, ids_[level][local], fresh};
+    }
+    std::optional<std::uint32_t> find(KeyView key) const {
+        std::uint32_t local = 0, id = 0;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            if (i >= levels_.size()) return std::nullopt;
+            local = levels_[i].find(local, key[i]);
+            if (local == PairIndex::kNone) return std::nullopt;
+            id = ids_[i][local];
+        }
+        return id;
+    }
+
+  private:
+    std::vector<PairIndex> levels_;
+    std::vector<std::vector<std::uint32_t>> ids_;  // per level, number → id
+    std::size_t size_ = 1;
 };
 
 struct ResolvedField {
@@ -341,14 +355,14 @@ class Computation {
     // as its area's fields).
     std::vector<std::uint32_t> row_keys_, col_keys_;
     PrefixTrie row_trie_, col_trie_;
-    CellIndex cells_;
+    PairIndex cells_;
     std::vector<Accumulator> accs_;
     std::size_t accs_per_cell_ = 0;
     // The source columns fed into each cell, each once: value fields and
     // extra fields over one column share its accumulator, whose state does
     // not depend on the summary function.
     std::vector<std::size_t> fed_columns_;
-    std::vector<bool> fed_moments_;        // some value field of the column needs mean and m2
+    std::vector<std::uint8_t> fed_steps_;  // per fed column, kKeepExtremes | kKeepMoments
     std::vector<std::size_t> value_slot_;  // per value field (source columns only)
     // The extra fields over a fed column and their accumulators' slots.
     std::vector<std::size_t> shared_extras_, shared_slots_;
@@ -497,18 +511,29 @@ class Computation {
         accs_per_cell_ = fed_columns_.size();
         sums_per_cell_ = sum_columns_.size();
         find_calc_sources();
-        fed_moments_.assign(fed_columns_.size(), false);
+        // What each fed column's accumulators must keep: no summary function
+        // reads the extremes and product, or the running mean and m2, of a
+        // column none of its value fields asks them of.
+        fed_steps_.assign(fed_columns_.size(), 0);
         for (std::size_t v = 0; v < values_.size(); ++v) {
             using F = model::PivotFunc;
             const F f = values_[v].value->func;
-            if (!values_[v].calc &&
-                (f == F::StdDev || f == F::StdDevP || f == F::Var || f == F::VarP))
-                fed_moments_[value_slot_[v]] = true;
+            if (values_[v].calc) continue;
+            if (f == F::Max || f == F::Min || f == F::Product)
+                fed_steps_[value_slot_[v]] |= kKeepExtremes;
+            if (f == F::StdDev || f == F::StdDevP || f == F::Var || f == F::VarP)
+                fed_steps_[value_slot_[v]] |= kKeepMoments;
         }
         std::unordered_set<Key, KeyHash, KeyEq> cut_cols;
-        std::vector<bool> row_seen, col_seen;
-        Key rk(rows_.size()), ck(cols_.size());
-        std::vector<std::uint32_t> rp(rows_.size() + 1, 0), cp(cols_.size() + 1, 0);
+        bool first = true;  // no record admitted yet
+        const std::size_t nr = rows_.size(), nc = cols_.size();
+        Key rk(nr), ck(nc);
+        // Per level, the record's prefix ids and their numbers on the level.
+        std::vector<std::uint32_t> rp(nr + 1, 0), cp(nc + 1, 0);
+        std::vector<std::uint32_t> rl(nr + 1, 0), cl(nc + 1, 0);
+        std::vector<std::uint32_t> row_cols(nr), col_cols(nc);
+        for (std::size_t i = 0; i < nr; ++i) row_cols[i] = static_cast<std::uint32_t>(rows_[i].col);
+        for (std::size_t j = 0; j < nc; ++j) col_cols[j] = static_cast<std::uint32_t>(cols_[j].col);
         const bool filtering = std::ranges::any_of(
             filters_, [](const ResolvedFilter& f) { return f.filter->selected.has_value(); });
         // Unfiltered, each text of an axis field's column is one item at
@@ -522,67 +547,65 @@ class Computation {
         };
         reserve_texts(rows_, row_items_);
         reserve_texts(cols_, col_items_);
+        row_trie_ = PrefixTrie(nr);
+        col_trie_ = PrefixTrie(nc);
         const bool collapsing =
             std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
         const std::size_t records = cache_.record_count();
-        if (probe_ && probe_->records) {
-            probe_->records->row_width = rows_.size();
-            probe_->records->col_width = cols_.size();
+        PivotProbeRecords* noted = probe_ && probe_->records ? &*probe_->records : nullptr;
+        if (noted) {
+            noted->row_width = nr;
+            noted->col_width = nc;
         }
         const std::size_t value_slots = std::max<std::size_t>(values_.size(), 1);
         // Bounded by the accumulators the value and extra fields stand for,
         // shared or not.
         const std::size_t per_cell = std::max<std::size_t>(values_.size() + extras_.size(), 1);
+        const std::size_t per_block = accs_per_cell_, sums_per_block = sums_per_cell_;
         std::size_t cut_count = 0;
-        std::vector<std::uint32_t> touched((rows_.size() + 1) * (cols_.size() + 1));
-        std::vector<std::uint32_t> pending(touched.size());
-        std::span<const Value> pending_record;  // empty while nothing waits
-        const auto feed = [&](std::span<const std::uint32_t> blocks, std::span<const Value> rec) {
-            if (rec.empty()) return;
-            if (accs_per_cell_ > 0)
-                for (const std::uint32_t at : blocks) {
-                    Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
-                    for (std::size_t k = 0; k < fed_columns_.size(); ++k)
-                        block[k].add(rec[fed_columns_[k]], fed_moments_[k]);
-                }
-            if (sums_per_cell_ > 0) feed_sums(blocks, rec);
-        };
+        const std::size_t combos = (nr + 1) * (nc + 1);
+        // The blocks of the records waiting to be fed, `combos` a record.
+        std::vector<std::uint32_t> waiting(kFeedBatch * combos);
+        std::array<const Value*, kFeedBatch> waiting_records{};
+        std::size_t waits = 0;
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
             if (filtering && !admitted(record)) continue;
-            for (std::size_t i = 0; i < rows_.size(); ++i) {
-                rk[i] = row_items_[i].intern(record[rows_[i].col], r);
-                rp[i + 1] = row_trie_.intern(rp[i], rk[i]);
+            bool row_fresh = false, col_fresh = false;
+            for (std::size_t i = 0; i < nr; ++i) {
+                rk[i] = row_items_[i].intern(record[row_cols[i]], r);
+                const PrefixTrie::Step step = row_trie_.intern(i, rl[i], rk[i]);
+                rl[i + 1] = step.local;
+                rp[i + 1] = step.id;
+                row_fresh = step.fresh;
             }
-            for (std::size_t j = 0; j < cols_.size(); ++j) {
-                ck[j] = col_items_[j].intern(record[cols_[j].col], r);
-                cp[j + 1] = col_trie_.intern(cp[j], ck[j]);
+            for (std::size_t j = 0; j < nc; ++j) {
+                ck[j] = col_items_[j].intern(record[col_cols[j]], r);
+                const PrefixTrie::Step step = col_trie_.intern(j, cl[j], ck[j]);
+                cl[j + 1] = step.local;
+                cp[j + 1] = step.id;
+                col_fresh = step.fresh;
             }
-            if (probe_ && probe_->records) {
-                PivotProbeRecords& noted = *probe_->records;
-                noted.keys.insert(noted.keys.end(), rk.begin(), rk.end());
-                noted.keys.insert(noted.keys.end(), ck.begin(), ck.end());
-                noted.indices.push_back(r);
+            if (noted) {
+                noted->keys.insert(noted->keys.end(), rk.begin(), rk.end());
+                noted->keys.insert(noted->keys.end(), ck.begin(), ck.end());
+                noted->indices.push_back(r);
             }
-            const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
-            // Grown by halves at least: a source of distinct keys meets a new
-            // leaf with nearly every record.
-            if (leaf_row >= row_seen.size())
-                row_seen.resize(std::max(row_trie_.size(), row_seen.size() * 3 / 2), false);
-            if (!row_seen[leaf_row]) {
-                row_seen[leaf_row] = true;
-                row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
-            }
-            if (leaf_col >= col_seen.size())
-                col_seen.resize(std::max(col_trie_.size(), col_seen.size() * 3 / 2), false);
-            if (!col_seen[leaf_col]) {
-                col_seen[leaf_col] = true;
+            // Whether a limit may have been passed: the counts they bound
+            // only grow, and only with a new column key or a new cell.
+            bool grew = false;
+            // A full key is new exactly when its last level's prefix is
+            // (the empty key of an area without fields, at the first record).
+            if (nr > 0 ? row_fresh : first) row_keys_.insert(row_keys_.end(), rk.begin(), rk.end());
+            if (nc > 0 ? col_fresh : first) {
                 col_keys_.insert(col_keys_.end(), ck.begin(), ck.end());
                 ++cut_count;  // without collapsed items every full key is its own cut key
+                grew = true;
             }
+            first = false;
             if (collapsing) {
-                std::size_t cut = cols_.size();
-                for (std::size_t j = 0; j < cols_.size(); ++j)
+                std::size_t cut = nc;
+                for (std::size_t j = 0; j < nc; ++j)
                     if (!cols_[j].collapsed.empty() && cols_[j].collapsed.contains(ascii_lowercase(
                                                            col_items_[j].items()[ck[j]].label()))) {
                         cut = j + 1;
@@ -591,38 +614,112 @@ class Computation {
                 if (!cut_cols.contains(KeyView(ck.data(), cut)))
                     cut_cols.emplace(ck.begin(), ck.begin() + cut);
                 cut_count = cut_cols.size();
+                grew = true;
             }
             // The record's cells are found and their accumulators fetched
-            // now, but fed one admitted record later, so the fetches overlap
-            // the work of a whole record. Every accumulator still gets its
-            // records in source order.
-            for (std::size_t i = 0, t = 0; i <= rows_.size(); ++i) {
-                for (std::size_t j = 0; j <= cols_.size(); ++j) {
+            // now, but fed with the batch the record closes or a later one,
+            // so the fetches overlap the work of several records. Every
+            // accumulator still gets its records in source order.
+            std::uint32_t* out = waiting.data() + waits * combos;
+            for (std::size_t i = 0; i <= nr; ++i) {
+                for (std::size_t j = 0; j <= nc; ++j) {
                     bool fresh = false;
                     const std::uint32_t at = cells_.get(rp[i], cp[j], fresh);
                     if (fresh) {
-                        accs_.resize(accs_.size() + accs_per_cell_);
-                        sums_.resize(sums_.size() + sums_per_cell_);
+                        accs_.resize(accs_.size() + per_block);
+                        sums_.resize(sums_.size() + sums_per_block);
+                        grew = true;
                     }
-                    touched[t++] = at;
-                    if (accs_per_cell_ > 0)
-                        __builtin_prefetch(accs_.data() + std::size_t{at} * accs_per_cell_, 1);
-                    if (sums_per_cell_ > 0)
-                        __builtin_prefetch(sums_.data() + std::size_t{at} * sums_per_cell_, 1);
+                    *out++ = at;
+                    if (per_block > 0)
+                        __builtin_prefetch(accs_.data() + std::size_t{at} * per_block, 1);
+                    if (sums_per_block > 0)
+                        __builtin_prefetch(sums_.data() + std::size_t{at} * sums_per_block, 1);
                 }
             }
-            feed(pending, pending_record);
-            std::swap(touched, pending);
-            pending_record = record;
-            if (!cols_.empty() && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
-                                      kMaxPivotDataColumns)
+            waiting_records[waits++] = record.data();
+            if (waits == kFeedBatch) {
+                feed(waiting, {waiting_records.data(), waits}, combos);
+                waits = 0;
+            }
+            if (!grew) continue;
+            if (nc > 0 && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
+                              kMaxPivotDataColumns)
                 return fail(kWontFit);
             if (cells_.size() > kMaxPivotAggregationCells ||
                 cells_.size() * per_cell > kMaxPivotAccumulators)
                 return fail(kTooLarge);
         }
-        feed(pending, pending_record);
+        feed(waiting, {waiting_records.data(), waits}, combos);
         return {};
+    }
+
+    // The steps an Accumulator keeps beyond counts and sum (fed_steps_).
+    static constexpr std::uint8_t kKeepExtremes = 1;
+    static constexpr std::uint8_t kKeepMoments = 2;
+
+    // Records fed together: enough that their blocks' fetches overlap,
+    // few enough that they are still in the cache when fed.
+    static constexpr std::size_t kFeedBatch = 8;
+
+    // Column `k` of the waiting records into their cells' accumulators, a
+    // record at a time in source order.
+    template <bool Extremes, bool Moments>
+    void feed_column(std::size_t k, std::span<const std::uint32_t> blocks,
+                     std::span<const Value* const> records, std::size_t combos) noexcept {
+        const std::size_t stride = accs_per_cell_;
+        Accumulator* accs = accs_.data() + k;
+        const std::size_t column = fed_columns_[k];
+        for (std::size_t w = 0; w < records.size(); ++w) {
+            const Value& value = records[w][column];
+            const std::span<const std::uint32_t> cells = blocks.subspan(w * combos, combos);
+            switch (value.kind()) {
+                case ValueKind::Empty:
+                    break;
+                case ValueKind::Number: {
+                    const double x = value.as_number();
+                    for (const std::uint32_t at : cells)
+                        accs[std::size_t{at} * stride].add_number<Extremes, Moments>(x);
+                    break;
+                }
+                case ValueKind::Error: {
+                    const ErrorKind error = value.as_error();
+                    for (const std::uint32_t at : cells)
+                        accs[std::size_t{at} * stride].add_error(error);
+                    break;
+                }
+                default:
+                    for (const std::uint32_t at : cells) accs[std::size_t{at} * stride].add_other();
+                    break;
+            }
+        }
+    }
+
+    // The waiting records into the accumulators of their cells, column by
+    // column: each column's steps are chosen once for the batch. A cell's
+    // accumulators are apart from the others', so feeding one column ahead
+    // of another changes no result.
+    void feed(std::span<const std::uint32_t> blocks, std::span<const Value* const> records,
+              std::size_t combos) {
+        for (std::size_t k = 0; k < accs_per_cell_; ++k) {
+            switch (fed_steps_[k]) {
+                case 0:
+                    feed_column<false, false>(k, blocks, records, combos);
+                    break;
+                case kKeepExtremes:
+                    feed_column<true, false>(k, blocks, records, combos);
+                    break;
+                case kKeepMoments:
+                    feed_column<false, true>(k, blocks, records, combos);
+                    break;
+                default:
+                    feed_column<true, true>(k, blocks, records, combos);
+                    break;
+            }
+        }
+        if (sums_per_cell_ > 0)
+            for (std::size_t w = 0; w < records.size(); ++w)
+                feed_sums(blocks.subspan(w * combos, combos), {records[w], cache_.width()});
     }
 
     void find_calc_sources() {
@@ -683,7 +780,7 @@ class Computation {
     // The block number of a cell, or kNone.
     std::uint32_t block(KeyView row, KeyView col) const {
         const std::optional<std::uint32_t> r = row_trie_.find(row), c = col_trie_.find(col);
-        if (!r || !c) return CellIndex::kNone;
+        if (!r || !c) return PairIndex::kNone;
         return cells_.find(*r, *c);
     }
 
@@ -698,9 +795,9 @@ class Computation {
         const std::size_t to = std::min(entries.rows.size(), from + kFetchAhead);
         for (std::size_t at = from; at < to; ++at) {
             const RowEntry& e = entries.rows[at];
-            const std::uint32_t b = e.has_data ? block(entries.key(e), col) : CellIndex::kNone;
+            const std::uint32_t b = e.has_data ? block(entries.key(e), col) : PairIndex::kNone;
             fetched_[at - from] = b;
-            if (b == CellIndex::kNone) continue;
+            if (b == PairIndex::kNone) continue;
             __builtin_prefetch(accs_.data() + std::size_t{b} * accs_per_cell_);
             __builtin_prefetch(sums_.data() + std::size_t{b} * sums_per_cell_);
         }
@@ -710,7 +807,7 @@ class Computation {
     std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi,
                                    std::optional<std::uint32_t> known = std::nullopt) {
         const std::uint32_t at = known ? *known : block(row, col);
-        if (at == CellIndex::kNone) return std::nullopt;
+        if (at == PairIndex::kNone) return std::nullopt;
         const Accumulator* accs = accs_.data() + std::size_t{at} * accs_per_cell_;
         const ResolvedValue& v = values_[vi];
         if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "core/date_serial.h"
 #include "core/unicode.h"
@@ -170,7 +171,7 @@ std::uint64_t text_hash(std::string_view text) noexcept {
 
 }  // namespace
 
-std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
+std::uint32_t ItemIndex::intern_first(const Value& raw, std::uint64_t record) {
     const Value& value = raw.kind() == ValueKind::Array ? scalar(raw) : raw;
     if (texts_ && value.kind() == ValueKind::Text && record < texts_->numbers.size()) {
         const std::uint32_t number = texts_->numbers[record];
@@ -199,9 +200,10 @@ std::uint32_t ItemIndex::intern_slowly(const Value& value, std::uint64_t record)
     const bool text = value.kind() == ValueKind::Text;
     std::uint64_t spelling_hash = 0;
     if (number) {
-        if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
-            it != by_bits_.end())
-            return it->second;
+        if (const std::uint32_t seen =
+                by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
+            seen != FlatMap::kNone)
+            return seen;
     } else if (text) {
         const std::string_view written = value.as_text();
         Recent& slot =
@@ -241,7 +243,9 @@ std::uint32_t ItemIndex::intern_slowly(const Value& value, std::uint64_t record)
         by_key_.add(key_hash, position);
     }
     if (number) {
-        by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
+        bool fresh = false;
+        by_bits_.get_or_add(
+            std::bit_cast<std::uint64_t>(value.as_number()), [&] { return position; }, fresh);
     } else if (text) {
         const std::string_view written = value.as_text();
         spellings_.push_back(

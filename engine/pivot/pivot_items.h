@@ -4,16 +4,18 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/value.h"
+#include "engine/pivot/pivot_flat_map.h"
+#include "engine/pivot/pivot_text_numbers.h"
 #include "engine/pivot/pivot_text_positions.h"
 #include "model/objects/pivot_table.h"
 
@@ -80,8 +82,6 @@ struct IndexedItem {
 // byte. True when a sorts before b.
 bool item_before(const IndexedItem& a, const IndexedItem& b) noexcept;
 
-struct PivotTextNumbers;
-
 // Texts kept for the life of an index, in blocks that never move.
 class ItemTextStore {
   public:
@@ -111,7 +111,21 @@ class ItemIndex {
     // `record` is the value's record; with numbered texts, its index in the
     // cache they belong to, and `value` that cache's own cell, which a text
     // item refers to.
-    std::uint32_t intern(const Value& value, std::uint64_t record);
+    // Inline for a text met before, found by its record's number, and a
+    // number met before, by its bits: the common cases, once per record and
+    // field.
+    std::uint32_t intern(const Value& value, std::uint64_t record) {
+        if (value.kind() == ValueKind::Number) {
+            const std::uint32_t seen =
+                by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
+            if (seen != FlatMap::kNone) return seen;
+        } else if (texts_ && value.kind() == ValueKind::Text && record < texts_->numbers.size()) {
+            const std::uint32_t number = texts_->numbers[record];
+            if (number != PivotTextNumbers::kNotText && by_number_[number] != TextPositions::kNone)
+                return by_number_[number];
+        }
+        return intern_first(value, record);
+    }
 
     const std::vector<IndexedItem>& items() const noexcept { return items_; }
     std::size_t size() const noexcept { return items_.size(); }
@@ -119,6 +133,7 @@ class ItemIndex {
     void reserve(std::size_t count) { items_.reserve(count); }
 
   private:
+    std::uint32_t intern_first(const Value& value, std::uint64_t record);
     std::uint32_t intern_slowly(const Value& value, std::uint64_t record);
     std::uint32_t intern_numbered(std::uint32_t number, const Value& value, std::uint64_t record);
 
@@ -134,7 +149,7 @@ class ItemIndex {
     // Fast paths by value identity: numbers by bit pattern, texts by their
     // exact spelling (each leads to the item of its one key). The spellings
     // sit end to end in one buffer.
-    std::unordered_map<std::uint64_t, std::uint32_t> by_bits_;
+    FlatMap by_bits_;
     struct Spelling {
         std::size_t offset = 0;
         std::uint32_t size = 0;

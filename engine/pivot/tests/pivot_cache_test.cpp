@@ -1,6 +1,9 @@
 // Resolving pivot sources and reading them into the cache.
 #include "engine/pivot/pivot_cache.h"
 
+#include <bit>
+#include <random>
+
 #include "engine/pivot/tests/pivot_fixture.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
@@ -131,6 +134,125 @@ TEST(PivotCache, CellLimitIsCheckedBeforeReading) {
 TEST(PivotCache, SourceTextIsCanonical) {
     EXPECT_EQ(pivot_source_text("Sheet1", RangeRef{{0, 0}, {199, 4}}), "Sheet1!$A$1:$E$200");
     EXPECT_EQ(pivot_source_text("My Sheet", RangeRef{{2, 1}, {2, 1}}), "'My Sheet'!$B$3:$B$3");
+}
+
+// The same value in the same storage: a text of the cache shares the
+// sheet's characters, as a copy of the cell's value does.
+bool same_value(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case ValueKind::Number:
+            return std::bit_cast<std::uint64_t>(a.as_number()) ==
+                   std::bit_cast<std::uint64_t>(b.as_number());
+        case ValueKind::Text:
+            return a.as_text().data() == b.as_text().data() && a.as_text() == b.as_text();
+        case ValueKind::Bool:
+            return a.as_bool() == b.as_bool();
+        case ValueKind::Error:
+            return a.as_error() == b.as_error();
+        default:
+            return true;
+    }
+}
+
+// The records read one cell at a time through the sheet's value rule:
+// arrays by their first element, rows of nothing but empty cells left out.
+std::vector<Value> records_cell_by_cell(const model::Sheet& sheet, const RangeRef& range) {
+    std::vector<Value> out;
+    for (std::uint32_t r = range.start.row + 1; r <= range.end.row; ++r) {
+        std::vector<Value> row;
+        bool any = false;
+        for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
+            Value v = sheet.value_at(r, c);
+            if (v.is_array()) v = v.as_array().data.front();
+            any = any || !v.is_empty();
+            row.push_back(std::move(v));
+        }
+        if (any) out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// Sources over several bands with gaps, empty rows, cells holding a style
+// only, arrays, and (in some rounds) spilled values, which the cache reads
+// cell by cell.
+TEST(PivotCache, RecordsMatchACellByCellReading) {
+    std::mt19937_64 rng(2024);
+    for (int round = 0; round < 40; ++round) {
+        model::Workbook wb;
+        model::Style bold;
+        bold.font.bold = true;
+        const std::uint32_t style = wb.styles.write().intern(bold);
+        model::Sheet& sheet = wb.sheet_mut(0);
+        const std::uint32_t width = 1 + static_cast<std::uint32_t>(rng() % 5);
+        const std::uint32_t left = static_cast<std::uint32_t>(rng() % 3);
+        const std::uint32_t rows = 1 + static_cast<std::uint32_t>(rng() % 300);
+        for (std::uint32_t c = 0; c < width; ++c)
+            ASSERT_TRUE(
+                sheet.set_value(0, left + c, Value::text_from_string("H" + std::to_string(c))));
+        const Value shared = Value::text_from_str("shared");
+        // Cells outside the source on both sides, in the same rows.
+        for (std::uint32_t r = 1; r <= rows + 2; ++r) {
+            if (rng() % 4 == 0) continue;  // an empty row
+            if (left > 0 && rng() % 2) ASSERT_TRUE(sheet.set_value(r, left - 1, Value::number(-1)));
+            if (rng() % 2) ASSERT_TRUE(sheet.set_value(r, left + width, Value::number(-2)));
+            for (std::uint32_t c = left; c < left + width; ++c) {
+                switch (rng() % 9) {
+                    case 0:
+                        break;
+                    case 1: {
+                        model::Cell styled;
+                        styled.style = style;
+                        ASSERT_TRUE(sheet.set_cell(r, c, styled));
+                        break;
+                    }
+                    case 2:
+                        ASSERT_TRUE(sheet.set_value(r, c, shared));
+                        break;
+                    case 3:
+                        ASSERT_TRUE(sheet.set_value(
+                            r, c, Value::text_from_string("t" + std::to_string(rng() % 7))));
+                        break;
+                    case 4:
+                        ASSERT_TRUE(sheet.set_value(r, c, Value::boolean(rng() % 2)));
+                        break;
+                    case 5:
+                        ASSERT_TRUE(sheet.set_value(r, c, Value::error(ErrorKind::NA)));
+                        break;
+                    case 6:
+                        ASSERT_TRUE(sheet.set_value(
+                            r, c,
+                            Value::from_array(Array::row_of(
+                                {rng() % 2 ? Value::number(7) : Value(), Value::number(8)}))));
+                        break;
+                    default:
+                        ASSERT_TRUE(
+                            sheet.set_value(r, c, Value::number(static_cast<double>(rng() % 100))));
+                        break;
+                }
+            }
+        }
+        if (round % 4 == 3)
+            sheet.spill_values
+                .write()[CellRef{1 + static_cast<std::uint32_t>(rng() % rows), left}] =
+                Value::number(99);
+        const RangeRef range{{0, left}, {rows, left + width - 1}};
+        const std::string source = pivot_source_text(sheet.name, range);
+        auto cache = build_pivot_cache(wb, source, 0);
+        ASSERT_TRUE(cache) << cache.error();
+        const std::vector<Value> want = records_cell_by_cell(wb.sheet(0), range);
+        ASSERT_EQ(cache->cells.size(), want.size()) << "round " << round;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(same_value(cache->cells[i], want[i])) << "round " << round << " cell " << i;
+        for (std::uint32_t c = 0; c < width; ++c) {
+            bool seen = false, other = false;
+            for (std::size_t i = c; i < want.size(); i += width) {
+                seen = seen || !want[i].is_empty();
+                other = other || (!want[i].is_empty() && !want[i].is_number());
+            }
+            EXPECT_EQ(cache->numeric[c], seen && !other) << "round " << round << " field " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -261,5 +261,62 @@ TEST(PivotDifferential, RandomSourcesMatchThePlainReading) {
     }
 }
 
+// Value fields sharing their columns' accumulators against each value field
+// alone: with two or more, the report shows each column entry once per
+// value field, side by side, and every such data cell must be the one the
+// field gives by itself (whose values the test above checks against the
+// plain reading).
+TEST(PivotDifferential, SeveralValueFieldsMatchEachAlone) {
+    std::mt19937_64 rng(777);
+    const F funcs[] = {F::Sum,          F::Count,  F::Average, F::Max, F::Min, F::Product,
+                       F::CountNumbers, F::StdDev, F::StdDevP, F::Var, F::VarP};
+    const model::PivotLayout layouts[] = {model::PivotLayout::Compact, model::PivotLayout::Outline,
+                                          model::PivotLayout::Tabular};
+    for (int round = 0; round < 60; ++round) {
+        const model::Workbook wb = random_source(rng, 20 + static_cast<std::uint32_t>(rng() % 80));
+        model::PivotTable p;
+        p.source = "Sheet1!A1:D200";
+        p.layout = layouts[rng() % 3];
+        p.subtotals = rng() % 2;
+        model::PivotField day = test::field("Day");
+        day.date_group = rng() % 2 ? G::Months : G::Quarters;
+        p.rows.push_back(rng() % 2 ? test::field("Name") : day);
+        if (rng() % 2) p.rows.push_back(test::field("Code"));
+        if (rng() % 2) {
+            model::PivotField c = p.rows[0].source_col == "Name" ? day : test::field("Name");
+            if (c.source_col == "Day") c.date_group = G::Months;
+            p.columns.push_back(c);
+        }
+        const std::size_t count = 2 + rng() % 3;
+        for (std::size_t v = 0; v < count; ++v)
+            p.values.push_back(test::value(rng() % 3 ? "Amount" : "Code",
+                                           funcs[rng() % std::size(funcs)],
+                                           "v" + std::to_string(v)));
+        const PivotReport all = test::compute_or_fail(wb, p);
+        const std::size_t lw = p.layout == model::PivotLayout::Compact ? 1 : p.rows.size();
+        const std::size_t cols = p.columns.size();
+        for (std::size_t v = 0; v < count; ++v) {
+            model::PivotTable one = p;
+            one.values = {p.values[v]};
+            const PivotReport alone = test::compute_or_fail(wb, one);
+            const std::size_t entries = alone.width - lw;
+            ASSERT_EQ(all.width, lw + entries * count) << "round " << round;
+            // Two or more value fields add a row of their captions.
+            const std::size_t body_all = all.page_rows + (cols ? cols + 2 : 1);
+            const std::size_t body_alone = alone.page_rows + (cols ? cols + 1 : 1);
+            ASSERT_EQ(all.rows.size() - body_all, alone.rows.size() - body_alone)
+                << "round " << round;
+            for (std::size_t i = 0; body_alone + i < alone.rows.size(); ++i)
+                for (std::size_t e = 0; e < entries; ++e) {
+                    const ReportCell& got = all.rows[body_all + i][lw + e * count + v];
+                    const ReportCell& want = alone.rows[body_alone + i][lw + e];
+                    EXPECT_EQ(text_of(got.value), text_of(want.value))
+                        << "round " << round << " value " << v << " row " << i << " entry " << e;
+                    EXPECT_EQ(got.number_format, want.number_format) << "round " << round;
+                }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::engine
