@@ -120,6 +120,57 @@ void CellCursor::settle() noexcept {
     done_ = true;
 }
 
+LeafWalk::LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) noexcept
+    : index_(index), last_band_(Band::number_of(r1)) {
+    if (!index || index->empty() || r0 > r1) return;
+    const std::uint32_t first = Band::number_of(r0);
+    page_ = index->floor(first);
+    band_ = index->page(page_).lower(first);
+    open_band();
+}
+
+void LeafWalk::open_band() noexcept {
+    band_ptr_ = nullptr;
+    for (;;) {
+        if (page_ >= index_->size()) return;
+        const BandPage& page = index_->page(page_);
+        if (band_ >= page.size()) {
+            ++page_;
+            band_ = 0;
+            continue;
+        }
+        const std::uint32_t number = page.keys[band_];
+        if (number > last_band_) return;
+        const Band* band = page.items[band_].get();
+        if (band->leaf_count() == 0) {  // never kept so; be safe if it were
+            ++band_;
+            continue;
+        }
+        band_ptr_ = band;
+        base_ = Band::first_row(number);
+        leaf_ = 0;
+        return;
+    }
+}
+
+void LeafWalk::next() noexcept {
+    if (++leaf_ < band_ptr_->leaf_count()) return;
+    ++band_;
+    open_band();
+}
+
+namespace {
+constexpr std::uint32_t kSeekSteps = 8;
+}  // namespace
+
+std::uint32_t seek_in_leaf(const BandLeaf& leaf, std::uint32_t from, std::uint64_t key) noexcept {
+    const std::uint32_t stop = std::min(leaf.size(), from + kSeekSteps);
+    for (std::uint32_t j = from + 1; j < stop; ++j)
+        if (leaf.key(j) >= key) return j;
+    if (stop == leaf.size()) return stop;
+    return leaf.lower_bound(key);
+}
+
 template <class Edit>
 void BandIndex::regroup_from(std::size_t first, Edit&& edit) {
     // The handles of the groups from `first` on, edited, then laid into
