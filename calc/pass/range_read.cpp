@@ -36,15 +36,20 @@ struct FormulaSpot {
 // evaluating one re-enters the host.
 void place_stored(const model::Sheet& sheet, const RangeRef& range, std::size_t width,
                   std::span<Value> out, std::vector<FormulaSpot>& formulas_met) {
+    // Held by value, so that writing a slot does not make the loop read
+    // them again.
+    Value* const first = out.data();
+    const std::uint32_t r0 = range.start.row;
+    const std::uint32_t c0 = range.start.col;
     sheet.cells().for_each_row_run(
-        range, [&](const model::CellRun& run) __attribute__((always_inline)) {
+        range, [ =, &formulas_met ](const model::CellRun& run) __attribute__((always_inline)) {
             const std::uint32_t row = run.row(0);
-            Value* const row_slots = out.data() + std::size_t{row - range.start.row} * width;
+            Value* const row_slots = first + std::size_t{row - r0} * width;
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 const model::Cell& cell = run.cell(i);
-                Value* const slot = row_slots + (run.col(i) - range.start.col);
+                Value* const slot = row_slots + (run.col(i) - c0);
                 if (cell.has_formula()) [[unlikely]] {
-                    formulas_met.push_back({std::size_t(slot - out.data()), row, run.col(i)});
+                    formulas_met.push_back({std::size_t(slot - first), row, run.col(i)});
                 } else {
                     // Over an Empty slot: nothing to release first.
                     new (slot) Value(cell.value);

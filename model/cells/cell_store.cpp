@@ -31,22 +31,37 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter
     }
 }
 
-bool CellCursor::open_band() noexcept {
+namespace {
+
+// The band at (page, band) of `index` or the first one after it, with its
+// number; `page` and `band` are moved onto it. None when no band is left
+// with a number up to `last`.
+const Band* band_from(const BandIndex& index, std::size_t& page, std::size_t& band,
+                      std::uint32_t last, std::uint32_t& number) noexcept {
     for (;;) {
-        if (page_ >= index_->size()) return false;
-        const BandPage& page = index_->page(page_);
-        if (band_ >= page.size()) {
-            ++page_;
-            band_ = 0;
+        if (page >= index.size()) return nullptr;
+        const BandPage& p = index.page(page);
+        if (band >= p.size()) {
+            ++page;
+            band = 0;
             continue;
         }
-        const std::uint32_t number = page.keys[band_];
-        if (number > Band::number_of(r1_)) return false;
-        band_ptr_ = page.items[band_].get();
-        base_ = Band::first_row(number);
-        seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
-        return true;
+        number = p.keys[band];
+        if (number > last) return nullptr;
+        return p.items[band].get();
     }
+}
+
+}  // namespace
+
+bool CellCursor::open_band() noexcept {
+    std::uint32_t number = 0;
+    const Band* band = band_from(*index_, page_, band_, Band::number_of(r1_), number);
+    if (band == nullptr) return false;
+    band_ptr_ = band;
+    base_ = Band::first_row(number);
+    seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
+    return true;
 }
 
 void CellCursor::seek(std::uint64_t key) noexcept {
@@ -130,27 +145,14 @@ LeafWalk::LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) n
 }
 
 void LeafWalk::open_band() noexcept {
-    band_ptr_ = nullptr;
+    std::uint32_t number = 0;
     for (;;) {
-        if (page_ >= index_->size()) return;
-        const BandPage& page = index_->page(page_);
-        if (band_ >= page.size()) {
-            ++page_;
-            band_ = 0;
-            continue;
-        }
-        const std::uint32_t number = page.keys[band_];
-        if (number > last_band_) return;
-        const Band* band = page.items[band_].get();
-        if (band->leaf_count() == 0) {  // never kept so; be safe if it were
-            ++band_;
-            continue;
-        }
-        band_ptr_ = band;
-        base_ = Band::first_row(number);
-        leaf_ = 0;
-        return;
+        band_ptr_ = band_from(*index_, page_, band_, last_band_, number);
+        if (band_ptr_ == nullptr || band_ptr_->leaf_count() > 0) break;
+        ++band_;  // never kept so; be safe if it were
     }
+    base_ = Band::first_row(number);
+    leaf_ = 0;
 }
 
 void LeafWalk::next() noexcept {
