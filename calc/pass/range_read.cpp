@@ -36,26 +36,29 @@ struct FormulaSpot {
 // evaluating one re-enters the host.
 void place_stored(const model::Sheet& sheet, const RangeRef& range, std::size_t width,
                   std::span<Value> out, std::vector<FormulaSpot>& formulas_met) {
-    // Held by value, so that writing a slot does not make the loop read
-    // them again.
+    // Copied out, so that writing a slot does not make the loop read them
+    // again.
     Value* const first = out.data();
     const std::uint32_t r0 = range.start.row;
     const std::uint32_t c0 = range.start.col;
-    sheet.cells().for_each_row_run(
-        range, [ =, &formulas_met ](const model::CellRun& run) __attribute__((always_inline)) {
-            const std::uint32_t row = run.row(0);
-            Value* const row_slots = first + std::size_t{row - r0} * width;
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                const model::Cell& cell = run.cell(i);
-                Value* const slot = row_slots + (run.col(i) - c0);
-                if (cell.has_formula()) [[unlikely]] {
-                    formulas_met.push_back({std::size_t(slot - first), row, run.col(i)});
-                } else {
-                    // Over an Empty slot: nothing to release first.
-                    new (slot) Value(cell.value);
-                }
+    const auto place_run = [&](const model::CellRun& run) __attribute__((always_inline)) {
+        const std::uint32_t row = run.row(0);
+        Value* const row_slots = first + std::size_t{row - r0} * width;
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            Value* const slot = row_slots + (run.col(i) - c0);
+            if (cell.has_formula()) [[unlikely]] {
+                formulas_met.push_back({std::size_t(slot - first), row, run.col(i)});
+            } else if (cell.value.is_number()) {
+                // Most cells: made afresh, with no share to count.
+                new (slot) Value(Value::number(cell.value.as_number()));
+            } else {
+                // Over an Empty slot: nothing to release first.
+                new (slot) Value(cell.value);
             }
-        });
+        }
+    };
+    sheet.cells().for_each_row_run(range, place_run);
 }
 
 // The cells of an array anchored at `anchor` (rows × cols) that fall inside
