@@ -36,8 +36,9 @@ namespace {
 // The band at (page, band) of `index` or the first one after it, with its
 // number; `page` and `band` are moved onto it. None when no band is left
 // with a number up to `last`.
-const Band* band_from(const BandIndex& index, std::size_t& page, std::size_t& band,
-                      std::uint32_t last, std::uint32_t& number) noexcept {
+[[gnu::always_inline]] inline const Band* band_from(const BandIndex& index, std::size_t& page,
+                                                    std::size_t& band, std::uint32_t last,
+                                                    std::uint32_t& number) noexcept {
     for (;;) {
         if (page >= index.size()) return nullptr;
         const BandPage& p = index.page(page);
