@@ -8,7 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "calc/base/limits.h"
@@ -28,27 +30,35 @@ struct FormulaSpot {
     std::uint32_t col;
 };
 
-// Appends the stored cells of `range` to `out` in the walk's row-major
-// order, with Empty in the gaps, so every slot is written once; `pos_of`
-// gives a cell's place in the row-major list. Formula cells get an Empty
-// slot and wait in `formulas_met` until the walk is over, since evaluating
-// one re-enters the host.
-template <class PosOf>
-void append_stored(const model::Sheet& sheet, const RangeRef& range, std::vector<Value>& out,
-                   std::vector<FormulaSpot>& formulas_met, PosOf pos_of) {
-    for (const model::StoredCell sc : sheet.cells().range_iter(range)) {
-        const std::size_t pos = pos_of(sc.row, sc.col);
-        if (pos != out.size()) [[unlikely]] {
-            if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
-            out.resize(pos);
+// Writes the stored cells of `range` into `out` (row-major, every slot
+// Empty before); `width` is the range's. A formula cell's slot stays Empty
+// and the cell waits in `formulas_met` until the walk is over, since
+// evaluating one re-enters the host.
+void place_stored(const model::Sheet& sheet, const RangeRef& range, std::size_t width,
+                  std::span<Value> out, std::vector<FormulaSpot>& formulas_met) {
+    // Copied out, so that writing a slot does not make the loop read them
+    // again.
+    Value* const first = out.data();
+    const std::uint32_t r0 = range.start.row;
+    const std::uint32_t c0 = range.start.col;
+    const auto place_run = [&](const model::CellRun& run) __attribute__((always_inline)) {
+        const std::uint32_t row = run.row(0);
+        Value* const row_slots = first + std::size_t{row - r0} * width;
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            Value* const slot = row_slots + (run.col(i) - c0);
+            if (cell.has_formula()) [[unlikely]] {
+                formulas_met.push_back({std::size_t(slot - first), row, run.col(i)});
+            } else if (cell.value.is_number()) {
+                // Most cells: made afresh, with no share to count.
+                new (slot) Value(Value::number(cell.value.as_number()));
+            } else {
+                // Over an Empty slot: nothing to release first.
+                new (slot) Value(cell.value);
+            }
         }
-        if (sc.cell.has_formula()) [[unlikely]] {
-            formulas_met.push_back({pos, sc.row, sc.col});
-            out.emplace_back();
-        } else {
-            out.push_back(sc.cell.value);
-        }
-    }
+    };
+    sheet.cells().for_each_row_run(range, place_run);
 }
 
 // The cells of an array anchored at `anchor` (rows × cols) that fall inside
@@ -97,17 +107,9 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
     std::vector<Value> out;
     out.reserve(height * width);
     advise_huge_pages(out.data(), out.capacity() * sizeof(Value));
-    std::vector<FormulaSpot> formulas_met;
-    if (width == 1) {
-        // A column, the common case: a cell's place is its row alone.
-        append_stored(s, range, out, formulas_met,
-                      [first = range.start.row](std::uint32_t r, std::uint32_t) {
-                          return std::size_t{r - first};
-                      });
-    } else {
-        append_stored(s, range, out, formulas_met, pos_of);
-    }
     out.resize(height * width);
+    std::vector<FormulaSpot> formulas_met;
+    place_stored(s, range, width, out, formulas_met);
     for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
         Value& slot = out[pos_of(at.row, at.col)];
         if (slot.is_empty()) slot = v;

@@ -31,22 +31,38 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter
     }
 }
 
-bool CellCursor::open_band() noexcept {
+namespace {
+
+// The band at (page, band) of `index` or the first one after it, with its
+// number; `page` and `band` are moved onto it. None when no band is left
+// with a number up to `last`.
+[[gnu::always_inline]] inline const Band* band_from(const BandIndex& index, std::size_t& page,
+                                                    std::size_t& band, std::uint32_t last,
+                                                    std::uint32_t& number) noexcept {
     for (;;) {
-        if (page_ >= index_->size()) return false;
-        const BandPage& page = index_->page(page_);
-        if (band_ >= page.size()) {
-            ++page_;
-            band_ = 0;
+        if (page >= index.size()) return nullptr;
+        const BandPage& p = index.page(page);
+        if (band >= p.size()) {
+            ++page;
+            band = 0;
             continue;
         }
-        const std::uint32_t number = page.keys[band_];
-        if (number > Band::number_of(r1_)) return false;
-        band_ptr_ = page.items[band_].get();
-        base_ = Band::first_row(number);
-        seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
-        return true;
+        number = p.keys[band];
+        if (number > last) return nullptr;
+        return p.items[band].get();
     }
+}
+
+}  // namespace
+
+bool CellCursor::open_band() noexcept {
+    std::uint32_t number = 0;
+    const Band* band = band_from(*index_, page_, band_, Band::number_of(r1_), number);
+    if (band == nullptr) return false;
+    band_ptr_ = band;
+    base_ = Band::first_row(number);
+    seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
+    return true;
 }
 
 void CellCursor::seek(std::uint64_t key) noexcept {
@@ -118,6 +134,44 @@ void CellCursor::settle() noexcept {
         if (!open_band()) break;
     }
     done_ = true;
+}
+
+LeafWalk::LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) noexcept
+    : index_(index), last_band_(Band::number_of(r1)) {
+    if (!index || index->empty() || r0 > r1) return;
+    const std::uint32_t first = Band::number_of(r0);
+    page_ = index->floor(first);
+    band_ = index->page(page_).lower(first);
+    open_band();
+}
+
+void LeafWalk::open_band() noexcept {
+    std::uint32_t number = 0;
+    for (;;) {
+        band_ptr_ = band_from(*index_, page_, band_, last_band_, number);
+        if (band_ptr_ == nullptr || band_ptr_->leaf_count() > 0) break;
+        ++band_;  // never kept so; be safe if it were
+    }
+    base_ = Band::first_row(number);
+    leaf_ = 0;
+}
+
+void LeafWalk::next() noexcept {
+    if (++leaf_ < band_ptr_->leaf_count()) return;
+    ++band_;
+    open_band();
+}
+
+namespace {
+constexpr std::uint32_t kSeekSteps = 8;
+}  // namespace
+
+std::uint32_t seek_in_leaf(const BandLeaf& leaf, std::uint32_t from, std::uint64_t key) noexcept {
+    const std::uint32_t stop = std::min(leaf.size(), from + kSeekSteps);
+    for (std::uint32_t j = from + 1; j < stop; ++j)
+        if (leaf.key(j) >= key) return j;
+    if (stop == leaf.size()) return stop;
+    return leaf.lower_bound(key);
 }
 
 template <class Edit>

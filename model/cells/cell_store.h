@@ -46,6 +46,26 @@
 
 namespace calvix::model {
 
+// Stored cells of a rectangle that lie one after the other in memory, in the
+// walk's row-major order (`CellStore::for_each_run`).
+class CellRun {
+  public:
+    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, std::uint32_t base_row,
+            std::uint32_t size) noexcept
+        : slots_(slots), rows_(rows), base_(base_row), size_(size) {}
+
+    std::uint32_t size() const noexcept { return size_; }
+    std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
+    std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col; }
+    const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
+
+  private:
+    const detail::BandSlot* slots_;
+    const std::uint8_t* rows_;
+    std::uint32_t base_;
+    std::uint32_t size_;
+};
+
 namespace detail {
 
 // Up to kPageBands bands keyed by band number.
@@ -193,6 +213,99 @@ class CellCursor {
     bool done_ = true;
 };
 
+// The leaves of the bands that rows r0 to r1 meet, in row-major order, each
+// with the first row of its band. A leaf of such a band may still hold none
+// of those rows: its row bytes say so at once.
+class LeafWalk {
+  public:
+    LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) noexcept;
+
+    bool done() const noexcept { return band_ptr_ == nullptr; }
+    const BandLeaf& leaf() const noexcept { return band_ptr_->leaf(leaf_); }
+    std::uint32_t base_row() const noexcept { return base_; }
+    void next() noexcept;
+
+  private:
+    // Points at the first leaf of the band at (page_, band_) or a later one
+    // with a leaf; none past the last band of the rows.
+    void open_band() noexcept;
+
+    const BandIndex* index_ = nullptr;
+    std::size_t page_ = 0;
+    std::size_t band_ = 0;
+    const Band* band_ptr_ = nullptr;
+    std::uint32_t base_ = 0;
+    std::uint32_t leaf_ = 0;
+    std::uint32_t last_band_ = 0;
+};
+
+// The first slot from `from` on whose key is not below `key` (the key of
+// slot `from` is below it): a few slots are stepped over one by one, which
+// beats a search when only a few columns lie beside the rectangle.
+std::uint32_t seek_in_leaf(const BandLeaf& leaf, std::uint32_t from, std::uint64_t key) noexcept;
+
+// Hands fn(const CellRun&) the cells of `leaf` (in the band from row `base`)
+// inside `range`, a row's run at a time, in order. A leaf whose cells fill
+// every position from its first to its last in rows of its column span (a
+// filled table) has each run's slots worked out from the row alone; any
+// other leaf is walked slot by slot, seeking past the cells beside the
+// rectangle.
+template <class F>
+void leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& range, F& fn) {
+    const std::uint32_t n = leaf.size();
+    if (n == 0 || leaf.max_col < range.start.col || leaf.min_col > range.end.col) return;
+    const std::uint8_t* rows = leaf.rows.data();
+    const BandSlot* slots = leaf.slots.data();
+    // The rectangle's rows as rows of this band (the walk visits only the
+    // bands they meet, so base <= range.end.row).
+    const std::uint32_t lo = range.start.row > base ? range.start.row - base : 0;
+    const std::uint32_t hi = std::min(range.end.row - base, Band::kRowMask);
+    if (rows[0] > hi || rows[n - 1] < lo) return;
+    const std::uint32_t cl = std::max(range.start.col, leaf.min_col);
+    const std::uint32_t ch = std::min(range.end.col, leaf.max_col);
+
+    // Places in the leaf's box (its rows by its column span), counted from
+    // the box's first position; the slots of a dense leaf take consecutive
+    // places, the keys ascending.
+    const std::uint64_t width = std::uint64_t{leaf.max_col} - leaf.min_col + 1;
+    const std::uint64_t first = slots[0].col - leaf.min_col;
+    const std::uint64_t last = (rows[n - 1] - rows[0]) * width + (slots[n - 1].col - leaf.min_col);
+    if (last - first == n - 1) {
+        // Row by row, the run's first place steps by the width; only the
+        // leaf's first and last rows may be cut short by its ends.
+        const std::uint32_t r_begin = std::max<std::uint32_t>(lo, rows[0]);
+        const std::uint32_t r_end = std::min<std::uint32_t>(hi, rows[n - 1]);
+        const std::uint64_t span = ch - cl;
+        std::uint64_t place = (r_begin - rows[0]) * width + (cl - leaf.min_col);
+        for (std::uint32_t r = r_begin; r <= r_end; ++r, place += width) {
+            const std::uint64_t a = std::max(first, place);
+            const std::uint64_t b = std::min(last, place + span);
+            if (a > b) continue;  // the leaf's first or last row misses the columns
+            const auto at = static_cast<std::uint32_t>(a - first);
+            fn(CellRun(slots + at, rows + at, base, static_cast<std::uint32_t>(b - a + 1)));
+        }
+        return;
+    }
+    std::uint32_t j = rows[0] >= lo && slots[0].col >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
+    while (j < n) {
+        const std::uint32_t r = rows[j];
+        if (r > hi) return;
+        const std::uint32_t c = slots[j].col;
+        if (c < cl) {
+            j = seek_in_leaf(leaf, j, Band::key(r, cl));
+            continue;
+        }
+        if (c > ch) {
+            j = seek_in_leaf(leaf, j, Band::key(r + 1, cl));
+            continue;
+        }
+        std::uint32_t k = j + 1;
+        while (k < n && rows[k] == r && slots[k].col <= ch) ++k;
+        fn(CellRun(slots + j, rows + j, base, k - j));
+        j = k;
+    }
+}
+
 }  // namespace detail
 
 // One cell met by a walk over a rectangle.
@@ -249,26 +362,6 @@ class CellWalk {
     RangeRef range_;
 };
 
-// Stored cells of a rectangle that lie one after the other in memory, in the
-// walk's row-major order (`CellStore::for_each_run`).
-class CellRun {
-  public:
-    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, std::uint32_t base_row,
-            std::uint32_t size) noexcept
-        : slots_(slots), rows_(rows), base_(base_row), size_(size) {}
-
-    std::uint32_t size() const noexcept { return size_; }
-    std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
-    std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col; }
-    const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
-
-  private:
-    const detail::BandSlot* slots_;
-    const std::uint8_t* rows_;
-    std::uint32_t base_;
-    std::uint32_t size_;
-};
-
 // The end of a run of filled cells down one column (`column_run_end`).
 struct ColumnRun {
     bool found = false;
@@ -320,6 +413,17 @@ class CellStore {
             }
             cursor.skip(n);
         }
+    }
+    // The stored cells inside `range` in range_iter's order, handed to
+    // fn(const CellRun&) in runs that each lie in one row: a reader that
+    // places cells by position works a run out from its first cell. Goes a
+    // leaf at a time, finding a filled table's runs without a step per cell.
+    template <class F>
+    void for_each_row_run(const RangeRef& range, F&& fn) const {
+        if (range.start.row > range.end.row || range.start.col > range.end.col) return;
+        for (detail::LeafWalk walk(index_.get(), range.start.row, range.end.row); !walk.done();
+             walk.next())
+            detail::leaf_row_runs(walk.leaf(), walk.base_row(), range, fn);
     }
     // The cells of `row` with first_col <= column <= last_col, ascending.
     CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col,

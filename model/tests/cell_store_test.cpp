@@ -822,5 +822,86 @@ TEST(CellStoreTest, RunsHoldTheCellsOfTheWalkInItsOrder) {
     EXPECT_LE(runs_of_column, 1000u / 64 + 1);
 }
 
+// The row runs against the cell walk, on stores of every shape a leaf can
+// take: filled tables of several widths written in order, backwards and with
+// holes punched after (so leaves are dense, dense but starting or ending
+// mid-row, or not dense), and random edits over dense and sparse areas.
+TEST(CellStoreTest, RowRunsHoldWhatTheCellWalkMeets) {
+    std::mt19937 rng(4242);
+    auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    std::vector<CellStore> stores;
+    for (const std::uint32_t width : {1u, 3u, 5u, 7u, 40u, 300u}) {
+        CellStore forward;
+        CellStore backward;
+        const std::uint32_t rows = std::min(700u, 60'000u / width);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < width; ++c) forward.set(r + 2, c + 1, num(r * 1000 + c));
+        for (std::uint32_t r = rows; r-- > 0;)
+            for (std::uint32_t c = width; c-- > 0;) backward.set(r, c + 3, num(r * 1000 + c));
+        stores.push_back(forward);
+        stores.push_back(backward);
+        for (int i = 0; i < 40; ++i) (void)forward.remove(pick(rows) + 2, pick(width) + 1);
+        stores.push_back(std::move(forward));
+    }
+    std::vector<testing::ModelStore> versions(2);
+    testing::random_edits(rng, versions, 6000);
+    for (testing::ModelStore& v : versions) stores.push_back(std::move(v.store));
+
+    auto runs_of = [](const CellStore& store, const RangeRef& range) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, const Cell*>> seen;
+        store.for_each_row_run(range, [&](const CellRun& run) {
+            EXPECT_GE(run.size(), 1u);
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                EXPECT_EQ(run.row(i), run.row(0)) << "a run keeps to one row";
+                seen.emplace_back(run.row(i), run.col(i), &run.cell(i));
+            }
+        });
+        return seen;
+    };
+    auto walk_of = [](const CellStore& store, const RangeRef& range) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, const Cell*>> seen;
+        for (const StoredCell& c : store.range_iter(range))
+            seen.emplace_back(c.row, c.col, &c.cell);
+        return seen;
+    };
+    // Edges of leaves and bands: a row or column chosen near a stored cell's,
+    // or anywhere, or the grid's ends.
+    auto coordinate = [&](std::uint32_t near, std::uint32_t last) -> std::uint32_t {
+        switch (pick(4)) {
+            case 0:
+                return std::min(last, near);
+            case 1:
+                return std::min(last, near + pick(3));
+            case 2:
+                return near > 2 ? near - pick(3) : 0;
+            default:
+                return pick(2) ? pick(std::min(last, 20'000u) + 1) : last;
+        }
+    };
+    for (const CellStore& store : stores) {
+        std::vector<CellRef> cells;
+        for (const StoredCell& c : store.range_iter({{0, 0}, {kLastRow, kLastCol}}))
+            cells.push_back({c.row, c.col});
+        ASSERT_FALSE(cells.empty());
+        for (int i = 0; i < 300; ++i) {
+            const CellRef a = cells[pick(static_cast<std::uint32_t>(cells.size()))];
+            const CellRef b = cells[pick(static_cast<std::uint32_t>(cells.size()))];
+            RangeRef range{{coordinate(std::min(a.row, b.row), kLastRow),
+                            coordinate(std::min(a.col, b.col), kLastCol)},
+                           {coordinate(std::max(a.row, b.row), kLastRow),
+                            coordinate(std::max(a.col, b.col), kLastCol)}};
+            if (pick(8) == 0) range = {{0, range.start.col}, {kLastRow, range.start.col}};
+            if (range.start.row > range.end.row || range.start.col > range.end.col) {
+                // An inverted rectangle holds nothing.
+                EXPECT_TRUE(runs_of(store, range).empty());
+                continue;
+            }
+            ASSERT_EQ(runs_of(store, range), walk_of(store, range))
+                << range.start.row << "," << range.start.col << " to " << range.end.row << ","
+                << range.end.col;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::model

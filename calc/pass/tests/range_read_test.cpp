@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -99,6 +100,68 @@ TEST(ReadRange, ColumnFromALaterRow) {
     put(book, 0, "B8", 4);
     Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("B3:B7"))), (Texts{"1", "", "2", "", "3"}));
+}
+
+// A rectangle read at once holds what reading its cells one by one gives,
+// on a sheet with a filled table (leaves read by position), scattered
+// numbers, texts, errors, formula cells, style-only cells and stored spilled
+// values, over rectangles that start and end anywhere around them.
+TEST(ReadRange, MatchesReadingEachCell) {
+    std::mt19937 rng(913);
+    auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    model::Workbook book = range_testing::book({"Sheet1"});
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 300; ++r)
+        for (std::uint32_t c = 2; c < 7; ++c)
+            (void)sheet.set_value(r, c, Value::number(r * 10 + c));
+    for (int i = 0; i < 600; ++i) {
+        const std::uint32_t r = pick(400);
+        const std::uint32_t c = pick(14);
+        const std::string at = CellRef{r, c}.to_a1();
+        switch (pick(7)) {
+            case 0:
+                put(book, 0, at, Value::text_from_str(pick(2) ? "x" : "yz"));
+                break;
+            case 1:
+                put(book, 0, at, Value::error(ErrorKind::NA));
+                break;
+            case 2:
+                put_formula(book, 0, at, "=C" + std::to_string(pick(300) + 1) + "*2");
+                break;
+            case 3:
+                range_testing::put_style(book, 0, at);
+                break;
+            case 4:
+                if (!sheet.cells().get(r, c)) put_spilled(book, 0, at, -1.0 * i);
+                break;
+            case 5:
+                (void)sheet.remove_cell(r, c);
+                break;
+            default:
+                put(book, 0, at, 0.5 * i);
+                break;
+        }
+    }
+    std::vector<RangeRef> ranges = {range("A1:N400"), range("C1:C300"), range("C:C"),
+                                    range("E64:E65"), range("A:B"),     range("O1:P9")};
+    for (int i = 0; i < 150; ++i) {
+        const std::uint32_t r0 = pick(420), c0 = pick(15);
+        ranges.push_back({{r0, c0}, {r0 + pick(140), c0 + pick(6)}});
+    }
+    for (const RangeRef& r : ranges) {
+        Pass pass(book);
+        const std::vector<Value> got = pass.host.read_range(0, r);
+        const std::size_t width = std::size_t{r.end.col} - r.start.col + 1;
+        ASSERT_EQ(got.size(), (std::size_t{r.end.row} - r.start.row + 1) * width);
+        Pass cells(book);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const auto row = static_cast<std::uint32_t>(r.start.row + i / width);
+            const auto col = static_cast<std::uint32_t>(r.start.col + i % width);
+            ASSERT_EQ(range_testing::value_text(got[i]),
+                      range_testing::value_text(cells.host.read_cell(0, row, col)))
+                << CellRef{row, col}.to_a1() << " in " << r.to_a1();
+        }
+    }
 }
 
 TEST(ReadRange, SheetOutOfRangeGivesEmptyValues) {
