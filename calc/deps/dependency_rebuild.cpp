@@ -114,8 +114,8 @@ class BaseFiler {
         while (done_ < pushed_) file(ring_[done_++ % kRing]);
     }
 
-    // Files the formulas of one stretch of the walk, every stored cell of it
-    // (those a file placed outside the grid included).
+    // Files the formulas of one stretch of the walk, every formula cell of
+    // it (those a file placed outside the grid included).
     static void file_stretch(DependencyIndex& index, std::vector<CellKey>& candidates,
                              const model::Workbook& workbook, const WalkStretch& stretch) {
         BaseFiler filer(index, workbook.sheets, candidates);
@@ -137,10 +137,12 @@ class BaseFiler {
         const std::vector<WalkStretch> stretches = cut_walk(workbook, parts);
         std::vector<DependencyIndex> others(stretches.size() - 1);
         std::vector<std::vector<CellKey>> found(stretches.size());
+        std::uint64_t walked = 0;
+        for (const WalkStretch& stretch : stretches) walked += stretch.cells;
         run_on_eval_stacks(stretches.size(), [&](std::size_t p) {
             DependencyIndex& into = p == 0 ? index : others[p - 1];
             // The first part's arrays take the others' after it.
-            into.reserve_base(p == 0 ? workbook.stored_cell_count() : stretches[p].cells);
+            into.reserve_base(p == 0 ? walked : stretches[p].cells);
             file_stretch(into, found[p], workbook, stretches[p]);
         });
         if (!index.formulas_.empty()) return false;
@@ -200,9 +202,10 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
     if (parts < 2 || !BaseFiler::file_in_parts(index, candidates, workbook, parts)) {
         index.clear();
         candidates.clear();
-        // Room for as many formulas as there are stored cells.
-        index.reserve_base(workbook.stored_cell_count());
-        BaseFiler::file_stretch(index, candidates, workbook, cut_walk(workbook, 1).front());
+        // Room for as many formulas as the walk may meet.
+        const WalkStretch walk = std::move(cut_walk(workbook, 1).front());
+        index.reserve_base(walk.cells);
+        BaseFiler::file_stretch(index, candidates, workbook, walk);
     }
     index.finish_base(parts);
     index.rebuild_intervals();
