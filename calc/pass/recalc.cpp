@@ -537,10 +537,17 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     if (deps.spill_errors() == SpillErrors::Unknown) {
         bool found = false;
         const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+        // Such a cell holds a formula and an error: a leaf whose counts say
+        // it holds no formula or no error is passed unread.
+        const model::detail::LeafFilter with_formula_errors =
+            [](const model::Band::Leaf& leaf) noexcept {
+                return !leaf.counts.known() || (leaf.counts.formulas > 0 && leaf.counts.errors > 0);
+            };
         for (const model::SheetPtr& sheet : workbook.sheets) {
-            sheet->cells().for_each_run(grid, [&](const model::CellRun& run) {
+            sheet->cells().for_each_run(grid, with_formula_errors, [&](const model::CellRun& run) {
                 for (std::uint32_t i = 0; i < run.size() && !found; ++i)
                     found = shows_spill_error(run.cell(i));
+                return !found;
             });
             if (found) break;
         }

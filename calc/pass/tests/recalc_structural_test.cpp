@@ -140,5 +140,30 @@ TEST(RecalcStructuralTest, PassingLeavesWithoutFormulasEndsWhereReadingEveryCell
     }
 }
 
+TEST(RecalcStructuralTest, ASpillBlockedAmongValuesSpillsOnceItsBlockerGoes) {
+    // An index rebuilt without a pass (a version put back by undo) knows
+    // nothing of #SPILL!: the edit that empties the blocker looks for it,
+    // and must find it in a leaf of values with one formula, whatever the
+    // counts of the leaves around it say.
+    for (const bool forgotten : {false, true}) {
+        SCOPED_TRACE(forgotten ? "counts forgotten" : "counts kept");
+        Document doc;
+        for (std::uint32_t r = 0; r < 400; ++r)
+            for (std::uint32_t c = 0; c < 4; ++c) doc.book.set(0, r, c, std::to_string(r + c));
+        doc.put("E200", "={1;2;3}");
+        doc.put("E201", "5");
+        doc.recalc_all();
+        doc.wb().sheet_mut(0).shift_cell_rows(0, 1);
+        doc.recalc_all();
+        ASSERT_EQ(doc.shown("E201"), "#SPILL!");
+        if (forgotten) doc.wb() = counts_forgotten(doc.wb());
+        rebuild_dependencies(doc.state.deps, doc.state.circular, doc.wb());
+        ASSERT_EQ(doc.state.deps.spill_errors(), DependencyIndex::SpillErrors::Unknown);
+        doc.edit("E202", "");
+        EXPECT_EQ(doc.spill_of("E201"), "E201:E203");
+        EXPECT_EQ(doc.shown("E203"), "3");
+    }
+}
+
 }  // namespace
 }  // namespace calvix::calc
