@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/base/cell_key.h"
 #include "core/limits.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"
