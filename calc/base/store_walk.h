@@ -1,8 +1,17 @@
-// calc/base/store_walk.h — one walk of every sheet's stored cells, in CellKey
-// order, cut into stretches of about as many cells each so that threads can
-// walk them at once.
+// calc/base/store_walk.h — one walk of the formula cells of every sheet, in
+// CellKey order, cut into stretches of about as many of them each so that
+// threads can walk them at once.
+//
+// The walk reads only the leaves of the stores that may hold a formula, by
+// the leaves' counts (model/cells/band.h): a leaf whose counts are known and
+// say no formula is passed unread, and a band or sheet of such leaves adds
+// nothing to the walk. So a sheet of plain values costs one look at each
+// leaf's summary, not a read of each cell. The counts are exact wherever they
+// are known (every write to a leaf keeps them or forgets them), so no formula
+// cell is missed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,44 +26,51 @@ struct Workbook;
 
 namespace calvix::calc {
 
-// A place in the walk: a sheet and a row of it. A stretch of the walk runs
-// from one place up to (not including) the next.
-struct WalkPoint {
+// Whether a leaf may hold a formula: its counts say so, or are unknown.
+inline bool may_hold_formulas(const model::Band::Leaf& leaf) noexcept {
+    return !leaf.counts.known() || leaf.counts.formulas > 0;
+}
+
+// Consecutive rows of one sheet, whole bands from first_row on, in which the
+// walk reads the leaves that may hold a formula.
+struct WalkSpan {
     std::size_t sheet = 0;
-    std::uint32_t row = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t last_row = 0;
 };
 
 struct WalkStretch {
-    WalkPoint from;
-    WalkPoint to;
-    std::uint64_t cells = 0;  // stored cells in the stretch
+    std::vector<WalkSpan> spans;  // in CellKey order
+    // The stored cells of the stretch that may hold a formula: at least as
+    // many as its formula cells.
+    std::uint64_t cells = 0;
 };
 
-// Cuts the walk into at most `parts` stretches of about as many stored cells
-// each, at band starts; the last runs to the end of the last sheet.
+// Cuts the walk into at most `parts` stretches (at least one, perhaps
+// empty) of about as many cells that may hold a formula each, at band
+// starts.
 std::vector<WalkStretch> cut_walk(const model::Workbook& workbook, unsigned parts);
 
-// Calls fn(sheet, stored cell) for every stored cell of the stretch in rows
-// and columns up to `last` (the grid's last cell, or ~0 for every cell).
+// Calls fn(sheet, stored cell) for the stored cells of the stretch in rows
+// and columns up to `last` (the grid's last cell, or ~0 for every cell)
+// that lie in leaves that may hold a formula: every formula cell among them,
+// and some cells without one beside them.
 template <class F>
 void walk_stretch_cells(const model::Workbook& workbook, const WalkStretch& stretch,
                         const CellRef& last, F&& fn) {
-    const std::size_t sheets = std::min(stretch.to.sheet + 1, workbook.sheets.size());
-    for (std::size_t s = stretch.from.sheet; s < sheets; ++s) {
-        const std::uint32_t first = s == stretch.from.sheet ? stretch.from.row : 0;
-        std::uint32_t last_row = last.row;
-        if (s == stretch.to.sheet) {
-            if (stretch.to.row == 0) break;
-            last_row = std::min(last_row, stretch.to.row - 1);
-        }
-        if (first > last_row) continue;
+    for (const WalkSpan& span : stretch.spans) {
+        if (span.sheet >= workbook.sheets.size() || span.first_row > last.row) continue;
+        const std::uint32_t last_row = std::min(span.last_row, last.row);
         // A run of cells at a time: the cursor is asked once a run, not once
         // a cell.
-        workbook.sheet(s).cells().for_each_run(
-            RangeRef{{first, 0}, {last_row, last.col}}, [&](const model::CellRun& run) {
-                for (std::uint32_t k = 0; k < run.size(); ++k)
-                    fn(s, model::StoredCell{run.row(k), run.col(k), run.cell(k)});
-            });
+        workbook.sheet(span.sheet)
+            .cells()
+            .for_each_run(
+                RangeRef{{span.first_row, 0}, {last_row, last.col}}, &may_hold_formulas,
+                [&](const model::CellRun& run) {
+                    for (std::uint32_t k = 0; k < run.size(); ++k)
+                        fn(span.sheet, model::StoredCell{run.row(k), run.col(k), run.cell(k)});
+                });
     }
 }
 

@@ -53,6 +53,8 @@ struct Workbook;
 
 namespace calvix::calc {
 
+struct WalkStretch;
+
 // A formula's areas split by how they are filed: single cells, column spans
 // (one per column of an area at most 64 columns wide) and wide areas; each
 // list sorted and without duplicates.
@@ -218,8 +220,6 @@ class DependencyIndex {
     std::size_t base_find(const CellKey& cell) const noexcept;
     // The first position of base_keys_ whose key is not below `key`.
     std::size_t base_position(std::uint64_t key) const noexcept;
-    friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&,
-                                     const model::Workbook&, unsigned);
     friend class BaseFiler;
     // Appends what other indexes laid down (formulas after this one's, each
     // part's after the one before, none filed one by one there) to the arrays
@@ -405,5 +405,12 @@ class DependencyIndex {
 // as one filed on one thread.
 void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
                           const model::Workbook& workbook, unsigned parts = 1);
+
+// The same, filing the formula cells of `walk` (the workbook's walk as
+// cut_walk cut it, calc/base/store_walk.h) one stretch after the other on
+// this thread: a caller that walks the formula cells itself as well cuts the
+// walk once for both.
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
+                          const model::Workbook& workbook, std::span<const WalkStretch> walk);
 
 }  // namespace calvix::calc

@@ -113,16 +113,31 @@ class BaseFiler {
             name_tree(i);
         while (done_ < pushed_) file(ring_[done_++ % kRing]);
     }
+    // Pushes the formula cells of one stretch of the walk.
+    void push_stretch(const model::Workbook& workbook, const WalkStretch& stretch) {
+        walk_stretch_cells(workbook, stretch, CellRef{~0u, ~0u},
+                           [&](std::size_t s, const model::StoredCell& c) {
+                               if (c.cell.has_formula()) push({s, c.row, c.col}, c.cell);
+                           });
+    }
 
-    // Files the formulas of one stretch of the walk, every stored cell of it
-    // (those a file placed outside the grid included).
+    // Files the formulas of one stretch of the walk, every formula cell of
+    // it (those a file placed outside the grid included).
     static void file_stretch(DependencyIndex& index, std::vector<CellKey>& candidates,
                              const model::Workbook& workbook, const WalkStretch& stretch) {
         BaseFiler filer(index, workbook.sheets, candidates);
-        walk_stretch_cells(workbook, stretch, CellRef{~0u, ~0u},
-                           [&](std::size_t s, const model::StoredCell& c) {
-                               if (c.cell.has_formula()) filer.push({s, c.row, c.col}, c.cell);
-                           });
+        filer.push_stretch(workbook, stretch);
+        filer.finish();
+    }
+    // Files the formulas of every stretch of `walk` in order, with room for
+    // as many as its stretches may hold.
+    static void file_walk(DependencyIndex& index, std::vector<CellKey>& candidates,
+                          const model::Workbook& workbook, std::span<const WalkStretch> walk) {
+        std::uint64_t room = 0;
+        for (const WalkStretch& stretch : walk) room += stretch.cells;
+        index.reserve_base(room);
+        BaseFiler filer(index, workbook.sheets, candidates);
+        for (const WalkStretch& stretch : walk) filer.push_stretch(workbook, stretch);
         filer.finish();
     }
 
@@ -137,10 +152,12 @@ class BaseFiler {
         const std::vector<WalkStretch> stretches = cut_walk(workbook, parts);
         std::vector<DependencyIndex> others(stretches.size() - 1);
         std::vector<std::vector<CellKey>> found(stretches.size());
+        std::uint64_t walked = 0;
+        for (const WalkStretch& stretch : stretches) walked += stretch.cells;
         run_on_eval_stacks(stretches.size(), [&](std::size_t p) {
             DependencyIndex& into = p == 0 ? index : others[p - 1];
             // The first part's arrays take the others' after it.
-            into.reserve_base(p == 0 ? workbook.stored_cell_count() : stretches[p].cells);
+            into.reserve_base(p == 0 ? walked : stretches[p].cells);
             file_stretch(into, found[p], workbook, stretches[p]);
         });
         if (!index.formulas_.empty()) return false;
@@ -151,6 +168,13 @@ class BaseFiler {
             candidates.insert(candidates.end(), run.begin(), run.end());
         return true;
     }
+
+    // Ends a rebuild once every formula is filed (`parts` as the filing
+    // used): the index laid down, and the list of circular references
+    // worked out anew from `candidates`, the filed cells that show #CIRC!.
+    static void finish_rebuild(DependencyIndex& index, std::vector<CellKey>& candidates,
+                               std::vector<CellKey>& circular, const model::Workbook& workbook,
+                               unsigned parts);
 
   private:
     struct Pending {
@@ -200,10 +224,22 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
     if (parts < 2 || !BaseFiler::file_in_parts(index, candidates, workbook, parts)) {
         index.clear();
         candidates.clear();
-        // Room for as many formulas as there are stored cells.
-        index.reserve_base(workbook.stored_cell_count());
-        BaseFiler::file_stretch(index, candidates, workbook, cut_walk(workbook, 1).front());
+        BaseFiler::file_walk(index, candidates, workbook, cut_walk(workbook, 1));
     }
+    BaseFiler::finish_rebuild(index, candidates, circular, workbook, parts);
+}
+
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
+                          const model::Workbook& workbook, std::span<const WalkStretch> walk) {
+    index.clear();
+    std::vector<CellKey> candidates;
+    BaseFiler::file_walk(index, candidates, workbook, walk);
+    BaseFiler::finish_rebuild(index, candidates, circular, workbook, 1);
+}
+
+void BaseFiler::finish_rebuild(DependencyIndex& index, std::vector<CellKey>& candidates,
+                               std::vector<CellKey>& circular, const model::Workbook& workbook,
+                               unsigned parts) {
     index.finish_base(parts);
     index.rebuild_intervals();
     index.covers_workbook_ = true;

@@ -120,9 +120,12 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
 }
 
 FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
+    return full_pass(workbook, cut_walk(workbook, std::max(walkers, 1u)));
+}
+
+FullPass full_pass(const model::Workbook& workbook, std::vector<WalkStretch> walk) {
     std::vector<Stretch> stretches;
-    for (const WalkStretch& walk : cut_walk(workbook, std::max(walkers, 1u)))
-        stretches.push_back({walk, {}, {}});
+    for (WalkStretch& part : walk) stretches.push_back({std::move(part), {}, {}});
     FormulaMap::Builder builder;
     {
         std::vector<std::size_t> rooms;

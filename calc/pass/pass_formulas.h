@@ -17,6 +17,8 @@ struct Workbook;
 
 namespace calvix::calc {
 
+struct WalkStretch;
+
 // The formula cells of a pass: every seed stored with a formula whose tree
 // is kept or parses, borrowing the kept tree; and, beside the seeds, the
 // slot of each in the map (npos for those left out), so that the write-back
@@ -47,5 +49,9 @@ struct FullPass {
 // about as many cells, walked at once on threads of their own (the workbook
 // must not change meanwhile); the result is the same.
 FullPass full_pass(const model::Workbook& workbook, unsigned walkers = 1);
+
+// The same over the walk as cut_walk cut it (calc/base/store_walk.h), each
+// stretch on a thread of its own but the first.
+FullPass full_pass(const model::Workbook& workbook, std::vector<WalkStretch> walk);
 
 }  // namespace calvix::calc

@@ -18,6 +18,7 @@
 #include "calc/base/eval_thread.h"
 #include "calc/base/limits.h"
 #include "calc/base/side_job.h"
+#include "calc/base/store_walk.h"
 #include "calc/deps/dependency_follow.h"
 #include "calc/deps/reference_collection.h"
 #include "calc/pass/calc_host.h"
@@ -537,10 +538,17 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     if (deps.spill_errors() == SpillErrors::Unknown) {
         bool found = false;
         const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+        // Such a cell holds a formula and an error: a leaf whose counts say
+        // it holds no formula or no error is passed unread.
+        const model::detail::LeafFilter with_formula_errors =
+            [](const model::Band::Leaf& leaf) noexcept {
+                return !leaf.counts.known() || (leaf.counts.formulas > 0 && leaf.counts.errors > 0);
+            };
         for (const model::SheetPtr& sheet : workbook.sheets) {
-            sheet->cells().for_each_run(grid, [&](const model::CellRun& run) {
+            sheet->cells().for_each_run(grid, with_formula_errors, [&](const model::CellRun& run) {
                 for (std::uint32_t i = 0; i < run.size() && !found; ++i)
                     found = shows_spill_error(run.cell(i));
+                return !found;
             });
             if (found) break;
         }
@@ -668,7 +676,13 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
             beside.reset();
         }
     }
-    if (!beside) rebuild_dependencies(state.deps, state.circular, workbook);
+    std::vector<WalkStretch> walk;
+    if (!beside) {
+        // The rebuild and the pass walk the same formula cells: the walk is
+        // cut once for both.
+        walk = cut_walk(workbook, 1);
+        rebuild_dependencies(state.deps, state.circular, workbook, walk);
+    }
     // Every filed formula. The index files every formula cell whose text
     // parses, and the passes leave out those whose text does not, so the
     // formula cells of the stores serve, already in CellKey order; the walk
@@ -677,7 +691,8 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // The index is rebuilt meanwhile, on one of the evaluation's processors
     // (and on those it leaves idle): the walk takes the evaluation's others.
     const unsigned walkers = std::max(kFullPassWalkers, eval_thread_count(state.eval_threads) - 1);
-    FullPass all = beside ? full_pass(beside->reads, walkers) : full_pass(workbook);
+    FullPass all =
+        beside ? full_pass(beside->reads, walkers) : full_pass(workbook, std::move(walk));
     if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
     run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(all.seeds),
                std::move(all.formulas), clock, std::move(beside));

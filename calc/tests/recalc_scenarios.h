@@ -2,16 +2,18 @@
 // a recalculation (chains, deferred chains, grids over ranges, spills that
 // are blocked, circular references with and without iteration, volatile
 // formulas and names, formula texts that do not parse, sheets reading each
-// other), each with an edit, and the dumps that compare two ways of
-// recalculating them.
+// other), each with an edit, and the dumps (of values and of the index's
+// answers) that compare two ways of recalculating them.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calc/deps/dependency_index.h"
 #include "calc/tests/recalc_fixture.h"
 #include "model/workbook.h"
 
@@ -36,6 +38,34 @@ inline std::string keys(const std::vector<CellKey>& cells) {
     std::string out;
     for (const CellKey& k : cells)
         out += std::to_string(k.sheet) + "!" + CellRef{k.row, k.col}.to_a1() + " ";
+    return out;
+}
+
+inline std::string area_text(const Area& a) {
+    return std::to_string(a.sheet) + "!" + CellRef{a.start_row, a.start_col}.to_a1() + ":" +
+           CellRef{a.end_row, a.end_col}.to_a1();
+}
+
+// For every stored cell: whether it is a filed formula, what it reads and
+// which formulas read it (sorted, since the index promises no order).
+inline std::string index_answers(const DependencyIndex& deps, const model::Workbook& wb) {
+    std::string out;
+    const RangeRef everything{{0, 0}, {~0u, ~0u}};
+    for (std::uint64_t s = 0; s < wb.sheets.size(); ++s) {
+        for (const model::StoredCell c : wb.sheet(s).cells().range_iter(everything)) {
+            const CellKey key{s, c.row, c.col};
+            std::vector<std::string> reads;
+            for (const Area& a : deps.precedents_of(key)) reads.push_back(area_text(a));
+            std::sort(reads.begin(), reads.end());
+            std::vector<CellKey> readers;
+            deps.dependents_of_cell(s, c.row, c.col, readers);
+            std::sort(readers.begin(), readers.end());
+            readers.erase(std::unique(readers.begin(), readers.end()), readers.end());
+            out += keys({key}) + (deps.is_formula(key) ? "formula" : "-") + " reads";
+            for (const std::string& r : reads) out += " " + r;
+            out += " read by " + keys(readers) + (deps.is_volatile(key) ? " volatile" : "") + "\n";
+        }
+    }
     return out;
 }
 

@@ -28,37 +28,10 @@ using testing::at;
 using testing::Document;
 using testing::dump;
 using testing::first_difference;
+using testing::index_answers;
 using testing::keys;
 using testing::Scenario;
 using testing::scenarios;
-
-std::string area_text(const Area& a) {
-    return std::to_string(a.sheet) + "!" + CellRef{a.start_row, a.start_col}.to_a1() + ":" +
-           CellRef{a.end_row, a.end_col}.to_a1();
-}
-
-// For every stored cell: whether it is a filed formula, what it reads and
-// which formulas read it (sorted, since the index promises no order).
-std::string index_answers(const DependencyIndex& deps, const model::Workbook& wb) {
-    std::string out;
-    const RangeRef everything{{0, 0}, {~0u, ~0u}};
-    for (std::uint64_t s = 0; s < wb.sheets.size(); ++s) {
-        for (const model::StoredCell c : wb.sheet(s).cells().range_iter(everything)) {
-            const CellKey key{s, c.row, c.col};
-            std::vector<std::string> reads;
-            for (const Area& a : deps.precedents_of(key)) reads.push_back(area_text(a));
-            std::sort(reads.begin(), reads.end());
-            std::vector<CellKey> readers;
-            deps.dependents_of_cell(s, c.row, c.col, readers);
-            std::sort(readers.begin(), readers.end());
-            readers.erase(std::unique(readers.begin(), readers.end()), readers.end());
-            out += keys({key}) + (deps.is_formula(key) ? "formula" : "-") + " reads";
-            for (const std::string& r : reads) out += " " + r;
-            out += " read by " + keys(readers) + (deps.is_volatile(key) ? " volatile" : "") + "\n";
-        }
-    }
-    return out;
-}
 
 // The scenario's edit, recalculated as though every stored cell had changed
 // with it, filed one by one (rebuild_from at its maximum) or by a rebuild:

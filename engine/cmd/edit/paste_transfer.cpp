@@ -15,6 +15,7 @@
 #include "core/general_format.h"
 #include "core/limits.h"
 #include "engine/cmd/edit/cell_batch.h"
+#include "engine/cmd/edit/paste_rows.h"
 #include "engine/helpers/formula_edits.h"
 #include "engine/helpers/validation_edits.h"
 #include "engine/limits.h"
@@ -319,7 +320,14 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
     tx.changed.reserve(tx.changed.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
                                                block_cells * tiles, kPasteReserveCellsMax)));
 
-    for (std::uint64_t t = 0; t < req.tiles_down; ++t) {
+    // Whole rows of plain cells into empty rows go a band at a time; every
+    // position of the block is changed all the same.
+    const bool by_bands = paste_plain_rows(req, *source, target);
+    if (by_bands)
+        for (std::uint32_t i = 0; i < src_rows; ++i)
+            for (std::uint32_t j = 0; j < src_cols; ++j)
+                tx.record(req.target_sheet, req.anchor.row + i, req.anchor.col + j);
+    for (std::uint64_t t = 0; t < req.tiles_down && !by_bands; ++t) {
         for (std::uint64_t u = 0; u < req.tiles_across; ++u) {
             for (std::uint32_t i = 0; i < src_rows; ++i) {
                 // The copied row's stored cells, met in step with the columns.
