@@ -170,48 +170,82 @@ class LeafFiller {
     std::uint32_t held_ = 0;
 };
 
-}  // namespace
-
-void gather_rows_in_leaves(
-    CellStore& store, std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
-    std::span<const std::uint32_t> source,
-    FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed) {
-    if (store.empty() || source.empty() || c1 < c0) return;
-    const std::uint32_t last = first + static_cast<std::uint32_t>(source.size() - 1);
-    std::uint32_t lo = CellStore::kNoSourceRow, hi = 0;
-    for (const std::uint32_t s : source) {
-        if (s == CellStore::kNoSourceRow) continue;
-        lo = std::min(lo, s);
-        hi = std::max(hi, s);
+// Source rows lying anywhere: their runs found in one walk first, and a
+// destination row far ahead has its source's run asked for, nearer its
+// slots, and a block at a time the counts its cells' copies add to.
+class ScatteredSource {
+  public:
+    ScatteredSource(const CellStore& old, std::uint32_t lo, std::uint32_t hi, std::uint32_t c0,
+                    std::uint32_t c1, std::uint32_t first, std::span<const std::uint32_t> source)
+        : runs_(old, lo, hi, c0, c1), first_(first), source_(source) {
+        touch_block(first);
     }
-    // The store as it was: the new leaves copy their cells straight out of
-    // its leaves, which stay alive (shared) until the new bands are in place.
-    const CellStore old = store;
-    const SourceRuns rows(old, lo, hi, c0, c1);
-    const auto source_of = [&](std::uint64_t row) {
-        return row < first || row > last ? CellStore::kNoSourceRow : source[row - first];
-    };
-    // Source rows lie anywhere: a destination row far ahead has its source's
-    // run asked for, nearer its slots, and a block at a time the counts its
-    // cells' copies add to.
-    constexpr std::uint32_t kBlock = detail::kCountBlock;
-    constexpr std::uint32_t kRunAhead = 3 * kBlock, kSlotsAhead = 2 * kBlock;
-    const auto touch_block = [&](std::uint64_t from) {
-        for (std::uint64_t r = from; r < from + kBlock; ++r)
-            if (const std::uint32_t s = source_of(r); s != CellStore::kNoSourceRow)
-                rows.touch_counts(s);
-    };
-    const auto fetch_ahead = [&](std::uint32_t row) {
+    // Called before destination row `row` takes its cells.
+    void ahead(std::uint32_t row) const noexcept {
         if (const std::uint32_t s = source_of(std::uint64_t{row} + kRunAhead);
             s != CellStore::kNoSourceRow)
-            rows.fetch_run(s);
+            runs_.fetch_run(s);
         if (const std::uint32_t s = source_of(std::uint64_t{row} + kSlotsAhead);
             s != CellStore::kNoSourceRow)
-            rows.fetch_slots(s);
-        if ((row - first) % kBlock == 0) touch_block(std::uint64_t{row} + kBlock);
-    };
-    touch_block(first);
+            runs_.fetch_slots(s);
+        if ((row - first_) % kBlock == 0) touch_block(std::uint64_t{row} + kBlock);
+    }
+    // Calls fn(column, const Cell&) for each cell of source row `row`.
+    template <class F>
+    void for_each_cell(std::uint32_t row, F&& fn) {
+        runs_.for_each_cell(row, [&](const BandSlot& slot) { fn(slot.col, slot); });
+    }
 
+  private:
+    static constexpr std::uint32_t kBlock = detail::kCountBlock;
+    static constexpr std::uint32_t kRunAhead = 3 * kBlock, kSlotsAhead = 2 * kBlock;
+
+    std::uint32_t source_of(std::uint64_t row) const noexcept {
+        return row < first_ || row - first_ >= source_.size() ? CellStore::kNoSourceRow
+                                                              : source_[row - first_];
+    }
+    void touch_block(std::uint64_t from) const noexcept {
+        for (std::uint64_t r = from; r < from + kBlock; ++r)
+            if (const std::uint32_t s = source_of(r); s != CellStore::kNoSourceRow)
+                runs_.touch_counts(s);
+    }
+
+    SourceRuns runs_;
+    std::uint32_t first_;
+    std::span<const std::uint32_t> source_;
+};
+
+// Source rows in ascending order (rows closing up, as when some are
+// removed): read in one walk of the old store as the rows take them, with
+// no index of where they lie.
+class AscendingSource {
+  public:
+    AscendingSource(const CellStore& old, std::uint32_t lo, std::uint32_t hi, std::uint32_t c0,
+                    std::uint32_t c1)
+        : walk_(old.range_iter(RangeRef{{lo, c0}, {hi, c1}})), at_(walk_.begin()) {}
+    void ahead(std::uint32_t) const noexcept {}
+    template <class F>
+    void for_each_cell(std::uint32_t row, F&& fn) {
+        for (; at_ != walk_.end() && (*at_).row < row; ++at_) {
+        }
+        for (; at_ != walk_.end() && (*at_).row == row; ++at_) {
+            const StoredCell c = *at_;
+            fn(c.col, c.cell);
+        }
+    }
+
+  private:
+    CellWalk<StoredCell> walk_;
+    CellWalk<StoredCell>::iterator at_;
+};
+
+// The bands lo_band.. of `store` rebuilt from `old` (the store as it was),
+// the block's rows taking their cells from `from`.
+template <class Source>
+void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::uint32_t first,
+                   std::uint32_t c0, std::uint32_t c1, std::span<const std::uint32_t> source,
+                   FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed) {
+    const std::uint32_t last = first + static_cast<std::uint32_t>(source.size() - 1);
     std::vector<KeptCell> kept;
     const std::uint32_t lo_band = Band::number_of(first), hi_band = Band::number_of(last);
     for (std::uint32_t number = lo_band;; ++number) {
@@ -233,13 +267,13 @@ void gather_rows_in_leaves(
                 continue;
             }
             keep(r, c0, false);
-            fetch_ahead(row);
+            from.ahead(row);
             if (const std::uint32_t s = source[row - first]; s != CellStore::kNoSourceRow) {
-                rows.for_each_cell(s, [&](const BandSlot& slot) {
-                    Cell cell(slot);
-                    placed(cell, s, row, slot.col);
+                from.for_each_cell(s, [&](std::uint32_t col, const Cell& stored) {
+                    Cell cell(stored);
+                    placed(cell, s, row, col);
                     if (!cell.is_blank())
-                        fresh.add(static_cast<std::uint8_t>(r), slot.col, std::move(cell));
+                        fresh.add(static_cast<std::uint8_t>(r), col, std::move(cell));
                 });
             }
             keep(r, 0, true);
@@ -247,6 +281,33 @@ void gather_rows_in_leaves(
         Band band = fresh.finish();
         if (was || !band.empty()) store.replace_band(number, std::move(band));
         if (number == hi_band) break;
+    }
+}
+
+}  // namespace
+
+void gather_rows_in_leaves(
+    CellStore& store, std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
+    std::span<const std::uint32_t> source,
+    FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed) {
+    if (store.empty() || source.empty() || c1 < c0) return;
+    std::uint32_t lo = CellStore::kNoSourceRow, hi = 0;
+    bool ascending = true;  // each source row below the next
+    for (const std::uint32_t s : source) {
+        if (s == CellStore::kNoSourceRow) continue;
+        ascending = ascending && (lo == CellStore::kNoSourceRow || s > hi);
+        lo = std::min(lo, s);
+        hi = std::max(hi, s);
+    }
+    // The store as it was: the new leaves copy their cells straight out of
+    // its leaves, which stay alive (shared) until the new bands are in place.
+    const CellStore old = store;
+    if (ascending && lo <= hi) {
+        AscendingSource from(old, lo, hi, c0, c1);
+        rebuild_bands(store, old, from, first, c0, c1, source, placed);
+    } else {
+        ScatteredSource from(old, lo, hi, c0, c1, first, source);
+        rebuild_bands(store, old, from, first, c0, c1, source, placed);
     }
 }
 
