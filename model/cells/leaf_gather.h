@@ -8,8 +8,10 @@
 // whole (Band::append_leaf), with no search or summary update per cell; the
 // old cells the block overwrites are not read at all where a leaf holds
 // nothing that stays (its rows all in the block, its columns all in c0..c1);
-// and where each source row's cells lie is found in one walk, one entry per
-// row, so that a destination row reaches its source cells in two steps.
+// source rows in ascending order (rows closing up) are read in one walk as
+// they are placed; and for rows in any other order where each source row's
+// cells lie is found in one walk first, one entry per row, so that a
+// destination row reaches its source cells in two steps.
 #pragma once
 
 #include <cstdint>
