@@ -12,6 +12,7 @@
 #include "engine/cmd/data/sort/sort_keys.h"
 #include "engine/commands/param_readers.h"
 #include "engine/tests/data_fixture.h"
+#include "model/cells/cell_picture.h"
 #include "model/objects/comment.h"
 #include "model/protection/sheet_protection.h"
 
@@ -589,6 +590,19 @@ TEST_F(SortTest, RowRecordsAndAttachmentsMove) {
     EXPECT_FALSE(rows.at(0).hidden);
     EXPECT_TRUE(sheet().comments->contains(CellRef{1, 0}));
     EXPECT_FALSE(sheet().comments->contains(CellRef{0, 0}));
+}
+
+// A picture in a cell goes with its line, and the place it left keeps none.
+TEST_F(SortTest, CellPicturesMoveWithTheirLines) {
+    column("A1", {"2", "1", "3"});
+    model::Sheet& s = doc().workbook_mut().sheet_mut(0);
+    ASSERT_TRUE(s.set_cell_picture(
+        0, 1, model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "p"})));
+    ok("data.sort", {{"range", "A1:B3"}, {"header", false}, {"keys", {{{"column", "A"}}}}});
+    EXPECT_EQ(shown_down("A1", 3), (Strings{"1", "2", "3"}));
+    std::vector<CellRef> places;
+    for (const auto& [at, picture] : *sheet().cell_pictures) places.push_back(at);
+    EXPECT_EQ(places, (std::vector<CellRef>{CellRef{1, 1}}));
 }
 
 TEST_F(SortTest, AlreadySortedChangesNothing) {

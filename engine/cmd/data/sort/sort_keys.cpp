@@ -475,8 +475,11 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
     std::vector<std::uint32_t> order(lines);
     std::iota(order.begin(), order.end(), 0u);
     if (lines < 2) return order;
-    std::vector<PlacedLine> items(lines), spare;
-    for (std::size_t i = 0; i < lines; ++i) items[i].line = static_cast<std::uint32_t>(i);
+    // The joined places of the lines in their first order, one word each;
+    // only when the keys' bits pass 64, and the lines must be sorted between
+    // two keys, do they travel as items with their places.
+    std::vector<std::uint64_t> joined(lines, 0);
+    std::vector<PlacedLine> items, spare;
     std::vector<std::uint64_t> place;
     unsigned used = 0;  // the bits of the items' places the keys so far take
     for (std::size_t k = keys.size(); k-- > 0;) {
@@ -487,22 +490,38 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
         const auto bits = static_cast<unsigned>(std::bit_width(hi - lo));
         if (bits == 0) continue;  // every line alike under this key
         if (used + bits > 64) {
+            if (items.empty()) {
+                items.resize(lines);
+                for (std::size_t i = 0; i < lines; ++i)
+                    items[i] = {joined[i], static_cast<std::uint32_t>(i)};
+                std::vector<std::uint64_t>().swap(joined);
+            }
             sort_by_place(items, spare);
             for (PlacedLine& item : items) item.place = 0;
             used = 0;
         }
-        for (PlacedLine& item : items) item.place |= (place[item.line] - lo) << used;
+        if (items.empty()) {
+            for (std::size_t i = 0; i < lines; ++i) joined[i] |= (place[i] - lo) << used;
+        } else {
+            for (PlacedLine& item : items) item.place |= (place[item.line] - lo) << used;
+        }
         used += bits;
     }
     if (used == 0) return order;
-    if (used <= 32) {
-        // Places and lines fit one word each item: half the bytes to move.
-        std::vector<std::uint64_t> packed(lines), packed_spare;
-        for (std::size_t i = 0; i < lines; ++i) packed[i] = items[i].place << 32 | items[i].line;
-        std::vector<PlacedLine>().swap(items);
-        sort_packed_lines(packed, packed_spare);
-        for (std::size_t i = 0; i < lines; ++i) order[i] = static_cast<std::uint32_t>(packed[i]);
+    if (items.empty() && used <= 32) {
+        // Places and lines fit one word each item: half the bytes to move,
+        // made in place.
+        std::vector<std::uint64_t>().swap(place);
+        for (std::size_t i = 0; i < lines; ++i) joined[i] = joined[i] << 32 | i;
+        std::vector<std::uint64_t> joined_spare;
+        sort_packed_lines(joined, joined_spare);
+        for (std::size_t i = 0; i < lines; ++i) order[i] = static_cast<std::uint32_t>(joined[i]);
         return order;
+    }
+    if (items.empty()) {
+        items.resize(lines);
+        for (std::size_t i = 0; i < lines; ++i)
+            items[i] = {joined[i], static_cast<std::uint32_t>(i)};
     }
     sort_by_place(items, spare);
     for (std::size_t i = 0; i < lines; ++i) order[i] = items[i].line;

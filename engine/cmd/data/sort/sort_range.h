@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 
+#include "core/function_ref.h"
 #include "engine/cmd/data/sort/sort_keys.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/anchor.h"
@@ -30,6 +31,15 @@ inline constexpr std::uint64_t kSortCellsMax = 20'000'000;
 // #REF!. The array block and the dynamic flag are kept; a formula that does
 // not parse moves unchanged.
 void move_cell_formula(model::Cell& cell, std::int64_t dr, std::int64_t dc);
+
+// Rebuilds rows `first`.. of the sheet in columns c0..c1 from the rows of
+// `source`, as Sheet::gather_rows does (the pictures in the block dropped,
+// the calls of `placed` the same), with the bands' leaves filled whole
+// (model::gather_rows_in_leaves).
+void gather_sheet_rows(
+    model::Sheet& sheet, std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
+    std::span<const std::uint32_t> source,
+    FunctionRef<void(model::Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed);
 
 // The cell holding an object's bottom-right corner and the corner's offset
 // inside it.

@@ -210,11 +210,13 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
                 std::ranges::fill(row_cells, nullptr);
             }
         };
-        for (const model::StoredCell c :
-             old->cells().range_iter(RangeRef{{b.first, lo}, {b.last, hi}})) {
-            close_rows(c.row);
-            row_cells[c.col - lo] = &c.cell;
-        }
+        old->cells().for_each_run(RangeRef{{b.first, lo}, {b.last, hi}},
+                                  [&](const model::CellRun& run) {
+                                      for (std::uint32_t i = 0; i < run.size(); ++i) {
+                                          close_rows(run.row(i));
+                                          row_cells[run.col(i) - lo] = &run.cell(i);
+                                      }
+                                  });
         close_rows(b.last + 1);
         const std::vector<bool> first = seen.first_of_each();
         std::uint32_t kept = 0;
@@ -244,7 +246,7 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     std::vector<std::uint32_t> source(new_row.size(), model::CellStore::kNoSourceRow);
     for (std::size_t i = 0; i < new_row.size(); ++i)
         if (new_row[i] >= 0) source[static_cast<std::size_t>(new_row[i] - b.first)] = b.first + i;
-    sheet.gather_rows(b.first, b.c0, b.c1, source,
+    gather_sheet_rows(sheet, b.first, b.c0, b.c1, source,
                       [](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t) {
                           move_cell_formula(cell, std::int64_t{to} - from, 0);
                       });
