@@ -14,7 +14,7 @@ namespace {
 
 constexpr const RecordShape& kBookCalc = keys::kCalcSettings;
 constexpr const RecordShape& kBookProps = keys::kDocProps;
-constexpr const RecordShape& kName = keys::kDefinedName;
+constexpr const RecordShape& kDefinedNameShape = keys::kDefinedName;
 constexpr const RecordShape& kPhonetic = keys::kPhoneticString;
 constexpr const RecordShape& kRun = keys::kPhoneticRun;
 constexpr const RecordShape& kBookPhoneticProps = keys::kPhoneticProps;
@@ -60,7 +60,7 @@ JsonResult<model::DocProps> read_doc_props(JsonReader& reader) {
 
 JsonResult<model::DefinedName> read_defined_name(JsonReader& reader) {
     model::DefinedName name;
-    auto status = read_record(reader, kName, [&](std::size_t field) -> JsonStatus {
+    auto status = read_record(reader, kDefinedNameShape, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
                 return assign(name.name, reader.read_text());
