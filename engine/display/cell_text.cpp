@@ -97,8 +97,8 @@ std::string text_with_fill_space(numfmt::RenderedText rendered) {
 
 std::string format_value_text(const model::Workbook& workbook, const Value& value,
                               std::string_view code) {
-    return format_value_with(*numfmt::compile_number_format_cached(code), workbook_date1904(workbook),
-                             value);
+    return format_value_with(*numfmt::compile_number_format_cached(code),
+                             workbook_date1904(workbook), value);
 }
 
 std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,

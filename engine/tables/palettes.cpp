@@ -8,7 +8,6 @@ namespace calvix::engine {
 
 namespace {
 
-
 // The family word at the start of `rest`, taken off it.
 std::optional<TableStyleKind> take_family(std::string_view& rest) {
     constexpr std::pair<std::string_view, TableStyleKind> kFamilies[] = {
@@ -47,7 +46,9 @@ TableStylePalette table_style_palette(std::string_view name) {
     const std::uint32_t n = parsed.number;
     const std::uint32_t a = (n - 1) % 7;
     const auto accent = static_cast<std::uint8_t>(a >= 1 ? a + 3 : 1);
-    const auto t = [](std::uint8_t index, std::int16_t tint) { return model::Color::theme(index, tint); };
+    const auto t = [](std::uint8_t index, std::int16_t tint) {
+        return model::Color::theme(index, tint);
+    };
     TableStylePalette p;
     switch (parsed.kind) {
         case TableStyleKind::Dark:
@@ -84,7 +85,9 @@ PivotStylePalette pivot_style_palette(std::string_view name) {
             c = static_cast<std::uint8_t>(k == 0 ? 1 : k + 3);
         }
     }
-    const auto t = [](std::uint8_t index, std::int16_t tint) { return model::Color::theme(index, tint); };
+    const auto t = [](std::uint8_t index, std::int16_t tint) {
+        return model::Color::theme(index, tint);
+    };
     switch (kind.value_or(TableStyleKind::Light)) {
         case TableStyleKind::Medium:
             return {t(c, 0), t(0, 0), t(c, 0), t(c, 800)};

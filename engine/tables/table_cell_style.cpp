@@ -13,7 +13,6 @@ namespace calvix::engine {
 
 namespace {
 
-
 void solid_fill(model::Style& style, const model::Color& color) {
     style.fill.pattern = model::PatternType::Solid;
     style.fill.fg = color;
@@ -47,7 +46,8 @@ model::Style table_cell_style(const model::Workbook& workbook, std::uint64_t she
 
     if (table.totals_row && !header && row == last_row) {
         style.font.bold = true;
-        if (palette.total_line) style.borders.top = {model::BorderStyle::Double, *palette.total_line};
+        if (palette.total_line)
+            style.borders.top = {model::BorderStyle::Double, *palette.total_line};
     } else if (header) {
         if (!own_fill && palette.header_fill) solid_fill(style, *palette.header_fill);
         if (auto_font) style.font.color = palette.header_font;

@@ -44,7 +44,8 @@ std::uint32_t u32_at(std::string_view bytes, std::size_t at) noexcept {
 }
 
 // The byte offset of sector `id`, or none when it overflows.
-std::optional<std::uint64_t> sector_file_offset(std::uint32_t id, std::uint64_t sector_size) noexcept {
+std::optional<std::uint64_t> sector_file_offset(std::uint32_t id,
+                                                std::uint64_t sector_size) noexcept {
     const std::uint64_t offset = (std::uint64_t{id} + 1) * sector_size;
     if (offset > UINT64_MAX - sector_size) return std::nullopt;
     return offset;

@@ -184,7 +184,8 @@ std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header
     else if (key_bits == 256 && alg_id == 0x6610)
         standard.key_length = 32;
     else if (alg_id >= 0x660E && alg_id <= 0x6610)
-        return std::unexpected(damaged_encryption_info("AES with a " + std::to_string(key_bits) + "-bit key"));
+        return std::unexpected(
+            damaged_encryption_info("AES with a " + std::to_string(key_bits) + "-bit key"));
     else
         return std::unexpected(unsupported("cipher " + hex_code(alg_id)));
     if (alg_hash != 0 && alg_hash != 0x8004)
@@ -230,7 +231,8 @@ std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     if (!spin) return std::unexpected(damaged_encryption_info("no spinCount"));
     if (*spin > max_spin)
         return std::unexpected(damaged_encryption_info("a spin count of " + std::to_string(*spin) +
-                                       ", more than the " + std::to_string(max_spin) + " allowed"));
+                                                       ", more than the " +
+                                                       std::to_string(max_spin) + " allowed"));
     agile.spin_count = *spin;
     const XmlElement* integrity = root->child("dataIntegrity");
     if (!integrity) return std::unexpected(damaged_encryption_info("no dataIntegrity"));

@@ -14,7 +14,6 @@ namespace calvix::xlsx {
 
 namespace {
 
-
 using Refusal = std::unexpected<std::string_view>;
 
 constexpr std::string_view kTooLong = "formula too long";
@@ -176,7 +175,8 @@ std::expected<std::optional<formula::SheetTarget>, std::string_view> resolve_she
         return std::optional<formula::SheetTarget>{};
     const std::string& first = links.sheet_names[static_cast<std::size_t>(link.first_sheet)];
     if (link.first_sheet == link.last_sheet) return formula::SheetTarget::named(first);
-    return formula::SheetTarget::span(first, links.sheet_names[static_cast<std::size_t>(link.last_sheet)]);
+    return formula::SheetTarget::span(first,
+                                      links.sheet_names[static_cast<std::size_t>(link.last_sheet)]);
 }
 
 class Decoder {
@@ -253,8 +253,10 @@ class Decoder {
     formula::RefArea area(Bytes p, std::size_t at, bool relative_form) const {
         const formula::CellAddr a = corner(p.u16(at), p.u16(at + 4), relative_form);
         const formula::CellAddr b = corner(p.u16(at + 2), p.u16(at + 6), relative_form);
-        if (a.row == 0 && b.row == 0xFFFF) return formula::RefArea::cols(a.col, b.col, a.col_abs, b.col_abs);
-        if (a.col == 0 && b.col == 0xFF) return formula::RefArea::rows(a.row, b.row, a.row_abs, b.row_abs);
+        if (a.row == 0 && b.row == 0xFFFF)
+            return formula::RefArea::cols(a.col, b.col, a.col_abs, b.col_abs);
+        if (a.col == 0 && b.col == 0xFF)
+            return formula::RefArea::rows(a.row, b.row, a.row_abs, b.row_abs);
         return formula::RefArea::area(a, b);
     }
 
@@ -278,12 +280,12 @@ class Decoder {
                 in_.at += 1;
                 const auto operand = pop();
                 if (!operand) return Refusal(kOperandMissing);
-                const formula::NodeId node = token == 0x15
-                                        ? builder_.paren(operand->node)
-                                        : builder_.unary(token == 0x12   ? formula::UnaryOp::Plus
-                                                         : token == 0x13 ? formula::UnaryOp::Neg
-                                                                         : formula::UnaryOp::Percent,
-                                                         operand->node);
+                const formula::NodeId node =
+                    token == 0x15 ? builder_.paren(operand->node)
+                                  : builder_.unary(token == 0x12   ? formula::UnaryOp::Plus
+                                                   : token == 0x13 ? formula::UnaryOp::Neg
+                                                                   : formula::UnaryOp::Percent,
+                                                   operand->node);
                 return push(node, operand->depth);
             }
             case 0x16:
@@ -399,7 +401,8 @@ class Decoder {
                 auto sheet = resolve_sheet_link(links_, p->u16(0));
                 if (!sheet) return Refusal(sheet.error());
                 const bool relative = mode_ == BiffFormulaMode::DefinedName;
-                return push_ref(*sheet, formula::RefArea::cell(corner(p->u16(2), p->u16(4), relative)));
+                return push_ref(*sheet,
+                                formula::RefArea::cell(corner(p->u16(2), p->u16(4), relative)));
             }
             case 0x3B: {
                 auto p = payload(10);
@@ -431,7 +434,8 @@ class Decoder {
         if (!right) return Refusal(kOperandMissing);
         const auto left = pop();
         if (!left) return Refusal(kOperandMissing);
-        const formula::NodeId node = builder_.binary(biff_binary_op(token), left->node, right->node);
+        const formula::NodeId node =
+            builder_.binary(biff_binary_op(token), left->node, right->node);
         return push(node, std::max(left->depth, right->depth));
     }
 
