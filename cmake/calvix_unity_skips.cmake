@@ -6,7 +6,6 @@
 # header included inside a namespace that changes how a neighbour reads.
 # scripts/unity_skips.sh finds them and adds them here.
 set(CALVIX_UNITY_SKIPS
-    allocation_ceiling.cpp
     app_clipboard_test.cpp
     array_functions_recalc_test.cpp
     array_shape_recalc_test.cpp
@@ -17,13 +16,10 @@ set(CALVIX_UNITY_SKIPS
     base64_test.cpp
     beta_test.cpp
     bracket_item_test.cpp
-    call_eval_test.cpp
     capped_text_test.cpp
-    catalogue_call_test.cpp
     catalogue_test.cpp
     cell_get_reply_test.cpp
     chart_view_test.cpp
-    conditional_forms_test.cpp
     conditional_test.cpp
     copy_references_test.cpp
     criteria_criterion_test.cpp
@@ -44,26 +40,19 @@ set(CALVIX_UNITY_SKIPS
     grid_tips_test.cpp
     ifs_stored_ranges_test.cpp
     ink_shapes_test.cpp
-    iterate_cycles_test.cpp
     lambda_forms_test.cpp
     log_facade_test.cpp
     macro_test.cpp
     macro_validate_test.cpp
-    operator_eval_test.cpp
     operators_test.cpp
     out_of_memory_test.cpp
     outline_gutter_test.cpp
-    parallel_eval_test.cpp
-    pass_cache_test.cpp
-    pass_formulas_test.cpp
     password_hash_test.cpp
     program_test.cpp
     protection_reader_test.cpp
     r1c1_text_test.cpp
-    range_read_test.cpp
     recalc_beside_test.cpp
     reference_eval_test.cpp
-    reference_functions_test.cpp
     render_chart_test.cpp
     render_number_test.cpp
     render_sparkline_test.cpp
@@ -77,18 +66,15 @@ set(CALVIX_UNITY_SKIPS
     sheet_data_reader_test.cpp
     sheet_test.cpp
     shift_test.cpp
-    spill_test.cpp
     stat_plots_test.cpp
     store_diff_test.cpp
     structured_ref_test.cpp
-    subtotal_forms_test.cpp
     table_records_test.cpp
     unicode_test.cpp
     validation_list_popup_test.cpp
     validation_reader_test.cpp
     value_convert_test.cpp
     value_test.cpp
-    value_writer_test.cpp
     vml_text_test.cpp
     walk_test.cpp
     window_commands_test.cpp
