@@ -21,7 +21,6 @@ set(CALVIX_UNITY_SKIPS
     cell_get_reply_test.cpp
     chart_view_test.cpp
     conditional_test.cpp
-    copy_references_test.cpp
     criteria_criterion_test.cpp
     date_text_test.cpp
     display_list_test.cpp
@@ -49,7 +48,6 @@ set(CALVIX_UNITY_SKIPS
     outline_gutter_test.cpp
     password_hash_test.cpp
     program_test.cpp
-    protection_reader_test.cpp
     r1c1_text_test.cpp
     recalc_beside_test.cpp
     reference_eval_test.cpp
@@ -72,13 +70,10 @@ set(CALVIX_UNITY_SKIPS
     table_records_test.cpp
     unicode_test.cpp
     validation_list_popup_test.cpp
-    validation_reader_test.cpp
     value_convert_test.cpp
     value_test.cpp
     vml_text_test.cpp
     walk_test.cpp
     window_commands_test.cpp
-    workbook_passthrough_test.cpp
     workbook_test.cpp
-    worksheet_part_test.cpp
 )
