@@ -6,46 +6,28 @@
 # header included inside a namespace that changes how a neighbour reads.
 # scripts/unity_skips.sh finds them and adds them here.
 set(CALVIX_UNITY_SKIPS
-    aggregate_test.cpp
-    allocation_ceiling.cpp
     app_clipboard_test.cpp
-    args_test.cpp
     array_functions_recalc_test.cpp
     array_shape_recalc_test.cpp
-    arrays_sort_numbers_test.cpp
     arrays_sort_rows_test.cpp
-    atomic_write_test.cpp
     auto_filter_reader_test.cpp
     axes_plots_test.cpp
     background_release_test.cpp
     base64_test.cpp
     beta_test.cpp
     bracket_item_test.cpp
-    call_eval_test.cpp
     capped_text_test.cpp
-    catalogue_call_test.cpp
     catalogue_test.cpp
     cell_get_reply_test.cpp
     chart_view_test.cpp
-    conditional_forms_test.cpp
     conditional_test.cpp
-    copy_references_test.cpp
-    criteria_conditional_test.cpp
     criteria_criterion_test.cpp
     date_text_test.cpp
-    datetime_catalogue_test.cpp
-    datetime_workdays_test.cpp
-    delimited_writer_test.cpp
-    dependency_parts_test.cpp
     display_list_test.cpp
     document_windows_test.cpp
     drawn_objects_test.cpp
-    engineering_catalogue_test.cpp
-    ets_functions_test.cpp
     expr_test.cpp
-    finance_cash_flows_test.cpp
     flat_table_test.cpp
-    forecast_catalogue_test.cpp
     forecast_rows_test.cpp
     formula_renames_test.cpp
     formula_steps_test.cpp
@@ -55,47 +37,20 @@ set(CALVIX_UNITY_SKIPS
     geometry_test.cpp
     grid_screenshot_test.cpp
     grid_tips_test.cpp
-    html_export_test.cpp
     ifs_stored_ranges_test.cpp
-    information_catalogue_test.cpp
     ink_shapes_test.cpp
-    iterate_cycles_test.cpp
     lambda_forms_test.cpp
     log_facade_test.cpp
-    lookup_address_test.cpp
-    lookup_catalogue_test.cpp
-    lookup_functions_test.cpp
     macro_test.cpp
     macro_validate_test.cpp
-    math_combinatorics_test.cpp
-    math_matrix_test.cpp
-    math_odd_arguments_test.cpp
-    math_powers_test.cpp
-    math_roman_base_test.cpp
-    math_sums_test.cpp
-    number_stream_test.cpp
-    operator_eval_test.cpp
     operators_test.cpp
     out_of_memory_test.cpp
     outline_gutter_test.cpp
-    paired_test.cpp
-    parallel_eval_test.cpp
-    pass_cache_test.cpp
-    pass_formulas_test.cpp
     password_hash_test.cpp
-    peer_crosscheck_test.cpp
-    print_cells_test.cpp
     program_test.cpp
-    protection_reader_test.cpp
-    protection_records_test.cpp
     r1c1_text_test.cpp
-    range_read_test.cpp
-    ranks_test.cpp
     recalc_beside_test.cpp
-    reference_collection_test.cpp
     reference_eval_test.cpp
-    reference_functions_test.cpp
-    regression_test.cpp
     render_chart_test.cpp
     render_number_test.cpp
     render_sparkline_test.cpp
@@ -105,40 +60,20 @@ set(CALVIX_UNITY_SKIPS
     scenario_test.cpp
     screenshot_budget_test.cpp
     shape_records_test.cpp
-    shared_index_test.cpp
     shared_strings_test.cpp
     sheet_data_reader_test.cpp
-    sheet_roundtrip_test.cpp
-    sheet_rules_xml_test.cpp
     sheet_test.cpp
     shift_test.cpp
-    sparkline_records_test.cpp
-    spill_test.cpp
     stat_plots_test.cpp
-    stats_catalogue_test.cpp
-    stats_reference_test.cpp
     store_diff_test.cpp
     structured_ref_test.cpp
-    subtotal_forms_test.cpp
     table_records_test.cpp
-    text_catalogue_test.cpp
-    text_join_slice_test.cpp
-    text_number_text_test.cpp
-    text_regex_test.cpp
-    text_search_test.cpp
-    text_split_test.cpp
     unicode_test.cpp
     validation_list_popup_test.cpp
-    validation_reader_test.cpp
     value_convert_test.cpp
     value_test.cpp
-    value_writer_test.cpp
     vml_text_test.cpp
     walk_test.cpp
     window_commands_test.cpp
-    workbook_passthrough_test.cpp
-    workbook_records_test.cpp
     workbook_test.cpp
-    worksheet_part_test.cpp
-    worksheet_writer_test.cpp
 )

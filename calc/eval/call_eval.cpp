@@ -13,17 +13,13 @@
 
 namespace calvix::calc {
 
-using formula::Node;
-using functions::FunctionEntry;
-using functions::LazyForm;
-
 namespace {
 
 // A row with a LAMBDA position (GROUPBY, PIVOTBY) given a bare function name
 // (SUM) there: the catalogue gets the name as text. A LAMBDA there travels
 // on the side (catalogue_call.cpp).
 Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
-                                const FunctionEntry& fn, Node call) {
+                                const functions::FunctionEntry& fn, formula::Node call) {
     const std::uint32_t at = fn.lambda_at;
     if (call.arg_count() > at) {
         if (const std::optional<std::string> function = function_name_of(ctx, call.arg(at))) {
@@ -37,13 +33,13 @@ Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalog
 
 }  // namespace
 
-Operand eval_call(EvalState& ctx, Node call) {
+Operand eval_call(EvalState& ctx, formula::Node call) {
     const functions::FunctionCatalogue& catalogue = functions::function_catalogue_init();
-    const FunctionEntry* fn = catalogue.find(call.name());
+    const functions::FunctionEntry* fn = catalogue.find(call.name());
     if (fn == nullptr) return call_unknown_function(ctx, call.name(), call);
     // NOW, RAND and the like: the formula is volatile, whatever the call gives.
     if (fn->is_volatile) ctx.host->note_volatile();
-    if (fn->lazy_form != LazyForm::None) {
+    if (fn->lazy_form != functions::LazyForm::None) {
         const CallForm& form = call_form(fn->lazy_form);
         if (form.run == nullptr) return call_unknown_function(ctx, call.name(), call);
         if (!form_accepts(form, *fn, call.arg_count())) return Operand::error(ErrorKind::Value);

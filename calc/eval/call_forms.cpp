@@ -20,14 +20,11 @@ namespace calvix::calc {
 
 namespace {
 
-using formula::UnaryOp;
-using functions::LazyForm;
-
 // Function forms that the parser keeps as calls where their operator form
 // cannot stand (ANCHORARRAY over a range or a name, a trim function over a
 // single cell or a name): evaluated as the operator over their one argument.
 // Any other count is a call of a name no function has.
-template <UnaryOp op>
+template <formula::UnaryOp op>
 Operand operator_call(EvalState& ctx, formula::Node call) {
     if (call.arg_count() != 1) return call_unknown_function(ctx, call.name(), call);
     return eval_unary_node(ctx, op, call.arg(0));
@@ -42,55 +39,55 @@ Operand eval_text(EvalState& ctx, formula::Node call) {
     return broadcast_text_format(value, format, date1904);
 }
 
-constexpr std::size_t kForms = static_cast<std::size_t>(LazyForm::TrimAll) + 1;
+constexpr std::size_t kForms = static_cast<std::size_t>(functions::LazyForm::TrimAll) + 1;
 
 // Indexed by LazyForm.
 constexpr std::array<CallForm, kForms> kCallForms{{
-    {nullptr, FormCount::Row},                           // None
-    {eval_if, FormCount::FromOne},                       // If
-    {eval_ifs, FormCount::Even},                         // Ifs
-    {eval_iferror, FormCount::Row},                      // IfError
-    {eval_ifna, FormCount::Row},                         // IfNa
-    {eval_choose, FormCount::Row},                       // Choose
-    {eval_switch, FormCount::Row},                       // Switch
-    {eval_text, FormCount::Row},                         // Text
-    {eval_offset, FormCount::Itself},                    // Offset
-    {eval_index, FormCount::Itself},                     // Index
-    {eval_let, FormCount::Odd},                          // Let
-    {eval_lambda, FormCount::Row},                       // Lambda
-    {eval_map, FormCount::Row},                          // Map
-    {eval_reduce, FormCount::Row},                       // Reduce
-    {eval_scan, FormCount::Row},                         // Scan
-    {eval_byrow, FormCount::Row},                        // ByRow
-    {eval_bycol, FormCount::Row},                        // ByCol
-    {eval_makearray, FormCount::Row},                    // MakeArray
-    {eval_isomitted, FormCount::Row},                    // IsOmitted
-    {eval_subtotal, FormCount::Row},                     // Subtotal
-    {eval_aggregate, FormCount::Row},                    // Aggregate
-    {eval_row, FormCount::Row},                          // Row
-    {eval_column, FormCount::Row},                       // Column
-    {eval_rows, FormCount::Row},                         // Rows
-    {eval_columns, FormCount::Row},                      // Columns
-    {eval_areas, FormCount::Row},                        // Areas
-    {eval_isref, FormCount::Row},                        // IsRef
-    {eval_sheet, FormCount::Row},                        // Sheet
-    {eval_sheets, FormCount::Row},                       // Sheets
-    {eval_isformula, FormCount::Row},                    // IsFormula
-    {eval_formulatext, FormCount::Row},                  // FormulaText
-    {eval_cell, FormCount::Row},                         // Cell
-    {eval_indirect, FormCount::Itself},                  // Indirect
-    {eval_trimrange, FormCount::Row},                    // TrimRange
-    {nullptr, FormCount::Row},                           // NotBuilt
-    {eval_xlookup_reference, FormCount::Itself},         // XLookupReference
-    {operator_call<UnaryOp::Spill>, FormCount::Itself},  // Spill
-    {operator_call<UnaryOp::TrimLeading>, FormCount::Itself},
-    {operator_call<UnaryOp::TrimTrailing>, FormCount::Itself},
-    {operator_call<UnaryOp::TrimAll>, FormCount::Itself},
+    {nullptr, FormCount::Row},                                    // None
+    {eval_if, FormCount::FromOne},                                // If
+    {eval_ifs, FormCount::Even},                                  // Ifs
+    {eval_iferror, FormCount::Row},                               // IfError
+    {eval_ifna, FormCount::Row},                                  // IfNa
+    {eval_choose, FormCount::Row},                                // Choose
+    {eval_switch, FormCount::Row},                                // Switch
+    {eval_text, FormCount::Row},                                  // Text
+    {eval_offset, FormCount::Itself},                             // Offset
+    {eval_index, FormCount::Itself},                              // Index
+    {eval_let, FormCount::Odd},                                   // Let
+    {eval_lambda, FormCount::Row},                                // Lambda
+    {eval_map, FormCount::Row},                                   // Map
+    {eval_reduce, FormCount::Row},                                // Reduce
+    {eval_scan, FormCount::Row},                                  // Scan
+    {eval_byrow, FormCount::Row},                                 // ByRow
+    {eval_bycol, FormCount::Row},                                 // ByCol
+    {eval_makearray, FormCount::Row},                             // MakeArray
+    {eval_isomitted, FormCount::Row},                             // IsOmitted
+    {eval_subtotal, FormCount::Row},                              // Subtotal
+    {eval_aggregate, FormCount::Row},                             // Aggregate
+    {eval_row, FormCount::Row},                                   // Row
+    {eval_column, FormCount::Row},                                // Column
+    {eval_rows, FormCount::Row},                                  // Rows
+    {eval_columns, FormCount::Row},                               // Columns
+    {eval_areas, FormCount::Row},                                 // Areas
+    {eval_isref, FormCount::Row},                                 // IsRef
+    {eval_sheet, FormCount::Row},                                 // Sheet
+    {eval_sheets, FormCount::Row},                                // Sheets
+    {eval_isformula, FormCount::Row},                             // IsFormula
+    {eval_formulatext, FormCount::Row},                           // FormulaText
+    {eval_cell, FormCount::Row},                                  // Cell
+    {eval_indirect, FormCount::Itself},                           // Indirect
+    {eval_trimrange, FormCount::Row},                             // TrimRange
+    {nullptr, FormCount::Row},                                    // NotBuilt
+    {eval_xlookup_reference, FormCount::Itself},                  // XLookupReference
+    {operator_call<formula::UnaryOp::Spill>, FormCount::Itself},  // Spill
+    {operator_call<formula::UnaryOp::TrimLeading>, FormCount::Itself},
+    {operator_call<formula::UnaryOp::TrimTrailing>, FormCount::Itself},
+    {operator_call<formula::UnaryOp::TrimAll>, FormCount::Itself},
 }};
 
 }  // namespace
 
-const CallForm& call_form(LazyForm form) noexcept {
+const CallForm& call_form(functions::LazyForm form) noexcept {
     return kCallForms[static_cast<std::size_t>(form)];
 }
 

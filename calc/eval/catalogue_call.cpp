@@ -21,9 +21,6 @@
 
 namespace calvix::calc {
 
-using functions::FunctionCatalogue;
-using functions::FunctionEntry;
-
 namespace {
 
 constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
@@ -32,24 +29,24 @@ constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 // SUMIF and AVERAGEIF with three arguments: the sum range takes the shape of
 // the criteria range, anchored at its own top-left cell.
 
-struct Shape {
+struct CriteriaShape {
     std::uint64_t rows;
     std::uint64_t cols;
 };
 
-std::optional<Shape> criteria_shape(const Operand& operand) {
+std::optional<CriteriaShape> criteria_shape(const Operand& operand) {
     if (operand.is_lambda()) return std::nullopt;
     if (operand.is_ref()) {
         if (operand.areas().size() != 1) return std::nullopt;
         const Area& a = operand.areas().front();
-        return Shape{a.rows(), a.cols()};
+        return CriteriaShape{a.rows(), a.cols()};
     }
     if (operand.value().is_array()) {
         const Array& a = operand.value().as_array();
-        return Shape{std::min<std::uint64_t>(a.rows, kMaxU32),
-                     std::min<std::uint64_t>(a.cols, kMaxU32)};
+        return CriteriaShape{std::min<std::uint64_t>(a.rows, kMaxU32),
+                             std::min<std::uint64_t>(a.cols, kMaxU32)};
     }
-    return Shape{1, 1};
+    return CriteriaShape{1, 1};
 }
 
 // start + (count - 1), the step stopping at 0, an overflow at the u32
@@ -60,7 +57,7 @@ std::uint32_t grown_end(std::uint32_t start, std::uint64_t count, std::uint32_t 
     return std::uint32_t(std::min<std::uint64_t>(end, last));
 }
 
-Area resized_sum_range(const Area& sum, const Shape& shape) {
+Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
     Area a = sum;
     a.end_row = grown_end(sum.start_row, shape.rows, kLastRow);
     a.end_col = grown_end(sum.start_col, shape.cols, kLastCol);
@@ -72,7 +69,7 @@ Area resized_sum_range(const Area& sum, const Shape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
-Operand general_call(EvalState& ctx, const FunctionEntry& fn, const ArgExprs& exprs) {
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -80,7 +77,7 @@ Operand general_call(EvalState& ctx, const FunctionEntry& fn, const ArgExprs& ex
     args.reserve(n);
     std::optional<Area> criteria;
     LambdaPtr lambda;
-    std::optional<Shape> shape;
+    std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
@@ -102,15 +99,14 @@ Operand general_call(EvalState& ctx, const FunctionEntry& fn, const ArgExprs& ex
 // ---------------------------------------------------------------------------
 // The fast path of SUM, COUNT and AVERAGE.
 
-using functions::StoredCellWalk;
-
 class SumCountAccumulator {
   public:
-    SumCountAccumulator(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
+    SumCountAccumulator(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
+                        functions::StoredCellWalk kind)
         : ctx_(ctx),
           kind_(kind),
-          sum_fn_(catalogue.walk_entry(StoredCellWalk::Sum)),
-          count_fn_(catalogue.walk_entry(StoredCellWalk::Count)) {}
+          sum_fn_(catalogue.walk_entry(functions::StoredCellWalk::Sum)),
+          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -130,14 +126,14 @@ class SumCountAccumulator {
     Value result() const {
         if (stop_) return *stop_;
         switch (kind_) {
-            case StoredCellWalk::Count:
+            case functions::StoredCellWalk::Count:
                 return Value::number(double(count_));
-            case StoredCellWalk::Sum:
+            case functions::StoredCellWalk::Sum:
                 return finite(sum_);
-            case StoredCellWalk::Average:
+            case functions::StoredCellWalk::Average:
                 if (count_ == 0) return Value::error(ErrorKind::Div0);
                 return finite(sum_ / double(count_));
-            case StoredCellWalk::None:
+            case functions::StoredCellWalk::None:
                 break;  // never walked
         }
         return Value::error(ErrorKind::Value);
@@ -168,7 +164,7 @@ class SumCountAccumulator {
         }
         const CallArg arg[1] = {CallArg{std::move(value), from_reference}};
         CallContext host(ctx_);
-        if (kind_ != StoredCellWalk::Count) {
+        if (kind_ != functions::StoredCellWalk::Count) {
             Value s = functions::call_function(*sum_fn_, arg, host);
             if (!s.is_number()) {
                 stop_with(std::move(s));
@@ -176,7 +172,7 @@ class SumCountAccumulator {
             }
             sum_ += s.as_number();
         }
-        if (kind_ != StoredCellWalk::Sum) {
+        if (kind_ != functions::StoredCellWalk::Sum) {
             Value c = functions::call_function(*count_fn_, arg, host);
             if (!c.is_number()) {
                 stop_with(std::move(c));
@@ -198,7 +194,7 @@ class SumCountAccumulator {
         // Added up apart and kept only when the walk is not declined, since
         // a declined walk may already have fed some cells.
         std::optional<Value> area_stop;
-        const bool count_only = kind_ == StoredCellWalk::Count;
+        const bool count_only = kind_ == functions::StoredCellWalk::Count;
         double sum = sum_;
         std::uint64_t numbers = 0;
         const bool walked = ctx_.host->visit_range_batches(
@@ -229,16 +225,16 @@ class SumCountAccumulator {
     }
 
     EvalState& ctx_;
-    StoredCellWalk kind_;
-    const FunctionEntry* sum_fn_;
-    const FunctionEntry* count_fn_;
+    functions::StoredCellWalk kind_;
+    const functions::FunctionEntry* sum_fn_;
+    const functions::FunctionEntry* count_fn_;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
 };
 
-Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind,
-                  const ArgExprs& exprs) {
+Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
+                  functions::StoredCellWalk kind, const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
     for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
     return acc.result();
@@ -256,22 +252,22 @@ Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::No
     return Operand::error(ErrorKind::Name);
 }
 
-Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
-                             const FunctionEntry& fn, const ArgExprs& args) {
+Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
+                             const functions::FunctionEntry& fn, const ArgExprs& args) {
     // A row the evaluator alone runs has nothing to call with values.
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
-    if (fn.stored_cell_walk != StoredCellWalk::None)
+    if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
     return general_call(ctx, fn, args);
 }
 
-Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue,
+Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                                 std::string_view name, const ArgExprs& args) {
-    const FunctionEntry* fn = catalogue.find(name);
+    const functions::FunctionEntry* fn = catalogue.find(name);
     if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
     return call_catalogue_entry(ctx, catalogue, *fn, args);
 }

@@ -15,13 +15,11 @@
 
 namespace calvix::calc {
 
-using formula::Node;
-
 namespace {
 
 // The cell CELL reports on: its place, and its sheet's record when the
 // workbook has that sheet.
-struct Target {
+struct InfoTarget {
     EvalState* ctx;
     std::uint64_t sheet;
     std::uint32_t row;
@@ -32,11 +30,11 @@ struct Target {
     const model::Style& style() const { return workbook().styles->get(record->style_at(row, col)); }
 };
 
-Operand number(double x) {
+Operand info_number(double x) {
     return Value::number(x);
 }
 
-Operand text(std::string_view s) {
+Operand info_text(std::string_view s) {
     return Value::text_from_str(s);
 }
 
@@ -47,85 +45,85 @@ double round_to_hundredths(double x) {
 // The column width in characters, whole: widths are kept in pixels, and a
 // character of the default font is 7 pixels with 5 of padding (12 pixels
 // hold the first character).
-Operand column_width(const Target& t) {
+Operand column_width(const InfoTarget& t) {
     double chars = 8.43;
     if (t.record != nullptr) {
         const model::LineMap& cols = *t.record->cols;
         const auto line = cols.find(t.col);
         const model::LineInfo* info = line != cols.end() ? &line->second : nullptr;
-        if (info != nullptr && info->hidden) return number(0);
+        if (info != nullptr && info->hidden) return info_number(0);
         const double w = info != nullptr && info->size ? *info->size : t.record->default_col_width;
         chars = round_to_hundredths(w <= 12 ? w / 12 : (w - 5) / 7);
     }
-    return number(std::round(chars));
+    return info_number(std::round(chars));
 }
 
-Operand format_code(const Target& t) {
-    if (t.record == nullptr) return text(cell_format_code(""));
-    return text(cell_format_code(t.style().num_fmt.view()));
+Operand format_code(const InfoTarget& t) {
+    if (t.record == nullptr) return info_text(cell_format_code(""));
+    return info_text(cell_format_code(t.style().num_fmt.view()));
 }
 
-Operand locked(const Target& t) {
-    return number(t.record != nullptr && t.style().protection.locked ? 1 : 0);
+Operand info_locked(const InfoTarget& t) {
+    return info_number(t.record != nullptr && t.style().protection.locked ? 1 : 0);
 }
 
-Operand value_kind(const Target& t) {
+Operand value_kind(const InfoTarget& t) {
     const Value v = t.ctx->host->read_cell(t.sheet, t.row, t.col);
-    return text(v.is_empty() ? "b" : v.is_text() ? "l" : "v");
+    return info_text(v.is_empty() ? "b" : v.is_text() ? "l" : "v");
 }
 
-Operand contents(const Target& t) {
+Operand contents(const InfoTarget& t) {
     return t.ctx->host->read_cell(t.sheet, t.row, t.col);
 }
 
-Operand address(const Target& t) {
-    return text("$" + column_letters(t.col) + "$" + std::to_string(std::uint64_t(t.row) + 1));
+Operand address(const InfoTarget& t) {
+    return info_text("$" + column_letters(t.col) + "$" + std::to_string(std::uint64_t(t.row) + 1));
 }
 
-std::string_view sheet_name(const Target& t) {
+std::string_view info_sheet_name(const InfoTarget& t) {
     return t.record != nullptr ? std::string_view(t.record->name) : std::string_view();
 }
 
 // "folder/[Book.xlsx]Sheet1" of the file the workbook was last saved to (or
 // read from); empty for a workbook never saved.
-Operand file_name(const Target& t) {
+Operand file_name(const InfoTarget& t) {
     const std::string_view file = t.ctx->host->file_path();
-    if (file.empty()) return text("");
+    if (file.empty()) return info_text("");
     const std::filesystem::path path(file);
-    const std::string book = "[" + path.filename().string() + "]" + std::string(sheet_name(t));
-    return text((path.parent_path() / book).string());
+    const std::string book = "[" + path.filename().string() + "]" + std::string(info_sheet_name(t));
+    return info_text((path.parent_path() / book).string());
 }
 
 struct InfoType {
     std::string_view name;
-    Operand (*answer)(const Target&);
+    Operand (*answer)(const InfoTarget&);
 };
 
 constexpr std::array<InfoType, 13> kInfoTypes{{
-    {"row", [](const Target& t) { return number(double(t.row) + 1); }},
-    {"col", [](const Target& t) { return number(double(t.col) + 1); }},
+    {"row", [](const InfoTarget& t) { return info_number(double(t.row) + 1); }},
+    {"col", [](const InfoTarget& t) { return info_number(double(t.col) + 1); }},
     {"type", value_kind},
     {"width", column_width},
-    {"color", [](const Target&) { return number(0); }},
+    {"color", [](const InfoTarget&) { return info_number(0); }},
     {"format", format_code},
-    {"prefix", [](const Target&) { return text(""); }},
+    {"prefix", [](const InfoTarget&) { return info_text(""); }},
     {"address", address},
-    {"protect", locked},
+    {"protect", info_locked},
     {"contents", contents},
     {"filename", file_name},
-    {"sheetname", [](const Target& t) { return text(sheet_name(t)); }},
-    {"parentheses", [](const Target&) { return number(0); }},
+    {"sheetname", [](const InfoTarget& t) { return info_text(info_sheet_name(t)); }},
+    {"parentheses", [](const InfoTarget&) { return info_number(0); }},
 }};
 
 }  // namespace
 
-Operand eval_cell(EvalState& ctx, Node call) {
+Operand eval_cell(EvalState& ctx, formula::Node call) {
     std::expected<std::string, ErrorKind> info = eval_value(ctx, call.arg(0)).to_scalar().to_text();
     if (!info) return Operand::error(info.error());
     for (char& c : *info)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 
-    Target target{&ctx, ctx.sheet, ctx.row, ctx.col, nullptr};
+    InfoTarget target{&ctx, ctx.sheet, ctx.row, ctx.col, nullptr};
     if (call.arg_count() >= 2) {
         const Operand ref = eval_expr(ctx, call.arg(1));
         if (!ref.is_ref()) return Operand::error(ErrorKind::Value);

@@ -23,21 +23,18 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
 // An argument that is written but left empty between commas.
-bool is_empty_place(Node arg) noexcept {
-    return arg.is(ExprKind::Missing);
+bool is_empty_place(formula::Node arg) noexcept {
+    return arg.is(formula::ExprKind::Missing);
 }
 
 // A scalar IF's branch at position i: absent gives `absent`, an empty place
 // the number 0, anything else its operand as it is.
-Operand if_branch(EvalState& ctx, Node call, std::uint32_t i, bool absent) {
+Operand if_branch(EvalState& ctx, formula::Node call, std::uint32_t i, bool absent) {
     if (i >= call.arg_count()) return Value::boolean(absent);
-    const Node arg = call.arg(i);
+    const formula::Node arg = call.arg(i);
     if (is_empty_place(arg)) return Value::number(0.0);
     return eval_expr(ctx, arg);
 }
@@ -46,24 +43,25 @@ Operand if_branch(EvalState& ctx, Node call, std::uint32_t i, bool absent) {
 // cell is evaluated and no array spills meanwhile: a literal, a value
 // operator over one, a reference (its areas come from the workbook alone)
 // and a name bound by LET or LAMBDA.
-bool evaluates_without_host(const EvalState& ctx, Node n) {
+bool evaluates_without_host(const EvalState& ctx, formula::Node n) {
     switch (n.kind()) {
-        case ExprKind::Number:
-        case ExprKind::Text:
-        case ExprKind::Bool:
-        case ExprKind::Error:
-        case ExprKind::Missing:
-        case ExprKind::Ref:
+        case formula::ExprKind::Number:
+        case formula::ExprKind::Text:
+        case formula::ExprKind::Bool:
+        case formula::ExprKind::Error:
+        case formula::ExprKind::Missing:
+        case formula::ExprKind::Ref:
             return true;
-        case ExprKind::Unary: {
+        case formula::ExprKind::Unary: {
             const formula::UnaryOp op = n.unary_op();
             const bool value_op = op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus ||
                                   op == formula::UnaryOp::Percent;
-            const ExprKind inner = n.operand().kind();
-            return value_op && (inner == ExprKind::Number || inner == ExprKind::Bool ||
-                                inner == ExprKind::Text || inner == ExprKind::Error);
+            const formula::ExprKind inner = n.operand().kind();
+            return value_op &&
+                   (inner == formula::ExprKind::Number || inner == formula::ExprKind::Bool ||
+                    inner == formula::ExprKind::Text || inner == formula::ExprKind::Error);
         }
-        case ExprKind::Name:
+        case formula::ExprKind::Name:
             return std::any_of(ctx.scopes.begin(), ctx.scopes.end(),
                                [&](const Binding& b) { return eq_ignore_case(b.name, n.name()); });
         default:
@@ -80,7 +78,7 @@ bool evaluates_without_host(const EvalState& ctx, Node n) {
 // own pass, which may then write over it.
 class AreaReuse {
   public:
-    Value value_of(EvalState& ctx, Node node) {
+    Value value_of(EvalState& ctx, formula::Node node) {
         if (!evaluates_without_host(ctx, node)) forget();
         Operand operand = eval_expr(ctx, node);
         if (!operand.is_ref() || operand.areas().size() != 1)
@@ -106,7 +104,8 @@ class AreaReuse {
 };
 
 // An array IF's branch: evaluated to a value (an empty place is Empty).
-Value if_array_branch(EvalState& ctx, AreaReuse& reuse, Node call, std::uint32_t i, bool absent) {
+Value if_array_branch(EvalState& ctx, AreaReuse& reuse, formula::Node call, std::uint32_t i,
+                      bool absent) {
     if (i >= call.arg_count()) return Value::boolean(absent);
     return reuse.value_of(ctx, call.arg(i));
 }
@@ -114,15 +113,16 @@ Value if_array_branch(EvalState& ctx, AreaReuse& reuse, Node call, std::uint32_t
 // IF's test is a comparison whose left side is not itself a value operator
 // (the operator walk would fold a chain of them, which this does not
 // repeat).
-bool is_single_comparison(Node test) noexcept {
-    if (!test.is(ExprKind::Binary)) return false;
+bool is_single_comparison(formula::Node test) noexcept {
+    if (!test.is(formula::ExprKind::Binary)) return false;
     const auto op = static_cast<std::uint8_t>(test.binary_op());
     if (op < static_cast<std::uint8_t>(formula::BinaryOp::Eq) ||
         op > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
         return false;
-    const Node left = test.left();
-    return !(left.is(ExprKind::Binary) && static_cast<std::uint8_t>(left.binary_op()) <=
-                                              static_cast<std::uint8_t>(formula::BinaryOp::Ge));
+    const formula::Node left = test.left();
+    return !(left.is(formula::ExprKind::Binary) &&
+             static_cast<std::uint8_t>(left.binary_op()) <=
+                 static_cast<std::uint8_t>(formula::BinaryOp::Ge));
 }
 
 // True when comparing the two gives an array: one of them is an array and
@@ -134,7 +134,7 @@ bool comparison_gives_array(const Value& left, const Value& right) noexcept {
 }
 
 // A scalar IF's pick, the test worked out.
-Operand if_scalar(EvalState& ctx, Node call, const Value& test) {
+Operand if_scalar(EvalState& ctx, formula::Node call, const Value& test) {
     const std::expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return Operand::error(truth.error());
     return *truth ? if_branch(ctx, call, 1, true) : if_branch(ctx, call, 2, false);
@@ -143,8 +143,8 @@ Operand if_scalar(EvalState& ctx, Node call, const Value& test) {
 // IF(left op right, …) with the comparison's operands read as the operator
 // walk reads them (one level deeper than the IF, under the same guards), and
 // then, when the comparison gives an array, compared and picked in one pass.
-Operand if_over_comparison(EvalState& ctx, Node call) {
-    const Node test = call.arg(0);
+Operand if_over_comparison(EvalState& ctx, formula::Node call) {
+    const formula::Node test = call.arg(0);
     const std::uintptr_t here = current_stack_position();
     const std::uintptr_t used =
         here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
@@ -175,7 +175,7 @@ bool counts(const Value& v, bool na_only) noexcept {
     return v.is_error() && (!na_only || v.as_error() == ErrorKind::NA);
 }
 
-Operand error_trap(EvalState& ctx, Node call, bool na_only) {
+Operand error_trap(EvalState& ctx, formula::Node call, bool na_only) {
     Operand first = eval_expr(ctx, call.arg(0));
     if (first.is_lambda()) return first;
     Value v = Operand::to_value(ctx, std::move(first));
@@ -219,7 +219,7 @@ std::int64_t truncated_index(double x) noexcept {
 // CHOOSE with an array index: the implementation of the called row (the
 // catalogue's CHOOSE) over every argument evaluated to a value, none marked
 // as read from cells.
-Operand choose_by_catalogue(EvalState& ctx, Node call, Value index) {
+Operand choose_by_catalogue(EvalState& ctx, formula::Node call, Value index) {
     const functions::FunctionEntry* fn = functions::find_function(call.name());
     if (fn == nullptr || fn->implementation == nullptr) return Operand::error(ErrorKind::Name);
     std::vector<functions::FunctionArg> args;
@@ -242,7 +242,7 @@ bool switch_matches(const Value& expression, const Value& candidate) noexcept {
 
 }  // namespace
 
-Operand eval_if(EvalState& ctx, Node call) {
+Operand eval_if(EvalState& ctx, formula::Node call) {
     if (is_single_comparison(call.arg(0))) return if_over_comparison(ctx, call);
     AreaReuse reuse;
     Value test = reuse.value_of(ctx, call.arg(0));
@@ -253,7 +253,7 @@ Operand eval_if(EvalState& ctx, Node call) {
     return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
 }
 
-Operand eval_ifs(EvalState& ctx, Node call) {
+Operand eval_ifs(EvalState& ctx, formula::Node call) {
     for (std::uint32_t i = 0; i + 1 < call.arg_count(); i += 2) {
         const Value test = eval_value(ctx, call.arg(i)).to_scalar();
         const std::expected<bool, ErrorKind> truth = test.to_bool();
@@ -263,15 +263,15 @@ Operand eval_ifs(EvalState& ctx, Node call) {
     return Operand::error(ErrorKind::NA);
 }
 
-Operand eval_iferror(EvalState& ctx, Node call) {
+Operand eval_iferror(EvalState& ctx, formula::Node call) {
     return error_trap(ctx, call, false);
 }
 
-Operand eval_ifna(EvalState& ctx, Node call) {
+Operand eval_ifna(EvalState& ctx, formula::Node call) {
     return error_trap(ctx, call, true);
 }
 
-Operand eval_choose(EvalState& ctx, Node call) {
+Operand eval_choose(EvalState& ctx, formula::Node call) {
     Value index = eval_value(ctx, call.arg(0));
     if (index.is_array()) return choose_by_catalogue(ctx, call, std::move(index));
     const std::expected<double, ErrorKind> number = index.to_number_1900();
@@ -281,7 +281,7 @@ Operand eval_choose(EvalState& ctx, Node call) {
     return eval_expr(ctx, call.arg(std::uint32_t(i)));
 }
 
-Operand eval_switch(EvalState& ctx, Node call) {
+Operand eval_switch(EvalState& ctx, formula::Node call) {
     const Value expression = eval_value(ctx, call.arg(0)).to_scalar();
     if (expression.is_error()) return expression;
     const std::uint32_t n = call.arg_count();

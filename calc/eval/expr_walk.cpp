@@ -29,12 +29,9 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
-Value array_constant(EvalState& ctx, Node node) {
+Value array_constant(EvalState& ctx, formula::Node node) {
     const std::uint32_t rows = node.array_rows();
     const std::uint32_t cols = node.array_cols();
     std::vector<Value> values;
@@ -47,7 +44,7 @@ Value array_constant(EvalState& ctx, Node node) {
     return Value::from_array(std::move(*array));
 }
 
-Operand apply_callee(EvalState& ctx, Node call) {
+Operand apply_callee(EvalState& ctx, formula::Node call) {
     Operand callee = eval_expr(ctx, call.callee());
     if (callee.is_lambda()) {
         const LambdaPtr lambda = callee.lambda();  // keeps it alive during the application
@@ -57,38 +54,38 @@ Operand apply_callee(EvalState& ctx, Node call) {
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_node(EvalState& ctx, Node node) {
+Operand eval_node(EvalState& ctx, formula::Node node) {
     switch (node.kind()) {
-        case ExprKind::Number:
+        case formula::ExprKind::Number:
             return number_literal(node.number());
-        case ExprKind::Text:
+        case formula::ExprKind::Text:
             return Value(node.text_value());
-        case ExprKind::Bool:
+        case formula::ExprKind::Bool:
             return Value::boolean(node.boolean());
-        case ExprKind::Error:
+        case formula::ExprKind::Error:
             return Value::error(node.error());
-        case ExprKind::Array:
+        case formula::ExprKind::Array:
             return array_constant(ctx, node);
-        case ExprKind::Ref: {
+        case formula::ExprKind::Ref: {
             std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
             if (!areas) return Operand::error(areas.error());
             return Operand(std::move(*areas));
         }
-        case ExprKind::Name:
+        case formula::ExprKind::Name:
             return resolve_name(ctx, node.name());
-        case ExprKind::StructRef:
+        case formula::ExprKind::StructRef:
             return eval_structured_reference(ctx, node);
-        case ExprKind::Unary:
+        case formula::ExprKind::Unary:
             return eval_unary_node(ctx, node.unary_op(), node.operand());
-        case ExprKind::Binary:
+        case formula::ExprKind::Binary:
             return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
-        case ExprKind::Func:
+        case formula::ExprKind::Func:
             return eval_call(ctx, node);
-        case ExprKind::Call:
+        case formula::ExprKind::Call:
             return apply_callee(ctx, node);
-        case ExprKind::Missing:
+        case formula::ExprKind::Missing:
             return Value();
-        case ExprKind::Paren:
+        case formula::ExprKind::Paren:
             return eval_expr(ctx, node.inner());
     }
     return Operand::error(ErrorKind::Value);
@@ -139,7 +136,7 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
 
 }  // namespace
 
-Operand eval_expr(EvalState& ctx, Node node) {
+Operand eval_expr(EvalState& ctx, formula::Node node) {
     const std::uintptr_t here = current_stack_position();
     if (ctx.depth == 0) {
         const std::optional<std::uintptr_t> base = ctx.host->stack_base();
@@ -158,7 +155,7 @@ Operand eval_expr(EvalState& ctx, Node node) {
     return result;
 }
 
-Value eval_value(EvalState& ctx, Node node) {
+Value eval_value(EvalState& ctx, formula::Node node) {
     return Operand::to_value(ctx, eval_expr(ctx, node));
 }
 

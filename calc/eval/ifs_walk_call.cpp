@@ -20,8 +20,6 @@ namespace calvix::calc {
 
 namespace {
 
-using functions::ArgKind;
-
 // The walk over the filled cells of a stored rectangle, positions
 // row-major. Every cell reads as the value its store holds (stored_area
 // made sure of it), a formula cell the pass does not evaluate included.
@@ -113,7 +111,7 @@ std::optional<JointWalk> joint_walk(const model::Workbook& workbook,
     std::uint32_t left = 0;
     std::uint32_t right = 0;
     for (std::uint32_t j = 0; j < stored.size(); ++j) {
-        if (fn.kind_at(j) != ArgKind::Whole) continue;
+        if (fn.kind_at(j) != functions::ArgKind::Whole) continue;
         if (!stored[j]) return std::nullopt;
         const Area& a = *stored[j];
         if (!first) {
@@ -148,7 +146,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     bool lifts = false;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
-        if (fn.kind_at(j) == ArgKind::Whole) {
+        if (fn.kind_at(j) == functions::ArgKind::Whole) {
             // A range the pass shares comes as its array; otherwise the
             // stored cells, when they are all there is to read.
             const bool shared =
@@ -163,7 +161,8 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
             }
         }
         args.push_back(prepare_call_arg(ctx, std::move(operand)));
-        if (fn.kind_at(j) == ArgKind::Scalar && args.back().value.is_array()) lifts = true;
+        if (fn.kind_at(j) == functions::ArgKind::Scalar && args.back().value.is_array())
+            lifts = true;
     }
     CallContext host(ctx);
     bool any_stored = false;

@@ -10,14 +10,11 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
 // Whether the a1 argument asks for R1C1 notation: given, and reading FALSE
 // (TRUE, an error or a text that is no logical mean A1).
-bool wants_r1c1(EvalState& ctx, Node call) {
+bool wants_r1c1(EvalState& ctx, formula::Node call) {
     if (!arg_given(call, 1)) return false;
     const std::expected<bool, ErrorKind> a1 = eval_value(ctx, call.arg(1)).to_scalar().to_bool();
     return a1.has_value() && !*a1;
@@ -25,7 +22,7 @@ bool wants_r1c1(EvalState& ctx, Node call) {
 
 }  // namespace
 
-Operand eval_indirect(EvalState& ctx, Node call) {
+Operand eval_indirect(EvalState& ctx, formula::Node call) {
     ctx.host->note_volatile();
     const std::uint32_t count = call.arg_count();
     if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
@@ -48,9 +45,10 @@ Operand eval_indirect(EvalState& ctx, Node call) {
 
     const std::expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
     if (!tree) return Operand::error(ErrorKind::Ref);
-    const Node root = tree->root();
-    const bool reference_form = root.is(ExprKind::Name) || root.is(ExprKind::StructRef) ||
-                                (cell_text_allowed && root.is(ExprKind::Ref));
+    const formula::Node root = tree->root();
+    const bool reference_form = root.is(formula::ExprKind::Name) ||
+                                root.is(formula::ExprKind::StructRef) ||
+                                (cell_text_allowed && root.is(formula::ExprKind::Ref));
     if (!reference_form) return Operand::error(ErrorKind::Ref);
     Operand result = eval_expr(ctx, root);
     if (!result.is_ref()) return Operand::error(ErrorKind::Ref);

@@ -21,9 +21,6 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
 // Puts the caller's scope and LAMBDA depth back however the body's
@@ -127,7 +124,7 @@ Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Bind
     return run_body(ctx, lambda, scope);
 }
 
-Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node call) {
+Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, formula::Node call) {
     const std::size_t p = lambda.params.size();
     const std::size_t a = call.arg_count();
     if (a != p && !(a == 0 && p == 1)) return Operand::error(ErrorKind::Value);
@@ -135,7 +132,7 @@ Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node ca
     params.reserve(p);
     for (std::size_t i = 0; i < p; ++i) {
         const bool omitted =
-            i >= a || call.arg(static_cast<std::uint32_t>(i)).is(ExprKind::Missing);
+            i >= a || call.arg(static_cast<std::uint32_t>(i)).is(formula::ExprKind::Missing);
         params.push_back(
             {lambda.params[i],
              omitted ? Operand(Value()) : eval_expr(ctx, call.arg(static_cast<std::uint32_t>(i)))});
@@ -143,8 +140,8 @@ Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node ca
     return apply_lambda(ctx, lambda, std::move(params));
 }
 
-std::optional<std::string> function_name_of(EvalState& ctx, Node expr) {
-    if (!expr.is(ExprKind::Name)) return std::nullopt;
+std::optional<std::string> function_name_of(EvalState& ctx, formula::Node expr) {
+    if (!expr.is(formula::ExprKind::Name)) return std::nullopt;
     const std::string_view name = expr.name();
     for (const Binding& b : ctx.scopes)
         if (eq_ignore_case(b.name, name)) return std::nullopt;
@@ -156,7 +153,7 @@ std::optional<std::string> function_name_of(EvalState& ctx, Node expr) {
     return upper;
 }
 
-LambdaPtr function_value_of(EvalState& ctx, Node expr, std::uint64_t n) {
+LambdaPtr function_value_of(EvalState& ctx, formula::Node expr, std::uint64_t n) {
     if (std::optional<std::string> function = function_name_of(ctx, expr))
         return synthetic_lambda(*function, n);
     Operand value = eval_expr(ctx, expr);
@@ -164,7 +161,7 @@ LambdaPtr function_value_of(EvalState& ctx, Node expr, std::uint64_t n) {
     return value.lambda();
 }
 
-std::vector<Value> args_as_arrays(EvalState& ctx, Node call, std::uint32_t count) {
+std::vector<Value> args_as_arrays(EvalState& ctx, formula::Node call, std::uint32_t count) {
     std::vector<Value> arrays;
     arrays.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -36,9 +36,6 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
 Operand value_error() {
@@ -70,13 +67,13 @@ class ScopeMark {
 };
 
 // A value as an Array value: arrays as they are, anything else 1 x 1.
-Value as_array(Value v) {
+Value lambda_source_array(Value v) {
     return v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v)));
 }
 
 // The function a form applies, or null when the argument is none or takes
 // another number of parameters than the form passes.
-LambdaPtr function_with_params(EvalState& ctx, Node expr, std::uint64_t n) {
+LambdaPtr function_with_params(EvalState& ctx, formula::Node expr, std::uint64_t n) {
     LambdaPtr fn = function_value_of(ctx, expr, n);
     if (fn && fn->params.size() != n) return nullptr;
     return fn;
@@ -99,10 +96,10 @@ Value map_element(const Array& a, std::uint64_t r, std::uint64_t c) {
 
 // REDUCE and SCAN: the accumulator folded over the array row by row; SCAN
 // also collects every step.
-Operand accumulate(EvalState& ctx, Node call, bool collect) {
+Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
     if (call.arg_count() != 3) return value_error();
     Value acc = eval_value(ctx, call.arg(0));
-    const Value source = as_array(eval_value(ctx, call.arg(1)));
+    const Value source = lambda_source_array(eval_value(ctx, call.arg(1)));
     LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
     if (!fn) return value_error();
     const Array& a = source.as_array();
@@ -133,9 +130,9 @@ Operand accumulate(EvalState& ctx, Node call, bool collect) {
 
 // BYROW and BYCOL: the function applied to each row (column) as a 1 x n
 // (n x 1) array; the results as a column (row).
-Operand by_lines(EvalState& ctx, Node call, bool by_row) {
+Operand by_lines(EvalState& ctx, formula::Node call, bool by_row) {
     if (call.arg_count() != 2) return value_error();
-    const Value source = as_array(eval_value(ctx, call.arg(0)));
+    const Value source = lambda_source_array(eval_value(ctx, call.arg(0)));
     LambdaPtr fn = function_with_params(ctx, call.arg(1), 1);
     if (!fn) return value_error();
     const Array& a = source.as_array();
@@ -171,14 +168,14 @@ Operand by_lines(EvalState& ctx, Node call, bool by_row) {
 // the name without the square brackets that mark it optional. In formula
 // text "[x]" reads as a bare column reference of no table, which stands for
 // the bracketed name here.
-std::optional<std::string_view> param_name(Node param) {
-    if (param.is(ExprKind::StructRef)) {
+std::optional<std::string_view> param_name(formula::Node param) {
+    if (param.is(formula::ExprKind::StructRef)) {
         const formula::StructRefView ref = param.struct_ref();
         if (!ref.table.empty() || !ref.specials.empty() || !ref.first_col || ref.last_col)
             return std::nullopt;
         return *ref.first_col;
     }
-    if (!param.is(ExprKind::Name)) return std::nullopt;
+    if (!param.is(formula::ExprKind::Name)) return std::nullopt;
     std::string_view written = param.name();
     while (!written.empty() && written.front() == '[') written.remove_prefix(1);
     while (!written.empty() && written.back() == ']') written.remove_suffix(1);
@@ -187,13 +184,13 @@ std::optional<std::string_view> param_name(Node param) {
 
 }  // namespace
 
-Operand eval_let(EvalState& ctx, Node call) {
+Operand eval_let(EvalState& ctx, formula::Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 3 || argc % 2 == 0) return value_error();
     const ScopeMark mark(ctx.scopes);
     for (std::uint32_t i = 0; i + 1 < argc; i += 2) {
-        const Node name = call.arg(i);
-        if (!name.is(ExprKind::Name)) return value_error();
+        const formula::Node name = call.arg(i);
+        if (!name.is(formula::ExprKind::Name)) return value_error();
         // Evaluated before its own binding exists: a value expression that
         // uses the name sees the outer meaning.
         Operand value = eval_expr(ctx, call.arg(i + 1));
@@ -202,7 +199,7 @@ Operand eval_let(EvalState& ctx, Node call) {
     return eval_expr(ctx, call.arg(argc - 1));
 }
 
-Operand eval_lambda(EvalState& ctx, Node call) {
+Operand eval_lambda(EvalState& ctx, formula::Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 1) return value_error();
     auto lambda = std::make_shared<LambdaValue>();
@@ -221,8 +218,9 @@ Operand eval_lambda(EvalState& ctx, Node call) {
     return LambdaPtr(std::move(lambda));
 }
 
-Operand eval_isomitted(EvalState& ctx, Node call) {
-    if (call.arg_count() == 0 || !call.arg(0).is(ExprKind::Name)) return Value::boolean(false);
+Operand eval_isomitted(EvalState& ctx, formula::Node call) {
+    if (call.arg_count() == 0 || !call.arg(0).is(formula::ExprKind::Name))
+        return Value::boolean(false);
     const std::string_view name = call.arg(0).name();
     for (std::size_t i = ctx.scopes.size(); i-- > 0;) {
         const Binding& b = ctx.scopes[i];
@@ -232,7 +230,7 @@ Operand eval_isomitted(EvalState& ctx, Node call) {
     return Value::boolean(false);
 }
 
-Operand eval_map(EvalState& ctx, Node call) {
+Operand eval_map(EvalState& ctx, formula::Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 2) return value_error();
     const std::uint32_t n = argc - 1;
@@ -268,23 +266,23 @@ Operand eval_map(EvalState& ctx, Node call) {
     return Value::from_array(std::move(*array));
 }
 
-Operand eval_reduce(EvalState& ctx, Node call) {
+Operand eval_reduce(EvalState& ctx, formula::Node call) {
     return accumulate(ctx, call, false);
 }
 
-Operand eval_scan(EvalState& ctx, Node call) {
+Operand eval_scan(EvalState& ctx, formula::Node call) {
     return accumulate(ctx, call, true);
 }
 
-Operand eval_byrow(EvalState& ctx, Node call) {
+Operand eval_byrow(EvalState& ctx, formula::Node call) {
     return by_lines(ctx, call, true);
 }
 
-Operand eval_bycol(EvalState& ctx, Node call) {
+Operand eval_bycol(EvalState& ctx, formula::Node call) {
     return by_lines(ctx, call, false);
 }
 
-Operand eval_makearray(EvalState& ctx, Node call) {
+Operand eval_makearray(EvalState& ctx, formula::Node call) {
     if (call.arg_count() != 3) return value_error();
     const std::expected<double, ErrorKind> rows_arg = number_arg_or(ctx, call, 0, 0);
     if (!rows_arg) return Operand::error(rows_arg.error());

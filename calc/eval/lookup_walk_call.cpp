@@ -19,8 +19,6 @@ namespace calvix::calc {
 
 namespace {
 
-using functions::LookupWalk;
-
 // A mode given as a plain whole number, or `fallback` when omitted; none
 // for anything else (the implementation reads it then).
 std::optional<double> plain_mode(const std::vector<CallArg>& args, std::size_t pos,
@@ -45,7 +43,7 @@ struct Search {
 // The search the call makes over `table`, when it is one the walk makes:
 // the value a number, text or logical, the modes exact ones, the table of
 // the shape the implementation searches without an error.
-std::optional<Search> exact_search(LookupWalk walk, const std::vector<CallArg>& args,
+std::optional<Search> exact_search(functions::LookupWalk walk, const std::vector<CallArg>& args,
                                    const Area& table) {
     const Value& wanted = args[0].value;
     if (!wanted.is_number() && !wanted.is_text() && !wanted.is_bool()) return std::nullopt;
@@ -54,14 +52,14 @@ std::optional<Search> exact_search(LookupWalk walk, const std::vector<CallArg>& 
     Search search;
     search.down = table.cols() == 1;
     switch (walk) {
-        case LookupWalk::Match: {
+        case functions::LookupWalk::Match: {
             if (!line || args.size() != 3) return std::nullopt;
             const Value& type = args[2].value;
             if (!type.is_number() || type.as_number() != 0) return std::nullopt;
             search.wildcards = pattern;
             return search;
         }
-        case LookupWalk::XMatch: {
+        case functions::LookupWalk::XMatch: {
             if (!line) return std::nullopt;
             const std::optional<double> match_mode = plain_mode(args, 2, 0);
             const std::optional<double> search_mode = plain_mode(args, 3, 1);
@@ -72,9 +70,9 @@ std::optional<Search> exact_search(LookupWalk walk, const std::vector<CallArg>& 
             search.backward = *search_mode == -1;
             return search;
         }
-        case LookupWalk::Vertical:
-        case LookupWalk::Horizontal: {
-            const bool vertical = walk == LookupWalk::Vertical;
+        case functions::LookupWalk::Vertical:
+        case functions::LookupWalk::Horizontal: {
+            const bool vertical = walk == functions::LookupWalk::Vertical;
             if (args.size() != 4) return std::nullopt;
             const Value& index = args[2].value;
             const Value& range_lookup = args[3].value;
@@ -90,7 +88,7 @@ std::optional<Search> exact_search(LookupWalk walk, const std::vector<CallArg>& 
             search.step = static_cast<std::uint32_t>(offset);
             return search;
         }
-        case LookupWalk::None:
+        case functions::LookupWalk::None:
             break;
     }
     return std::nullopt;
@@ -150,7 +148,7 @@ Value search_result(const model::Workbook& workbook, const Search& search, const
 
 }  // namespace
 
-std::optional<Value> settle_stored_table(EvalState& ctx, LookupWalk walk,
+std::optional<Value> settle_stored_table(EvalState& ctx, functions::LookupWalk walk,
                                          std::vector<CallArg>& args, const Area& table) {
     const model::Workbook& workbook = ctx.host->workbook();
     const std::optional<Search> search = exact_search(walk, args, table);

@@ -18,14 +18,9 @@
 
 namespace calvix::calc {
 
-using formula::BinaryOp;
-using formula::ExprKind;
-using formula::Node;
-using formula::UnaryOp;
-
 namespace {
 
-bool date1904(const EvalState& ctx) {
+bool operator_date1904(const EvalState& ctx) {
     return model::is_1904(ctx.host->workbook().date_system);
 }
 
@@ -130,31 +125,31 @@ Operand intersect_operator(const Operand& left, const Operand& right) {
 
 // One step of a chain of value operators: an operator and its right operand.
 struct ChainLink {
-    BinaryOp op = BinaryOp::Add;
-    Node right;
+    formula::BinaryOp op = formula::BinaryOp::Add;
+    formula::Node right;
 };
 
 // Chains up to this long (nearly all) keep their links on the stack: no
 // allocation per evaluation.
 constexpr std::size_t kInlineLinks = 16;
 
-bool is_value_binary(Node n) noexcept {
-    return n.is(ExprKind::Binary) && calc::is_value_binary(n.binary_op());
+bool is_value_binary_node(formula::Node n) noexcept {
+    return n.is(formula::ExprKind::Binary) && calc::is_value_binary(n.binary_op());
 }
 
 // A chain of value operators down the left side, folded left to right with a
 // list: operands are evaluated strictly in order, every one of them (errors
 // travel as values), and the walk never nests deeper than one operand.
-Value value_chain(EvalState& ctx, BinaryOp op, Node left, Node right) {
-    const bool d1904 = date1904(ctx);
-    if (!is_value_binary(left)) {
+Value value_chain(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right) {
+    const bool d1904 = operator_date1904(ctx);
+    if (!is_value_binary_node(left)) {
         Value l = eval_value(ctx, left);
         Value r = eval_value(ctx, right);
         return broadcast_binary(op, std::move(l), std::move(r), d1904);
     }
     std::size_t count = 1;
-    Node leftmost = left;
-    for (; is_value_binary(leftmost); leftmost = leftmost.left()) ++count;
+    formula::Node leftmost = left;
+    for (; is_value_binary_node(leftmost); leftmost = leftmost.left()) ++count;
     std::array<ChainLink, kInlineLinks> inline_links;
     std::vector<ChainLink> heap_links;
     ChainLink* links = inline_links.data();
@@ -164,7 +159,7 @@ Value value_chain(EvalState& ctx, BinaryOp op, Node left, Node right) {
     }
     links[0] = ChainLink{op, right};
     std::size_t n = 1;
-    for (Node at = left; is_value_binary(at); at = at.left())
+    for (formula::Node at = left; is_value_binary_node(at); at = at.left())
         links[n++] = ChainLink{at.binary_op(), at.right()};
     Value running = eval_value(ctx, leftmost);
     for (std::size_t i = n; i-- > 0;) {
@@ -176,38 +171,39 @@ Value value_chain(EvalState& ctx, BinaryOp op, Node left, Node right) {
 
 }  // namespace
 
-Operand eval_unary_node(EvalState& ctx, UnaryOp op, Node operand) {
+Operand eval_unary_node(EvalState& ctx, formula::UnaryOp op, formula::Node operand) {
     switch (op) {
-        case UnaryOp::TrimLeading:
+        case formula::UnaryOp::TrimLeading:
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, false, true, false});
-        case UnaryOp::TrimTrailing:
+        case formula::UnaryOp::TrimTrailing:
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{false, true, false, true});
-        case UnaryOp::TrimAll:
+        case formula::UnaryOp::TrimAll:
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, true, true, true});
-        case UnaryOp::Neg:
-            return apply_unary(eval_value(ctx, operand), op_neg, false, date1904(ctx));
-        case UnaryOp::Plus:
-            return apply_unary(eval_value(ctx, operand), op_plus, true, date1904(ctx));
-        case UnaryOp::Percent:
-            return apply_unary(eval_value(ctx, operand), op_percent, false, date1904(ctx));
-        case UnaryOp::ImplicitIntersection:
+        case formula::UnaryOp::Neg:
+            return apply_unary(eval_value(ctx, operand), op_neg, false, operator_date1904(ctx));
+        case formula::UnaryOp::Plus:
+            return apply_unary(eval_value(ctx, operand), op_plus, true, operator_date1904(ctx));
+        case formula::UnaryOp::Percent:
+            return apply_unary(eval_value(ctx, operand), op_percent, false, operator_date1904(ctx));
+        case formula::UnaryOp::ImplicitIntersection:
             return implicit_intersection(ctx, eval_expr(ctx, operand));
-        case UnaryOp::Spill:
+        case formula::UnaryOp::Spill:
             return spill_reference(ctx, eval_expr(ctx, operand));
     }
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_binary_node(EvalState& ctx, BinaryOp op, Node left, Node right) {
+Operand eval_binary_node(EvalState& ctx, formula::BinaryOp op, formula::Node left,
+                         formula::Node right) {
     if (calc::is_value_binary(op)) return value_chain(ctx, op, left, right);
     Operand l = eval_expr(ctx, left);
     Operand r = eval_expr(ctx, right);
     switch (op) {
-        case BinaryOp::Range:
+        case formula::BinaryOp::Range:
             return range_operator(l, r);
-        case BinaryOp::Union:
+        case formula::BinaryOp::Union:
             return union_operator(std::move(l), r);
-        case BinaryOp::Intersect:
+        case formula::BinaryOp::Intersect:
             return intersect_operator(l, r);
         default:
             break;

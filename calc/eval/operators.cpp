@@ -33,23 +33,23 @@ Value error_value(ErrorKind kind) noexcept {
 
 // A finished arithmetic result: not finite gives #NUM!; adding +0 turns a
 // negative zero into zero and leaves every other number as it is.
-inline Value finish(double x) noexcept {
+inline Value finite_result(double x) noexcept {
     if (!std::isfinite(x)) return error_value(ErrorKind::Num);
     return Value::number(x + 0.0);
 }
 
 inline Value add_step(double x, double y) noexcept {
-    return finish(x + y);
+    return finite_result(x + y);
 }
 inline Value sub_step(double x, double y) noexcept {
-    return finish(x - y);
+    return finite_result(x - y);
 }
 inline Value mul_step(double x, double y) noexcept {
-    return finish(x * y);
+    return finite_result(x * y);
 }
 inline Value div_step(double x, double y) noexcept {
     if (y == 0) return error_value(ErrorKind::Div0);
-    return finish(x / y);
+    return finite_result(x / y);
 }
 inline Value pow_step(double x, double y) noexcept {
     if (x == 0) {
@@ -58,7 +58,7 @@ inline Value pow_step(double x, double y) noexcept {
         if (y > 0) return Value::number(0);
         return error_value(ErrorKind::Num);  // a NaN exponent
     }
-    return finish(std::pow(x, y));
+    return finite_result(std::pow(x, y));
 }
 
 // Comparison outcomes that give TRUE, per comparison operator.
@@ -214,13 +214,13 @@ Value op_pow(double x, double y) noexcept {
 }
 
 Value op_neg(double x) noexcept {
-    return finish(-x);
+    return finite_result(-x);
 }
 Value op_plus(double x) noexcept {
-    return finish(x);
+    return finite_result(x);
 }
 Value op_percent(double x) noexcept {
-    return finish(x / 100);
+    return finite_result(x / 100);
 }
 
 ArithmeticStep arithmetic_step(BinaryOp op) noexcept {

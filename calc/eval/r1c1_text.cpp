@@ -10,8 +10,6 @@ namespace calvix::calc {
 
 namespace {
 
-using Kind = R1C1Part::Kind;
-
 bool all_digits(std::string_view text) noexcept {
     if (text.empty()) return false;
     for (char c : text)
@@ -41,8 +39,8 @@ R1C1Part relative_part(std::string_view brackets, std::uint32_t base, std::uint3
     if (!offset) return {};
     std::int64_t at = 0;
     if (__builtin_add_overflow(std::int64_t(base), *offset, &at) || at < 0 || at >= limit)
-        return {Kind::OutOfRange, 0};
-    return {Kind::Relative, std::uint32_t(at)};
+        return {R1C1Part::Kind::OutOfRange, 0};
+    return {R1C1Part::Kind::Relative, std::uint32_t(at)};
 }
 
 R1C1Part absolute_part(std::string_view text, std::uint32_t limit) {
@@ -50,18 +48,18 @@ R1C1Part absolute_part(std::string_view text, std::uint32_t limit) {
     if (!all_digits(text)) return {};
     const std::optional<std::uint32_t> n = whole_integer<std::uint32_t>(text);
     if (!n) return {};
-    if (*n == 0 || *n > limit) return {Kind::OutOfRange, 0};
-    return {Kind::Absolute, *n - 1};
+    if (*n == 0 || *n > limit) return {R1C1Part::Kind::OutOfRange, 0};
+    return {R1C1Part::Kind::Absolute, *n - 1};
 }
 
 bool is_coordinate(const R1C1Part& p) noexcept {
-    return p.kind == Kind::Relative || p.kind == Kind::Absolute;
+    return p.kind == R1C1Part::Kind::Relative || p.kind == R1C1Part::Kind::Absolute;
 }
 
 }  // namespace
 
 R1C1Part r1c1_part(std::string_view text, std::uint32_t base, std::uint32_t limit) noexcept {
-    if (text.empty()) return {Kind::Relative, base};
+    if (text.empty()) return {R1C1Part::Kind::Relative, base};
     if (text.front() == '[') return relative_part(text, base, limit);
     return absolute_part(text, limit);
 }
@@ -77,13 +75,13 @@ R1C1Conversion r1c1_cell_to_a1(std::string_view text, std::uint32_t row, std::ui
     const std::string_view all(upper);
     const R1C1Part r = r1c1_part(all.substr(1, c_at - 1), row, kMaxRows);
     const R1C1Part c = r1c1_part(all.substr(c_at + 1), col, kMaxCols);
-    if (r.kind == Kind::Invalid || c.kind == Kind::Invalid) return std::nullopt;
+    if (r.kind == R1C1Part::Kind::Invalid || c.kind == R1C1Part::Kind::Invalid) return std::nullopt;
     if (!is_coordinate(r) || !is_coordinate(c)) return std::unexpected(ErrorKind::Ref);
 
     std::string a1;
-    if (c.kind == Kind::Absolute) a1 += '$';
+    if (c.kind == R1C1Part::Kind::Absolute) a1 += '$';
     a1 += column_letters(c.value);
-    if (r.kind == Kind::Absolute) a1 += '$';
+    if (r.kind == R1C1Part::Kind::Absolute) a1 += '$';
     a1 += std::to_string(std::uint64_t(r.value) + 1);
     return a1;
 }

@@ -28,9 +28,6 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
-using formula::Node;
-
 namespace {
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -42,18 +39,20 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) noexcept {
     return sum;
 }
 
-bool date1904(const EvalState& ctx) {
+bool reference_date1904(const EvalState& ctx) {
     return model::is_1904(ctx.host->workbook().date_system);
 }
 
 // A value read as a number the way every numeric argument here is: arrays by
 // their first element, text parsed, logicals 1 and 0, Empty 0.
-[[nodiscard]] std::expected<double, ErrorKind> number_of(const EvalState& ctx, const Value& v) {
+[[nodiscard]] std::expected<double, ErrorKind> reference_number_of(const EvalState& ctx,
+                                                                   const Value& v) {
     if (v.is_number()) return v.as_number();
-    return v.to_number(date1904(ctx));
+    return v.to_number(reference_date1904(ctx));
 }
 
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx, Node call,
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx,
+                                                                  formula::Node call,
                                                                   std::uint32_t index,
                                                                   std::int64_t fallback) {
     if (!arg_given(call, index)) return fallback;
@@ -64,11 +63,11 @@ bool date1904(const EvalState& ctx) {
 
 // The rows (or columns) an OFFSET result spans along one axis: from `from`
 // moved by `by`, `size` long, growing back toward the start when negative.
-struct Span {
+struct OffsetSpan {
     std::int64_t first;
     std::int64_t last;
 };
-Span offset_span(std::int64_t from, std::int64_t by, std::int64_t size) noexcept {
+OffsetSpan offset_span(std::int64_t from, std::int64_t by, std::int64_t size) noexcept {
     const std::int64_t at = saturating_add(from, by);
     if (size > 0) return {at, saturating_add(at, size - 1)};
     return {saturating_add(at, size + 1), at};
@@ -126,7 +125,7 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
 }
 
 // A row or column number argument of INDEX: none, or its value.
-std::optional<Value> index_number_arg(EvalState& ctx, Node call, std::uint32_t index) {
+std::optional<Value> index_number_arg(EvalState& ctx, formula::Node call, std::uint32_t index) {
     if (!arg_given(call, index)) return std::nullopt;
     return eval_value(ctx, call.arg(index));
 }
@@ -135,7 +134,7 @@ std::optional<Value> index_number_arg(EvalState& ctx, Node call, std::uint32_t i
 [[nodiscard]] std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx,
                                                                   const std::optional<Value>& v) {
     if (!v) return 0;
-    const std::expected<double, ErrorKind> x = number_of(ctx, *v);
+    const std::expected<double, ErrorKind> x = reference_number_of(ctx, *v);
     if (!x) return std::unexpected(x.error());
     return whole_number(*x);
 }
@@ -200,7 +199,7 @@ Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Va
 // XLOOKUP
 
 // XLOOKUP computed by the catalogue from its arguments, evaluated afresh.
-Operand xlookup_by_catalogue(EvalState& ctx, Node call) {
+Operand xlookup_by_catalogue(EvalState& ctx, formula::Node call) {
     return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 
@@ -212,8 +211,8 @@ bool is_one_area(const Operand& o) noexcept {
 
 // ---------------------------------------------------------------------------
 
-bool arg_given(Node call, std::uint32_t index) noexcept {
-    return index < call.arg_count() && !call.arg(index).is(ExprKind::Missing);
+bool arg_given(formula::Node call, std::uint32_t index) noexcept {
+    return index < call.arg_count() && !call.arg(index).is(formula::ExprKind::Missing);
 }
 
 std::int64_t whole_number(double x) noexcept {
@@ -225,20 +224,21 @@ std::int64_t whole_number(double x) noexcept {
     return static_cast<std::int64_t>(t);
 }
 
-std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, Node call, std::uint32_t index,
-                                               double fallback) {
+std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
+                                               std::uint32_t index, double fallback) {
     if (!arg_given(call, index)) return fallback;
-    return number_of(ctx, eval_value(ctx, call.arg(index)));
+    return reference_number_of(ctx, eval_value(ctx, call.arg(index)));
 }
 
-std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, Node call, std::uint32_t index) {
+std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call,
+                                                 std::uint32_t index) {
     const std::expected<std::int64_t, ErrorKind> mode = whole_arg_or(ctx, call, index, 3);
     if (!mode) return std::unexpected(mode.error());
     if (*mode < 0 || *mode > 3) return std::unexpected(ErrorKind::Value);
     return TrimMode{(*mode & 1) != 0, (*mode & 2) != 0};
 }
 
-Operand eval_offset(EvalState& ctx, Node call) {
+Operand eval_offset(EvalState& ctx, formula::Node call) {
     ctx.host->note_volatile();
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 5) return Operand::error(ErrorKind::Value);
@@ -257,8 +257,8 @@ Operand eval_offset(EvalState& ctx, Node call) {
     const auto [rows_by, cols_by, height, width] = moves;
     if (height == 0 || width == 0) return Operand::error(ErrorKind::Ref);
 
-    const Span rows = offset_span(from.start_row, rows_by, height);
-    const Span cols = offset_span(from.start_col, cols_by, width);
+    const OffsetSpan rows = offset_span(from.start_row, rows_by, height);
+    const OffsetSpan cols = offset_span(from.start_col, cols_by, width);
     if (rows.first < 0 || cols.first < 0 || rows.last > kLastRow || cols.last > kLastCol)
         return Operand::error(ErrorKind::Ref);
     return AreaList{Area{std::uint32_t(rows.first), std::uint32_t(cols.first),
@@ -289,7 +289,7 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_index(EvalState& ctx, Node call) {
+Operand eval_index(EvalState& ctx, formula::Node call) {
     const std::uint32_t count = call.arg_count();
     if (count == 0 || count > 4) return Operand::error(ErrorKind::Value);
 
@@ -314,11 +314,11 @@ Operand eval_index(EvalState& ctx, Node call) {
     return index_operand(std::move(source), *row, *col, *area, only_two);
 }
 
-Operand eval_xlookup_reference(EvalState& ctx, Node call) {
+Operand eval_xlookup_reference(EvalState& ctx, formula::Node call) {
     return eval_xlookup_reference_with(ctx, call, functions::find_function("XMATCH"));
 }
 
-Operand eval_xlookup_reference_with(EvalState& ctx, Node call,
+Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
                                     const functions::FunctionEntry* xmatch) {
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 6) return xlookup_by_catalogue(ctx, call);

@@ -15,11 +15,9 @@
 
 namespace calvix::calc {
 
-using formula::Node;
-
 namespace {
 
-Operand count(std::uint64_t n) {
+Operand count_operand(std::uint64_t n) {
     return Value::number(static_cast<double>(n));
 }
 
@@ -35,8 +33,8 @@ bool is_whole_line(const Area& a) noexcept {
 }
 
 // ROW (`rows`) or COLUMN.
-Operand line_numbers(EvalState& ctx, Node call, bool rows) {
-    if (!arg_given(call, 0)) return count(std::uint64_t(rows ? ctx.row : ctx.col) + 1);
+Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
+    if (!arg_given(call, 0)) return count_operand(std::uint64_t(rows ? ctx.row : ctx.col) + 1);
     const Operand arg = eval_expr(ctx, call.arg(0));
     if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
     if (arg.is_value()) return error_or(arg.value(), ErrorKind::Value);
@@ -51,7 +49,7 @@ Operand line_numbers(EvalState& ctx, Node call, bool rows) {
     }
     const std::uint32_t first = rows ? a.start_row : a.start_col;
     const std::uint32_t last = rows ? a.end_row : a.end_col;
-    if (first == last) return count(std::uint64_t(first) + 1);
+    if (first == last) return count_operand(std::uint64_t(first) + 1);
     std::vector<Value> numbers;
     numbers.reserve(std::size_t(last) - first + 1);
     for (std::uint64_t i = first; i <= last; ++i) numbers.push_back(Value::number(double(i + 1)));
@@ -60,7 +58,7 @@ Operand line_numbers(EvalState& ctx, Node call, bool rows) {
 }
 
 // ROWS (`rows`) or COLUMNS.
-Operand shape_count(EvalState& ctx, Node call, bool rows) {
+Operand shape_count(EvalState& ctx, formula::Node call, bool rows) {
     const Operand arg = eval_expr(ctx, call.arg(0));
     switch (arg.kind()) {
         case Operand::Kind::Lambda:
@@ -68,13 +66,13 @@ Operand shape_count(EvalState& ctx, Node call, bool rows) {
         case Operand::Kind::Value: {
             const Value& v = arg.value();
             if (v.is_error()) return arg;
-            if (v.is_array()) return count(rows ? v.as_array().rows : v.as_array().cols);
-            return count(1);
+            if (v.is_array()) return count_operand(rows ? v.as_array().rows : v.as_array().cols);
+            return count_operand(1);
         }
         case Operand::Kind::Ref: {
             if (arg.areas().size() != 1) return Operand::error(ErrorKind::Ref);
             const Area& a = arg.areas().front();
-            return count(rows ? a.rows() : a.cols());
+            return count_operand(rows ? a.rows() : a.cols());
         }
     }
     return Operand::error(ErrorKind::Value);
@@ -83,7 +81,7 @@ Operand shape_count(EvalState& ctx, Node call, bool rows) {
 // The cell at the top-left corner of the argument's first area: none when
 // there is no argument or it is no reference with an area; a null cell when
 // nothing is stored there (or the sheet does not exist).
-std::optional<const model::Cell*> first_cell(EvalState& ctx, Node call) {
+std::optional<const model::Cell*> first_cell(EvalState& ctx, formula::Node call) {
     if (call.arg_count() == 0) return std::nullopt;
     const Operand arg = eval_expr(ctx, call.arg(0));
     if (!arg.is_ref() || arg.areas().empty()) return std::nullopt;
@@ -94,51 +92,51 @@ std::optional<const model::Cell*> first_cell(EvalState& ctx, Node call) {
 
 }  // namespace
 
-Operand eval_row(EvalState& ctx, Node call) {
+Operand eval_row(EvalState& ctx, formula::Node call) {
     return line_numbers(ctx, call, true);
 }
 
-Operand eval_column(EvalState& ctx, Node call) {
+Operand eval_column(EvalState& ctx, formula::Node call) {
     return line_numbers(ctx, call, false);
 }
 
-Operand eval_rows(EvalState& ctx, Node call) {
+Operand eval_rows(EvalState& ctx, formula::Node call) {
     return shape_count(ctx, call, true);
 }
 
-Operand eval_columns(EvalState& ctx, Node call) {
+Operand eval_columns(EvalState& ctx, formula::Node call) {
     return shape_count(ctx, call, false);
 }
 
-Operand eval_areas(EvalState& ctx, Node call) {
+Operand eval_areas(EvalState& ctx, formula::Node call) {
     const Operand arg = eval_expr(ctx, call.arg(0));
-    if (arg.is_ref()) return count(arg.areas().size());
+    if (arg.is_ref()) return count_operand(arg.areas().size());
     if (arg.is_value()) return error_or(arg.value(), ErrorKind::Value);
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_isref(EvalState& ctx, Node call) {
+Operand eval_isref(EvalState& ctx, formula::Node call) {
     if (call.arg_count() == 0) return Value::boolean(false);
     return Value::boolean(eval_expr(ctx, call.arg(0)).is_ref());
 }
 
-Operand eval_sheet(EvalState& ctx, Node call) {
-    if (call.arg_count() == 0) return count(ctx.sheet + 1);
+Operand eval_sheet(EvalState& ctx, formula::Node call) {
+    if (call.arg_count() == 0) return count_operand(ctx.sheet + 1);
     const Operand arg = eval_expr(ctx, call.arg(0));
     if (arg.is_ref()) {
         if (arg.areas().empty()) return Operand::error(ErrorKind::Ref);
-        return count(arg.areas().front().sheet + 1);
+        return count_operand(arg.areas().front().sheet + 1);
     }
     if (arg.is_value() && arg.value().is_text()) {
         const std::optional<std::size_t> at =
             ctx.host->workbook().sheet_index(arg.value().as_text());
-        if (at) return count(*at + 1);
+        if (at) return count_operand(*at + 1);
     }
     return Operand::error(ErrorKind::NA);
 }
 
-Operand eval_sheets(EvalState& ctx, Node call) {
-    if (call.arg_count() == 0) return count(ctx.host->workbook().sheets.size());
+Operand eval_sheets(EvalState& ctx, formula::Node call) {
+    if (call.arg_count() == 0) return count_operand(ctx.host->workbook().sheets.size());
     const Operand arg = eval_expr(ctx, call.arg(0));
     if (!arg.is_ref()) return Operand::error(ErrorKind::NA);
     std::uint64_t sheets = 0;
@@ -147,22 +145,22 @@ Operand eval_sheets(EvalState& ctx, Node call) {
         if (previous != a.sheet) ++sheets;
         previous = a.sheet;
     }
-    return count(sheets);
+    return count_operand(sheets);
 }
 
-Operand eval_isformula(EvalState& ctx, Node call) {
+Operand eval_isformula(EvalState& ctx, formula::Node call) {
     const std::optional<const model::Cell*> cell = first_cell(ctx, call);
     if (!cell) return Operand::error(ErrorKind::NA);
     return Value::boolean(*cell != nullptr && (*cell)->has_formula());
 }
 
-Operand eval_formulatext(EvalState& ctx, Node call) {
+Operand eval_formulatext(EvalState& ctx, formula::Node call) {
     const std::optional<const model::Cell*> cell = first_cell(ctx, call);
     if (!cell || *cell == nullptr || !(*cell)->has_formula()) return Operand::error(ErrorKind::NA);
     return Value::text_from_str("=" + std::string((*cell)->formula->text.view()));
 }
 
-Operand eval_trimrange(EvalState& ctx, Node call) {
+Operand eval_trimrange(EvalState& ctx, formula::Node call) {
     const std::expected<TrimMode, ErrorKind> rows = trim_mode_arg(ctx, call, 1);
     if (!rows) return Operand::error(rows.error());
     const std::expected<TrimMode, ErrorKind> cols = trim_mode_arg(ctx, call, 2);

@@ -17,16 +17,16 @@ namespace calvix::calc {
 
 namespace {
 
-using formula::StructSpecial;
-using Rows = std::pair<std::uint32_t, std::uint32_t>;
+using RowSpan = std::pair<std::uint32_t, std::uint32_t>;
 
 struct FoundTable {
     std::uint64_t sheet;
     const model::Table* table;
 };
 
-std::optional<FoundTable> find_table(const model::Workbook& book, std::string_view name,
-                                     std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+std::optional<FoundTable> find_named_table(const model::Workbook& book, std::string_view name,
+                                           std::uint64_t sheet, std::uint32_t row,
+                                           std::uint32_t col) {
     if (!name.empty()) {
         const std::optional<model::TableLocation> at = book.find_table(name);
         if (!at) return std::nullopt;
@@ -41,43 +41,45 @@ std::optional<FoundTable> find_table(const model::Workbook& book, std::string_vi
 
 // The rows the special items select, tested in a fixed order: plain data,
 // then #This Row, then #All, then the band joining the listed parts.
-[[nodiscard]] std::expected<Rows, ErrorKind> selected_rows(const model::Table& table,
-                                                           std::span<const StructSpecial> items,
-                                                           std::uint32_t row) {
-    const Rows all{table.range.start.row, table.range.end.row};
-    const std::optional<Rows> data = table.data_rows();
-    const auto has = [&](StructSpecial s) { return std::ranges::find(items, s) != items.end(); };
+[[nodiscard]] std::expected<RowSpan, ErrorKind> selected_rows(
+    const model::Table& table, std::span<const formula::StructSpecial> items, std::uint32_t row) {
+    const RowSpan all{table.range.start.row, table.range.end.row};
+    const std::optional<RowSpan> data = table.data_rows();
+    const auto has = [&](formula::StructSpecial s) {
+        return std::ranges::find(items, s) != items.end();
+    };
 
-    if (items.empty() || (items.size() == 1 && items[0] == StructSpecial::Data)) {
+    if (items.empty() || (items.size() == 1 && items[0] == formula::StructSpecial::Data)) {
         if (!data) return std::unexpected(ErrorKind::Ref);
         return *data;
     }
-    if (has(StructSpecial::ThisRow)) {
+    if (has(formula::StructSpecial::ThisRow)) {
         if (row < all.first || row > all.second) return std::unexpected(ErrorKind::Value);
-        return Rows{row, row};
+        return RowSpan{row, row};
     }
-    if (has(StructSpecial::All)) return all;
+    if (has(formula::StructSpecial::All)) return all;
 
-    std::optional<Rows> band;
-    const auto add = [&](Rows part) {
-        band = band ? Rows{std::min(band->first, part.first), std::max(band->second, part.second)}
-                    : part;
+    std::optional<RowSpan> band;
+    const auto add = [&](RowSpan part) {
+        band = band
+                   ? RowSpan{std::min(band->first, part.first), std::max(band->second, part.second)}
+                   : part;
     };
-    for (const StructSpecial item : items) {
+    for (const formula::StructSpecial item : items) {
         switch (item) {
-            case StructSpecial::Headers:
+            case formula::StructSpecial::Headers:
                 if (!table.header_row) return std::unexpected(ErrorKind::Ref);
                 add({all.first, all.first});
                 break;
-            case StructSpecial::Data:
+            case formula::StructSpecial::Data:
                 if (data) add(*data);
                 break;
-            case StructSpecial::Totals:
+            case formula::StructSpecial::Totals:
                 if (!table.totals_row) return std::unexpected(ErrorKind::Ref);
                 add({all.second, all.second});
                 break;
-            case StructSpecial::All:
-            case StructSpecial::ThisRow:
+            case formula::StructSpecial::All:
+            case formula::StructSpecial::ThisRow:
                 break;  // handled above
         }
     }
@@ -112,9 +114,9 @@ std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
                                                    const formula::StructRefView& ref,
                                                    std::uint64_t sheet, std::uint32_t row,
                                                    std::uint32_t col) {
-    const std::optional<FoundTable> found = find_table(book, ref.table, sheet, row, col);
+    const std::optional<FoundTable> found = find_named_table(book, ref.table, sheet, row, col);
     if (!found) return std::unexpected(ErrorKind::Ref);
-    const std::expected<Rows, ErrorKind> rows = selected_rows(*found->table, ref.specials, row);
+    const std::expected<RowSpan, ErrorKind> rows = selected_rows(*found->table, ref.specials, row);
     if (!rows) return std::unexpected(rows.error());
     const auto cols = selected_cols(*found->table, ref);
     if (!cols) return std::unexpected(cols.error());

@@ -29,8 +29,6 @@
 
 namespace calvix::calc {
 
-using formula::Node;
-
 namespace {
 
 // What a walk leaves out, and the operation the values go to.
@@ -50,7 +48,7 @@ std::uint32_t clamped_whole(double x) noexcept {
     return t >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(t);
 }
 
-[[nodiscard]] std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call,
+[[nodiscard]] std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, formula::Node call,
                                                                 std::uint32_t index) {
     const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
@@ -82,7 +80,7 @@ bool is_subtotal_formula(const model::Cell& cell) noexcept {
 
 // The area with its end lowered to the sheet's used range (never above its
 // start); an empty sheet leaves the start cell.
-Area clipped(EvalState& ctx, Area area) {
+Area clipped_to_used(EvalState& ctx, Area area) {
     const std::optional<RangeRef> used = ctx.host->sheet_used_range(area.sheet);
     if (!used) {
         area.end_row = area.start_row;
@@ -118,17 +116,15 @@ class HiddenRows {
     model::LineMap::const_iterator end_;
 };
 
-using functions::stats::GatheredValues;
-
 // Adds one value read from a cell or an array element unless it is left out.
-void add_value(GatheredValues& out, const Value& v, const WalkRules& rules) {
+void add_value(functions::stats::GatheredValues& out, const Value& v, const WalkRules& rules) {
     if (rules.drop_errors && v.is_error()) return;
     out.add(v);
 }
 
 // The area cell by cell, each read through read_cell.
 void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                          const WalkRules& rules, GatheredValues& out) {
+                          const WalkRules& rules, functions::stats::GatheredValues& out) {
     HiddenRows rows(sheet, rules, area.start_row);
     for (std::uint64_t r = area.start_row; r <= area.end_row; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -149,8 +145,8 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
 // valid); false, with nothing added, when an array turned out to lie over the
 // area once its formulas were evaluated.
 bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                    const WalkRules& rules, GatheredValues& out) {
-    const GatheredValues::Mark start = out.mark();
+                    const WalkRules& rules, functions::stats::GatheredValues& out) {
+    const functions::stats::GatheredValues::Mark start = out.mark();
     // At most one number per stored cell: growing a tall column's list by
     // doubling costs several times the walk itself. A generous bound costs
     // little: a large block's untouched pages are never mapped in.
@@ -179,7 +175,8 @@ bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
     return false;
 }
 
-void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, GatheredValues& out) {
+void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
+                  functions::stats::GatheredValues& out) {
     const model::Workbook& wb = ctx.host->workbook();
     // A sheet that is gone holds no cells: every read would be Empty.
     if (area.sheet >= wb.sheets.size()) return;
@@ -189,7 +186,7 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, Gath
     if (!ctx.host->may_read_unstored(area.sheet, area.range()) &&
         collect_stored(ctx, sheet, area, rules, out))
         return;
-    collect_cell_by_cell(ctx, sheet, clipped(ctx, area), rules, out);
+    collect_cell_by_cell(ctx, sheet, clipped_to_used(ctx, area), rules, out);
 }
 
 // The data arguments from `first` to `end` evaluated and counted against the
@@ -198,7 +195,7 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, Gath
 // stays within the budget (clipping can only make them smaller), and clipped
 // to the used range from the point where it would not, so the used range is
 // only worked out when the answer depends on it.
-Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint32_t end,
+Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, std::uint32_t end,
                        const WalkRules& rules, const std::optional<Value>& k) {
     const model::Workbook& wb = ctx.host->workbook();
     std::vector<Operand> data;
@@ -213,7 +210,7 @@ Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint
         std::uint64_t cells = 0;
         for (std::size_t a = 0; a < arg.areas().size(); ++a) {
             Area& area = arg.areas()[a];
-            if (clipping && area.sheet < wb.sheets.size()) area = clipped(ctx, area);
+            if (clipping && area.sheet < wb.sheets.size()) area = clipped_to_used(ctx, area);
             cells += area.cells();
         }
         return cells;
@@ -232,7 +229,7 @@ Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint
         if (counted > kMaxSubtotalCells) return Operand::error(ErrorKind::Num);
     }
 
-    GatheredValues values;
+    functions::stats::GatheredValues values;
     for (const Operand& arg : data) {
         if (arg.is_ref()) {
             for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
@@ -247,7 +244,7 @@ Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint
 
 }  // namespace
 
-Operand eval_subtotal(EvalState& ctx, Node call) {
+Operand eval_subtotal(EvalState& ctx, formula::Node call) {
     const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
     if (!number) return Operand::error(number.error());
     const std::uint32_t operation = *number >= 101 ? *number - 100 : *number;
@@ -260,7 +257,7 @@ Operand eval_subtotal(EvalState& ctx, Node call) {
     return aggregate_data(ctx, call, 1, call.arg_count(), rules, std::nullopt);
 }
 
-Operand eval_aggregate(EvalState& ctx, Node call) {
+Operand eval_aggregate(EvalState& ctx, formula::Node call) {
     const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
     if (!number) return Operand::error(number.error());
     const std::expected<std::uint32_t, ErrorKind> options_arg = whole_arg(ctx, call, 1);

@@ -15,20 +15,20 @@ namespace {
 
 // The smallest box holding every non-Empty value of a rows × cols block read
 // row-major (positions beyond `values` count as Empty).
-struct Box {
+struct UsedBox {
     std::size_t first_row, last_row, first_col, last_col;
 };
 
-std::optional<Box> non_empty_box(const std::vector<Value>& values, std::size_t rows,
-                                 std::size_t cols) {
-    std::optional<Box> box;
+std::optional<UsedBox> non_empty_box(const std::vector<Value>& values, std::size_t rows,
+                                     std::size_t cols) {
+    std::optional<UsedBox> box;
     const std::size_t n = std::min(values.size(), rows * cols);
     for (std::size_t i = 0; i < n; ++i) {
         if (values[i].is_empty()) continue;
         const std::size_t r = i / cols;
         const std::size_t c = i % cols;
         if (!box) {
-            box = Box{r, r, c, c};
+            box = UsedBox{r, r, c, c};
         } else {
             box->last_row = r;  // rows only grow in row-major order
             box->first_col = std::min(box->first_col, c);
@@ -41,7 +41,7 @@ std::optional<Box> non_empty_box(const std::vector<Value>& values, std::size_t r
 Operand trim_array(const Value& value, TrimEdges edges) {
     const Array& a = value.as_array();
     if (a.cols == 0) return Operand::error(ErrorKind::Calc);
-    const std::optional<Box> box = non_empty_box(a.data, a.rows, a.cols);
+    const std::optional<UsedBox> box = non_empty_box(a.data, a.rows, a.cols);
     if (!box) return Operand::error(ErrorKind::Calc);
     const std::size_t r0 = edges.leading_rows ? box->first_row : 0;
     const std::size_t r1 = edges.trailing_rows ? box->last_row : a.rows - 1;
@@ -58,7 +58,7 @@ Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
     const Area clipped = clip_to_used_extent(ctx, area);
     if (clipped.cells() > kMaxRangeCells) return Operand::error(ErrorKind::Num);
     const std::vector<Value> values = ctx.host->read_range(clipped.sheet, clipped.range());
-    const std::optional<Box> box = non_empty_box(values, clipped.rows(), clipped.cols());
+    const std::optional<UsedBox> box = non_empty_box(values, clipped.rows(), clipped.cols());
     if (!box) return Operand::error(ErrorKind::Calc);
     Area out = area;
     if (edges.leading_rows) out.start_row = clipped.start_row + std::uint32_t(box->first_row);

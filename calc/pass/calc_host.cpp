@@ -329,7 +329,7 @@ std::optional<double> literal_number(formula::Node n) noexcept {
     return x == 0.0 ? 0.0 : x;
 }
 
-Value number_literal(formula::Node n) noexcept {
+Value literal_value_of(formula::Node n) noexcept {
     const std::optional<double> x = literal_number(n);
     return x ? Value::number(*x) : Value::error(ErrorKind::Num);
 }
@@ -341,14 +341,14 @@ Value number_literal(formula::Node n) noexcept {
 // per operator, not one per node.
 inline Value CalcHost::plain_operand(std::uint64_t sheet, formula::Node n, bool date1904) {
     if (n.is(formula::ExprKind::Ref)) return read_cell(sheet, n.cell_row(), n.cell_col());
-    if (n.is(formula::ExprKind::Number)) return number_literal(n);
+    if (n.is(formula::ExprKind::Number)) return literal_value_of(n);
     return plain_value(sheet, n, date1904);
 }
 
 Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904) {
     switch (n.kind()) {
         case formula::ExprKind::Number:
-            return number_literal(n);
+            return literal_value_of(n);
         case formula::ExprKind::Ref:
             return read_cell(sheet, n.cell_row(), n.cell_col());
         case formula::ExprKind::Paren:

@@ -13,11 +13,6 @@
 
 namespace calvix::calc {
 
-using formula::BinaryOp;
-using formula::ExprKind;
-using formula::Node;
-using formula::UnaryOp;
-
 namespace {
 
 // Longer formulas gain little and the steps' stack stays small and fixed.
@@ -25,8 +20,10 @@ constexpr std::size_t kMaxSteps = 64;
 constexpr std::size_t kMaxStackDepth = 16;
 
 // The unary step on a number, as the operator rules reach it for a number.
-UnaryStep unary_number_step(UnaryOp op) noexcept {
-    return op == UnaryOp::Neg ? op_neg : op == UnaryOp::Plus ? op_plus : op_percent;
+UnaryStep unary_number_step(formula::UnaryOp op) noexcept {
+    return op == formula::UnaryOp::Neg    ? op_neg
+           : op == formula::UnaryOp::Plus ? op_plus
+                                          : op_percent;
 }
 
 }  // namespace
@@ -42,13 +39,13 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
     };
     // Postfix order: the operands, left before right, then the operator;
     // the operands are evaluated in that order by the walk as well.
-    const auto emit = [&](const auto& self, Node n) -> bool {
+    const auto emit = [&](const auto& self, formula::Node n) -> bool {
         if (out.steps_.size() >= kMaxSteps) return false;
         switch (n.kind()) {
-            case ExprKind::Number:
+            case formula::ExprKind::Number:
                 push(Step{StepKind::Number, 0, 0, number_literal(n.number())});
                 return true;
-            case ExprKind::Name: {
+            case formula::ExprKind::Name: {
                 // Bindings are looked up innermost, that is last, first.
                 for (std::size_t k = names.size(); k-- > 0;)
                     if (eq_ignore_case(names[k], n.name())) {
@@ -57,9 +54,9 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
                     }
                 return false;
             }
-            case ExprKind::Paren:
+            case formula::ExprKind::Paren:
                 return self(self, n.inner());
-            case ExprKind::Unary:
+            case formula::ExprKind::Unary:
                 if (!is_value_unary(n.unary_op()) || !self(self, n.operand())) return false;
                 out.steps_.push_back(Step{StepKind::Unary,
                                           static_cast<std::uint8_t>(n.unary_op()),
@@ -68,7 +65,7 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
                                           unary_number_step(n.unary_op()),
                                           nullptr});
                 return true;
-            case ExprKind::Binary:
+            case formula::ExprKind::Binary:
                 if (!is_value_binary(n.binary_op()) || !self(self, n.left()) ||
                     !self(self, n.right()))
                     return false;
@@ -103,8 +100,8 @@ std::optional<ArithmeticFormula> ArithmeticFormula::compile(const formula::Expr&
 
 namespace {
 
-Value unary_step(UnaryOp op, const Value& operand, bool date1904) {
-    return apply_unary(operand, unary_number_step(op), op == UnaryOp::Plus, date1904);
+Value unary_step(formula::UnaryOp op, const Value& operand, bool date1904) {
+    return apply_unary(operand, unary_number_step(op), op == formula::UnaryOp::Plus, date1904);
 }
 
 }  // namespace
@@ -155,14 +152,14 @@ Value ArithmeticFormula::eval(std::span<const Value> values, bool date1904) cons
                     stack[top++] = step.index < values.size() ? values[step.index] : Value();
                     break;
                 case StepKind::Unary:
-                    stack[top - 1] =
-                        unary_step(static_cast<UnaryOp>(step.op), stack[top - 1], date1904);
+                    stack[top - 1] = unary_step(static_cast<formula::UnaryOp>(step.op),
+                                                stack[top - 1], date1904);
                     break;
                 case StepKind::Binary:
                     --top;
-                    stack[top - 1] =
-                        broadcast_binary(static_cast<BinaryOp>(step.op), std::move(stack[top - 1]),
-                                         std::move(stack[top]), date1904);
+                    stack[top - 1] = broadcast_binary(static_cast<formula::BinaryOp>(step.op),
+                                                      std::move(stack[top - 1]),
+                                                      std::move(stack[top]), date1904);
                     break;
             }
         }

@@ -16,7 +16,7 @@ namespace calvix::calc {
 
 namespace {
 
-constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kLastIndex = std::numeric_limits<std::uint32_t>::max();
 
 // start + (count − 1) in u32 arithmetic: count − 1 wraps for an empty
 // dimension, and an overflowing sum gives the largest u32, so an array with
@@ -24,7 +24,7 @@ constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
 std::uint32_t extent_end(std::uint32_t start, std::size_t count) noexcept {
     const std::uint32_t span = static_cast<std::uint32_t>(count) - 1u;
     const std::uint32_t end = start + span;
-    return end < start ? kTop : end;
+    return end < start ? kLastIndex : end;
 }
 
 RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noexcept {

@@ -86,7 +86,7 @@ constexpr CommandRow kForecastRows[] = {
      .run = analysis_toolpak},
 };
 
-void append(std::vector<CommandRow>& out, std::span<const CommandRow> family) {
+void append_command_family(std::vector<CommandRow>& out, std::span<const CommandRow> family) {
     out.insert(out.end(), family.begin(), family.end());
 }
 
@@ -98,11 +98,12 @@ std::vector<CommandRow> command_rows() {
          {file_commands, edit_commands, format_commands, sheet_commands, insert_commands,
           data_commands, formulas_commands, review_commands, view_commands, inspect_commands,
           extra_commands, macro_commands, draw_commands, spelling_commands})
-        append(out, family());
-    append(out, kSolverRows);
-    for (auto* family : {pivot_commands, slicer_commands, whatif_commands}) append(out, family());
-    append(out, kForecastRows);
-    append(out, print_commands());
+        append_command_family(out, family());
+    append_command_family(out, kSolverRows);
+    for (auto* family : {pivot_commands, slicer_commands, whatif_commands})
+        append_command_family(out, family());
+    append_command_family(out, kForecastRows);
+    append_command_family(out, print_commands());
     return out;
 }
 

@@ -21,13 +21,11 @@ namespace calvix::engine {
 
 namespace {
 
-using Clock = std::chrono::system_clock;
-
 // Writes one profiling line in one write.
-void profile_line(std::optional<Clock::time_point> start, const std::string& head,
-                  const std::string& tail = {}) {
+void profile_line(std::optional<std::chrono::system_clock::time_point> start,
+                  const std::string& head, const std::string& tail = {}) {
     if (!start) return;
-    const auto elapsed = Clock::now() - *start;
+    const auto elapsed = std::chrono::system_clock::now() - *start;
     const std::uint64_t ns =
         elapsed.count() < 0
             ? 0
@@ -160,8 +158,8 @@ CommandResult commit(Engine& engine, Edit edit) {
     if (!active) return std::unexpected(active.error());
     Document& doc = **active;
 
-    std::optional<Clock::time_point> start;
-    if (profiling_enabled()) start = Clock::now();
+    std::optional<std::chrono::system_clock::time_point> start;
+    if (profiling_enabled()) start = std::chrono::system_clock::now();
 
     Selection selection = doc.selection;
     Transaction tx{doc.workbook(), {}, {}, {}, selection};

@@ -22,8 +22,6 @@ namespace calvix::engine {
 
 namespace {
 
-using model::CfRule;
-
 // A value's text for the text rules: an error's literal, else to_text, else "".
 std::string cell_text(const Value& v) {
     if (v.is_error()) return std::string(error_literal(v.as_error()));
@@ -56,8 +54,8 @@ bool for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn)
 }
 
 bool counts_texts(const model::CondFormat& format) {
-    const CfRule::Kind kind = format.rule.kind();
-    return kind == CfRule::Kind::Duplicate || kind == CfRule::Kind::Unique;
+    const model::CfRule::Kind kind = format.rule.kind();
+    return kind == model::CfRule::Kind::Duplicate || kind == model::CfRule::Kind::Unique;
 }
 
 std::uint64_t bits(double x) {
@@ -167,15 +165,15 @@ CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::Co
     return stats;
 }
 
-bool needs_stats(CfRule::Kind kind) {
+bool needs_stats(model::CfRule::Kind kind) {
     switch (kind) {
-        case CfRule::Kind::Duplicate:
-        case CfRule::Kind::Unique:
-        case CfRule::Kind::Top10:
-        case CfRule::Kind::AboveAverage:
-        case CfRule::Kind::ColorScale:
-        case CfRule::Kind::DataBar:
-        case CfRule::Kind::IconSet:
+        case model::CfRule::Kind::Duplicate:
+        case model::CfRule::Kind::Unique:
+        case model::CfRule::Kind::Top10:
+        case model::CfRule::Kind::AboveAverage:
+        case model::CfRule::Kind::ColorScale:
+        case model::CfRule::Kind::DataBar:
+        case model::CfRule::Kind::IconSet:
             return true;
         default:
             return false;
@@ -228,7 +226,7 @@ Value eval_moved(const CellContext& c, std::string_view text, CellRef base) {
     return calc::eval_formula(c.workbook, c.sheet_index, c.row, c.col, moved, c.clock);
 }
 
-bool cell_is_matches(const CellContext& c, const CfRule::CellIs& rule, CellRef base) {
+bool cell_is_matches(const CellContext& c, const model::CfRule::CellIs& rule, CellRef base) {
     if (c.value.is_error()) return false;
     const Value a = eval_moved(c, rule.a, base);
     const Ordering va = compare_values(c.value, a);
@@ -290,30 +288,32 @@ bool time_period_matches(const CellContext& c, std::string_view period) {
     return in_month_at_offset(today_parts->year, today_parts->month, date, offset);
 }
 
-std::string lower(std::string_view t) {
+std::string lower_rule_text(std::string_view t) {
     return lowercase_full(t);
 }
 
 // Whether a style-bearing rule matches the cell.
-bool style_rule_matches(const CellContext& c, const CfRule& rule, CellRef base,
+bool style_rule_matches(const CellContext& c, const model::CfRule& rule, CellRef base,
                         const CfRuleStats* stats) {
     const Value& v = c.value;
     return std::visit(
         [&]<class R>(const R& r) -> bool {
-            using K = CfRule;
+            using K = model::CfRule;
             if constexpr (std::is_same_v<R, K::CellIs>) {
                 return cell_is_matches(c, r, base);
             } else if constexpr (std::is_same_v<R, K::Expression>) {
                 const auto b = eval_moved(c, r.formula, base).to_bool();
                 return b && *b;
             } else if constexpr (std::is_same_v<R, K::ContainsText>) {
-                return !v.is_error() && c.lower_text().find(lower(r.text)) != std::string::npos;
+                return !v.is_error() &&
+                       c.lower_text().find(lower_rule_text(r.text)) != std::string::npos;
             } else if constexpr (std::is_same_v<R, K::NotContainsText>) {
-                return v.is_error() || c.lower_text().find(lower(r.text)) == std::string::npos;
+                return v.is_error() ||
+                       c.lower_text().find(lower_rule_text(r.text)) == std::string::npos;
             } else if constexpr (std::is_same_v<R, K::BeginsWith>) {
-                return !v.is_error() && c.lower_text().starts_with(lower(r.text));
+                return !v.is_error() && c.lower_text().starts_with(lower_rule_text(r.text));
             } else if constexpr (std::is_same_v<R, K::EndsWith>) {
-                return !v.is_error() && c.lower_text().ends_with(lower(r.text));
+                return !v.is_error() && c.lower_text().ends_with(lower_rule_text(r.text));
             } else if constexpr (std::is_same_v<R, K::Blanks>) {
                 return v.is_empty() || blank_text(c.text());
             } else if constexpr (std::is_same_v<R, K::NoBlanks>) {
@@ -421,7 +421,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
     for (const auto& [position, format] : rules) {
         const CellRef base =
             format->ranges.empty() ? CellRef{row, col} : format->ranges.front().start;
-        const CfRule& rule = format->rule;
+        const model::CfRule& rule = format->rule;
         const CfRuleStats* stats = nullptr;
         if (needs_stats(rule.kind())) {
             auto it = cache.find(position);
@@ -432,14 +432,14 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
         const auto resolver = [&](const model::CfValueKind& t) {
             return resolve_cf_value(workbook, sheet_index, row, col, stats->numbers, t, clock);
         };
-        if (const auto* scale = std::get_if<CfRule::ColorScale>(&rule.data)) {
+        if (const auto* scale = std::get_if<model::CfRule::ColorScale>(&rule.data)) {
             if (!value.is_number() || out.color_scale) continue;
             out.color_scale = scale_colour(
                 color_scale_stops(scale->stops, *workbook.theme, resolver), value.as_number());
             any = true;
             continue;
         }
-        if (const auto* bar = std::get_if<CfRule::DataBar>(&rule.data)) {
+        if (const auto* bar = std::get_if<model::CfRule::DataBar>(&rule.data)) {
             if (!value.is_number() || out.data_bar) continue;
             const double lo = resolver(bar->min);
             const double hi = resolver(bar->max);
@@ -456,7 +456,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
             any = true;
             continue;
         }
-        if (const auto* icons = std::get_if<CfRule::IconSet>(&rule.data)) {
+        if (const auto* icons = std::get_if<model::CfRule::IconSet>(&rule.data)) {
             if (!value.is_number() || out.icon) continue;
             const std::size_t n = model::icon_set_count(icons->set);
             const std::vector<double> bounds =

@@ -16,7 +16,7 @@ namespace calvix::engine {
 
 namespace {
 
-bool date1904(const model::Workbook& workbook) noexcept {
+bool workbook_date1904(const model::Workbook& workbook) noexcept {
     return model::is_1904(workbook.date_system);
 }
 
@@ -97,8 +97,8 @@ std::string text_with_fill_space(numfmt::RenderedText rendered) {
 
 std::string format_value_text(const model::Workbook& workbook, const Value& value,
                               std::string_view code) {
-    return format_value_with(*numfmt::compile_number_format_cached(code), date1904(workbook),
-                             value);
+    return format_value_with(*numfmt::compile_number_format_cached(code),
+                             workbook_date1904(workbook), value);
 }
 
 std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
@@ -144,7 +144,7 @@ std::string cell_edit_text(const model::Workbook& workbook, const model::Sheet& 
         sheet.cell_pictures->contains(CellRef{row, col}) ? std::string() : cell->input_text();
     if (cell->has_formula()) return base;
     const std::string_view code = workbook.styles->get(cell->style).num_fmt.view();
-    const bool d1904 = date1904(workbook);
+    const bool d1904 = workbook_date1904(workbook);
     if (cell->value.is_text()) return text_edit_text(base, code, d1904);
     if (cell->value.is_number())
         return number_edit_text(std::move(base), cell->value.as_number(), code, d1904);

@@ -9,7 +9,7 @@ namespace calvix::engine {
 namespace {
 
 template <class T>
-void append(std::string& out, T x) {
+void append_number(std::string& out, T x) {
     if (!std::isfinite(x)) {
         out += '0';
         return;
@@ -32,10 +32,10 @@ void append(std::string& out, T x) {
 }  // namespace
 
 void append_plain_number(std::string& out, double x) {
-    append(out, x);
+    append_number(out, x);
 }
 void append_plain_number(std::string& out, float x) {
-    append(out, x);
+    append_number(out, x);
 }
 
 }  // namespace calvix::engine

@@ -78,7 +78,7 @@ bool takes_position(const model::Sheet& sheet, std::uint32_t row, std::uint32_t 
     return cell && !stands_aside(*cell);
 }
 
-std::uint64_t key(std::uint32_t row, std::uint32_t col) noexcept {
+std::uint64_t visited_key(std::uint32_t row, std::uint32_t col) noexcept {
     return (static_cast<std::uint64_t>(row) << 32) | col;
 }
 
@@ -136,7 +136,7 @@ SelectionStats walk(const model::Sheet& sheet, const std::vector<RangeRef>& clip
 SelectionStats walk_with_set(const model::Sheet& sheet, const std::vector<RangeRef>& clipped) {
     std::unordered_set<std::uint64_t> visited;
     return walk(sheet, clipped, [&](std::uint32_t row, std::uint32_t col) {
-        return visited.insert(key(row, col)).second;
+        return visited.insert(visited_key(row, col)).second;
     });
 }
 

@@ -103,7 +103,7 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
 }
 
 // A stored value that is not Empty at (row, col) of the band.
-bool value_at(const model::Band* band, std::uint32_t row, std::uint32_t col) {
+bool band_holds_value(const model::Band* band, std::uint32_t row, std::uint32_t col) {
     const model::Cell* cell = band ? band->find(row & model::Band::kRowMask, col) : nullptr;
     return cell && !cell->value.is_empty();
 }
@@ -118,7 +118,7 @@ std::uint32_t column_run_start(const model::CellStore& cells, std::uint32_t row,
         const std::uint32_t above = row - 1;
         if ((above & model::Band::kRowMask) == model::Band::kRowMask)
             band = cells.band(model::Band::number_of(above));
-        if (!value_at(band, above, col)) break;
+        if (!band_holds_value(band, above, col)) break;
         row = above;
     }
     return row;
@@ -293,7 +293,7 @@ std::uint32_t grow_up(const model::Sheet& sheet, std::uint32_t top, std::uint32_
         bool moved = false;
         for (std::uint32_t c = c0; c <= c1 && first > band_start; ++c) {
             const model::Band* band = sheet.cells().band(model::Band::number_of(first - 1));
-            if (!value_at(band, first - 1, c)) continue;
+            if (!band_holds_value(band, first - 1, c)) continue;
             first = column_run_start(sheet.cells(), first - 1, c, band_start);
             moved = true;
         }

@@ -41,7 +41,7 @@ void append_value(Json::array_t& list, const Value& value) {
 }
 
 // One list per row of the array; positions beyond its data give null.
-Json array_rows(const Array& array) {
+Json array_rows_json(const Array& array) {
     Json rows(Json::value_t::array);
     auto& row_list = rows.get_ref<Json::array_t&>();
     row_list.reserve(array.rows);
@@ -78,7 +78,7 @@ Json value_to_json(const Value& value) {
             return error;
         }
         case ValueKind::Array:
-            return array_rows(value.as_array());
+            return array_rows_json(value.as_array());
     }
     return nullptr;
 }

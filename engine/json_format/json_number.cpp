@@ -9,7 +9,7 @@ namespace calvix::engine {
 
 namespace {
 
-char* put(char* out, const char* text, std::size_t size) noexcept {
+char* put_chars(char* out, const char* text, std::size_t size) noexcept {
     std::memcpy(out, text, size);
     return out + size;
 }
@@ -38,24 +38,24 @@ char* write_layout(char* out, const char* first, const char* last, int plain_low
     std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
     if (exponent >= plain_low && exponent < plain_high) {
         if (exponent < 0) {
-            out = put(out, "0.", 2);
+            out = put_chars(out, "0.", 2);
             out = put_zeros(out, static_cast<std::size_t>(-exponent - 1));
-            return put(out, digits, static_cast<std::size_t>(count));
+            return put_chars(out, digits, static_cast<std::size_t>(count));
         }
         const int whole = exponent + 1;
         if (count <= whole) {
-            out = put(out, digits, static_cast<std::size_t>(count));
+            out = put_chars(out, digits, static_cast<std::size_t>(count));
             out = put_zeros(out, static_cast<std::size_t>(whole - count));
-            return put(out, ".0", 2);
+            return put_chars(out, ".0", 2);
         }
-        out = put(out, digits, static_cast<std::size_t>(whole));
+        out = put_chars(out, digits, static_cast<std::size_t>(whole));
         *out++ = '.';
-        return put(out, digits + whole, static_cast<std::size_t>(count - whole));
+        return put_chars(out, digits + whole, static_cast<std::size_t>(count - whole));
     }
     *out++ = digits[0];
     if (count > 1) {
         *out++ = '.';
-        out = put(out, digits + 1, static_cast<std::size_t>(count - 1));
+        out = put_chars(out, digits + 1, static_cast<std::size_t>(count - 1));
     }
     *out++ = 'e';
     *out++ = exponent < 0 ? '-' : '+';
@@ -66,8 +66,8 @@ char* write_layout(char* out, const char* first, const char* last, int plain_low
 // below 10^plain_high.
 template <class Float>
 char* write_float(char* out, Float value, int plain_low, int plain_high) noexcept {
-    if (!std::isfinite(value)) return put(out, "null", 4);
-    if (value == 0) return put(out, "0.0", 3);
+    if (!std::isfinite(value)) return put_chars(out, "null", 4);
+    if (value == 0) return put_chars(out, "0.0", 3);
     char buffer[40];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -98,7 +98,7 @@ char* write_json_f64(char* out, double value) noexcept {
         const auto whole = static_cast<std::int64_t>(value);
         if (static_cast<double>(whole) == value) {
             out = std::to_chars(out, out + kJsonNumberRoom, whole).ptr;
-            return put(out, ".0", 2);
+            return put_chars(out, ".0", 2);
         }
     }
     return write_float(out, value, -5, 16);

@@ -16,27 +16,24 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-using Kind = model::StepKind::Kind;
-
-constexpr auto kKindNames = enum_names(Kind{});
+constexpr auto kStepKindNames = enum_names(model::StepKind::Kind{});
 constexpr std::string_view kStepRecord = "struct Step";
 constexpr std::string_view kKindIndex = "variant index 0 <= i < 4";
 
-JsonResult<std::vector<model::Step>> read_step_list(Json& value, std::uint32_t depth);
-JsonResult<model::Step> read_step(Json& value, std::uint32_t depth);
+JsonResult<std::vector<model::Step>> read_step_list(nlohmann::json& value, std::uint32_t depth);
+JsonResult<model::Step> read_step(nlohmann::json& value, std::uint32_t depth);
 
 // The kind "type" names: a name or the kind's index.
-JsonResult<Kind> read_kind_tag(const Json& tag) {
+JsonResult<model::StepKind::Kind> read_kind_tag(const nlohmann::json& tag) {
     if (tag.is_string()) {
-        auto index = value_unit_variant(tag, EnumShape{"", kKindNames});
+        auto index = value_unit_variant(tag, EnumShape{"", kStepKindNames});
         if (!index) return std::unexpected(std::move(index.error()));
-        return static_cast<Kind>(*index);
+        return static_cast<model::StepKind::Kind>(*index);
     }
     if (tag.is_number_integer()) {
-        auto index = value_unsigned(tag, kKindNames.size() - 1, kKindIndex);
+        auto index = value_unsigned(tag, kStepKindNames.size() - 1, kKindIndex);
         if (!index) return std::unexpected(std::move(index.error()));
-        return static_cast<Kind>(*index);
+        return static_cast<model::StepKind::Kind>(*index);
     }
     return std::unexpected(value_wrong_type(tag, "variant identifier"));
 }
@@ -55,7 +52,7 @@ JsonStatus each_entry(JsonEntries& entries, Read&& read) {
 JsonResult<model::StepKind> read_command(JsonEntries& entries) {
     std::optional<std::string> id;
     model::StepKind::Command command;
-    auto ok = each_entry(entries, [&](const std::string& key, Json& value) -> JsonStatus {
+    auto ok = each_entry(entries, [&](const std::string& key, nlohmann::json& value) -> JsonStatus {
         if (key == "id") return assign(id, value_text(value));
         if (key == "params") command.params = JsonValue(std::move(value));  // any value
         return {};
@@ -69,7 +66,7 @@ JsonResult<model::StepKind> read_command(JsonEntries& entries) {
 JsonResult<model::StepKind> read_repeat(JsonEntries& entries, std::uint32_t depth) {
     std::optional<std::string> over;
     model::StepKind::Repeat repeat;
-    auto ok = each_entry(entries, [&](const std::string& key, Json& value) -> JsonStatus {
+    auto ok = each_entry(entries, [&](const std::string& key, nlohmann::json& value) -> JsonStatus {
         if (key == "over") return assign(over, value_text(value));
         if (key == "of") return assign(repeat.of, value_enum<model::RepeatOf>(value));
         if (key == "max") return assign(repeat.max, value_u32(value));
@@ -86,7 +83,7 @@ JsonResult<model::StepKind> read_if(JsonEntries& entries, std::uint32_t depth) {
     std::optional<std::string> cell;
     std::optional<model::IfOp> op;
     model::StepKind::If test;
-    auto ok = each_entry(entries, [&](const std::string& key, Json& value) -> JsonStatus {
+    auto ok = each_entry(entries, [&](const std::string& key, nlohmann::json& value) -> JsonStatus {
         if (key == "cell") return assign(cell, value_text(value));
         if (key == "op") return assign(op, value_enum<model::IfOp>(value));
         if (key == "value") {
@@ -105,9 +102,9 @@ JsonResult<model::StepKind> read_if(JsonEntries& entries, std::uint32_t depth) {
     return model::StepKind(std::move(test));
 }
 
-JsonResult<model::StepKind> read_stop(JsonEntries& entries) {
+JsonResult<model::StepKind> read_stop_step(JsonEntries& entries) {
     model::StepKind::Stop stop;
-    auto ok = each_entry(entries, [&](const std::string& key, Json& value) -> JsonStatus {
+    auto ok = each_entry(entries, [&](const std::string& key, nlohmann::json& value) -> JsonStatus {
         if (key == "message") return assign(stop.message, value_text(value));
         if (key == "rollback") return assign(stop.rollback, value_bool(value));
         return {};
@@ -116,7 +113,7 @@ JsonResult<model::StepKind> read_stop(JsonEntries& entries) {
     return model::StepKind(std::move(stop));
 }
 
-JsonResult<model::Step> read_step(Json& value, std::uint32_t depth) {
+JsonResult<model::Step> read_step(nlohmann::json& value, std::uint32_t depth) {
     if (!value.is_object()) return std::unexpected(value_wrong_type(value, kStepRecord));
     // Nested lists deeper than Repeat and If steps may nest are refused before
     // anything in them is read, so a hostile value cannot recurse deeply.
@@ -152,8 +149,9 @@ JsonResult<model::Step> read_step(Json& value, std::uint32_t depth) {
     return step;
 }
 
-JsonResult<std::vector<model::Step>> read_step_list(Json& value, std::uint32_t depth) {
-    return value_list<model::Step>(value, [&](Json& element) { return read_step(element, depth); });
+JsonResult<std::vector<model::Step>> read_step_list(nlohmann::json& value, std::uint32_t depth) {
+    return value_list<model::Step>(
+        value, [&](nlohmann::json& element) { return read_step(element, depth); });
 }
 
 // -- Writing ------------------------------------------------------------------
@@ -241,7 +239,7 @@ void write_steps_to(Writer& writer, std::span<const model::Step> steps,
         write_step_head(writer, *single);
         if (const auto* list = first_list(*single)) {
             writer.begin_array();
-            open.push_back({*list, 0, single, single->kind.kind() == Kind::If});
+            open.push_back({*list, 0, single, single->kind.kind() == model::StepKind::Kind::If});
         } else {
             write_step_tail(writer, *single);
         }
@@ -267,7 +265,7 @@ void write_steps_to(Writer& writer, std::span<const model::Step> steps,
         write_step_head(writer, step);
         if (const auto* list = first_list(step)) {
             writer.begin_array();
-            open.push_back({*list, 0, &step, step.kind.kind() == Kind::If});
+            open.push_back({*list, 0, &step, step.kind.kind() == model::StepKind::Kind::If});
         } else {
             write_step_tail(writer, step);
         }
@@ -283,16 +281,16 @@ JsonResult<model::StepKind> step_kind_from_entries(JsonEntries entries, std::uin
     auto kind = read_kind_tag(tag->second);
     if (!kind) return std::unexpected(std::move(kind.error()));
     switch (*kind) {
-        case Kind::Command:
+        case model::StepKind::Kind::Command:
             return read_command(entries);
-        case Kind::Repeat:
+        case model::StepKind::Kind::Repeat:
             return read_repeat(entries, depth);
-        case Kind::If:
+        case model::StepKind::Kind::If:
             return read_if(entries, depth);
-        case Kind::Stop:
+        case model::StepKind::Kind::Stop:
             break;
     }
-    return read_stop(entries);
+    return read_stop_step(entries);
 }
 
 JsonResult<model::Step> step_from_json_value(nlohmann::json value) {

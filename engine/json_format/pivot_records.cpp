@@ -24,8 +24,8 @@ enum PivotTableField : std::uint8_t {
     kId,
     kName,
     kSource,
-    kAnchor,
-    kRows,
+    kPivotAnchor,
+    kPivotRows,
     kColumns,
     kValues,
     kFilters,
@@ -35,7 +35,7 @@ enum PivotTableField : std::uint8_t {
     kGrandTotalsCols,
     kSubtotals,
     kSubtotalsTop,
-    kStyle,
+    kPivotStyle,
     kShowHeaders,
     kLastRange,
     kCalculatedFields,
@@ -129,9 +129,9 @@ JsonResult<model::PivotTable> read_pivot_table(JsonReader& reader) {
                 return assign(pivot.name, reader.read_text());
             case kSource:
                 return assign(pivot.source, reader.read_text());
-            case kAnchor:
+            case kPivotAnchor:
                 return assign(pivot.anchor, read_cell_ref(reader));
-            case kRows:
+            case kPivotRows:
                 return assign(pivot.rows, read_list<model::PivotField>(
                                               reader, [&] { return read_pivot_field(reader); }));
             case kColumns:
@@ -146,7 +146,7 @@ JsonResult<model::PivotTable> read_pivot_table(JsonReader& reader) {
                               }));
             case kLayout:
                 return assign(pivot.layout, read_enum<model::PivotLayout>(reader));
-            case kStyle:
+            case kPivotStyle:
                 return assign(pivot.style, reader.read_text());
             case kLastRange:
                 return read_optional(reader, pivot.last_range,

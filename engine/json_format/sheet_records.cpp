@@ -36,7 +36,7 @@ enum Field : std::uint8_t {
     kCells,
     kCellPictures,
     kCols,
-    kRows,
+    kSheetRows,
     kDefaultColWidth,
     kDefaultRowHeight,
     kMerges,
@@ -64,9 +64,9 @@ enum Field : std::uint8_t {
     kSparklines,
     kSlicers,
     kPivots,
-    kProtection,
+    kSheetProtection,
     kEditRanges,
-    kPrint,
+    kSheetPrint,
     kViewActive,
     kViewTopLeft,
     kView,
@@ -115,7 +115,7 @@ constexpr std::array<RecordKey, kFieldCount> kSheetKeys{{
 }};
 constexpr RecordShape kSheet{"Sheet", kSheetKeys};
 
-std::string_view key_of(Field field) noexcept {
+std::string_view sheet_key_of(Field field) noexcept {
     return kSheetKeys[field].key;
 }
 
@@ -202,7 +202,7 @@ class SheetReader {
                 return put(s.cell_pictures, read_cell_pictures(r));
             case kCols:
                 return put(s.cols, read_line_map(r));
-            case kRows:
+            case kSheetRows:
                 return put(s.rows, read_line_map(r));
             case kDefaultColWidth:
                 return assign(s.default_col_width, r.read_f32());
@@ -255,13 +255,13 @@ class SheetReader {
             case kPivots:
                 return put(s.pivots,
                            read_list<model::PivotTable>(r, [&] { return read_pivot_table(r); }));
-            case kProtection:
+            case kSheetProtection:
                 return read_optional(r, s.protection.write(),
                                      [&] { return read_sheet_protection(r); });
             case kEditRanges:
                 return put(s.edit_ranges,
                            read_list<model::EditRange>(r, [&] { return read_edit_range(r); }));
-            case kPrint:
+            case kSheetPrint:
                 return put(s.print, read_print_settings(r));
             case kViewActive:
                 return assign(s.view_active, read_cell_ref(r));
@@ -311,7 +311,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
     constexpr std::string_view kRecord = "the sheet record";
     if (field == kCellPictures && sheet.cell_pictures->empty()) return;
     if (field == kEditRanges && sheet.edit_ranges->empty()) return;
-    writer.key(key_of(field));
+    writer.key(sheet_key_of(field));
     switch (field) {
         case kName:
             writer.string(sheet.name);
@@ -325,7 +325,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
         case kCols:
             write_line_map(writer, *sheet.cols);
             return;
-        case kRows:
+        case kSheetRows:
             write_line_map(writer, *sheet.rows);
             return;
         case kDefaultColWidth:
@@ -421,7 +421,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
             write_list(writer, *sheet.pivots,
                        [&](const model::PivotTable& p) { write_pivot_table(writer, p); });
             return;
-        case kProtection:
+        case kSheetProtection:
             if (sheet.protection->has_value()) {
                 write_sheet_protection(writer, **sheet.protection);
             } else {
@@ -434,7 +434,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
                 write_edit_range(writer, range);
             writer.end_array();
             return;
-        case kPrint:
+        case kSheetPrint:
             write_print_settings(writer, *sheet.print);
             return;
         case kViewActive:

@@ -12,14 +12,12 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
 template <model::NamedEnum E>
-JsonResult<E> enum_value(const Json& value) {
+JsonResult<E> enum_from_json(const nlohmann::json& value) {
     return value_enum<E>(value);
 }
 
-JsonResult<float> f32_value(const Json& value) {
+JsonResult<float> f32_value(const nlohmann::json& value) {
     if (!value.is_number()) return std::unexpected(value_wrong_type(value, json_type::kF32));
     const auto narrowed = static_cast<float>(value.get<double>());
     // A size beyond the 32-bit range would not write back.
@@ -29,7 +27,7 @@ JsonResult<float> f32_value(const Json& value) {
     return narrowed;
 }
 
-JsonResult<std::int16_t> i16_value(const Json& value) {
+JsonResult<std::int16_t> i16_value(const nlohmann::json& value) {
     if (value.is_number_integer()) {
         const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= 32767
                                                      : value.get<std::int64_t>() >= -32768 &&
@@ -40,121 +38,127 @@ JsonResult<std::int16_t> i16_value(const Json& value) {
     return std::unexpected(value_wrong_type(value, json_type::kI16));
 }
 
-JsonResult<std::string> value_text_copy(const Json& value) {
+JsonResult<std::string> value_text_copy(const nlohmann::json& value) {
     if (!value.is_string()) return std::unexpected(value_wrong_type(value, json_type::kString));
     return value.get<std::string>();
 }
 
 template <class T, class Result>
-JsonStatus store(T& target, Result&& result) {
+JsonStatus store_parsed(T& target, Result&& result) {
     if (!result) return std::unexpected(std::move(result.error()));
     target = static_cast<T>(std::move(*result));
     return {};
 }
 
-JsonResult<std::uint8_t> byte_value(const Json& value) {
+JsonResult<std::uint8_t> byte_value(const nlohmann::json& value) {
     auto n = value_unsigned(value, 255, json_type::kU8);
     if (!n) return std::unexpected(std::move(n.error()));
     return static_cast<std::uint8_t>(*n);
 }
 
-JsonStatus optional_byte(std::optional<std::uint8_t>& target, const Json& value) {
+JsonStatus optional_byte_from_json(std::optional<std::uint8_t>& target,
+                                   const nlohmann::json& value) {
     if (value.is_null()) {
         target.reset();
         return {};
     }
-    return store(target, byte_value(value));
+    return store_parsed(target, byte_value(value));
 }
 
-JsonStatus optional_text(std::optional<std::string>& target, const Json& value) {
+JsonStatus optional_text_from_json(std::optional<std::string>& target,
+                                   const nlohmann::json& value) {
     if (value.is_null()) {
         target.reset();
         return {};
     }
-    return store(target, value_text_copy(value));
+    return store_parsed(target, value_text_copy(value));
 }
 
-constexpr std::array<std::string_view, 3> kColorVariants{"Auto", "Rgb", "Theme"};
-constexpr std::string_view kThemeTuple = "tuple variant Color::Theme with 2 elements";
+constexpr std::array<std::string_view, 3> kColorValueVariants{"Auto", "Rgb", "Theme"};
+constexpr std::string_view kThemeColorTuple = "tuple variant Color::Theme with 2 elements";
 
-JsonResult<model::Fill> fill_value(const Json& value) {
+JsonResult<model::Fill> fill_value(const nlohmann::json& value) {
     model::Fill fill;
-    auto status = read_value_record(value, keys::kFill, [&](std::size_t field, const Json& v) {
-        switch (field) {
-            case 0:
-                return store(fill.pattern, enum_value<model::PatternType>(v));
-            case 1:
-                return store(fill.fg, color_from_json_value(v));
-            default:
-                return store(fill.bg, color_from_json_value(v));
-        }
-    });
+    auto status =
+        read_value_record(value, keys::kFill, [&](std::size_t field, const nlohmann::json& v) {
+            switch (field) {
+                case 0:
+                    return store_parsed(fill.pattern, enum_from_json<model::PatternType>(v));
+                case 1:
+                    return store_parsed(fill.fg, color_from_json_value(v));
+                default:
+                    return store_parsed(fill.bg, color_from_json_value(v));
+            }
+        });
     return finish_record(std::move(status), std::move(fill));
 }
 
-JsonResult<model::BorderLine> border_line_value(const Json& value) {
+JsonResult<model::BorderLine> border_line_value(const nlohmann::json& value) {
     model::BorderLine line;
-    auto status =
-        read_value_record(value, keys::kBorderLine, [&](std::size_t field, const Json& v) {
-            if (field == 0) return store(line.style, enum_value<model::BorderStyle>(v));
-            return store(line.color, color_from_json_value(v));
+    auto status = read_value_record(
+        value, keys::kBorderLine, [&](std::size_t field, const nlohmann::json& v) {
+            if (field == 0) return store_parsed(line.style, enum_from_json<model::BorderStyle>(v));
+            return store_parsed(line.color, color_from_json_value(v));
         });
     return finish_record(std::move(status), std::move(line));
 }
 
-JsonResult<model::Borders> borders_value(const Json& value) {
+JsonResult<model::Borders> borders_from_json(const nlohmann::json& value) {
     model::Borders borders;
     model::BorderLine* const sides[] = {&borders.left,   &borders.right,     &borders.top,
                                         &borders.bottom, &borders.diag_down, &borders.diag_up};
-    auto status = read_value_record(value, keys::kBorders, [&](std::size_t field, const Json& v) {
-        return store(*sides[field], border_line_value(v));
-    });
+    auto status =
+        read_value_record(value, keys::kBorders, [&](std::size_t field, const nlohmann::json& v) {
+            return store_parsed(*sides[field], border_line_value(v));
+        });
     return finish_record(std::move(status), std::move(borders));
 }
 
-JsonResult<model::Alignment> alignment_value(const Json& value) {
+JsonResult<model::Alignment> alignment_from_json(const nlohmann::json& value) {
     model::Alignment align;
-    auto status = read_value_record(value, keys::kAlignment, [&](std::size_t field, const Json& v) {
-        switch (field) {
-            case 0:
-                return store(align.h, enum_value<model::HAlign>(v));
-            case 1:
-                return store(align.v, enum_value<model::VAlign>(v));
-            case 2:
-                return store(align.wrap, value_bool(v));
-            case 3:
-                return store(align.shrink, value_bool(v));
-            case 4:
-                return store(align.indent, byte_value(v));
-            default:
-                return store(align.rotation, i16_value(v));
-        }
-    });
+    auto status =
+        read_value_record(value, keys::kAlignment, [&](std::size_t field, const nlohmann::json& v) {
+            switch (field) {
+                case 0:
+                    return store_parsed(align.h, enum_from_json<model::HAlign>(v));
+                case 1:
+                    return store_parsed(align.v, enum_from_json<model::VAlign>(v));
+                case 2:
+                    return store_parsed(align.wrap, value_bool(v));
+                case 3:
+                    return store_parsed(align.shrink, value_bool(v));
+                case 4:
+                    return store_parsed(align.indent, byte_value(v));
+                default:
+                    return store_parsed(align.rotation, i16_value(v));
+            }
+        });
     return finish_record(std::move(status), std::move(align));
 }
 
-JsonResult<model::Protection> protection_value(const Json& value) {
+JsonResult<model::Protection> protection_value(const nlohmann::json& value) {
     model::Protection protection;
-    auto status =
-        read_value_record(value, keys::kProtection, [&](std::size_t field, const Json& v) {
-            return store(field == 0 ? protection.locked : protection.hidden, value_bool(v));
+    auto status = read_value_record(
+        value, keys::kProtection, [&](std::size_t field, const nlohmann::json& v) {
+            return store_parsed(field == 0 ? protection.locked : protection.hidden, value_bool(v));
         });
     return finish_record(std::move(status), std::move(protection));
 }
 
-JsonResult<model::DxfStated> dxf_stated_value(const Json& value) {
+JsonResult<model::DxfStated> dxf_stated_from_json(const nlohmann::json& value) {
     model::DxfStated dxf;
     bool* const flags[] = {&dxf.bold, &dxf.italic, &dxf.strike, &dxf.underline,
                            &dxf.size, &dxf.name,   nullptr,     &dxf.protection};
-    auto status = read_value_record(value, keys::kDxfStated, [&](std::size_t field, const Json& v) {
-        if (flags[field] == nullptr) return optional_text(dxf.scheme, v);
-        return store(*flags[field], value_bool(v));
-    });
+    auto status =
+        read_value_record(value, keys::kDxfStated, [&](std::size_t field, const nlohmann::json& v) {
+            if (flags[field] == nullptr) return optional_text_from_json(dxf.scheme, v);
+            return store_parsed(*flags[field], value_bool(v));
+        });
     return finish_record(std::move(status), std::move(dxf));
 }
 
 // Objects merge member by member; anything else replaces.
-void merge_into(Json& target, const Json& patch) {
+void merge_into(nlohmann::json& target, const nlohmann::json& patch) {
     if (!patch.is_object() || !target.is_object()) {
         target = patch;
         return;
@@ -163,7 +167,7 @@ void merge_into(Json& target, const Json& patch) {
 }
 
 // A colour's JSON form: "Auto", {"Rgb": n} or {"Theme": [i, t]}.
-bool is_color_object(const Json& value) {
+bool is_color_object(const nlohmann::json& value) {
     return value.is_object() && value.size() == 1 &&
            (value.begin().key() == "Rgb" || value.begin().key() == "Theme");
 }
@@ -171,7 +175,7 @@ bool is_color_object(const Json& value) {
 // merge_into, except that a colour in the patch replaces the colour there
 // whole: merged key by key, a theme colour over an RGB one would hold both
 // variants and read as no colour at all.
-void merge_style_patch(Json& target, const Json& patch) {
+void merge_style_patch(nlohmann::json& target, const nlohmann::json& patch) {
     if (!patch.is_object() || !target.is_object() || is_color_object(patch)) {
         target = patch;
         return;
@@ -181,8 +185,8 @@ void merge_style_patch(Json& target, const Json& patch) {
 
 }  // namespace
 
-JsonResult<model::Color> color_from_json_value(const Json& value) {
-    const EnumShape shape{"Color", kColorVariants};
+JsonResult<model::Color> color_from_json_value(const nlohmann::json& value) {
+    const EnumShape shape{"Color", kColorValueVariants};
     if (value.is_string() || !value.is_object() || value.size() != 1) {
         auto index = value_unit_variant(value, shape);
         if (!index) return std::unexpected(std::move(index.error()));
@@ -192,7 +196,7 @@ JsonResult<model::Color> color_from_json_value(const Json& value) {
     }
     const auto member = value.begin();
     const std::string& name = member.key();
-    const Json& data = member.value();
+    const nlohmann::json& data = member.value();
     if (name == "Rgb") {
         auto rgb = value_unsigned(data, 0xFFFFFFFFu, json_type::kU32);
         if (!rgb) return std::unexpected(std::move(rgb.error()));
@@ -200,10 +204,11 @@ JsonResult<model::Color> color_from_json_value(const Json& value) {
     }
     if (name == "Theme") {
         if (!data.is_array()) {
-            return std::unexpected(value_error(invalid_type(describe_json(data), kThemeTuple)));
+            return std::unexpected(
+                value_error(invalid_type(describe_json(data), kThemeColorTuple)));
         }
         if (data.size() < 2)
-            return std::unexpected(value_error(invalid_length(data.size(), kThemeTuple)));
+            return std::unexpected(value_error(invalid_length(data.size(), kThemeColorTuple)));
         if (data.size() > 2) {
             return std::unexpected(
                 value_error(std::string(fault_message(JsonFault::TrailingCharacters))));
@@ -220,70 +225,72 @@ JsonResult<model::Color> color_from_json_value(const Json& value) {
     return model::Color::automatic();
 }
 
-JsonResult<model::Font> font_from_json_value(const Json& value) {
+JsonResult<model::Font> font_from_json_value(const nlohmann::json& value) {
     model::Font font;
-    auto status = read_value_record(value, keys::kFont, [&](std::size_t field, const Json& v) {
-        switch (field) {
-            case 0:
-                return store(font.name, value_text_copy(v));
-            case 1:
-                return store(font.size, f32_value(v));
-            case 2:
-                return store(font.bold, value_bool(v));
-            case 3:
-                return store(font.italic, value_bool(v));
-            case 4:
-                return store(font.underline, enum_value<model::Underline>(v));
-            case 5:
-                return store(font.strike, value_bool(v));
-            case 6:
-                return store(font.color, color_from_json_value(v));
-            case 7:
-                return store(font.vert, enum_value<model::VertAlign>(v));
-            case 8:
-                return optional_byte(font.charset, v);
-            case 9:
-                return optional_byte(font.family, v);
-            default:
-                return store(font.minor, value_bool(v));
-        }
-    });
+    auto status =
+        read_value_record(value, keys::kFont, [&](std::size_t field, const nlohmann::json& v) {
+            switch (field) {
+                case 0:
+                    return store_parsed(font.name, value_text_copy(v));
+                case 1:
+                    return store_parsed(font.size, f32_value(v));
+                case 2:
+                    return store_parsed(font.bold, value_bool(v));
+                case 3:
+                    return store_parsed(font.italic, value_bool(v));
+                case 4:
+                    return store_parsed(font.underline, enum_from_json<model::Underline>(v));
+                case 5:
+                    return store_parsed(font.strike, value_bool(v));
+                case 6:
+                    return store_parsed(font.color, color_from_json_value(v));
+                case 7:
+                    return store_parsed(font.vert, enum_from_json<model::VertAlign>(v));
+                case 8:
+                    return optional_byte_from_json(font.charset, v);
+                case 9:
+                    return optional_byte_from_json(font.family, v);
+                default:
+                    return store_parsed(font.minor, value_bool(v));
+            }
+        });
     return finish_record(std::move(status), std::move(font));
 }
 
-JsonResult<model::Style> style_from_json_value(const Json& value) {
+JsonResult<model::Style> style_from_json_value(const nlohmann::json& value) {
     model::Style style;
-    auto status = read_value_record(value, keys::kStyle, [&](std::size_t field, const Json& v) {
-        switch (field) {
-            case 0:
-                return store(style.font, font_from_json_value(v));
-            case 1:
-                return store(style.fill, fill_value(v));
-            case 2:
-                return store(style.borders, borders_value(v));
-            case 3:
-                return store(style.align, alignment_value(v));
-            case 4:
-                if (!v.is_string())
-                    return JsonStatus(std::unexpected(value_wrong_type(v, json_type::kString)));
-                style.num_fmt = model::SharedText(v.get_ref<const std::string&>());
-                return JsonStatus();
-            case 5:
-                return store(style.protection, protection_value(v));
-            default:
-                return store(style.dxf_stated, dxf_stated_value(v));
-        }
-    });
+    auto status =
+        read_value_record(value, keys::kStyle, [&](std::size_t field, const nlohmann::json& v) {
+            switch (field) {
+                case 0:
+                    return store_parsed(style.font, font_from_json_value(v));
+                case 1:
+                    return store_parsed(style.fill, fill_value(v));
+                case 2:
+                    return store_parsed(style.borders, borders_from_json(v));
+                case 3:
+                    return store_parsed(style.align, alignment_from_json(v));
+                case 4:
+                    if (!v.is_string())
+                        return JsonStatus(std::unexpected(value_wrong_type(v, json_type::kString)));
+                    style.num_fmt = model::SharedText(v.get_ref<const std::string&>());
+                    return JsonStatus();
+                case 5:
+                    return store_parsed(style.protection, protection_value(v));
+                default:
+                    return store_parsed(style.dxf_stated, dxf_stated_from_json(v));
+            }
+        });
     return finish_record(std::move(status), std::move(style));
 }
 
-Json json_merge(Json base, const Json& patch) {
+nlohmann::json json_merge(nlohmann::json base, const nlohmann::json& patch) {
     merge_into(base, patch);
     return base;
 }
 
-JsonResult<model::Style> apply_style_patch(const model::Style& base, const Json& patch) {
-    Json merged = style_to_json_value(base);
+JsonResult<model::Style> apply_style_patch(const model::Style& base, const nlohmann::json& patch) {
+    nlohmann::json merged = style_to_json_value(base);
     merge_style_patch(merged, patch);
     return style_from_json_value(merged);
 }

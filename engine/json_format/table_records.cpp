@@ -34,7 +34,7 @@ JsonResult<model::XmlColumnPr> read_xml_column(JsonReader& reader) {
     return finish_record(std::move(status), std::move(xml));
 }
 
-JsonStatus read_optional_text(JsonReader& reader, std::optional<std::string>& out) {
+JsonStatus read_table_optional_text(JsonReader& reader, std::optional<std::string>& out) {
     return read_optional(reader, out, [&] { return reader.read_text(); });
 }
 
@@ -45,7 +45,7 @@ constexpr std::array<TableFlag, 5> kStyleFlags{
     &model::Table::last_col, &model::Table::filter_button};
 
 template <class Writer>
-void write_optional_text(Writer& writer, const std::optional<std::string>& text) {
+void write_table_optional_text(Writer& writer, const std::optional<std::string>& text) {
     if (text) {
         writer.string(*text);
     } else {
@@ -61,11 +61,11 @@ void write_column_to(Writer& writer, const model::TableColumn& column) {
     writer.key("totals");
     write_enum(writer, column.totals);
     writer.key("totals_label");
-    write_optional_text(writer, column.totals_label);
+    write_table_optional_text(writer, column.totals_label);
     writer.key("formula");
-    write_optional_text(writer, column.formula);
+    write_table_optional_text(writer, column.formula);
     writer.key("unique_name");
-    write_optional_text(writer, column.unique_name);
+    write_table_optional_text(writer, column.unique_name);
     writer.key("xml");
     if (column.xml) {
         writer.begin_object();
@@ -110,7 +110,7 @@ void write_table_to(Writer& writer, const model::Table& table) {
     writer.key("filter");
     write_column_criteria(writer, table.filter);
     writer.key("table_type");
-    write_optional_text(writer, table.table_type);
+    write_table_optional_text(writer, table.table_type);
     writer.key("connection_id");
     if (table.connection_id) {
         writer.u64(*table.connection_id);
@@ -141,11 +141,11 @@ JsonResult<model::TableColumn> read_table_column(JsonReader& reader) {
             case 1:
                 return assign(column.totals, read_enum<model::TotalsFunction>(reader));
             case 2:
-                return read_optional_text(reader, column.totals_label);
+                return read_table_optional_text(reader, column.totals_label);
             case 3:
-                return read_optional_text(reader, column.formula);
+                return read_table_optional_text(reader, column.formula);
             case 4:
-                return read_optional_text(reader, column.unique_name);
+                return read_table_optional_text(reader, column.unique_name);
             default:
                 return read_optional(reader, column.xml, [&] { return read_xml_column(reader); });
         }
@@ -176,7 +176,7 @@ JsonResult<model::Table> read_table(JsonReader& reader) {
             case 12:
                 return assign(table.filter, read_column_criteria(reader));
             case 13:
-                return read_optional_text(reader, table.table_type);
+                return read_table_optional_text(reader, table.table_type);
             case 14:
                 return read_optional(reader, table.connection_id,
                                      [&] { return reader.read_u32(); });

@@ -15,7 +15,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr const RecordShape& kCellRef = keys::kCellRef;
+constexpr const RecordShape& kValueCellRef = keys::kCellRef;
 constexpr const RecordShape& kRange = keys::kRangeRef;
 
 constexpr std::array<RecordKey, 3> kArrayKeys{{
@@ -197,7 +197,7 @@ JsonResult<Value> read_value(JsonReader& reader, bool held) {
 
 JsonResult<CellRef> read_cell_ref(JsonReader& reader) {
     CellRef ref;
-    auto status = read_record(reader, kCellRef, [&](std::size_t field) {
+    auto status = read_record(reader, kValueCellRef, [&](std::size_t field) {
         return assign(field == 0 ? ref.row : ref.col, reader.read_u32());
     });
     if (!status) return std::unexpected(std::move(status.error()));

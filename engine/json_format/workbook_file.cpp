@@ -26,9 +26,7 @@ namespace calvix::engine {
 
 namespace {
 
-using keys::WorkbookField;
-
-std::string_view key_of(WorkbookField field) noexcept {
+std::string_view workbook_key_of(keys::WorkbookField field) noexcept {
     return keys::kWorkbook.keys[field].key;
 }
 
@@ -80,9 +78,9 @@ struct ReadState {
     bool styles_read = false;
 };
 
-JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t field,
-                      ReadState& state) {
-    switch (static_cast<WorkbookField>(field)) {
+JsonStatus read_workbook_field(JsonReader& reader, model::Workbook& book, std::size_t field,
+                               ReadState& state) {
+    switch (static_cast<keys::WorkbookField>(field)) {
         case keys::kSheets: {
             SheetReadContext context{.style_count = book.styles->styles.size()};
             if (!state.styles_read) context.pending_styles = &state.pending_styles.emplace();
@@ -246,17 +244,18 @@ constexpr std::size_t kWorkbookFieldCount = keys::kWorkbookKeys.size();
 
 // The fields in byte order of their keys, for a writer that keeps objects in
 // that order: written so, the sheets' text need not be moved to sort it.
-constexpr std::array<WorkbookField, kWorkbookFieldCount> kSortedWorkbookFields = [] {
-    std::array<WorkbookField, kWorkbookFieldCount> order{};
-    for (std::size_t i = 0; i < kWorkbookFieldCount; ++i) order[i] = WorkbookField(i);
-    std::sort(order.begin(), order.end(), [](WorkbookField a, WorkbookField b) {
+constexpr std::array<keys::WorkbookField, kWorkbookFieldCount> kSortedWorkbookFields = [] {
+    std::array<keys::WorkbookField, kWorkbookFieldCount> order{};
+    for (std::size_t i = 0; i < kWorkbookFieldCount; ++i) order[i] = keys::WorkbookField(i);
+    std::sort(order.begin(), order.end(), [](keys::WorkbookField a, keys::WorkbookField b) {
         return keys::kWorkbookKeys[a].key < keys::kWorkbookKeys[b].key;
     });
     return order;
 }();
 
 // The member of `field`, or nothing where the field is left out.
-void write_workbook_field(JsonWriter& writer, const model::Workbook& book, WorkbookField field) {
+void write_workbook_field(JsonWriter& writer, const model::Workbook& book,
+                          keys::WorkbookField field) {
     switch (field) {
         case keys::kShowObjects:
             if (book.show_objects == model::ShowObjects::All) return;
@@ -276,7 +275,7 @@ void write_workbook_field(JsonWriter& writer, const model::Workbook& book, Workb
         default:
             break;
     }
-    writer.key(key_of(field));
+    writer.key(workbook_key_of(field));
     switch (field) {
         case keys::kSheets:
             write_workbook_sheets(writer, book);
@@ -343,7 +342,8 @@ void write_workbook(JsonWriter& writer, const model::Workbook& book) {
     const bool sorted = writer.sorted();
     writer.begin_object_in_key_order();
     for (std::size_t i = 0; i < kWorkbookFieldCount; ++i)
-        write_workbook_field(writer, book, sorted ? kSortedWorkbookFields[i] : WorkbookField(i));
+        write_workbook_field(writer, book,
+                             sorted ? kSortedWorkbookFields[i] : keys::WorkbookField(i));
     writer.end_object();
 }
 
@@ -375,7 +375,7 @@ JsonResult<model::Workbook> read_workbook(JsonReader& reader) {
     book.styles.set(model::StyleTable());
     ReadState state;
     auto status = read_record(reader, keys::kWorkbook, [&](std::size_t field) {
-        return read_field(reader, book, field, state);
+        return read_workbook_field(reader, book, field, state);
     });
     if (!status) return std::unexpected(std::move(status.error()));
     if (auto ok = check_name_scopes(reader, book, state.names_end); !ok) {

@@ -12,14 +12,14 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr const RecordShape& kCalc = keys::kCalcSettings;
-constexpr const RecordShape& kProps = keys::kDocProps;
-constexpr const RecordShape& kName = keys::kDefinedName;
+constexpr const RecordShape& kBookCalc = keys::kCalcSettings;
+constexpr const RecordShape& kBookProps = keys::kDocProps;
+constexpr const RecordShape& kDefinedNameShape = keys::kDefinedName;
 constexpr const RecordShape& kPhonetic = keys::kPhoneticString;
 constexpr const RecordShape& kRun = keys::kPhoneticRun;
-constexpr const RecordShape& kPhoneticProps = keys::kPhoneticProps;
+constexpr const RecordShape& kBookPhoneticProps = keys::kPhoneticProps;
 
-JsonResult<std::optional<std::string>> optional_text(JsonReader& reader) {
+JsonResult<std::optional<std::string>> book_optional_text(JsonReader& reader) {
     std::optional<std::string> text;
     if (auto ok = read_optional(reader, text, [&] { return reader.read_text(); }); !ok) {
         return std::unexpected(std::move(ok.error()));
@@ -31,7 +31,7 @@ JsonResult<std::optional<std::string>> optional_text(JsonReader& reader) {
 
 JsonResult<model::CalcSettings> read_calc_settings(JsonReader& reader) {
     model::CalcSettings calc;
-    auto status = read_record(reader, kCalc, [&](std::size_t field) -> JsonStatus {
+    auto status = read_record(reader, kBookCalc, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
                 return assign(calc.mode, read_enum<model::CalcMode>(reader));
@@ -52,7 +52,7 @@ JsonResult<model::DocProps> read_doc_props(JsonReader& reader) {
     model::DocProps props;
     std::string* const fields[] = {&props.title,   &props.subject,  &props.author,
                                    &props.company, &props.keywords, &props.description};
-    auto status = read_record(reader, kProps, [&](std::size_t field) {
+    auto status = read_record(reader, kBookProps, [&](std::size_t field) {
         return assign(*fields[field], reader.read_text());
     });
     return finish_record(std::move(status), std::move(props));
@@ -60,7 +60,7 @@ JsonResult<model::DocProps> read_doc_props(JsonReader& reader) {
 
 JsonResult<model::DefinedName> read_defined_name(JsonReader& reader) {
     model::DefinedName name;
-    auto status = read_record(reader, kName, [&](std::size_t field) -> JsonStatus {
+    auto status = read_record(reader, kDefinedNameShape, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
                 return assign(name.name, reader.read_text());
@@ -94,14 +94,14 @@ JsonResult<model::PhoneticRun> read_phonetic_run(JsonReader& reader) {
 
 JsonResult<model::PhoneticProps> read_phonetic_props(JsonReader& reader) {
     model::PhoneticProps props;
-    auto status = read_record(reader, kPhoneticProps, [&](std::size_t field) -> JsonStatus {
+    auto status = read_record(reader, kBookPhoneticProps, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
                 return assign(props.font_id, reader.read_u32());
             case 1:
-                return assign(props.kind, optional_text(reader));
+                return assign(props.kind, book_optional_text(reader));
             default:
-                return assign(props.alignment, optional_text(reader));
+                return assign(props.alignment, book_optional_text(reader));
         }
     });
     return finish_record(std::move(status), std::move(props));

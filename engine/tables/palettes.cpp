@@ -8,8 +8,6 @@ namespace calvix::engine {
 
 namespace {
 
-using model::Color;
-
 // The family word at the start of `rest`, taken off it.
 std::optional<TableStyleKind> take_family(std::string_view& rest) {
     constexpr std::pair<std::string_view, TableStyleKind> kFamilies[] = {
@@ -48,7 +46,9 @@ TableStylePalette table_style_palette(std::string_view name) {
     const std::uint32_t n = parsed.number;
     const std::uint32_t a = (n - 1) % 7;
     const auto accent = static_cast<std::uint8_t>(a >= 1 ? a + 3 : 1);
-    const auto t = [](std::uint8_t index, std::int16_t tint) { return Color::theme(index, tint); };
+    const auto t = [](std::uint8_t index, std::int16_t tint) {
+        return model::Color::theme(index, tint);
+    };
     TableStylePalette p;
     switch (parsed.kind) {
         case TableStyleKind::Dark:
@@ -59,7 +59,7 @@ TableStylePalette table_style_palette(std::string_view name) {
             p.total_line = t(0, 0);
             break;
         case TableStyleKind::Light:
-            p.header_font = n <= 7 ? t(accent, -250) : Color();
+            p.header_font = n <= 7 ? t(accent, -250) : model::Color();
             p.band1_fill = a >= 1 ? t(accent, 800) : t(0, -33);
             p.row_line = t(accent, 0);
             p.total_line = t(accent, 0);
@@ -85,7 +85,9 @@ PivotStylePalette pivot_style_palette(std::string_view name) {
             c = static_cast<std::uint8_t>(k == 0 ? 1 : k + 3);
         }
     }
-    const auto t = [](std::uint8_t index, std::int16_t tint) { return Color::theme(index, tint); };
+    const auto t = [](std::uint8_t index, std::int16_t tint) {
+        return model::Color::theme(index, tint);
+    };
     switch (kind.value_or(TableStyleKind::Light)) {
         case TableStyleKind::Medium:
             return {t(c, 0), t(0, 0), t(c, 0), t(c, 800)};
@@ -94,17 +96,17 @@ PivotStylePalette pivot_style_palette(std::string_view name) {
         case TableStyleKind::Light:
             break;
     }
-    return {t(c, 800), Color(), t(c, 400), t(c, 800)};
+    return {t(c, 800), model::Color(), t(c, 400), t(c, 800)};
 }
 
 model::Style pivot_cell_style(const PivotStylePalette& palette, std::uint8_t row_kind,
                               std::uint8_t role, const Value& value, std::uint8_t indent,
                               std::optional<std::string_view> number_format, bool emphasis) {
     model::Style s;
-    const auto solid = [&](Color fg) {
+    const auto solid = [&](model::Color fg) {
         s.fill.pattern = model::PatternType::Solid;
         s.fill.fg = fg;
-        s.fill.bg = Color();
+        s.fill.bg = model::Color();
     };
     switch (row_kind) {
         case 1:
@@ -127,7 +129,7 @@ model::Style pivot_cell_style(const PivotStylePalette& palette, std::uint8_t row
             break;
         case 8:
             s.font.italic = true;
-            s.font.color = Color::theme(1, 500);
+            s.font.color = model::Color::theme(1, 500);
             break;
         default:
             break;

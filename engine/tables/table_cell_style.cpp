@@ -13,14 +13,10 @@ namespace calvix::engine {
 
 namespace {
 
-using model::BorderStyle;
-using model::Color;
-using model::PatternType;
-
-void solid_fill(model::Style& style, const Color& color) {
-    style.fill.pattern = PatternType::Solid;
+void solid_fill(model::Style& style, const model::Color& color) {
+    style.fill.pattern = model::PatternType::Solid;
     style.fill.fg = color;
-    style.fill.bg = Color::automatic();
+    style.fill.bg = model::Color::automatic();
 }
 
 model::Style base_style(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
@@ -45,20 +41,21 @@ model::Style table_cell_style(const model::Workbook& workbook, std::uint64_t she
     const std::uint32_t first_data = first_row + (table.header_row ? 1u : 0u);
     const std::uint32_t data_offset = row > first_data ? row - first_data : 0;
     const std::uint32_t col_offset = col > first_col ? col - first_col : 0;
-    const bool own_fill = style.fill.pattern != PatternType::None;
+    const bool own_fill = style.fill.pattern != model::PatternType::None;
     const bool auto_font = style.font.color.is_auto();
 
     if (table.totals_row && !header && row == last_row) {
         style.font.bold = true;
-        if (palette.total_line) style.borders.top = {BorderStyle::Double, *palette.total_line};
+        if (palette.total_line)
+            style.borders.top = {model::BorderStyle::Double, *palette.total_line};
     } else if (header) {
         if (!own_fill && palette.header_fill) solid_fill(style, *palette.header_fill);
         if (auto_font) style.font.color = palette.header_font;
         style.font.bold = style.font.bold || palette.header_bold;
-        if (palette.row_line) style.borders.bottom = {BorderStyle::Thin, *palette.row_line};
+        if (palette.row_line) style.borders.bottom = {model::BorderStyle::Thin, *palette.row_line};
     } else {
         if (!own_fill) {
-            const std::optional<Color>* band = &palette.band2_fill;
+            const std::optional<model::Color>* band = &palette.band2_fill;
             if (table.banded_rows && data_offset % 2 == 0)
                 band = &palette.band1_fill;
             else if (table.banded_cols)
@@ -67,13 +64,13 @@ model::Style table_cell_style(const model::Workbook& workbook, std::uint64_t she
         }
         if (palette.row_line && row == last_row &&
             std::string_view(table.style).find("Light") != std::string_view::npos)
-            style.borders.bottom = {BorderStyle::Thin, *palette.row_line};
+            style.borders.bottom = {model::BorderStyle::Thin, *palette.row_line};
     }
     if ((table.first_col && col == first_col) || (table.last_col && col == last_col))
         style.font.bold = true;
     if (table.style.size() >= 14 && std::string_view(table.style).starts_with("TableStyleDark") &&
         !header && auto_font)
-        style.font.color = Color::theme(0, 0);
+        style.font.color = model::Color::theme(0, 0);
     return style;
 }
 

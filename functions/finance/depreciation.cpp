@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kMaxDepreciationPeriods = 10'000'000.0;
 
-Value failed(const FinanceReader& in, ErrorKind fallback = ErrorKind::Num) {
+Value depreciation_failure(const FinanceReader& in, ErrorKind fallback = ErrorKind::Num) {
     return finish_result(in.failed() ? in.error() : fallback);
 }
 
@@ -53,7 +53,7 @@ Value fn_sln(Args args, EvalContext&) {
     const double cost = in.number();
     const double salvage = in.number();
     const double life = in.number();
-    if (in.failed() || life == 0.0) return failed(in, ErrorKind::Div0);
+    if (in.failed() || life == 0.0) return depreciation_failure(in, ErrorKind::Div0);
     return finish_result((cost - salvage) / life);
 }
 
@@ -63,7 +63,8 @@ Value fn_syd(Args args, EvalContext&) {
     const double salvage = in.number();
     const double life = in.number();
     const double per = in.number();
-    if (in.failed() || salvage < 0.0 || life < per || life <= 0.0 || per <= 0.0) return failed(in);
+    if (in.failed() || salvage < 0.0 || life < per || life <= 0.0 || per <= 0.0)
+        return depreciation_failure(in);
     return finish_result((life - per + 1.0) * (cost - salvage) * 2.0 / ((1.0 + life) * life));
 }
 
@@ -76,7 +77,7 @@ Value fn_db(Args args, EvalContext&) {
     const double month = std::trunc(in.number_or(12.0));
     if (in.failed() || cost < 0.0 || salvage < 0.0 || life <= 0.0 || period <= 0.0 || month < 1.0 ||
         month > 12.0) {
-        return failed(in);
+        return depreciation_failure(in);
     }
     const double whole_life = std::trunc(life);
     const double last_period = std::max(month == 12.0 ? whole_life : whole_life + 1.0, 1.0);
@@ -107,7 +108,7 @@ Value fn_ddb(Args args, EvalContext&) {
     const double factor = in.number_or(2.0);
     if (in.failed() || life < period || cost < 0.0 || salvage < 0.0 || life <= 0.0 ||
         period <= 0.0 || factor <= 0.0) {
-        return failed(in);
+        return depreciation_failure(in);
     }
     double r = factor / life;
     double before = 0.0;
@@ -132,7 +133,7 @@ Value fn_vdb(Args args, EvalContext&) {
     const bool no_switch = in.flag_or(false);
     if (in.failed() || life < end || cost < 0.0 || salvage < 0.0 || life <= 0.0 || start < 0.0 ||
         start > end || factor <= 0.0) {
-        return failed(in);
+        return depreciation_failure(in);
     }
     const double periods = std::ceil(end);
     if (periods > kMaxDepreciationPeriods) return finish_result(ErrorKind::Num);
@@ -165,7 +166,7 @@ Value fn_vdb(Args args, EvalContext&) {
 Value fn_amorlinc(Args args, EvalContext& context) {
     FinanceReader in(args, context);
     const AmortisationArgs a = read_amortisation(in);
-    if (in.failed()) return failed(in);
+    if (in.failed()) return depreciation_failure(in);
     std::expected<double, ErrorKind> y =
         year_frac(in.date1904(), a.purchased, a.first_period, a.basis);
     if (!y) return finish_result(y.error());
@@ -179,7 +180,7 @@ Value fn_amorlinc(Args args, EvalContext& context) {
 Value fn_amordegrc(Args args, EvalContext& context) {
     FinanceReader in(args, context);
     const AmortisationArgs a = read_amortisation(in);
-    if (in.failed() || a.period > 1'000'000.0) return failed(in);
+    if (in.failed() || a.period > 1'000'000.0) return depreciation_failure(in);
     const double life = 1.0 / a.rate;
     double coefficient = 2.5;
     if (life < 3.0) {

@@ -15,7 +15,7 @@ namespace calvix::functions {
 
 namespace {
 
-constexpr double kDefaultPar = 1'000.0;
+constexpr double kParValue = 1'000.0;
 constexpr std::int64_t kMaxCouponIndex = 200'000;
 constexpr std::int64_t kMaxIndexSteps = 400'001;
 constexpr std::int64_t kMaxAccrualPeriods = 100'000;
@@ -51,7 +51,7 @@ FnResult accrued_interest(Args args, bool date1904) {
     const std::int64_t first_interest = in.date();
     const std::int64_t settlement = in.date();
     const double rate = in.number();
-    const double par = in.number_unless_omitted(kDefaultPar);
+    const double par = in.number_unless_omitted(kParValue);
     const int frequency = in.frequency();
     const int basis = in.basis();
     const bool from_issue = in.flag_or(true);
@@ -111,7 +111,7 @@ struct PeriodicArgs {
     return p;
 }
 
-FnResult price(Args args, bool date1904) {
+FnResult periodic_price(Args args, bool date1904) {
     std::expected<PeriodicArgs, ErrorKind> p = periodic_args(args, date1904);
     if (!p) return p.error();
     const double yld = p->second;
@@ -225,7 +225,7 @@ Value fn_accrint(Args args, EvalContext& context) {
 }
 
 Value fn_price(Args args, EvalContext& context) {
-    return finish_result(price(args, context.is_1904()));
+    return finish_result(periodic_price(args, context.is_1904()));
 }
 
 Value fn_yield(Args args, EvalContext& context) {

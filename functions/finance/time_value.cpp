@@ -23,7 +23,7 @@ Value finish(const FinanceReader& in, double result) {
     return finish_result(result);
 }
 
-Value failed(const FinanceReader& in, ErrorKind fallback) {
+Value time_value_failure(const FinanceReader& in, ErrorKind fallback) {
     return finish_result(in.failed() ? in.error() : fallback);
 }
 
@@ -37,7 +37,8 @@ Value period_payment(Args args, Part part) {
     const double pv = in.number();
     const double fv = in.number_or(0.0);
     const double t = payment_timing(in.number_or(0.0));
-    if (in.failed() || nper == 0.0 || per < 1.0 || per > nper) return failed(in, ErrorKind::Num);
+    if (in.failed() || nper == 0.0 || per < 1.0 || per > nper)
+        return time_value_failure(in, ErrorKind::Num);
     const double interest = annuity_interest(rate, per, nper, pv, fv, t);
     if (part == Part::Interest) return finish_result(interest);
     return finish_result(annuity_payment(rate, nper, pv, fv, t) - interest);
@@ -69,7 +70,7 @@ Value effect_or_nominal(Args args, bool nominal) {
     FinanceReader in(args);
     const double rate = in.number();
     const double npery = std::trunc(in.number());
-    if (in.failed() || rate <= 0.0 || npery < 1.0) return failed(in, ErrorKind::Num);
+    if (in.failed() || rate <= 0.0 || npery < 1.0) return time_value_failure(in, ErrorKind::Num);
     if (nominal) return finish_result((std::pow(1.0 + rate, 1.0 / npery) - 1.0) * npery);
     return finish_result(std::pow(1.0 + rate / npery, npery) - 1.0);
 }
@@ -96,7 +97,7 @@ Value fn_pmt(Args args, EvalContext&) {
     const double pv = in.number();
     const double fv = in.number_or(0.0);
     const double t = payment_timing(in.number_or(0.0));
-    if (in.failed() || nper == 0.0) return failed(in, ErrorKind::Num);
+    if (in.failed() || nper == 0.0) return time_value_failure(in, ErrorKind::Num);
     return finish_result(annuity_payment(rate, nper, pv, fv, t));
 }
 
@@ -160,7 +161,7 @@ Value fn_rate(Args args, EvalContext&) {
     const double fv = in.number_or(0.0);
     const double t = payment_timing(in.number_or(0.0));
     const double guess = in.number_or(0.1);
-    if (in.failed() || !(nper > 0.0)) return failed(in, ErrorKind::Num);
+    if (in.failed() || !(nper > 0.0)) return time_value_failure(in, ErrorKind::Num);
     auto balance = [&](double r) {
         if (std::fabs(r) < 1e-12) return pmt * nper + pv + fv;
         const double grown = std::pow(1.0 + r, nper);
@@ -185,7 +186,7 @@ Value fn_ispmt(Args args, EvalContext&) {
     const double per = in.number();
     const double nper = in.number();
     const double pv = in.number();
-    if (in.failed() || nper == 0.0) return failed(in, ErrorKind::Div0);
+    if (in.failed() || nper == 0.0) return time_value_failure(in, ErrorKind::Div0);
     return finish_result((per / nper - 1.0) * (rate * pv));
 }
 
@@ -194,7 +195,8 @@ Value fn_pduration(Args args, EvalContext&) {
     const double rate = in.number();
     const double pv = in.number();
     const double fv = in.number();
-    if (in.failed() || rate <= 0.0 || pv <= 0.0 || fv <= 0.0) return failed(in, ErrorKind::Num);
+    if (in.failed() || rate <= 0.0 || pv <= 0.0 || fv <= 0.0)
+        return time_value_failure(in, ErrorKind::Num);
     return finish_result((std::log(fv) - std::log(pv)) / std::log(1.0 + rate));
 }
 
@@ -203,7 +205,7 @@ Value fn_rri(Args args, EvalContext&) {
     const double nper = in.number();
     const double pv = in.number();
     const double fv = in.number();
-    if (in.failed() || nper <= 0.0 || pv == 0.0) return failed(in, ErrorKind::Num);
+    if (in.failed() || nper <= 0.0 || pv == 0.0) return time_value_failure(in, ErrorKind::Num);
     return finish_result(std::pow(fv / pv, 1.0 / nper) - 1.0);
 }
 

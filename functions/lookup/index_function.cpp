@@ -17,7 +17,7 @@ namespace {
     return arg_number(args, pos);
 }
 
-FnResult index(Args args) {
+FnResult index_form(Args args) {
     const std::size_t n = args.size();
     if (n == 0) return ErrorKind::Value;
     const std::expected<ArrayView, ErrorKind> table = table_arg(args, 0);
@@ -64,7 +64,7 @@ FnResult index(Args args) {
 }  // namespace
 
 Value fn_index(Args args, EvalContext&) {
-    return finish_result(index(args));
+    return finish_result(index_form(args));
 }
 
 }  // namespace calvix::functions

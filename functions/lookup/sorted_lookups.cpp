@@ -115,7 +115,7 @@ FnResult lookup_in_vectors(const Value& value, const Array& keys_from, Args args
     return blank_as_zero(r.at(*m, 0));
 }
 
-FnResult lookup(Args args) {
+FnResult lookup_form(Args args) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
     const auto table = table_arg(args, 1);
@@ -156,7 +156,7 @@ FnResult match(Args args, EvalContext* context) {
 }  // namespace
 
 Value fn_lookup(Args args, EvalContext&) {
-    return finish_result(lookup(args));
+    return finish_result(lookup_form(args));
 }
 
 Value fn_match(Args args, EvalContext& context) {

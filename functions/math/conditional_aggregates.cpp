@@ -9,9 +9,9 @@ namespace calvix::functions {
 
 namespace {
 
-using Reduce = double (*)(const std::vector<double>&) noexcept;
+using NumberReducer = double (*)(const std::vector<double>&) noexcept;
 
-Value reduced(const std::expected<std::vector<double>, ErrorKind>& numbers, Reduce reduce) {
+Value reduced(const std::expected<std::vector<double>, ErrorKind>& numbers, NumberReducer reduce) {
     if (!numbers) return Value::error(numbers.error());
     return finish_result(reduce(*numbers));
 }

@@ -12,7 +12,7 @@ namespace calvix::functions::numerics {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGammaNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.141592653589793;
 // ln sqrt(2 pi).
 constexpr double kLnSqrt2Pi = 0.9189385332046727;
@@ -24,9 +24,9 @@ constexpr double kLanczos[9] = {
 };
 
 constexpr int kSeriesTerms = 10'000;
-constexpr int kFractionSteps = 9'999;
-constexpr double kTiny = 1e-300;
-constexpr double kBig = 1.0 / 1e-300;
+constexpr int kGammaFractionSteps = 9'999;
+constexpr double kGammaTiny = 1e-300;
+constexpr double kGammaBig = 1.0 / 1e-300;
 
 bool is_whole(double x) {
     return std::floor(x) == x;
@@ -41,7 +41,7 @@ double factorial_product(double n) {
 
 // ln_gamma by its formulas, as the public function documents them.
 double ln_gamma_formula(double x) {
-    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kNaN;
+    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kGammaNaN;
     if (x < 0.5) return std::log(kPi / std::fabs(std::sin(kPi * x))) - ln_gamma_formula(1.0 - x);
     if (is_whole(x) && x < 15.0) return x <= 2.0 ? 0.0 : std::log(factorial_product(x));
     const double y = x - 1.0;
@@ -61,7 +61,7 @@ using WholeLnGammas = std::array<double, static_cast<std::size_t>(kTabledWholes)
 const WholeLnGammas& whole_ln_gammas() {
     static const WholeLnGammas table = [] {
         WholeLnGammas t{};
-        t[0] = kNaN;
+        t[0] = kGammaNaN;
         for (std::size_t i = 1; i < t.size(); ++i) t[i] = ln_gamma_formula(static_cast<double>(i));
         return t;
     }();
@@ -77,7 +77,7 @@ struct GammaTails {
 // ln_gamma_a is ln_gamma(a), which the caller may have computed once for
 // many x.
 GammaTails incomplete_gamma(double a, double x, double ln_gamma_a) {
-    if (!std::isfinite(a) || !(a > 0.0) || !(x >= 0.0)) return {kNaN, kNaN};
+    if (!std::isfinite(a) || !(a > 0.0) || !(x >= 0.0)) return {kGammaNaN, kGammaNaN};
     if (x == 0.0) return {0.0, 1.0};
     if (std::isinf(x)) return {1.0, 0.0};
     const double e = std::exp(a * std::log(x) - x - ln_gamma_a);
@@ -94,16 +94,16 @@ GammaTails incomplete_gamma(double a, double x, double ln_gamma_a) {
         return {sum * e, 1.0 - sum * e};
     }
     double b = x + 1.0 - a;
-    double c = kBig;
+    double c = kGammaBig;
     double d = 1.0 / b;
     double h = d;
-    for (int i = 1; i <= kFractionSteps; ++i) {
+    for (int i = 1; i <= kGammaFractionSteps; ++i) {
         const double an = -i * (i - a);
         b += 2.0;
         const double denominator = an * d + b;
-        d = std::fabs(denominator) < kTiny ? kBig : 1.0 / denominator;
+        d = std::fabs(denominator) < kGammaTiny ? kGammaBig : 1.0 / denominator;
         c = b + an / c;
-        if (std::fabs(c) < kTiny) c = kTiny;
+        if (std::fabs(c) < kGammaTiny) c = kGammaTiny;
         const double del = c * d;
         h *= del;
         if (std::fabs(del - 1.0) < 1e-17) break;
@@ -126,7 +126,7 @@ std::span<const double> ln_gamma_of_wholes() {
 }
 
 double gamma_fn(double x) {
-    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kNaN;
+    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kGammaNaN;
     if (is_whole(x) && x <= 171.0) return factorial_product(x);
     if (x < 0.5) return kPi / (gamma_fn(1.0 - x) * std::sin(kPi * x));
     if (x > 171.7) return std::numeric_limits<double>::infinity();

@@ -47,15 +47,15 @@ std::vector<std::uint32_t> sorted_order(const std::vector<std::vector<Value>>& c
     return stable_sorted_records(columns.front().size(), keys);
 }
 
-using Numbers = std::function<double(std::mt19937_64&)>;
+using ArraysSortNumbersNumbers = std::function<double(std::mt19937_64&)>;
 
 struct Shape {
     const char* name;
-    Numbers number;
+    ArraysSortNumbersNumbers number;
 };
 
 // A few bases, each moved by a whole number of `step`s of its size.
-Numbers near(double step) {
+ArraysSortNumbersNumbers near(double step) {
     return [step](std::mt19937_64& rng) {
         const double bases[] = {1.0, -3.75, 1e6, 0.1, 123456.789};
         const double base = bases[rng() % std::size(bases)];

@@ -12,7 +12,7 @@ namespace {
 
 using namespace testing;
 
-Value column(std::vector<Value> values) {
+Value criteria_conditional_column(std::vector<Value> values) {
     const std::size_t n = values.size();
     return arr(n, 1, std::move(values));
 }
@@ -21,11 +21,12 @@ const Value kNA = err(ErrorKind::NA);
 const Value kDiv0 = err(ErrorKind::Div0);
 
 // Keys in A, amounts in B, a second key in C, nine rows.
-const Value kA = column(
+const Value kA = criteria_conditional_column(
     {txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("x"), txt("")});
-const Value kB =
-    column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), txt("5"), num(256)});
-const Value kC = column({num(1), num(1), num(2), num(2), num(1), num(1), kDiv0, num(2), num(1)});
+const Value kB = criteria_conditional_column(
+    {num(1), num(2), num(4), num(8), num(16), num(32), num(64), txt("5"), num(256)});
+const Value kC = criteria_conditional_column(
+    {num(1), num(1), num(2), num(2), num(1), num(1), kDiv0, num(2), num(1)});
 
 TEST(ConditionalAggregates, SingleCriterion) {
     expect_calls({
@@ -37,24 +38,28 @@ TEST(ConditionalAggregates, SingleCriterion) {
         {"SUMIF", {cells(kB), written(txt("<5")), written(Value())}, "7"},
         // A selected error in the sum range passes; one not selected does not.
         {"SUMIF",
-         {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("x")),
-          cells(column({num(1), kDiv0, num(2)}))},
+         {cells(criteria_conditional_column({txt("x"), txt("y"), txt("x")})), written(txt("x")),
+          cells(criteria_conditional_column({num(1), kDiv0, num(2)}))},
          "3"},
         {"SUMIF",
-         {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("y")),
-          cells(column({num(1), kDiv0, num(2)}))},
+         {cells(criteria_conditional_column({txt("x"), txt("y"), txt("x")})), written(txt("y")),
+          cells(criteria_conditional_column({num(1), kDiv0, num(2)}))},
          "#DIV/0!"},
-        {"SUMIF", {cells(column({num(1), kNA, num(2)})), written(txt("#N/A"))}, "#N/A"},
+        {"SUMIF",
+         {cells(criteria_conditional_column({num(1), kNA, num(2)})), written(txt("#N/A"))},
+         "#N/A"},
         // A shorter sum range contributes only where it reaches.
         {"SUMIF",
-         {cells(column({num(1), num(2), num(3)})), written(txt(">0")),
+         {cells(criteria_conditional_column({num(1), num(2), num(3)})), written(txt(">0")),
           written(arr(1, 1, {num(10)}))},
          "10"},
         {"SUMIF",
-         {cells(column({num(1), num(2), num(3)})), written(txt(">1")),
+         {cells(criteria_conditional_column({num(1), num(2), num(3)})), written(txt(">1")),
           written(arr(1, 1, {num(10)}))},
          "0"},
-        {"COUNTIF", {cells(column({num(1), kNA, num(2)})), written(txt("#N/A"))}, "1"},
+        {"COUNTIF",
+         {cells(criteria_conditional_column({num(1), kNA, num(2)})), written(txt("#N/A"))},
+         "1"},
         {"COUNTIF", {cells(kA), written(txt("x"))}, "4"},
         {"COUNTIF", {cells(kA), written(txt(""))}, "2"},
         {"COUNTIF", {cells(kA), written(txt("="))}, "1"},
@@ -74,8 +79,8 @@ TEST(ConditionalAggregates, SeveralCriteria) {
         {"SUMIFS", {cells(kB), cells(kA), written(txt("<>x"))}, "362"},
         {"SUMIFS", {cells(kB), cells(kA)}, "#VALUE!"},
         {"SUMIFS",
-         {cells(column({num(1), num(2), num(3)})), cells(column({num(1), num(2), num(3), num(4)})),
-          written(num(1))},
+         {cells(criteria_conditional_column({num(1), num(2), num(3)})),
+          cells(criteria_conditional_column({num(1), num(2), num(3), num(4)})), written(num(1))},
          "#VALUE!"},
         {"COUNTIFS", {cells(kA), written(txt("x")), cells(kC), written(txt(">1"))}, "2"},
         // An error in a criteria range is only tested, never passed on.
@@ -96,7 +101,7 @@ TEST(ConditionalAggregates, SeveralCriteria) {
          "0"},
     });
     // The cut keeps the first 255 characters, which a 255-character cell meets.
-    const Value long_keys = column({txt(std::string(255, 'x')), txt("x")});
+    const Value long_keys = criteria_conditional_column({txt(std::string(255, 'x')), txt("x")});
     expect_calls({
         {"COUNTIFS",
          {cells(long_keys), written(txt(std::string(300, 'x'))), cells(long_keys),
@@ -108,18 +113,20 @@ TEST(ConditionalAggregates, SeveralCriteria) {
 TEST(ConditionalAggregates, ArrayCriterionLifts) {
     expect_calls({
         {"SUMIFS", {cells(kB), cells(kA), written(arr(1, 2, {txt("x"), txt("y")}))}, "{21,66}"},
-        {"COUNTIF", {cells(kA), cells(column({txt("x"), txt("z"), txt("q")}))}, "{4;1;0}"},
+        {"COUNTIF",
+         {cells(kA), cells(criteria_conditional_column({txt("x"), txt("z"), txt("q")}))},
+         "{4;1;0}"},
         {"SUMIF", {cells(kA), written(arr(2, 1, {txt("y"), txt("z")})), cells(kB)}, "{66;8}"},
     });
 }
 
 TEST(ConditionalAggregates, WildcardsAndTextOrderOnAMixedColumn) {
-    const Value a = column(
+    const Value a = criteria_conditional_column(
         {txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("xa"), txt("b")});
-    const Value b =
-        column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), num(5), num(256)});
-    const Value c =
-        column({num(1), num(1), num(2), num(2), num(1), num(1), num(3), num(2), num(1)});
+    const Value b = criteria_conditional_column(
+        {num(1), num(2), num(4), num(8), num(16), num(32), num(64), num(5), num(256)});
+    const Value c = criteria_conditional_column(
+        {num(1), num(1), num(2), num(2), num(1), num(1), num(3), num(2), num(1)});
     expect_calls({
         {"COUNTIF", {cells(a), written(txt("<>x"))}, "6"},
         {"SUMIF", {cells(a), written(txt("?")), cells(b)}, "351"},

@@ -13,7 +13,7 @@
 namespace calvix::functions {
 namespace {
 
-struct Row {
+struct DatetimeCatalogueRow {
     std::string_view name, signature, description;
     std::uint32_t min_args, max_args;
     std::string_view kinds;        // one digit per position, 1 Scalar, 0 Whole
@@ -22,7 +22,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const DatetimeCatalogueRow kDatetimeCatalogueRows[] = {
     {"DATE", "DATE(year, month, day)", "Builds a date serial number from a year, month and day.", 3, 3, "1", "", false},
     {"TIME", "TIME(hour, minute, second)", "Builds a time (a fraction of a day) from hours, minutes and seconds.", 3, 3, "1", "", false},
     {"YEAR", "YEAR(serial_number)", "Returns the year of a date.", 1, 1, "1", "", false},
@@ -65,9 +65,9 @@ std::string digits(const std::vector<std::uint8_t>& flags) {
 
 TEST(DatetimeCatalogue, RowsInOrder) {
     const std::vector<FunctionEntry> rows = datetime_section();
-    ASSERT_EQ(rows.size(), std::size(kRows));
+    ASSERT_EQ(rows.size(), std::size(kDatetimeCatalogueRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& want = kRows[i];
+        const DatetimeCatalogueRow& want = kDatetimeCatalogueRows[i];
         const FunctionEntry& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -79,7 +79,7 @@ TEST(DatetimeCatalogue, RowsInOrder) {
 }
 
 TEST(DatetimeCatalogue, BuiltEntriesCarryTheirSingleCellFlags) {
-    for (const Row& want : kRows) {
+    for (const DatetimeCatalogueRow& want : kDatetimeCatalogueRows) {
         const FunctionEntry* got = find_function(want.name);
         ASSERT_NE(got, nullptr) << want.name;
         EXPECT_EQ(digits(got->single_cell_flags), want.single_cell) << want.name;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace testing;
 
-FunctionArg column(std::vector<Value> values) {
+FunctionArg datetime_workdays_column(std::vector<Value> values) {
     const std::size_t rows = values.size();
     return cells(arr(rows, 1, std::move(values)));
 }
@@ -30,15 +30,17 @@ TEST(WorkingDays, NetworkDays) {
     expect_calls({
         {"NETWORKDAYS", {n(kMon), n(kFri)}, "5"},
         {"NETWORKDAYS", {n(kFri), n(kMon)}, "-5"},
-        {"NETWORKDAYS", {n(kMon), n(kFri), column({num(kWed), num(kWed)})}, "4"},
-        {"NETWORKDAYS", {n(kMon), n(kFri), column({num(kSat), Value(), num(kWed + 0.7)})}, "4"},
+        {"NETWORKDAYS", {n(kMon), n(kFri), datetime_workdays_column({num(kWed), num(kWed)})}, "4"},
+        {"NETWORKDAYS",
+         {n(kMon), n(kFri), datetime_workdays_column({num(kSat), Value(), num(kWed + 0.7)})},
+         "4"},
         {"NETWORKDAYS", {n(kSat), n(kSat)}, "0"},
         {"NETWORKDAYS", {n(kMon), n(kMon + 364)}, "261"},
-        {"NETWORKDAYS", {n(kMon), n(kFri), column({txt("2024-01-17")})}, "4"},
-        {"NETWORKDAYS", {n(kMon), n(kFri), column({txt("holiday")})}, "#VALUE!"},
-        {"NETWORKDAYS", {n(kMon), n(kFri), column({num(-1)})}, "#NUM!"},
+        {"NETWORKDAYS", {n(kMon), n(kFri), datetime_workdays_column({txt("2024-01-17")})}, "4"},
+        {"NETWORKDAYS", {n(kMon), n(kFri), datetime_workdays_column({txt("holiday")})}, "#VALUE!"},
+        {"NETWORKDAYS", {n(kMon), n(kFri), datetime_workdays_column({num(-1)})}, "#NUM!"},
         {"NETWORKDAYS",
-         {n(kMon), n(kFri), column({Value(), err(ErrorKind::NA), txt("x")})},
+         {n(kMon), n(kFri), datetime_workdays_column({Value(), err(ErrorKind::NA), txt("x")})},
          "#N/A"},
         {"NETWORKDAYS", {n(kMon), n(kFri), n(kWed)}, "4"},
         {"NETWORKDAYS", {n(-1), written(err(ErrorKind::NA))}, "#NUM!"},
@@ -87,7 +89,7 @@ TEST(WorkingDays, Workday) {
         {"WORKDAY", {n(2958464), n(5)}, "#NUM!"},
         {"WORKDAY", {n(kMon), n(10'000'000)}, "#NUM!"},
         {"WORKDAY", {n(100), n(1'000'000)}, "1400100"},
-        {"WORKDAY", {n(kMon), n(1), column({err(ErrorKind::Div0)})}, "#DIV/0!"},
+        {"WORKDAY", {n(kMon), n(1), datetime_workdays_column({err(ErrorKind::Div0)})}, "#DIV/0!"},
     });
 }
 
@@ -139,10 +141,12 @@ TEST(WorkingDays, AgreeWithADayByDayWalk) {
         const std::int64_t e = day(rng);
         const std::int64_t k = shift(rng);
         SCOPED_TRACE("code " + std::to_string(code) + " start " + std::to_string(s));
-        EXPECT_EQ(show(call_named("NETWORKDAYS.INTL", {n(s), n(e), n(code), column(holidays)})),
+        EXPECT_EQ(show(call_named("NETWORKDAYS.INTL",
+                                  {n(s), n(e), n(code), datetime_workdays_column(holidays)})),
                   std::to_string(ref.networkdays(s, e)));
         if (k != 0) {
-            EXPECT_EQ(show(call_named("WORKDAY.INTL", {n(s), n(k), n(code), column(holidays)})),
+            EXPECT_EQ(show(call_named("WORKDAY.INTL",
+                                      {n(s), n(k), n(code), datetime_workdays_column(holidays)})),
                       std::to_string(ref.workday(s, k)))
                 << "days " << k;
         }

@@ -20,7 +20,7 @@ std::vector<double> steps(int n, double first = 1.0) {
     return t;
 }
 
-double number(const Value& v) {
+double ets_functions_number(const Value& v) {
     EXPECT_TRUE(v.is_number()) << show(v);
     return v.is_number() ? v.as_number() : NAN;
 }
@@ -46,11 +46,13 @@ TEST(ForecastEts, LinearSeriesAndTargetsBetweenSteps) {
     const FunctionArg values = written(col_of(y));
     const FunctionArg times = written(col_of(steps(20)));
     // An exact line is followed exactly.
-    EXPECT_NEAR(number(call_named("FORECAST.ETS", {n(21), values, times})), 45.0, 1e-9);
-    EXPECT_NEAR(number(call_named("FORECAST.ETS", {n(20), values, times})), 43.0, 1e-9);
-    const double one = number(call_named("FORECAST.ETS", {n(21), values, times}));
-    const double two = number(call_named("FORECAST.ETS", {n(22), values, times}));
-    EXPECT_DOUBLE_EQ(number(call_named("FORECAST.ETS", {n(21.5), values, times})),
+    EXPECT_NEAR(ets_functions_number(call_named("FORECAST.ETS", {n(21), values, times})), 45.0,
+                1e-9);
+    EXPECT_NEAR(ets_functions_number(call_named("FORECAST.ETS", {n(20), values, times})), 43.0,
+                1e-9);
+    const double one = ets_functions_number(call_named("FORECAST.ETS", {n(21), values, times}));
+    const double two = ets_functions_number(call_named("FORECAST.ETS", {n(22), values, times}));
+    EXPECT_DOUBLE_EQ(ets_functions_number(call_named("FORECAST.ETS", {n(21.5), values, times})),
                      (one + two) / 2.0);
     EXPECT_TRUE(call_named("FORECAST.ETS", {n(20 - 1e-10), values, times}).is_number());
     expect_calls({
@@ -74,18 +76,22 @@ TEST(ForecastEts, ConfidenceInterval) {
     const std::vector<double> y = {3, 5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12};
     const FunctionArg values = written(col_of(y));
     const FunctionArg times = written(col_of(steps(12)));
-    const double rmse = number(call_named("FORECAST.ETS.STAT", {values, times, n(7), n(0)}));
+    const double rmse =
+        ets_functions_number(call_named("FORECAST.ETS.STAT", {values, times, n(7), n(0)}));
     const double z95 = 1.959963984540054;
     // One step ahead the interval is z·√(sse/n), the RMSE of the fit.
-    EXPECT_NEAR(number(call_named("FORECAST.ETS.CONFINT", {n(13), values, times, omitted(), n(0)})),
+    EXPECT_NEAR(ets_functions_number(
+                    call_named("FORECAST.ETS.CONFINT", {n(13), values, times, omitted(), n(0)})),
                 z95 * rmse, 1e-12);
-    EXPECT_NEAR(number(call_named("FORECAST.ETS.CONFINT", {n(13), values, times, n(0.95), n(0)})),
+    EXPECT_NEAR(ets_functions_number(
+                    call_named("FORECAST.ETS.CONFINT", {n(13), values, times, n(0.95), n(0)})),
                 z95 * rmse, 1e-12);
     // Farther out it widens; 1.5 steps out counts as two.
-    const double two =
-        number(call_named("FORECAST.ETS.CONFINT", {n(14), values, times, n(0.95), n(0)}));
+    const double two = ets_functions_number(
+        call_named("FORECAST.ETS.CONFINT", {n(14), values, times, n(0.95), n(0)}));
     EXPECT_GT(two, z95 * rmse);
-    EXPECT_EQ(number(call_named("FORECAST.ETS.CONFINT", {n(13.5), values, times, n(0.95), n(0)})),
+    EXPECT_EQ(ets_functions_number(
+                  call_named("FORECAST.ETS.CONFINT", {n(13.5), values, times, n(0.95), n(0)})),
               two);
     expect_calls({
         {"FORECAST.ETS.CONFINT", {n(13), values, times, n(0)}, "#NUM!"},
@@ -101,10 +107,10 @@ TEST(ForecastEts, SeasonalSeries) {
     const FunctionArg times = written(col_of(steps(48)));
     EXPECT_EQ(show(call_named("FORECAST.ETS.SEASONALITY", {values, times})), "12");
     // The pattern carries on: one season later the forecast follows the wave.
-    const double ahead = number(call_named("FORECAST.ETS", {n(52), values, times}));
+    const double ahead = ets_functions_number(call_named("FORECAST.ETS", {n(52), values, times}));
     const double expected = 100.0 + 0.5 * 51 + 10.0 * std::sin(2.0 * 3.141592653589793 * 51 / 12.0);
     EXPECT_NEAR(ahead, expected, 1.0);
-    EXPECT_GT(number(call_named("FORECAST.ETS.STAT", {values, times, n(3)})), -1.0);
+    EXPECT_GT(ets_functions_number(call_named("FORECAST.ETS.STAT", {values, times, n(3)})), -1.0);
     // Without seasonality the pattern is ignored and gamma is 0.
     EXPECT_EQ(show(call_named("FORECAST.ETS.STAT", {values, times, n(3), n(0)})), "0");
     // A period longer than half the series starts from line residuals.
@@ -124,7 +130,7 @@ TEST(ForecastEts, StepSizeOfDateTimelines) {
                                       44773, 44804, 44834, 44865, 44895, 44926};
     const Value step =
         call_named("FORECAST.ETS.STAT", {written(col_of(steps(12))), written(col_of(ends)), n(8)});
-    EXPECT_DOUBLE_EQ(number(step), (44926.0 - 44592.0) / 11.0);
+    EXPECT_DOUBLE_EQ(ets_functions_number(step), (44926.0 - 44592.0) / 11.0);
 }
 
 }  // namespace

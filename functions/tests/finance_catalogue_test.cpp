@@ -14,10 +14,10 @@
 namespace calvix::functions {
 namespace {
 
-constexpr std::uint32_t kAny = kUnlimitedArgs;
+constexpr std::uint32_t kFinanceCatalogueAny = kUnlimitedArgs;
 using C = FunctionCategory;
 
-struct Row {
+struct FinanceCatalogueRow {
     std::string_view name, signature, description;
     std::uint32_t min_args, max_args;
     std::string_view kinds;  // one digit per position, 1 Scalar, 0 Whole
@@ -25,7 +25,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const FinanceCatalogueRow kFinanceCatalogueRows[] = {
     {"PMT", "PMT(rate, nper, pv, [fv], [type])", "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, "1", C::Financial},
     {"IPMT", "IPMT(rate, per, nper, pv, [fv], [type])", "Interest part of the payment for a given period of a loan or annuity.", 4, 6, "1", C::Financial},
     {"PPMT", "PPMT(rate, per, nper, pv, [fv], [type])", "Principal part of the payment for a given period of a loan or annuity.", 4, 6, "1", C::Financial},
@@ -35,7 +35,7 @@ const Row kRows[] = {
     {"RATE", "RATE(nper, pmt, pv, [fv], [type], [guess])", "Interest rate per period of an annuity, found iteratively.", 3, 6, "1", C::Financial},
     {"CUMIPMT", "CUMIPMT(rate, nper, pv, start_period, end_period, type)", "Cumulative interest paid on a loan between two periods.", 6, 6, "1", C::Financial},
     {"CUMPRINC", "CUMPRINC(rate, nper, pv, start_period, end_period, type)", "Cumulative principal paid on a loan between two periods.", 6, 6, "1", C::Financial},
-    {"NPV", "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kAny, "10", C::Financial},
+    {"NPV", "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kFinanceCatalogueAny, "10", C::Financial},
     {"XNPV", "XNPV(rate, values, dates)", "Net present value of cash flows on specific dates.", 3, 3, "100", C::Financial},
     {"IRR", "IRR(values, [guess])", "Internal rate of return of periodic cash flows.", 1, 2, "01", C::Financial},
     {"XIRR", "XIRR(values, dates, [guess])", "Internal rate of return of cash flows on specific dates.", 2, 3, "001", C::Financial},
@@ -87,9 +87,9 @@ const Row kRows[] = {
 
 TEST(FinanceCatalogue, RowsInOrder) {
     const std::vector<FunctionEntry> rows = finance_section();
-    ASSERT_EQ(rows.size(), std::size(kRows));
+    ASSERT_EQ(rows.size(), std::size(kFinanceCatalogueRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& want = kRows[i];
+        const FinanceCatalogueRow& want = kFinanceCatalogueRows[i];
         const FunctionEntry& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -106,7 +106,7 @@ TEST(FinanceCatalogue, RowsInOrder) {
 }
 
 TEST(FinanceCatalogue, EveryRowIsReachableByName) {
-    for (const Row& want : kRows) {
+    for (const FinanceCatalogueRow& want : kFinanceCatalogueRows) {
         const FunctionEntry* got = find_function(want.name);
         ASSERT_NE(got, nullptr) << want.name;
         EXPECT_EQ(got->name, want.name);

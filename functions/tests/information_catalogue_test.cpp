@@ -20,7 +20,7 @@ constexpr ArgKind S = ArgKind::Scalar;
 constexpr ArgKind W = ArgKind::Whole;
 using C = FunctionCategory;
 
-struct Row {
+struct InformationCatalogueRow {
     std::string_view name, signature, description;
     std::uint32_t min_args, max_args;
     ArgKind kind;
@@ -28,7 +28,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+const InformationCatalogueRow kInformationCatalogueRows[] = {
     {"ISBLANK", "ISBLANK(value)", "TRUE when the value refers to an empty cell.", 1, 1, S, C::Information},
     {"ISERR", "ISERR(value)", "TRUE when the value is any error other than #N/A.", 1, 1, S, C::Information},
     {"ISERROR", "ISERROR(value)", "TRUE when the value is any error.", 1, 1, S, C::Information},
@@ -72,10 +72,10 @@ const Row kRows[] = {
 
 TEST(InformationSection, RowsInOrder) {
     const std::vector<FunctionEntry> section = information_section();
-    ASSERT_EQ(section.size(), std::size(kRows));
+    ASSERT_EQ(section.size(), std::size(kInformationCatalogueRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
         const FunctionEntry& got = section[i];
-        const Row& want = kRows[i];
+        const InformationCatalogueRow& want = kInformationCatalogueRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
         EXPECT_EQ(got.arg_kinds, std::vector<ArgKind>{want.kind});
@@ -99,7 +99,7 @@ TEST(InformationSection, CategoryCounts) {
 TEST(InformationSection, FoundInTheBuiltCatalogueWithFlags) {
     // The catalogue adds the single-cell flags: ISEVEN and ISODD refuse a
     // multi-cell range; no other row of the section has any.
-    for (const Row& row : kRows) {
+    for (const InformationCatalogueRow& row : kInformationCatalogueRows) {
         const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         const bool flagged = row.name == "ISEVEN" || row.name == "ISODD";

@@ -13,14 +13,14 @@
 namespace calvix::functions {
 namespace {
 
-struct Row {
+struct LookupCatalogueRow {
     std::string_view name, signature, description;
     std::uint32_t min_args, max_args;
     std::string_view kinds;  // one digit per position: 0 whole, 1 scalar
 };
 
 // clang-format off
-const Row kRows[] = {
+const LookupCatalogueRow kLookupCatalogueRows[] = {
     {"VLOOKUP", "VLOOKUP(lookup_value, table_array, col_index_num, [range_lookup])", "Finds a value in the first column of a table and returns the value in the same row of another column.", 3, 4, "1011"},
     {"HLOOKUP", "HLOOKUP(lookup_value, table_array, row_index_num, [range_lookup])", "Finds a value in the first row of a table and returns the value in the same column of another row.", 3, 4, "1011"},
     {"LOOKUP", "LOOKUP(lookup_value, lookup_vector, [result_vector])", "Approximate lookup in a sorted vector or the first row/column of an array.", 2, 3, "100"},
@@ -45,10 +45,10 @@ std::vector<ArgKind> kinds_of(std::string_view digits) {
 
 TEST(LookupSection, RowsInOrder) {
     const std::vector<FunctionEntry> section = lookup_section();
-    ASSERT_EQ(section.size(), std::size(kRows));
+    ASSERT_EQ(section.size(), std::size(kLookupCatalogueRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
         const FunctionEntry& got = section[i];
-        const Row& want = kRows[i];
+        const LookupCatalogueRow& want = kLookupCatalogueRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
         EXPECT_EQ(got.arg_kinds, kinds_of(want.kinds));
@@ -67,7 +67,7 @@ TEST(LookupSection, RowsInOrder) {
 }
 
 TEST(LookupSection, InTheBuiltCatalogue) {
-    for (const Row& row : kRows) {
+    for (const LookupCatalogueRow& row : kLookupCatalogueRows) {
         const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         EXPECT_EQ(fn->signature, row.signature);

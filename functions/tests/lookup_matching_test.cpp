@@ -28,7 +28,7 @@ Values nums(std::initializer_list<double> xs) {
 }
 
 // "not found", "at 3", "failed #VALUE!".
-std::string show(const LookupOutcome& o) {
+std::string show_match(const LookupOutcome& o) {
     switch (o.kind) {
         case LookupOutcome::Kind::NotFound:
             return "not found";
@@ -39,7 +39,7 @@ std::string show(const LookupOutcome& o) {
     }
     return "?";
 }
-std::string show(const Pos& p) {
+std::string show_match(const Pos& p) {
     return p ? "at " + std::to_string(*p) : "not found";
 }
 
@@ -67,7 +67,7 @@ TEST(FindExact, EqualityByKindCaseAndWildcards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.display_text());
-        EXPECT_EQ(show(find_exact(c.value, c.candidates)), show(c.expected));
+        EXPECT_EQ(show_match(find_exact(c.value, c.candidates)), show_match(c.expected));
     }
 }
 
@@ -99,7 +99,8 @@ TEST(FindSorted, ApproximateSearchSkipsOtherKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.display_text() + (c.descending ? " descending" : ""));
-        EXPECT_EQ(show(find_sorted(c.value, c.candidates, c.descending)), show(c.expected));
+        EXPECT_EQ(show_match(find_sorted(c.value, c.candidates, c.descending)),
+                  show_match(c.expected));
     }
 }
 
@@ -166,7 +167,7 @@ TEST(FindByModes, LinearAndBinaryModes) {
         SCOPED_TRACE(c.value.display_text() + " modes " + std::to_string(c.match_mode) + " " +
                      std::to_string(c.search_mode) + " over " +
                      std::to_string(c.candidates.size()));
-        EXPECT_EQ(show(find_by_modes(c.value, c.candidates, c.match_mode, c.search_mode)),
+        EXPECT_EQ(show_match(find_by_modes(c.value, c.candidates, c.match_mode, c.search_mode)),
                   c.expected);
     }
 }
@@ -262,11 +263,11 @@ TEST(LookupSearches, RandomUnsortedDataFollowTheSteps) {
         const Value v = random_value(gen);
         SCOPED_TRACE("round " + std::to_string(round));
         for (bool descending : {false, true})
-            ASSERT_EQ(show(find_sorted(v, c, descending)),
-                      show(plain_find_sorted(v, c, descending)));
+            ASSERT_EQ(show_match(find_sorted(v, c, descending)),
+                      show_match(plain_find_sorted(v, c, descending)));
         for (int match_mode : {-1, 0, 1, 2})
             for (int search_mode : {2, -2})
-                ASSERT_EQ(show(find_by_modes(v, c, match_mode, search_mode)),
+                ASSERT_EQ(show_match(find_by_modes(v, c, match_mode, search_mode)),
                           plain_binary_by_modes(v, c, match_mode == 2 ? 0 : match_mode,
                                                 search_mode == -2));
     }
@@ -294,7 +295,7 @@ TEST(FindSorted, SortedNumbersAmongOtherKinds) {
         for (std::size_t i = 0; i < c.size(); ++i)
             if (c[i].is_number() && c[i].as_number() <= v) expected = i;
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_EQ(show(find_sorted(num(v), c, false)), show(expected));
+        ASSERT_EQ(show_match(find_sorted(num(v), c, false)), show_match(expected));
     }
 }
 

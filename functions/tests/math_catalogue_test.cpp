@@ -15,12 +15,12 @@
 namespace calvix::functions {
 namespace {
 
-constexpr std::uint32_t kAny = kUnlimitedArgs;
+constexpr std::uint32_t kMathCatalogueAny = kUnlimitedArgs;
 using C = FunctionCategory;
 
 // Kinds written as letters: W whole, S scalar; "ifs2" and "ifs1" stand for the
 // 256-position lists of the ...IFS entries with two or one leading range.
-struct Row {
+struct MathCatalogueRow {
     std::string_view name;
     std::uint32_t min_args, max_args;
     std::string_view kinds;
@@ -29,10 +29,10 @@ struct Row {
 };
 
 // clang-format off
-const Row kMathRows[] = {
-    {"SUM", 1, kAny, "W", C::MathTrig}, {"PERCENTOF", 2, 2, "W", C::MathTrig}, {"SUMSQ", 1, kAny, "W", C::MathTrig},
-    {"SUMPRODUCT", 1, kAny, "W", C::MathTrig}, {"SUMX2MY2", 2, 2, "W", C::MathTrig}, {"SUMX2PY2", 2, 2, "W", C::MathTrig},
-    {"SUMXMY2", 2, 2, "W", C::MathTrig}, {"PRODUCT", 1, kAny, "W", C::MathTrig}, {"ROUND", 2, 2, "S", C::MathTrig},
+const MathCatalogueRow kMathRows[] = {
+    {"SUM", 1, kMathCatalogueAny, "W", C::MathTrig}, {"PERCENTOF", 2, 2, "W", C::MathTrig}, {"SUMSQ", 1, kMathCatalogueAny, "W", C::MathTrig},
+    {"SUMPRODUCT", 1, kMathCatalogueAny, "W", C::MathTrig}, {"SUMX2MY2", 2, 2, "W", C::MathTrig}, {"SUMX2PY2", 2, 2, "W", C::MathTrig},
+    {"SUMXMY2", 2, 2, "W", C::MathTrig}, {"PRODUCT", 1, kMathCatalogueAny, "W", C::MathTrig}, {"ROUND", 2, 2, "S", C::MathTrig},
     {"ROUNDUP", 2, 2, "S", C::MathTrig}, {"ROUNDDOWN", 2, 2, "S", C::MathTrig}, {"MROUND", 2, 2, "S", C::MathTrig},
     {"CEILING", 2, 2, "S", C::Compatibility}, {"CEILING.MATH", 1, 3, "S", C::MathTrig},
     {"CEILING.PRECISE", 1, 2, "S", C::MathTrig}, {"ISO.CEILING", 1, 2, "S", C::MathTrig},
@@ -45,7 +45,7 @@ const Row kMathRows[] = {
     {"RAND", 0, 0, "S", C::MathTrig, true}, {"RANDBETWEEN", 2, 2, "S", C::MathTrig, true},
     {"FACT", 1, 1, "S", C::MathTrig}, {"FACTDOUBLE", 1, 1, "S", C::MathTrig}, {"COMBIN", 2, 2, "S", C::MathTrig},
     {"COMBINA", 2, 2, "S", C::MathTrig}, {"PERMUT", 2, 2, "S", C::Statistical},
-    {"PERMUTATIONA", 2, 2, "S", C::Statistical}, {"GCD", 1, kAny, "W", C::MathTrig}, {"LCM", 1, kAny, "W", C::MathTrig},
+    {"PERMUTATIONA", 2, 2, "S", C::Statistical}, {"GCD", 1, kMathCatalogueAny, "W", C::MathTrig}, {"LCM", 1, kMathCatalogueAny, "W", C::MathTrig},
     {"EVEN", 1, 1, "S", C::MathTrig}, {"ODD", 1, 1, "S", C::MathTrig}, {"SIN", 1, 1, "S", C::MathTrig},
     {"COS", 1, 1, "S", C::MathTrig}, {"TAN", 1, 1, "S", C::MathTrig}, {"ASIN", 1, 1, "S", C::MathTrig},
     {"ACOS", 1, 1, "S", C::MathTrig}, {"ATAN", 1, 1, "S", C::MathTrig}, {"ATAN2", 2, 2, "S", C::MathTrig},
@@ -57,11 +57,11 @@ const Row kMathRows[] = {
     {"RADIANS", 1, 1, "S", C::MathTrig}, {"ROMAN", 1, 2, "S", C::MathTrig}, {"ARABIC", 1, 1, "S", C::MathTrig},
     {"BASE", 2, 3, "S", C::MathTrig}, {"DECIMAL", 2, 2, "S", C::MathTrig}, {"MMULT", 2, 2, "W", C::MathTrig},
     {"MDETERM", 1, 1, "W", C::MathTrig}, {"MINVERSE", 1, 1, "W", C::MathTrig}, {"MUNIT", 1, 1, "S", C::MathTrig},
-    {"SERIESSUM", 4, 4, "SSSW", C::MathTrig}, {"MULTINOMIAL", 1, kAny, "W", C::MathTrig},
-    {"SUMIF", 2, 3, "WSW", C::MathTrig}, {"SUMIFS", 3, kAny, "ifs2", C::MathTrig},
-    {"COUNTIF", 2, 2, "WS", C::Statistical}, {"COUNTIFS", 2, kAny, "ifs1", C::Statistical},
-    {"AVERAGEIF", 2, 3, "WSW", C::Statistical}, {"AVERAGEIFS", 3, kAny, "ifs2", C::Statistical},
-    {"MAXIFS", 3, kAny, "ifs2", C::Statistical}, {"MINIFS", 3, kAny, "ifs2", C::Statistical},
+    {"SERIESSUM", 4, 4, "SSSW", C::MathTrig}, {"MULTINOMIAL", 1, kMathCatalogueAny, "W", C::MathTrig},
+    {"SUMIF", 2, 3, "WSW", C::MathTrig}, {"SUMIFS", 3, kMathCatalogueAny, "ifs2", C::MathTrig},
+    {"COUNTIF", 2, 2, "WS", C::Statistical}, {"COUNTIFS", 2, kMathCatalogueAny, "ifs1", C::Statistical},
+    {"AVERAGEIF", 2, 3, "WSW", C::Statistical}, {"AVERAGEIFS", 3, kMathCatalogueAny, "ifs2", C::Statistical},
+    {"MAXIFS", 3, kMathCatalogueAny, "ifs2", C::Statistical}, {"MINIFS", 3, kMathCatalogueAny, "ifs2", C::Statistical},
 };
 
 // The signatures and help texts that are fixed word for word.
@@ -111,7 +111,7 @@ const std::pair<std::string_view, std::string_view> kDatabaseRows[] = {
 };
 // clang-format on
 
-std::vector<ArgKind> kinds_of(std::string_view code) {
+std::vector<ArgKind> math_catalogue_kinds_of(std::string_view code) {
     if (code == "ifs2" || code == "ifs1") {
         const std::size_t head = code == "ifs2" ? 2 : 1;
         std::vector<ArgKind> kinds(256, ArgKind::Whole);
@@ -128,12 +128,12 @@ TEST(MathSection, RowsInOrder) {
     ASSERT_EQ(section.size(), std::size(kMathRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
         const FunctionEntry& got = section[i];
-        const Row& want = kMathRows[i];
+        const MathCatalogueRow& want = kMathRows[i];
         SCOPED_TRACE(std::string(want.name));
         EXPECT_EQ(got.name, want.name);
         EXPECT_EQ(got.min_args, want.min_args);
         EXPECT_EQ(got.max_args, want.max_args);
-        EXPECT_EQ(got.arg_kinds, kinds_of(want.kinds));
+        EXPECT_EQ(got.arg_kinds, math_catalogue_kinds_of(want.kinds));
         EXPECT_EQ(got.category, want.category);
         EXPECT_EQ(got.is_volatile, want.is_volatile);
         EXPECT_TRUE(got.single_cell_flags.empty());

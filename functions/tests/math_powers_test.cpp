@@ -13,7 +13,7 @@ namespace {
 
 using namespace testing;
 
-double number_of(const char* name, std::vector<FunctionArg> args) {
+double powers_number_of(const char* name, std::vector<FunctionArg> args) {
     const Value v = call_named(name, std::move(args));
     EXPECT_TRUE(v.is_number()) << name << " gave " << show(v);
     return v.is_number() ? v.as_number() : NAN;
@@ -41,8 +41,8 @@ TEST(Powers, DomainsAndErrors) {
         {"LOG10", {written(num(-1))}, "#NUM!"},
         {"LOG10", {written(num(1000))}, "3"},
     });
-    EXPECT_EQ(number_of("LOG", {written(num(8)), written(num(2))}), 3.0);
-    EXPECT_EQ(number_of("PI", {}), 3.141592653589793);
+    EXPECT_EQ(powers_number_of("LOG", {written(num(8)), written(num(2))}), 3.0);
+    EXPECT_EQ(powers_number_of("PI", {}), 3.141592653589793);
 }
 
 TEST(Trigonometry, BoundsAndZeros) {
@@ -68,18 +68,20 @@ TEST(Trigonometry, BoundsAndZeros) {
         {"SIN", {written(num(-0.0))}, "0"},
     });
     EXPECT_TRUE(call_named("SIN", {written(num(134217727))}).is_number());
-    EXPECT_EQ(number_of("ATAN2", {written(num(0)), written(num(1))}), std::numbers::pi / 2);
-    EXPECT_EQ(number_of("ACOT", {written(num(0))}), std::numbers::pi / 2);
-    EXPECT_EQ(number_of("ACOT", {written(num(-1))}), std::numbers::pi / 2 - std::atan(-1.0));
-    EXPECT_NEAR(number_of("ACOT", {written(num(-1))}), 3 * std::numbers::pi / 4, 1e-15);
-    EXPECT_EQ(number_of("DEGREES", {written(num(std::numbers::pi))}), 180.0);
-    EXPECT_EQ(number_of("RADIANS", {written(num(180))}), std::numbers::pi);
+    EXPECT_EQ(powers_number_of("ATAN2", {written(num(0)), written(num(1))}), std::numbers::pi / 2);
+    EXPECT_EQ(powers_number_of("ACOT", {written(num(0))}), std::numbers::pi / 2);
+    EXPECT_EQ(powers_number_of("ACOT", {written(num(-1))}), std::numbers::pi / 2 - std::atan(-1.0));
+    EXPECT_NEAR(powers_number_of("ACOT", {written(num(-1))}), 3 * std::numbers::pi / 4, 1e-15);
+    EXPECT_EQ(powers_number_of("DEGREES", {written(num(std::numbers::pi))}), 180.0);
+    EXPECT_EQ(powers_number_of("RADIANS", {written(num(180))}), std::numbers::pi);
     // The library's own results at run time, not constants folded by the
     // compiler.
     volatile double half = 0.5;
     volatile double three = 3;
-    EXPECT_EQ(number_of("ATANH", {written(num(half))}), 0.5 * std::log1p(2 * half / (1 - half)));
-    EXPECT_EQ(number_of("ACOTH", {written(num(three))}), 0.5 * std::log((1 + three) / (three - 1)));
+    EXPECT_EQ(powers_number_of("ATANH", {written(num(half))}),
+              0.5 * std::log1p(2 * half / (1 - half)));
+    EXPECT_EQ(powers_number_of("ACOTH", {written(num(three))}),
+              0.5 * std::log((1 + three) / (three - 1)));
 }
 
 }  // namespace

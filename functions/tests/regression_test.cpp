@@ -11,8 +11,8 @@ namespace {
 
 using namespace testing;
 
-const FunctionArg kYs = list({2, 4, 6});
-const FunctionArg kXs = list({1, 2, 3});
+const FunctionArg kRegressionYs = list({2, 4, 6});
+const FunctionArg kRegressionXs = list({1, 2, 3});
 
 // y = 1 + 2·x1 + 3·x2 over five observations, as a column and a 5 x 2 block.
 const FunctionArg kYCol = written(col_of({9, 8, 19, 18, 29}));
@@ -27,8 +27,10 @@ std::vector<double> numbers_of(const Value& v) {
 
 TEST(Regression, LinestWithStatistics) {
     expect_calls({
-        {"LINEST", {kYs, kXs}, "{2,0}"},
-        {"LINEST", {kYs, kXs, flag(true), flag(true)}, "{2,0;0,0;1,0;#NUM!,1;8,0}"},
+        {"LINEST", {kRegressionYs, kRegressionXs}, "{2,0}"},
+        {"LINEST",
+         {kRegressionYs, kRegressionXs, flag(true), flag(true)},
+         "{2,0;0,0;1,0;#NUM!,1;8,0}"},
         {"LINEST", {list({3, 5, 7})}, "{2,1}"},
         {"LINEST", {list({3, 5, 7}), omitted(), omitted(), flag(false)}, "{2,1}"},
         // One known y: nothing to estimate the spread from.
@@ -41,13 +43,13 @@ TEST(Regression, LinestWithStatistics) {
 TEST(Regression, ConstantYUnderEveryFlagCombination) {
     const FunctionArg ys = list({5, 5, 5});
     expect_calls({
-        {"LINEST", {ys, kXs}, "{0,5}"},
-        {"LINEST", {ys, kXs, flag(true), flag(false)}, "{0,5}"},
+        {"LINEST", {ys, kRegressionXs}, "{0,5}"},
+        {"LINEST", {ys, kRegressionXs, flag(true), flag(false)}, "{0,5}"},
         // No spread in y: r² cannot be formed, and a perfect fit has no F.
-        {"LINEST", {ys, kXs, flag(true), flag(true)}, "{0,5;0,0;#NUM!,0;#NUM!,1;0,0}"},
-        {"LINEST", {ys, kXs, flag(false), flag(false)}, "{2.14285714285714,0}"},
+        {"LINEST", {ys, kRegressionXs, flag(true), flag(true)}, "{0,5;0,0;#NUM!,0;#NUM!,1;0,0}"},
+        {"LINEST", {ys, kRegressionXs, flag(false), flag(false)}, "{2.14285714285714,0}"},
     });
-    const Value origin = call_named("LINEST", {ys, kXs, flag(false), flag(true)});
+    const Value origin = call_named("LINEST", {ys, kRegressionXs, flag(false), flag(true)});
     ASSERT_TRUE(origin.is_array()) << show(origin);
     const Array& a = origin.as_array();
     ASSERT_EQ(a.rows, 5u);
@@ -58,7 +60,7 @@ TEST(Regression, ConstantYUnderEveryFlagCombination) {
 }
 
 TEST(Regression, LinestThroughTheOrigin) {
-    const Value v = call_named("LINEST", {list({1, 3, 2}), kXs, flag(false), flag(true)});
+    const Value v = call_named("LINEST", {list({1, 3, 2}), kRegressionXs, flag(false), flag(true)});
     ASSERT_TRUE(v.is_array()) << show(v);
     const Array& a = v.as_array();
     ASSERT_EQ(a.rows, 5u);
@@ -112,12 +114,18 @@ TEST(Regression, LogestAndGrowth) {
 
 TEST(Regression, TrendShapes) {
     expect_calls({
-        {"TREND", {kYs, kXs, list({4, 5})}, "{8,10}"},
+        {"TREND", {kRegressionYs, kRegressionXs, list({4, 5})}, "{8,10}"},
         {"TREND", {written(col_of({2, 4, 6})), written(col_of({1, 2, 3}))}, "{2;4;6}"},
-        {"TREND", {kYs, kXs, written(arr(2, 1, {num(4), num(5)}))}, "{8;10}"},
-        {"TREND", {kYs, kXs, written(arr(1, 2, {num(4), txt("5")}))}, "#VALUE!"},
-        {"TREND", {kYs, kXs, written(arr(1, 2, {txt("4"), err(ErrorKind::Div0)}))}, "#VALUE!"},
-        {"TREND", {kYs, kXs, written(arr(1, 2, {num(4), err(ErrorKind::Div0)}))}, "#DIV/0!"},
+        {"TREND", {kRegressionYs, kRegressionXs, written(arr(2, 1, {num(4), num(5)}))}, "{8;10}"},
+        {"TREND",
+         {kRegressionYs, kRegressionXs, written(arr(1, 2, {num(4), txt("5")}))},
+         "#VALUE!"},
+        {"TREND",
+         {kRegressionYs, kRegressionXs, written(arr(1, 2, {txt("4"), err(ErrorKind::Div0)}))},
+         "#VALUE!"},
+        {"TREND",
+         {kRegressionYs, kRegressionXs, written(arr(1, 2, {num(4), err(ErrorKind::Div0)}))},
+         "#DIV/0!"},
         {"TREND", {kYCol, kXBlock, written(arr(3, 3, std::vector<Value>(9, num(1))))}, "#REF!"},
     });
     const Value three =
@@ -149,7 +157,7 @@ TEST(Regression, InputErrors) {
         {"LINEST",
          {written(col_of({1, 2, 3})), written(arr(3, 1, {num(1), Value(), num(3)}))},
          "#VALUE!"},
-        {"LINEST", {kYs, kXs, written(txt("maybe"))}, "#VALUE!"},
+        {"LINEST", {kRegressionYs, kRegressionXs, written(txt("maybe"))}, "#VALUE!"},
         {"LINEST",
          {written(col_of({1, 2, 3})), written(arr(3, 256, std::vector<Value>(768, num(1))))},
          "#VALUE!"},

@@ -11,7 +11,7 @@
 namespace calvix::functions::testing {
 namespace {
 
-const Value kNA = err(ErrorKind::NA);
+const Value kTextJoinSliceNA = err(ErrorKind::NA);
 
 TEST(TextArguments, ReadingRules) {
     expect_calls({
@@ -19,7 +19,7 @@ TEST(TextArguments, ReadingRules) {
         {"LEN", {written(num(1.0 / 3.0))}, "17"},
         {"LEN", {written(boolean(true))}, "4"},
         {"LEN", {cells(Value())}, "0"},
-        {"LEN", {written(kNA)}, "#N/A"},
+        {"LEN", {written(kTextJoinSliceNA)}, "#N/A"},
         // Byte versions count characters.
         {"LENB", {written(txt("é"))}, "1"},
         {"LEFTB", {written(txt("éa")), written(num(1))}, "\"é\""},
@@ -53,13 +53,15 @@ TEST(Joining, Cases) {
         {"CONCATENATE",
          {written(txt("a")), written(num(1)), written(boolean(false))},
          "\"a1FALSE\""},
-        {"CONCATENATE", {written(txt("a")), written(kNA), written(err(ErrorKind::Div0))}, "#N/A"},
+        {"CONCATENATE",
+         {written(txt("a")), written(kTextJoinSliceNA), written(err(ErrorKind::Div0))},
+         "#N/A"},
         // Lifted over an array argument: one joined text per element.
         {"CONCATENATE",
          {written(arr(1, 2, {txt("x"), txt("y")})), written(txt("!"))},
          "{\"x!\",\"y!\"}"},
         {"CONCAT", {cells(range), written(num(2))}, "\"ab2\""},
-        {"CONCAT", {cells(arr(1, 2, {txt("a"), kNA}))}, "#N/A"},
+        {"CONCAT", {cells(arr(1, 2, {txt("a"), kTextJoinSliceNA}))}, "#N/A"},
         {"TEXTJOIN", {written(txt(",")), written(boolean(true)), cells(range)}, "\"a,b\""},
         {"TEXTJOIN", {written(txt(",")), written(boolean(false)), cells(range)}, "\"a,,b\""},
         // Several delimiters are used in turn.
@@ -72,10 +74,12 @@ TEST(Joining, Cases) {
          "\"ab\""},
         // An error anywhere among the items wins, even when empties are skipped.
         {"TEXTJOIN",
-         {written(txt(",")), written(boolean(true)), cells(arr(1, 2, {txt("a"), kNA}))},
+         {written(txt(",")), written(boolean(true)),
+          cells(arr(1, 2, {txt("a"), kTextJoinSliceNA}))},
          "#N/A"},
         {"TEXTJOIN",
-         {written(arr(1, 2, {txt(","), kNA})), written(boolean(true)), written(txt("a"))},
+         {written(arr(1, 2, {txt(","), kTextJoinSliceNA})), written(boolean(true)),
+          written(txt("a"))},
          "#N/A"},
         {"TEXTJOIN", {written(txt(",")), written(txt("maybe")), written(txt("a"))}, "#VALUE!"},
         {"TEXTJOIN",
@@ -98,12 +102,12 @@ TEST(Slicing, Cases) {
         {"MID", {written(txt("abcdef")), written(num(2)), written(num(3))}, "\"bcd\""},
         {"MID", {written(txt("aé😀z")), written(num(2)), written(num(2))}, "\"é😀\""},
         // The start is checked before the count is read.
-        {"MID", {written(txt("abc")), written(num(0)), written(kNA)}, "#VALUE!"},
+        {"MID", {written(txt("abc")), written(num(0)), written(kTextJoinSliceNA)}, "#VALUE!"},
         {"MID", {written(txt("abc")), written(num(10)), written(num(1))}, "\"\""},
         {"MID", {written(txt("abc")), written(num(1e10)), written(num(1))}, "\"\""},
         {"MID", {written(txt("abc")), written(num(1)), written(num(-1))}, "#VALUE!"},
         {"MID", {written(txt("naïve café")), written(num(4)), written(num(5))}, "\"ve ca\""},
-        {"MID", {written(kNA), written(num(0)), written(num(1))}, "#N/A"},
+        {"MID", {written(kTextJoinSliceNA), written(num(0)), written(num(1))}, "#N/A"},
     });
 }
 
@@ -130,7 +134,7 @@ TEST(CaseMapping, Cases) {
         {"LOWER", {written(txt("ΟΔΟΣ ΟΔΟΣ"))}, "\"οδος οδος\""},
         {"UPPER", {written(txt("ǆemal"))}, "\"ǄEMAL\""},
         {"UPPER", {written(num(1.5))}, "\"1.5\""},
-        {"UPPER", {written(kNA)}, "#N/A"},
+        {"UPPER", {written(kTextJoinSliceNA)}, "#N/A"},
     });
 }
 

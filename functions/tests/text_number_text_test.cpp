@@ -12,7 +12,7 @@
 namespace calvix::functions::testing {
 namespace {
 
-const Value kNA = err(ErrorKind::NA);
+const Value kTextNumberTextNA = err(ErrorKind::NA);
 
 TEST(FixedText, Layout) {
     EXPECT_EQ(fixed_text(1234567.5, 2, true), "1,234,567.50");
@@ -34,7 +34,7 @@ TEST(Dollar, Cases) {
         {"DOLLAR", {written(num(2.675)), written(num(2))}, "\"$2.68\""},
         {"DOLLAR", {written(num(1e300))}, "#NUM!"},
         {"DOLLAR", {written(txt("x"))}, "#VALUE!"},
-        {"DOLLAR", {written(kNA), written(num(200))}, "#N/A"},
+        {"DOLLAR", {written(kTextNumberTextNA), written(num(200))}, "#N/A"},
         {"USDOLLAR", {written(num(1234.567))}, "\"$1,234.57\""},
         {"DOLLAR", {written(num(1e15)), written(num(0))}, "\"$1,000,000,000,000,000\""},
         {"DOLLAR", {written(num(123456789.125)), written(num(-3))}, "\"$123,457,000\""},
@@ -56,7 +56,7 @@ TEST(Fixed, Cases) {
         {"FIXED", {written(num(-0.001)), written(num(2))}, "\"0.00\""},
         {"FIXED", {written(num(1234567.891)), written(num(3))}, "\"1,234,567.891\""},
         {"FIXED", {written(num(1)), written(num(2)), written(txt("maybe"))}, "#VALUE!"},
-        {"FIXED", {written(num(1e300)), written(num(1)), written(kNA)}, "#NUM!"},
+        {"FIXED", {written(num(1e300)), written(num(1)), written(kTextNumberTextNA)}, "#NUM!"},
     });
 }
 
@@ -87,7 +87,7 @@ TEST(BahtText, Cases) {
         {"BAHTTEXT", {written(num(1.005))}, "\"หนึ่งบาทหนึ่งสตางค์\""},
         {"BAHTTEXT", {written(num(-0.001))}, "\"ศูนย์บาทถ้วน\""},
         {"BAHTTEXT", {written(num(1.5))}, "\"หนึ่งบาทห้าสิบสตางค์\""},
-        {"BAHTTEXT", {written(kNA)}, "#N/A"},
+        {"BAHTTEXT", {written(kTextNumberTextNA)}, "#N/A"},
         {"BAHTTEXT",
          {written(num(1234567.89))},
          "\"หนึ่งล้านสองแสนสามหมื่นสี่พันห้าร้อยหกสิบเจ็ดบาทแปดสิบเก้าสตางค์\""},
@@ -101,7 +101,7 @@ TEST(PassThrough, Cases) {
         {"PHONETIC", {written(boolean(true))}, "\"TRUE\""},
         {"DBCS", {written(txt("abc"))}, "\"abc\""},
         {"JIS", {written(txt("ＡＢ"))}, "\"ＡＢ\""},
-        {"ASC", {written(kNA)}, "#N/A"},
+        {"ASC", {written(kTextNumberTextNA)}, "#N/A"},
     });
 }
 
@@ -115,7 +115,7 @@ TEST(Value, Cases) {
         {"VALUE", {cells(Value())}, "0"},
         {"VALUE", {written(num(-0.0))}, "0"},
         {"VALUE", {written(txt("abc"))}, "#VALUE!"},
-        {"VALUE", {written(kNA)}, "#N/A"},
+        {"VALUE", {written(kTextNumberTextNA)}, "#N/A"},
         {"VALUE", {written(txt("\u00a012\u2003"))}, "12"},
     });
 }
@@ -157,7 +157,7 @@ TEST(NumberValue, Cases) {
         {"NUMBERVALUE", {written(txt("1;5")), written(txt(";"))}, "1.5"},
         {"NUMBERVALUE", {written(txt("1")), written(txt(""))}, "#VALUE!"},
         {"NUMBERVALUE", {written(txt("1")), written(txt(".")), written(txt("."))}, "#VALUE!"},
-        {"NUMBERVALUE", {written(txt("1")), written(txt(",")), written(kNA)}, "#N/A"},
+        {"NUMBERVALUE", {written(txt("1")), written(txt(",")), written(kTextNumberTextNA)}, "#N/A"},
         {"NUMBERVALUE", {written(txt("-5"))}, "-5"},
         {"NUMBERVALUE",
          {written(txt("1.234.567,5")), written(txt(",")), written(txt("."))},

@@ -13,7 +13,7 @@
 namespace calvix::functions::testing {
 namespace {
 
-const Value kNA = err(ErrorKind::NA);
+const Value kTextRegexNA = err(ErrorKind::NA);
 
 TEST(RegexTest, Cases) {
     expect_calls({
@@ -23,7 +23,7 @@ TEST(RegexTest, Cases) {
         {"REGEXTEST", {written(txt("ABC")), written(txt("abc")), written(num(2))}, "#VALUE!"},
         {"REGEXTEST", {written(txt("abc")), written(txt("(a"))}, "#VALUE!"},
         {"REGEXTEST", {written(txt("abc")), written(txt("(?=a)"))}, "#VALUE!"},
-        {"REGEXTEST", {written(kNA), written(txt("("))}, "#N/A"},
+        {"REGEXTEST", {written(kTextRegexNA), written(txt("("))}, "#N/A"},
         {"REGEXTEST",
          {written(txt("a")), written(err(ErrorKind::Div0)), written(num(5))},
          "#DIV/0!"},
@@ -84,7 +84,7 @@ TEST(RegexExtract, Cases) {
         {"REGEXEXTRACT", {written(txt("abc")), written(txt("a")), written(num(-1))}, "#VALUE!"},
         // The return mode is read before the pattern.
         {"REGEXEXTRACT",
-         {written(txt("abc")), written(kNA), written(err(ErrorKind::Div0))},
+         {written(txt("abc")), written(kTextRegexNA), written(err(ErrorKind::Div0))},
          "#DIV/0!"},
         {"REGEXEXTRACT",
          {written(txt("ABC")), written(txt("b")), written(num(0)), written(num(1))},
@@ -145,10 +145,11 @@ TEST(RegexReplace, Cases) {
          "\"xBx\""},
         // Reading order: text, replacement, occurrence, pattern, case flag.
         {"REGEXREPLACE",
-         {written(txt("a")), written(kNA), written(err(ErrorKind::Div0))},
+         {written(txt("a")), written(kTextRegexNA), written(err(ErrorKind::Div0))},
          "#DIV/0!"},
         {"REGEXREPLACE",
-         {written(txt("a")), written(kNA), written(txt("x")), written(err(ErrorKind::Num))},
+         {written(txt("a")), written(kTextRegexNA), written(txt("x")),
+          written(err(ErrorKind::Num))},
          "#NUM!"},
         {"REGEXREPLACE", {written(txt("a")), written(txt("(")), written(txt("x"))}, "#VALUE!"},
     });

@@ -11,7 +11,7 @@
 namespace calvix::functions::testing {
 namespace {
 
-const Value kNA = err(ErrorKind::NA);
+const Value kTextSearchNA = err(ErrorKind::NA);
 
 TEST(FindAndSearch, Cases) {
     expect_calls({
@@ -26,7 +26,7 @@ TEST(FindAndSearch, Cases) {
         {"FIND", {written(txt("c")), written(txt("abc")), written(num(0.5))}, "#VALUE!"},
         {"FIND", {written(txt("😀b")), written(txt("aé😀b"))}, "3"},
         {"FINDB", {written(txt("b")), written(txt("éb"))}, "2"},
-        {"FIND", {written(kNA), written(err(ErrorKind::Div0))}, "#N/A"},
+        {"FIND", {written(kTextSearchNA), written(err(ErrorKind::Div0))}, "#N/A"},
         {"SEARCH", {written(txt("b?d")), written(txt("abcd"))}, "2"},
         {"SEARCH", {written(txt("~?")), written(txt("ab?"))}, "3"},
         {"SEARCH", {written(txt("~?")), written(txt("abc"))}, "#VALUE!"},
@@ -67,7 +67,7 @@ TEST(Replace, Cases) {
          {written(txt("aé😀b")), written(num(2)), written(num(2)), written(txt("-"))},
          "\"a-b\""},
         {"REPLACE",
-         {written(txt("abc")), written(num(0)), written(kNA), written(txt("X"))},
+         {written(txt("abc")), written(num(0)), written(kTextSearchNA), written(txt("X"))},
          "#VALUE!"},
         {"REPLACE",
          {written(txt("abc")), written(num(1)), written(num(-1)), written(txt("X"))},
@@ -78,7 +78,9 @@ TEST(Replace, Cases) {
         {"REPLACE",
          {written(txt("héllo")), written(num(2)), written(num(3)), written(txt("EY"))},
          "\"hEYo\""},
-        {"REPLACEB", {written(txt("abc")), written(num(1)), written(num(1)), written(kNA)}, "#N/A"},
+        {"REPLACEB",
+         {written(txt("abc")), written(num(1)), written(num(1)), written(kTextSearchNA)},
+         "#N/A"},
     });
 }
 
@@ -127,7 +129,7 @@ TEST(TextBeforeAfter, Cases) {
          {written(txt("")), written(txt("x")), written(num(1)), written(num(0)),
           written(boolean(true))},
          "\"\""},
-        {"TEXTAFTER", {written(txt("x")), written(kNA)}, "#N/A"},
+        {"TEXTAFTER", {written(txt("x")), written(kTextSearchNA)}, "#N/A"},
     });
 }
 

@@ -12,7 +12,7 @@
 namespace calvix::functions::testing {
 namespace {
 
-const Value kNA = err(ErrorKind::NA);
+const Value kTextSplitNA = err(ErrorKind::NA);
 
 TEST(FindDelimiters, ForwardAndBackwardScansDiffer) {
     const DelimiterList aa{U"aa"};
@@ -70,8 +70,8 @@ TEST(TextSplit, Cases) {
          {written(txt("a,b")), written(txt(",")), written(Value()), written(boolean(false)),
           written(num(2))},
          "#VALUE!"},
-        {"TEXTSPLIT", {written(txt("a,b")), written(arr(1, 2, {txt(","), kNA}))}, "#N/A"},
-        {"TEXTSPLIT", {written(kNA), written(txt(","))}, "#N/A"},
+        {"TEXTSPLIT", {written(txt("a,b")), written(arr(1, 2, {txt(","), kTextSplitNA}))}, "#N/A"},
+        {"TEXTSPLIT", {written(kTextSplitNA), written(txt(","))}, "#N/A"},
         // A blank cell is a given delimiter argument, an empty one: no
         // delimiter at all.
         {"TEXTSPLIT", {written(txt("ab")), cells(Value())}, "#VALUE!"},
@@ -82,10 +82,10 @@ TEST(ValueToText, Cases) {
     expect_calls({
         {"VALUETOTEXT", {written(txt("a\"b")), written(num(1))}, "\"\"a\"\"b\"\""},
         {"VALUETOTEXT", {written(txt("a\"b")), written(num(0))}, "\"a\"b\""},
-        {"VALUETOTEXT", {written(kNA)}, "\"#N/A\""},
-        {"VALUETOTEXT", {written(kNA), written(num(1))}, "\"#N/A\""},
+        {"VALUETOTEXT", {written(kTextSplitNA)}, "\"#N/A\""},
+        {"VALUETOTEXT", {written(kTextSplitNA), written(num(1))}, "\"#N/A\""},
         {"VALUETOTEXT", {written(boolean(true)), written(num(1))}, "\"TRUE\""},
-        {"VALUETOTEXT", {written(kNA), written(num(2))}, "#VALUE!"},
+        {"VALUETOTEXT", {written(kTextSplitNA), written(num(2))}, "#VALUE!"},
         {"VALUETOTEXT", {written(num(0.5)), written(err(ErrorKind::Div0))}, "#DIV/0!"},
         {"VALUETOTEXT", {written(num(1.0 / 3.0))}, "\"0.333333333333333\""},
         {"VALUETOTEXT", {cells(Value())}, "\"\""},
@@ -93,7 +93,7 @@ TEST(ValueToText, Cases) {
 }
 
 TEST(ArrayToText, Cases) {
-    const Value grid = arr(2, 2, {num(1), txt("a"), boolean(true), kNA});
+    const Value grid = arr(2, 2, {num(1), txt("a"), boolean(true), kTextSplitNA});
     expect_calls({
         {"ARRAYTOTEXT", {written(grid)}, "\"1, a, TRUE, #N/A\""},
         {"ARRAYTOTEXT", {written(grid), written(num(1))}, "\"{1,\"a\";TRUE,#N/A}\""},

@@ -22,9 +22,9 @@ std::uint64_t sectors_for(std::uint64_t bytes, std::uint64_t size) {
     return (bytes + size - 1) / size;
 }
 
-std::string entry(std::u16string_view name, std::uint8_t type, std::uint32_t left,
-                  std::uint32_t right, std::uint32_t child, std::uint32_t start,
-                  std::uint64_t size) {
+std::string directory_entry(std::u16string_view name, std::uint8_t type, std::uint32_t left,
+                            std::uint32_t right, std::uint32_t child, std::uint32_t start,
+                            std::uint64_t size) {
     std::string e(128, '\0');
     for (std::size_t i = 0; i < name.size() && i < 31; ++i) {
         e[2 * i] = static_cast<char>(name[i] & 0xFF);
@@ -119,22 +119,22 @@ Built build(const std::vector<Stream>& streams, const Options& options) {
         (streams[i].in_storage ? inner : top)
             .push_back(first_stream + static_cast<std::uint32_t>(i));
     if (storage) top.insert(top.begin(), 1);
-    dir += entry(u"Root Entry", 5, kFree, kFree, top.empty() ? kFree : top[0], mini_start,
-                 mini.size());
+    dir += directory_entry(u"Root Entry", 5, kFree, kFree, top.empty() ? kFree : top[0], mini_start,
+                           mini.size());
     const auto sibling_after = [](const std::vector<std::uint32_t>& list, std::uint32_t id) {
         const auto it = std::find(list.begin(), list.end(), id);
         return it + 1 < list.end() ? *(it + 1) : kFree;
     };
     if (storage)
-        dir +=
-            entry(u"Sub", 1, kFree, sibling_after(top, 1), inner.empty() ? kFree : inner[0], 0, 0);
+        dir += directory_entry(u"Sub", 1, kFree, sibling_after(top, 1),
+                               inner.empty() ? kFree : inner[0], 0, 0);
     for (std::size_t i = 0; i < streams.size(); ++i) {
         const std::uint32_t id = first_stream + static_cast<std::uint32_t>(i);
         const auto& list = streams[i].in_storage ? inner : top;
-        dir += entry(wide(streams[i].name), 2, kFree, sibling_after(list, id), kFree,
-                     built.starts[i], streams[i].data.size());
+        dir += directory_entry(wide(streams[i].name), 2, kFree, sibling_after(list, id), kFree,
+                               built.starts[i], streams[i].data.size());
     }
-    while (dir.size() < dir_sectors * ss) dir += entry(u"", 0, kFree, kFree, kFree, 0, 0);
+    while (dir.size() < dir_sectors * ss) dir += directory_entry(u"", 0, kFree, kFree, kFree, 0, 0);
 
     // The header, then the sectors in order.
     std::string& out = built.bytes;

@@ -44,7 +44,8 @@ std::uint32_t u32_at(std::string_view bytes, std::size_t at) noexcept {
 }
 
 // The byte offset of sector `id`, or none when it overflows.
-std::optional<std::uint64_t> sector_offset(std::uint32_t id, std::uint64_t sector_size) noexcept {
+std::optional<std::uint64_t> sector_file_offset(std::uint32_t id,
+                                                std::uint64_t sector_size) noexcept {
     const std::uint64_t offset = (std::uint64_t{id} + 1) * sector_size;
     if (offset > UINT64_MAX - sector_size) return std::nullopt;
     return offset;
@@ -52,7 +53,7 @@ std::optional<std::uint64_t> sector_offset(std::uint32_t id, std::uint64_t secto
 
 // Whether sector `id` lies wholly inside the file.
 bool sector_inside(std::uint32_t id, std::uint64_t sector_size, std::size_t length) noexcept {
-    const std::optional<std::uint64_t> offset = sector_offset(id, sector_size);
+    const std::optional<std::uint64_t> offset = sector_file_offset(id, sector_size);
     return offset && *offset + sector_size <= length;
 }
 
@@ -189,7 +190,7 @@ std::expected<CompoundFile, std::string> CompoundFile::open(std::string_view byt
         if (++difat_seen > max_difat) return std::unexpected(damaged("DIFAT chain loops"));
         if (!sector_inside(id, ss, bytes.size()))
             return std::unexpected(damaged("DIFAT sector out of range"));
-        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
         const std::size_t per = static_cast<std::size_t>(ss / 4);
         for (std::size_t i = 0; i + 1 < per; ++i) {
             const std::uint32_t value = u32_at(bytes, at + 4 * i);
@@ -204,7 +205,7 @@ std::expected<CompoundFile, std::string> CompoundFile::open(std::string_view byt
     for (const std::uint32_t id : fat_sectors) {
         if (!sector_inside(id, ss, bytes.size()))
             return std::unexpected(damaged("FAT sector out of range"));
-        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
         for (std::size_t i = 0; i < ss / 4; ++i) file.fat_.push_back(u32_at(bytes, at + 4 * i));
     }
 
@@ -328,7 +329,7 @@ std::optional<std::vector<std::string>> lenient_entry_names(std::string_view byt
     std::uint32_t id = u32_at(bytes, 0x44);
     for (std::size_t n = 0; id < kFirstMarker && n < kMaxRecognitionSectors; ++n) {
         if (!sector_inside(id, ss, bytes.size())) return std::nullopt;
-        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
         for (std::size_t i = 0; i + 1 < per; ++i) {
             const std::uint32_t value = u32_at(bytes, at + 4 * i);
             if (value < kFirstMarker) fat_sectors.push_back(value);
@@ -339,7 +340,7 @@ std::optional<std::vector<std::string>> lenient_entry_names(std::string_view byt
     id = u32_at(bytes, 0x30);
     for (std::size_t n = 0; id != kEndOfChain && n < kMaxRecognitionSectors; ++n) {
         if (id >= kFirstMarker || !sector_inside(id, ss, bytes.size())) return std::nullopt;
-        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
         for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize) {
             const std::string_view entry = bytes.substr(at + e, kEntrySize);
             const int length = static_cast<int>(u16_at(entry, 0x40)) - 2;
@@ -351,7 +352,7 @@ std::optional<std::vector<std::string>> lenient_entry_names(std::string_view byt
         const std::size_t item = id / per;
         if (item >= fat_sectors.size() || !sector_inside(fat_sectors[item], ss, bytes.size()))
             return std::nullopt;
-        id = u32_at(bytes, static_cast<std::size_t>(*sector_offset(fat_sectors[item], ss)) +
+        id = u32_at(bytes, static_cast<std::size_t>(*sector_file_offset(fat_sectors[item], ss)) +
                                4 * (id % per));
     }
     return names;

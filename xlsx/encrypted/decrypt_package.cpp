@@ -20,7 +20,7 @@ constexpr std::string_view kHmacKeyBlock = "\x5F\xB2\xAD\x01\x0C\xB9\xE1\xF6"sv;
 constexpr std::string_view kHmacValueBlock = "\xA0\x67\x7F\x02\xB2\x2C\x84\x33"sv;
 constexpr std::uint32_t kStandardSpin = 50000;
 
-DecryptError damaged(std::string text) {
+DecryptError damaged_package(std::string text) {
     return {DecryptError::Kind::Damaged, std::move(text)};
 }
 
@@ -39,12 +39,12 @@ struct SplitPackage {
 };
 
 std::expected<SplitPackage, DecryptError> split_encrypted_package(std::string_view stream) {
-    if (stream.size() < 8) return std::unexpected(damaged("truncated EncryptedPackage"));
+    if (stream.size() < 8) return std::unexpected(damaged_package("truncated EncryptedPackage"));
     std::uint64_t stated = 0;
     for (int i = 7; i >= 0; --i) stated = stated << 8 | static_cast<unsigned char>(stream[i]);
     const std::string_view encrypted = stream.substr(8);
     if (stated > encrypted.size())
-        return std::unexpected(damaged("the package is shorter than its stated size"));
+        return std::unexpected(damaged_package("the package is shorter than its stated size"));
     return SplitPackage{stated, encrypted};
 }
 
@@ -86,7 +86,7 @@ std::expected<std::string, DecryptError> decrypt_standard(const StandardEncrypti
     if (!split) return std::unexpected(std::move(split.error()));
     const std::uint64_t rounded = (split->stated + 15) / 16 * 16;
     if (split->encrypted.size() < rounded)
-        return std::unexpected(damaged("the package isn't whole AES blocks"));
+        return std::unexpected(damaged_package("the package isn't whole AES blocks"));
     auto cipher = AesCipher::make(key->view());
     if (!cipher) return std::unexpected(std::move(cipher.error()));
     std::string plain(split->encrypted.substr(0, static_cast<std::size_t>(rounded)));
@@ -134,7 +134,7 @@ std::expected<SecretBytes, DecryptError> agile_key(const AgileEncryption& agile,
                                       agile.encrypted_key_value, kKeyValueBlock);
     if (!key) return std::unexpected(std::move(key.error()));
     if (key->size() < agile.key_data.key_length)
-        return std::unexpected(damaged("a short encryptedKeyValue"));
+        return std::unexpected(damaged_package("a short encryptedKeyValue"));
     key->bytes().resize(agile.key_data.key_length);
     return std::move(*key);
 }
@@ -157,7 +157,7 @@ std::expected<void, DecryptError> check_integrity(const AgileEncryption& agile, 
     const SecretBytes computed = hmac(agile.key_data.hash, key.view(), stream);
     if (computed.size() > value.size() ||
         !equal_secret(computed.view(), value.view().substr(0, computed.size())))
-        return std::unexpected(damaged("the decrypted data failed its integrity check"));
+        return std::unexpected(damaged_package("the decrypted data failed its integrity check"));
     return {};
 }
 
@@ -178,7 +178,7 @@ std::expected<std::string, DecryptError> decrypt_agile(const AgileEncryption& ag
     plain.reserve(static_cast<std::size_t>(split->stated) + 16);
     std::string_view rest = split->encrypted;
     for (std::uint64_t i = 0; !rest.empty() && plain.size() < split->stated; ++i) {
-        if (i > 0xFFFFFFFFu) return std::unexpected(damaged("too many segments"));
+        if (i > 0xFFFFFFFFu) return std::unexpected(damaged_package("too many segments"));
         const std::string_view segment = rest.substr(0, kSegmentLength);
         rest.remove_prefix(segment.size());
         const SecretBytes iv =

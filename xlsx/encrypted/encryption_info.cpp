@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kPasswordKeyEncryptor =
     "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
 
-DecryptError damaged(std::string text) {
+DecryptError damaged_encryption_info(std::string text) {
     return {DecryptError::Kind::Damaged, std::move(text)};
 }
 
@@ -58,21 +58,21 @@ std::expected<CipherParams, DecryptError> parse_cipher_params(const XmlElement& 
     if (chaining != "ChainingModeCBC")
         return std::unexpected(unsupported("AES " + std::string(chaining)));
     if (element.attr_u32("blockSize") != 16u)
-        return std::unexpected(damaged("an AES block size that isn't 16"));
+        return std::unexpected(damaged_encryption_info("an AES block size that isn't 16"));
     CipherParams params;
     const std::uint32_t bits = element.attr_u32("keyBits").value_or(0);
     if (bits != 128 && bits != 192 && bits != 256)
-        return std::unexpected(damaged("AES with keyBits " + std::to_string(bits)));
+        return std::unexpected(damaged_encryption_info("AES with keyBits " + std::to_string(bits)));
     params.key_length = static_cast<std::uint8_t>(bits / 8);
     auto hash = parse_hash_algorithm(element.attr("hashAlgorithm").value_or("SHA1"));
     if (!hash) return std::unexpected(std::move(hash.error()));
     params.hash = *hash;
     const std::optional<std::string_view> salt = element.attr("saltValue");
-    if (!salt) return std::unexpected(damaged("no saltValue"));
+    if (!salt) return std::unexpected(damaged_encryption_info("no saltValue"));
     auto decoded = decode_base64_lenient(*salt);
     if (!decoded) return std::unexpected(std::move(decoded.error()));
     if (decoded->empty() || decoded->size() > 64)
-        return std::unexpected(damaged("a salt that isn't 1 to 64 bytes"));
+        return std::unexpected(damaged_encryption_info("a salt that isn't 1 to 64 bytes"));
     params.salt = std::move(*decoded);
     return params;
 }
@@ -80,7 +80,7 @@ std::expected<CipherParams, DecryptError> parse_cipher_params(const XmlElement& 
 std::expected<std::string, DecryptError> base64_attr(const XmlElement& element,
                                                      std::string_view name) {
     const std::optional<std::string_view> value = element.attr(name);
-    if (!value) return std::unexpected(damaged("no " + std::string(name)));
+    if (!value) return std::unexpected(damaged_encryption_info("no " + std::string(name)));
     return decode_base64_lenient(*value);
 }
 
@@ -88,7 +88,7 @@ std::expected<std::string, DecryptError> block_base64_attr(const XmlElement& ele
                                                            std::string_view name) {
     auto value = base64_attr(element, name);
     if (value && (value->empty() || value->size() % 16 != 0))
-        return std::unexpected(damaged("a whole-block " + std::string(name)));
+        return std::unexpected(damaged_encryption_info("a whole-block " + std::string(name)));
     return value;
 }
 
@@ -128,7 +128,7 @@ std::expected<std::string, DecryptError> decode_base64_lenient(std::string_view 
         else if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '=')
             continue;
         else
-            return std::unexpected(damaged("invalid base64"));
+            return std::unexpected(damaged_encryption_info("invalid base64"));
         bits = (bits << 6) | static_cast<std::uint32_t>(v);
         held += 6;
         if (held >= 8) {
@@ -141,12 +141,12 @@ std::expected<std::string, DecryptError> decode_base64_lenient(std::string_view 
 
 std::expected<EncryptedStreams, DecryptError> read_encrypted_streams(std::string_view bytes) {
     auto file = CompoundFile::open(bytes);
-    if (!file) return std::unexpected(damaged(std::move(file.error())));
+    if (!file) return std::unexpected(damaged_encryption_info(std::move(file.error())));
     auto info = file->read_stream("EncryptionInfo");
-    if (!info) return std::unexpected(damaged(std::move(info.error())));
+    if (!info) return std::unexpected(damaged_encryption_info(std::move(info.error())));
     auto package = file->read_stream("EncryptedPackage");
-    if (!package) return std::unexpected(damaged(std::move(package.error())));
-    if (!*package) return std::unexpected(damaged("no EncryptedPackage stream"));
+    if (!package) return std::unexpected(damaged_encryption_info(std::move(package.error())));
+    if (!*package) return std::unexpected(damaged_encryption_info("no EncryptedPackage stream"));
     if (!*info) return std::unexpected(unsupported("rights-management"));
     return EncryptedStreams{std::move(**info), std::move(**package)};
 }
@@ -184,14 +184,15 @@ std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header
     else if (key_bits == 256 && alg_id == 0x6610)
         standard.key_length = 32;
     else if (alg_id >= 0x660E && alg_id <= 0x6610)
-        return std::unexpected(damaged("AES with a " + std::to_string(key_bits) + "-bit key"));
+        return std::unexpected(
+            damaged_encryption_info("AES with a " + std::to_string(key_bits) + "-bit key"));
     else
         return std::unexpected(unsupported("cipher " + hex_code(alg_id)));
     if (alg_hash != 0 && alg_hash != 0x8004)
         return std::unexpected(unsupported("hash " + hex_code(alg_hash)));
     const std::string_view rest = d.substr(8 + header_size);
     if (rest.size() < 4 || u32_at(rest, 0) != 16)
-        return std::unexpected(damaged("a Standard salt that isn't 16 bytes"));
+        return std::unexpected(damaged_encryption_info("a Standard salt that isn't 16 bytes"));
     if (rest.size() < 72) return std::unexpected(truncated_standard_header_error());
     standard.salt = rest.substr(4, 16);
     standard.encrypted_verifier = rest.substr(20, 16);
@@ -202,10 +203,10 @@ std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header
 std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     std::string_view descriptor, std::uint32_t max_spin) {
     auto root = parse_xml_tree(descriptor);
-    if (!root) return std::unexpected(damaged(std::move(root.error().message)));
+    if (!root) return std::unexpected(damaged_encryption_info(std::move(root.error().message)));
     AgileEncryption agile;
     const XmlElement* key_data = root->child("keyData");
-    if (!key_data) return std::unexpected(damaged("no keyData"));
+    if (!key_data) return std::unexpected(damaged_encryption_info("no keyData"));
     auto data_params = parse_cipher_params(*key_data);
     if (!data_params) return std::unexpected(std::move(data_params.error()));
     agile.key_data = std::move(*data_params);
@@ -221,19 +222,20 @@ std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     }
     if (!password) return std::unexpected(unsupported("certificate"));
     const XmlElement* key = password->child("encryptedKey");
-    if (!key) return std::unexpected(damaged("no encryptedKey"));
+    if (!key) return std::unexpected(damaged_encryption_info("no encryptedKey"));
     auto key_params = parse_cipher_params(*key);
     if (!key_params) return std::unexpected(std::move(key_params.error()));
     agile.key_encryptor = std::move(*key_params);
 
     const std::optional<std::uint32_t> spin = key->attr_u32("spinCount");
-    if (!spin) return std::unexpected(damaged("no spinCount"));
+    if (!spin) return std::unexpected(damaged_encryption_info("no spinCount"));
     if (*spin > max_spin)
-        return std::unexpected(damaged("a spin count of " + std::to_string(*spin) +
-                                       ", more than the " + std::to_string(max_spin) + " allowed"));
+        return std::unexpected(damaged_encryption_info("a spin count of " + std::to_string(*spin) +
+                                                       ", more than the " +
+                                                       std::to_string(max_spin) + " allowed"));
     agile.spin_count = *spin;
     const XmlElement* integrity = root->child("dataIntegrity");
-    if (!integrity) return std::unexpected(damaged("no dataIntegrity"));
+    if (!integrity) return std::unexpected(damaged_encryption_info("no dataIntegrity"));
 
     const std::array<std::pair<std::string_view, std::string*>, 3> key_values{{
         {"encryptedVerifierHashInput", &agile.encrypted_verifier_hash_input},

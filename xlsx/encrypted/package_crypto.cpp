@@ -31,7 +31,7 @@ std::size_t block_size_of(HashAlgorithm algorithm) {
     return algorithm == HashAlgorithm::Sha384 || algorithm == HashAlgorithm::Sha512 ? 128 : 64;
 }
 
-DecryptError damaged(std::string text) {
+DecryptError damaged_crypto(std::string text) {
     return {DecryptError::Kind::Damaged, std::move(text)};
 }
 
@@ -162,7 +162,7 @@ struct AesCipher::Context {
 
 std::expected<AesCipher, DecryptError> AesCipher::make(std::string_view key) {
     if (key.size() != 16 && key.size() != 24 && key.size() != 32)
-        return std::unexpected(damaged("a " + std::to_string(key.size()) + "-byte AES key"));
+        return std::unexpected(damaged_crypto("a " + std::to_string(key.size()) + "-byte AES key"));
     AesCipher cipher;
     cipher.context_ = std::make_unique<Context>();
     cipher.context_->ctx = EVP_CIPHER_CTX_new();
@@ -204,7 +204,7 @@ void run_in_place(EVP_CIPHER_CTX* ctx, char* data, std::size_t size) {
 }  // namespace
 
 std::expected<void, DecryptError> AesCipher::ecb_decrypt(char* data, std::size_t size) {
-    if (size % 16 != 0) return std::unexpected(damaged("ciphertext isn't whole AES blocks"));
+    if (size % 16 != 0) return std::unexpected(damaged_crypto("ciphertext isn't whole AES blocks"));
     Context& c = *context_;
     if (c.mode != Context::Mode::Ecb) {
         EVP_DecryptInit_ex(c.ctx, aes_mode(c.key.size(), false), nullptr,
@@ -218,8 +218,8 @@ std::expected<void, DecryptError> AesCipher::ecb_decrypt(char* data, std::size_t
 
 std::expected<void, DecryptError> AesCipher::cbc_decrypt(std::string_view iv, char* data,
                                                          std::size_t size) {
-    if (iv.size() != 16) return std::unexpected(damaged("an IV that isn't one AES block"));
-    if (size % 16 != 0) return std::unexpected(damaged("ciphertext isn't whole AES blocks"));
+    if (iv.size() != 16) return std::unexpected(damaged_crypto("an IV that isn't one AES block"));
+    if (size % 16 != 0) return std::unexpected(damaged_crypto("ciphertext isn't whole AES blocks"));
     Context& c = *context_;
     const auto* iv_bytes = reinterpret_cast<const unsigned char*>(iv.data());
     if (c.mode != Context::Mode::Cbc) {

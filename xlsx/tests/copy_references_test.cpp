@@ -35,12 +35,13 @@ std::vector<TestEntry> base_entries() {
              "<Override PartName=\"/xl/ctrlProps/ctrlProp1.xml\" ContentType=\"ctrl\"/></Types>"}};
 }
 
-Relationship rel(std::string id, std::string kind, std::string target, bool external = false) {
+Relationship copied_rel(std::string id, std::string kind, std::string target,
+                        bool external = false) {
     return Relationship{std::move(id), kR + "/" + kind, std::move(target), external};
 }
 
-struct Fixture {
-    explicit Fixture(std::vector<TestEntry> extra) {
+struct CopyReferencesFixture {
+    explicit CopyReferencesFixture(std::vector<TestEntry> extra) {
         std::vector<TestEntry> entries = base_entries();
         for (TestEntry& e : extra) entries.push_back(std::move(e));
         ctx.emplace(testing::context_of(entries));
@@ -57,12 +58,13 @@ struct Fixture {
 };
 
 TEST(CopyReferences, WalksPartsAndKeepsSharedOnesOnce) {
-    Fixture f({{"xl/ctrlProps/ctrlProp1.xml", "<formControlPr/>"},
-               {"xl/ctrlProps/_rels/ctrlProp1.xml.rels", rels_xml({{"image", "../media/a.png"}})},
-               {"xl/media/a.png", "PNG"}});
-    ASSERT_TRUE(f.copy({rel("rId1", "ctrlProp", "xl/ctrlProps/ctrlProp1.xml"),
-                        rel("rId2", "image", "xl/media/a.png"),
-                        rel("rId3", "oleObject", "file:///c:/x.bin", true)}));
+    CopyReferencesFixture f(
+        {{"xl/ctrlProps/ctrlProp1.xml", "<formControlPr/>"},
+         {"xl/ctrlProps/_rels/ctrlProp1.xml.rels", rels_xml({{"image", "../media/a.png"}})},
+         {"xl/media/a.png", "PNG"}});
+    ASSERT_TRUE(f.copy({copied_rel("rId1", "ctrlProp", "xl/ctrlProps/ctrlProp1.xml"),
+                        copied_rel("rId2", "image", "xl/media/a.png"),
+                        copied_rel("rId3", "oleObject", "file:///c:/x.bin", true)}));
     ASSERT_EQ(f.record.parts.size(), 2u);
     EXPECT_EQ(f.record.parts[0].name, "xl/ctrlProps/ctrlProp1.xml");
     EXPECT_EQ(f.record.parts[0].content_type, "ctrl");
@@ -75,19 +77,19 @@ TEST(CopyReferences, WalksPartsAndKeepsSharedOnesOnce) {
     EXPECT_EQ(f.types.kept_parts_left, 4094u);
     EXPECT_EQ(f.types.kept_bytes_left, 256 * kMiB - 19);
     // A second call with the same ids records nothing twice.
-    ASSERT_TRUE(f.copy({rel("rId2", "image", "xl/media/a.png")}));
+    ASSERT_TRUE(f.copy({copied_rel("rId2", "image", "xl/media/a.png")}));
     EXPECT_EQ(f.record.parts.size(), 2u);
     EXPECT_EQ(f.record.relationships.size(), 3u);
 }
 
 TEST(CopyReferences, ModelledKindsAreRefusedUnlessAllowed) {
-    Fixture f({{"xl/comments1.xml", "<comments/>"},
-               {"xl/ctrlProps/ctrlProp1.xml", "<formControlPr/>"},
-               {"xl/ctrlProps/_rels/ctrlProp1.xml.rels",
-                rels_xml({{"worksheet", "../worksheets/sheet1.xml"}})}});
-    const Relationship comments = rel("rId1", "comments", "xl/comments1.xml");
+    CopyReferencesFixture f({{"xl/comments1.xml", "<comments/>"},
+                             {"xl/ctrlProps/ctrlProp1.xml", "<formControlPr/>"},
+                             {"xl/ctrlProps/_rels/ctrlProp1.xml.rels",
+                              rels_xml({{"worksheet", "../worksheets/sheet1.xml"}})}});
+    const Relationship comments = copied_rel("rId1", "comments", "xl/comments1.xml");
     EXPECT_EQ(f.copy({comments}).error(), "it refers to comments");
-    EXPECT_EQ(f.copy({rel("rId2", "ctrlProp", "xl/ctrlProps/ctrlProp1.xml")}).error(),
+    EXPECT_EQ(f.copy({copied_rel("rId2", "ctrlProp", "xl/ctrlProps/ctrlProp1.xml")}).error(),
               "it refers to worksheet");
     EXPECT_TRUE(f.record.parts.empty());
     EXPECT_TRUE(f.record.relationships.empty());
@@ -110,31 +112,34 @@ std::vector<TestEntry> chain(int levels) {
 }
 
 TEST(CopyReferences, NestingLimit) {
-    Fixture deep(chain(17));
-    EXPECT_EQ(deep.copy({rel("rId1", "custom", "xl/chain/p0.xml")}).error(),
+    CopyReferencesFixture deep(chain(17));
+    EXPECT_EQ(deep.copy({copied_rel("rId1", "custom", "xl/chain/p0.xml")}).error(),
               "its relationships are nested too deeply");
-    Fixture ok(chain(16));
-    ASSERT_TRUE(ok.copy({rel("rId1", "custom", "xl/chain/p0.xml")}));
+    CopyReferencesFixture ok(chain(16));
+    ASSERT_TRUE(ok.copy({copied_rel("rId1", "custom", "xl/chain/p0.xml")}));
     EXPECT_EQ(ok.record.parts.size(), 17u);
 }
 
 TEST(CopyReferences, FailuresNameTheirCause) {
-    Fixture f({{"xl/media/a.png", "PNG"},
-               {"xl/blob", "x"},
-               {"xl/big.png", "small", true, 64 * 1024 * 1024 + 1},
-               {"xl/bad.png", "x"},
-               {"xl/_rels/bad.png.rels", "<Relationships"}});
-    EXPECT_EQ(f.copy({rel("rId1", "custom", "xl/blob")}).error(), "xl/blob has no content type");
-    EXPECT_EQ(f.copy({rel("rId1", "custom", "xl/none.png")}).error(), "xl/none.png is missing");
-    EXPECT_EQ(f.copy({rel("rId1", "image", "xl/big.png")}).error(),
+    CopyReferencesFixture f({{"xl/media/a.png", "PNG"},
+                             {"xl/blob", "x"},
+                             {"xl/big.png", "small", true, 64 * 1024 * 1024 + 1},
+                             {"xl/bad.png", "x"},
+                             {"xl/_rels/bad.png.rels", "<Relationships"}});
+    EXPECT_EQ(f.copy({copied_rel("rId1", "custom", "xl/blob")}).error(),
+              "xl/blob has no content type");
+    EXPECT_EQ(f.copy({copied_rel("rId1", "custom", "xl/none.png")}).error(),
+              "xl/none.png is missing");
+    EXPECT_EQ(f.copy({copied_rel("rId1", "image", "xl/big.png")}).error(),
               "the file is too large: xl/big.png expands to 67108865 bytes");
-    EXPECT_EQ(f.copy({rel("rId1", "image", "xl/bad.png")}).error().substr(0, 22),
+    EXPECT_EQ(f.copy({copied_rel("rId1", "image", "xl/bad.png")}).error().substr(0, 22),
               "xl/_rels/bad.png.rels:");
     f.types.kept_parts_left = 0;
-    EXPECT_EQ(f.copy({rel("rId1", "image", "xl/media/a.png")}).error(), "it has too many parts");
+    EXPECT_EQ(f.copy({copied_rel("rId1", "image", "xl/media/a.png")}).error(),
+              "it has too many parts");
     f.types.kept_parts_left = 10;
     f.types.kept_bytes_left = 0;
-    EXPECT_EQ(f.copy({rel("rId1", "image", "xl/media/a.png")}).error(), "it is too large");
+    EXPECT_EQ(f.copy({copied_rel("rId1", "image", "xl/media/a.png")}).error(), "it is too large");
     EXPECT_TRUE(f.record.parts.empty());
 }
 
@@ -149,10 +154,10 @@ TEST(CopyReferences, BudgetsHoldAtTheirEdges) {
         {3, 0, "it has too many parts"},
     };
     for (const Case& c : cases) {
-        Fixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
+        CopyReferencesFixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
         f.types.kept_bytes_left = c.bytes_left;
         f.types.kept_parts_left = c.parts_left;
-        const auto result = f.copy({rel("rId1", "image", "xl/media/a.png")});
+        const auto result = f.copy({copied_rel("rId1", "image", "xl/media/a.png")});
         if (c.error) {
             EXPECT_EQ(result.error(), *c.error) << c.bytes_left << " " << c.parts_left;
         } else {
@@ -164,9 +169,9 @@ TEST(CopyReferences, BudgetsHoldAtTheirEdges) {
 }
 
 TEST(CopyReferences, AFailureKeepsEarlierChargesButNotTheRecord) {
-    Fixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
-    const auto result = f.copy(
-        {rel("rId1", "image", "xl/media/a.png"), rel("rId2", "image", "xl/media/missing.png")});
+    CopyReferencesFixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
+    const auto result = f.copy({copied_rel("rId1", "image", "xl/media/a.png"),
+                                copied_rel("rId2", "image", "xl/media/missing.png")});
     EXPECT_EQ(result.error(), "xl/media/missing.png is missing");
     EXPECT_TRUE(f.record.parts.empty());
     EXPECT_TRUE(f.record.relationships.empty());
@@ -181,8 +186,8 @@ TEST(CopyReferences, TooManyRelationshipsInOneRelsPart) {
         many += "<Relationship Id=\"r" + std::to_string(i) + "\" Type=\"" + kR +
                 "/image\" Target=\"a.png\"/>";
     many += "</Relationships>";
-    Fixture f({{"xl/media/a.png", "PNG"}, {"xl/media/_rels/a.png.rels", many}});
-    EXPECT_EQ(f.copy({rel("rId1", "image", "xl/media/a.png")}).error(),
+    CopyReferencesFixture f({{"xl/media/a.png", "PNG"}, {"xl/media/_rels/a.png.rels", many}});
+    EXPECT_EQ(f.copy({copied_rel("rId1", "image", "xl/media/a.png")}).error(),
               "xl/media/_rels/a.png.rels: too many relationships");
 }
 

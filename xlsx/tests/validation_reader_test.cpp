@@ -60,12 +60,12 @@ TEST(CompareOperatorFromName, ExactNamesElseBetween) {
         EXPECT_EQ(compare_operator_from_name(c.name), c.op) << c.name.value_or("(none)");
 }
 
-std::optional<model::Validation> read(std::string_view text) {
+std::optional<model::Validation> read_validation(std::string_view text) {
     return read_data_validations(tree(text));
 }
 
 TEST(DataValidationReader, EveryFieldOfAPlainRule) {
-    const auto v = read(
+    const auto v = read_validation(
         "<dataValidation type='decimal' operator='notBetween' allowBlank='1' showDropDown='1' "
         "showInputMessage='true' showErrorMessage='on' promptTitle='Hint' prompt='A &amp; B' "
         "errorTitle='Oops' error=' Bad ' errorStyle='warning' sqref='A1:A5 C1'>"
@@ -87,7 +87,7 @@ TEST(DataValidationReader, EveryFieldOfAPlainRule) {
 }
 
 TEST(DataValidationReader, DefaultsOfABareRule) {
-    const auto v = read("<dataValidation sqref='B2' allowBlank='yes'/>");
+    const auto v = read_validation("<dataValidation sqref='B2' allowBlank='yes'/>");
     ASSERT_TRUE(v);
     model::Validation expected;
     expected.ranges = {r("B2")};
@@ -107,7 +107,8 @@ TEST(DataValidationReader, KindsAndErrorStyles) {
         {"Whole", ValidationKind::Any},     {"textlength", ValidationKind::Any},
     };
     for (const Case& c : kinds) {
-        const auto v = read("<dataValidation sqref='A1' type='" + std::string(c.type) + "'/>");
+        const auto v =
+            read_validation("<dataValidation sqref='A1' type='" + std::string(c.type) + "'/>");
         ASSERT_TRUE(v);
         EXPECT_EQ(v->kind, c.kind) << c.type;
     }
@@ -119,7 +120,8 @@ TEST(DataValidationReader, KindsAndErrorStyles) {
                   {"errorStyle='Warning'", model::ErrorStyle::Stop},
                   {"", model::ErrorStyle::Stop}};
     for (const Style& s : styles)
-        EXPECT_EQ(read("<dataValidation sqref='A1' " + std::string(s.attr) + "/>")->error_style,
+        EXPECT_EQ(read_validation("<dataValidation sqref='A1' " + std::string(s.attr) + "/>")
+                      ->error_style,
                   s.style)
             << s.attr;
 }
@@ -140,7 +142,8 @@ TEST(DataValidationReader, FirstFormulaByKind) {
         {"date", "\"x\"", "\"x\""},
     };
     for (const Case& c : cases) {
-        const auto v = read("<dataValidation sqref='A1' type='" + std::string(c.type) +
+        const auto v =
+            read_validation("<dataValidation sqref='A1' type='" + std::string(c.type) +
                             "'><formula1>" + c.formula1 + "</formula1></dataValidation>");
         ASSERT_TRUE(v);
         EXPECT_EQ(v->f1, c.f1) << c.type << " " << c.formula1;
@@ -148,19 +151,19 @@ TEST(DataValidationReader, FirstFormulaByKind) {
 }
 
 TEST(DataValidationReader, SecondFormulaHasNoQuoteTestAndNoPrefix) {
-    EXPECT_EQ(read("<v sqref='A1' type='list'><formula2>Sheet2!A1</formula2></v>")->f2,
+    EXPECT_EQ(read_validation("<v sqref='A1' type='list'><formula2>Sheet2!A1</formula2></v>")->f2,
               "Sheet2!A1");
-    EXPECT_EQ(read("<v sqref='A1'><formula2>\"q\"</formula2></v>")->f2, "\"q\"");
-    EXPECT_EQ(read("<v sqref='A1'><formula2> \t </formula2></v>")->f2, std::nullopt);
-    EXPECT_EQ(read("<v sqref='A1'/>")->f2, std::nullopt);
+    EXPECT_EQ(read_validation("<v sqref='A1'><formula2>\"q\"</formula2></v>")->f2, "\"q\"");
+    EXPECT_EQ(read_validation("<v sqref='A1'><formula2> \t </formula2></v>")->f2, std::nullopt);
+    EXPECT_EQ(read_validation("<v sqref='A1'/>")->f2, std::nullopt);
 }
 
 TEST(DataValidationReader, ExtensionFormReadsLikeThePlainForm) {
-    const auto ext = read(
+    const auto ext = read_validation(
         "<x14:dataValidation xmlns:x14='urn:x14' xmlns:xm='urn:xm' type='list' "
         "allowBlank='1' showErrorMessage='1'><x14:formula1><xm:f>Lists!$A$1:$A$3</xm:f>"
         "</x14:formula1><xm:sqref>D1:D9 F2</xm:sqref></x14:dataValidation>");
-    const auto plain = read(
+    const auto plain = read_validation(
         "<dataValidation type='list' allowBlank='1' showErrorMessage='1' sqref='D1:D9 F2'>"
         "<formula1>Lists!$A$1:$A$3</formula1></dataValidation>");
     ASSERT_TRUE(ext && plain);
@@ -168,7 +171,7 @@ TEST(DataValidationReader, ExtensionFormReadsLikeThePlainForm) {
     EXPECT_EQ(ext->f1, "=Lists!$A$1:$A$3");
     // The attribute wins over the child; the child's own text counts when
     // the formula element has no f child.
-    const auto both = read(
+    const auto both = read_validation(
         "<dataValidation type='whole' sqref='A1'><sqref>B2</sqref><formula1>7</formula1>"
         "<formula2><f>9</f></formula2></dataValidation>");
     EXPECT_EQ(both->ranges, std::vector<RangeRef>{r("A1")});
@@ -180,7 +183,7 @@ TEST(DataValidationReader, RuleWithoutReadableRangesIsDropped) {
     for (const char* text : {"<dataValidation type='whole'><formula1>1</formula1></dataValidation>",
                              "<dataValidation sqref='bad words'/>", "<dataValidation sqref=''/>",
                              "<dataValidation><sqref> </sqref></dataValidation>"})
-        EXPECT_FALSE(read(text)) << text;
+        EXPECT_FALSE(read_validation(text)) << text;
 }
 
 TEST(DataValidationReader, ListAppendsInOrderAndSkipsDroppedRules) {

@@ -11,7 +11,7 @@
 namespace calvix::xlsx {
 namespace {
 
-XmlElement tree(std::string_view xml) {
+XmlElement worksheet_part_tree(std::string_view xml) {
     auto r = parse_xml_tree(xml);
     EXPECT_TRUE(r.has_value());
     return r ? std::move(*r) : XmlElement{};
@@ -19,7 +19,7 @@ XmlElement tree(std::string_view xml) {
 
 model::Sheet views(std::string_view xml) {
     model::Sheet sheet{"S"};
-    read_sheet_views(tree(xml), sheet);
+    read_sheet_views(worksheet_part_tree(xml), sheet);
     return sheet;
 }
 
@@ -74,7 +74,7 @@ TEST(SheetLayout, DefaultSizes) {
     };
     for (const Case& c : cases) {
         model::Sheet sheet{"S"};
-        read_sheet_format_pr(tree(c.xml), sheet);
+        read_sheet_format_pr(worksheet_part_tree(c.xml), sheet);
         EXPECT_EQ(sheet.default_row_height, c.row) << c.xml;
         EXPECT_EQ(sheet.default_col_width, c.col) << c.xml;
     }
@@ -86,14 +86,15 @@ TEST(SheetLayout, Columns) {
     model::Sheet sheet{"S"};
     std::uint64_t budget = kMaxColumnAssignments;
     ASSERT_TRUE(read_cols(ctx,
-                          tree("<cols><col min='3' max='5' width='20' customWidth='1'/>"
-                               "<col min='6' max='6' width='9.14'/>"
-                               "<col min='7' max='7' width='9.14' hidden='1'/>"
-                               "<col min='0' max='1' hidden='1'/><col min='9' max='8' hidden='1'/>"
-                               "<col min='16385' max='16385' hidden='1'/>"
-                               "<col min='16384' max='99999' outlineLevel='12'/>"
-                               "<col min='8' max='8' style='1'/><col min='1' max='1' style='0'/>"
-                               "<col min='2' max='2' style='7'/></cols>"),
+                          worksheet_part_tree(
+                              "<cols><col min='3' max='5' width='20' customWidth='1'/>"
+                              "<col min='6' max='6' width='9.14'/>"
+                              "<col min='7' max='7' width='9.14' hidden='1'/>"
+                              "<col min='0' max='1' hidden='1'/><col min='9' max='8' hidden='1'/>"
+                              "<col min='16385' max='16385' hidden='1'/>"
+                              "<col min='16384' max='99999' outlineLevel='12'/>"
+                              "<col min='8' max='8' style='1'/><col min='1' max='1' style='0'/>"
+                              "<col min='2' max='2' style='7'/></cols>"),
                           sheet, budget)
                     .has_value());
     const model::LineMap& cols = *sheet.cols;
@@ -115,10 +116,11 @@ TEST(SheetLayout, ColumnBudget) {
     std::uint64_t budget = kMaxColumnAssignments;
     std::string cols = "<cols>";
     for (int i = 0; i < 61; ++i) cols += "<col min='1' max='16384' hidden='1'/>";
-    ASSERT_TRUE(read_cols(ctx, tree(cols + "</cols>"), sheet, budget).has_value());
+    ASSERT_TRUE(read_cols(ctx, worksheet_part_tree(cols + "</cols>"), sheet, budget).has_value());
     EXPECT_EQ(budget, kMaxColumnAssignments - 999424);
     auto over =
-        read_cols(ctx, tree("<cols><col min='1' max='16384' hidden='1'/></cols>"), sheet, budget);
+        read_cols(ctx, worksheet_part_tree("<cols><col min='1' max='16384' hidden='1'/></cols>"),
+                  sheet, budget);
     ASSERT_FALSE(over.has_value());
     EXPECT_EQ(over.error(), XlsxError::too_large(
                                 "sheet \"Data\": more than 1000000 expanded column assignments"));
@@ -127,11 +129,14 @@ TEST(SheetLayout, ColumnBudget) {
 TEST(SheetLayout, MergesAndSheetPr) {
     XlsxReadContext ctx = testing::context_of({});
     model::Sheet sheet{"S"};
-    read_merge_cells(tree("<m><mergeCell ref='B2'/><mergeCell ref='B2:B2'/><mergeCell ref='A1:B2'/>"
-                          "<mergeCell ref='bad'/><mergeCell ref='D4:C3'/></m>"),
+    read_merge_cells(worksheet_part_tree(
+                         "<m><mergeCell ref='B2'/><mergeCell ref='B2:B2'/><mergeCell ref='A1:B2'/>"
+                         "<mergeCell ref='bad'/><mergeCell ref='D4:C3'/></m>"),
                      sheet);
     EXPECT_EQ(*sheet.merges, (std::vector<RangeRef>{{{0, 0}, {1, 1}}, {{2, 2}, {3, 3}}}));
-    read_sheet_pr(ctx, tree("<p><tabColor indexed='2'/><outlinePr summaryBelow='0'/></p>"), sheet);
+    read_sheet_pr(
+        ctx, worksheet_part_tree("<p><tabColor indexed='2'/><outlinePr summaryBelow='0'/></p>"),
+        sheet);
     ASSERT_TRUE(sheet.tab_color.has_value());
     EXPECT_TRUE(sheet.tab_color->eq(model::Color::rgb(0xFF0000)));
     EXPECT_FALSE(sheet.summary_below);
@@ -155,7 +160,8 @@ TEST(ReadColor, Kinds) {
         {"<c indexed='63'/>", model::Color::rgb(0x333333)},
         {"<c indexed='64'/>", model::Color::automatic()},
     };
-    for (const Case& c : cases) EXPECT_TRUE(read_color(tree(c.xml), p).eq(c.color)) << c.xml;
+    for (const Case& c : cases)
+        EXPECT_TRUE(read_color(worksheet_part_tree(c.xml), p).eq(c.color)) << c.xml;
 }
 
 std::string sheet_xml(const std::string& rows, const std::string& after = "") {

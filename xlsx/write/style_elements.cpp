@@ -11,13 +11,6 @@ namespace calvix::xlsx {
 
 namespace {
 
-using model::BorderStyle;
-using model::HAlign;
-using model::PatternType;
-using model::Underline;
-using model::VAlign;
-using model::VertAlign;
-
 constexpr std::array<std::string_view, 19> kPatternNames = {
     "none",      "solid",    "mediumGray",     "darkGray",        "lightGray",
     "gray125",   "gray0625", "darkHorizontal", "darkVertical",    "darkDown",
@@ -98,24 +91,24 @@ std::string write_font_xml(const model::Font& font, const model::DxfStated* dxf,
     flag_element(out, "i", font.italic, diff && dxf->italic);
     flag_element(out, "strike", font.strike, diff && dxf->strike);
     switch (font.underline) {
-        case Underline::Single:
+        case model::Underline::Single:
             out += "<u/>";
             break;
-        case Underline::Double:
+        case model::Underline::Double:
             out += "<u val=\"double\"/>";
             break;
-        case Underline::SingleAccounting:
+        case model::Underline::SingleAccounting:
             out += "<u val=\"singleAccounting\"/>";
             break;
-        case Underline::DoubleAccounting:
+        case model::Underline::DoubleAccounting:
             out += "<u val=\"doubleAccounting\"/>";
             break;
-        case Underline::None:
+        case model::Underline::None:
             if (diff && dxf->underline) out += "<u val=\"none\"/>";
             break;
     }
-    if (font.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
-    if (font.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    if (font.vert == model::VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
+    if (font.vert == model::VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
     if (!diff || font.size != 11.0f || dxf->size)
         out += "<sz val=\"" + format_xml_number(static_cast<double>(font.size)) + "\"/>";
     if (!diff) {
@@ -137,9 +130,9 @@ std::string write_font_xml(const model::Font& font, const model::DxfStated* dxf,
 }
 
 std::string write_fill_xml(const model::Fill& fill, bool differential) {
-    if (fill.pattern == PatternType::None)
+    if (fill.pattern == model::PatternType::None)
         return "<fill><patternFill patternType=\"none\"/></fill>";
-    if (differential && fill.pattern == PatternType::Solid) {
+    if (differential && fill.pattern == model::PatternType::Solid) {
         const std::string c = color_attrs_xml(fill.fg);
         return "<fill><patternFill patternType=\"solid\"><fgColor " + c + "/><bgColor " + c +
                "/></patternFill></fill>";
@@ -149,7 +142,7 @@ std::string write_fill_xml(const model::Fill& fill, bool differential) {
     out += "\">";
     if (!fill.fg.is_auto())
         out += "<fgColor " + color_attrs_xml(fill.fg) + "/>";
-    else if (fill.pattern != PatternType::Gray125)
+    else if (fill.pattern != model::PatternType::Gray125)
         out += "<fgColor indexed=\"64\"/>";
     out += fill.bg.is_auto() ? std::string("<bgColor indexed=\"64\"/>")
                              : "<bgColor " + color_attrs_xml(fill.bg) + "/>";
@@ -160,7 +153,7 @@ std::string write_fill_xml(const model::Fill& fill, bool differential) {
 std::string write_border_side_xml(std::string_view element, const model::BorderLine& line) {
     std::string out = "<";
     out += element;
-    if (line.style == BorderStyle::None) return out + "/>";
+    if (line.style == model::BorderStyle::None) return out + "/>";
     out += " style=\"";
     out += name_of(kBorderNames, line.style);
     out += "\">";
@@ -174,15 +167,15 @@ std::string write_border_side_xml(std::string_view element, const model::BorderL
 
 std::string write_border_xml(const model::Borders& b) {
     std::string out = "<border";
-    if (b.diag_up.style != BorderStyle::None) out += " diagonalUp=\"1\"";
-    if (b.diag_down.style != BorderStyle::None) out += " diagonalDown=\"1\"";
+    if (b.diag_up.style != model::BorderStyle::None) out += " diagonalUp=\"1\"";
+    if (b.diag_down.style != model::BorderStyle::None) out += " diagonalDown=\"1\"";
     out += '>';
     out += write_border_side_xml("left", b.left);
     out += write_border_side_xml("right", b.right);
     out += write_border_side_xml("top", b.top);
     out += write_border_side_xml("bottom", b.bottom);
-    out += write_border_side_xml("diagonal",
-                                 b.diag_down.style != BorderStyle::None ? b.diag_down : b.diag_up);
+    out += write_border_side_xml(
+        "diagonal", b.diag_down.style != model::BorderStyle::None ? b.diag_down : b.diag_up);
     out += "</border>";
     return out;
 }
@@ -195,16 +188,16 @@ std::string alignment_xml(const model::Alignment& a) {
         rotation = a.rotation;
     else if (a.rotation >= -90 && a.rotation <= -1)
         rotation = 90 - a.rotation;
-    if (a.h == HAlign::General && a.v == VAlign::Bottom && a.rotation == 0 && a.indent == 0 &&
-        !a.wrap && !a.shrink)
+    if (a.h == model::HAlign::General && a.v == model::VAlign::Bottom && a.rotation == 0 &&
+        a.indent == 0 && !a.wrap && !a.shrink)
         return {};
     std::string out = "<alignment";
-    if (a.h != HAlign::General) {
+    if (a.h != model::HAlign::General) {
         out += " horizontal=\"";
         out += name_of(kHAlignNames, a.h);
         out += '"';
     }
-    if (a.v != VAlign::Bottom) {
+    if (a.v != model::VAlign::Bottom) {
         out += " vertical=\"";
         out += name_of(kVAlignNames, a.v);
         out += '"';

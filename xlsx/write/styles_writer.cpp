@@ -14,7 +14,7 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kDeclaration =
+constexpr std::string_view kStylesDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kCheckboxExt =
     "<extLst><ext uri=\"{C7286773-470A-42A8-94C5-96B5CB345126}\" "
@@ -23,15 +23,15 @@ constexpr std::string_view kCheckboxExt =
 
 // Byte keys holding every field of a record, so that equal keys mean equal
 // records; they index the shared lists.
-void put(std::string& key, const model::Color& c) {
+void put_style_key(std::string& key, const model::Color& c) {
     const std::uint64_t words[] = {static_cast<std::uint64_t>(c.kind()), c.theme_index(),
                                    static_cast<std::uint16_t>(c.tint()), c.rgb_value()};
     key.append(reinterpret_cast<const char*>(words), sizeof words);
 }
 
-void put(std::string& key, const model::BorderLine& line) {
+void put_style_key(std::string& key, const model::BorderLine& line) {
     key += static_cast<char>(line.style);
-    put(key, line.color);
+    put_style_key(key, line.color);
 }
 
 std::string font_key(const model::Font& f) {
@@ -50,15 +50,15 @@ std::string font_key(const model::Font& f) {
     key += static_cast<char>(f.charset.value_or(0));
     key += static_cast<char>(f.family ? 1 : 0);
     key += static_cast<char>(f.family.value_or(0));
-    put(key, f.color);
+    put_style_key(key, f.color);
     key += f.name;
     return key;
 }
 
 std::string fill_key(const model::Fill& f) {
     std::string key(1, static_cast<char>(f.pattern));
-    put(key, f.fg);
-    put(key, f.bg);
+    put_style_key(key, f.fg);
+    put_style_key(key, f.bg);
     return key;
 }
 
@@ -66,7 +66,7 @@ std::string border_key(const model::Borders& b) {
     std::string key;
     for (const model::BorderLine* line :
          {&b.left, &b.right, &b.top, &b.bottom, &b.diag_down, &b.diag_up})
-        put(key, *line);
+        put_style_key(key, *line);
     return key;
 }
 
@@ -226,7 +226,7 @@ std::string write_styles_part(const model::Workbook& workbook, const DxfList& dx
 
     std::string out;
     out.reserve(cell_xfs.size() + style_xfs.size() + dxf_text.size() + 4096);
-    out += kDeclaration;
+    out += kStylesDeclaration;
     out += "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     if (!num_fmts.custom().empty()) {
         push_count_open(out, "numFmts", num_fmts.custom().size());

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint16_t kFrtBegin = 35, kFrtEnd = 36, kAcBegin = 37, kAcEnd = 38;
 
-XlsxError truncated() {
+XlsxError truncated_record() {
     return xlsb_error("truncated record or string");
 }
 
@@ -42,34 +42,34 @@ std::expected<std::optional<XlsbRecord>, XlsxError> XlsbRecordReader::next_recor
         std::size_t at = 0;
         std::uint16_t type = byte(at++);
         if (type & 0x80) {
-            if (cursor_.size() < 2) return std::unexpected(truncated());
+            if (cursor_.size() < 2) return std::unexpected(truncated_record());
             const unsigned high = byte(at++) & 0x7F;
             if (high == 0) return std::unexpected(xlsb_error("invalid two-byte record type"));
             type = static_cast<std::uint16_t>(high << 7 | (type & 0x7F));
         }
         std::uint32_t size = 0;
         for (int i = 0; i < 4; ++i) {
-            if (at >= cursor_.size()) return std::unexpected(truncated());
+            if (at >= cursor_.size()) return std::unexpected(truncated_record());
             const unsigned b = byte(at++);
             size |= (b & 0x7Fu) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (cursor_.size() - at < size) return std::unexpected(truncated());
+        if (cursor_.size() - at < size) return std::unexpected(truncated_record());
         const std::string_view payload = cursor_.substr(at, size);
         cursor_.remove_prefix(at + size);
 
         if (type == kFrtBegin || type == kAcBegin) {
             if (type == kFrtBegin) {
-                if (payload.size() < 4) return std::unexpected(truncated());
+                if (payload.size() < 4) return std::unexpected(truncated_record());
                 if (payload.size() > 4)
                     return std::unexpected(xlsb_error("unexpected bytes after record payload"));
             } else {
-                if (payload.size() < 2) return std::unexpected(truncated());
+                if (payload.size() < 2) return std::unexpected(truncated_record());
                 const unsigned versions = static_cast<unsigned char>(payload[0]) |
                                           static_cast<unsigned char>(payload[1]) << 8;
                 if (versions == 0)
                     return std::unexpected(xlsb_error("empty alternate-content version list"));
-                if (payload.size() - 2 < 4u * versions) return std::unexpected(truncated());
+                if (payload.size() - 2 < 4u * versions) return std::unexpected(truncated_record());
                 if (payload.size() - 2 > 4u * versions)
                     return std::unexpected(xlsb_error("unexpected bytes after record payload"));
             }
@@ -100,7 +100,7 @@ std::expected<void, XlsxError> XlsbRecordReader::expect_end(std::size_t closing_
 }
 
 std::expected<std::string_view, XlsxError> XlsbCursor::bytes(std::size_t n) {
-    if (rest.size() < n) return std::unexpected(truncated());
+    if (rest.size() < n) return std::unexpected(truncated_record());
     const std::string_view out = rest.substr(0, n);
     rest.remove_prefix(n);
     return out;

@@ -72,7 +72,7 @@ model::Workbook mixed_book(bool past_the_grid) {
     return wb;
 }
 
-std::vector<CellKey> sorted_unique(std::vector<CellKey> cells) {
+std::vector<CellKey> dependency_parts_sorted_unique(std::vector<CellKey> cells) {
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     return cells;
@@ -81,7 +81,7 @@ std::vector<CellKey> sorted_unique(std::vector<CellKey> cells) {
 std::vector<CellKey> dependents(const DependencyIndex& index, const CellKey& k) {
     std::vector<CellKey> out;
     index.dependents_of_cell(k.sheet, k.row, k.col, out);
-    return sorted_unique(std::move(out));
+    return dependency_parts_sorted_unique(std::move(out));
 }
 
 void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
@@ -106,7 +106,7 @@ void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
             std::vector<CellKey> a, b;
             parts.dependents_of_range(s, range, a);
             one.dependents_of_range(s, range, b);
-            ASSERT_EQ(sorted_unique(a), sorted_unique(b)) << s;
+            ASSERT_EQ(dependency_parts_sorted_unique(a), dependency_parts_sorted_unique(b)) << s;
         }
 }
 

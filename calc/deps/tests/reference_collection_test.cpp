@@ -34,8 +34,8 @@ formula::Expr parse(const std::string& text) {
     return tree ? *tree : formula::Expr();
 }
 
-Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2,
-        std::uint32_t c2) {
+Area reference_collection_at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1,
+                             std::uint32_t r2, std::uint32_t c2) {
     return {r1, c1, r2, c2, sheet};
 }
 
@@ -48,27 +48,40 @@ TEST(ReferenceCollection, AreasInVisitingOrder) {
     const ThreeSheets book;
     const std::uint32_t R = kLastRow, C = kLastCol;
     const std::vector<AreaCase> cases = {
-        {"A1+Sheet2!B2:C3", {at(0, 0, 0, 0, 0), at(1, 1, 1, 2, 2)}},
-        {"sheet2!B2", {at(1, 1, 1, 1, 1)}},
-        {"Missing!A1+B1", {at(0, 0, 1, 0, 1)}},
-        {"SUM(Sheet1:Sheet3!A1)", {at(0, 0, 0, 0, 0), at(1, 0, 0, 0, 0), at(2, 0, 0, 0, 0)}},
-        {"SUM(Sheet3:Sheet1!A1)", {at(0, 0, 0, 0, 0), at(1, 0, 0, 0, 0), at(2, 0, 0, 0, 0)}},
+        {"A1+Sheet2!B2:C3",
+         {reference_collection_at(0, 0, 0, 0, 0), reference_collection_at(1, 1, 1, 2, 2)}},
+        {"sheet2!B2", {reference_collection_at(1, 1, 1, 1, 1)}},
+        {"Missing!A1+B1", {reference_collection_at(0, 0, 1, 0, 1)}},
+        {"SUM(Sheet1:Sheet3!A1)",
+         {reference_collection_at(0, 0, 0, 0, 0), reference_collection_at(1, 0, 0, 0, 0),
+          reference_collection_at(2, 0, 0, 0, 0)}},
+        {"SUM(Sheet3:Sheet1!A1)",
+         {reference_collection_at(0, 0, 0, 0, 0), reference_collection_at(1, 0, 0, 0, 0),
+          reference_collection_at(2, 0, 0, 0, 0)}},
         {"SUM(Sheet1:Nope!A1)", {}},
-        {"SUM(B:B)", {at(0, 0, 1, R, 1)}},
-        {"SUM(2:3)", {at(0, 1, 0, 2, C)}},
-        {"SUM(D9:B3)", {at(0, 2, 1, 8, 3)}},
+        {"SUM(B:B)", {reference_collection_at(0, 0, 1, R, 1)}},
+        {"SUM(2:3)", {reference_collection_at(0, 1, 0, 2, C)}},
+        {"SUM(D9:B3)", {reference_collection_at(0, 2, 1, 8, 3)}},
         // The range operator adds the bounding box of its sides first.
-        {"SUM(A1:INDEX(B1:B10,3))", {at(0, 0, 0, 9, 1), at(0, 0, 0, 0, 0), at(0, 0, 1, 9, 1)}},
+        {"SUM(A1:INDEX(B1:B10,3))",
+         {reference_collection_at(0, 0, 0, 9, 1), reference_collection_at(0, 0, 0, 0, 0),
+          reference_collection_at(0, 0, 1, 9, 1)}},
         // Per sheet, in the order the sheets first appear.
         {"Sheet2!C3:INDEX(A1:A2,1)",
-         {at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0), at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0)}},
+         {reference_collection_at(1, 2, 2, 2, 2), reference_collection_at(0, 0, 0, 1, 0),
+          reference_collection_at(1, 2, 2, 2, 2), reference_collection_at(0, 0, 0, 1, 0)}},
         // The sum range takes the criteria range's shape; the sum range
         // reference itself is collected too.
-        {"SUMIF(A1:A10,1,B1)", {at(0, 0, 1, 9, 1), at(0, 0, 0, 9, 0), at(0, 0, 1, 0, 1)}},
-        {"SUMIF(A1:A10,1,B5:B6)", {at(0, 4, 1, 13, 1), at(0, 0, 0, 9, 0), at(0, 4, 1, 5, 1)}},
+        {"SUMIF(A1:A10,1,B1)",
+         {reference_collection_at(0, 0, 1, 9, 1), reference_collection_at(0, 0, 0, 9, 0),
+          reference_collection_at(0, 0, 1, 0, 1)}},
+        {"SUMIF(A1:A10,1,B5:B6)",
+         {reference_collection_at(0, 4, 1, 13, 1), reference_collection_at(0, 0, 0, 9, 0),
+          reference_collection_at(0, 4, 1, 5, 1)}},
         {"AVERAGEIF(A1:C2,1,Sheet3!XFC1048575)",
-         {at(2, R - 1, C - 1, R, C), at(0, 0, 0, 1, 2), at(2, R - 1, C - 1, R - 1, C - 1)}},
-        {"SUMIF(A1:A10,1)", {at(0, 0, 0, 9, 0)}},
+         {reference_collection_at(2, R - 1, C - 1, R, C), reference_collection_at(0, 0, 0, 1, 2),
+          reference_collection_at(2, R - 1, C - 1, R - 1, C - 1)}},
+        {"SUMIF(A1:A10,1)", {reference_collection_at(0, 0, 0, 9, 0)}},
     };
     for (const AreaCase& c : cases) {
         const CollectedRefs got = collect_formula_refs(parse(c.text), 0, book.list());
@@ -79,10 +92,11 @@ TEST(ReferenceCollection, AreasInVisitingOrder) {
 TEST(ReferenceCollection, CurrentSheetIsTheFormulasSheet) {
     const ThreeSheets book;
     const CollectedRefs got = collect_formula_refs(parse("A1+Sheet1!B1"), 2, book.list());
-    EXPECT_EQ(got.areas, (std::vector<Area>{at(2, 0, 0, 0, 0), at(0, 0, 1, 0, 1)}));
+    EXPECT_EQ(got.areas, (std::vector<Area>{reference_collection_at(2, 0, 0, 0, 0),
+                                            reference_collection_at(0, 0, 1, 0, 1)}));
     // Without a sheet list a named sheet matches nothing.
     EXPECT_EQ(collect_formula_refs(parse("Sheet1!B1+C1"), 0, {}).areas,
-              (std::vector<Area>{at(0, 0, 2, 0, 2)}));
+              (std::vector<Area>{reference_collection_at(0, 0, 2, 0, 2)}));
 }
 
 TEST(ReferenceCollection, SheetNamesFoldOnlyAsciiCase) {
@@ -269,7 +283,8 @@ TEST(ReferenceCollection, PlainTreesReadInOnePass) {
     const formula::Expr swapped = b.finish(b.binary(formula::BinaryOp::Add, left, right));
     EXPECT_FALSE(plain.collect_plain(swapped, 0).has_value());
     EXPECT_EQ(full.collect(swapped, 0, book.list()).areas,
-              (std::vector<Area>{at(0, 0, 0, 0, 0), at(0, 0, 1, 0, 1)}));
+              (std::vector<Area>{reference_collection_at(0, 0, 0, 0, 0),
+                                 reference_collection_at(0, 0, 1, 0, 1)}));
     EXPECT_FALSE(plain.collect_plain(formula::Expr(), 0).has_value());
 }
 
@@ -282,7 +297,7 @@ TEST(ReferenceCollection, LongChainsNeedNoRecursion) {
     ASSERT_TRUE(tree.has_value());
     const CollectedRefs got = collect_formula_refs(*tree, 0, {});
     ASSERT_FALSE(got.areas.empty());
-    EXPECT_EQ(got.areas.front(), at(0, 0, 0, 1, 1));
+    EXPECT_EQ(got.areas.front(), reference_collection_at(0, 0, 0, 1, 1));
 }
 
 }  // namespace

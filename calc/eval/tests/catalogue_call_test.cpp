@@ -106,7 +106,7 @@ FunctionEntry entry(std::string_view name, std::uint32_t min_args, std::uint32_t
     return made;
 }
 
-constexpr std::uint32_t kAny = functions::kUnlimitedArgs;
+constexpr std::uint32_t kCatalogueCallAny = functions::kUnlimitedArgs;
 
 // The rows with the rule fields the calls under test need.
 FunctionEntry with(FunctionEntry row, void (*set)(FunctionEntry&)) {
@@ -117,25 +117,25 @@ FunctionEntry with(FunctionEntry row, void (*set)(FunctionEntry&)) {
 FunctionCatalogue test_catalogue(bool with_count = true) {
     using functions::StoredCellWalk;
     std::vector<FunctionEntry> entries;
-    entries.push_back(entry("ECHO", 0, kAny, fn_echo));
+    entries.push_back(entry("ECHO", 0, kCatalogueCallAny, fn_echo));
     entries.push_back(entry("ECHO2", 1, 2, fn_echo));
     entries.push_back(
         with(entry("SUMIF", 2, 3, fn_echo), [](FunctionEntry& f) { f.resizes_sum_range = true; }));
     entries.push_back(with(entry("AVERAGEIF", 2, 3, fn_echo),
                            [](FunctionEntry& f) { f.resizes_sum_range = true; }));
-    entries.push_back(with(entry("GROUPBY", 3, kAny, fn_callable_probe),
+    entries.push_back(with(entry("GROUPBY", 3, kCatalogueCallAny, fn_callable_probe),
                            [](FunctionEntry& f) { f.lambda_at = 2; }));
-    entries.push_back(with(entry("PIVOTBY", 4, kAny, fn_callable_probe),
+    entries.push_back(with(entry("PIVOTBY", 4, kCatalogueCallAny, fn_callable_probe),
                            [](FunctionEntry& f) { f.lambda_at = 3; }));
     entries.push_back(with(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database),
                            [](FunctionEntry& f) { f.criteria_at = 2; }));
-    entries.push_back(with(entry("SUM", 1, kAny, fn_sum),
+    entries.push_back(with(entry("SUM", 1, kCatalogueCallAny, fn_sum),
                            [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
     if (with_count)
-        entries.push_back(with(entry("COUNT", 1, kAny, fn_count), [](FunctionEntry& f) {
-            f.stored_cell_walk = StoredCellWalk::Count;
-        }));
-    entries.push_back(with(entry("AVERAGE", 1, kAny, fn_not_called),
+        entries.push_back(
+            with(entry("COUNT", 1, kCatalogueCallAny, fn_count),
+                 [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Count; }));
+    entries.push_back(with(entry("AVERAGE", 1, kCatalogueCallAny, fn_not_called),
                            [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Average; }));
     return FunctionCatalogue::from_entries(std::move(entries));
 }

@@ -13,13 +13,13 @@ using call_testing::Case;
 using call_testing::run;
 using testing::EvalBook;
 
-void expect_cases(std::initializer_list<Case> cases) {
+void conditional_forms_expect_cases(std::initializer_list<Case> cases) {
     EvalBook book = call_book();
     call_testing::expect_shown(book, cases);
 }
 
 TEST(IfFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=IF(TRUE)", "TRUE"},
         {"=IF(FALSE)", "FALSE"},
         {"=IF(0,1)", "FALSE"},
@@ -113,7 +113,7 @@ TEST(IfFormTest, ReadOnceOverAProvisionalArrayMarksTheRead) {
 }
 
 TEST(IfsFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=IFS(FALSE,1)", "#N/A"},
         {"=IFS(1/0,1,TRUE,2)", "#DIV/0!"},
         {"=IFS(FALSE,1,TRUE,2)", "2"},
@@ -125,7 +125,7 @@ TEST(IfsFormTest, Results) {
 }
 
 TEST(ErrorTrapFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=IFERROR(1/0,5)", "5"},
         {"=IFERROR(3,1/0)", "3"},
         {"=IFNA(1/0,5)", "#DIV/0!"},
@@ -144,7 +144,7 @@ TEST(ErrorTrapFormTest, Results) {
 }
 
 TEST(ChooseFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=CHOOSE(2,10,20)", "20"},
         {"=CHOOSE(2.9,10,20)", "20"},
         {"=CHOOSE(\"2\",10,20)", "20"},
@@ -160,7 +160,7 @@ TEST(ChooseFormTest, Results) {
 }
 
 TEST(SwitchFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=SWITCH(2,1,10,2,20)", "20"},
         {"=SWITCH(3,1,10,2,20)", "#N/A"},
         {"=SWITCH(3,1,10,2,20,99)", "99"},
@@ -181,7 +181,7 @@ TEST(SwitchFormTest, Results) {
 }
 
 TEST(TextFormTest, Results) {
-    expect_cases({
+    conditional_forms_expect_cases({
         {"=TEXT(1234.5,\"0.00\")", "\"1234.50\""},
         {"=TEXT({1,2},\"0.0\")", "{\"1.0\",\"2.0\"}"},
         {"=TEXT(1/0,\"0\")", "#DIV/0!"},

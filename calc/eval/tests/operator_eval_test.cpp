@@ -136,7 +136,7 @@ Area area(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32_t c1
     return Area{r0, c0, r1, c1, sheet};
 }
 
-std::string show(const Operand& o) {
+std::string operator_eval_show(const Operand& o) {
     if (o.is_lambda()) return "<lambda>";
     if (o.is_value()) return o.value().display_text();
     std::string out = "ref";
@@ -148,14 +148,14 @@ std::string show(const Operand& o) {
 }
 
 void expect_ref(const Operand& got, const AreaList& want, std::string_view what) {
-    ASSERT_TRUE(got.is_ref()) << what << ": got " << show(got);
-    EXPECT_TRUE(got.areas() == want) << what << ": got " << show(got);
+    ASSERT_TRUE(got.is_ref()) << what << ": got " << operator_eval_show(got);
+    EXPECT_TRUE(got.areas() == want) << what << ": got " << operator_eval_show(got);
 }
 
 void expect_value(const Operand& got, const Value& want, std::string_view what) {
-    ASSERT_TRUE(got.is_value()) << what << ": got " << show(got);
+    ASSERT_TRUE(got.is_value()) << what << ": got " << operator_eval_show(got);
     EXPECT_TRUE(got.value().eq(want))
-        << what << ": got " << show(got) << ", want " << want.display_text();
+        << what << ": got " << operator_eval_show(got) << ", want " << want.display_text();
 }
 
 TEST_F(OperatorNodes, ReferenceOperatorsCombineAreasWithoutReadingCells) {

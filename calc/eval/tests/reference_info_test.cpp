@@ -18,7 +18,7 @@ namespace {
 
 using testing::EvalBook;
 
-struct Case {
+struct InfoCase {
     const char* formula;
     const char* expected;
 };
@@ -50,9 +50,10 @@ class ReferenceInfo : public ::testing::Test {
         return testing::show(testing::eval_operand_at(book, formula, sheet, c.row, c.col));
     }
 
-    void expect_all(std::initializer_list<Case> cases, std::string_view cell = "C5",
+    void expect_all(std::initializer_list<InfoCase> cases, std::string_view cell = "C5",
                     std::uint64_t sheet = 0) {
-        for (const Case& c : cases) EXPECT_EQ(at(c.formula, cell, sheet), c.expected) << c.formula;
+        for (const InfoCase& c : cases)
+            EXPECT_EQ(at(c.formula, cell, sheet), c.expected) << c.formula;
     }
 
     EvalBook book;

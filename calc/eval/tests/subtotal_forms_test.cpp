@@ -21,7 +21,7 @@ using testing::eval_at;
 using testing::EvalBook;
 using testing::show;
 
-struct Case {
+struct SubtotalCase {
     std::string_view formula;
     std::string_view expected;
 };
@@ -40,8 +40,9 @@ void put_spilled_text(EvalBook& book, std::uint32_t row, std::uint32_t col) {
     book.wb.sheet_mut(0).spill_values.write()[CellRef{row, col}] = Value::text_from_str("spilled");
 }
 
-void expect_cases(EvalBook& book, const std::vector<Case>& cases, std::string_view label = "") {
-    for (const Case& c : cases)
+void expect_cases(EvalBook& book, const std::vector<SubtotalCase>& cases,
+                  std::string_view label = "") {
+    for (const SubtotalCase& c : cases)
         EXPECT_EQ(show(eval_at(book, c.formula, 0, 0, 7)), c.expected) << c.formula << label;
 }
 

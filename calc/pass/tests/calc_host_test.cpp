@@ -18,7 +18,6 @@ namespace calvix::calc {
 namespace {
 
 using testing::EvalBook;
-using testing::Pass;
 using testing::show;
 
 std::string a1(std::uint32_t row) {
@@ -31,7 +30,7 @@ TEST(CalcHostTest, FormulaCellsAreEvaluatedOnDemandAndRemembered) {
     book.set(0, 1, "=D1");  // B1
     book.set(0, 2, "=B1");  // C1
     book.set(0, 3, "8");    // D1
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(pass.host.pending.size(), 3u);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "8");
     EXPECT_TRUE(pass.host.memo.contains(CellKey{0, 0, 1}));  // B1 came first
@@ -50,7 +49,7 @@ TEST(CalcHostTest, ReadsOutsideThePass) {
     book.set(2, 2, "x");
     book.set(0, 0, "=C3");
     book.set(1, 0, "=Z99");  // an empty cell: memoised as 0
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(show(pass.host.read_cell(0, 2, 2)), "\"x\"");
     EXPECT_EQ(show(pass.host.read_cell(7, 0, 0)), "<empty>");  // no such sheet
     EXPECT_EQ(show(pass.host.read_cell(0, 0, 0)), "\"x\"");
@@ -112,7 +111,7 @@ TEST(CalcHostTest, CircularReadGivesCircError) {
     book.set(0, 0, "=B1");  // A1
     book.set(0, 1, "=A1");  // B1
     book.set(0, 2, "=C1");  // C1, on itself
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "#CIRC!");
     EXPECT_EQ(show(*pass.host.memo.find(CellKey{0, 0, 1})), "#CIRC!");
     EXPECT_EQ(pass.host.circular_cells, (std::vector<CellKey>{{0, 0, 0}}));
@@ -127,7 +126,7 @@ TEST(CalcHostTest, CircularReadInIterativeModeReadsThePreviousValue) {
     book.set(0, 1, "=A1");  // B1
     book.set(0, 2, "=D1");  // C1, on a cycle with D1
     book.set(0, 3, "=C1");  // D1
-    Pass pass(book, /*iterative=*/true);
+    testing::Pass pass(book, /*iterative=*/true);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "0");  // nothing stored: 0
     EXPECT_TRUE(pass.host.cycle_members.contains(CellKey{0, 0, 0}));
     EXPECT_TRUE(pass.host.cycle_members.contains(CellKey{0, 0, 1}));
@@ -170,7 +169,7 @@ void expect_chain_done(const CalcHost& host, std::size_t formulas, std::uint32_t
 TEST(CalcHostDeepTest, TenThousandCellsDownFromTheTop) {
     EvalBook book = chain_book(10'000, /*down=*/true);
     ASSERT_TRUE(run_on_eval_stack([&] {
-        Pass pass(book);
+        testing::Pass pass(book);
         EXPECT_EQ(show(pass.deep(0, 0, 0)), "10000");
         expect_chain_done(pass.host, 9'999, 10'000, /*down=*/true);
     }));
@@ -180,7 +179,7 @@ TEST(CalcHostDeepTest, MillionCellChainFromItsFarEnd) {
     constexpr std::uint32_t kRows = 1'000'000;
     EvalBook book = chain_book(kRows);
     ASSERT_TRUE(run_on_eval_stack([&] {
-        Pass pass(book);
+        testing::Pass pass(book);
         EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "1000000");
         expect_chain_done(pass.host, kRows - 1, kRows);
     }));
@@ -190,7 +189,7 @@ TEST(CalcHostDeepTest, MillionCellChainForward) {
     constexpr std::uint32_t kRows = 1'000'000;
     EvalBook book = chain_book(kRows);
     ASSERT_TRUE(run_on_eval_stack([&] {
-        Pass pass(book);
+        testing::Pass pass(book);
         for (std::uint32_t r = 0; r < kRows; ++r) pass.host.evaluate_cell_deep(CellKey{0, r, 0});
         expect_chain_done(pass.host, kRows - 1, kRows);
     }));
@@ -205,7 +204,7 @@ TEST(CalcHostDeepTest, StackGuardDefersTheChainToo) {
     book.set(0, 0, "1");
     for (std::uint32_t r = 1; r < kRows; ++r) book.set(r, 0, "=" + open + a1(r - 1) + close + "+1");
     ASSERT_TRUE(run_on_eval_stack([&] {
-        Pass pass(book);
+        testing::Pass pass(book);
         EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "3000");
         expect_chain_done(pass.host, kRows - 1, kRows);
         EXPECT_FALSE(pass.host.stack_overflowed);
@@ -219,7 +218,7 @@ TEST(CalcHostDeepTest, CycleThroughADeferredChainIsCircular) {
     book.set(0, 0, "=" + a1(kRows - 1));
     for (std::uint32_t r = 1; r < kRows; ++r) book.set(r, 0, "=" + a1(r - 1));
     ASSERT_TRUE(run_on_eval_stack([&] {
-        Pass pass(book);
+        testing::Pass pass(book);
         EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "#CIRC!");
         EXPECT_TRUE(pass.host.cycle_seen);
         std::size_t calc = 0;
@@ -240,7 +239,7 @@ TEST(CalcHostArrayTest, ArrayResultsSpillFromTheirAnchor) {
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(model::Formula::from_tree(b.finish(b.array(1, 2, el))));
     EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(5, 0, cell));
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "1");
     EXPECT_EQ(show(pass.host.spills.at(CellKey{0, 0, 0})), "{1,2;3,4}");
     EXPECT_EQ(show(pass.deep(0, 5, 0)), "5");
@@ -258,7 +257,7 @@ TEST(CalcHostArrayTest, LegacyArrayFormulaIsFittedToItsBlock) {
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(std::move(f));
     EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(0, 0, cell));
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "1");
     EXPECT_EQ(show(pass.host.spills.at(CellKey{0, 0, 0})), "{1,2,3;1,2,3}");
 }
@@ -342,7 +341,7 @@ TEST(CollectFormulasTest, EveryFormulaCellOfEverySheet) {
     EXPECT_EQ(map.sorted_keys(), (std::vector<CellKey>{{0, 0, 0}, {s2, 9, 3}, {s2, 10, 3}}));
     EXPECT_NE(map.find(CellKey{0, 0, 0})->tree, nullptr);
     EXPECT_EQ(map.find(CellKey{s2, 10, 3})->tree, nullptr);
-    Pass pass(book);
+    testing::Pass pass(book);
     EXPECT_EQ(show(pass.deep(s2, 10, 3)), "#NAME?");
 }
 

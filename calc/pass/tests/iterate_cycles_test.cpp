@@ -18,12 +18,11 @@ namespace {
 
 using testing::at;
 using testing::EvalBook;
-using testing::Pass;
 using testing::show;
 
 // A first pass over every formula in CellKey order, then the iteration.
 struct Iteration {
-    Pass pass;
+    testing::Pass pass;
     std::vector<CellKey> order;
     std::uint32_t passes = 0;
 

@@ -25,7 +25,6 @@
 namespace calvix::calc {
 namespace {
 
-using range_testing::Pass;
 using range_testing::put;
 using range_testing::put_formula;
 
@@ -47,7 +46,7 @@ const Area kColumn{0, 0, kRows - 1, 0, 0};
 
 TEST(PassCache, SecondReadKeepsOneArrayForEveryLaterReader) {
     const model::Workbook book = column_book();
-    Pass pass(book);
+    range_testing::Pass pass(book);
     const Value first = read_area(pass.host, kColumn);
     const Value second = read_area(pass.host, kColumn);
     const Value third = read_area(pass.host, kColumn);
@@ -64,7 +63,7 @@ TEST(PassCache, SmallRangesAndFormulaCellsAreReadAfresh) {
     put_formula(book, 0, "B5", "=A5*2");
     for (std::uint32_t r = 0; r < kRows; ++r)
         book.sheet_mut(0).set_value(r, 2, Value::number(r)).value();
-    Pass pass(book);
+    range_testing::Pass pass(book);
     const Area with_formula{0, 1, kRows - 1, 2, 0};  // B1:C2000
     const Area small{0, 0, 99, 0, 0};
     for (const Area& area : {with_formula, small}) {
@@ -81,7 +80,7 @@ TEST(PassCache, SmallRangesAndFormulaCellsAreReadAfresh) {
 
 TEST(PassCache, ArrayOfThisPassOverAKeptRangeIsSeen) {
     const model::Workbook book = column_book();
-    Pass pass(book);
+    range_testing::Pass pass(book);
     read_area(pass.host, kColumn);
     ASSERT_NE(pass.host.shared_indexes(read_area(pass.host, kColumn).as_array()), nullptr);
     // A formula elsewhere spills over A3:A4 in the middle of the pass.

@@ -34,13 +34,13 @@ std::string cells_of(const FullPass& pass) {
     return out;
 }
 
-struct Case {
+struct PassFormulasCase {
     const char* name;
     std::function<void(EvalBook&)> fill;
 };
 
 TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
-    const std::vector<Case> cases = {
+    const std::vector<PassFormulasCase> cases = {
         {"an empty workbook", [](EvalBook&) {}},
         {"one band only",
          [](EvalBook& b) {
@@ -70,7 +70,7 @@ TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
              }
          }},
     };
-    for (const Case& c : cases) {
+    for (const PassFormulasCase& c : cases) {
         SCOPED_TRACE(c.name);
         EvalBook book;
         c.fill(book);

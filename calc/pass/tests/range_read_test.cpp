@@ -17,7 +17,6 @@
 namespace calvix::calc {
 namespace {
 
-using range_testing::Pass;
 using range_testing::put;
 using range_testing::put_formula;
 using range_testing::put_spilled;
@@ -30,7 +29,7 @@ TEST(ReadRange, StoredFormulaAndSpilledValues) {
     put(book, 0, "A1", 1);
     put_formula(book, 0, "B1", "=A1*2");
     put_spilled(book, 0, "B2", 7);
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("A1:B2"))), (Texts{"1", "2", "", "7"}));
     // The formula was evaluated through the memo on the way.
     EXPECT_TRUE(pass.host.memo.contains(CellKey{0, 0, 1}));
@@ -41,7 +40,7 @@ TEST(ReadRange, ArrayOfThePassReplacesStoredSpills) {
     put_formula(book, 0, "C1", "={10;20;30}");
     range_testing::put_spill_range(book, 0, "C1:C2");
     put_spilled(book, 0, "C2", 99);
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("C1:C3"))), (Texts{"10", "20", "30"}));
     // Only the part of the array inside the rectangle is laid over it.
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("B2:D3"))),
@@ -51,7 +50,7 @@ TEST(ReadRange, ArrayOfThePassReplacesStoredSpills) {
 TEST(ReadRange, ArrayAnchoredOutsideTheRectangleIsSeen) {
     model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "A1", "={1,2,3;4,5,6}");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     pass.host.read_cell(0, 0, 0);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("B2:D2"))), (Texts{"5", "6", ""}));
     // An array on another sheet is not laid over this one.
@@ -64,7 +63,7 @@ TEST(ReadRange, LaterAnchorWinsWhereArraysOverlap) {
     model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "B1", "={1;2}");
     put_formula(book, 0, "A2", "={5,6}");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     pass.host.evaluate_cell_deep(CellKey{0, 0, 1});
     pass.host.evaluate_cell_deep(CellKey{0, 1, 0});
     ASSERT_EQ(pass.host.spills.size(), 2u);
@@ -77,7 +76,7 @@ TEST(ReadRange, WholeColumnOverASparseColumn) {
     put_formula(book, 0, "B900000", "=B2+1");
     put_spilled(book, 0, "B1048576", 5);
     put(book, 0, "C3", 9);  // beside the column
-    Pass pass(book);
+    range_testing::Pass pass(book);
     const std::vector<Value> column = pass.host.read_range(0, range("B:B"));
     ASSERT_EQ(column.size(), std::size_t{kMaxRows});
     std::size_t filled = 0;
@@ -98,7 +97,7 @@ TEST(ReadRange, ColumnFromALaterRow) {
     put(book, 0, "C5", 9);
     put(book, 0, "B7", 3);
     put(book, 0, "B8", 4);
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("B3:B7"))), (Texts{"1", "", "2", "", "3"}));
 }
 
@@ -167,13 +166,13 @@ TEST(ReadRange, MatchesReadingEachCell) {
 TEST(ReadRange, SheetOutOfRangeGivesEmptyValues) {
     model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "A1", 1);
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(3, range("A1:C2"))), Texts(6, ""));
 }
 
 TEST(ReadRange, ProvisionalArrayMarksTheRead) {
     model::Workbook book = range_testing::book({"Sheet1"});
-    Pass pass(book);
+    range_testing::Pass pass(book);
     CalcHost& host = pass.host;
     host.iterative = true;
     host.spills[CellKey{0, 4, 4}] =
@@ -198,7 +197,8 @@ class VisitRange : public ::testing::Test {
     }
 
     // The values visited over column A, or "declined".
-    Texts visit(Pass& pass, std::uint64_t sheet = 0, std::string_view where = "A:A") {
+    Texts visit(range_testing::Pass& pass, std::uint64_t sheet = 0,
+                std::string_view where = "A:A") {
         Texts seen;
         const bool done = pass.host.visit_range_values(sheet, range(where), [&](const Value& v) {
             seen.push_back(range_testing::value_text(v));
@@ -212,40 +212,40 @@ class VisitRange : public ::testing::Test {
 };
 
 TEST_F(VisitRange, WholeColumnVisitsStoredCellsTopToBottom) {
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(visit(pass), (Texts{"1", "x", "2", "", "3"}));
 }
 
 TEST_F(VisitRange, DeclinesWhenThePassSpilledOnTheSheet) {
     put_formula(book, 0, "K1", "={1;2}");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     pass.host.read_cell(0, 0, 10);
     EXPECT_EQ(visit(pass), Texts{"declined"});
     // Another sheet's arrays do not matter.
     put(book, 1, "A2", 4);
-    Pass other(book);
+    range_testing::Pass other(book);
     other.host.read_cell(0, 0, 10);
     EXPECT_EQ(visit(other, 1), Texts{"4"});
 }
 
 TEST_F(VisitRange, DeclinesWhenAFormulaInsideSpills) {
     put_formula(book, 0, "A3", "={7;8}");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(visit(pass), Texts{"declined"});
 }
 
 TEST_F(VisitRange, StoredSpilledValuesInsideDecline) {
     put_spilled(book, 0, "C4", 5);
-    Pass outside(book);
+    range_testing::Pass outside(book);
     EXPECT_EQ(visit(outside), (Texts{"1", "x", "2", "", "3"}));
     put_spilled(book, 0, "A2", 5);
-    Pass inside(book);
+    range_testing::Pass inside(book);
     EXPECT_EQ(visit(inside), Texts{"declined"});
 }
 
 TEST_F(VisitRange, VisitorStopsTheWalk) {
     put(book, 0, "A6", Value::error(ErrorKind::NA));
-    Pass pass(book);
+    range_testing::Pass pass(book);
     Texts seen;
     const bool done = pass.host.visit_range_values(0, range("A:B"), [&](const Value& v) {
         seen.push_back(range_testing::value_text(v));
@@ -260,7 +260,7 @@ TEST_F(VisitRange, VisitorStopsTheWalk) {
 // visitor does.
 TEST_F(VisitRange, FormulasAfterAStopAreStillEvaluated) {
     put(book, 0, "A6", Value::error(ErrorKind::NA));
-    Pass pass(book);
+    range_testing::Pass pass(book);
     Texts seen;
     const bool done = pass.host.visit_range_values(0, range("A:A"), [&](const Value& v) {
         seen.push_back(range_testing::value_text(v));
@@ -278,7 +278,7 @@ TEST_F(VisitRange, BatchesCarryTheSameValues) {
         if (r % 3 == 0) put(book, 0, "A" + std::to_string(r + 1), double(r));
     }
     put_formula(book, 0, "A400", "=A1*5");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     Texts batched;
     const bool done =
         pass.host.visit_range_batches(0, range("A:A"), [&](std::span<const Value* const> batch) {
@@ -292,7 +292,7 @@ TEST_F(VisitRange, BatchesCarryTheSameValues) {
 }
 
 TEST_F(VisitRange, SheetOutOfRangeDeclines) {
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(visit(pass, 5), Texts{"declined"});
 }
 
@@ -300,7 +300,7 @@ TEST(SheetUsedRange, ComputedOncePerSheet) {
     model::Workbook book = range_testing::book({"Sheet1", "Empty"});
     put(book, 0, "B2", 1);
     put(book, 0, "D9", 1);
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(pass.host.sheet_used_range(0), range("B2:D9"));
     EXPECT_EQ(pass.host.sheet_used_range(1), std::nullopt);
     EXPECT_EQ(pass.host.sheet_used_range(7), std::nullopt);
@@ -314,7 +314,7 @@ TEST(SheetUsedRange, WidenedByStoredSpills) {
     model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "B2", 1);
     range_testing::put_spill_range(book, 0, "C3:C8");
-    Pass pass(book);
+    range_testing::Pass pass(book);
     EXPECT_EQ(pass.host.sheet_used_range(0), range("B2:C8"));
 }
 

@@ -17,7 +17,6 @@ namespace calvix::calc {
 namespace {
 
 using range_testing::cell;
-using range_testing::Pass;
 using range_testing::put;
 using range_testing::put_formula;
 using range_testing::range;
@@ -121,7 +120,7 @@ TEST(SpillRange, OfFormulaCellsAndStoredSpills) {
     range_testing::put_spill_range(book, 0, "F1:F4");
     put_formula(book, 0, "H1", "={1;2}");
     put(book, 0, "H2", 5);  // blocks H1's array
-    Pass pass(book);
+    range_testing::Pass pass(book);
     CalcHost& host = pass.host;
     EXPECT_EQ(host.spill_range(0, 0, 0), range("A1:B3"));
     EXPECT_EQ(host.spill_range(0, 0, 3), std::nullopt);

@@ -31,27 +31,22 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-using model::CfRule;
-using model::CfValueKind;
-using model::Color;
+constexpr std::string_view kCondFormatCommand = "home.conditionalFormat";
 
-constexpr std::string_view kCommand = "home.conditionalFormat";
-
-const Json& member(const Json& rule, const char* key) {
-    static const Json kAbsent;
+const nlohmann::json& rule_member(const nlohmann::json& rule, const char* key) {
+    static const nlohmann::json kAbsent;
     if (!rule.is_object()) return kAbsent;
     const auto it = rule.find(key);
     return it == rule.end() ? kAbsent : *it;
 }
 
-std::optional<std::string> text_of(const Json& rule, const char* key) {
-    const Json& v = member(rule, key);
+std::optional<std::string> rule_text_of(const nlohmann::json& rule, const char* key) {
+    const nlohmann::json& v = rule_member(rule, key);
     return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
 }
 
-bool flag_of(const Json& rule, const char* key, bool fallback) {
-    const Json& v = member(rule, key);
+bool flag_of(const nlohmann::json& rule, const char* key, bool fallback) {
+    const nlohmann::json& v = rule_member(rule, key);
     return v.is_boolean() ? v.get<bool>() : fallback;
 }
 
@@ -65,9 +60,10 @@ std::string without_leading_equals(std::string text) {
     const std::string_view body = text.starts_with('=') ? text.substr(1) : text;
     if (formula::parse_formula(body)) return {};
     return std::unexpected(CommandError::invalid_fmt(
-        kCommand, "invalid " + std::string(role) + " formula `" + std::string(text) +
-                      "` — it does not parse; other spreadsheet programs would reject the "
-                      "saved file"));
+        kCondFormatCommand,
+        "invalid " + std::string(role) + " formula `" + std::string(text) +
+            "` — it does not parse; other spreadsheet programs would reject the "
+            "saved file"));
 }
 
 std::optional<model::RuleOperator> operator_named(std::string_view name) {
@@ -91,47 +87,49 @@ std::optional<model::RuleOperator> operator_named(std::string_view name) {
     return std::nullopt;
 }
 
-CfValueKind cf_threshold_param(const Json& value, CfValueKind fallback) {
+model::CfValueKind cf_threshold_param(const nlohmann::json& value, model::CfValueKind fallback) {
     if (!value.is_object()) return fallback;
-    const std::string type = text_of(value, "type").value_or("num");
-    const Json& v = member(value, "value");
+    const std::string type = rule_text_of(value, "type").value_or("num");
+    const nlohmann::json& v = rule_member(value, "value");
     const double number = v.is_number() ? v.get<double>() : 0.0;
-    if (type == "min") return {CfValueKind::Min{}};
-    if (type == "max") return {CfValueKind::Max{}};
-    if (type == "percent") return {CfValueKind::Percent{number}};
-    if (type == "percentile") return {CfValueKind::Percentile{number}};
+    if (type == "min") return {model::CfValueKind::Min{}};
+    if (type == "max") return {model::CfValueKind::Max{}};
+    if (type == "percent") return {model::CfValueKind::Percent{number}};
+    if (type == "percentile") return {model::CfValueKind::Percentile{number}};
     if (type == "formula")
-        return {CfValueKind::Formula{v.is_string() ? v.get<std::string>() : std::string()}};
-    return {CfValueKind::Number{number}};
+        return {model::CfValueKind::Formula{v.is_string() ? v.get<std::string>() : std::string()}};
+    return {model::CfValueKind::Number{number}};
 }
 
-std::vector<Color> parse_color_list(const Json& colors) {
-    std::vector<Color> out;
-    for (const Json& c : colors)
+std::vector<model::Color> parse_color_list(const nlohmann::json& colors) {
+    std::vector<model::Color> out;
+    for (const nlohmann::json& c : colors)
         if (auto color = parse_color_param(c)) out.push_back(*color);
     return out;
 }
 
-CfRule::ColorScale color_scale(const Json& rule) {
-    const Json& given = member(rule, "colors");
-    const std::vector<Color> colors =
+model::CfRule::ColorScale color_scale(const nlohmann::json& rule) {
+    const nlohmann::json& given = rule_member(rule, "colors");
+    const std::vector<model::Color> colors =
         given.is_array()
             ? parse_color_list(given)
-            : std::vector<Color>{Color::rgb(0xF8696B), Color::rgb(0xFFEB84), Color::rgb(0x63BE7B)};
-    CfRule::ColorScale scale;
+            : std::vector<model::Color>{model::Color::rgb(0xF8696B), model::Color::rgb(0xFFEB84),
+                                        model::Color::rgb(0x63BE7B)};
+    model::CfRule::ColorScale scale;
     if (colors.size() == 2) {
-        scale.stops = {{{CfValueKind::Min{}}, colors[0]}, {{CfValueKind::Max{}}, colors[1]}};
+        scale.stops = {{{model::CfValueKind::Min{}}, colors[0]},
+                       {{model::CfValueKind::Max{}}, colors[1]}};
         return scale;
     }
-    const auto at = [&](std::size_t i) { return i < colors.size() ? colors[i] : Color(); };
-    scale.stops = {{{CfValueKind::Min{}}, at(0)},
-                   {{CfValueKind::Percentile{50}}, at(1)},
-                   {{CfValueKind::Max{}}, at(2)}};
+    const auto at = [&](std::size_t i) { return i < colors.size() ? colors[i] : model::Color(); };
+    scale.stops = {{{model::CfValueKind::Min{}}, at(0)},
+                   {{model::CfValueKind::Percentile{50}}, at(1)},
+                   {{model::CfValueKind::Max{}}, at(2)}};
     return scale;
 }
 
-std::uint32_t rank_of(const Json& rule) {
-    const Json& v = member(rule, "rank");
+std::uint32_t rank_of(const nlohmann::json& rule) {
+    const nlohmann::json& v = rule_member(rule, "rank");
     if (v.is_number_unsigned()) return static_cast<std::uint32_t>(v.get<std::uint64_t>());
     if (v.is_number_integer() && v.get<std::int64_t>() >= 0)
         return static_cast<std::uint32_t>(v.get<std::int64_t>());
@@ -145,84 +143,89 @@ std::uint32_t rank_of(const Json& rule) {
 
 // The rule of the given type from the rule object, with `style` where the
 // kind carries one.
-[[nodiscard]] std::expected<CfRule, CommandError> build_rule(const Json& rule,
-                                                             const model::Style& style) {
-    const std::string type = text_of(rule, "type").value_or("cellIs");
-    const auto text = [&] { return text_of(rule, "text").value_or(""); };
+[[nodiscard]] std::expected<model::CfRule, CommandError> build_rule(const nlohmann::json& rule,
+                                                                    const model::Style& style) {
+    const std::string type = rule_text_of(rule, "type").value_or("cellIs");
+    const auto text = [&] { return rule_text_of(rule, "text").value_or(""); };
     if (type == "cellIs") {
-        const std::string op_name = text_of(rule, "operator").value_or("greater");
+        const std::string op_name = rule_text_of(rule, "operator").value_or("greater");
         const auto op = operator_named(op_name);
         if (!op)
-            return std::unexpected(
-                CommandError::invalid_fmt(kCommand, "unknown operator `" + op_name + "`"));
-        CfRule::CellIs r;
+            return std::unexpected(CommandError::invalid_fmt(kCondFormatCommand,
+                                                             "unknown operator `" + op_name + "`"));
+        model::CfRule::CellIs r;
         r.op = *op;
-        const Json& value = member(rule, "value");
+        const nlohmann::json& value = rule_member(rule, "value");
         r.a = normalize_cf_value(value.is_null() && !(rule.is_object() && rule.contains("value"))
                                      ? std::string()
                                      : json_to_cell_text(value));
         if (rule.is_object() && rule.contains("value2"))
             r.b = normalize_cf_value(json_to_cell_text(rule["value2"]));
         r.style = style;
-        return CfRule{r};
+        return model::CfRule{r};
     }
     if (type == "expression")
-        return CfRule{CfRule::Expression{
-            without_leading_equals(text_of(rule, "formula").value_or("")), style}};
-    if (type == "containsText") return CfRule{CfRule::ContainsText{text(), style}};
-    if (type == "notContainsText") return CfRule{CfRule::NotContainsText{text(), style}};
-    if (type == "beginsWith") return CfRule{CfRule::BeginsWith{text(), style}};
-    if (type == "endsWith") return CfRule{CfRule::EndsWith{text(), style}};
-    if (type == "blanks") return CfRule{CfRule::Blanks{style}};
-    if (type == "noBlanks") return CfRule{CfRule::NoBlanks{style}};
-    if (type == "errors") return CfRule{CfRule::Errors{style}};
-    if (type == "noErrors") return CfRule{CfRule::NoErrors{style}};
-    if (type == "duplicate") return CfRule{CfRule::Duplicate{style}};
-    if (type == "unique") return CfRule{CfRule::Unique{style}};
+        return model::CfRule{model::CfRule::Expression{
+            without_leading_equals(rule_text_of(rule, "formula").value_or("")), style}};
+    if (type == "containsText") return model::CfRule{model::CfRule::ContainsText{text(), style}};
+    if (type == "notContainsText")
+        return model::CfRule{model::CfRule::NotContainsText{text(), style}};
+    if (type == "beginsWith") return model::CfRule{model::CfRule::BeginsWith{text(), style}};
+    if (type == "endsWith") return model::CfRule{model::CfRule::EndsWith{text(), style}};
+    if (type == "blanks") return model::CfRule{model::CfRule::Blanks{style}};
+    if (type == "noBlanks") return model::CfRule{model::CfRule::NoBlanks{style}};
+    if (type == "errors") return model::CfRule{model::CfRule::Errors{style}};
+    if (type == "noErrors") return model::CfRule{model::CfRule::NoErrors{style}};
+    if (type == "duplicate") return model::CfRule{model::CfRule::Duplicate{style}};
+    if (type == "unique") return model::CfRule{model::CfRule::Unique{style}};
     if (type == "top10")
-        return CfRule{CfRule::Top10{flag_of(rule, "bottom", false), flag_of(rule, "percent", false),
-                                    rank_of(rule), style}};
+        return model::CfRule{model::CfRule::Top10{
+            flag_of(rule, "bottom", false), flag_of(rule, "percent", false), rank_of(rule), style}};
     if (type == "aboveAverage")
-        return CfRule{CfRule::AboveAverage{flag_of(rule, "below", false), false, 0, style}};
+        return model::CfRule{
+            model::CfRule::AboveAverage{flag_of(rule, "below", false), false, 0, style}};
     if (type == "timePeriod")
-        return CfRule{CfRule::TimePeriod{text_of(rule, "period").value_or("today"), style}};
-    if (type == "colorScale") return CfRule{color_scale(rule)};
+        return model::CfRule{
+            model::CfRule::TimePeriod{rule_text_of(rule, "period").value_or("today"), style}};
+    if (type == "colorScale") return model::CfRule{color_scale(rule)};
     if (type == "dataBar") {
-        CfRule::DataBar bar;
-        bar.min = cf_threshold_param(member(rule, "min"), {CfValueKind::Min{}});
-        bar.max = cf_threshold_param(member(rule, "max"), {CfValueKind::Max{}});
-        bar.color = parse_color_param(member(rule, "color")).value_or(Color::rgb(0x638EC6));
+        model::CfRule::DataBar bar;
+        bar.min = cf_threshold_param(rule_member(rule, "min"), {model::CfValueKind::Min{}});
+        bar.max = cf_threshold_param(rule_member(rule, "max"), {model::CfValueKind::Max{}});
+        bar.color =
+            parse_color_param(rule_member(rule, "color")).value_or(model::Color::rgb(0x638EC6));
         bar.gradient = flag_of(rule, "gradient", true);
         bar.show_value = true;
-        return CfRule{bar};
+        return model::CfRule{bar};
     }
     if (type == "iconSet") {
-        CfRule::IconSet icons;
-        icons.set = text_of(rule, "set").value_or("3TrafficLights1");
+        model::CfRule::IconSet icons;
+        icons.set = rule_text_of(rule, "set").value_or("3TrafficLights1");
         icons.reverse = flag_of(rule, "reverse", false);
         icons.show_value = true;
-        return CfRule{icons};
+        return model::CfRule{icons};
     }
-    return std::unexpected(CommandError::invalid_fmt(kCommand, "unknown rule type `" + type + "`"));
+    return std::unexpected(
+        CommandError::invalid_fmt(kCondFormatCommand, "unknown rule type `" + type + "`"));
 }
 
-[[nodiscard]] std::expected<void, CommandError> check_rule_formulas(const CfRule& rule) {
+[[nodiscard]] std::expected<void, CommandError> check_rule_formulas(const model::CfRule& rule) {
     const auto threshold = [](std::string_view role,
-                              const CfValueKind& v) -> std::expected<void, CommandError> {
-        if (const auto* f = std::get_if<CfValueKind::Formula>(&v.data))
+                              const model::CfValueKind& v) -> std::expected<void, CommandError> {
+        if (const auto* f = std::get_if<model::CfValueKind::Formula>(&v.data))
             return check_cf_formula(role, f->text);
         return {};
     };
-    if (const auto* r = std::get_if<CfRule::CellIs>(&rule.data)) {
+    if (const auto* r = std::get_if<model::CfRule::CellIs>(&rule.data)) {
         if (auto ok = check_cf_formula("comparison value", r->a); !ok) return ok;
         if (r->b)
             if (auto ok = check_cf_formula("second comparison value", *r->b); !ok) return ok;
-    } else if (const auto* e = std::get_if<CfRule::Expression>(&rule.data)) {
+    } else if (const auto* e = std::get_if<model::CfRule::Expression>(&rule.data)) {
         return check_cf_formula("rule", e->formula);
-    } else if (const auto* d = std::get_if<CfRule::DataBar>(&rule.data)) {
+    } else if (const auto* d = std::get_if<model::CfRule::DataBar>(&rule.data)) {
         if (auto ok = threshold("data bar minimum", d->min); !ok) return ok;
         return threshold("data bar maximum", d->max);
-    } else if (const auto* s = std::get_if<CfRule::ColorScale>(&rule.data)) {
+    } else if (const auto* s = std::get_if<model::CfRule::ColorScale>(&rule.data)) {
         for (const auto& stop : s->stops)
             if (auto ok = threshold("color scale threshold", stop.first); !ok) return ok;
     }
@@ -230,8 +233,8 @@ std::uint32_t rank_of(const Json& rule) {
 }
 
 // A non-negative whole JSON number, capped at 4,294,967,295.
-std::optional<std::uint64_t> index_param(const Json& params, const char* key) {
-    const Json& v = member(params, key);
+std::optional<std::uint64_t> index_param(const nlohmann::json& params, const char* key) {
+    const nlohmann::json& v = rule_member(params, key);
     if (v.is_number_unsigned()) return std::min<std::uint64_t>(v.get<std::uint64_t>(), 0xFFFFFFFFu);
     if (v.is_number_integer()) {
         const std::int64_t i = v.get<std::int64_t>();
@@ -279,16 +282,16 @@ std::string normalize_cf_value(std::string_view t) {
     return out;
 }
 
-CommandResult add_conditional_format(Engine& engine, const Json& params) {
+CommandResult add_conditional_format(Engine& engine, const nlohmann::json& params) {
     auto ranges = ranges_arg(engine, params);
     if (!ranges) return std::unexpected(ranges.error());
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     if (!params.is_object() || !params.contains("rule")) {
         request_dialog(engine, "newFormattingRule");
-        return Json();
+        return nlohmann::json();
     }
-    const Json& rule_param = params["rule"];
+    const nlohmann::json& rule_param = params["rule"];
     auto style = build_rule_style(rule_param);
     if (!style) return std::unexpected(style.error());
     auto rule = build_rule(rule_param, *style);
@@ -300,11 +303,11 @@ CommandResult add_conditional_format(Engine& engine, const Json& params) {
         auto& list = (*writable)->cond_formats.write();
         for (model::CondFormat& cf : list) ++cf.priority;
         list.insert(list.begin(), model::CondFormat{*ranges, std::move(*rule), 1, false});
-        return Json{{"rules", list.size()}};
+        return nlohmann::json{{"rules", list.size()}};
     });
 }
 
-CommandResult clear_rules(Engine& engine, const Json& params) {
+CommandResult clear_rules(Engine& engine, const nlohmann::json& params) {
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     const bool whole_sheet = flag_of(params, "sheet", false);
@@ -330,16 +333,16 @@ CommandResult clear_rules(Engine& engine, const Json& params) {
         }
         if (!changed) {
             tx.nothing_changed = true;
-            return Json();
+            return nlohmann::json();
         }
         auto writable = tx.sheet_mut(*sheet_index);
         if (!writable) return std::unexpected(writable.error());
         (*writable)->cond_formats.set(std::move(kept));
-        return Json();
+        return nlohmann::json();
     });
 }
 
-CommandResult manage_rules(Engine& engine, const Json& params) {
+CommandResult manage_rules(Engine& engine, const nlohmann::json& params) {
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     const bool edit =
@@ -348,19 +351,20 @@ CommandResult manage_rules(Engine& engine, const Json& params) {
     if (!edit) {
         auto doc = active_document(engine);
         if (!doc) return std::unexpected(CommandError::no_workbook());
-        Json list = Json::array();
+        nlohmann::json list = nlohmann::json::array();
         if (const model::Sheet* sheet = (*doc)->workbook().find_sheet(*sheet_index)) {
             for (const model::CondFormat& cf : *sheet->cond_formats) {
-                Json ranges = Json::array();
+                nlohmann::json ranges = nlohmann::json::array();
                 for (const RangeRef& r : cf.ranges) ranges.push_back(r.to_a1());
                 JsonValueWriter writer;
                 write_cf_rule(writer, cf.rule);
                 if (writer.failure())
                     return std::unexpected(CommandError::message(*writer.failure()));
-                list.push_back(Json{{"ranges", std::move(ranges)}, {"rule", writer.take()}});
+                list.push_back(
+                    nlohmann::json{{"ranges", std::move(ranges)}, {"rule", writer.take()}});
             }
         }
-        return Json{{"rules", std::move(list)}};
+        return nlohmann::json{{"rules", std::move(list)}};
     }
     const auto remove = index_param(params, "delete");
     const auto up = index_param(params, "moveUp");
@@ -377,12 +381,12 @@ CommandResult manage_rules(Engine& engine, const Json& params) {
             list[i].priority = static_cast<std::uint32_t>(i + 1);
         if (list == *read->cond_formats) {
             tx.nothing_changed = true;
-            return Json();
+            return nlohmann::json();
         }
         auto writable = tx.sheet_mut(*sheet_index);
         if (!writable) return std::unexpected(writable.error());
         (*writable)->cond_formats.set(std::move(list));
-        return Json();
+        return nlohmann::json();
     });
 }
 

@@ -26,8 +26,7 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-using Span = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+using MaybeLineRange = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
 
 constexpr std::size_t kMaxBreaks = 1'026;
 constexpr std::size_t kMaxHeaderFooterChars = 255;
@@ -40,13 +39,13 @@ CommandError page_setup_invalid(std::string message) {
     return CommandError::invalid_fmt(command_ids::kPageLayoutPageSetup, std::move(message));
 }
 
-const Json* member(const Json& params, const char* key) {
+const nlohmann::json* param_member(const nlohmann::json& params, const char* key) {
     const auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
 }
 
 // The first `limit` characters of well-formed UTF-8 `text`.
-std::string first_chars(const std::string& text, std::size_t limit) {
+std::string first_chars_of(const std::string& text, std::size_t limit) {
     std::size_t leads = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++leads > limit)
@@ -63,7 +62,7 @@ struct RangeRequest {
 
 enum class RangeFault : std::uint8_t { NotText, NotRange };
 
-std::expected<RangeRequest, RangeFault> range_request(const Json* value) {
+std::expected<RangeRequest, RangeFault> range_request(const nlohmann::json* value) {
     if (!value) return RangeRequest{};
     if (value->is_null()) return RangeRequest{.requested = true};
     if (!value->is_string()) return std::unexpected(RangeFault::NotText);
@@ -75,7 +74,7 @@ std::expected<RangeRequest, RangeFault> range_request(const Json* value) {
 }
 
 // A whole number that is not negative, from a JSON integer.
-std::optional<std::uint64_t> whole(const Json& v) {
+std::optional<std::uint64_t> whole_setting(const nlohmann::json& v) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>();
     if (v.is_number_integer() && v.get<std::int64_t>() >= 0)
         return static_cast<std::uint64_t>(v.get<std::int64_t>());
@@ -111,11 +110,11 @@ std::optional<std::uint64_t> page_column_letters(std::string_view text) {
 // The 1-based line numbers of a break list turned into sorted 0-based
 // starts of new pages; none when `value` is not an array.
 template <class Read>
-std::optional<std::vector<std::uint32_t>> breaks_arg(const Json* value, std::uint64_t count,
-                                                     Read read) {
+std::optional<std::vector<std::uint32_t>> breaks_arg(const nlohmann::json* value,
+                                                     std::uint64_t count, Read read) {
     if (!value || !value->is_array()) return std::nullopt;
     std::vector<std::uint32_t> breaks;
-    for (const Json& item : *value) {
+    for (const nlohmann::json& item : *value) {
         if (breaks.size() == kMaxBreaks) break;
         const std::optional<std::uint64_t> n = read(item);
         if (n && *n >= 2 && *n <= count) breaks.push_back(static_cast<std::uint32_t>(*n - 1));
@@ -125,22 +124,26 @@ std::optional<std::vector<std::uint32_t>> breaks_arg(const Json* value, std::uin
     return breaks;
 }
 
-std::optional<std::vector<std::uint32_t>> row_breaks_arg(const Json* value) {
-    return breaks_arg(value, kRowCount, [](const Json& item) -> std::optional<std::uint64_t> {
-        if (item.is_string()) return page_digits(item.get_ref<const std::string&>());
-        return whole(item);
-    });
+std::optional<std::vector<std::uint32_t>> row_breaks_arg(const nlohmann::json* value) {
+    return breaks_arg(value, kRowCount,
+                      [](const nlohmann::json& item) -> std::optional<std::uint64_t> {
+                          if (item.is_string())
+                              return page_digits(item.get_ref<const std::string&>());
+                          return whole_setting(item);
+                      });
 }
 
-std::optional<std::vector<std::uint32_t>> col_breaks_arg(const Json* value) {
-    return breaks_arg(value, kColCount, [](const Json& item) -> std::optional<std::uint64_t> {
-        if (item.is_string()) return page_column_letters(item.get_ref<const std::string&>());
-        return whole(item);
-    });
+std::optional<std::vector<std::uint32_t>> col_breaks_arg(const nlohmann::json* value) {
+    return breaks_arg(value, kColCount,
+                      [](const nlohmann::json& item) -> std::optional<std::uint64_t> {
+                          if (item.is_string())
+                              return page_column_letters(item.get_ref<const std::string&>());
+                          return whole_setting(item);
+                      });
 }
 
-std::uint16_t fit_pages(const Json& value) {
-    const auto n = whole(value);
+std::uint16_t fit_pages(const nlohmann::json& value) {
+    const auto n = whole_setting(value);
     return n ? static_cast<std::uint16_t>(std::min<std::uint64_t>(*n, kMaxFitPages)) : 0;
 }
 
@@ -148,7 +151,7 @@ struct PageSetupFlags {
     std::optional<bool> center_h, center_v, gridlines, headings;
 };
 
-PageSetupFlags page_setup_flags_arg(const Json& params) {
+PageSetupFlags page_setup_flags_arg(const nlohmann::json& params) {
     return {param_bool(params, "centerH"), param_bool(params, "centerV"),
             param_bool(params, "gridlines"), param_bool(params, "headings")};
 }
@@ -157,13 +160,13 @@ CommandError print_area_not_a_range(const std::string& text) {
     return page_setup_invalid("`printArea` is not a range: `" + text + "`");
 }
 
-Span line_span(const RangeRequest& r, bool rows) {
+MaybeLineRange line_span(const RangeRequest& r, bool rows) {
     if (!r.range) return std::nullopt;
     return rows ? std::make_pair(r.range->start.row, r.range->end.row)
                 : std::make_pair(r.range->start.col, r.range->end.col);
 }
 
-Json settings_json(const model::PrintSettings& print) {
+nlohmann::json print_settings_json(const model::PrintSettings& print) {
     JsonValueWriter writer;
     write_print_settings(writer, print);
     if (writer.failure()) return nullptr;
@@ -174,8 +177,8 @@ Json settings_json(const model::PrintSettings& print) {
 
 namespace page_layout {
 
-CommandResult page_setup(Engine& engine, const Json& given) {
-    const Json params = given.is_object() ? given : Json::object();
+CommandResult page_setup(Engine& engine, const nlohmann::json& given) {
+    const nlohmann::json params = given.is_object() ? given : nlohmann::json::object();
     const auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
 
@@ -198,7 +201,7 @@ CommandResult page_setup(Engine& engine, const Json& given) {
     }
     const char* const margin_names[] = {"left", "right", "top", "bottom", "header", "footer"};
     std::optional<float> margins[6];
-    const Json* margins_object = member(params, "margins");
+    const nlohmann::json* margins_object = param_member(params, "margins");
     for (std::size_t i = 0; i < 6; ++i) {
         std::optional<double> inches;
         if (margins_object && margins_object->is_object())
@@ -210,44 +213,44 @@ CommandResult page_setup(Engine& engine, const Json& given) {
                                                       "` must be a non-negative number of inches"));
         margins[i] = static_cast<float>(std::min(*inches, kMaxMargin));
     }
-    const auto title_rows = range_request(member(params, "titleRows"));
+    const auto title_rows = range_request(param_member(params, "titleRows"));
     if (!title_rows) {
         if (title_rows.error() == RangeFault::NotText)
             return std::unexpected(page_setup_invalid("`titleRows` must be text like \"1:2\""));
         return std::unexpected(page_setup_invalid("`titleRows` is not a row range: `" +
                                                   params["titleRows"].get<std::string>() + "`"));
     }
-    const auto title_cols = range_request(member(params, "titleCols"));
+    const auto title_cols = range_request(param_member(params, "titleCols"));
     if (!title_cols) {
         if (title_cols.error() == RangeFault::NotText)
             return std::unexpected(page_setup_invalid("`titleCols` must be text like \"A:B\""));
         return std::unexpected(page_setup_invalid("`titleCols` is not a column range: `" +
                                                   params["titleCols"].get<std::string>() + "`"));
     }
-    const auto print_area = range_request(member(params, "printArea"));
+    const auto print_area = range_request(param_member(params, "printArea"));
     if (!print_area) {
         if (print_area.error() == RangeFault::NotText)
             return std::unexpected(
                 page_setup_invalid("`printArea` must be a range like \"A1:F50\""));
         return std::unexpected(print_area_not_a_range(params["printArea"].get<std::string>()));
     }
-    const auto row_breaks = row_breaks_arg(member(params, "rowBreaks"));
-    const auto col_breaks = col_breaks_arg(member(params, "colBreaks"));
+    const auto row_breaks = row_breaks_arg(param_member(params, "rowBreaks"));
+    const auto col_breaks = col_breaks_arg(param_member(params, "colBreaks"));
     std::optional<std::uint16_t> scale;
     if (const auto v = param_f64(params, "scale"))
         scale = static_cast<std::uint16_t>(std::round(std::clamp(*v, 10.0, 400.0)));
-    const Json* fit_width = member(params, "fitWidth");
-    const Json* fit_height = member(params, "fitHeight");
+    const nlohmann::json* fit_width = param_member(params, "fitWidth");
+    const nlohmann::json* fit_height = param_member(params, "fitHeight");
     const std::optional<bool> fit_to_page = param_bool(params, "fitToPage");
     std::optional<std::string> header, footer;
-    if (const Json* v = member(params, "header"); v && v->is_string())
-        header = first_chars(v->get<std::string>(), kMaxHeaderFooterChars);
-    if (const Json* v = member(params, "footer"); v && v->is_string())
-        footer = first_chars(v->get<std::string>(), kMaxHeaderFooterChars);
+    if (const nlohmann::json* v = param_member(params, "header"); v && v->is_string())
+        header = first_chars_of(v->get<std::string>(), kMaxHeaderFooterChars);
+    if (const nlohmann::json* v = param_member(params, "footer"); v && v->is_string())
+        footer = first_chars_of(v->get<std::string>(), kMaxHeaderFooterChars);
     const PageSetupFlags flags = page_setup_flags_arg(params);
 
     auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
-        if (*sheet >= tx.workbook.sheets.size()) return Json();
+        if (*sheet >= tx.workbook.sheets.size()) return nlohmann::json();
         const model::PrintSettings before = *tx.workbook.sheet(*sheet).print;
         model::PrintSettings& p = tx.workbook.sheet_mut(*sheet).print.write();
         if (orientation) p.orientation = *orientation;
@@ -285,13 +288,13 @@ CommandResult page_setup(Engine& engine, const Json& given) {
         if (col_breaks) p.col_breaks = *col_breaks;
         // Only the settings asked: no new version, so no undo step.
         tx.nothing_changed = p == before;
-        return Json();
+        return nlohmann::json();
     });
     if (!done) return done;
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(doc.error());
     const model::Sheet* target = (*doc)->workbook().find_sheet(*sheet);
-    return settings_json(target ? *target->print : model::PrintSettings::default_settings());
+    return print_settings_json(target ? *target->print : model::PrintSettings::default_settings());
 }
 
 }  // namespace page_layout

@@ -50,8 +50,8 @@ bool worth_a_format(const model::Sheet& sheet, std::uint32_t row, std::uint32_t 
     return sheet.style_at(row, col) != 0 || in_table(sheet, row, col);
 }
 
-std::vector<CellRef> candidates(const model::Sheet& sheet, const RangeRef& range,
-                                std::span<const RangeRef> merges) {
+std::vector<CellRef> painted_candidates(const model::Sheet& sheet, const RangeRef& range,
+                                        std::span<const RangeRef> merges) {
     std::vector<CellRef> out;
     const std::uint64_t cells = (std::uint64_t{range.end.row} - range.start.row + 1) *
                                 (std::uint64_t{range.end.col} - range.start.col + 1);
@@ -155,7 +155,7 @@ void paint_page_cells(pdf::PdfPage& pdf, const PrintPage& page, bool gridlines,
     const std::vector<RangeRef> merges = ranges_intersecting(*sheet.merges, range);
 
     std::vector<CellRecord> records;
-    for (const CellRef& at : candidates(sheet, range, merges)) {
+    for (const CellRef& at : painted_candidates(sheet, range, merges)) {
         if (!cache && !worth_a_format(sheet, at.row, at.col)) continue;
         CellPrintFormat format =
             cell_print_format(wb, page.sheet_index, sheet, at.row, at.col, cache);

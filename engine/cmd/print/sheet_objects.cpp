@@ -92,8 +92,8 @@ struct ObjectFrame {
     float x0, y0, ppp;
 };
 
-std::optional<PrintRect> place(const ObjectFrame& f, const model::Sheet& sheet,
-                               const model::Anchor& a) {
+std::optional<PrintRect> place_object_frame(const ObjectFrame& f, const model::Sheet& sheet,
+                                            const model::Anchor& a) {
     const double x = sheet.col_left(a.cell.col) + a.dx, y = sheet.row_top(a.cell.row) + a.dy;
     const double w = std::max<double>(a.width, 0), h = std::max<double>(a.height, 0);
     if (!(w > 0) || !(h > 0)) return std::nullopt;
@@ -240,7 +240,7 @@ void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMa
             draw_sparkline(pdf, page, line);
     for (std::size_t i = 0; i < sheet.images->size(); ++i) {
         const model::Image& image = (*sheet.images)[i];
-        const auto rect = place(frame, sheet, image.anchor);
+        const auto rect = place_object_frame(frame, sheet, image.anchor);
         if (!rect) continue;
         const auto key = std::pair{page.sheet_index, i};
         auto it = pictures.find(key);
@@ -251,11 +251,11 @@ void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMa
                            it->second->height);
     }
     for (const model::Shape& shape : *sheet.shapes)
-        if (const auto rect = place(frame, sheet, shape.anchor))
+        if (const auto rect = place_object_frame(frame, sheet, shape.anchor))
             draw_shape(pdf, *page.workbook, shape, *rect, page.ppp, page.scale);
     const StandardFontMeasure measure;
     for (const model::Chart& c : *sheet.charts) {
-        const auto rect = place(frame, sheet, c.anchor);
+        const auto rect = place_object_frame(frame, sheet, c.anchor);
         if (!rect) continue;
         const chart::ResolvedChart resolved =
             chart::resolve_chart_data(*page.workbook, page.sheet_index, c);

@@ -20,9 +20,6 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-using Kind = MethodOutcome::Kind;
-
 struct Status {
     std::string_view id;
     std::string_view message;
@@ -34,7 +31,7 @@ Status classify(const SolveResult& r, SolverMethod method) {
                 "The model isn't linear in the variable cells, so Simplex LP can't solve it. Try "
                 "GRG Nonlinear."};
     switch (r.outcome.kind) {
-        case Kind::Found:
+        case MethodOutcome::Kind::Found:
             if (!r.outcome.converged)
                 return {"iterationLimit",
                         "Solver stopped at its evaluation limit; the best solution found "
@@ -53,19 +50,19 @@ Status classify(const SolveResult& r, SolverMethod method) {
             return {"converged",
                     "The population converged. The best solution found satisfies all "
                     "constraints."};
-        case Kind::Infeasible:
+        case MethodOutcome::Kind::Infeasible:
             return {"infeasible",
                     "Solver could not find a solution that satisfies all constraints."};
-        case Kind::Unbounded:
+        case MethodOutcome::Kind::Unbounded:
             return {"unbounded", "The objective can grow without limit: the problem is unbounded."};
-        case Kind::EvaluationLimit:
+        case MethodOutcome::Kind::EvaluationLimit:
             break;
     }
     return {"iterationLimit",
             "Solver stopped at its evaluation limit without finding a feasible solution."};
 }
 
-bool has_objective(const Json& params) {
+bool has_objective(const nlohmann::json& params) {
     if (!params.is_object()) return false;
     for (const char* key : {"objective", "setObjective", "set"}) {
         const auto it = params.find(key);
@@ -76,7 +73,7 @@ bool has_objective(const Json& params) {
     return false;
 }
 
-std::uint64_t max_evaluations_of(const Json& params) {
+std::uint64_t max_evaluations_of(const nlohmann::json& params) {
     const auto it = params.find("maxEvaluations");
     if (it == params.end() || !it->is_number()) return 20'000;
     const double x = it->get<double>();
@@ -84,7 +81,7 @@ std::uint64_t max_evaluations_of(const Json& params) {
     return x >= 200'000 ? 200'000 : static_cast<std::uint64_t>(x);
 }
 
-double integer_optimality_of(const Json& params) {
+double integer_optimality_of(const nlohmann::json& params) {
     const auto it = params.find("integerOptimality");
     if (it == params.end() || !it->is_number()) return 0.0;
     const double x = it->get<double>();
@@ -92,7 +89,7 @@ double integer_optimality_of(const Json& params) {
     return std::clamp(x, 0.0, 100.0) / 100.0;
 }
 
-bool flag_of(const Json& params, const char* key) {
+bool flag_of(const nlohmann::json& params, const char* key) {
     const auto it = params.find(key);
     return it == params.end() || !it->is_boolean() || it->get<bool>();
 }
@@ -104,17 +101,17 @@ double start_value(const Value& v) {
     return std::isfinite(x) ? x : 0.0;
 }
 
-Json number_or_null(double x) {
-    return std::isfinite(x) ? Json(x == 0.0 ? 0.0 : x) : Json();
+nlohmann::json number_or_null(double x) {
+    return std::isfinite(x) ? nlohmann::json(x == 0.0 ? 0.0 : x) : nlohmann::json();
 }
 
 }  // namespace
 
-CommandResult solver_command(Engine& engine, const Json& given) {
+CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const std::size_t active_sheet = (*doc)->active_sheet();
-    Json params = given.is_object() ? given : Json::object();
+    nlohmann::json params = given.is_object() ? given : nlohmann::json::object();
     if (given.is_object()) {
         if (const auto it = given.find("saved");
             it != given.end() && it->is_boolean() && it->get<bool>()) {
@@ -129,8 +126,8 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     if (!has_objective(params)) {
         auto saved = load_solver_model((*doc)->workbook(), active_sheet);
         request_dialog(engine, "solver");
-        Json out = Json::object();
-        out["model"] = saved ? std::move(*saved) : Json();
+        nlohmann::json out = nlohmann::json::object();
+        out["model"] = saved ? std::move(*saved) : nlohmann::json();
         return out;
     }
     auto parsed = solver_model_from_params(engine, params);
@@ -171,21 +168,21 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     const SolveResult result = solve(ev, model, start, problem, integer_optimality);
     const Status status = classify(result, model.method);
     const std::uint64_t evaluations = ev.evaluations;
-    const bool solved = !result.not_linear && result.outcome.kind == Kind::Found;
+    const bool solved = !result.not_linear && result.outcome.kind == MethodOutcome::Kind::Found;
     const std::vector<double> solution = solved ? result.outcome.values : std::vector<double>();
 
-    Json out = Json::object();
+    nlohmann::json out = nlohmann::json::object();
     out["status"] = status.id;
     out["message"] = status.message;
-    out["objective"] = Json();
-    Json values = Json::object();
+    out["objective"] = nlohmann::json();
+    nlohmann::json values = nlohmann::json::object();
     if (solved) {
         if (const auto f = objective_at(ev, solution)) out["objective"] = number_or_null(*f);
         for (std::size_t i = 0; i < std::min(solution.size(), model.variables.size()); ++i)
             values[model.variables[i].to_a1()] = number_or_null(solution[i]);
     }
     out["values"] = std::move(values);
-    Json original = Json::object();
+    nlohmann::json original = nlohmann::json::object();
     for (std::size_t i = 0; i < model.variables.size(); ++i)
         original[model.variables[i].to_a1()] = start[i];
     out["original"] = std::move(original);
@@ -228,7 +225,7 @@ CommandResult solver_command(Engine& engine, const Json& given) {
                 if (!inserted) return std::unexpected(inserted.error());
                 report_names = std::move(*inserted);
             }
-            return Json();
+            return nlohmann::json();
         });
         if (!committed) return std::unexpected(committed.error());
     }

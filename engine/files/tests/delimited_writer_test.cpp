@@ -12,7 +12,7 @@
 namespace calvix::engine {
 namespace {
 
-struct Book : SheetBook {
+struct DelimitedWriterBook : SheetBook {
     std::string csv(std::uint8_t delimiter = 0, std::size_t limit = kDelimitedLimit) {
         auto out = write_delimited_text(wb.sheet(0), delimiter, limit, wb);
         EXPECT_TRUE(out.has_value()) << (out ? "" : out.error().text);
@@ -21,18 +21,18 @@ struct Book : SheetBook {
 };
 
 TEST(DelimitedWriter, StartsAtA1AndPadsEveryRow) {
-    Book b;
+    DelimitedWriterBook b;
     b.put(2, 2, Value::number(5));
     EXPECT_EQ(b.csv(), ",,\r\n,,\r\n,,5\r\n");
 }
 
 TEST(DelimitedWriter, EmptySheetGivesNothing) {
-    Book b;
+    DelimitedWriterBook b;
     EXPECT_EQ(b.csv(), "");
 }
 
 TEST(DelimitedWriter, SparseRowsAndGaps) {
-    Book b;
+    DelimitedWriterBook b;
     b.text(0, 1, "b");
     b.put(3, 0, Value::number(1));
     b.put(3, 3, Value::number(2));
@@ -41,7 +41,7 @@ TEST(DelimitedWriter, SparseRowsAndGaps) {
 }
 
 TEST(DelimitedWriter, GeneralNumbersAtFullPrecisionOthersAsDisplayed) {
-    Book b;
+    DelimitedWriterBook b;
     const std::uint32_t two = b.format("0.00");
     const std::uint32_t general_lower = b.format("general");
     b.put(0, 0, Value::number(0.1 + 0.2));
@@ -74,14 +74,14 @@ TEST(DelimitedWriter, QuotingRules) {
         {"\xC2\xA7 sign", 167, "\"\xC2\xA7 sign\"\r\n"},
     };
     for (const Case& c : cases) {
-        Book b;
+        DelimitedWriterBook b;
         b.text(0, 0, c.text);
         EXPECT_EQ(b.csv(c.delimiter), c.line) << c.text;
     }
 }
 
 TEST(DelimitedWriter, NumberHoldingTheDelimiterIsQuoted) {
-    Book b;
+    DelimitedWriterBook b;
     b.put(0, 0, Value::number(1.5));
     b.put(0, 1, Value::number(-2));
     EXPECT_EQ(b.csv('.'), "\"1.5\".-2\r\n");
@@ -93,7 +93,7 @@ TEST(DelimitedWriter, NumberHoldingTheDelimiterIsQuoted) {
 }
 
 TEST(DelimitedWriter, TwoByteDelimiterBetweenFields) {
-    Book b;
+    DelimitedWriterBook b;
     b.put(0, 0, Value::number(1));
     b.put(0, 2, Value::number(3));
     EXPECT_EQ(b.csv(167),
@@ -102,7 +102,7 @@ TEST(DelimitedWriter, TwoByteDelimiterBetweenFields) {
 }
 
 TEST(DelimitedWriter, SpilledValuesAndFormulaResults) {
-    Book b;
+    DelimitedWriterBook b;
     b.sheet().spill_values.write()[CellRef{0, 1}] = Value::number(7);
     b.sheet().spill_values.write()[CellRef{1, 0}] = Value::text_from_str("s");
     b.sheet().spill_ranges.write()[RangeRef{{0, 0}, {1, 1}}] = CellRef{0, 0};
@@ -111,7 +111,7 @@ TEST(DelimitedWriter, SpilledValuesAndFormulaResults) {
 }
 
 TEST(DelimitedWriter, TextThroughGeneralMatchesDisplay) {
-    Book b;
+    DelimitedWriterBook b;
     b.text(0, 0, "plain");
     b.put(0, 1, Value::error(ErrorKind::Div0));
     const std::string out = b.csv();
@@ -120,7 +120,7 @@ TEST(DelimitedWriter, TextThroughGeneralMatchesDisplay) {
 }
 
 TEST(DelimitedWriter, MinimumSizeRefusedBeforeReading) {
-    Book b;
+    DelimitedWriterBook b;
     b.put(1048575, 16383, Value::number(1));
     auto out = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb);
     ASSERT_FALSE(out);
@@ -133,7 +133,7 @@ TEST(DelimitedWriter, MinimumSizeRefusedBeforeReading) {
 }
 
 TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
-    Book b;
+    DelimitedWriterBook b;
     b.text(0, 0, "abc");
     b.text(1, 0, "defgh");
     // "abc\r\n" is 5 bytes, "defgh\r\n" 7: 12 in all.
@@ -151,7 +151,7 @@ TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
 // blank rows, quoted texts, formats and spilled values across the slice
 // edges come out as the one pass writes them, and so does a refusal.
 TEST(DelimitedWriter, SlicesOnThreadsGiveTheOnePassBytes) {
-    Book b;
+    DelimitedWriterBook b;
     const std::uint32_t two = b.format("0.00");
     const std::uint32_t date = b.format("d-mmm-yy");
     for (std::uint32_t row = 0; row < 12'000; ++row) {

@@ -18,7 +18,7 @@ constexpr std::string_view kFlowHead =
     "border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt}td{"
     "border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head><body>";
 
-struct Book : SheetBook {
+struct HtmlExportBook : SheetBook {
     std::string page() {
         auto out = write_html_document(wb, 0);
         EXPECT_TRUE(out.has_value()) << (out ? "" : out.error());
@@ -34,13 +34,13 @@ struct Book : SheetBook {
 constexpr std::string_view kLeft = "<td style=\"text-align:left;\">";
 
 TEST(HtmlDocument, EmptySheetGivesEmptyTable) {
-    Book b;
+    HtmlExportBook b;
     EXPECT_EQ(b.body(), "<table></table></body></html>");
     EXPECT_EQ(*write_html_document(b.wb, 5), "");
 }
 
 TEST(HtmlDocument, CellsEscapedAndLineBreakKept) {
-    Book b;
+    HtmlExportBook b;
     b.text(0, 0, "a<b & c");
     b.text(0, 1, "x\ny");
     b.put(1, 0, Value::number(12.5));
@@ -52,7 +52,7 @@ TEST(HtmlDocument, CellsEscapedAndLineBreakKept) {
 }
 
 TEST(HtmlDocument, HiddenRowSkippedHiddenColumnKeptInFlowingLayout) {
-    Book b;
+    HtmlExportBook b;
     b.text(0, 0, "a");
     b.text(0, 1, "b");
     b.text(1, 0, "gone");
@@ -64,7 +64,7 @@ TEST(HtmlDocument, HiddenRowSkippedHiddenColumnKeptInFlowingLayout) {
 }
 
 TEST(HtmlDocument, MergedRangeSpansAndCoveredCellsSkipped) {
-    Book b;
+    HtmlExportBook b;
     b.text(1, 1, "m");
     b.text(2, 2, "hidden under the merge");
     b.sheet().merges.write().push_back(RangeRef{{1, 1}, {2, 2}});
@@ -76,7 +76,7 @@ TEST(HtmlDocument, MergedRangeSpansAndCoveredCellsSkipped) {
 }
 
 TEST(HtmlDocument, RightToLeftSheet) {
-    Book b;
+    HtmlExportBook b;
     b.sheet().right_to_left = true;
     b.put(0, 0, Value::number(3));
     b.text(0, 1, "t");
@@ -87,7 +87,7 @@ TEST(HtmlDocument, RightToLeftSheet) {
 }
 
 TEST(HtmlDocument, PictureSwitchesToFixedLayout) {
-    Book b;
+    HtmlExportBook b;
     b.text(1, 1, "x");
     b.sheet().cols.write()[2].hidden = true;
     b.text(1, 2, "hidden col");
@@ -121,7 +121,7 @@ TEST(HtmlDocument, PictureSwitchesToFixedLayout) {
 }
 
 TEST(HtmlDocument, SizeLimits) {
-    Book b;
+    HtmlExportBook b;
     b.put(0, 0, Value::number(1));
     b.put(100000, 0, Value::number(1));
     EXPECT_TRUE(write_html_document(b.wb, 0).has_value());
@@ -131,7 +131,7 @@ TEST(HtmlDocument, SizeLimits) {
     EXPECT_EQ(tall.error(),
               "the sheet is too tall for a web page (100002 rows, at most 100001). Save as .xlsx "
               "or CSV instead.");
-    Book w;
+    HtmlExportBook w;
     w.put(0, 0, Value::number(1));
     w.put(1999, 2000, Value::number(1));
     auto wide = write_html_document(w.wb, 0);
@@ -142,7 +142,7 @@ TEST(HtmlDocument, SizeLimits) {
 }
 
 TEST(HtmlDocument, ChartsDrawnAsSvgOverTheTable) {
-    Book b;
+    HtmlExportBook b;
     for (std::uint32_t r = 1; r < 4; ++r) b.put(r, 1, Value::number(r * 10.0));
     model::Chart chart;
     chart.series.push_back(model::Series{});
@@ -175,7 +175,7 @@ TEST(HtmlDocument, ChartsDrawnAsSvgOverTheTable) {
 }
 
 TEST(HtmlTable, InlineStylesAndBreaks) {
-    Book b;
+    HtmlExportBook b;
     b.text(0, 0, "a<b\r\nc\nd");
     auto t = write_html_table(b.wb, 0, RangeRef{{0, 0}, {0, 0}}, "x");
     ASSERT_TRUE(t);
@@ -187,7 +187,7 @@ TEST(HtmlTable, InlineStylesAndBreaks) {
 }
 
 TEST(HtmlTable, MergeCutToRangeAndHiddenRows) {
-    Book b;
+    HtmlExportBook b;
     b.text(0, 0, "top");
     b.sheet().merges.write().push_back(RangeRef{{0, 0}, {3, 2}});
     b.sheet().rows.write()[0].hidden = true;
@@ -202,7 +202,7 @@ TEST(HtmlTable, MergeCutToRangeAndHiddenRows) {
 }
 
 TEST(HtmlTable, Limits) {
-    Book b;
+    HtmlExportBook b;
     EXPECT_FALSE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {100, 99}}, ""));  // 10,100 cells
     EXPECT_TRUE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {99, 99}}, ""));
     EXPECT_FALSE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {0, 0}},

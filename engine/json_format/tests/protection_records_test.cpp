@@ -30,7 +30,7 @@ model::PasswordHash iterated() {
 
 // The message of a failed read, without its position.
 template <class Read>
-std::string failure(std::string_view text, Read read) {
+std::string protection_failure(std::string_view text, Read read) {
     const std::string status = read_status(text, read);
     return status.substr(0, status.find(" at line "));
 }
@@ -107,7 +107,7 @@ TEST(ProtectionRecords, LegacyHashIsItsNumber) {
         if (c.error.empty()) {
             EXPECT_EQ(read_status(c.text, read_password_hash), "ok") << c.text;
         } else {
-            EXPECT_EQ(failure(c.text, read_password_hash), c.error) << c.text;
+            EXPECT_EQ(protection_failure(c.text, read_password_hash), c.error) << c.text;
         }
     }
     const model::PasswordHash from_array = read_back(
@@ -147,16 +147,17 @@ TEST(ProtectionRecords, SheetProtectionNeedsEveryPermission) {
 
     std::string no_sort = only_permissions;
     no_sort.erase(no_sort.find(R"("sort": false,)"), 14);
-    EXPECT_EQ(failure(no_sort, read_sheet_protection), "missing field `sort`");
+    EXPECT_EQ(protection_failure(no_sort, read_sheet_protection), "missing field `sort`");
 
     const std::string eleven_flags =
         "[true, true, false, false, false, false, false, false, false, false, false]";
-    EXPECT_EQ(failure(eleven_flags, read_sheet_protection), "expected value");
+    EXPECT_EQ(protection_failure(eleven_flags, read_sheet_protection), "expected value");
     EXPECT_EQ(read_back("[null, null, " + eleven_flags.substr(1), read_sheet_protection), plain);
-    EXPECT_EQ(failure("[null, null, true]", read_sheet_protection),
+    EXPECT_EQ(protection_failure("[null, null, true]", read_sheet_protection),
               "invalid length 3, expected struct SheetProtection with 13 elements");
-    EXPECT_EQ(failure("[null, null, " + eleven_flags.substr(1, eleven_flags.size() - 2) + ", true]",
-                      read_sheet_protection),
+    EXPECT_EQ(protection_failure(
+                  "[null, null, " + eleven_flags.substr(1, eleven_flags.size() - 2) + ", true]",
+                  read_sheet_protection),
               "trailing characters");
 }
 
@@ -206,7 +207,7 @@ TEST(ProtectionRecords, EditRanges) {
         if (c.error.empty()) {
             EXPECT_EQ(read_status(c.text, read_edit_range), "ok") << c.text;
         } else {
-            EXPECT_EQ(failure(c.text, read_edit_range), c.error) << c.text;
+            EXPECT_EQ(protection_failure(c.text, read_edit_range), c.error) << c.text;
         }
     }
 }

@@ -15,16 +15,18 @@ using testing::Refusal;
 using testing::written;
 
 constexpr auto kRead = [](JsonReader& r) { return read_sparkline(r); };
-constexpr auto kWrite = [](auto& w, const model::Sparkline& s) { write_sparkline(w, s); };
+constexpr auto kSparklineRecordsWrite = [](auto& w, const model::Sparkline& s) {
+    write_sparkline(w, s);
+};
 
 TEST(SparklineRecords, RoundTripsAndLayout) {
     const model::Sparkline sparkline{CellRef{1048575, 16383}, "Data!B2:M2",
                                      model::SparklineKind::WinLoss, model::Color::rgb(0x336699),
                                      true};
-    expect_round_trip(sparkline, kRead, kWrite);
+    expect_round_trip(sparkline, kRead, kSparklineRecordsWrite);
     EXPECT_EQ(written(model::Sparkline{CellRef{0, 1}, "B2:M2", model::SparklineKind::Column,
                                        model::Color::automatic(), false},
-                      kWrite),
+                      kSparklineRecordsWrite),
               R"({
   "cell": {
     "row": 0,

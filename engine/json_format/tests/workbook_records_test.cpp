@@ -10,7 +10,7 @@ namespace {
 
 // Reads a whole document with `read`; "ok" or the error text.
 template <class Read>
-std::string read_text(std::string_view text, Read read) {
+std::string workbook_read_text(std::string_view text, Read read) {
     JsonReader reader(text);
     auto value = read(reader);
     if (!value) return value.error().text();
@@ -37,7 +37,7 @@ TEST(WorkbookRecords, CalcSettingsNeedEveryKey) {
          "invalid type: floating point `100.0`, expected u32 at line 1 column 22"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(read_text(c.text, read_calc_settings), c.result) << c.text;
+        EXPECT_EQ(workbook_read_text(c.text, read_calc_settings), c.result) << c.text;
 }
 
 TEST(WorkbookRecords, DefinedNames) {
@@ -52,7 +52,8 @@ TEST(WorkbookRecords, DefinedNames) {
         {R"({"name": "Rate", "scope": -1, "formula": "1", "comment": "", "hidden": false})",
          "invalid value: integer `-1`, expected usize at line 1 column 28"},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_text(c.text, read_defined_name), c.result) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(workbook_read_text(c.text, read_defined_name), c.result) << c.text;
 
     JsonReader local(
         R"({"name": "Rate", "scope": 1, "formula": "0.1", "comment": "", "hidden": true})");
@@ -73,7 +74,7 @@ TEST(WorkbookRecords, PhoneticText) {
          "duplicate field `font_id` at line 1 column 59"},
     };
     for (const Case& c : strings)
-        EXPECT_EQ(read_text(c.text, read_phonetic_string), c.result) << c.text;
+        EXPECT_EQ(workbook_read_text(c.text, read_phonetic_string), c.result) << c.text;
 
     for (std::string_view text : {"{}", "[]"}) {
         JsonReader reader(text);

@@ -31,7 +31,7 @@ struct PendingStep {
     StepSource source = StepSource::Direct;
 };
 
-std::string n(std::int64_t v) {
+std::string number_text(std::int64_t v) {
     return std::to_string(v);
 }
 
@@ -77,28 +77,29 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
     const bool all_cols = pc1 == rc1 && pc2 == rc2;
     auto cols_text = [&] { return input_column_span(r.start.col, p.start.col, p.end.col); };
     auto rows_text = [&] {
-        return h == 1 ? "row(" + n(row) + ")" : "rows(" + n(row) + ".." + n(row2) + ")";
+        return h == 1 ? "row(" + number_text(row) + ")"
+                      : "rows(" + number_text(row) + ".." + number_text(row2) + ")";
     };
     auto cell_text = [&] {
-        std::string t = "Input.cell(" + n(row) + "," + n(col) + ")";
-        if (h > 1 || w > 1) t += ".resize(" + n(h) + "," + n(w) + ")";
+        std::string t = "Input.cell(" + number_text(row) + "," + number_text(col) + ")";
+        if (h > 1 || w > 1) t += ".resize(" + number_text(h) + "," + number_text(w) + ")";
         return t;
     };
     if (p == r) return "Input";
     if (inside && all_rows) return "Input." + cols_text();
-    if (inside && all_cols && h == 1) return "Input.row(" + n(row) + ")";
+    if (inside && all_cols && h == 1) return "Input.row(" + number_text(row) + ")";
     if (inside && all_cols)
-        return pr2 == rr2 ? "Input.rows(" + n(row) + "..)"
-                          : "Input.rows(" + n(row) + ".." + n(row2) + ")";
+        return pr2 == rr2 ? "Input.rows(" + number_text(row) + "..)"
+                          : "Input.rows(" + number_text(row) + ".." + number_text(row2) + ")";
     if (inside) return cell_text();
     if (pr1 < rr1 - 50 || pr2 > rr2 + 50 || pc1 < rc1 - 26 || pc2 > rc2 + 26) return std::nullopt;
     if (pc1 >= rc1 && pc2 <= rc2 && pr1 == rr2 + 1) {
         const std::string base = all_cols ? "Input" : "Input." + cols_text();
-        return base + (h == 1 ? ".below" : ".below(" + n(h) + ")");
+        return base + (h == 1 ? ".below" : ".below(" + number_text(h) + ")");
     }
     if (pr1 >= rr1 && pr2 <= rr2 && pc1 == rc2 + 1) {
         const std::string base = all_rows ? "Input" : "Input." + rows_text();
-        return base + (w == 1 ? ".right" : ".right(" + n(w) + ")");
+        return base + (w == 1 ? ".right" : ".right(" + number_text(w) + ")");
     }
     return cell_text();
 }
@@ -107,8 +108,9 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
 
 std::string input_column_span(std::uint32_t input_first, std::uint32_t first, std::uint32_t last) {
     const std::int64_t a = std::int64_t{first} - input_first + 1;
-    if (first == last) return "col(" + n(a) + ")";
-    return "cols(" + n(a) + ".." + n(std::int64_t{last} - input_first + 1) + ")";
+    if (first == last) return "col(" + number_text(a) + ")";
+    return "cols(" + number_text(a) + ".." + number_text(std::int64_t{last} - input_first + 1) +
+           ")";
 }
 
 namespace {
@@ -145,7 +147,7 @@ std::optional<std::string> formula_token(const RangeRef& p, const RangeRef& r) {
     const std::int64_t cols = std::int64_t{r.end.col} - r.start.col + 1;
     const bool one_col =
         p.start.col == p.end.col && p.start.col >= r.start.col && p.end.col <= r.end.col;
-    const std::string c = n(std::int64_t{p.start.col} - r.start.col + 1);
+    const std::string c = number_text(std::int64_t{p.start.col} - r.start.col + 1);
     if (p == r) return "Input";
     if (one_col && p.start.row == r.start.row && p.end.row == r.end.row)
         return "Input.col(" + c + ")";
@@ -153,7 +155,7 @@ std::optional<std::string> formula_token(const RangeRef& p, const RangeRef& r) {
         return "Input.rows(2..).col(" + c + ")";
     if (cols >= 2 && p.start.row == p.end.row && p.start.row >= r.start.row &&
         p.start.row <= r.end.row && p.start.col == r.start.col && p.end.col == r.end.col)
-        return "Input.row(" + n(std::int64_t{p.start.row} - r.start.row + 1) + ")";
+        return "Input.row(" + number_text(std::int64_t{p.start.row} - r.start.row + 1) + ")";
     return std::nullopt;
 }
 

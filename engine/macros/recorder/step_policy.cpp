@@ -9,8 +9,6 @@ namespace calvix::engine {
 
 namespace {
 
-using Kind = StepPolicy::Kind;
-
 // A member "path" holding anything but null.
 bool has_path(const nlohmann::json& params) {
     if (!params.is_object()) return false;
@@ -19,12 +17,12 @@ bool has_path(const nlohmann::json& params) {
 }
 
 StepPolicy by_trust(bool untrusted) {
-    if (untrusted) return {Kind::NeedsApproval, "came with a workbook you opened"};
-    return {Kind::Allowed, {}};
+    if (untrusted) return {StepPolicy::Kind::NeedsApproval, "came with a workbook you opened"};
+    return {StepPolicy::Kind::Allowed, {}};
 }
 
 StepPolicy refused(std::string_view reason) {
-    return {Kind::Refused, reason};
+    return {StepPolicy::Kind::Refused, reason};
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ StepPolicy macro_step_policy(std::string_view id, FileUse files, const nlohmann:
         id == command_ids::kViewUnhideWindow)
         return refused("macros don't open, hide or show windows");
     if (files == FileUse::Writes) {
-        if (has_path(params)) return {Kind::NeedsFilePermission, "writes a file"};
+        if (has_path(params)) return {StepPolicy::Kind::NeedsFilePermission, "writes a file"};
         return by_trust(untrusted);
     }
     if (id == command_ids::kFileProperties) return by_trust(untrusted);
@@ -49,7 +47,7 @@ StepPolicy macro_step_policy(std::string_view id, FileUse files, const nlohmann:
         return refused("macros don't record or run scripts or other macros");
     if (id.starts_with("macro.")) return refused("macros don't record or run other macros");
     if (files == FileUse::Reads && has_path(params))
-        return {Kind::NeedsFilePermission, "reads a file"};
+        return {StepPolicy::Kind::NeedsFilePermission, "reads a file"};
     return by_trust(untrusted);
 }
 

@@ -25,8 +25,8 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::uint32_t kLastRow = 1'048'575;
-constexpr std::uint32_t kLastCol = 16'383;
+constexpr std::uint32_t kCacheLastRow = 1'048'575;
+constexpr std::uint32_t kCacheLastCol = 16'383;
 
 // An array stands for its top-left element; an empty array for a blank.
 const Value* first_of(const Value* value) noexcept {
@@ -38,14 +38,14 @@ const Value* first_of(const Value* value) noexcept {
     return value;
 }
 
-const Value& empty_value() {
+const Value& empty_cache_value() {
     static const Value empty;
     return empty;
 }
 
 const Value& cell_value(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     const Value* value = first_of(sheet.value_ref_at(row, col));
-    return value ? *value : empty_value();
+    return value ? *value : empty_cache_value();
 }
 
 bool is_name_form(std::string_view name) {
@@ -101,8 +101,8 @@ std::optional<SourceArea> range_source(const model::Workbook& workbook, std::siz
     if (sheet_at >= workbook.sheets.size()) return std::nullopt;
     const model::Sheet& sheet = workbook.sheet(sheet_at);
     RangeRef rect = range;
-    const bool all_rows = rect.start.row == 0 && rect.end.row >= kLastRow;
-    const bool all_cols = rect.start.col == 0 && rect.end.col >= kLastCol;
+    const bool all_rows = rect.start.row == 0 && rect.end.row >= kCacheLastRow;
+    const bool all_cols = rect.start.col == 0 && rect.end.col >= kCacheLastCol;
     if (all_rows || all_cols) {
         const auto used = sheet.used_range();
         if (!used) return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<SourceArea> range_source(const model::Workbook& workbook, std::siz
 
 // Picks the next free name "{base}{n}" from the base's counter on, for
 // names compared by their lower-case forms.
-class UniqueNames {
+class UniqueFieldNames {
   public:
     bool taken(std::string_view name) const { return used_.contains(lowercase_full(name)); }
     std::string claim(const std::string& base) {
@@ -177,7 +177,7 @@ bool shows_non_numbers(const PivotFieldSummary& stats) {
 }
 
 void add_date_groups(const model::Workbook& workbook, const model::PivotTable& pivot,
-                     std::vector<CacheField>& fields, UniqueNames& names) {
+                     std::vector<CacheField>& fields, UniqueFieldNames& names) {
     const bool date1904 = model::is_1904(workbook.date_system);
     // Fields in the order first met, each with its codes.
     std::vector<std::pair<std::size_t, std::vector<model::DateGroup>>> grouped;
@@ -451,7 +451,7 @@ PivotCacheResult build_pivot_cache(const model::Workbook& workbook, std::size_t 
     const std::uint32_t width = area->last_col - area->first_col + 1;
 
     // Field names from the header row, unique by their lower-case forms.
-    UniqueNames names;
+    UniqueFieldNames names;
     build.fields.reserve(width);
     for (std::uint32_t k = 0; k < width; ++k) {
         const Value& header = cell_value(sheet, area->first_row, area->first_col + k);

@@ -17,12 +17,13 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kPivotMainNs =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kX14Ns = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
 constexpr std::string_view kTableType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml";
 
-void push_attr(std::string& out, std::string_view name, std::uint64_t value) {
+void push_pivot_attr(std::string& out, std::string_view name, std::uint64_t value) {
     out += ' ';
     out += name;
     out += "=\"";
@@ -30,7 +31,7 @@ void push_attr(std::string& out, std::string_view name, std::uint64_t value) {
     out += '"';
 }
 
-bool contains(std::span<const std::size_t> list, std::size_t j) {
+bool contains_text_of(std::span<const std::size_t> list, std::size_t j) {
     return std::find(list.begin(), list.end(), j) != list.end();
 }
 
@@ -43,7 +44,7 @@ void write_axis_fields(std::string& out, std::string_view element,
     if (count == 0) return;
     out += '<';
     out += element;
-    push_attr(out, "count", count);
+    push_pivot_attr(out, "count", count);
     out += '>';
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (with_values && i == position) out += "<field x=\"-2\"/>";
@@ -163,9 +164,9 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
 
     std::string out(kXmlDeclaration);
     out += "<pivotTableDefinition xmlns=\"";
-    out += kMainNs;
+    out += kPivotMainNs;
     out += "\" name=\"" + escape_xml_attr(name) + "\"";
-    push_attr(out, "cacheId", pending.cache_id);
+    push_pivot_attr(out, "cacheId", pending.cache_id);
     out +=
         " applyNumberFormats=\"0\" applyBorderFormats=\"0\" applyFontFormats=\"0\" "
         "applyPatternFormats=\"0\" applyAlignmentFormats=\"0\" applyWidthHeightFormats=\"1\" "
@@ -204,25 +205,25 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
     else
         first_data_col = X > 0 ? X : (C > 0 ? 1 : 0);
     out += "<location ref=\"" + RangeRef{pivot.anchor, last}.to_a1() + "\"";
-    push_attr(out, "firstHeaderRow", first_header_row);
-    push_attr(out, "firstDataRow", first_data_row);
-    push_attr(out, "firstDataCol", first_data_col);
+    push_pivot_attr(out, "firstHeaderRow", first_header_row);
+    push_pivot_attr(out, "firstDataRow", first_data_row);
+    push_pivot_attr(out, "firstDataCol", first_data_col);
     if (P > 0) {
-        push_attr(out, "rowPageCount", P);
+        push_pivot_attr(out, "rowPageCount", P);
         out += " colPageCount=\"1\"";
     }
     out += "/>";
 
     // Pivot fields.
     out += "<pivotFields";
-    push_attr(out, "count", fields.size());
+    push_pivot_attr(out, "count", fields.size());
     out += '>';
     for (std::size_t j = 0; j < fields.size(); ++j) {
         const CacheField& field = fields[j];
         out += "<pivotField";
-        const bool is_row = contains(rows, j);
-        const bool is_col = !is_row && contains(cols, j);
-        const bool is_page = !is_row && !is_col && contains(page_fields, j);
+        const bool is_row = contains_text_of(rows, j);
+        const bool is_col = !is_row && contains_text_of(cols, j);
+        const bool is_page = !is_row && !is_col && contains_text_of(page_fields, j);
         if (is_row)
             out += " axis=\"axisRow\"";
         else if (is_col)
@@ -241,7 +242,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
 
         const std::vector<std::string> items = cache_field_item_texts(field);
         std::vector<bool> hidden(items.size(), false);
-        const bool page_field = contains(page_fields, j);
+        const bool page_field = contains_text_of(page_fields, j);
         if (const auto found = filter_map.find(j);
             found != filter_map.end() && found->second->selected) {
             const auto& selected = *found->second->selected;
@@ -264,11 +265,11 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
             continue;
         }
         out += "><items";
-        push_attr(out, "count", items.size() + (pivot.subtotals ? 1 : 0));
+        push_pivot_attr(out, "count", items.size() + (pivot.subtotals ? 1 : 0));
         out += '>';
         for (std::size_t i = 0; i < items.size(); ++i) {
             out += "<item";
-            push_attr(out, "x", i);
+            push_pivot_attr(out, "x", i);
             if (hidden[i]) out += " h=\"1\"";
             if (behind && text_in(behind->collapsed_items, items[i])) out += " sd=\"0\"";
             out += "/>";
@@ -292,16 +293,16 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
 
     if (P > 0) {
         out += "<pageFields";
-        push_attr(out, "count", P);
+        push_pivot_attr(out, "count", P);
         out += '>';
         for (const auto& [j, filter] : pages) {
             out += "<pageField";
-            push_attr(out, "fld", j);
+            push_pivot_attr(out, "fld", j);
             if (filter->selected && filter->selected->size() == 1) {
                 const std::vector<std::string> items = cache_field_item_texts(fields[j]);
                 for (std::size_t i = 0; i < items.size(); ++i) {
                     if (lowercase_forms_equal(items[i], filter->selected->front())) {
-                        push_attr(out, "item", i);
+                        push_pivot_attr(out, "item", i);
                         break;
                     }
                 }
@@ -313,7 +314,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
 
     if (d > 0) {
         out += "<dataFields";
-        push_attr(out, "count", d);
+        push_pivot_attr(out, "count", d);
         out += '>';
         std::unordered_set<std::string> taken;
         const std::size_t base_field = R > 0 ? rows.front() : C > 0 ? cols.front() : 0;
@@ -327,7 +328,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
                 unique = base + std::to_string(counter);
             taken.insert(lowercase_full(unique));
             out += "<dataField name=\"" + escape_xml_attr(unique) + "\"";
-            push_attr(out, "fld", j);
+            push_pivot_attr(out, "fld", j);
             if (value->func != model::PivotFunc::Sum) {
                 out += " subtotal=\"";
                 out += pivot_subtotal_name(value->func);
@@ -348,17 +349,17 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
                     break;
                 case model::ShowAs::RunningTotal:
                     out += " showDataAs=\"runTotal\"";
-                    push_attr(out, "baseField", base_field);
+                    push_pivot_attr(out, "baseField", base_field);
                     out += " baseItem=\"0\"";
                     break;
                 case model::ShowAs::Rank:
-                    push_attr(out, "baseField", base_field);
+                    push_pivot_attr(out, "baseField", base_field);
                     out += " baseItem=\"0\"";
                     break;
             }
             if (value->number_format)
                 if (const auto id = number_format(*value->number_format))
-                    push_attr(out, "numFmtId", *id);
+                    push_pivot_attr(out, "numFmtId", *id);
             if (value->show_as == model::ShowAs::Rank) {
                 out += "><extLst><ext uri=\"{E15A36E0-9728-4e99-A89B-3F7291B0FE68}\" xmlns:x14=\"";
                 out += kX14Ns;

@@ -119,12 +119,14 @@ std::uint32_t add_style(model::Workbook& wb, const Style& s) {
     return wb.styles.write().intern(s);
 }
 
-void put(model::Sheet& s, std::uint32_t row, std::uint32_t col, Value v, std::uint32_t style = 0) {
+void roundtrip_put(model::Sheet& s, std::uint32_t row, std::uint32_t col, Value v,
+                   std::uint32_t style = 0) {
     ASSERT_TRUE(s.set_cell(row, col, Cell{std::move(v), {}, style}).has_value());
 }
 
-void put_formula(model::Sheet& s, std::uint32_t row, std::uint32_t col, std::string_view text,
-                 Value cached, bool dynamic = false, std::optional<RangeRef> array = {}) {
+void roundtrip_put_formula(model::Sheet& s, std::uint32_t row, std::uint32_t col,
+                           std::string_view text, Value cached, bool dynamic = false,
+                           std::optional<RangeRef> array = {}) {
     model::Formula f = model::Formula::from_text(text);
     f.dynamic = dynamic;
     if (array) f.array = model::ArrayBlock(*array);
@@ -155,17 +157,18 @@ model::Workbook values_workbook() {
     const Value numbers[] = {Value::number(0),      Value::number(-3.5),
                              Value::number(0.1),    Value::number(1e20),
                              Value::number(1.5e-7), Value::number(123456789.123)};
-    for (std::uint32_t i = 0; i < std::size(numbers); ++i) put(s, i, 0, numbers[i], i % 2 ? m : 0);
+    for (std::uint32_t i = 0; i < std::size(numbers); ++i)
+        roundtrip_put(s, i, 0, numbers[i], i % 2 ? m : 0);
     const std::string_view texts[] = {"plain",     "line\r\nbreak", " padded ", "_x0041_ kept",
                                       "tab\there", "ctl\x01x",      "",         "Ünïcødé ✓",
                                       "<&\"'>",    "trailing\n"};
     for (std::uint32_t i = 0; i < std::size(texts); ++i)
-        put(s, i, 1, Value::text_from_str(texts[i]), i == 0 ? b : 0);
-    put(s, 0, 2, Value::boolean(true));
-    put(s, 1, 2, Value::boolean(false), w);
+        roundtrip_put(s, i, 1, Value::text_from_str(texts[i]), i == 0 ? b : 0);
+    roundtrip_put(s, 0, 2, Value::boolean(true));
+    roundtrip_put(s, 1, 2, Value::boolean(false), w);
     for (int e = 0; e <= static_cast<int>(ErrorKind::GettingData); ++e)
-        put(s, static_cast<std::uint32_t>(e), 3, Value::error(static_cast<ErrorKind>(e)));
-    put(s, 20, 700, Value::number(7));                    // far away, past column Z
+        roundtrip_put(s, static_cast<std::uint32_t>(e), 3, Value::error(static_cast<ErrorKind>(e)));
+    roundtrip_put(s, 20, 700, Value::number(7));          // far away, past column Z
     EXPECT_TRUE(s.set_cell_style(25, 4, b).has_value());  // a style without a value
 
     s.merges.write() = {RangeRef{{30, 0}, {31, 2}}, RangeRef{{33, 1}, {40, 1}}};
@@ -192,7 +195,7 @@ model::Workbook values_workbook() {
 
     EXPECT_TRUE(wb.add_sheet("Second view").has_value());
     model::Sheet& t = wb.sheet_mut(1);
-    put(t, 0, 0, Value::text_from_str("plain"));  // shares the string of the first sheet
+    roundtrip_put(t, 0, 0, Value::text_from_str("plain"));  // shares the string of the first sheet
     t.view_top_left = {10, 2};
     t.view_active = {12, 3};
     t.right_to_left = true;
@@ -250,7 +253,7 @@ TEST(SheetRoundTrip, SavingTwiceGivesTheSameBytes) {
 
 TEST(SheetRoundTrip, PhoneticRunsTravelWithTheirText) {
     model::Workbook wb;
-    put(wb.sheet_mut(0), 0, 0, Value::text_from_str("東京"));
+    roundtrip_put(wb.sheet_mut(0), 0, 0, Value::text_from_str("東京"));
     model::PhoneticString reading{"東京", {{0, 2, "とうきょう"}}, model::PhoneticProps{0, {}, {}}};
     wb.phonetics.write().push_back(reading);
     const model::Workbook back = round_trip(wb);
@@ -263,27 +266,27 @@ TEST(SheetRoundTrip, PhoneticRunsTravelWithTheirText) {
 model::Workbook formulas_workbook() {
     model::Workbook wb;
     model::Sheet& s = wb.sheet_mut(0);
-    put(s, 0, 0, Value::number(2));
-    put(s, 1, 0, Value::text_from_str("ab"));
-    put_formula(s, 0, 1, "=A1*2", Value::number(4));
-    put_formula(s, 1, 1, "=A2&\"x\"", Value::text_from_str("abx"));
-    put_formula(s, 2, 1, "=A1>1", Value::boolean(true));
-    put_formula(s, 3, 1, "=1/0", Value::error(ErrorKind::Div0));
-    put_formula(s, 4, 1, "=CONCAT(A2,\"<\",A1)", Value::text_from_str("ab<2"));
-    put_formula(s, 5, 1, "=LET(x,A1,y,x+1,x*y)", Value::number(6));
-    put_formula(s, 6, 1, "=LAMBDA(a,b,a*b)(2,3)", Value::number(6));
-    put_formula(s, 7, 1, "=SUM($A$1:A1)+A1#", Value::number(4));
-    put_formula(s, 8, 1, "=NOW()", Value::empty());  // no cached value
-    put_formula(s, 9, 1, "=A2&CHAR(13)", Value::text_from_str("ab\r"));
+    roundtrip_put(s, 0, 0, Value::number(2));
+    roundtrip_put(s, 1, 0, Value::text_from_str("ab"));
+    roundtrip_put_formula(s, 0, 1, "=A1*2", Value::number(4));
+    roundtrip_put_formula(s, 1, 1, "=A2&\"x\"", Value::text_from_str("abx"));
+    roundtrip_put_formula(s, 2, 1, "=A1>1", Value::boolean(true));
+    roundtrip_put_formula(s, 3, 1, "=1/0", Value::error(ErrorKind::Div0));
+    roundtrip_put_formula(s, 4, 1, "=CONCAT(A2,\"<\",A1)", Value::text_from_str("ab<2"));
+    roundtrip_put_formula(s, 5, 1, "=LET(x,A1,y,x+1,x*y)", Value::number(6));
+    roundtrip_put_formula(s, 6, 1, "=LAMBDA(a,b,a*b)(2,3)", Value::number(6));
+    roundtrip_put_formula(s, 7, 1, "=SUM($A$1:A1)+A1#", Value::number(4));
+    roundtrip_put_formula(s, 8, 1, "=NOW()", Value::empty());  // no cached value
+    roundtrip_put_formula(s, 9, 1, "=A2&CHAR(13)", Value::text_from_str("ab\r"));
     // A legacy array formula over C1:C3; only its anchor is stored.
-    put_formula(s, 0, 2, "=A1:A3*2", Value::number(4), false, RangeRef{{0, 2}, {2, 2}});
+    roundtrip_put_formula(s, 0, 2, "=A1:A3*2", Value::number(4), false, RangeRef{{0, 2}, {2, 2}});
     // A dynamic formula spilling over D1:D3, and one that does not spill.
-    put_formula(s, 0, 3, "=SEQUENCE(3)", Value::number(1), true);
+    roundtrip_put_formula(s, 0, 3, "=SEQUENCE(3)", Value::number(1), true);
     s.spill_ranges.write()[RangeRef{{0, 3}, {2, 3}}] = CellRef{0, 3};
     s.spill_values.write()[CellRef{1, 3}] = Value::number(2);
     s.spill_values.write()[CellRef{2, 3}] = Value::number(3);
-    put_formula(s, 0, 4, "=FILTER(A1:A2,A1:A2<>\"\")", Value::number(2), true);
-    put_formula(s, 1, 4, "=SORT(A1:A2)", Value::error(ErrorKind::Spill), true);
+    roundtrip_put_formula(s, 0, 4, "=FILTER(A1:A2,A1:A2<>\"\")", Value::number(2), true);
+    roundtrip_put_formula(s, 1, 4, "=SORT(A1:A2)", Value::error(ErrorKind::Spill), true);
     return wb;
 }
 
@@ -312,7 +315,8 @@ TEST(SheetRoundTrip, FormulasOfEveryFormReadBackEqual) {
 
     model::Workbook expected = formulas_workbook();
     // #SPILL! has no file form: it is written as #VALUE!.
-    put_formula(expected.sheet_mut(0), 1, 4, "=SORT(A1:A2)", Value::error(ErrorKind::Value), true);
+    roundtrip_put_formula(expected.sheet_mut(0), 1, 4, "=SORT(A1:A2)",
+                          Value::error(ErrorKind::Value), true);
     const model::Workbook back = round_trip(wb);
     expect_same_cells(expected, back, 0);
 }
@@ -341,8 +345,8 @@ TEST(SheetRoundTrip, SharedFormulaFixturesWriteBackAsPlainFormulas) {
 // package back without a note, and the model is the same.
 TEST(SheetRoundTrip, WholePackagesReadBackEqual) {
     model::Workbook expected_formulas = formulas_workbook();
-    put_formula(expected_formulas.sheet_mut(0), 1, 4, "=SORT(A1:A2)",
-                Value::error(ErrorKind::Value), true);
+    roundtrip_put_formula(expected_formulas.sheet_mut(0), 1, 4, "=SORT(A1:A2)",
+                          Value::error(ErrorKind::Value), true);
     const std::pair<model::Workbook, model::Workbook> cases[] = {
         {values_workbook(), values_workbook()}, {formulas_workbook(), expected_formulas}};
     for (const auto& [wb, expected] : cases) {

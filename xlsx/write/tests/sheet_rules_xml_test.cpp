@@ -26,14 +26,14 @@ RangeRef range(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32
     return {{r0, c0}, {r1, c1}};
 }
 
-struct Written {
+struct SheetRulesXmlWritten {
     std::string rules;
     std::string layout;
     RelationshipList rels;
 };
 
-Written write_all(const model::Sheet& sheet, PackageParts& package) {
-    Written w;
+SheetRulesXmlWritten write_all(const model::Sheet& sheet, PackageParts& package) {
+    SheetRulesXmlWritten w;
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet.cond_formats);
     write_sheet_rules(w.rules, sheet, {priorities, package, w.rels});
     write_sheet_page_layout(w.layout, sheet);
@@ -75,7 +75,7 @@ model::Sheet sheet_with_everything() {
 
 TEST(SheetRulesXml, ElementsInTheWorksheetOrder) {
     PackageParts package(1);
-    const Written w = write_all(sheet_with_everything(), package);
+    const SheetRulesXmlWritten w = write_all(sheet_with_everything(), package);
     const XmlElement rules = testing::parse_fragment(w.rules);
     EXPECT_EQ(
         testing::child_names(rules),
@@ -100,7 +100,7 @@ TEST(SheetRulesXml, ElementsInTheWorksheetOrder) {
 
 TEST(SheetRulesXml, NewSheetWritesOnlyMarginsAndPageSetup) {
     PackageParts package(1);
-    const Written w = write_all(model::Sheet("New"), package);
+    const SheetRulesXmlWritten w = write_all(model::Sheet("New"), package);
     EXPECT_EQ(w.rules, "");
     EXPECT_EQ(w.layout,
               R"(<pageMargins left="0.699999988079071" right="0.699999988079071" top="0.75" )"

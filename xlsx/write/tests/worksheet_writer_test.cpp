@@ -33,7 +33,7 @@ std::string between(const std::string& xml, std::string_view after, std::string_
     return b == std::string::npos ? "(missing end)" : xml.substr(start, b - start);
 }
 
-bool has(const std::string& text, std::string_view piece) {
+bool worksheet_writer_has(const std::string& text, std::string_view piece) {
     return text.find(piece) != std::string::npos;
 }
 
@@ -48,7 +48,7 @@ TEST(WorksheetWriter, NewSheetHead) {
         "<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView></sheetViews>"
         "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData></sheetData>"));
     EXPECT_TRUE(xml.ends_with("</worksheet>"));
-    EXPECT_FALSE(has(sheet_xml(wb, false), "tabSelected"));
+    EXPECT_FALSE(worksheet_writer_has(sheet_xml(wb, false), "tabSelected"));
     PackageParts package(1);
     EXPECT_TRUE(write_worksheet_part(wb, 1, true, package).bytes.empty());
 }
@@ -88,9 +88,10 @@ TEST(WorksheetWriter, ZoomAndPanes) {
         s.zoom = static_cast<std::uint16_t>(zoom);
         std::string out;
         write_sheet_views(out, s, false);
-        EXPECT_EQ(has(out, "zoomScale=\"" + std::to_string(zoom) + "\" zoomScaleNormal=\"" +
-                               std::to_string(zoom) + "\""),
-                  written)
+        EXPECT_EQ(
+            worksheet_writer_has(out, "zoomScale=\"" + std::to_string(zoom) +
+                                          "\" zoomScaleNormal=\"" + std::to_string(zoom) + "\""),
+            written)
             << zoom;
     }
     struct Pane {
@@ -129,13 +130,14 @@ TEST(WorksheetWriter, ZoomAndPanes) {
         std::string out;
         write_sheet_views(out, s, false);
         EXPECT_EQ(between(out, "workbookViewId=\"0\">", "</sheetView>"), p.text);
-        EXPECT_FALSE(has(out, "<sheetView topLeftCell")) << "a frozen view names its pane only";
+        EXPECT_FALSE(worksheet_writer_has(out, "<sheetView topLeftCell"))
+            << "a frozen view names its pane only";
     }
     model::Sheet scrolled("S");
     scrolled.view_top_left = {4, 2};
     std::string out;
     write_sheet_views(out, scrolled, false);
-    EXPECT_TRUE(has(out, "<sheetView topLeftCell=\"C5\" workbookViewId=\"0\">"));
+    EXPECT_TRUE(worksheet_writer_has(out, "<sheetView topLeftCell=\"C5\" workbookViewId=\"0\">"));
 }
 
 TEST(WorksheetWriter, WidthsAndHeights) {
@@ -218,7 +220,7 @@ TEST(WorksheetWriter, RowsAndCells) {
               "<row r=\"5\" hidden=\"1\"/>"
               "<row r=\"7\" s=\"1\" customFormat=\"1\" ht=\"15\" customHeight=\"1\"/>"
               "<row r=\"8\" outlineLevel=\"7\"/>");
-    EXPECT_TRUE(has(xml, "<dimension ref=\"A1:E2\"/>"));
+    EXPECT_TRUE(worksheet_writer_has(xml, "<dimension ref=\"A1:E2\"/>"));
 }
 
 TEST(WorksheetWriter, SpillsAndTableHeadersFillEmptyPositions) {
@@ -242,18 +244,20 @@ TEST(WorksheetWriter, SpillsAndTableHeadersFillEmptyPositions) {
     ASSERT_TRUE(s.set_cell(0, 5, {Value::text_from_str("other"), {}, 0}).has_value());
     PackageParts package(1);
     const std::string xml = sheet_xml(wb, true, &package);
-    EXPECT_TRUE(has(xml, "<dimension ref=\"A1:G10\"/>"));
-    EXPECT_TRUE(has(xml,
-                    "<row r=\"1\"><c r=\"F1\" t=\"s\"><v>0</v></c><c r=\"G1\" t=\"s\">"
-                    "<v>1</v></c></row>"));
-    EXPECT_TRUE(has(xml,
-                    "<row r=\"10\"><c r=\"A10\" cm=\"1\"><f t=\"array\" ref=\"A10:C10\">"
-                    "_xlfn.SEQUENCE(1,3)</f><v>1</v></c><c r=\"B10\"><v>2</v></c>"
-                    "<c r=\"C10\" t=\"s\"><v>2</v></c></row>"));
+    EXPECT_TRUE(worksheet_writer_has(xml, "<dimension ref=\"A1:G10\"/>"));
+    EXPECT_TRUE(
+        worksheet_writer_has(xml,
+                             "<row r=\"1\"><c r=\"F1\" t=\"s\"><v>0</v></c><c r=\"G1\" t=\"s\">"
+                             "<v>1</v></c></row>"));
+    EXPECT_TRUE(
+        worksheet_writer_has(xml,
+                             "<row r=\"10\"><c r=\"A10\" cm=\"1\"><f t=\"array\" ref=\"A10:C10\">"
+                             "_xlfn.SEQUENCE(1,3)</f><v>1</v></c><c r=\"B10\"><v>2</v></c>"
+                             "<c r=\"C10\" t=\"s\"><v>2</v></c></row>"));
     ASSERT_EQ(package.shared_strings.texts().size(), 3u);
     EXPECT_EQ(package.shared_strings.texts()[0], "Qty");  // not the stored "other"
     EXPECT_EQ(package.shared_strings.texts()[1], "Column2");
-    EXPECT_TRUE(has(xml, "<tableParts count=\"1\">"));
+    EXPECT_TRUE(worksheet_writer_has(xml, "<tableParts count=\"1\">"));
 }
 
 TEST(WorksheetWriter, PicturesInCellsShareOneEntry) {
@@ -266,10 +270,10 @@ TEST(WorksheetWriter, PicturesInCellsShareOneEntry) {
     ASSERT_TRUE(s.set_cell_picture(3, 0, pic).has_value());
     PackageParts package(1);
     const std::string xml = sheet_xml(wb, true, &package);
-    EXPECT_TRUE(has(xml,
-                    "<c r=\"A1\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"
-                    "<c r=\"B1\" t=\"e\" vm=\"2\"><v>#VALUE!</v></c>"));
-    EXPECT_TRUE(has(xml, "<c r=\"A4\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"));
+    EXPECT_TRUE(worksheet_writer_has(xml,
+                                     "<c r=\"A1\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"
+                                     "<c r=\"B1\" t=\"e\" vm=\"2\"><v>#VALUE!</v></c>"));
+    EXPECT_TRUE(worksheet_writer_has(xml, "<c r=\"A4\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"));
     EXPECT_EQ(package.cell_picture_list.items().size(), 2u);
 }
 

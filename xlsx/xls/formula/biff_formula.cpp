@@ -14,14 +14,6 @@ namespace calvix::xlsx {
 
 namespace {
 
-using formula::BinaryOp;
-using formula::CellAddr;
-using formula::ExprBuilder;
-using formula::NodeId;
-using formula::RefArea;
-using formula::SheetTarget;
-using formula::UnaryOp;
-
 using Refusal = std::unexpected<std::string_view>;
 
 constexpr std::string_view kTooLong = "formula too long";
@@ -134,44 +126,44 @@ std::optional<ErrorKind> biff_error_code(std::uint8_t code) noexcept {
 
 namespace {
 
-BinaryOp binary_op(std::uint8_t token) noexcept {
+formula::BinaryOp biff_binary_op(std::uint8_t token) noexcept {
     switch (token) {
         case 0x03:
-            return BinaryOp::Add;
+            return formula::BinaryOp::Add;
         case 0x04:
-            return BinaryOp::Sub;
+            return formula::BinaryOp::Sub;
         case 0x05:
-            return BinaryOp::Mul;
+            return formula::BinaryOp::Mul;
         case 0x06:
-            return BinaryOp::Div;
+            return formula::BinaryOp::Div;
         case 0x07:
-            return BinaryOp::Pow;
+            return formula::BinaryOp::Pow;
         case 0x08:
-            return BinaryOp::Concat;
+            return formula::BinaryOp::Concat;
         case 0x09:
-            return BinaryOp::Lt;
+            return formula::BinaryOp::Lt;
         case 0x0A:
-            return BinaryOp::Le;
+            return formula::BinaryOp::Le;
         case 0x0B:
-            return BinaryOp::Eq;
+            return formula::BinaryOp::Eq;
         case 0x0C:
-            return BinaryOp::Ge;
+            return formula::BinaryOp::Ge;
         case 0x0D:
-            return BinaryOp::Gt;
+            return formula::BinaryOp::Gt;
         case 0x0E:
-            return BinaryOp::Ne;
+            return formula::BinaryOp::Ne;
         case 0x0F:
-            return BinaryOp::Intersect;
+            return formula::BinaryOp::Intersect;
         case 0x10:
-            return BinaryOp::Union;
+            return formula::BinaryOp::Union;
         default:
-            return BinaryOp::Range;
+            return formula::BinaryOp::Range;
     }
 }
 
 // The sheet part of a 3-D reference: a sheet or span, none for a deleted
 // sheet (the reference becomes #REF!), or a refusal.
-std::expected<std::optional<SheetTarget>, std::string_view> resolve_sheet_link(
+std::expected<std::optional<formula::SheetTarget>, std::string_view> resolve_sheet_link(
     const XlsLinkTables& links, std::uint16_t index) {
     if (index >= links.sheet_links.size()) return Refusal(kMissingSheetLink);
     const XlsSheetLink& link = links.sheet_links[index];
@@ -180,10 +172,11 @@ std::expected<std::optional<SheetTarget>, std::string_view> resolve_sheet_link(
     const auto sheets = static_cast<std::int64_t>(links.sheet_names.size());
     if (link.first_sheet < 0 || link.last_sheet < 0 || link.first_sheet >= sheets ||
         link.last_sheet >= sheets)
-        return std::optional<SheetTarget>{};
+        return std::optional<formula::SheetTarget>{};
     const std::string& first = links.sheet_names[static_cast<std::size_t>(link.first_sheet)];
-    if (link.first_sheet == link.last_sheet) return SheetTarget::named(first);
-    return SheetTarget::span(first, links.sheet_names[static_cast<std::size_t>(link.last_sheet)]);
+    if (link.first_sheet == link.last_sheet) return formula::SheetTarget::named(first);
+    return formula::SheetTarget::span(first,
+                                      links.sheet_names[static_cast<std::size_t>(link.last_sheet)]);
 }
 
 class Decoder {
@@ -213,7 +206,7 @@ class Decoder {
 
   private:
     struct Entry {
-        NodeId node;
+        formula::NodeId node;
         std::uint64_t depth;
     };
 
@@ -227,12 +220,12 @@ class Decoder {
         return p;
     }
 
-    Step push(NodeId node, std::uint64_t operand_depth) {
+    Step push(formula::NodeId node, std::uint64_t operand_depth) {
         if (operand_depth + 1 > kMaxBiffFormulaDepth) return Refusal(kTooDeep);
         stack_.push_back({node, operand_depth + 1});
         return {};
     }
-    Step push_leaf(NodeId node) { return push(node, 0); }
+    Step push_leaf(formula::NodeId node) { return push(node, 0); }
 
     std::optional<Entry> pop() {
         if (stack_.empty()) return std::nullopt;
@@ -244,7 +237,7 @@ class Decoder {
     // Row and column of one corner: relative parts move with the base cell
     // where the form asks it, wrapping as the format's 16-bit rows and 8-bit
     // columns do.
-    CellAddr corner(std::uint16_t row, std::uint16_t col_field, bool relative_form) const {
+    formula::CellAddr corner(std::uint16_t row, std::uint16_t col_field, bool relative_form) const {
         const bool col_rel = (col_field & 0x4000) != 0;
         const bool row_rel = (col_field & 0x8000) != 0;
         std::uint32_t r = row;
@@ -254,18 +247,20 @@ class Decoder {
                 r = static_cast<std::uint32_t>(static_cast<std::int64_t>(r) + base_row_) & 0xFFFF;
             if (col_rel) c = (c + base_col_) & 0xFF;
         }
-        return CellAddr{r, c, !row_rel, !col_rel};
+        return formula::CellAddr{r, c, !row_rel, !col_rel};
     }
 
-    RefArea area(Bytes p, std::size_t at, bool relative_form) const {
-        const CellAddr a = corner(p.u16(at), p.u16(at + 4), relative_form);
-        const CellAddr b = corner(p.u16(at + 2), p.u16(at + 6), relative_form);
-        if (a.row == 0 && b.row == 0xFFFF) return RefArea::cols(a.col, b.col, a.col_abs, b.col_abs);
-        if (a.col == 0 && b.col == 0xFF) return RefArea::rows(a.row, b.row, a.row_abs, b.row_abs);
-        return RefArea::area(a, b);
+    formula::RefArea area(Bytes p, std::size_t at, bool relative_form) const {
+        const formula::CellAddr a = corner(p.u16(at), p.u16(at + 4), relative_form);
+        const formula::CellAddr b = corner(p.u16(at + 2), p.u16(at + 6), relative_form);
+        if (a.row == 0 && b.row == 0xFFFF)
+            return formula::RefArea::cols(a.col, b.col, a.col_abs, b.col_abs);
+        if (a.col == 0 && b.col == 0xFF)
+            return formula::RefArea::rows(a.row, b.row, a.row_abs, b.row_abs);
+        return formula::RefArea::area(a, b);
     }
 
-    Step push_ref(const std::optional<SheetTarget>& sheet, const RefArea& where) {
+    Step push_ref(const std::optional<formula::SheetTarget>& sheet, const formula::RefArea& where) {
         if (!sheet) return push_leaf(builder_.error(ErrorKind::Ref));
         return push_leaf(builder_.ref(*sheet, where));
     }
@@ -285,12 +280,12 @@ class Decoder {
                 in_.at += 1;
                 const auto operand = pop();
                 if (!operand) return Refusal(kOperandMissing);
-                const NodeId node = token == 0x15
-                                        ? builder_.paren(operand->node)
-                                        : builder_.unary(token == 0x12   ? UnaryOp::Plus
-                                                         : token == 0x13 ? UnaryOp::Neg
-                                                                         : UnaryOp::Percent,
-                                                         operand->node);
+                const formula::NodeId node =
+                    token == 0x15 ? builder_.paren(operand->node)
+                                  : builder_.unary(token == 0x12   ? formula::UnaryOp::Plus
+                                                   : token == 0x13 ? formula::UnaryOp::Neg
+                                                                   : formula::UnaryOp::Percent,
+                                                   operand->node);
                 return push(node, operand->depth);
             }
             case 0x16:
@@ -344,10 +339,10 @@ class Decoder {
             case 0x22: {
                 auto p = payload(3);
                 if (!p) return Refusal(p.error());
-                const std::uint16_t number = p->u16(1);
-                if ((number & 0x8000) != 0) return Refusal(kMacroCommands);
-                if (number == 255) return call({}, p->u8(0), true);
-                const auto fn = builtin_function(number);
+                const std::uint16_t function_number = p->u16(1);
+                if ((function_number & 0x8000) != 0) return Refusal(kMacroCommands);
+                if (function_number == 255) return call({}, p->u8(0), true);
+                const auto fn = builtin_function(function_number);
                 if (!fn) return Refusal(kUnknownFunction);
                 return call(fn->name, p->u8(0), false);
             }
@@ -360,14 +355,14 @@ class Decoder {
             case 0x2C: {
                 auto p = payload(4);
                 if (!p) return Refusal(p.error());
-                const CellAddr at = corner(p->u16(0), p->u16(2), token == 0x2C);
-                return push_ref(SheetTarget::current(), RefArea::cell(at));
+                const formula::CellAddr at = corner(p->u16(0), p->u16(2), token == 0x2C);
+                return push_ref(formula::SheetTarget::current(), formula::RefArea::cell(at));
             }
             case 0x25:
             case 0x2D: {
                 auto p = payload(8);
                 if (!p) return Refusal(p.error());
-                return push_ref(SheetTarget::current(), area(*p, 0, token == 0x2D));
+                return push_ref(formula::SheetTarget::current(), area(*p, 0, token == 0x2D));
             }
             case 0x26: {
                 if (auto p = payload(6); !p) return Refusal(p.error());
@@ -406,7 +401,8 @@ class Decoder {
                 auto sheet = resolve_sheet_link(links_, p->u16(0));
                 if (!sheet) return Refusal(sheet.error());
                 const bool relative = mode_ == BiffFormulaMode::DefinedName;
-                return push_ref(*sheet, RefArea::cell(corner(p->u16(2), p->u16(4), relative)));
+                return push_ref(*sheet,
+                                formula::RefArea::cell(corner(p->u16(2), p->u16(4), relative)));
             }
             case 0x3B: {
                 auto p = payload(10);
@@ -427,7 +423,7 @@ class Decoder {
     Step push_number(double x) {
         if (x < 0 || std::signbit(x)) {
             if (x == 0) return push_leaf(builder_.number(0));
-            return push(builder_.unary(UnaryOp::Neg, builder_.number(-x)), 1);
+            return push(builder_.unary(formula::UnaryOp::Neg, builder_.number(-x)), 1);
         }
         return push_leaf(builder_.number(x));
     }
@@ -438,7 +434,8 @@ class Decoder {
         if (!right) return Refusal(kOperandMissing);
         const auto left = pop();
         if (!left) return Refusal(kOperandMissing);
-        const NodeId node = builder_.binary(binary_op(token), left->node, right->node);
+        const formula::NodeId node =
+            builder_.binary(biff_binary_op(token), left->node, right->node);
         return push(node, std::max(left->depth, right->depth));
     }
 
@@ -454,7 +451,7 @@ class Decoder {
         if ((flags & 0x10) == 0) return {};
         const auto operand = pop();
         if (!operand) return Refusal(kOperandMissing);
-        const NodeId node = builder_.func("SUM", {operand->node});
+        const formula::NodeId node = builder_.func("SUM", {operand->node});
         return push(node, operand->depth);
     }
 
@@ -479,7 +476,7 @@ class Decoder {
         }
         for (std::size_t i = from; i < stack_.size(); ++i) args_.push_back(stack_[i].node);
         stack_.resize(first);
-        const NodeId node = builder_.func(name, args_);
+        const formula::NodeId node = builder_.func(name, args_);
         return push(node, depth);
     }
 
@@ -560,10 +557,10 @@ class Decoder {
     std::uint32_t base_col_;
     BiffFormulaMode mode_;
     const XlsLinkTables& links_;
-    ExprBuilder builder_;
+    formula::ExprBuilder builder_;
     std::vector<Entry> stack_;
-    std::vector<NodeId> args_;
-    std::vector<NodeId> elements_;
+    std::vector<formula::NodeId> args_;
+    std::vector<formula::NodeId> elements_;
 };
 
 }  // namespace

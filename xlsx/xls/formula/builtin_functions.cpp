@@ -388,7 +388,7 @@ constexpr std::array kFunctions = std::to_array<BiffFunction>({
     {379, "RTD", kVar},
 });
 static_assert(kFunctions.size() == 372);
-static_assert(std::ranges::is_sorted(kFunctions, {}, &BiffFunction::number));
+static_assert(std::ranges::is_sorted(kFunctions, std::ranges::less(), &BiffFunction::number));
 
 }  // namespace
 

@@ -32,9 +32,7 @@ namespace calvix::engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-constexpr char kId[] = "data.advancedFilter";
+constexpr char kAdvancedFilterId[] = "data.advancedFilter";
 constexpr std::uint64_t kListCellsMax = 50'000'000;
 constexpr std::uint32_t kCriteriaRowsMax = 10'000;
 constexpr std::uint32_t kCriteriaColsMax = 1'024;
@@ -48,7 +46,7 @@ struct FormulaCondition {
     formula::Expr tree;
     CellRef at;
 };
-using Condition = std::variant<ValueCondition, FormulaCondition>;
+using CriteriaCondition = std::variant<ValueCondition, FormulaCondition>;
 
 std::string label_of(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
                      std::uint32_t col) {
@@ -64,7 +62,7 @@ std::optional<double> operand_number(std::string_view operand) {
     return n ? std::optional(n->number) : std::nullopt;
 }
 
-bool has_wildcard(std::string_view text) {
+bool criterion_has_wildcard(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
@@ -102,7 +100,7 @@ TextCriterion read_text_criterion(std::string_view t) {
     c.empty_operand = o.empty();
     c.number = operand_number(o);
     c.lowered = lowercase_full(o);
-    c.wildcard = has_wildcard(c.lowered);
+    c.wildcard = criterion_has_wildcard(c.lowered);
     if (c.op == Op::None) c.begins_with = c.lowered + "*";
     return c;
 }
@@ -220,18 +218,18 @@ struct ListRun {
         return b && *b;
     }
 
-    bool holds(const Condition& c, std::uint32_t row) const {
+    bool holds(const CriteriaCondition& c, std::uint32_t row) const {
         if (const auto* v = std::get_if<ValueCondition>(&c)) return value_holds(*v, row);
         return formula_holds(std::get<FormulaCondition>(c), row);
     }
 };
 
 std::expected<std::optional<std::pair<std::size_t, RangeRef>>, CommandError> range_param(
-    const model::Workbook& book, const Json& params, std::string_view key) {
+    const model::Workbook& book, const nlohmann::json& params, std::string_view key) {
     const auto text = param_str(params, key);
     if (!text) return std::nullopt;
     if (key == "criteria" && trim_white_space(*text).empty()) return std::nullopt;
-    auto r = parse_range_param(book, *text, kId);
+    auto r = parse_range_param(book, *text, kAdvancedFilterId);
     if (!r) return std::unexpected(r.error());
     return *r;
 }
@@ -257,7 +255,7 @@ CommandResult advanced_filter_hide_edit(Transaction& tx, std::size_t sheet,
         i = j;
     }
     tx.structural = true;
-    return Json();
+    return nlohmann::json();
 }
 
 CommandResult advanced_filter_copy_edit(Transaction& tx, std::size_t sheet, const RangeRef& block,
@@ -276,10 +274,10 @@ CommandResult advanced_filter_copy_edit(Transaction& tx, std::size_t sheet, cons
         }
         if (r == block.end.row) break;
     }
-    return Json();
+    return nlohmann::json();
 }
 
-CommandResult advanced_filter(Engine& engine, const Json& params) {
+CommandResult advanced_filter(Engine& engine, const nlohmann::json& params) {
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
@@ -300,15 +298,17 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
     if (!criteria_range) return std::unexpected(criteria_range.error());
     const std::uint32_t cols = list.end.col - list.start.col + 1;
     if (std::uint64_t{list.end.row - list.start.row + 1} * cols > kListCellsMax)
-        return std::unexpected(CommandError::invalid(kId, "the list range is too large"));
+        return std::unexpected(
+            CommandError::invalid(kAdvancedFilterId, "the list range is too large"));
     ShownTexts shown(book, *sheet);
     ListRun run{book, sheet_index, *sheet, list, &shown};
-    std::vector<std::vector<Condition>> criteria;
+    std::vector<std::vector<CriteriaCondition>> criteria;
     if (*criteria_range) {
         const auto [cs, cr] = **criteria_range;
         if (cr.end.row - cr.start.row + 1 > kCriteriaRowsMax ||
             cr.end.col - cr.start.col + 1 > kCriteriaColsMax)
-            return std::unexpected(CommandError::invalid(kId, "the criteria range is too large"));
+            return std::unexpected(
+                CommandError::invalid(kAdvancedFilterId, "the criteria range is too large"));
         const model::Sheet* csheet = book.find_sheet(cs);
         if (!csheet) return std::unexpected(CommandError::no_workbook());
         run.criteria_sheet = cs;
@@ -318,7 +318,7 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
             if (c == list.end.col) break;
         }
         for (std::uint32_t r = cr.start.row + 1; r <= cr.end.row && r > cr.start.row; ++r) {
-            std::vector<Condition> row;
+            std::vector<CriteriaCondition> row;
             for (std::uint32_t c = cr.start.col;; ++c) {
                 const model::Cell* cell = csheet->cells().get(r, c);
                 const bool formula = cell && cell->has_formula();
@@ -358,7 +358,7 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
         bool passed = criteria.empty();
         for (const auto& alternative : criteria) {
             if (std::ranges::all_of(alternative,
-                                    [&](const Condition& c) { return run.holds(c, r); })) {
+                                    [&](const CriteriaCondition& c) { return run.holds(c, r); })) {
                 passed = true;
                 break;
             }
@@ -383,7 +383,7 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
             return advanced_filter_hide_edit(tx, sheet_index, outcome);
         });
         if (!done) return std::unexpected(done.error());
-        return Json{{"hiddenRows", hidden}, {"matched", matched}};
+        return nlohmann::json{{"hiddenRows", hidden}, {"matched", matched}};
     }
     const auto [out_sheet, out_range] = **copy_to;
     const CellRef at = out_range.start;
@@ -391,7 +391,7 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
     const std::uint64_t last_col = std::uint64_t{at.col} + cols - 1;
     if (last_row > kLastRow || last_col > kLastCol)
         return std::unexpected(
-            CommandError::invalid(kId, "the extract range exceeds the worksheet"));
+            CommandError::invalid(kAdvancedFilterId, "the extract range exceeds the worksheet"));
     const RangeRef block{
         at, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
     if (out_sheet == sheet_index && block.intersects(list))
@@ -416,7 +416,7 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
         return advanced_filter_copy_edit(tx, out_sheet, block, std::move(cells));
     });
     if (!done) return std::unexpected(done.error());
-    return Json{{"matched", matched}, {"range", block.to_a1()}};
+    return nlohmann::json{{"matched", matched}, {"range", block.to_a1()}};
 }
 
 }  // namespace calvix::engine
