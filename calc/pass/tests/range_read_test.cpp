@@ -148,11 +148,11 @@ TEST(ReadRange, MatchesReadingEachCell) {
         ranges.push_back({{r0, c0}, {r0 + pick(140), c0 + pick(6)}});
     }
     for (const RangeRef& r : ranges) {
-        Pass pass(book);
+        range_testing::Pass pass(book);
         const std::vector<Value> got = pass.host.read_range(0, r);
         const std::size_t width = std::size_t{r.end.col} - r.start.col + 1;
         ASSERT_EQ(got.size(), (std::size_t{r.end.row} - r.start.row + 1) * width);
-        Pass cells(book);
+        range_testing::Pass cells(book);
         for (std::size_t i = 0; i < got.size(); ++i) {
             const auto row = static_cast<std::uint32_t>(r.start.row + i / width);
             const auto col = static_cast<std::uint32_t>(r.start.col + i % width);
