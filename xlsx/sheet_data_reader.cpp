@@ -93,11 +93,13 @@ Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c) {
         case CellType::Shared: {
             const auto index = parse_index(text);
             if (!index) return Value::empty();
-            if (*index >= ctx.shared_strings.size()) {
+            // Waits while the part is still being read and the text not yet.
+            const Value* shared = ctx.shared_strings.find(static_cast<std::size_t>(*index));
+            if (!shared) {
                 ctx.note(kNoteSharedString);
                 return Value::empty();
             }
-            return ctx.shared_strings[static_cast<std::size_t>(*index)];
+            return *shared;
         }
         case CellType::Str:
         case CellType::InlineStr:
