@@ -234,8 +234,8 @@ std::optional<std::expected<XlsxReadResult, XlsxError>> read_package(std::string
     auto part = locate_workbook_part(ctx, *package_rels);
     if (!part) return Failed(std::move(part.error()));
     if (part->root.name != "workbook") {
-        return Failed(
-            XlsxError::invalid("unexpected root element <" + part->root.name + "> in workbook part"));
+        return Failed(XlsxError::invalid("unexpected root element <" + part->root.name +
+                                         "> in workbook part"));
     }
     auto rels = relationships_of(ctx.package, part->name);
     if (!rels) return Failed(std::move(rels.error()));

@@ -60,9 +60,7 @@ void SharedStringTable::end_filling() {
 bool SharedStringTable::await(std::size_t index) const {
     if (!filling_.load(std::memory_order_acquire)) return index < size();
     std::unique_lock lock(mutex_);
-    grown_.wait(lock, [&] {
-        return index < size() || !filling_.load(std::memory_order_acquire);
-    });
+    grown_.wait(lock, [&] { return index < size() || !filling_.load(std::memory_order_acquire); });
     return index < size();
 }
 

@@ -69,17 +69,15 @@ std::expected<void, XlsxError> read_shared_strings_part(
         return scan;
     };
     XmlStreamParser parser(names, sink, scanner);
-    auto read = package.stream_part(name, package.limits().max_part_bytes,
-                                    [&](std::string_view piece) {
-                                        return !stop.load(std::memory_order_relaxed) &&
-                                               parser.feed(piece);
-                                    });
+    auto read =
+        package.stream_part(name, package.limits().max_part_bytes, [&](std::string_view piece) {
+            return !stop.load(std::memory_order_relaxed) && parser.feed(piece);
+        });
     if (!read) return std::unexpected(std::move(read.error()));
     auto root = parser.finish();
     if (!root) {
         push_import_note_owned(notes, "shared strings are damaged (" + root.error().message +
-                                          "); kept " + std::to_string(table.size()) +
-                                          " strings");
+                                          "); kept " + std::to_string(table.size()) + " strings");
     }
     if (gathered.dropped_runs > 0) {
         push_import_note_owned(notes, "shared strings: " + std::to_string(gathered.dropped_runs) +

@@ -299,14 +299,14 @@ TEST(XmlTree, TokensCutAtEveryOffsetNeverCrash) {
 namespace calvix::xlsx {
 namespace {
 
-struct Outcome {
+struct StreamOutcome {
     std::expected<XmlElement, XlsxError> root;
     std::vector<XmlElement> streamed;
 };
 
-Outcome whole(std::string_view doc) {
+StreamOutcome whole(std::string_view doc) {
     const std::string_view names[] = {"row"};
-    Outcome out{XmlElement{}, {}};
+    StreamOutcome out{XmlElement{}, {}};
     out.root = parse_xml_tree(
         doc, names,
         [&](XmlElement&& e) -> std::expected<void, XlsxError> {
@@ -317,9 +317,9 @@ Outcome whole(std::string_view doc) {
     return out;
 }
 
-Outcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
+StreamOutcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
     const std::string_view names[] = {"row"};
-    Outcome out{XmlElement{}, {}};
+    StreamOutcome out{XmlElement{}, {}};
     // The parser keeps a reference to its sink: the callable must outlive it.
     auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
         out.streamed.push_back(std::move(e));
@@ -336,7 +336,7 @@ Outcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
     return out;
 }
 
-void expect_same(const Outcome& a, const Outcome& b, std::string_view what) {
+void expect_same(const StreamOutcome& a, const StreamOutcome& b, std::string_view what) {
     ASSERT_EQ(a.root.has_value(), b.root.has_value()) << what;
     if (a.root) {
         EXPECT_TRUE(*a.root == *b.root) << what;
@@ -360,7 +360,7 @@ TEST(XmlStream, PiecesGiveTheWholeResultAtEveryCut) {
         std::string("\xFF\xFE<\0a\0>\0x\0<\0/\0a\0>\0", 18),
     };
     for (const std::string& doc : docs) {
-        const Outcome expected = whole(doc);
+        const StreamOutcome expected = whole(doc);
         for (std::size_t cut = 0; cut <= doc.size(); ++cut) {
             expect_same(expected, pieces(doc, {cut}), "cut at " + std::to_string(cut));
         }
@@ -376,7 +376,7 @@ TEST(XmlStream, LongConstructsAcrossManyPiecesStayLinear) {
     std::string doc = "<a><!--" + std::string(8 << 20, '-') + " --><b/></a>";
     std::vector<std::size_t> cuts;
     for (std::size_t i = 4096; i < doc.size(); i += 4096) cuts.push_back(i);
-    const Outcome out = pieces(doc, cuts);
+    const StreamOutcome out = pieces(doc, cuts);
     ASSERT_TRUE(out.root.has_value());
     EXPECT_EQ(out.root->children.size(), 1u);
 }
