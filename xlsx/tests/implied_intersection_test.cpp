@@ -37,6 +37,10 @@ TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
                 text.replace(text.find("{}"), 2, std::to_string(row));
             (void)sheet->set_cell(r, 0, model::Cell{Value::empty(), formula_of(text), 0});
             (void)sheet->set_cell(r, 1, model::Cell{Value::number(r), {}, 0});
+            // And one that needs an @ on every row, wherever the parts end.
+            const std::string every =
+                "B" + std::to_string(r + 1) + ":B" + std::to_string(r + 3) + "*3";
+            (void)sheet->set_cell(r, 2, model::Cell{Value::empty(), formula_of(every), 0});
         }
     }
     const model::Workbook before = book;
@@ -61,8 +65,8 @@ TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
                 << wanted.text.view();
         }
     }
-    // Two of the five kinds take an @.
-    EXPECT_EQ(implied, (kRows + 30) / 5 * 2);
+    // Two of the five kinds take an @, and the formula of every row.
+    EXPECT_EQ(implied, (kRows + 30) / 5 * 2 + kRows + 30);
 }
 
 }  // namespace
