@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/usable_processors.h"
+#include "xlsx/import_ops.h"
 #include "xlsx/shared_strings.h"
 
 namespace calvix::xlsx {
