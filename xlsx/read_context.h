@@ -20,7 +20,7 @@
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
 #include "xlsx/package.h"
-#include "xlsx/shared_string_table.h"
+#include "xlsx/shared_texts.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
@@ -39,7 +39,7 @@ struct XlsxReadContext {
     ImportNotes notes;
     // Texts of the shared-strings part, by the position of their si element;
     // the part may still be read on a thread of its own while sheets use it.
-    SharedStringTable shared_strings;
+    SharedTexts shared_strings;
     // One phonetic reading per distinct text, in order of first occurrence.
     std::vector<model::PhoneticString> phonetics;
     // cellXfs position -> index in `styles`.

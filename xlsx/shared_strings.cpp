@@ -17,7 +17,7 @@ struct Gathered {
 };
 
 // The sink of the streamed si elements.
-void read_shared_string_item(SharedStringTable& table, Gathered& gathered, const XmlElement& si) {
+void read_shared_string_item(SharedTexts& table, Gathered& gathered, const XmlElement& si) {
     std::string text = string_item_text(si);
     std::size_t rph = 0;
     for (const XmlElement& c : si.children) {
@@ -51,7 +51,7 @@ std::vector<model::PhoneticString> keep_first_readings(std::vector<model::Phonet
 }  // namespace
 
 std::expected<void, XlsxError> read_shared_strings_part(
-    Package& package, std::string_view name, SharedStringTable& table, ImportNotes& notes,
+    Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
     std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop) {
     Gathered gathered;
     const std::string_view names[] = {"si"};

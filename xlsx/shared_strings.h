@@ -26,7 +26,7 @@ namespace calvix::xlsx {
 // so that it may run apart from the rest of the read. Once `stop` is true
 // the part is read no further (what was read is kept).
 [[nodiscard]] std::expected<void, XlsxError> read_shared_strings_part(
-    Package& package, std::string_view name, SharedStringTable& table, ImportNotes& notes,
+    Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
     std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop);
 
 }  // namespace calvix::xlsx

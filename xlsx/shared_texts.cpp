@@ -1,12 +1,12 @@
-// xlsx/shared_string_table.cpp — the chunks of the shared texts and the
+// xlsx/shared_texts.cpp — the chunks of the shared texts and the
 // waiting for a text still to come.
-#include "xlsx/shared_string_table.h"
+#include "xlsx/shared_texts.h"
 
 #include <algorithm>
 
 namespace calvix::xlsx {
 
-SharedStringTable::SharedStringTable(SharedStringTable&& other) noexcept
+SharedTexts::SharedTexts(SharedTexts&& other) noexcept
     : chunks_(std::move(other.chunks_)),
       directories_(std::move(other.directories_)),
       directory_capacity_(other.directory_capacity_),
@@ -17,11 +17,11 @@ SharedStringTable::SharedStringTable(SharedStringTable&& other) noexcept
     other.count_.store(0);
 }
 
-void SharedStringTable::begin_filling() {
+void SharedTexts::begin_filling() {
     filling_.store(true, std::memory_order_release);
 }
 
-void SharedStringTable::add_chunk() {
+void SharedTexts::add_chunk() {
     const std::size_t at = chunks_.size();
     if (at == directory_capacity_) {
         const std::size_t capacity = std::max<std::size_t>(16, directory_capacity_ * 2);
@@ -36,7 +36,7 @@ void SharedStringTable::add_chunk() {
     directory_.store(directories_.back().get(), std::memory_order_release);
 }
 
-void SharedStringTable::push(Value&& text) {
+void SharedTexts::push(Value&& text) {
     const std::size_t n = count_.load(std::memory_order_relaxed);
     if (n % kChunkSize == 0) add_chunk();
     chunks_[n >> kChunkBits][n % kChunkSize] = std::move(text);
@@ -49,7 +49,7 @@ void SharedStringTable::push(Value&& text) {
     }
 }
 
-void SharedStringTable::end_filling() {
+void SharedTexts::end_filling() {
     {
         const std::lock_guard lock(mutex_);
         filling_.store(false, std::memory_order_release);
@@ -57,14 +57,14 @@ void SharedStringTable::end_filling() {
     grown_.notify_all();
 }
 
-bool SharedStringTable::await(std::size_t index) const {
+bool SharedTexts::await(std::size_t index) const {
     if (!filling_.load(std::memory_order_acquire)) return index < size();
     std::unique_lock lock(mutex_);
     grown_.wait(lock, [&] { return index < size() || !filling_.load(std::memory_order_acquire); });
     return index < size();
 }
 
-const Value* SharedStringTable::find(std::size_t index) const {
+const Value* SharedTexts::find(std::size_t index) const {
     if (index >= count_.load(std::memory_order_acquire) && !await(index)) return nullptr;
     Value* const* directory = directory_.load(std::memory_order_acquire);
     return &directory[index >> kChunkBits][index % kChunkSize];

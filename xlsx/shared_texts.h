@@ -1,5 +1,5 @@
-// xlsx/shared_string_table.h — SharedStringTable: the texts of the
-// shared-strings part by position, appended by the one thread that reads the
+// xlsx/shared_texts.h — SharedTexts: the texts of the shared-strings part by
+// position as a package is read, appended by the one thread that reads the
 // part while the cells of the sheets look them up on another.
 //
 // The texts sit in chunks that never move once made, so a text already
@@ -19,12 +19,12 @@
 
 namespace calvix::xlsx {
 
-class SharedStringTable {
+class SharedTexts {
   public:
-    SharedStringTable() = default;
+    SharedTexts() = default;
     // Moves a table no thread is filling.
-    SharedStringTable(SharedStringTable&& other) noexcept;
-    SharedStringTable& operator=(SharedStringTable&&) = delete;
+    SharedTexts(SharedTexts&& other) noexcept;
+    SharedTexts& operator=(SharedTexts&&) = delete;
 
     // The writer's side. `begin_filling` comes before the writing thread
     // starts: from then on readers wait for texts not yet appended, until
