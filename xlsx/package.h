@@ -38,8 +38,9 @@ struct PackageLimits {
     std::uint64_t read_ahead_bytes = std::uint64_t{8} << 20;
     // A worksheet part declared to inflate to at least this much is also
     // parsed on a thread of its own, its rows read into the sheet in
-    // batches on the reader's; the sheet, notes and errors are the same as
-    // when it is read in turn.
+    // batches on the reader's, and a shared-strings part as large is read
+    // on a thread of its own beside the rest of the package; the sheets,
+    // notes and errors are the same as when they are read in turn.
     std::uint64_t parse_ahead_bytes = std::uint64_t{8} << 20;
 };
 

@@ -20,6 +20,7 @@
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
 #include "xlsx/package.h"
+#include "xlsx/shared_texts.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
@@ -36,8 +37,9 @@ struct XlsxReadContext {
 
     Package package;
     ImportNotes notes;
-    // Texts of the shared-strings part, by the position of their si element.
-    std::vector<Value> shared_strings;
+    // Texts of the shared-strings part, by the position of their si element;
+    // the part may still be read on a thread of its own while sheets use it.
+    SharedTexts shared_strings;
     // One phonetic reading per distinct text, in order of first occurrence.
     std::vector<model::PhoneticString> phonetics;
     // cellXfs position -> index in `styles`.

@@ -16,6 +16,7 @@
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/shared_strings.h"
+#include "xlsx/shared_strings_ahead.h"
 #include "xlsx/styles_part.h"
 #include "xlsx/theme_part.h"
 #include "xlsx/workbook_settings.h"
@@ -176,37 +177,13 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     return positions;
 }
 
-}  // namespace
-
-std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
-                                                           const PackageLimits& limits) {
-    auto package = Package::open(bytes, limits);
-    if (!package) return std::unexpected(std::move(package.error()));
-    XlsxReadContext ctx(std::move(*package));
-
-    auto package_rels = relationships_of(ctx.package, "");
-    if (!package_rels) return std::unexpected(std::move(package_rels.error()));
-    auto part = locate_workbook_part(ctx, *package_rels);
-    if (!part) return std::unexpected(std::move(part.error()));
-    const XmlElement& root = part->root;
-    if (root.name != "workbook") {
-        return std::unexpected(
-            XlsxError::invalid("unexpected root element <" + root.name + "> in workbook part"));
-    }
-    auto rels = relationships_of(ctx.package, part->name);
-    if (!rels) return std::unexpected(std::move(rels.error()));
-    ContentTypes types = read_content_types(ctx.package);
-
-    model::Workbook workbook = model::Workbook::without_sheets();
-    // The styles name the theme's fonts: the theme is read first.
-    if (auto r = read_theme(ctx, workbook, *rels); !r) return std::unexpected(std::move(r.error()));
-    auto checkbox_flags = read_checkbox_flags(ctx, *rels);
-    if (!checkbox_flags) return std::unexpected(std::move(checkbox_flags.error()));
-    if (auto r = read_styles(ctx, workbook, *rels, *checkbox_flags); !r)
-        return std::unexpected(std::move(r.error()));
-    if (auto r = read_shared_strings(ctx, *rels); !r) return std::unexpected(std::move(r.error()));
-    read_persons(ctx, *rels);
-    auto pictures = read_cell_pictures(ctx, *rels);
+// The reading after the shared strings, into `workbook`.
+[[nodiscard]] std::expected<void, XlsxError> read_after_strings(
+    XlsxReadContext& ctx, ContentTypes& types, model::Workbook& workbook, const WorkbookPart& part,
+    std::span<const PartRelationship> package_rels, std::span<const PartRelationship> rels) {
+    const XmlElement& root = part.root;
+    read_persons(ctx, rels);
+    auto pictures = read_cell_pictures(ctx, rels);
     if (!pictures) return std::unexpected(std::move(pictures.error()));
     ctx.cell_pictures = std::move(*pictures);
     read_workbook_settings(ctx, workbook, root);
@@ -215,7 +192,7 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
         active_tab = view->attr_u32("activeTab").value_or(0);
     }
 
-    auto positions = read_sheets(ctx, types, workbook, root, *rels);
+    auto positions = read_sheets(ctx, types, workbook, root, rels);
     if (!positions) return std::unexpected(std::move(positions.error()));
     if (workbook.sheets.size() == 0) {
         ctx.note("the workbook has no worksheets; added an empty sheet");
@@ -228,18 +205,71 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
 
     read_defined_names(workbook, root, *positions, ctx.chart_names);
     resolve_chart_names(workbook, ctx.chart_names);
-    read_document_properties(ctx, *package_rels, workbook);
-    if (auto r = read_vba_project(ctx, *rels, workbook); !r) {
+    read_document_properties(ctx, package_rels, workbook);
+    if (auto r = read_vba_project(ctx, rels, workbook); !r) {
         return std::unexpected(std::move(r.error()));
     }
-    workbook.kept_parts = read_workbook_extras(types, ctx, part->name, root, *positions);
+    workbook.kept_parts = read_workbook_extras(types, ctx, part.name, root, *positions);
     workbook.styles.write() = std::move(ctx.styles);
-    workbook.phonetics.write() = std::move(ctx.phonetics);
     // A plain formula of the file keeps the single-cell meaning its program
     // gave it; names and tables are read by now.
     apply_implied_intersections(workbook);
     workbook.respell_lambda_calls();
+    return {};
+}
+
+// The reading of a package, its shared strings read ahead on a thread of
+// their own when `strings_ahead` allows and they are large, or in turn.
+// None when the reading ahead does not stand (shared_strings_ahead.h).
+std::optional<std::expected<XlsxReadResult, XlsxError>> read_package(std::string_view bytes,
+                                                                     const PackageLimits& limits,
+                                                                     bool strings_ahead) {
+    using Failed = std::unexpected<XlsxError>;
+    auto package = Package::open(bytes, limits);
+    if (!package) return Failed(std::move(package.error()));
+    XlsxReadContext ctx(std::move(*package));
+
+    auto package_rels = relationships_of(ctx.package, "");
+    if (!package_rels) return Failed(std::move(package_rels.error()));
+    auto part = locate_workbook_part(ctx, *package_rels);
+    if (!part) return Failed(std::move(part.error()));
+    if (part->root.name != "workbook") {
+        return Failed(XlsxError::invalid("unexpected root element <" + part->root.name +
+                                         "> in workbook part"));
+    }
+    auto rels = relationships_of(ctx.package, part->name);
+    if (!rels) return Failed(std::move(rels.error()));
+    ContentTypes types = read_content_types(ctx.package);
+
+    model::Workbook workbook = model::Workbook::without_sheets();
+    // The styles name the theme's fonts: the theme is read first.
+    if (auto r = read_theme(ctx, workbook, *rels); !r) return Failed(std::move(r.error()));
+    auto checkbox_flags = read_checkbox_flags(ctx, *rels);
+    if (!checkbox_flags) return Failed(std::move(checkbox_flags.error()));
+    if (auto r = read_styles(ctx, workbook, *rels, *checkbox_flags); !r)
+        return Failed(std::move(r.error()));
+    // Joined before the context goes, whatever ends the reading.
+    SharedStringsAhead ahead;
+    if (!strings_ahead || !ahead.start(ctx, *rels)) {
+        if (auto r = read_shared_strings(ctx, *rels); !r) return Failed(std::move(r.error()));
+    }
+    auto rest = read_after_strings(ctx, types, workbook, *part, *package_rels, *rels);
+    if (ahead.started()) {
+        auto stands = ahead.finish(ctx);
+        if (!stands) return Failed(std::move(stands.error()));
+        if (!*stands) return std::nullopt;
+    }
+    if (!rest) return Failed(std::move(rest.error()));
+    workbook.phonetics.write() = std::move(ctx.phonetics);
     return XlsxReadResult{std::move(workbook), std::move(ctx.notes)};
+}
+
+}  // namespace
+
+std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
+                                                           const PackageLimits& limits) {
+    if (auto read = read_package(bytes, limits, true)) return std::move(*read);
+    return std::move(*read_package(bytes, limits, false));
 }
 
 }  // namespace calvix::xlsx

@@ -17,7 +17,7 @@ struct Gathered {
 };
 
 // The sink of the streamed si elements.
-void read_shared_string_item(XlsxReadContext& ctx, Gathered& gathered, const XmlElement& si) {
+void read_shared_string_item(SharedTexts& table, Gathered& gathered, const XmlElement& si) {
     std::string text = string_item_text(si);
     std::size_t rph = 0;
     for (const XmlElement& c : si.children) {
@@ -28,7 +28,7 @@ void read_shared_string_item(XlsxReadContext& ctx, Gathered& gathered, const Xml
     if (!reading.runs.empty() || reading.props) {
         gathered.phonetics.push_back({text, std::move(reading.runs), std::move(reading.props)});
     }
-    ctx.shared_strings.push_back(Value::text_from_string(std::move(text)));
+    table.push(Value::text_from_string(std::move(text)));
 }
 
 // One reading per text: the first wins; a later different one is counted.
@@ -50,18 +50,13 @@ std::vector<model::PhoneticString> keep_first_readings(std::vector<model::Phonet
 
 }  // namespace
 
-std::expected<void, XlsxError> read_shared_strings(
-    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
-    const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
-    if (!rel) return {};
-    if (!ctx.package.has_part(rel->target)) {
-        ctx.note("missing part " + rel->target);
-        return {};
-    }
+std::expected<void, XlsxError> read_shared_strings_part(
+    Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
+    std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop) {
     Gathered gathered;
     const std::string_view names[] = {"si"};
     auto sink = [&](XmlElement&& si) -> std::expected<void, XlsxError> {
-        read_shared_string_item(ctx, gathered, si);
+        read_shared_string_item(table, gathered, si);
         return {};
     };
     // Items stream from the inflating part: only the current one is a tree,
@@ -70,32 +65,46 @@ std::expected<void, XlsxError> read_shared_strings(
     std::string text;
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
         const RawScan scan = scan_string_item(bytes, bounds, raw, text);
-        if (scan.kind == RawScan::Taken) {
-            ctx.shared_strings.push_back(Value::text_from_string(std::move(text)));
-        }
+        if (scan.kind == RawScan::Taken) table.push(Value::text_from_string(std::move(text)));
         return scan;
     };
     XmlStreamParser parser(names, sink, scanner);
-    auto read = ctx.package.stream_part(rel->target, ctx.package.limits().max_part_bytes,
-                                        [&](std::string_view piece) { return parser.feed(piece); });
+    auto read =
+        package.stream_part(name, package.limits().max_part_bytes, [&](std::string_view piece) {
+            return !stop.load(std::memory_order_relaxed) && parser.feed(piece);
+        });
     if (!read) return std::unexpected(std::move(read.error()));
     auto root = parser.finish();
     if (!root) {
-        ctx.note("shared strings are damaged (" + root.error().message + "); kept " +
-                 std::to_string(ctx.shared_strings.size()) + " strings");
+        push_import_note_owned(notes, "shared strings are damaged (" + root.error().message +
+                                          "); kept " + std::to_string(table.size()) + " strings");
     }
     if (gathered.dropped_runs > 0) {
-        ctx.note("shared strings: " + std::to_string(gathered.dropped_runs) +
-                 " phonetic runs were dropped (bad sb/eb or no reading)");
+        push_import_note_owned(notes, "shared strings: " + std::to_string(gathered.dropped_runs) +
+                                          " phonetic runs were dropped (bad sb/eb or no reading)");
     }
     std::size_t conflicts = 0;
-    ctx.phonetics = keep_first_readings(std::move(gathered.phonetics), conflicts);
+    phonetics = keep_first_readings(std::move(gathered.phonetics), conflicts);
     if (conflicts > 0) {
-        ctx.note("shared strings: " + std::to_string(conflicts) +
-                 " phonetic readings were dropped because another <si> with the same text "
-                 "already had one");
+        push_import_note_owned(
+            notes, "shared strings: " + std::to_string(conflicts) +
+                       " phonetic readings were dropped because another <si> with the same text "
+                       "already had one");
     }
     return {};
+}
+
+std::expected<void, XlsxError> read_shared_strings(
+    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
+    const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
+    if (!rel) return {};
+    if (!ctx.package.has_part(rel->target)) {
+        ctx.note("missing part " + rel->target);
+        return {};
+    }
+    const std::atomic<bool> going_on{false};
+    return read_shared_strings_part(ctx.package, rel->target, ctx.shared_strings, ctx.notes,
+                                    ctx.phonetics, going_on);
 }
 
 }  // namespace calvix::xlsx

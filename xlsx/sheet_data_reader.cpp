@@ -81,23 +81,36 @@ CellType cell_type(std::optional<std::string_view> t) {
     return CellType::Number;
 }
 
-Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c) {
+Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c, const CellTextReadings& read) {
     const CellType type = cell_type(c.t);
     if (type == CellType::InlineStr) {
         if (c.is) return Value::text_from_string(string_item_text(*c.is));
     }
     if (!c.v) return Value::empty();
     const std::string_view raw = *c.v;
+    switch (read.number) {
+        case CellTextReadings::Number::None:
+            break;
+        case CellTextReadings::Number::Blank:
+            return Value::empty();
+        case CellTextReadings::Number::Read:
+            return Value::number(read.x);
+        case CellTextReadings::Number::Bad:
+            ctx.note(kNoteNumber);
+            return Value::empty();
+    }
     const std::string_view text = trim_white_space(raw);
     switch (type) {
         case CellType::Shared: {
-            const auto index = parse_index(text);
+            const auto index = read.shared_index;
             if (!index) return Value::empty();
-            if (*index >= ctx.shared_strings.size()) {
+            // Waits while the part is still being read and the text not yet.
+            const Value* shared = ctx.shared_strings.find(static_cast<std::size_t>(*index));
+            if (!shared) {
                 ctx.note(kNoteSharedString);
                 return Value::empty();
             }
-            return ctx.shared_strings[static_cast<std::size_t>(*index)];
+            return *shared;
         }
         case CellType::Str:
         case CellType::InlineStr:
@@ -115,9 +128,7 @@ Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c) {
         case CellType::Number:
             break;
     }
-    if (text.empty()) return Value::empty();
-    if (const auto x = parse_xml_number(text)) return Value::number(positive_zero(*x));
-    ctx.note(kNoteNumber);
+    // A number's v is read with the other texts.
     return Value::empty();
 }
 
@@ -294,23 +305,51 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
     return true;
 }
 
-void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
-                     const SheetCellFields& c, std::uint32_t row_index, std::uint32_t& column) {
-    CellRef at{row_index, column};
+CellTextReadings read_cell_texts(const SheetCellFields& c) {
+    CellTextReadings read;
     if (const auto r = c.r) {
         const auto prefix = parse_cell_ref_prefix(trim_white_space(*r));
         if (!prefix || !prefix->rest.empty()) {
-            ++state.dropped;
-            return;
+            read.ref = CellTextReadings::Ref::Bad;
+            return read;
         }
-        at = {prefix->row, prefix->col};
+        read.ref = CellTextReadings::Ref::At;
+        read.at = {prefix->row, prefix->col};
     }
+    read.style = u32_of(c.s);
+    if (!c.v) return read;
+    const CellType type = cell_type(c.t);
+    if (type == CellType::Shared) {
+        read.shared_index = parse_index(trim_white_space(*c.v));
+    } else if (type == CellType::Number) {
+        const std::string_view text = trim_white_space(*c.v);
+        if (text.empty()) {
+            read.number = CellTextReadings::Number::Blank;
+        } else if (const auto x = parse_xml_number(text)) {
+            read.number = CellTextReadings::Number::Read;
+            read.x = positive_zero(*x);
+        } else {
+            read.number = CellTextReadings::Number::Bad;
+        }
+    }
+    return read;
+}
+
+void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                     const SheetCellFields& c, std::uint32_t row_index, std::uint32_t& column) {
+    const CellTextReadings read = c.readings ? *c.readings : read_cell_texts(c);
+    CellRef at{row_index, column};
+    if (read.ref == CellTextReadings::Ref::Bad) {
+        ++state.dropped;
+        return;
+    }
+    if (read.ref == CellTextReadings::Ref::At) at = read.at;
     if (at.row >= kMaxRows || at.col >= kMaxCols) {
         ++state.dropped;
         return;
     }
-    const std::uint32_t style = mapped_style(ctx, u32_of(c.s));
-    Value value = cached_value(ctx, c);
+    const std::uint32_t style = mapped_style(ctx, read.style);
+    Value value = cached_value(ctx, c, read);
     const Metadata meta = value_metadata(ctx, c);
     if (meta.picture) {
         if (c.f) ctx.note(kNotePictureFormula);

@@ -47,6 +47,23 @@ struct SheetFormulaFields {
     std::optional<std::string_view> t, si, ref;
 };
 
+// What a cell's texts give on their own, before the context and the sheet
+// are consulted: its position, style index and, for a number or a shared
+// string, the number or the index its v holds. Needing nothing else, it may
+// be worked out where the row is scanned, apart from the reading.
+struct CellTextReadings {
+    enum class Ref : std::uint8_t { Absent, Bad, At };
+    // The v of a number: none, blank, a number, or unreadable.
+    enum class Number : std::uint8_t { None, Blank, Read, Bad };
+    Ref ref = Ref::Absent;
+    Number number = Number::None;
+    CellRef at;  // with Ref::At, not yet checked against the grid
+    std::optional<std::uint32_t> style;
+    double x = 0;  // with Number::Read
+    // The v of a shared string, when it reads as an index.
+    std::optional<std::uint64_t> shared_index;
+};
+
 // What the reader takes from a c element: attributes as stored, the text of
 // its first v child and its first f and is children.
 struct SheetCellFields {
@@ -59,7 +76,13 @@ struct SheetCellFields {
     std::optional<std::string_view> v;  // none without a v child
     const XmlElement* is = nullptr;
     std::optional<SheetFormulaFields> f;
+    // The readings of the texts above when already worked out; none: they
+    // are worked out as the cell is read.
+    const CellTextReadings* readings = nullptr;
 };
+
+// The readings of a cell's texts (read_sheet_cell reads them by this rule).
+CellTextReadings read_cell_texts(const SheetCellFields& cell);
 
 // The cells read but not yet written to the sheet: a run of one band's
 // cells in row-major order, each after the one before it, written in one step

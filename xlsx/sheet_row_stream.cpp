@@ -64,11 +64,14 @@ constexpr TextField SheetFormulaFields::*kFormulaFields[] = {
     &SheetFormulaFields::t, &SheetFormulaFields::si, &SheetFormulaFields::ref};
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
-// a third of their size, so that copying them over costs little.
+// a third of their size, so that copying them over costs little. The
+// readings of its texts are worked out on the parsing thread, which has
+// time to spare, and spare the reading thread the same work.
 struct CellSpans {
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
     std::array<TextSpan, std::size(kFormulaFields)> f_fields;
+    CellTextReadings readings;
 };
 
 // Parsed rows in document order: scanned rows as spans of `bytes`, declined
@@ -135,6 +138,7 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
                 f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
                 set_texts(f, kFormulaFields, bytes, from.f_fields);
             }
+            c.readings = &from.readings;
         }
         read_scanned_row(ctx, sheet, state, fields, cells);
     }
@@ -274,6 +278,7 @@ class BatchFiller {
                 c.f_text = span(from.f->text);
                 spans(*from.f, kFormulaFields, c.f_fields);
             }
+            c.readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();

@@ -2,9 +2,14 @@
 // implied @ of plain formulas, and the pass over a workbook just read.
 #include "xlsx/array_use/implied_intersection.h"
 
-#include <limits>
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "formula/expr_builder.h"
 #include "formula/walk.h"
 #include "model/cells/formula.h"
@@ -114,37 +119,106 @@ std::optional<Expr> without_implied_intersections(const model::Workbook& workboo
     return bare;
 }
 
-void apply_implied_intersections(model::Workbook& workbook) {
-    struct Update {
-        std::uint32_t row;
-        std::uint32_t col;
-        model::FormulaPtr formula;
-    };
-    constexpr std::uint32_t kAll = std::numeric_limits<std::uint32_t>::max();
-    std::vector<Update> updates;
+namespace {
+
+struct Update {
+    std::uint32_t row;
+    std::uint32_t col;
+    model::FormulaPtr formula;
+};
+
+// A sheet of at least this many stored cells is scanned by several threads.
+constexpr std::uint64_t kSplitFrom = 1 << 16;
+// The most threads one sheet's scan takes.
+constexpr unsigned kMaxScanThreads = 8;
+
+// The formulas of `rows` of sheet `s` that need an implied @, in row-major
+// order. Only reads the workbook, so that threads may scan parts of a sheet
+// side by side.
+void collect_updates(const model::Workbook& workbook, std::size_t s, const RangeRef& rows,
+                     std::vector<Update>& updates) {
     Scratch scratch;
-    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        updates.clear();
-        const model::Sheet& sheet = *workbook.sheets[s];
-        for (const model::StoredCell stored :
-             sheet.cells().range_iter(RangeRef{{0, 0}, {kAll, kAll}})) {
-            if (!stored.cell.formula) continue;
-            const model::Formula& old = *stored.cell.formula;
-            if (old.dynamic || old.array) continue;
-            // The kept tree as it stands; a formula without one is parsed.
-            std::optional<Expr> parsed;
-            if (!old.parsed_tree) {
-                parsed = old.tree();
-                if (!parsed) continue;
-            }
-            const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
-            std::optional<Expr> implied =
-                implied_intersections(workbook, s, stored.row, stored.col, tree, scratch);
-            if (!implied) continue;
-            updates.push_back(
-                {stored.row, stored.col,
-                 model::FormulaPtr::make(model::Formula::from_tree(std::move(*implied)))});
+    const model::Sheet& sheet = *workbook.sheets[s];
+    for (const model::StoredCell stored : sheet.cells().range_iter(rows)) {
+        if (!stored.cell.formula) continue;
+        const model::Formula& old = *stored.cell.formula;
+        if (old.dynamic || old.array) continue;
+        // The kept tree as it stands; a formula without one is parsed.
+        std::optional<Expr> parsed;
+        if (!old.parsed_tree) {
+            parsed = old.tree();
+            if (!parsed) continue;
         }
+        const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
+        std::optional<Expr> implied =
+            implied_intersections(workbook, s, stored.row, stored.col, tree, scratch);
+        if (!implied) continue;
+        updates.push_back(
+            {stored.row, stored.col,
+             model::FormulaPtr::make(model::Formula::from_tree(std::move(*implied)))});
+    }
+}
+
+// The updates of sheet `s`: its rows split in bands of rows among threads
+// when it is large, each part's updates then joined in row order, as one
+// scan of the sheet finds them.
+std::vector<Update> sheet_updates(const model::Workbook& workbook, std::size_t s) {
+    const model::Sheet& sheet = *workbook.sheets[s];
+    std::vector<Update> updates;
+    const std::optional<RangeRef> extent = sheet.cells().extent();
+    if (!extent) return updates;
+    const std::uint32_t first = extent->start.row;
+    const std::uint32_t rows = extent->end.row - first + 1;
+    const unsigned threads =
+        sheet.cells().len() < kSplitFrom ? 1 : std::min(usable_processors(), kMaxScanThreads);
+    const std::uint32_t per = (rows + threads - 1) / threads;
+    const auto part_rows = [&](unsigned i) {
+        const std::uint32_t top = first + std::min(rows, per * i);
+        const std::uint32_t bottom = first + std::min(rows, per * (i + 1)) - 1;
+        return RangeRef{{top, extent->start.col}, {bottom, extent->end.col}};
+    };
+    if (threads <= 1 || per == 0) {
+        collect_updates(workbook, s, *extent, updates);
+        return updates;
+    }
+    std::vector<std::vector<Update>> parts(threads);
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<std::thread> started;
+    // The first part is scanned here; the others on threads, or here too
+    // when no thread can be had.
+    for (unsigned i = 1; i < threads; ++i) {
+        if (per * i >= rows) break;
+        const auto scan = [&, i] {
+            try {
+                collect_updates(workbook, s, part_rows(i), parts[i]);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        };
+        try {
+            started.emplace_back(scan);
+        } catch (const std::system_error&) {
+            scan();
+        }
+    }
+    try {
+        collect_updates(workbook, s, part_rows(0), parts[0]);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : started) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (std::vector<Update>& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(updates));
+    return updates;
+}
+
+}  // namespace
+
+void apply_implied_intersections(model::Workbook& workbook) {
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        std::vector<Update> updates = sheet_updates(workbook, s);
         if (updates.empty()) continue;
         model::Sheet& writable = workbook.sheet_mut(s);
         // The value and style stay; only the formula record is replaced.

@@ -20,7 +20,8 @@ const std::vector<PartRelationship> kRels = {
 
 std::vector<std::string> texts(const XlsxReadContext& ctx) {
     std::vector<std::string> out;
-    for (const Value& v : ctx.shared_strings) out.emplace_back(v.as_text());
+    for (std::size_t i = 0; i < ctx.shared_strings.size(); ++i)
+        out.emplace_back(ctx.shared_strings.find(i)->as_text());
     return out;
 }
 

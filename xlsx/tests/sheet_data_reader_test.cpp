@@ -95,7 +95,7 @@ TEST(SheetCells, CellPositions) {
 
 TEST(SheetCells, CachedValues) {
     Fixture f;
-    f.ctx.shared_strings = {Value::text_from_str("zero"), Value::text_from_str("one")};
+    for (const char* text : {"zero", "one"}) f.ctx.shared_strings.push(Value::text_from_str(text));
     struct Case {
         const char* cell;
         const char* xml;
@@ -152,7 +152,7 @@ TEST(SheetCells, ValueNotes) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.ctx.shared_strings = {Value::text_from_str("a"), Value::text_from_str("b")};
+        for (const char* text : {"a", "b"}) f.ctx.shared_strings.push(Value::text_from_str(text));
         f.read(std::string("<row>") + c.xml + "</row>");
         EXPECT_EQ(f.ctx.notes, (ImportNotes{c.note})) << c.xml;
     }

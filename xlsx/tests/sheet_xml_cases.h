@@ -27,8 +27,8 @@ struct Outcome {
 
     explicit Outcome(const std::vector<TestEntry>& entries = {}, const PackageLimits& limits = {})
         : ctx(context_of(entries, limits)) {
-        ctx.shared_strings = {Value::text_from_string("zero"), Value::text_from_string("one"),
-                              Value::text_from_string("two")};
+        for (const char* text : {"zero", "one", "two"})
+            ctx.shared_strings.push(Value::text_from_str(text));
         ctx.style_map = {0, 4, 9};
     }
 };

@@ -27,11 +27,11 @@ XlsxReadResult read(const PackageParts& def) {
     return std::move(*r);
 }
 
-bool has_note(const XlsxReadResult& r, std::string_view text) {
+bool has_workbook_note(const XlsxReadResult& r, std::string_view text) {
     return std::ranges::find(r.notes, text) != r.notes.end();
 }
 
-const KeptContent* kept_of(const XlsxReadResult& r) {
+const KeptContent* workbook_kept_of(const XlsxReadResult& r) {
     return kept_content_of(r.workbook.kept_parts);
 }
 
@@ -53,7 +53,7 @@ PackageParts chart_sheets_package() {
 
 TEST(WorkbookPassthrough, ChartSheetsKeepPositionStateAndId) {
     const XlsxReadResult r = read(chart_sheets_package());
-    const KeptContent* k = kept_of(r);
+    const KeptContent* k = workbook_kept_of(r);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(k->sheets.size(), 2u);
     EXPECT_EQ(k->sheets[0].name, "C1");
@@ -63,7 +63,7 @@ TEST(WorkbookPassthrough, ChartSheetsKeepPositionStateAndId) {
     EXPECT_EQ(k->sheets[0].visibility, model::SheetVisibility::VeryHidden);
     EXPECT_EQ(k->sheets[1].name, "C2");
     EXPECT_EQ(k->sheets[1].visibility, model::SheetVisibility::Visible);  // "Hidden" is not hidden
-    EXPECT_TRUE(has_note(r, "chart sheet \"V\" was dropped: it refers to vmlDrawing"));
+    EXPECT_TRUE(has_workbook_note(r, "chart sheet \"V\" was dropped: it refers to vmlDrawing"));
     EXPECT_EQ(r.workbook.sheets.size(), 2u);
 }
 
@@ -98,8 +98,8 @@ TEST(WorkbookPassthrough, ExternalLinksNeedTheirParts) {
                           "/externalLinkPath\" Target=\"http://example.invalid/x.xlsx\" "
                           "TargetMode=\"External\"/></Relationships>"}};
         const XlsxReadResult r = read(def);
-        EXPECT_TRUE(has_note(r, c.note)) << c.what;
-        const KeptContent* k = kept_of(r);
+        EXPECT_TRUE(has_workbook_note(r, c.note)) << c.what;
+        const KeptContent* k = workbook_kept_of(r);
         const bool kept = k && std::ranges::any_of(k->elements, [](const KeptElement& e) {
                               return e.name == "externalReferences";
                           });
@@ -124,7 +124,7 @@ TEST(WorkbookPassthrough, FileVersionAndCalcFeatures) {
         "<extLst><ext "
         "uri=\"{b58b0392-4f1f-4190-bb64-5df3571dce5f}\"><calcFeatures/></ext></extLst>";
     const XlsxReadResult r = read(def);
-    const KeptContent* k = kept_of(r);
+    const KeptContent* k = workbook_kept_of(r);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(k->elements.size(), 2u);
     EXPECT_EQ(k->elements[0].xml, "<fileVersion appName=\"a&amp;b\" lowestEdited=\"5\"/>");
@@ -141,11 +141,11 @@ TEST(WorkbookPassthrough, StrictOrUntypedPackagesKeepNothing) {
         "<Relationship Id=\"rId9\" Type=\"http://purl.oclc.org/ooxml/"
         "officeDocument/relationships/extended-properties\" Target=\"docProps/app.xml\"/>";
     const XlsxReadResult strict = read(def);
-    EXPECT_EQ(kept_of(strict), nullptr);
+    EXPECT_EQ(workbook_kept_of(strict), nullptr);
     EXPECT_EQ(kept_content_of(strict.workbook.sheet(0).kept_parts), nullptr);
-    EXPECT_TRUE(has_note(strict, "chart sheet \"C1\" was skipped and is not kept on save"));
-    EXPECT_TRUE(has_note(strict, "chart sheet \"V\" was skipped and is not kept on save"));
-    EXPECT_TRUE(has_note(strict,
+    EXPECT_TRUE(has_workbook_note(strict, "chart sheet \"C1\" was skipped and is not kept on save"));
+    EXPECT_TRUE(has_workbook_note(strict, "chart sheet \"V\" was skipped and is not kept on save"));
+    EXPECT_TRUE(has_workbook_note(strict,
                          "unmodelled content of a Strict Open XML workbook (custom XML, "
                          "links, controls\u2026) is not kept on save"));
 }

@@ -1,0 +1,73 @@
+// xlsx/tests/implied_intersection_test.cpp — the pass that gives a workbook
+// just read its implied @: a sheet large enough to be scanned in parts on
+// several threads gets, cell by cell, what the one-formula analysis gives.
+#include "xlsx/array_use/implied_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formula/parser.h"
+#include "model/workbook.h"
+
+namespace calvix::xlsx {
+namespace {
+
+model::FormulaPtr formula_of(const std::string& text) {
+    auto tree = formula::parse_formula(text);
+    if (!tree) return model::FormulaPtr::make(model::Formula::from_text(text));
+    return model::FormulaPtr::make(model::Formula::from_tree(std::move(*tree)));
+}
+
+TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
+    model::Workbook book = model::Workbook::without_sheets();
+    ASSERT_TRUE(book.add_sheet("S").has_value());
+    ASSERT_TRUE(book.add_sheet("Small").has_value());
+    // Rows of formulas that need an @ (a range where one value is taken)
+    // and that do not, among constants, past the size that splits the scan.
+    constexpr std::uint32_t kRows = 40'000;
+    const char* const kinds[] = {"B{}:B{}+1", "SUM(B{}:C{})", "B{}*2", "IF(B{}:B{}>1,1,0)",
+                                 "B{}&\"x\""};
+    for (model::Sheet* sheet : {&book.sheet_mut(0), &book.sheet_mut(1)}) {
+        const std::uint32_t rows = sheet == &book.sheet_mut(0) ? kRows : 30;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            // Each {} a row: this one, then the one two below.
+            std::string text = kinds[r % 5];
+            for (std::uint32_t row = r + 1; text.find("{}") != std::string::npos; row += 2)
+                text.replace(text.find("{}"), 2, std::to_string(row));
+            (void)sheet->set_cell(r, 0, model::Cell{Value::empty(), formula_of(text), 0});
+            (void)sheet->set_cell(r, 1, model::Cell{Value::number(r), {}, 0});
+            // And one that needs an @ on every row, wherever the parts end.
+            const std::string every =
+                "B" + std::to_string(r + 1) + ":B" + std::to_string(r + 3) + "*3";
+            (void)sheet->set_cell(r, 2, model::Cell{Value::empty(), formula_of(every), 0});
+        }
+    }
+    const model::Workbook before = book;
+    apply_implied_intersections(book);
+    std::size_t implied = 0;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        for (const auto& c : before.sheet(s).cells().range_iter({{0, 0}, {kRows, 2}})) {
+            const model::Cell* now = book.sheet(s).cells().get(c.row, c.col);
+            ASSERT_NE(now, nullptr);
+            if (!c.cell.formula) {
+                EXPECT_TRUE(c.cell.eq(*now));
+                continue;
+            }
+            const auto expected =
+                with_implied_intersections(before, s, c.row, c.col, *c.cell.formula->parsed_tree);
+            if (expected) ++implied;
+            const model::Formula wanted =
+                expected ? model::Formula::from_tree(*expected) : *c.cell.formula;
+            ASSERT_TRUE(now->formula);
+            EXPECT_TRUE(now->formula->eq(wanted))
+                << "sheet " << s << " row " << c.row << ": " << now->formula->text.view() << " for "
+                << wanted.text.view();
+        }
+    }
+    // Two of the five kinds take an @, and the formula of every row.
+    EXPECT_EQ(implied, (kRows + 30) / 5 * 2 + kRows + 30);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
