@@ -143,11 +143,12 @@ TEST(WorkbookPassthrough, StrictOrUntypedPackagesKeepNothing) {
     const XlsxReadResult strict = read(def);
     EXPECT_EQ(workbook_kept_of(strict), nullptr);
     EXPECT_EQ(kept_content_of(strict.workbook.sheet(0).kept_parts), nullptr);
-    EXPECT_TRUE(has_workbook_note(strict, "chart sheet \"C1\" was skipped and is not kept on save"));
+    EXPECT_TRUE(
+        has_workbook_note(strict, "chart sheet \"C1\" was skipped and is not kept on save"));
     EXPECT_TRUE(has_workbook_note(strict, "chart sheet \"V\" was skipped and is not kept on save"));
     EXPECT_TRUE(has_workbook_note(strict,
-                         "unmodelled content of a Strict Open XML workbook (custom XML, "
-                         "links, controls\u2026) is not kept on save"));
+                                  "unmodelled content of a Strict Open XML workbook (custom XML, "
+                                  "links, controls\u2026) is not kept on save"));
 }
 
 }  // namespace
