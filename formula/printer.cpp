@@ -30,7 +30,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -114,7 +113,7 @@ bool is_leaf(Node n) noexcept {
 class Printer {
   public:
     Printer(std::string& out, const detail::Store* store, bool names_as_held = false,
-            const std::unordered_map<NodeId, std::string>* known = nullptr)
+            const SubtreeTexts* known = nullptr)
         : out_(out), store_(store), names_as_held_(names_as_held), known_(known) {}
 
     void print(NodeId root, Ctx c) {
@@ -166,7 +165,7 @@ class Printer {
     bool names_as_held_;
     // Texts of subtrees printed before whose text does not depend on their
     // context (SubtreeTexts), written as they are.
-    const std::unordered_map<NodeId, std::string>* known_;
+    const SubtreeTexts* known_;
     ItemStack stack_;
     // The leaves whose sheet names are written without quotes (few: one per
     // trim operator that needs it).
@@ -211,8 +210,8 @@ void Printer::node(Node n, Ctx c) {
     // Not while a trim has asked for a sheet name to be written bare: the
     // leaf may be inside a subtree printed before.
     if (known_ && bare_sheets_.empty())
-        if (const auto it = known_->find(n.id()); it != known_->end()) {
-            out_.append(it->second);
+        if (const std::string_view known = known_->remembered(n.id()); !known.empty()) {
+            out_.append(known);
             return;
         }
     switch (n.kind()) {
@@ -470,13 +469,25 @@ void write_formula(std::string& out, const Expr& tree) {
     write_formula(out, tree.root());
 }
 
+std::string_view SubtreeTexts::remembered(NodeId id) const noexcept {
+    if (id >= places_.size()) return {};
+    const Place place = places_[id];
+    return std::string_view(texts_).substr(place.at, place.size);
+}
+
 std::string SubtreeTexts::text(Node node) {
-    if (const auto it = known_.find(node.id()); it != known_.end()) return it->second;
-    std::string out;
-    Printer p(out, node.store(), false, &known_);
+    if (const std::string_view known = remembered(node.id()); !known.empty())
+        return std::string(known);
+    scratch_.clear();
+    Printer p(scratch_, node.store(), false, this);
     p.print(node.id(), {});
-    if (!is_leaf(node) && stands_alone(node)) known_.emplace(node.id(), out);
-    return out;
+    if (!is_leaf(node) && stands_alone(node)) {
+        if (node.id() >= places_.size()) places_.resize(std::size_t{node.id()} + 1);
+        places_[node.id()] = Place{static_cast<std::uint32_t>(texts_.size()),
+                                   static_cast<std::uint32_t>(scratch_.size())};
+        texts_ += scratch_;
+    }
+    return scratch_;
 }
 
 // True when the text of `node` is the same whatever stands around it. The
@@ -485,12 +496,13 @@ std::string SubtreeTexts::text(Node node) {
 // parentheses are printed without one. Where it reaches, only the spill and
 // intersection operators, trims and ranges look at it (a range between two
 // leaves does not).
-bool SubtreeTexts::stands_alone(Node node) const {
-    std::vector<Node> stack{node};
+bool SubtreeTexts::stands_alone(Node node) {
+    std::vector<Node>& stack = stack_;
+    stack.assign(1, node);
     while (!stack.empty()) {
         const Node n = stack.back();
         stack.pop_back();
-        if (is_leaf(n) || known_.contains(n.id())) continue;
+        if (is_leaf(n) || !remembered(n.id()).empty()) continue;
         switch (n.kind()) {
             case ExprKind::Func:
             case ExprKind::Array:

@@ -16,9 +16,10 @@
 // stack, so a chain of thousands of operators prints on a small thread stack.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "formula/expr.h"
 
@@ -43,11 +44,26 @@ class SubtreeTexts {
   public:
     // The text of `node`, remembered for the nodes printed after it.
     std::string text(Node node);
+    // The text remembered for the node `id`; empty when none is (a node
+    // printed is never empty).
+    std::string_view remembered(NodeId id) const noexcept;
 
   private:
-    bool stands_alone(Node node) const;
+    bool stands_alone(Node node);
 
-    std::unordered_map<NodeId, std::string> known_;
+    // Where a remembered text lies in `texts_`.
+    struct Place {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    // Each step's text holds the texts of the steps inside it: they are kept
+    // one after the other in one string, found by node id, and each text is
+    // printed into one buffer kept from step to step, so a step costs one
+    // allocation, that of the text it hands out.
+    std::string texts_;
+    std::vector<Place> places_;
+    std::string scratch_;
+    std::vector<Node> stack_;
 };
 
 // The same text, but function names are written exactly as the tree holds

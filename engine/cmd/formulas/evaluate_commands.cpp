@@ -176,8 +176,9 @@ class StepValues {
     // formula: no names (a LET or LAMBDA name means something only inside
     // its form), no calls of a computed function and no call that draws
     // anew. Operations already known stand alone, so the walk stops at them.
-    bool stands_alone(formula::Node node) const {
-        std::vector<formula::Node> stack{node};
+    bool stands_alone(formula::Node node) {
+        std::vector<formula::Node>& stack = walk_;
+        stack.assign(1, node);
         while (!stack.empty()) {
             const formula::Node n = stack.back();
             stack.pop_back();
@@ -223,6 +224,8 @@ class StepValues {
     std::vector<Value> values_;
     // The bindings the copied tree being evaluated reads.
     std::vector<calc::EvalBinding> used_;
+    // The nodes stands_alone has still to look at, kept from step to step.
+    std::vector<formula::Node> walk_;
 };
 
 // The values of the last `shown` of `nodes`, innermost first, then the
