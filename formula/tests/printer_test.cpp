@@ -529,6 +529,8 @@ TEST(SubtreeTexts, EachNodeReadsAsItsOwnPrint) {
              "-(A1+B1)*SUM(1,2+3,MAX(C1:C9)/2)",
              "LAMBDA(x,x+1)(2)+1",
              "{1,2;3,4}+1",
+             // A long chain: each step holds the texts of all before it.
+             "(SUM(A1:A9)+MAX(B1:B9)+1*2+2*2+3*2+4*2+5*2+6*2+7*2+8*2+9*2+10*2)*3",
          }) {
         const Expr e = parse_ok(text);
         std::vector<Node> nodes;
