@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/huge_pages.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
@@ -195,6 +196,9 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
+        // Filled from start to end right away: in new memory, a fault per
+        // 4 KiB of a million records cost more than reading their cells.
+        advise_huge_pages(cache.cells.data(), cache.cells.capacity() * sizeof(Value));
         if (sheet->spill_values->empty()) {
             // No spilled values: the stored cells, walked row by row, are all
             // there is to read, a run of cells side by side at a time.
