@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/huge_pages.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
@@ -51,10 +52,13 @@ bool has_date_section(std::string_view code) {
     return out;
 }
 
-Value first_element(Value value) {
+// An array's top-left element (Empty for an empty array), any other value
+// itself.
+const Value& first_element(const Value& value) {
+    static const Value kEmpty;
     if (value.kind() != ValueKind::Array) return value;
     const Array& array = value.as_array();
-    return array.data.empty() ? Value() : array.data.front();
+    return array.data.empty() ? kEmpty : array.data.front();
 }
 
 }  // namespace
@@ -183,18 +187,21 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
         cache.cells.resize(start + width);
         any = false;
     };
-    const auto put = [&](std::size_t i, Value value) {
+    const auto put = [&](std::size_t i, const Value& value) {
         if (value.is_empty()) return;
         any = true;
         seen[i] = 1;
         if (value.kind() != ValueKind::Number) other[i] = 1;
-        cache.cells[start + i] = std::move(value);
+        cache.cells[start + i] = value;
     };
     const auto end_row = [&] {
         if (!any) cache.cells.resize(start);
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
+        // Filled from start to end right away: in new memory, a fault per
+        // 4 KiB of a million records cost more than reading their cells.
+        advise_huge_pages(cache.cells.data(), cache.cells.capacity() * sizeof(Value));
         if (sheet->spill_values->empty()) {
             // No spilled values: the stored cells, walked row by row, are all
             // there is to read, a run of cells side by side at a time.
@@ -216,8 +223,10 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
         } else {
             for (std::uint32_t r = r1 + 1; r <= r2; ++r) {
                 begin_row();
-                for (std::size_t i = 0; i < width; ++i)
-                    put(i, first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i))));
+                for (std::size_t i = 0; i < width; ++i) {
+                    const Value value = sheet->value_at(r, c1 + static_cast<std::uint32_t>(i));
+                    put(i, first_element(value));
+                }
                 end_row();
             }
         }

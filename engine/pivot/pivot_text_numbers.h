@@ -5,7 +5,6 @@
 // each number's item key ("t" and the folded text) is kept once.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -63,13 +62,17 @@ class PivotTextNumbering {
     PivotTextNumbers out_;
     std::size_t records_ = 0;
     // The storage addresses met last, a slot each by address: texts shared
-    // between cells are met again in the same storage.
+    // between cells are met again in the same storage. Room for a few times
+    // the texts of a field of a thousand: with as many slots as texts, a
+    // third of the cells found their slot taken by another text and went to
+    // the maps, paying a mispredicted branch besides. On the heap: 64 KiB is
+    // much for a stack.
     struct Recent {
         const char* data = nullptr;
         std::uint32_t number = 0;
     };
-    static constexpr unsigned kRecentBits = 10;
-    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
+    static constexpr unsigned kRecentBits = 12;
+    std::vector<Recent> recent_ = std::vector<Recent>(std::size_t{1} << kRecentBits);
     FlatMap by_storage_;       // text storage address → number
     TextPositions by_folded_;  // folded text → number
 };

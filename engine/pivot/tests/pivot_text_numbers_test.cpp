@@ -83,6 +83,44 @@ TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
     }
 }
 
+// More distinct texts than the numbering has slots for the storages met
+// last, each met many times in one shared storage and now and then in a
+// storage of its own or in another case: a text whose slot another text
+// took is found through the maps, never given that text's number.
+TEST(PivotTextNumbers, ManyTextsKeepTheirNumbers) {
+    constexpr std::uint32_t kTexts = 6000, kRows = 30000;
+    std::mt19937_64 rng(5150);
+    model::Workbook wb;
+    model::Sheet& s = wb.sheet_mut(0);
+    ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("Code")));
+    std::vector<Value> shared;
+    for (std::uint32_t i = 0; i < kTexts; ++i)
+        shared.push_back(Value::text_from_string("Code " + std::to_string(i)));
+    for (std::uint32_t r = 1; r <= kRows; ++r) {
+        const std::uint32_t i = static_cast<std::uint32_t>(rng() % kTexts);
+        const auto how = rng() % 8;
+        ASSERT_TRUE(s.set_value(r, 0,
+                                how == 0   ? Value::text_from_string("CODE " + std::to_string(i))
+                                : how == 1 ? Value::text_from_string("Code " + std::to_string(i))
+                                           : shared[i]));
+    }
+    auto cache = build_pivot_cache(wb, "Sheet1!A1:A30001", 0);
+    ASSERT_TRUE(cache);
+    const PivotTextNumbers& texts = cache->texts[0];
+    ASSERT_EQ(texts.numbers.size(), cache->record_count());
+    std::map<std::string, std::uint32_t> plain;
+    for (std::size_t r = 0; r < cache->record_count(); ++r) {
+        const std::string key =
+            pivot_item_for_value(wb, cache->record(r)[0], G::None, "General", r).key;
+        const auto want =
+            plain.try_emplace(key, static_cast<std::uint32_t>(plain.size())).first->second;
+        ASSERT_EQ(texts.numbers[r], want) << "record " << r;
+        ASSERT_EQ(texts.key(want), key);
+    }
+    EXPECT_GT(plain.size(), 5000u);
+    EXPECT_EQ(texts.count(), plain.size());
+}
+
 // The same index fed with and without the numbers gives the same items.
 TEST(PivotTextNumbers, IndexedItemsMatchTheItemsOfTheTexts) {
     std::mt19937_64 rng(404);
