@@ -6,10 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
-
+#include "core/huge_pages.h"
 #include "xlsx/utf16_text.h"
 
 namespace calvix::xlsx {
@@ -108,20 +105,6 @@ constexpr ChainTexts kSectorTexts{"sector out of range (the file may be truncate
 constexpr ChainTexts kMiniTexts{"mini sector out of range", "broken mini sector chain",
                                 "mini sector missing from the mini FAT", "mini sector chain loops"};
 
-// A large buffer about to be filled asks for huge pages where the system
-// gives them on request: filling it then faults once per 2 MiB instead of
-// once per 4 KiB, which otherwise costs more than the copy itself.
-void prefer_huge_pages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) noexcept {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    if (size < 2 * kHugePage) return;
-    const auto first = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (first + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (first + size) & ~(kHugePage - 1);
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
 // The walk shared by regular and mini chains: `area` holds sector n at
 // n × size + `base`.
 std::expected<std::string, std::string> walk_chain(std::string_view area, std::uint64_t base,
@@ -133,7 +116,9 @@ std::expected<std::string, std::string> walk_chain(std::string_view area, std::u
     std::string out;
     // Never more than the area still holds, whatever the stream declares.
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cap, area.size())));
-    prefer_huge_pages(out.data(), out.capacity());
+    // Filling the stream then faults once per 2 MiB instead of once per
+    // 4 KiB, which otherwise costs more than the copy itself.
+    advise_huge_pages(out.data(), out.capacity());
     std::vector<bool> visited(table.size());
     bool short_sector = false;
     std::uint32_t id = start;
