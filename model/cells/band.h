@@ -57,6 +57,7 @@ struct LeafCounts {
     std::uint16_t formulas = 0;  // cells with a formula
     std::uint16_t texts = 0;     // cells holding a text value and no formula
     std::uint16_t errors = 0;    // cells whose value is an error
+    std::uint16_t arrays = 0;    // cells whose value is an array
 
     bool known() const noexcept { return values != kUnknown; }
     void forget() noexcept { values = kUnknown; }
@@ -72,6 +73,7 @@ struct LeafCounts {
             texts = static_cast<std::uint16_t>(texts + by);
         }
         if (value.is_error()) errors = static_cast<std::uint16_t>(errors + by);
+        if (value.is_array()) arrays = static_cast<std::uint16_t>(arrays + by);
     }
     void count(const Cell& cell, int sign) noexcept { count(cell.value, cell.has_formula(), sign); }
     // Adds the counts of other cells (both known).
@@ -80,6 +82,7 @@ struct LeafCounts {
         formulas = static_cast<std::uint16_t>(formulas + other.formulas);
         texts = static_cast<std::uint16_t>(texts + other.texts);
         errors = static_cast<std::uint16_t>(errors + other.errors);
+        arrays = static_cast<std::uint16_t>(arrays + other.arrays);
     }
     // Takes away the counts of some of the cells counted (both known).
     void remove(const LeafCounts& part) noexcept {
@@ -87,7 +90,11 @@ struct LeafCounts {
         formulas = static_cast<std::uint16_t>(formulas - part.formulas);
         texts = static_cast<std::uint16_t>(texts - part.texts);
         errors = static_cast<std::uint16_t>(errors - part.errors);
+        arrays = static_cast<std::uint16_t>(arrays - part.arrays);
     }
+    // True when the counts are known and no cell holds a formula, a text or
+    // an array: every cell is its slot alone, with nothing on the heap.
+    bool plain() const noexcept { return known() && formulas == 0 && texts == 0 && arrays == 0; }
 };
 
 // Up to kLeafCells cells of one band in row-major order.

@@ -199,10 +199,14 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 const Band::Leaf& leaf = mine->leaf(l);
                 // A leaf of plain values (no formula, text or array) holds
                 // nothing more: the other version need not be read at all.
+                // Its counts tell so without reading its cells (a structural
+                // edit of a large sheet leaves every leaf unshared).
                 const bool payload =
-                    std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
-                        return cell.formula || cell.value.is_text() || cell.value.is_array();
-                    });
+                    leaf.counts.known()
+                        ? !leaf.counts.plain()
+                        : std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
+                              return cell.formula || cell.value.is_text() || cell.value.is_array();
+                          });
                 if (!payload) continue;
                 if (const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr) {
                     // Paired slot by slot while the columns match (to the end
