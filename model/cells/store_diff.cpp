@@ -195,18 +195,19 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
             // Cells in leaves both bands share hold the same records: they add
             // nothing beyond the fixed amounts above.
             for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
-                if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const Band::Leaf& leaf = mine->leaf(l);
                 // A leaf of plain values (no formula, text or array) holds
                 // nothing more: the other version need not be read at all.
-                // Its counts tell so without reading its cells (a structural
-                // edit of a large sheet leaves every leaf unshared).
+                // Its counts tell so without reading its cells or the other
+                // band (a structural edit of a large sheet leaves every
+                // leaf unshared).
+                if (leaf.counts.plain()) continue;
+                if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const bool payload =
-                    leaf.counts.known()
-                        ? !leaf.counts.plain()
-                        : std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
-                              return cell.formula || cell.value.is_text() || cell.value.is_array();
-                          });
+                    leaf.counts.known() ||
+                    std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
+                        return cell.formula || cell.value.is_text() || cell.value.is_array();
+                    });
                 if (!payload) continue;
                 if (const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr) {
                     // Paired slot by slot while the columns match (to the end
