@@ -321,6 +321,28 @@ class Band {
     void append_leaf(Rc<Leaf> leaf);
     // The number of cells in rows first to last.
     std::uint32_t count_rows(std::uint32_t first, std::uint32_t last) const noexcept;
+    // Asks the processor for one level of what a copy of the band's cells
+    // reads first: at `depth` 0 the handles of its leaves, at 1 its first
+    // leaf, at 2 that leaf's row bytes and first slots. A walk over many
+    // bands asks for each depth some bands ahead of the band it copies, a
+    // level a step nearer, so that each request finds the level above it
+    // fetched already and the misses of several bands overlap.
+    void prefetch(int depth) const noexcept {
+        if (leaves_.empty()) return;
+        if (depth == 0) {
+            __builtin_prefetch(leaves_.keys.data());
+            __builtin_prefetch(leaves_.items.data());
+            return;
+        }
+        const Leaf* first = leaves_.items.front().get();
+        if (depth == 1) {
+            __builtin_prefetch(first);
+            return;
+        }
+        __builtin_prefetch(first->rows.data());
+        for (std::size_t line = 0; line < 4; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(first->slots.data()) + 64 * line);
+    }
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by

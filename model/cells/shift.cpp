@@ -22,6 +22,9 @@ namespace calvix::model {
 namespace {
 
 constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
+// How many bands ahead of the one it copies a shift of whole rows starts
+// fetching one.
+constexpr std::size_t kBandsAhead = 8;
 
 using BandList = std::vector<std::pair<std::uint32_t, const Band*>>;
 
@@ -274,9 +277,17 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
             staying.skip_band();
             continue;
         }
-        if (whole_rows && !(more_staying && staying.number() == number) &&
-            take_whole_rows(number)) {
-            continue;
+        if (whole_rows && !(more_staying && staying.number() == number)) {
+            // The bands a few steps on are fetched meanwhile, a level of
+            // their tree per step (see Band::prefetch).
+            const std::size_t t = moved.band_index();
+            if (t + kBandsAhead < touched.size())
+                __builtin_prefetch(touched[t + kBandsAhead].second);
+            for (int depth = 0; depth < 3; ++depth) {
+                const std::size_t ahead = t + kBandsAhead - 2 * std::size_t(depth + 1);
+                if (ahead < touched.size()) touched[ahead].second->prefetch(depth);
+            }
+            if (take_whole_rows(number)) continue;
         }
         Band next;
         const std::uint32_t base = Band::first_row(number);
