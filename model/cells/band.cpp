@@ -73,7 +73,7 @@ namespace {
 // The counts of the slots [first, end) of `leaf`, read without a branch per
 // cell (a shift counts the cells of most runs it copies).
 LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) noexcept {
-    std::uint32_t values = 0, formulas = 0, texts = 0, errors = 0;
+    std::uint32_t values = 0, formulas = 0, texts = 0, errors = 0, arrays = 0;
     for (std::uint32_t i = first; i < end; ++i) {
         const BandSlot& slot = leaf.slots[i];
         const bool formula = slot.has_formula();
@@ -81,12 +81,14 @@ LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) n
         formulas += formula ? 1 : 0;
         texts += !formula && slot.value.is_text() ? 1 : 0;
         errors += slot.value.is_error() ? 1 : 0;
+        arrays += slot.value.is_array() ? 1 : 0;
     }
     LeafCounts out;
     out.values = static_cast<std::uint16_t>(values);
     out.formulas = static_cast<std::uint16_t>(formulas);
     out.texts = static_cast<std::uint16_t>(texts);
     out.errors = static_cast<std::uint16_t>(errors);
+    out.arrays = static_cast<std::uint16_t>(arrays);
     return out;
 }
 
@@ -127,13 +129,14 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
     const LeafCounts& all = from.counts;
     const auto whole_or_none = [&](std::uint16_t c) { return c == 0 || c == size; };
     if (all.known() && whole_or_none(all.values) && whole_or_none(all.formulas) &&
-        whole_or_none(all.texts) && whole_or_none(all.errors)) {
+        whole_or_none(all.texts) && whole_or_none(all.errors) && whole_or_none(all.arrays)) {
         const auto share = [&](std::uint16_t c) { return static_cast<std::uint16_t>(c ? n : 0); };
         LeafCounts run;
         run.values = share(all.values);
         run.formulas = share(all.formulas);
         run.texts = share(all.texts);
         run.errors = share(all.errors);
+        run.arrays = share(all.arrays);
         counts.add(run);
         return;
     }
@@ -336,6 +339,7 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 // The band's own box holds the width of a point read's first guess in what
 // was padding: the hint costs no memory.
 static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
+static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 72, "a leaf's summary and count fit its box");
 
 const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
                                std::uint32_t col) const noexcept {

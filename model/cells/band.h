@@ -57,6 +57,7 @@ struct LeafCounts {
     std::uint16_t formulas = 0;  // cells with a formula
     std::uint16_t texts = 0;     // cells holding a text value and no formula
     std::uint16_t errors = 0;    // cells whose value is an error
+    std::uint16_t arrays = 0;    // cells whose value is an array
 
     bool known() const noexcept { return values != kUnknown; }
     void forget() noexcept { values = kUnknown; }
@@ -72,6 +73,7 @@ struct LeafCounts {
             texts = static_cast<std::uint16_t>(texts + by);
         }
         if (value.is_error()) errors = static_cast<std::uint16_t>(errors + by);
+        if (value.is_array()) arrays = static_cast<std::uint16_t>(arrays + by);
     }
     void count(const Cell& cell, int sign) noexcept { count(cell.value, cell.has_formula(), sign); }
     // Adds the counts of other cells (both known).
@@ -80,6 +82,7 @@ struct LeafCounts {
         formulas = static_cast<std::uint16_t>(formulas + other.formulas);
         texts = static_cast<std::uint16_t>(texts + other.texts);
         errors = static_cast<std::uint16_t>(errors + other.errors);
+        arrays = static_cast<std::uint16_t>(arrays + other.arrays);
     }
     // Takes away the counts of some of the cells counted (both known).
     void remove(const LeafCounts& part) noexcept {
@@ -87,7 +90,11 @@ struct LeafCounts {
         formulas = static_cast<std::uint16_t>(formulas - part.formulas);
         texts = static_cast<std::uint16_t>(texts - part.texts);
         errors = static_cast<std::uint16_t>(errors - part.errors);
+        arrays = static_cast<std::uint16_t>(arrays - part.arrays);
     }
+    // True when the counts are known and no cell holds a formula, a text or
+    // an array: every cell is its slot alone, with nothing on the heap.
+    bool plain() const noexcept { return known() && formulas == 0 && texts == 0 && arrays == 0; }
 };
 
 // Up to kLeafCells cells of one band in row-major order.
@@ -314,6 +321,28 @@ class Band {
     void append_leaf(Rc<Leaf> leaf);
     // The number of cells in rows first to last.
     std::uint32_t count_rows(std::uint32_t first, std::uint32_t last) const noexcept;
+    // Asks the processor for one level of what a copy of the band's cells
+    // reads first: at `depth` 0 the handles of its leaves, at 1 its first
+    // leaf, at 2 that leaf's row bytes and first slots. A walk over many
+    // bands asks for each depth some bands ahead of the band it copies, a
+    // level a step nearer, so that each request finds the level above it
+    // fetched already and the misses of several bands overlap.
+    void prefetch(int depth) const noexcept {
+        if (leaves_.empty()) return;
+        if (depth == 0) {
+            __builtin_prefetch(leaves_.keys.data());
+            __builtin_prefetch(leaves_.items.data());
+            return;
+        }
+        const Leaf* first = leaves_.items.front().get();
+        if (depth == 1) {
+            __builtin_prefetch(first);
+            return;
+        }
+        __builtin_prefetch(first->rows.data());
+        for (std::size_t line = 0; line < 4; ++line)
+            __builtin_prefetch(reinterpret_cast<const char*>(first->slots.data()) + 64 * line);
+    }
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by

@@ -22,6 +22,9 @@ namespace calvix::model {
 namespace {
 
 constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
+// How many bands ahead of the one it copies a shift of whole rows starts
+// fetching one.
+constexpr std::size_t kBandsAhead = 8;
 
 using BandList = std::vector<std::pair<std::uint32_t, const Band*>>;
 
@@ -148,12 +151,23 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         }
     }
     // Which bands hold a moving cell; none at all leaves the store as it was.
+    // A band whose rows all lie in a block of every column moves whole, and
+    // is known to without opening its leaves (a shift of rows near the top
+    // of a tall sheet meets every band so).
     std::vector<char> moving(touched.size(), 0);
     bool any = false;
+    std::uint64_t removed = 0;
+    const bool every_col = c0 == 0 && c1 == kNoLimit;
     for (std::size_t t = 0; t < touched.size(); ++t) {
         const std::uint32_t base = Band::first_row(touched[t].first);
-        if (base > r1 || base + Band::kRowMask < r0) continue;
         const Band& band = *touched[t].second;
+        removed += band.size();
+        if (base > r1 || base + Band::kRowMask < r0) continue;
+        if (every_col && base >= r0 && base + Band::kRowMask <= r1) {
+            moving[t] = band.empty() ? 0 : 1;
+            any = any || moving[t];
+            continue;
+        }
         for (std::uint32_t l = 0; l < band.leaf_count() && !moving[t]; ++l) {
             const Band::Leaf& leaf = band.leaf(l);
             for (std::uint32_t i = 0; i < leaf.size(); ++i) {
@@ -179,7 +193,6 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
     };
     // Bands whose rows all lie in the block, when it spans every column,
     // move whole.
-    const bool every_col = c0 == 0 && c1 == kNoLimit;
     const auto rows_meet = [=](std::uint32_t number) {
         const std::uint32_t first = Band::first_row(number), last = first + Band::kRowMask;
         if (last < r0 || first > r1) return Meets::None;
@@ -207,7 +220,7 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
     };
 
     std::vector<std::pair<std::uint32_t, Rc<Band>>> rebuilt;
-    std::uint64_t removed = 0, added = 0;
+    std::uint64_t added = 0;
     // Band `number`, holding no staying cell, when every one of its rows
     // comes from a row that moves (whole rows, and the whole band lands on
     // the grid): its cells are the rows of one old band, kept as it is, or
@@ -249,7 +262,6 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         moved.skip_to(tb, lower ? ra : 0);
         return true;
     };
-    for (const auto& [number, band] : touched) removed += band->size();
     for (;;) {
         const bool more_staying = !staying.done();
         const bool more_moved = !moved.done();
@@ -265,9 +277,17 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
             staying.skip_band();
             continue;
         }
-        if (whole_rows && !(more_staying && staying.number() == number) &&
-            take_whole_rows(number)) {
-            continue;
+        if (whole_rows && !(more_staying && staying.number() == number)) {
+            // The bands a few steps on are fetched meanwhile, a level of
+            // their tree per step (see Band::prefetch).
+            const std::size_t t = moved.band_index();
+            if (t + kBandsAhead < touched.size())
+                __builtin_prefetch(touched[t + kBandsAhead].second);
+            for (int depth = 0; depth < 3; ++depth) {
+                const std::size_t ahead = t + kBandsAhead - 2 * std::size_t(depth + 1);
+                if (ahead < touched.size()) touched[ahead].second->prefetch(depth);
+            }
+            if (take_whole_rows(number)) continue;
         }
         Band next;
         const std::uint32_t base = Band::first_row(number);

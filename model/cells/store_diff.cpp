@@ -195,11 +195,16 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
             // Cells in leaves both bands share hold the same records: they add
             // nothing beyond the fixed amounts above.
             for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
-                if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const Band::Leaf& leaf = mine->leaf(l);
                 // A leaf of plain values (no formula, text or array) holds
                 // nothing more: the other version need not be read at all.
+                // Its counts tell so without reading its cells or the other
+                // band (a structural edit of a large sheet leaves every
+                // leaf unshared).
+                if (leaf.counts.plain()) continue;
+                if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const bool payload =
+                    leaf.counts.known() ||
                     std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
                         return cell.formula || cell.value.is_text() || cell.value.is_array();
                     });

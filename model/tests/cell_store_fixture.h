@@ -117,6 +117,7 @@ inline void expect_leaf_summaries(const CellStore& store) {
         EXPECT_EQ(leaf.counts.formulas, fresh.counts.formulas) << "leaf from row " << row;
         EXPECT_EQ(leaf.counts.texts, fresh.counts.texts) << "leaf from row " << row;
         EXPECT_EQ(leaf.counts.errors, fresh.counts.errors) << "leaf from row " << row;
+        EXPECT_EQ(leaf.counts.arrays, fresh.counts.arrays) << "leaf from row " << row;
     });
 }
 

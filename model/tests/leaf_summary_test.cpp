@@ -1,7 +1,7 @@
 // model/tests/leaf_summary_test.cpp — each leaf's summary (its lowest and
-// highest column, and how many of its cells hold values, formulas, texts
-// and errors) against one made again from its cells, after every kind of
-// write, on versions that share leaves.
+// highest column, and how many of its cells hold values, formulas, texts,
+// errors and arrays) against one made again from its cells, after every kind
+// of write, on versions that share leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +29,12 @@ bool all_counted(const CellStore& store) {
     return all;
 }
 
+Value small_array() {
+    return Value::from_array(*Array::from_vec(1, 2, {Value::number(1), Value::number(2)}));
+}
+
 Cell random_cell(std::mt19937& rng) {
-    switch (rng() % 6) {
+    switch (rng() % 7) {
         case 0:
             return text(rng() % 2 ? "x" : "yz");
         case 1:
@@ -41,19 +45,23 @@ Cell random_cell(std::mt19937& rng) {
             return with_formula("=A1", Value::text_from_str("t"));
         case 4:
             return Cell{Value::error(ErrorKind::Div0), {}, 0};
+        case 5:
+            return Cell{small_array(), {}, 0};
         default:
             return num(static_cast<double>(rng() % 1000));
     }
 }
 
 Value random_value(std::mt19937& rng) {
-    switch (rng() % 4) {
+    switch (rng() % 5) {
         case 0:
             return Value();
         case 1:
             return Value::text_from_str("v");
         case 2:
             return Value::error(ErrorKind::Value);
+        case 3:
+            return small_array();
         default:
             return Value::number(rng() % 50);
     }

@@ -62,6 +62,9 @@ std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other
             if (c.cell.value.is_text() && !(o && o->value.same_storage(c.cell.value))) {
                 total += c.cell.value.as_text().size();
             }
+            if (c.cell.value.is_array() && !(o && o->value.same_storage(c.cell.value))) {
+                total += 24 * c.cell.value.as_array().data.size() + 40;
+            }
         }
         total += 28 * rows.size();
     }
@@ -216,6 +219,32 @@ TEST(StoreDiffTest, TallStoreEditedInOneLeaf) {
     b.remove(9'999, 1);                    // and another page's leaf too
     EXPECT_EQ(b.unshared_bytes(a), plain_unshared_bytes(b, a));
     EXPECT_EQ(a.unshared_bytes(b), plain_unshared_bytes(a, b));
+}
+
+// Rows inserted at the top of a tall store leave no leaf shared: leaves of
+// plain numbers are passed by their counts alone, the others (texts,
+// formulas, arrays, and a leaf whose counts a write in place left unknown)
+// are read, and both must agree with the plain walk.
+TEST(StoreDiffTest, RowsInsertedAtTheTopOfATallStore) {
+    const Value array =
+        Value::from_array(*Array::from_vec(1, 3, {num(1).value, num(2).value, num(3).value}));
+    CellStore before;
+    for (std::uint32_t r = 0; r < 5'000; ++r) {
+        before.set(r, 0, num(r));
+        if (r % 700 == 3) before.set(r, 1, text("abc"));
+        if (r % 900 == 5) before.set(r, 2, with_formula("=A1*2"));
+        if (r % 1100 == 7) before.set(r, 3, Cell{array, {}, 0});
+    }
+    // A leaf whose counts are unknown: its band's cells are read to decide.
+    before.get_mut(4'200, 0)->value = Value::number(-1);
+    for (const std::int64_t rows : {1, 63, 64, 65}) {
+        CellStore after = before;
+        after.shift_rows(1, rows);
+        EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << rows;
+        EXPECT_EQ(before.unshared_bytes(after), plain_unshared_bytes(before, after)) << rows;
+        after.get_mut(3'000, 0)->value = Value::text_from_str("t");  // counts unknown
+        EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << rows;
+    }
 }
 
 // The shortcuts (shared pages, bands and leaves) against the plain walk, on
