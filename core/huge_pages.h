@@ -18,4 +18,14 @@ void advise_huge_pages(const void* data, std::size_t bytes) noexcept;
 // they are. Only advice: nothing changes when the kernel lacks the call.
 void prefault_for_writing(const void* data, std::size_t bytes) noexcept;
 
+// Resizes `vector` (a std::vector) to `size` elements, copies of `fill`,
+// its storage advised into huge pages before the filling first writes it:
+// for the large scratch tables of a command over a million rows.
+template <class Vector, class T = typename Vector::value_type>
+void resize_in_huge_pages(Vector& vector, std::size_t size, const T& fill = T{}) {
+    vector.reserve(size);
+    advise_huge_pages(vector.data(), vector.capacity() * sizeof(T));
+    vector.resize(size, fill);
+}
+
 }  // namespace calvix

@@ -3,7 +3,9 @@
 #include "engine/undo.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "core/background_release.h"
 #include "engine/engine.h"
 #include "model/macros/macro.h"
 #include "model/saturating.h"
@@ -40,19 +42,22 @@ void UndoList::erase(std::size_t index) {
     e.items.erase(at);
 }
 
-void UndoList::erase_front(std::size_t count) {
+std::vector<UndoEntry> UndoList::take_front(std::size_t count) {
     count = std::min(count, size());
-    if (count == 0) return;
+    std::vector<UndoEntry> taken;
+    if (count == 0) return taken;
+    taken.reserve(count);
     Entries& e = entries_.write();
     for (std::size_t i = e.head; i < e.head + count; ++i) {
         e.cost -= e.items[i].cost;
-        e.items[i] = UndoEntry{};
+        taken.push_back(std::exchange(e.items[i], UndoEntry{}));
     }
     e.head += count;
     if (e.head >= e.items.size() - e.head) {
         e.items.erase(e.items.begin(), e.items.begin() + static_cast<std::ptrdiff_t>(e.head));
         e.head = 0;
     }
+    return taken;
 }
 
 std::uint64_t UndoList::cost_from(std::size_t from) const noexcept {
@@ -111,7 +116,12 @@ void trim_undo_list(UndoList& list) {
         sum = sum > c ? sum - c : 0;
         ++drop;
     }
-    list.erase_front(drop);
+    std::vector<UndoEntry> dropped = list.take_front(drop);
+    std::uint64_t dropped_cost = 0;
+    for (const UndoEntry& entry : dropped) dropped_cost = saturating_add(dropped_cost, entry.cost);
+    // A full history of large edits drops the oldest version at every edit:
+    // freed here, it would cost the edit as much as a good part of its work.
+    if (dropped_cost >= kReleaseBesideBytes) release_value_in_background(std::move(dropped));
 }
 
 void trim_undo_history(Engine& engine) {

@@ -54,7 +54,10 @@ class UndoList {
     // Keeps the first `n` entries.
     void truncate(std::size_t n);
     void erase(std::size_t index);
-    void erase_front(std::size_t count);
+    void erase_front(std::size_t count) { (void)take_front(count); }
+    // Removes the oldest `count` entries (at most all) and hands them over,
+    // oldest first, for the caller to let go of where it chooses.
+    std::vector<UndoEntry> take_front(std::size_t count);
     void clear() {
         if (!empty()) entries_.reset();
     }
@@ -136,8 +139,14 @@ void push_undo_entry(UndoList& list, std::string_view label, WorkbookPtr kept,
 // push_undo_entry, then trims that list to the limits.
 void push_undo_entry_trimmed(UndoList& list, std::string_view label, WorkbookPtr kept,
                              const model::Workbook& current, Selection selection);
+// Entries or lists let go of that keep at least this many bytes alive (by
+// their byte cost) are destroyed on the release thread, so that the command
+// that let go of them does not wait while millions of small blocks are freed.
+inline constexpr std::uint64_t kReleaseBesideBytes = 4u << 20;
+
 // Removes the oldest entries while the list is over either limit, keeping
-// at least one entry.
+// at least one entry; what they alone kept alive is freed beside when it
+// reaches kReleaseBesideBytes.
 void trim_undo_list(UndoList& list);
 // Trims the undo list of every document that has no open undo group.
 void trim_undo_history(Engine& engine);

@@ -24,9 +24,6 @@ std::size_t protected_length(const Engine& engine, const Document& doc) {
     return std::min(p, doc.undo.size());
 }
 
-// A redo list keeping at least this many bytes alive is dropped beside.
-constexpr std::uint64_t kReleaseBesideBytes = 4u << 20;
-
 void push_entry(Document& doc, std::string_view label, const WorkbookPtr& kept,
                 const Selection& selection) {
     push_undo_entry(doc.undo, label, kept, doc.workbook(), selection);

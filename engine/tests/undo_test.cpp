@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/background_release.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {
@@ -41,6 +42,33 @@ TEST(UndoEntryTest, TrimmingKeepsAHundredAndAtLeastOne) {
     trim_undo_list(big);
     ASSERT_EQ(big.size(), 1u);
     EXPECT_EQ(big[0].label, "small");
+}
+
+// A trimmed entry lets go of its version whatever its size: a large one on
+// the release thread (done once that thread is waited for), a small one at
+// once; the entries kept still hold theirs.
+TEST(UndoEntryTest, TrimmedEntriesLetGoOfTheirVersions) {
+    struct Case {
+        const char* name;
+        std::uint64_t cost;
+    };
+    for (const Case c : {Case{"small", 1'000}, Case{"large", kReleaseBesideBytes},
+                         Case{"over the limit", kMaxUndoBytes + 1}}) {
+        const WorkbookPtr old_version = make_workbook_ptr(model::Workbook());
+        const WorkbookPtr kept_version = make_workbook_ptr(model::Workbook());
+        UndoList list;
+        list.push(UndoEntry{"old", Selection::fresh(), old_version, c.cost});
+        for (std::size_t i = 0; i < kMaxUndoEntries; ++i)
+            list.push(UndoEntry{"kept", Selection::fresh(), kept_version, 1});
+        ASSERT_EQ(old_version.use_count(), 2u) << c.name;
+        trim_undo_list(list);
+        wait_for_background_release();
+        EXPECT_EQ(old_version.use_count(), 1u) << c.name;
+        EXPECT_EQ(kept_version.use_count(), 1u + kMaxUndoEntries) << c.name;
+        ASSERT_EQ(list.size(), kMaxUndoEntries) << c.name;
+        EXPECT_EQ(list[0].label, "kept") << c.name;
+        EXPECT_EQ(list.cost_from(0), kMaxUndoEntries) << c.name;
+    }
 }
 
 // The summed cost of the entries from `from` on, added up entry by entry.

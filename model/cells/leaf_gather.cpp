@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "model/cells/cell_store.h"
 #include "model/cells/count_touch.h"
 
@@ -26,7 +27,7 @@ class SourceRuns {
                std::uint32_t c1)
         : lo_(lo) {
         if (lo > hi) return;
-        first_.assign(std::size_t{hi} - lo + 1, Run{});
+        resize_in_huge_pages(first_, std::size_t{hi} - lo + 1);
         std::uint32_t last_row = kNone;
         std::size_t tail = 0;  // the last run of last_row: 0 its first, else 1 + its place in more_
         old.for_each_run(RangeRef{{lo, c0}, {hi, c1}}, [&](const CellRun& run) {

@@ -10,6 +10,7 @@
 
 #include "formula/walk.h"
 #include "model/cells/cell_store.h"
+#include "model/cells/count_touch.h"
 #include "model/saturating.h"
 
 namespace calvix::model {
@@ -187,6 +188,8 @@ std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
 
 std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
     std::uint64_t total = 0;
+    // Per slot of a leaf, the cell of the other version at its position.
+    std::vector<const Cell*> others;
     for_each_unshared_band(
         index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
             if (!mine) return;
@@ -209,34 +212,35 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                         return cell.formula || cell.value.is_text() || cell.value.is_array();
                     });
                 if (!payload) continue;
-                if (const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr) {
-                    // Paired slot by slot while the columns match (to the end
-                    // for a twin). Cells paired with the very same formula
-                    // record and no text or array of their own add nothing:
-                    // they pass by a pointer compare.
-                    std::uint64_t paired = 0;
-                    std::uint32_t i = 0;
-                    for (; i < leaf.size() && twin->slots[i].col == leaf.slots[i].col; ++i) {
-                        const Cell& cell = leaf.slots[i];
-                        const Cell& other = twin->slots[i];
-                        if (cell.formula.same(other.formula) && !cell.value.is_text() &&
-                            !cell.value.is_array())
-                            continue;
-                        paired = saturating_add(paired, payload_bytes(cell, &other));
-                    }
-                    if (i == leaf.size()) {
-                        total = saturating_add(total, paired);
-                        continue;
-                    }
-                }
+                // A twin pairs up slot by slot when the columns match all the
+                // way; else each cell's position is looked up.
+                const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;
+                for (std::uint32_t i = 0; twin && i < leaf.size(); ++i)
+                    if (twin->slots[i].col != leaf.slots[i].col) twin = nullptr;
+                // The other cells first, then the sizes: a text the other
+                // version does not share is read from its storage, a miss of
+                // its own after an edit that moved it, and read together the
+                // misses overlap instead of coming one by one.
+                others.assign(leaf.size(), nullptr);
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
                     const Cell& cell = leaf.slots[i];
                     // A cell without a formula, text or array holds nothing
                     // of its own to look up.
                     if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
-                    const Cell* other =
-                        theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col) : nullptr;
-                    total = saturating_add(total, payload_bytes(cell, other));
+                    others[i] = twin     ? &twin->slots[i]
+                                : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
+                                         : nullptr;
+                    if (!(others[i] && others[i]->value.same_storage(cell.value)))
+                        detail::touch_count(cell.value);
+                }
+                for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                    const Cell& cell = leaf.slots[i];
+                    // Cells with the very same formula record as the other
+                    // and no text or array of their own pass by a compare.
+                    if (!cell.value.is_text() && !cell.value.is_array() &&
+                        (!cell.formula || (others[i] && cell.formula.same(others[i]->formula))))
+                        continue;
+                    total = saturating_add(total, payload_bytes(cell, others[i]));
                 }
             }
         });

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cell_store_fixture.h"
@@ -244,6 +245,38 @@ TEST(StoreDiffTest, RowsInsertedAtTheTopOfATallStore) {
         EXPECT_EQ(before.unshared_bytes(after), plain_unshared_bytes(before, after)) << rows;
         after.get_mut(3'000, 0)->value = Value::text_from_str("t");  // counts unknown
         EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << rows;
+    }
+}
+
+// Rows reordered in place, as a sort leaves them: where every row holds the
+// same columns the leaves keep their positions and pair up slot by slot,
+// else each position is looked up; either way the texts and formulas moved
+// to other rows, but where some rows stayed theirs are still shared.
+TEST(StoreDiffTest, RowsMovedAsBySortingMatchThePlainWalk) {
+    struct Case {
+        const char* name;
+        std::uint32_t formula_every;  // rows with a formula in column C
+        std::uint32_t stay_every;     // every so many rows keep their place (0: none)
+    };
+    for (const Case c :
+         {Case{"full rows, all moved", 1, 0}, Case{"full rows, some stay", 1, 3},
+          Case{"ragged rows, all moved", 5, 0}, Case{"ragged rows, some stay", 5, 3}}) {
+        CellStore a;
+        const std::uint32_t rows = 2'000;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            a.set(r, 0, num(r % 17));
+            a.set(r, 1, text("t" + std::to_string(r % 50)));
+            if (r % c.formula_every == 0) a.set(r, 2, with_formula("=A1*2"));
+            a.set(r, 3, text(std::string(r % 9, 'x')));
+        }
+        std::vector<std::uint32_t> source(rows);
+        for (std::uint32_t i = 0; i < rows; ++i) source[i] = (i * 7 + 3) % rows;
+        if (c.stay_every != 0)
+            for (std::uint32_t i = 0; i < rows; i += c.stay_every) source[i] = i;
+        CellStore b = a;
+        b.gather_rows(0, 0, 3, source, [](Cell&, std::uint32_t, std::uint32_t, std::uint32_t) {});
+        EXPECT_EQ(a.unshared_bytes(b), plain_unshared_bytes(a, b)) << c.name;
+        EXPECT_EQ(b.unshared_bytes(a), plain_unshared_bytes(b, a)) << c.name;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "core/huge_pages.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -37,7 +39,7 @@ void radix_sort(std::vector<Item>& items, std::vector<Item>& spare, Key key) {
     for (auto& c : counts) c.fill(0);
     for (const Item& p : items)
         for (unsigned d = 0; d < digits; ++d) ++counts[d][(key(p) >> shifts[d]) & kDigitMask];
-    spare.resize(items.size());
+    resize_in_huge_pages(spare, items.size());
     for (unsigned d = 0; d < digits; ++d) {
         std::uint32_t at = 0;
         for (std::uint32_t& c : counts[d]) at += std::exchange(c, at);

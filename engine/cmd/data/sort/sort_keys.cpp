@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/huge_pages.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/cmd/data/sort/distinct_texts.h"
@@ -478,7 +479,8 @@ std::vector<std::uint32_t> order_by_prepared(const std::vector<PreparedKey>& pre
     // The joined places of the lines in their first order, one word each;
     // only when the keys' bits pass 64, and the lines must be sorted between
     // two keys, do they travel as items with their places.
-    std::vector<std::uint64_t> joined(lines, 0);
+    std::vector<std::uint64_t> joined;
+    resize_in_huge_pages(joined, lines, std::uint64_t{0});
     std::vector<PlacedLine> items, spare;
     std::vector<std::uint64_t> place;
     unsigned used = 0;  // the bits of the items' places the keys so far take
@@ -541,7 +543,8 @@ std::vector<const Value*> shown_values(const model::Sheet& sheet, std::uint32_t 
                                        std::uint32_t last, std::span<const std::uint32_t> indices,
                                        bool by_columns) {
     const std::size_t stride = indices.size();
-    std::vector<const Value*> out((std::size_t{last} - first + 1) * stride, nullptr);
+    std::vector<const Value*> out;
+    resize_in_huge_pages(out, (std::size_t{last} - first + 1) * stride, nullptr);
     // A gap of more than this many other indices starts another walk: those
     // cells would cost more to read past than a walk of their own.
     constexpr std::uint32_t kMaxGap = 2;
@@ -596,7 +599,8 @@ std::vector<std::uint32_t> span_line_order(const model::Workbook& workbook,
     const std::size_t lines = width == 0 ? 0 : std::size_t{last} - first + 1;
     const std::vector<KeyKind> kinds = key_kinds(keys);
     const model::Theme& theme = *workbook.theme;
-    std::vector<PreparedKey> out(lines * width);
+    std::vector<PreparedKey> out;
+    resize_in_huge_pages(out, lines * width);
     // The cells of every key whose values count, all read first.
     std::vector<std::uint32_t> indices;
     for (std::size_t k = 0; k < width; ++k)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "core/limits.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/solver/solver_services.h"
@@ -218,6 +219,10 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
             2 * std::min<std::uint64_t>(sheet.cells().len(),
                                         std::uint64_t{span.end.row - span.start.row + 1} *
                                             (span.end.col - span.start.col + 1)));
+        // A million rows make ten million records, new memory each time:
+        // in huge pages it costs a few hundred faults instead of 40,000.
+        advise_huge_pages(tx.changed.data() + tx.changed.size(),
+                          (tx.changed.capacity() - tx.changed.size()) * sizeof(ChangedCell));
         sheet.cells().for_each_run(span, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i)
                 tx.record(sheet_index, run.row(i), run.col(i));
