@@ -154,10 +154,10 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::expected<std::uint32_t, XlsxError> parse_ods_count(const NsXmlReader::Attribute* attr,
+std::expected<std::uint32_t, XlsxError> parse_ods_count(std::optional<std::string_view> attr,
                                                         std::uint64_t limit) {
     if (!attr) return 1u;
-    const std::optional<std::uint32_t> n = parse_u32(attr->value);
+    const std::optional<std::uint32_t> n = parse_u32(*attr);
     if (!n) return std::unexpected(XlsxError::invalid("invalid ODS repeat or span count"));
     if (*n == 0 || *n > limit)
         return std::unexpected(XlsxError::too_large("ODS repeat or span exceeds worksheet bounds"));
@@ -211,6 +211,42 @@ std::optional<double> parse_float(std::string_view text) {
 bool two_digits(std::string_view s) {
     return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
 }
+
+// The attributes of a table cell that tell its value, repeat and span; of
+// two with one name the last counts.
+struct CellAttributes {
+    std::optional<std::string_view> calcext_type, office_type, repeated, columns, rows, formula;
+    std::optional<std::string_view> value, date_value, time_value, string_value, boolean_value;
+
+    void note(Namespaces& ns, std::string_view uri, std::string_view local,
+              std::string_view text) {
+        if (ns.office.matches(uri)) {
+            if (local == "value-type")
+                office_type = text;
+            else if (local == "value")
+                value = text;
+            else if (local == "date-value")
+                date_value = text;
+            else if (local == "time-value")
+                time_value = text;
+            else if (local == "string-value")
+                string_value = text;
+            else if (local == "boolean-value")
+                boolean_value = text;
+        } else if (ns.table.matches(uri)) {
+            if (local == "number-columns-repeated")
+                repeated = text;
+            else if (local == "number-columns-spanned")
+                columns = text;
+            else if (local == "number-rows-spanned")
+                rows = text;
+            else if (local == "formula")
+                formula = text;
+        } else if (local == "value-type" && ns.calcext.matches(uri)) {
+            calcext_type = text;
+        }
+    }
+};
 
 struct PendingCell {
     Value value;
@@ -385,10 +421,11 @@ class OdsContentReader {
         return true;
     }
 
-    const NsXmlReader::Attribute* attr(std::string_view uri, std::string_view local) const {
-        const NsXmlReader::Attribute* found = nullptr;
+    // The value of the last attribute of the start tag with this name.
+    std::optional<std::string_view> attr(std::string_view uri, std::string_view local) const {
+        std::optional<std::string_view> found;
         for (const NsXmlReader::Attribute& a : reader_.attributes())
-            if (a.local == local && a.uri == uri) found = &a;
+            if (a.local == local && a.uri == uri) found = a.value;
         return found;
     }
 
@@ -457,18 +494,15 @@ class OdsContentReader {
                 return {};
             case Kind::Cell:
             case Kind::CoveredCell:
-                if (row_ && !cell_ && depth == row_->depth) return open_cell(kind);
+                if (row_ && !cell_ && depth == row_->depth) {
+                    CellAttributes attributes;
+                    for (const NsXmlReader::Attribute& a : reader_.attributes())
+                        attributes.note(ns_, a.uri, a.local, a.value);
+                    return open_cell(kind, attributes);
+                }
                 return {};
             case Kind::Paragraph:
-                if (cell_ && depth == cell_->depth) {
-                    if (cell_->paragraphs > 0) {
-                        if (auto r = append(cell_->text, "\n"); !r) return r;
-                    }
-                    ++cell_->paragraphs;
-                    cell_->in_paragraph = true;
-                    cell_->paragraph_depth = depth + 1;
-                    cell_->pending_space = cell_->has_content = false;
-                }
+                if (cell_ && depth == cell_->depth) return open_paragraph(*cell_, depth + 1);
                 return {};
             case Kind::Spaces:
             case Kind::Tab:
@@ -495,8 +529,8 @@ class OdsContentReader {
     std::expected<void, XlsxError> special(Kind kind) {
         std::size_t count = 1;
         if (kind == Kind::Spaces) {
-            if (const NsXmlReader::Attribute* c = attr(kTextNs, "c")) {
-                const std::optional<std::uint32_t> n = parse_u32(c->value);
+            if (const std::optional<std::string_view> c = attr(kTextNs, "c")) {
+                const std::optional<std::uint32_t> n = parse_u32(*c);
                 if (!n) return std::unexpected(ods_xml("invalid digit found in string"));
                 if (*n > 1048576)
                     return std::unexpected(
@@ -519,9 +553,25 @@ class OdsContentReader {
         return {};
     }
 
+    std::expected<void, XlsxError> open_paragraph(Cell& c, std::size_t depth) {
+        if (c.paragraphs > 0) {
+            if (auto r = append(c.text, "\n"); !r) return r;
+        }
+        ++c.paragraphs;
+        c.in_paragraph = true;
+        c.paragraph_depth = depth;
+        c.pending_space = c.has_content = false;
+        return {};
+    }
+
     std::expected<void, XlsxError> text(std::string_view t) {
         if (!in_text()) return {};
-        Cell& c = *cell_;
+        return append_text(*cell_, t);
+    }
+
+    // Character data of a paragraph: runs of white space become one space
+    // between words.
+    std::expected<void, XlsxError> append_text(Cell& c, std::string_view t) {
         const auto space = [](char ch) {
             return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
         };
@@ -549,8 +599,7 @@ class OdsContentReader {
     std::expected<void, XlsxError> open_table() {
         if (workbook_.sheets.size() >= limits_.max_sheets)
             return std::unexpected(XlsxError::too_large("ODS contains more than 1024 sheets"));
-        const NsXmlReader::Attribute* name_attr = attr(kTableNs, "name");
-        const std::string given = name_attr ? name_attr->value : std::string();
+        const std::string given(attr(kTableNs, "name").value_or(""sv));
         std::string_view trimmed = given;
         while (trimmed.starts_with('\'')) trimmed.remove_prefix(1);
         while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
@@ -561,65 +610,33 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> open_cell(Kind kind) {
+    // Opens the cell whose start tag was read, at the depth of the next
+    // element.
+    std::expected<void, XlsxError> open_cell(Kind kind, const CellAttributes& a) {
         // Assigned rather than emplaced: clang cannot default-construct a
         // nested class with member initializers through std::optional here.
         cell_ = Cell{};
         Cell& c = *cell_;
         c.depth = stack_.size() + 1;
-        // One pass over the attributes; of two with one name the last counts.
-        const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
-                                     *repeated_attr = nullptr, *columns_attr = nullptr,
-                                     *rows_attr = nullptr, *formula = nullptr;
-        const NsXmlReader::Attribute *value = nullptr, *date_value = nullptr, *time_value = nullptr,
-                                     *string_value = nullptr, *boolean_value = nullptr;
-        for (const NsXmlReader::Attribute& a : reader_.attributes()) {
-            const std::string_view local = a.local;
-            if (ns_.office.matches(a.uri)) {
-                if (local == "value-type")
-                    office_type = &a;
-                else if (local == "value")
-                    value = &a;
-                else if (local == "date-value")
-                    date_value = &a;
-                else if (local == "time-value")
-                    time_value = &a;
-                else if (local == "string-value")
-                    string_value = &a;
-                else if (local == "boolean-value")
-                    boolean_value = &a;
-            } else if (ns_.table.matches(a.uri)) {
-                if (local == "number-columns-repeated")
-                    repeated_attr = &a;
-                else if (local == "number-columns-spanned")
-                    columns_attr = &a;
-                else if (local == "number-rows-spanned")
-                    rows_attr = &a;
-                else if (local == "formula")
-                    formula = &a;
-            } else if (local == "value-type" && ns_.calcext.matches(a.uri)) {
-                calcext_type = &a;
-            }
-        }
-        if (calcext_type && calcext_type->value == "error") c.value_type = "error";
-        if (!c.value_type && office_type) c.value_type = office_type->value;
-        auto repeated = parse_ods_count(repeated_attr, UINT32_MAX);
+        if (a.calcext_type == "error") c.value_type = "error";
+        if (!c.value_type && a.office_type) c.value_type = *a.office_type;
+        auto repeated = parse_ods_count(a.repeated, UINT32_MAX);
         if (!repeated) return std::unexpected(std::move(repeated.error()));
-        auto columns = parse_ods_count(columns_attr, kMaxCols);
+        auto columns = parse_ods_count(a.columns, kMaxCols);
         if (!columns) return std::unexpected(std::move(columns.error()));
-        auto rows = parse_ods_count(rows_attr, kMaxRows);
+        auto rows = parse_ods_count(a.rows, kMaxRows);
         if (!rows) return std::unexpected(std::move(rows.error()));
         c.repeated = *repeated;
         c.columns_spanned = *columns;
         c.rows_spanned = *rows;
         const std::string_view type = c.value_type ? std::string_view(*c.value_type) : ""sv;
-        const NsXmlReader::Attribute* v = type == "date"      ? date_value
-                                          : type == "time"    ? time_value
-                                          : type == "string"  ? string_value
-                                          : type == "boolean" ? boolean_value
-                                                              : value;
-        if (v) c.value_attr = v->value;
-        c.has_formula = formula != nullptr;
+        const std::optional<std::string_view>& v = type == "date"      ? a.date_value
+                                                   : type == "time"    ? a.time_value
+                                                   : type == "string"  ? a.string_value
+                                                   : type == "boolean" ? a.boolean_value
+                                                                       : a.value;
+        if (v) c.value_attr = *v;
+        c.has_formula = a.formula.has_value();
         c.covered = kind == Kind::CoveredCell;
         return {};
     }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,20 @@ class NsXmlReader {
     std::size_t depth() const { return open_.size(); }
     // The first attribute with this namespace and local name, or null.
     const Attribute* attribute(std::string_view uri, std::string_view local) const;
+
+    // For a caller that reads a plain element straight from the bytes: the
+    // input not yet read (empty while the End of an empty-element tag is
+    // still to come), whether more will follow it, and passing over bytes
+    // of it that were read. What is passed over must be whole elements that
+    // bind no prefix and that the caller has checked as this reader would,
+    // so that what is open and in scope stays as it was.
+    std::string_view unread();
+    bool unread_is_final() const { return tok_.is_final(); }
+    void pass(std::size_t n) { tok_.skip(n); }
+    // The namespace a prefix is bound to here (the default namespace for an
+    // element's empty prefix, none for an attribute's), or null when it is
+    // unbound: as the names of a start tag at this place are resolved.
+    std::optional<std::string_view> bound_uri(std::string_view prefix, bool element);
 
   private:
     struct Open {

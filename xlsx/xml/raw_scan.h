@@ -57,9 +57,12 @@ class RawScanCursor {
     }
 
     // Attributes up to the end of the start tag whose name the cursor has
-    // passed, each handed to `take(local_name, value)`; xmlns declarations
-    // are passed over as the tree does.
-    template <class Take>
+    // passed, each handed to `take(name, value)`. With Local names, `name` is
+    // the local name and xmlns declarations are passed over as the tree
+    // does; with Qualified names, `name` is as written and a declaration is
+    // Declined (a reader that resolves prefixes must see it bound).
+    enum class Names { Local, Qualified };
+    template <Names names = Names::Local, class Take>
     ScanStep attributes(ScanTagEnd& end, Take&& take);
     // At a '<': whether the tag names `name` exactly, followed by white
     // space, '/' or '>'.
@@ -120,7 +123,7 @@ void append_expanded_text(std::string& out, std::string_view raw);
 // are not UTF-8 (they fail character data and are replaced elsewhere).
 bool scanned_bytes_are_utf8(std::string_view bytes);
 
-template <class Take>
+template <RawScanCursor::Names names, class Take>
 ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
     const std::size_t n = in_.size();
     std::size_t& i = pos_;
@@ -165,9 +168,14 @@ ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
         i = close + 1;
         if (name.size() >= 5 && name[0] == 'x' && name.substr(0, 5) == "xmlns" &&
             (name.size() == 5 || name[5] == ':')) {
+            if constexpr (names == Names::Qualified) return ScanStep::Declined;
             continue;
         }
-        take(colon == std::string_view::npos ? name : name.substr(colon + 1 - name_start), value);
+        if constexpr (names == Names::Qualified)
+            take(name, value);
+        else
+            take(colon == std::string_view::npos ? name : name.substr(colon + 1 - name_start),
+                 value);
     }
 }
 
