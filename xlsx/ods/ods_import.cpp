@@ -10,12 +10,14 @@
 #include "core/date_serial.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "model/cells/store_builder.h"
 #include "model/sheet.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/package.h"
 #include "xlsx/xml/ns_xml_reader.h"
+#include "xlsx/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 
@@ -208,6 +210,10 @@ std::optional<double> parse_float(std::string_view text) {
     return v;
 }
 
+constexpr bool is_xml_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 bool two_digits(std::string_view s) {
     return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
 }
@@ -218,8 +224,7 @@ struct CellAttributes {
     std::optional<std::string_view> calcext_type, office_type, repeated, columns, rows, formula;
     std::optional<std::string_view> value, date_value, time_value, string_value, boolean_value;
 
-    void note(Namespaces& ns, std::string_view uri, std::string_view local,
-              std::string_view text) {
+    void note(Namespaces& ns, std::string_view uri, std::string_view local, std::string_view text) {
         if (ns.office.matches(uri)) {
             if (local == "value-type")
                 office_type = text;
@@ -363,8 +368,13 @@ namespace {
 
 class OdsContentReader {
   public:
-    OdsContentReader(model::Workbook& workbook, ImportNotes& notes, const OdsLimits& limits)
-        : workbook_(workbook), notes_(notes), limits_(limits), reader_({}, false) {}
+    OdsContentReader(model::Workbook& workbook, ImportNotes& notes, const OdsLimits& limits,
+                     bool plain_cells = true)
+        : workbook_(workbook),
+          notes_(notes),
+          limits_(limits),
+          plain_cells_(plain_cells),
+          reader_({}, false) {}
 
     std::expected<void, XlsxError> feed(std::string_view piece, bool final) {
         if (first_piece_) {
@@ -373,6 +383,11 @@ class OdsContentReader {
         }
         reader_.feed(piece, final);
         while (true) {
+            if (plain_cells_ && row_ && !cell_ && stack_.size() == row_->depth) {
+                auto taken = read_plain_cell();
+                if (!taken) return std::unexpected(std::move(taken.error()));
+                if (*taken) continue;
+            }
             auto event = reader_.next();
             if (!event) return std::unexpected(ods_wrapped(std::move(event.error())));
             if (*event == Event::NeedMore) return {};
@@ -384,7 +399,7 @@ class OdsContentReader {
   private:
     struct Sheet {
         model::Sheet sheet;
-        OrderedCells cells;
+        model::StoreBuilder cells;
         std::vector<RangeRef> merges;
         std::size_t table_depth = 0;
         std::uint32_t next_row = 0;
@@ -489,7 +504,7 @@ class OdsContentReader {
                     auto repeated =
                         parse_ods_count(attr(kTableNs, "number-rows-repeated"), UINT32_MAX);
                     if (!repeated) return std::unexpected(std::move(repeated.error()));
-                    row_ = Row{depth + 1, *repeated, 0, {}};
+                    row_ = Row{depth + 1, *repeated, 0, std::move(spare_pending_)};
                 }
                 return {};
             case Kind::Cell:
@@ -572,17 +587,14 @@ class OdsContentReader {
     // Character data of a paragraph: runs of white space become one space
     // between words.
     std::expected<void, XlsxError> append_text(Cell& c, std::string_view t) {
-        const auto space = [](char ch) {
-            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
-        };
         for (std::size_t i = 0; i < t.size();) {
-            if (space(t[i])) {
+            if (is_xml_space(t[i])) {
                 c.pending_space = c.has_content;
                 ++i;
                 continue;
             }
             std::size_t end = i + 1;
-            while (end < t.size() && !space(t[end])) ++end;
+            while (end < t.size() && !is_xml_space(t[end])) ++end;
             if (c.pending_space) {
                 c.text.push_back(' ');
                 c.pending_space = false;
@@ -594,6 +606,90 @@ class OdsContentReader {
         if (c.text.size() > limits_.max_cell_text)
             return std::unexpected(XlsxError::too_large("ODS cell text exceeds 1 MiB"));
         return {};
+    }
+
+    // A cell of the plain form, as spreadsheets mostly write them, read
+    // straight from the bytes: a table cell (or covered one) that binds no
+    // prefix, with attributes as written (ASCII, no reference, tab or line
+    // end) and nothing inside but white space and paragraphs of character
+    // data with no reference, markup or carriage return. Its effects are
+    // those of its events. Anything else, or a cell the bytes at hand end
+    // within, is left to the event reader (false), which reads it, and
+    // reports its faults, as always.
+    std::expected<bool, XlsxError> read_plain_cell() {
+        if (stack_.size() + 2 > limits_.max_depth) return false;
+        const std::string_view in = reader_.unread();
+        std::size_t at = 0;
+        while (at < in.size() && is_xml_space(in[at])) ++at;
+        RawScanCursor cur(in, at);
+        CellAttributes attributes;
+        bool plain = true;
+        const auto element = [&](Kind& kind, std::string_view& qname, ScanTagEnd& end) {
+            if (cur.left() < 2 || cur.peek(0) != '<') return false;
+            std::size_t first_colon, last_colon;
+            const std::size_t name_end =
+                RawScanCursor::name_end(in, cur.pos() + 1, first_colon, last_colon);
+            qname = in.substr(cur.pos() + 1, name_end - cur.pos() - 1);
+            const bool prefixed = first_colon != std::string_view::npos;
+            const std::size_t split = prefixed ? first_colon - cur.pos() - 1 : 0;
+            const std::string_view local = prefixed ? qname.substr(split + 1) : qname;
+            const std::optional<std::string_view> uri =
+                reader_.bound_uri(qname.substr(0, split), true);
+            if (!uri) return false;
+            kind = classify(ns_, *uri, local);
+            if (kind != Kind::Cell && kind != Kind::CoveredCell && kind != Kind::Paragraph)
+                return false;
+            const bool cell = kind != Kind::Paragraph;
+            cur.advance(name_end - cur.pos());
+            const ScanStep step = cur.attributes<RawScanCursor::Names::Qualified>(
+                end, [&](std::string_view prefix, std::string_view local, std::string_view value) {
+                    if (value.size() > limits_.max_attribute || !scanned_bytes_are_ascii(value))
+                        plain = false;
+                    const std::optional<std::string_view> attribute_uri =
+                        reader_.bound_uri(prefix, false);
+                    if (!attribute_uri)
+                        plain = false;
+                    else if (cell)
+                        attributes.note(ns_, *attribute_uri, local, value);
+                });
+            return step == ScanStep::Ok && plain;
+        };
+        Kind kind = Kind::Other;
+        std::string_view cell_name;
+        ScanTagEnd cell_end;
+        if (!element(kind, cell_name, cell_end) || kind == Kind::Paragraph) return false;
+        const Kind cell_kind = kind;
+        paragraphs_.clear();
+        if (cell_end == ScanTagEnd::Open) {
+            while (true) {
+                while (cur.left() > 0 && is_xml_space(cur.peek(0))) cur.advance(1);
+                if (cur.left() < 2) return false;
+                if (cur.peek(1) == '/') {
+                    if (cur.end_tag(cell_name) != ScanStep::Ok) return false;
+                    break;
+                }
+                std::string_view name;
+                ScanTagEnd end;
+                if (!element(kind, name, end) || kind != Kind::Paragraph) return false;
+                std::string_view body;
+                if (end == ScanTagEnd::Open &&
+                    (cur.text_content(name, body) != ScanStep::Ok ||
+                     body.find('&') != std::string_view::npos || !scanned_bytes_are_utf8(body)))
+                    return false;
+                paragraphs_.push_back(body);
+            }
+        }
+        if (auto opened = open_cell(cell_kind, attributes); !opened)
+            return std::unexpected(std::move(opened.error()));
+        Cell& c = *cell_;
+        for (const std::string_view body : paragraphs_) {
+            if (auto r = open_paragraph(c, c.depth + 1); !r) return std::unexpected(r.error());
+            if (auto r = append_text(c, body); !r) return std::unexpected(r.error());
+            c.in_paragraph = false;
+        }
+        if (auto closed = close_cell(); !closed) return std::unexpected(closed.error());
+        reader_.pass(cur.pos());
+        return true;
     }
 
     std::expected<void, XlsxError> open_table() {
@@ -720,8 +816,15 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> close_row() {
-        Row r = std::move(*row_);
+        auto stored = store_row(*row_);
+        // The row's list of cells is kept for the next row.
+        row_->pending.clear();
+        spare_pending_ = std::move(row_->pending);
         row_.reset();
+        return stored;
+    }
+
+    std::expected<void, XlsxError> store_row(Row& r) {
         Sheet& s = *sheet_;
         const std::uint64_t first = s.next_row;
         std::uint64_t end = first + r.repeated;
@@ -769,8 +872,13 @@ class OdsContentReader {
         // store is built.
         for (std::uint64_t row = first; row < end && !r.pending.empty(); ++row) {
             const auto rr = static_cast<std::uint32_t>(row);
-            for (const PendingCell& p : r.pending) {
+            for (PendingCell& p : r.pending) {
                 if (p.value.is_empty() && p.style == 0) continue;
+                // A cell met once moves into the store.
+                if (p.repeated == 1 && rows == 1) {
+                    s.cells.add(rr, p.first_column, model::Cell{std::move(p.value), {}, p.style});
+                    continue;
+                }
                 for (std::uint32_t k = 0; k < p.repeated; ++k)
                     s.cells.add(rr, p.first_column + k, model::Cell{p.value, {}, p.style});
             }
@@ -803,13 +911,17 @@ class OdsContentReader {
     model::Workbook& workbook_;
     ImportNotes& notes_;
     const OdsLimits& limits_;
+    bool plain_cells_;
     NsXmlReader reader_;
     bool first_piece_ = true;
     std::vector<Kind> stack_;
     bool root_seen_ = false, spreadsheet_seen_ = false;
     std::optional<Sheet> sheet_;
     std::optional<Row> row_;
+    std::vector<PendingCell> spare_pending_;
     std::optional<Cell> cell_;
+    // The paragraphs of the plain cell being read, as they lie in the input.
+    std::vector<std::string_view> paragraphs_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;
     RecentTexts texts_;
     Namespaces ns_;
@@ -820,8 +932,8 @@ class OdsContentReader {
 
 std::expected<void, XlsxError> read_ods_content(model::Workbook& workbook, ImportNotes& notes,
                                                 std::string_view content, const OdsLimits& limits,
-                                                std::size_t piece) {
-    OdsContentReader reader(workbook, notes, limits);
+                                                std::size_t piece, bool plain_cells) {
+    OdsContentReader reader(workbook, notes, limits, plain_cells);
     if (piece == 0) return reader.feed(content, true);
     for (std::size_t at = 0; at < content.size(); at += piece) {
         if (auto r = reader.feed(content.substr(at, piece), false); !r) return r;
