@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -218,40 +219,82 @@ bool two_digits(std::string_view s) {
     return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
 }
 
+// A cell's value type; a currency is read as a float, an error and any
+// type not known here as Other.
+enum class ValueType : std::uint8_t {
+    None,
+    Void,
+    Float,
+    Percentage,
+    Date,
+    Time,
+    Boolean,
+    String,
+    Other
+};
+
+ValueType value_type_of(std::string_view type) {
+    if (type == "float" || type == "currency") return ValueType::Float;
+    if (type == "string") return ValueType::String;
+    if (type == "percentage") return ValueType::Percentage;
+    if (type == "date") return ValueType::Date;
+    if (type == "time") return ValueType::Time;
+    if (type == "boolean") return ValueType::Boolean;
+    if (type == "void") return ValueType::Void;
+    return ValueType::Other;
+}
+
 // The attributes of a table cell that tell its value, repeat and span; of
 // two with one name the last counts.
 struct CellAttributes {
     std::optional<std::string_view> calcext_type, office_type, repeated, columns, rows, formula;
     std::optional<std::string_view> value, date_value, time_value, string_value, boolean_value;
 
-    void note(Namespaces& ns, std::string_view uri, std::string_view local, std::string_view text) {
+    // The member an attribute of this name goes to, or null.
+    using Field = std::optional<std::string_view> CellAttributes::*;
+    static Field field_of(Namespaces& ns, std::string_view uri, std::string_view local) {
         if (ns.office.matches(uri)) {
-            if (local == "value-type")
-                office_type = text;
-            else if (local == "value")
-                value = text;
-            else if (local == "date-value")
-                date_value = text;
-            else if (local == "time-value")
-                time_value = text;
-            else if (local == "string-value")
-                string_value = text;
-            else if (local == "boolean-value")
-                boolean_value = text;
+            if (local == "value-type") return &CellAttributes::office_type;
+            if (local == "value") return &CellAttributes::value;
+            if (local == "date-value") return &CellAttributes::date_value;
+            if (local == "time-value") return &CellAttributes::time_value;
+            if (local == "string-value") return &CellAttributes::string_value;
+            if (local == "boolean-value") return &CellAttributes::boolean_value;
         } else if (ns.table.matches(uri)) {
-            if (local == "number-columns-repeated")
-                repeated = text;
-            else if (local == "number-columns-spanned")
-                columns = text;
-            else if (local == "number-rows-spanned")
-                rows = text;
-            else if (local == "formula")
-                formula = text;
+            if (local == "number-columns-repeated") return &CellAttributes::repeated;
+            if (local == "number-columns-spanned") return &CellAttributes::columns;
+            if (local == "number-rows-spanned") return &CellAttributes::rows;
+            if (local == "formula") return &CellAttributes::formula;
         } else if (local == "value-type" && ns.calcext.matches(uri)) {
-            calcext_type = text;
+            return &CellAttributes::calcext_type;
         }
+        return nullptr;
+    }
+
+    void note(Namespaces& ns, std::string_view uri, std::string_view local, std::string_view text) {
+        if (const Field field = field_of(ns, uri, local)) this->*field = text;
     }
 };
+
+// Whether two names are the same bytes, compared a word at a time: names
+// are mostly longer than a word and seldom as long as four.
+bool same_name(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (word(a.data() + i) != word(b.data() + i)) return false;
+    return word(a.data() + n - 8) == word(b.data() + n - 8);
+}
 
 struct PendingCell {
     Value value;
@@ -412,7 +455,8 @@ class OdsContentReader {
     };
     struct Cell {
         std::size_t depth = 0;
-        std::optional<std::string> value_type, value_attr;
+        ValueType value_type = ValueType::None;
+        std::optional<std::string> value_attr;
         std::uint32_t repeated = 1, columns_spanned = 1, rows_spanned = 1;
         bool covered = false, has_formula = false;
         std::uint32_t paragraphs = 0;
@@ -616,8 +660,40 @@ class OdsContentReader {
     // those of its events. Anything else, or a cell the bytes at hand end
     // within, is left to the event reader (false), which reads it, and
     // reports its faults, as always.
+    // What a name as written means in a plain cell, kept while the bindings
+    // in scope stay as they are: a document writes its cells with a few
+    // names, and resolving a name's prefix and matching its local name cost
+    // more than comparing the name once.
+    struct KnownName {
+        std::string name;
+        bool element = false;
+        bool bound = false;
+        Kind kind = Kind::Other;                // of an element
+        CellAttributes::Field field = nullptr;  // of an attribute
+    };
+    static constexpr std::size_t kKnownNames = 32;
+
+    const KnownName& known_name(std::string_view name, std::string_view prefix,
+                                std::string_view local, bool element) {
+        for (const KnownName& known : known_names_)
+            if (known.element == element && same_name(known.name, name)) return known;
+        KnownName& made =
+            known_names_.size() < kKnownNames ? known_names_.emplace_back() : unkept_name_;
+        made.name.assign(name);
+        made.element = element;
+        const std::optional<std::string_view> uri = reader_.bound_uri(prefix, element);
+        made.bound = uri.has_value();
+        made.kind = uri && element ? classify(ns_, *uri, local) : Kind::Other;
+        made.field = uri && !element ? CellAttributes::field_of(ns_, *uri, local) : nullptr;
+        return made;
+    }
+
     std::expected<bool, XlsxError> read_plain_cell() {
         if (stack_.size() + 2 > limits_.max_depth) return false;
+        if (known_version_ != reader_.bindings_version()) {
+            known_names_.clear();
+            known_version_ = reader_.bindings_version();
+        }
         const std::string_view in = reader_.unread();
         std::size_t at = 0;
         while (at < in.size() && is_xml_space(in[at])) ++at;
@@ -633,10 +709,9 @@ class OdsContentReader {
             const bool prefixed = first_colon != std::string_view::npos;
             const std::size_t split = prefixed ? first_colon - cur.pos() - 1 : 0;
             const std::string_view local = prefixed ? qname.substr(split + 1) : qname;
-            const std::optional<std::string_view> uri =
-                reader_.bound_uri(qname.substr(0, split), true);
-            if (!uri) return false;
-            kind = classify(ns_, *uri, local);
+            const KnownName& known = known_name(qname, qname.substr(0, split), local, true);
+            if (!known.bound) return false;
+            kind = known.kind;
             if (kind != Kind::Cell && kind != Kind::CoveredCell && kind != Kind::Paragraph)
                 return false;
             const bool cell = kind != Kind::Paragraph;
@@ -645,12 +720,15 @@ class OdsContentReader {
                 end, [&](std::string_view prefix, std::string_view local, std::string_view value) {
                     if (value.size() > limits_.max_attribute || !scanned_bytes_are_ascii(value))
                         plain = false;
-                    const std::optional<std::string_view> attribute_uri =
-                        reader_.bound_uri(prefix, false);
-                    if (!attribute_uri)
+                    const std::string_view name(
+                        prefix.empty() ? local.data() : prefix.data(),
+                        static_cast<std::size_t>(local.data() + local.size() -
+                                                 (prefix.empty() ? local.data() : prefix.data())));
+                    const KnownName& known = known_name(name, prefix, local, false);
+                    if (!known.bound)
                         plain = false;
-                    else if (cell)
-                        attributes.note(ns_, *attribute_uri, local, value);
+                    else if (cell && known.field)
+                        attributes.*known.field = value;
                 });
             return step == ScanStep::Ok && plain;
         };
@@ -714,8 +792,10 @@ class OdsContentReader {
         cell_ = Cell{};
         Cell& c = *cell_;
         c.depth = stack_.size() + 1;
-        if (a.calcext_type == "error") c.value_type = "error";
-        if (!c.value_type && a.office_type) c.value_type = *a.office_type;
+        if (a.calcext_type == "error")
+            c.value_type = ValueType::Other;
+        else if (a.office_type)
+            c.value_type = value_type_of(*a.office_type);
         auto repeated = parse_ods_count(a.repeated, UINT32_MAX);
         if (!repeated) return std::unexpected(std::move(repeated.error()));
         auto columns = parse_ods_count(a.columns, kMaxCols);
@@ -725,12 +805,12 @@ class OdsContentReader {
         c.repeated = *repeated;
         c.columns_spanned = *columns;
         c.rows_spanned = *rows;
-        const std::string_view type = c.value_type ? std::string_view(*c.value_type) : ""sv;
-        const std::optional<std::string_view>& v = type == "date"      ? a.date_value
-                                                   : type == "time"    ? a.time_value
-                                                   : type == "string"  ? a.string_value
-                                                   : type == "boolean" ? a.boolean_value
-                                                                       : a.value;
+        const ValueType type = c.value_type;
+        const std::optional<std::string_view>& v = type == ValueType::Date      ? a.date_value
+                                                   : type == ValueType::Time    ? a.time_value
+                                                   : type == ValueType::String  ? a.string_value
+                                                   : type == ValueType::Boolean ? a.boolean_value
+                                                                                : a.value;
         if (v) c.value_attr = *v;
         c.has_formula = a.formula.has_value();
         c.covered = kind == Kind::CoveredCell;
@@ -755,35 +835,35 @@ class OdsContentReader {
     }
 
     std::pair<Value, std::uint32_t> cell_value(const Cell& c) {
-        if (!c.value_type) {
+        const ValueType type = c.value_type;
+        if (type == ValueType::None) {
             if (c.has_formula) return fallback(c);
             return {c.text.empty() ? Value() : texts_.text(c.text), 0};
         }
-        const std::string& type = *c.value_type;
         const std::optional<std::string_view> v =
             c.value_attr ? std::optional<std::string_view>(*c.value_attr) : std::nullopt;
-        if (type == "void") return c.has_formula ? fallback(c) : std::pair{Value(), 0u};
-        if (type == "float" || type == "currency" || type == "percentage") {
+        if (type == ValueType::Void) return c.has_formula ? fallback(c) : std::pair{Value(), 0u};
+        if (type == ValueType::Float || type == ValueType::Percentage) {
             const std::optional<double> n = v ? parse_float(*v) : std::nullopt;
             if (!n) return fallback(c);
-            return {Value::number(*n), type == "percentage" ? style_for("0.00%") : 0u};
+            return {Value::number(*n), type == ValueType::Percentage ? style_for("0.00%") : 0u};
         }
-        if (type == "date") {
+        if (type == ValueType::Date) {
             const auto d = v ? parse_ods_date(*v) : std::nullopt;
             if (!d) return fallback(c);
             return {Value::number(d->first), style_for(d->second)};
         }
-        if (type == "time") {
+        if (type == ValueType::Time) {
             const auto d = v ? parse_ods_duration(*v) : std::nullopt;
             if (!d) return fallback(c);
             return {Value::number(*d), style_for("[h]:mm:ss.000")};
         }
-        if (type == "boolean") {
+        if (type == ValueType::Boolean) {
             if (v == "true" || v == "1") return {Value::boolean(true), 0};
             if (v == "false" || v == "0") return {Value::boolean(false), 0};
             return fallback(c);
         }
-        if (type == "string") {
+        if (type == ValueType::String) {
             if (v) return {texts_.text(*v), 0};
             if (c.paragraphs == 0 && c.has_formula) return fallback(c);
             return {texts_.text(c.text), 0};
@@ -920,6 +1000,9 @@ class OdsContentReader {
     std::optional<Row> row_;
     std::vector<PendingCell> spare_pending_;
     std::optional<Cell> cell_;
+    std::vector<KnownName> known_names_;
+    KnownName unkept_name_;
+    std::uint64_t known_version_ = 0;
     // The paragraphs of the plain cell being read, as they lie in the input.
     std::vector<std::string_view> paragraphs_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;

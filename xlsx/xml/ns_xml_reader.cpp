@@ -103,7 +103,10 @@ void NsXmlReader::close_pending() {
     pending_close_ = false;
     const Open done = open_.back();
     open_.pop_back();
-    if (done.declared_from < declared_.size()) resolved_.clear();
+    if (done.declared_from < declared_.size()) {
+        resolved_.clear();
+        ++bindings_version_;
+    }
     for (std::size_t i = done.declared_from; i < declared_.size(); ++i) {
         auto it = bindings_.find(declared_[i]);
         it->second.pop_back();
@@ -137,6 +140,7 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
         it->second.push_back(&*uri);
         declared_.emplace_back(prefix);
         resolved_.clear();
+        ++bindings_version_;
     }
     const QName name = split_qname(qname);
     auto uri = resolve(name.prefix, true);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <span>
@@ -79,6 +80,9 @@ class NsXmlReader {
     // element's empty prefix, none for an attribute's), or null when it is
     // unbound: as the names of a start tag at this place are resolved.
     std::optional<std::string_view> bound_uri(std::string_view prefix, bool element);
+    // Counts the changes to the bindings in scope: what was resolved holds
+    // while the count stands.
+    std::uint64_t bindings_version() const { return bindings_version_; }
 
   private:
     struct Open {
@@ -123,6 +127,7 @@ class NsXmlReader {
     // every element.
     static constexpr std::size_t kResolvedPrefixes = 8;
     std::vector<std::pair<std::string, std::string_view>> resolved_;
+    std::uint64_t bindings_version_ = 0;
     std::string text_buffer_;
     std::string_view text_;
 };
