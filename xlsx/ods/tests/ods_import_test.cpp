@@ -266,6 +266,32 @@ TEST(OdsContent, PlainCellsReadAsTheirEvents) {
     }
 }
 
+// One prefix bound to another namespace on each row: the names of a plain
+// cell mean what the bindings in scope make them mean.
+TEST(OdsContent, PlainCellNamesFollowTheirBindings) {
+    const auto row = [](std::string_view uri, std::string_view cell) {
+        return "<table:table-row xmlns:q=\"urn:oasis:names:tc:opendocument:xmlns:" +
+               std::string(uri) + "\">" + std::string(cell) + "</table:table-row>";
+    };
+    const std::string xml = content(table(
+        "T", row("table:1.0", "<q:table-cell office:value-type=\"float\" office:value=\"1\"/>") +
+                 row("text:1.0", "<q:table-cell office:value-type=\"float\" office:value=\"2\"/>") +
+                 row("office:1.0", "<table:table-cell q:value-type=\"float\" q:value=\"3\"/>") +
+                 row("table:1.0", "<table:table-cell q:value-type=\"float\" q:value=\"4\"/>")));
+    for (const bool plain : {true, false}) {
+        model::Workbook book = model::Workbook::without_sheets();
+        ImportNotes notes;
+        ASSERT_TRUE(read_ods_content(book, notes, xml, {}, 0, plain));
+        const model::CellStore& cells = book.sheet(0).cells();
+        ASSERT_NE(cells.get(0, 0), nullptr);
+        EXPECT_EQ(cells.get(0, 0)->value.as_number(), 1.0);
+        EXPECT_EQ(cells.get(1, 0), nullptr);
+        ASSERT_NE(cells.get(2, 0), nullptr);
+        EXPECT_EQ(cells.get(2, 0)->value.as_number(), 3.0);
+        EXPECT_EQ(cells.get(3, 0), nullptr);
+    }
+}
+
 TEST(OdsContent, RepeatBombsAreRefusedBeforeAnyCellIsStored) {
     OdsLimits limits;
     limits.max_cells = 10;
