@@ -671,14 +671,18 @@ class OdsContentReader {
         Kind kind = Kind::Other;                // of an element
         CellAttributes::Field field = nullptr;  // of an attribute
     };
+    // At most this many names of at most this many bytes are kept; others
+    // are resolved each time they are met.
     static constexpr std::size_t kKnownNames = 32;
+    static constexpr std::size_t kKnownNameBytes = 64;
 
     const KnownName& known_name(std::string_view name, std::string_view prefix,
                                 std::string_view local, bool element) {
         for (const KnownName& known : known_names_)
             if (known.element == element && same_name(known.name, name)) return known;
-        KnownName& made =
-            known_names_.size() < kKnownNames ? known_names_.emplace_back() : unkept_name_;
+        KnownName& made = known_names_.size() < kKnownNames && name.size() <= kKnownNameBytes
+                              ? known_names_.emplace_back()
+                              : unkept_name_;
         made.name.assign(name);
         made.element = element;
         const std::optional<std::string_view> uri = reader_.bound_uri(prefix, element);
