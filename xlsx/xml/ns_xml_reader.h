@@ -69,12 +69,10 @@ class NsXmlReader {
 
     // For a caller that reads a plain element straight from the bytes: the
     // input not yet read (empty while the End of an empty-element tag is
-    // still to come), whether more will follow it, and passing over bytes
-    // of it that were read. What is passed over must be whole elements that
-    // bind no prefix and that the caller has checked as this reader would,
-    // so that what is open and in scope stays as it was.
+    // still to come), and passing over bytes of it that were read. What is passed over must be
+    // whole elements that bind no prefix and that the caller has checked as this reader would, so
+    // that what is open and in scope stays as it was.
     std::string_view unread();
-    bool unread_is_final() const { return tok_.is_final(); }
     void pass(std::size_t n) { tok_.skip(n); }
     // The namespace a prefix is bound to here (the default namespace for an
     // element's empty prefix, none for an attribute's), or null when it is
