@@ -4,18 +4,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "core/date_serial.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "model/cells/store_builder.h"
 #include "model/sheet.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/package.h"
 #include "xlsx/xml/ns_xml_reader.h"
+#include "xlsx/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 
@@ -154,10 +157,10 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::expected<std::uint32_t, XlsxError> parse_ods_count(const NsXmlReader::Attribute* attr,
+std::expected<std::uint32_t, XlsxError> parse_ods_count(std::optional<std::string_view> attr,
                                                         std::uint64_t limit) {
     if (!attr) return 1u;
-    const std::optional<std::uint32_t> n = parse_u32(attr->value);
+    const std::optional<std::uint32_t> n = parse_u32(*attr);
     if (!n) return std::unexpected(XlsxError::invalid("invalid ODS repeat or span count"));
     if (*n == 0 || *n > limit)
         return std::unexpected(XlsxError::too_large("ODS repeat or span exceeds worksheet bounds"));
@@ -208,8 +211,89 @@ std::optional<double> parse_float(std::string_view text) {
     return v;
 }
 
+constexpr bool is_xml_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 bool two_digits(std::string_view s) {
     return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
+}
+
+// A cell's value type; a currency is read as a float, an error and any
+// type not known here as Other.
+enum class ValueType : std::uint8_t {
+    None,
+    Void,
+    Float,
+    Percentage,
+    Date,
+    Time,
+    Boolean,
+    String,
+    Other
+};
+
+ValueType value_type_of(std::string_view type) {
+    if (type == "float" || type == "currency") return ValueType::Float;
+    if (type == "string") return ValueType::String;
+    if (type == "percentage") return ValueType::Percentage;
+    if (type == "date") return ValueType::Date;
+    if (type == "time") return ValueType::Time;
+    if (type == "boolean") return ValueType::Boolean;
+    if (type == "void") return ValueType::Void;
+    return ValueType::Other;
+}
+
+// The attributes of a table cell that tell its value, repeat and span; of
+// two with one name the last counts.
+struct CellAttributes {
+    std::optional<std::string_view> calcext_type, office_type, repeated, columns, rows, formula;
+    std::optional<std::string_view> value, date_value, time_value, string_value, boolean_value;
+
+    // The member an attribute of this name goes to, or null.
+    using Field = std::optional<std::string_view> CellAttributes::*;
+    static Field field_of(Namespaces& ns, std::string_view uri, std::string_view local) {
+        if (ns.office.matches(uri)) {
+            if (local == "value-type") return &CellAttributes::office_type;
+            if (local == "value") return &CellAttributes::value;
+            if (local == "date-value") return &CellAttributes::date_value;
+            if (local == "time-value") return &CellAttributes::time_value;
+            if (local == "string-value") return &CellAttributes::string_value;
+            if (local == "boolean-value") return &CellAttributes::boolean_value;
+        } else if (ns.table.matches(uri)) {
+            if (local == "number-columns-repeated") return &CellAttributes::repeated;
+            if (local == "number-columns-spanned") return &CellAttributes::columns;
+            if (local == "number-rows-spanned") return &CellAttributes::rows;
+            if (local == "formula") return &CellAttributes::formula;
+        } else if (local == "value-type" && ns.calcext.matches(uri)) {
+            return &CellAttributes::calcext_type;
+        }
+        return nullptr;
+    }
+
+    void note(Namespaces& ns, std::string_view uri, std::string_view local, std::string_view text) {
+        if (const Field field = field_of(ns, uri, local)) this->*field = text;
+    }
+};
+
+// Whether two names are the same bytes, compared a word at a time: names
+// are mostly longer than a word and seldom as long as four.
+bool same_name(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (word(a.data() + i) != word(b.data() + i)) return false;
+    return word(a.data() + n - 8) == word(b.data() + n - 8);
 }
 
 struct PendingCell {
@@ -327,8 +411,13 @@ namespace {
 
 class OdsContentReader {
   public:
-    OdsContentReader(model::Workbook& workbook, ImportNotes& notes, const OdsLimits& limits)
-        : workbook_(workbook), notes_(notes), limits_(limits), reader_({}, false) {}
+    OdsContentReader(model::Workbook& workbook, ImportNotes& notes, const OdsLimits& limits,
+                     bool plain_cells = true)
+        : workbook_(workbook),
+          notes_(notes),
+          limits_(limits),
+          plain_cells_(plain_cells),
+          reader_({}, false) {}
 
     std::expected<void, XlsxError> feed(std::string_view piece, bool final) {
         if (first_piece_) {
@@ -337,6 +426,11 @@ class OdsContentReader {
         }
         reader_.feed(piece, final);
         while (true) {
+            if (plain_cells_ && row_ && !cell_ && stack_.size() == row_->depth) {
+                auto taken = read_plain_cell();
+                if (!taken) return std::unexpected(std::move(taken.error()));
+                if (*taken) continue;
+            }
             auto event = reader_.next();
             if (!event) return std::unexpected(ods_wrapped(std::move(event.error())));
             if (*event == Event::NeedMore) return {};
@@ -348,7 +442,7 @@ class OdsContentReader {
   private:
     struct Sheet {
         model::Sheet sheet;
-        OrderedCells cells;
+        model::StoreBuilder cells;
         std::vector<RangeRef> merges;
         std::size_t table_depth = 0;
         std::uint32_t next_row = 0;
@@ -361,7 +455,8 @@ class OdsContentReader {
     };
     struct Cell {
         std::size_t depth = 0;
-        std::optional<std::string> value_type, value_attr;
+        ValueType value_type = ValueType::None;
+        std::optional<std::string> value_attr;
         std::uint32_t repeated = 1, columns_spanned = 1, rows_spanned = 1;
         bool covered = false, has_formula = false;
         std::uint32_t paragraphs = 0;
@@ -385,10 +480,11 @@ class OdsContentReader {
         return true;
     }
 
-    const NsXmlReader::Attribute* attr(std::string_view uri, std::string_view local) const {
-        const NsXmlReader::Attribute* found = nullptr;
+    // The value of the last attribute of the start tag with this name.
+    std::optional<std::string_view> attr(std::string_view uri, std::string_view local) const {
+        std::optional<std::string_view> found;
         for (const NsXmlReader::Attribute& a : reader_.attributes())
-            if (a.local == local && a.uri == uri) found = &a;
+            if (a.local == local && a.uri == uri) found = a.value;
         return found;
     }
 
@@ -452,23 +548,20 @@ class OdsContentReader {
                     auto repeated =
                         parse_ods_count(attr(kTableNs, "number-rows-repeated"), UINT32_MAX);
                     if (!repeated) return std::unexpected(std::move(repeated.error()));
-                    row_ = Row{depth + 1, *repeated, 0, {}};
+                    row_ = Row{depth + 1, *repeated, 0, std::move(spare_pending_)};
                 }
                 return {};
             case Kind::Cell:
             case Kind::CoveredCell:
-                if (row_ && !cell_ && depth == row_->depth) return open_cell(kind);
+                if (row_ && !cell_ && depth == row_->depth) {
+                    CellAttributes attributes;
+                    for (const NsXmlReader::Attribute& a : reader_.attributes())
+                        attributes.note(ns_, a.uri, a.local, a.value);
+                    return open_cell(kind, attributes);
+                }
                 return {};
             case Kind::Paragraph:
-                if (cell_ && depth == cell_->depth) {
-                    if (cell_->paragraphs > 0) {
-                        if (auto r = append(cell_->text, "\n"); !r) return r;
-                    }
-                    ++cell_->paragraphs;
-                    cell_->in_paragraph = true;
-                    cell_->paragraph_depth = depth + 1;
-                    cell_->pending_space = cell_->has_content = false;
-                }
+                if (cell_ && depth == cell_->depth) return open_paragraph(*cell_, depth + 1);
                 return {};
             case Kind::Spaces:
             case Kind::Tab:
@@ -495,8 +588,8 @@ class OdsContentReader {
     std::expected<void, XlsxError> special(Kind kind) {
         std::size_t count = 1;
         if (kind == Kind::Spaces) {
-            if (const NsXmlReader::Attribute* c = attr(kTextNs, "c")) {
-                const std::optional<std::uint32_t> n = parse_u32(c->value);
+            if (const std::optional<std::string_view> c = attr(kTextNs, "c")) {
+                const std::optional<std::uint32_t> n = parse_u32(*c);
                 if (!n) return std::unexpected(ods_xml("invalid digit found in string"));
                 if (*n > 1048576)
                     return std::unexpected(
@@ -519,20 +612,33 @@ class OdsContentReader {
         return {};
     }
 
+    std::expected<void, XlsxError> open_paragraph(Cell& c, std::size_t depth) {
+        if (c.paragraphs > 0) {
+            if (auto r = append(c.text, "\n"); !r) return r;
+        }
+        ++c.paragraphs;
+        c.in_paragraph = true;
+        c.paragraph_depth = depth;
+        c.pending_space = c.has_content = false;
+        return {};
+    }
+
     std::expected<void, XlsxError> text(std::string_view t) {
         if (!in_text()) return {};
-        Cell& c = *cell_;
-        const auto space = [](char ch) {
-            return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
-        };
+        return append_text(*cell_, t);
+    }
+
+    // Character data of a paragraph: runs of white space become one space
+    // between words.
+    std::expected<void, XlsxError> append_text(Cell& c, std::string_view t) {
         for (std::size_t i = 0; i < t.size();) {
-            if (space(t[i])) {
+            if (is_xml_space(t[i])) {
                 c.pending_space = c.has_content;
                 ++i;
                 continue;
             }
             std::size_t end = i + 1;
-            while (end < t.size() && !space(t[end])) ++end;
+            while (end < t.size() && !is_xml_space(t[end])) ++end;
             if (c.pending_space) {
                 c.text.push_back(' ');
                 c.pending_space = false;
@@ -546,11 +652,132 @@ class OdsContentReader {
         return {};
     }
 
+    // A cell of the plain form, as spreadsheets mostly write them, read
+    // straight from the bytes: a table cell (or covered one) that binds no
+    // prefix, with attributes as written (ASCII, no reference, tab or line
+    // end) and nothing inside but white space and paragraphs of character
+    // data with no reference, markup or carriage return. Its effects are
+    // those of its events. Anything else, or a cell the bytes at hand end
+    // within, is left to the event reader (false), which reads it, and
+    // reports its faults, as always.
+    // What a name as written means in a plain cell, kept while the bindings
+    // in scope stay as they are: a document writes its cells with a few
+    // names, and resolving a name's prefix and matching its local name cost
+    // more than comparing the name once.
+    struct KnownName {
+        std::string name;
+        bool element = false;
+        bool bound = false;
+        Kind kind = Kind::Other;                // of an element
+        CellAttributes::Field field = nullptr;  // of an attribute
+    };
+    // At most this many names of at most this many bytes are kept; others
+    // are resolved each time they are met.
+    static constexpr std::size_t kKnownNames = 32;
+    static constexpr std::size_t kKnownNameBytes = 64;
+
+    const KnownName& known_name(std::string_view name, std::string_view prefix,
+                                std::string_view local, bool element) {
+        for (const KnownName& known : known_names_)
+            if (known.element == element && same_name(known.name, name)) return known;
+        KnownName& made = known_names_.size() < kKnownNames && name.size() <= kKnownNameBytes
+                              ? known_names_.emplace_back()
+                              : unkept_name_;
+        made.name.assign(name);
+        made.element = element;
+        const std::optional<std::string_view> uri = reader_.bound_uri(prefix, element);
+        made.bound = uri.has_value();
+        made.kind = uri && element ? classify(ns_, *uri, local) : Kind::Other;
+        made.field = uri && !element ? CellAttributes::field_of(ns_, *uri, local) : nullptr;
+        return made;
+    }
+
+    std::expected<bool, XlsxError> read_plain_cell() {
+        if (stack_.size() + 2 > limits_.max_depth) return false;
+        if (known_version_ != reader_.bindings_version()) {
+            known_names_.clear();
+            known_version_ = reader_.bindings_version();
+        }
+        const std::string_view in = reader_.unread();
+        std::size_t at = 0;
+        while (at < in.size() && is_xml_space(in[at])) ++at;
+        RawScanCursor cur(in, at);
+        CellAttributes attributes;
+        bool plain = true;
+        const auto element = [&](Kind& kind, std::string_view& qname, ScanTagEnd& end) {
+            if (cur.left() < 2 || cur.peek(0) != '<') return false;
+            std::size_t first_colon, last_colon;
+            const std::size_t name_end =
+                RawScanCursor::name_end(in, cur.pos() + 1, first_colon, last_colon);
+            qname = in.substr(cur.pos() + 1, name_end - cur.pos() - 1);
+            const bool prefixed = first_colon != std::string_view::npos;
+            const std::size_t split = prefixed ? first_colon - cur.pos() - 1 : 0;
+            const std::string_view local = prefixed ? qname.substr(split + 1) : qname;
+            const KnownName& known = known_name(qname, qname.substr(0, split), local, true);
+            if (!known.bound) return false;
+            kind = known.kind;
+            if (kind != Kind::Cell && kind != Kind::CoveredCell && kind != Kind::Paragraph)
+                return false;
+            const bool cell = kind != Kind::Paragraph;
+            cur.advance(name_end - cur.pos());
+            const ScanStep step = cur.attributes<RawScanCursor::Names::Qualified>(
+                end, [&](std::string_view prefix, std::string_view local, std::string_view value) {
+                    if (value.size() > limits_.max_attribute || !scanned_bytes_are_ascii(value))
+                        plain = false;
+                    const std::string_view name(
+                        prefix.empty() ? local.data() : prefix.data(),
+                        static_cast<std::size_t>(local.data() + local.size() -
+                                                 (prefix.empty() ? local.data() : prefix.data())));
+                    const KnownName& known = known_name(name, prefix, local, false);
+                    if (!known.bound)
+                        plain = false;
+                    else if (cell && known.field)
+                        attributes.*known.field = value;
+                });
+            return step == ScanStep::Ok && plain;
+        };
+        Kind kind = Kind::Other;
+        std::string_view cell_name;
+        ScanTagEnd cell_end;
+        if (!element(kind, cell_name, cell_end) || kind == Kind::Paragraph) return false;
+        const Kind cell_kind = kind;
+        paragraphs_.clear();
+        if (cell_end == ScanTagEnd::Open) {
+            while (true) {
+                while (cur.left() > 0 && is_xml_space(cur.peek(0))) cur.advance(1);
+                if (cur.left() < 2) return false;
+                if (cur.peek(1) == '/') {
+                    if (cur.end_tag(cell_name) != ScanStep::Ok) return false;
+                    break;
+                }
+                std::string_view name;
+                ScanTagEnd end;
+                if (!element(kind, name, end) || kind != Kind::Paragraph) return false;
+                std::string_view body;
+                if (end == ScanTagEnd::Open &&
+                    (cur.text_content(name, body) != ScanStep::Ok ||
+                     body.find('&') != std::string_view::npos || !scanned_bytes_are_utf8(body)))
+                    return false;
+                paragraphs_.push_back(body);
+            }
+        }
+        if (auto opened = open_cell(cell_kind, attributes); !opened)
+            return std::unexpected(std::move(opened.error()));
+        Cell& c = *cell_;
+        for (const std::string_view body : paragraphs_) {
+            if (auto r = open_paragraph(c, c.depth + 1); !r) return std::unexpected(r.error());
+            if (auto r = append_text(c, body); !r) return std::unexpected(r.error());
+            c.in_paragraph = false;
+        }
+        if (auto closed = close_cell(); !closed) return std::unexpected(closed.error());
+        reader_.pass(cur.pos());
+        return true;
+    }
+
     std::expected<void, XlsxError> open_table() {
         if (workbook_.sheets.size() >= limits_.max_sheets)
             return std::unexpected(XlsxError::too_large("ODS contains more than 1024 sheets"));
-        const NsXmlReader::Attribute* name_attr = attr(kTableNs, "name");
-        const std::string given = name_attr ? name_attr->value : std::string();
+        const std::string given(attr(kTableNs, "name").value_or(""sv));
         std::string_view trimmed = given;
         while (trimmed.starts_with('\'')) trimmed.remove_prefix(1);
         while (trimmed.ends_with('\'')) trimmed.remove_suffix(1);
@@ -561,65 +788,35 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> open_cell(Kind kind) {
+    // Opens the cell whose start tag was read, at the depth of the next
+    // element.
+    std::expected<void, XlsxError> open_cell(Kind kind, const CellAttributes& a) {
         // Assigned rather than emplaced: clang cannot default-construct a
         // nested class with member initializers through std::optional here.
         cell_ = Cell{};
         Cell& c = *cell_;
         c.depth = stack_.size() + 1;
-        // One pass over the attributes; of two with one name the last counts.
-        const NsXmlReader::Attribute *calcext_type = nullptr, *office_type = nullptr,
-                                     *repeated_attr = nullptr, *columns_attr = nullptr,
-                                     *rows_attr = nullptr, *formula = nullptr;
-        const NsXmlReader::Attribute *value = nullptr, *date_value = nullptr, *time_value = nullptr,
-                                     *string_value = nullptr, *boolean_value = nullptr;
-        for (const NsXmlReader::Attribute& a : reader_.attributes()) {
-            const std::string_view local = a.local;
-            if (ns_.office.matches(a.uri)) {
-                if (local == "value-type")
-                    office_type = &a;
-                else if (local == "value")
-                    value = &a;
-                else if (local == "date-value")
-                    date_value = &a;
-                else if (local == "time-value")
-                    time_value = &a;
-                else if (local == "string-value")
-                    string_value = &a;
-                else if (local == "boolean-value")
-                    boolean_value = &a;
-            } else if (ns_.table.matches(a.uri)) {
-                if (local == "number-columns-repeated")
-                    repeated_attr = &a;
-                else if (local == "number-columns-spanned")
-                    columns_attr = &a;
-                else if (local == "number-rows-spanned")
-                    rows_attr = &a;
-                else if (local == "formula")
-                    formula = &a;
-            } else if (local == "value-type" && ns_.calcext.matches(a.uri)) {
-                calcext_type = &a;
-            }
-        }
-        if (calcext_type && calcext_type->value == "error") c.value_type = "error";
-        if (!c.value_type && office_type) c.value_type = office_type->value;
-        auto repeated = parse_ods_count(repeated_attr, UINT32_MAX);
+        if (a.calcext_type == "error")
+            c.value_type = ValueType::Other;
+        else if (a.office_type)
+            c.value_type = value_type_of(*a.office_type);
+        auto repeated = parse_ods_count(a.repeated, UINT32_MAX);
         if (!repeated) return std::unexpected(std::move(repeated.error()));
-        auto columns = parse_ods_count(columns_attr, kMaxCols);
+        auto columns = parse_ods_count(a.columns, kMaxCols);
         if (!columns) return std::unexpected(std::move(columns.error()));
-        auto rows = parse_ods_count(rows_attr, kMaxRows);
+        auto rows = parse_ods_count(a.rows, kMaxRows);
         if (!rows) return std::unexpected(std::move(rows.error()));
         c.repeated = *repeated;
         c.columns_spanned = *columns;
         c.rows_spanned = *rows;
-        const std::string_view type = c.value_type ? std::string_view(*c.value_type) : ""sv;
-        const NsXmlReader::Attribute* v = type == "date"      ? date_value
-                                          : type == "time"    ? time_value
-                                          : type == "string"  ? string_value
-                                          : type == "boolean" ? boolean_value
-                                                              : value;
-        if (v) c.value_attr = v->value;
-        c.has_formula = formula != nullptr;
+        const ValueType type = c.value_type;
+        const std::optional<std::string_view>& v = type == ValueType::Date      ? a.date_value
+                                                   : type == ValueType::Time    ? a.time_value
+                                                   : type == ValueType::String  ? a.string_value
+                                                   : type == ValueType::Boolean ? a.boolean_value
+                                                                                : a.value;
+        if (v) c.value_attr = *v;
+        c.has_formula = a.formula.has_value();
         c.covered = kind == Kind::CoveredCell;
         return {};
     }
@@ -642,35 +839,35 @@ class OdsContentReader {
     }
 
     std::pair<Value, std::uint32_t> cell_value(const Cell& c) {
-        if (!c.value_type) {
+        const ValueType type = c.value_type;
+        if (type == ValueType::None) {
             if (c.has_formula) return fallback(c);
             return {c.text.empty() ? Value() : texts_.text(c.text), 0};
         }
-        const std::string& type = *c.value_type;
         const std::optional<std::string_view> v =
             c.value_attr ? std::optional<std::string_view>(*c.value_attr) : std::nullopt;
-        if (type == "void") return c.has_formula ? fallback(c) : std::pair{Value(), 0u};
-        if (type == "float" || type == "currency" || type == "percentage") {
+        if (type == ValueType::Void) return c.has_formula ? fallback(c) : std::pair{Value(), 0u};
+        if (type == ValueType::Float || type == ValueType::Percentage) {
             const std::optional<double> n = v ? parse_float(*v) : std::nullopt;
             if (!n) return fallback(c);
-            return {Value::number(*n), type == "percentage" ? style_for("0.00%") : 0u};
+            return {Value::number(*n), type == ValueType::Percentage ? style_for("0.00%") : 0u};
         }
-        if (type == "date") {
+        if (type == ValueType::Date) {
             const auto d = v ? parse_ods_date(*v) : std::nullopt;
             if (!d) return fallback(c);
             return {Value::number(d->first), style_for(d->second)};
         }
-        if (type == "time") {
+        if (type == ValueType::Time) {
             const auto d = v ? parse_ods_duration(*v) : std::nullopt;
             if (!d) return fallback(c);
             return {Value::number(*d), style_for("[h]:mm:ss.000")};
         }
-        if (type == "boolean") {
+        if (type == ValueType::Boolean) {
             if (v == "true" || v == "1") return {Value::boolean(true), 0};
             if (v == "false" || v == "0") return {Value::boolean(false), 0};
             return fallback(c);
         }
-        if (type == "string") {
+        if (type == ValueType::String) {
             if (v) return {texts_.text(*v), 0};
             if (c.paragraphs == 0 && c.has_formula) return fallback(c);
             return {texts_.text(c.text), 0};
@@ -703,8 +900,15 @@ class OdsContentReader {
     }
 
     std::expected<void, XlsxError> close_row() {
-        Row r = std::move(*row_);
+        auto stored = store_row(*row_);
+        // The row's list of cells is kept for the next row.
+        row_->pending.clear();
+        spare_pending_ = std::move(row_->pending);
         row_.reset();
+        return stored;
+    }
+
+    std::expected<void, XlsxError> store_row(Row& r) {
         Sheet& s = *sheet_;
         const std::uint64_t first = s.next_row;
         std::uint64_t end = first + r.repeated;
@@ -752,8 +956,13 @@ class OdsContentReader {
         // store is built.
         for (std::uint64_t row = first; row < end && !r.pending.empty(); ++row) {
             const auto rr = static_cast<std::uint32_t>(row);
-            for (const PendingCell& p : r.pending) {
+            for (PendingCell& p : r.pending) {
                 if (p.value.is_empty() && p.style == 0) continue;
+                // A cell met once moves into the store.
+                if (p.repeated == 1 && rows == 1) {
+                    s.cells.add(rr, p.first_column, model::Cell{std::move(p.value), {}, p.style});
+                    continue;
+                }
                 for (std::uint32_t k = 0; k < p.repeated; ++k)
                     s.cells.add(rr, p.first_column + k, model::Cell{p.value, {}, p.style});
             }
@@ -786,13 +995,20 @@ class OdsContentReader {
     model::Workbook& workbook_;
     ImportNotes& notes_;
     const OdsLimits& limits_;
+    bool plain_cells_;
     NsXmlReader reader_;
     bool first_piece_ = true;
     std::vector<Kind> stack_;
     bool root_seen_ = false, spreadsheet_seen_ = false;
     std::optional<Sheet> sheet_;
     std::optional<Row> row_;
+    std::vector<PendingCell> spare_pending_;
     std::optional<Cell> cell_;
+    std::vector<KnownName> known_names_;
+    KnownName unkept_name_;
+    std::uint64_t known_version_ = 0;
+    // The paragraphs of the plain cell being read, as they lie in the input.
+    std::vector<std::string_view> paragraphs_;
     std::unordered_map<std::string, std::uint32_t> format_styles_;
     RecentTexts texts_;
     Namespaces ns_;
@@ -803,8 +1019,8 @@ class OdsContentReader {
 
 std::expected<void, XlsxError> read_ods_content(model::Workbook& workbook, ImportNotes& notes,
                                                 std::string_view content, const OdsLimits& limits,
-                                                std::size_t piece) {
-    OdsContentReader reader(workbook, notes, limits);
+                                                std::size_t piece, bool plain_cells) {
+    OdsContentReader reader(workbook, notes, limits, plain_cells);
     if (piece == 0) return reader.feed(content, true);
     for (std::size_t at = 0; at < content.size(); at += piece) {
         if (auto r = reader.feed(content.substr(at, piece), false); !r) return r;

@@ -51,12 +51,12 @@ struct OdsImport {
                                                                       const OdsLimits& limits = {});
 
 // The sheets of a content.xml added to `workbook`, read in pieces of
-// `piece` bytes (the whole part at once when 0).
-[[nodiscard]] std::expected<void, XlsxError> read_ods_content(model::Workbook& workbook,
-                                                              ImportNotes& notes,
-                                                              std::string_view content,
-                                                              const OdsLimits& limits = {},
-                                                              std::size_t piece = 0);
+// `piece` bytes (the whole part at once when 0). Cells of the plain form are
+// read straight from the bytes unless `plain_cells` is false, which reads
+// every cell through its events: the two must give the same.
+[[nodiscard]] std::expected<void, XlsxError> read_ods_content(
+    model::Workbook& workbook, ImportNotes& notes, std::string_view content,
+    const OdsLimits& limits = {}, std::size_t piece = 0, bool plain_cells = true);
 
 // An ODF date value: its serial and the format that shows it, or none.
 std::optional<std::pair<double, std::string_view>> parse_ods_date(std::string_view text);

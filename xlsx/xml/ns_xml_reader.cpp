@@ -70,8 +70,7 @@ const NsXmlReader::Attribute* NsXmlReader::attribute(std::string_view uri,
     return nullptr;
 }
 
-std::expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view prefix,
-                                                                bool element) {
+std::optional<std::string_view> NsXmlReader::bound_uri(std::string_view prefix, bool element) {
     if (prefix.empty() && !element) return std::string_view();
     if (prefix == "xml") return kXmlNamespace;
     for (const auto& [known, uri] : resolved_)
@@ -79,11 +78,24 @@ std::expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view
     const auto it = bindings_.find(prefix);
     if (it == bindings_.end() || it->second.empty()) {
         if (prefix.empty()) return std::string_view();
-        return std::unexpected(error_at("unbound namespace prefix " + std::string(prefix)));
+        return std::nullopt;
     }
     const std::string_view uri = *it->second.back();
     if (resolved_.size() < kResolvedPrefixes) resolved_.emplace_back(prefix, uri);
     return uri;
+}
+
+std::expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view prefix,
+                                                                bool element) {
+    if (const std::optional<std::string_view> uri = bound_uri(prefix, element)) return *uri;
+    return std::unexpected(error_at("unbound namespace prefix " + std::string(prefix)));
+}
+
+std::string_view NsXmlReader::unread() {
+    if (pending_end_) return {};
+    // The bindings of an element just closed must be out of scope first.
+    close_pending();
+    return tok_.rest();
 }
 
 void NsXmlReader::close_pending() {
@@ -91,7 +103,10 @@ void NsXmlReader::close_pending() {
     pending_close_ = false;
     const Open done = open_.back();
     open_.pop_back();
-    if (done.declared_from < declared_.size()) resolved_.clear();
+    if (done.declared_from < declared_.size()) {
+        resolved_.clear();
+        ++bindings_version_;
+    }
     for (std::size_t i = done.declared_from; i < declared_.size(); ++i) {
         auto it = bindings_.find(declared_[i]);
         it->second.pop_back();
@@ -125,6 +140,7 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
         it->second.push_back(&*uri);
         declared_.emplace_back(prefix);
         resolved_.clear();
+        ++bindings_version_;
     }
     const QName name = split_qname(qname);
     auto uri = resolve(name.prefix, true);

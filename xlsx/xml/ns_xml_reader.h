@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +67,21 @@ class NsXmlReader {
     // The first attribute with this namespace and local name, or null.
     const Attribute* attribute(std::string_view uri, std::string_view local) const;
 
+    // For a caller that reads a plain element straight from the bytes: the
+    // input not yet read (empty while the End of an empty-element tag is
+    // still to come), and passing over bytes of it that were read. What is passed over must be
+    // whole elements that bind no prefix and that the caller has checked as this reader would, so
+    // that what is open and in scope stays as it was.
+    std::string_view unread();
+    void pass(std::size_t n) { tok_.skip(n); }
+    // The namespace a prefix is bound to here (the default namespace for an
+    // element's empty prefix, none for an attribute's), or null when it is
+    // unbound: as the names of a start tag at this place are resolved.
+    std::optional<std::string_view> bound_uri(std::string_view prefix, bool element);
+    // Counts the changes to the bindings in scope: what was resolved holds
+    // while the count stands.
+    std::uint64_t bindings_version() const { return bindings_version_; }
+
   private:
     struct Open {
         std::size_t name_end;       // end of the qualified name in names_
@@ -108,6 +125,7 @@ class NsXmlReader {
     // every element.
     static constexpr std::size_t kResolvedPrefixes = 8;
     std::vector<std::pair<std::string, std::string_view>> resolved_;
+    std::uint64_t bindings_version_ = 0;
     std::string text_buffer_;
     std::string_view text_;
 };

@@ -21,8 +21,10 @@ constexpr bool is_reference_byte(char c) {
            c == ':' || c == '.' || c == '-' || c == '#' || u >= 0x80;
 }
 
-// True when every byte is below 0x80, eight at a time.
-bool all_ascii(std::string_view text) {
+}  // namespace
+
+// Eight bytes at a time.
+bool scanned_bytes_are_ascii(std::string_view text) {
     std::size_t i = 0;
     std::uint64_t high = 0;
     for (; i + 8 <= text.size(); i += 8) {
@@ -33,8 +35,6 @@ bool all_ascii(std::string_view text) {
     for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
     return (high & 0x8080808080808080ull) == 0;
 }
-
-}  // namespace
 
 ScanStep RawScanCursor::end_tag_cut() const {
     const std::string_view rest = in_.substr(pos_);
@@ -77,7 +77,7 @@ void append_expanded_text(std::string& out, std::string_view raw) {
 }
 
 bool scanned_bytes_are_utf8(std::string_view bytes) {
-    return all_ascii(bytes) || !find_invalid_utf8(bytes);
+    return scanned_bytes_are_ascii(bytes) || !find_invalid_utf8(bytes);
 }
 
 }  // namespace calvix::xlsx

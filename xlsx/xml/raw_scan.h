@@ -47,19 +47,32 @@ class RawScanCursor {
     // Passes over the name bytes of `in` from `i`; returns where they end,
     // with the place of the last ':' among them in `colon` (npos for none).
     static std::size_t name_end(std::string_view in, std::size_t i, std::size_t& colon) {
-        colon = std::string_view::npos;
+        std::size_t first;
+        return name_end(in, i, first, colon);
+    }
+    // The same, with the place of the first ':' in `first_colon` as well.
+    static std::size_t name_end(std::string_view in, std::size_t i, std::size_t& first_colon,
+                                std::size_t& colon) {
+        first_colon = colon = std::string_view::npos;
         for (; i < in.size(); ++i) {
             const auto b = static_cast<unsigned char>(in[i]);
             if (!detail::kRawNameBytes[b]) break;
-            if (b == ':') colon = i;
+            if (b == ':') {
+                if (colon == std::string_view::npos) first_colon = i;
+                colon = i;
+            }
         }
         return i;
     }
 
     // Attributes up to the end of the start tag whose name the cursor has
-    // passed, each handed to `take(local_name, value)`; xmlns declarations
-    // are passed over as the tree does.
-    template <class Take>
+    // passed. With Local names, each goes to `take(local_name, value)` and
+    // xmlns declarations are passed over as the tree does; with Qualified
+    // names, to `take(prefix, local_name, value)`, split at the first ':'
+    // (the prefix empty when there is none), and a declaration is Declined
+    // (a reader that resolves prefixes must see it bound).
+    enum class Names { Local, Qualified };
+    template <Names names = Names::Local, class Take>
     ScanStep attributes(ScanTagEnd& end, Take&& take);
     // At a '<': whether the tag names `name` exactly, followed by white
     // space, '/' or '>'.
@@ -116,11 +129,14 @@ class RawScanCursor {
 // text. Never longer than `raw`.
 void append_expanded_text(std::string& out, std::string_view raw);
 
+// Whether every byte is below 0x80.
+bool scanned_bytes_are_ascii(std::string_view bytes);
+
 // Whether bytes a scanner read may be taken: the tree decides on any that
 // are not UTF-8 (they fail character data and are replaced elsewhere).
 bool scanned_bytes_are_utf8(std::string_view bytes);
 
-template <class Take>
+template <RawScanCursor::Names names, class Take>
 ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
     const std::size_t n = in_.size();
     std::size_t& i = pos_;
@@ -140,8 +156,8 @@ ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
             return ScanStep::Ok;
         }
         const std::size_t name_start = i;
-        std::size_t colon;
-        i = name_end(in_, i, colon);
+        std::size_t first_colon, colon;
+        i = name_end(in_, i, first_colon, colon);
         if (i >= n) return ScanStep::Short;
         const std::string_view name = in_.substr(name_start, i - name_start);
         while (i < n && is_space(in_[i])) ++i;
@@ -165,9 +181,19 @@ ScanStep RawScanCursor::attributes(ScanTagEnd& end, Take&& take) {
         i = close + 1;
         if (name.size() >= 5 && name[0] == 'x' && name.substr(0, 5) == "xmlns" &&
             (name.size() == 5 || name[5] == ':')) {
+            if constexpr (names == Names::Qualified) return ScanStep::Declined;
             continue;
         }
-        take(colon == std::string_view::npos ? name : name.substr(colon + 1 - name_start), value);
+        if constexpr (names == Names::Qualified) {
+            if (first_colon == std::string_view::npos)
+                take(std::string_view(), name, value);
+            else
+                take(name.substr(0, first_colon - name_start),
+                     name.substr(first_colon + 1 - name_start), value);
+        } else {
+            take(colon == std::string_view::npos ? name : name.substr(colon + 1 - name_start),
+                 value);
+        }
     }
 }
 

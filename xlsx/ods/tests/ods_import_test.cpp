@@ -129,6 +129,169 @@ TEST(OdsContent, ParagraphText) {
     EXPECT_EQ(text_at(r, 0, 0), "one two\n   x\ty\nz");
 }
 
+// Cells as spreadsheets write them and in every other form, each read with
+// plain cells taken from the bytes, whole and one byte at a time, and with
+// every cell read through its events: values, styles, merges, notes and
+// errors must all agree, under the default limits and under tight ones.
+TEST(OdsContent, PlainCellsReadAsTheirEvents) {
+    const std::string float_cell =
+        "<table:table-cell office:value-type=\"float\" office:value=\"12\" "
+        "calcext:value-type=\"float\"><text:p>12</text:p></table:table-cell>";
+    const std::string_view variants[] = {
+        // The plain forms.
+        "<table:table-cell office:value-type=\"string\" calcext:value-type=\"string\">"
+        "<text:p>text 5</text:p></table:table-cell>",
+        "<table:table-cell calcext:value-type=\"float\" office:value=\"3.5\" "
+        "office:value-type=\"float\"><text:p>3.5</text:p></table:table-cell>",
+        "<t:table-cell o:value-type=\"float\" o:value=\"4\"><x:p>4</x:p></t:table-cell>",
+        "<table-cell o:value-type=\"string\"><x:p>default</x:p></table-cell>",
+        "<table:table-cell office:value-type='float' office:value = '7' />",
+        "<table:table-cell office:value=\"1\" office:value=\"2\" office:value-type=\"float\"/>",
+        "<table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"float\" "
+        "office:value=\"9\"><text:p>9</text:p></table:table-cell>",
+        "<table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\" "
+        "office:value-type=\"string\"><text:p>m</text:p></table:table-cell>"
+        "<table:covered-table-cell><text:p>kept</text:p></table:covered-table-cell>",
+        "<table:covered-table-cell table:number-columns-spanned=\"2\" "
+        "office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p>"
+        "</table:covered-table-cell>",
+        "<table:table-cell/><table:table-cell></table:table-cell>"
+        "<table:table-cell><text:p/></table:table-cell><table:table-cell table:style-name=\"x\"/>",
+        "<table:table-cell>\n  <text:p>  a \t  b\n c  </text:p>\n</table:table-cell>",
+        "<table:table-cell><text:p>a</text:p><text:p/><text:p text:style-name=\"P1\">b</text:p>"
+        "<text:h>c</text:h></table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"kept\">"
+        "<text:p>shown</text:p></table:table-cell>",
+        "<table:table-cell office:value-type=\"float\" office:value=\"abc\"><text:p>shown</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"float\"/>",
+        "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" "
+        "office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+        "<table:table-cell table:formula=\"of:=A1\"/>",
+        "<table:table-cell office:value-type=\"percentage\" office:value=\"0.5\"/>"
+        "<table:table-cell office:value-type=\"currency\" office:value=\"3\"/>"
+        "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-02-29\"/>"
+        "<table:table-cell office:value-type=\"time\" office:time-value=\"PT1H30M\"/>"
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+        "<table:table-cell office:value-type=\"void\"/><table:table-cell "
+        "office:value-type=\"error\" calcext:value-type=\"error\"><text:p>#N/A</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"odd\"/>",
+        "<table:table-cell><text:p>caf\xC3\xA9 \xE2\x82\xAC</text:p></table:table-cell>",
+        // Forms the event reader reads.
+        "<table:table-cell xmlns:q=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "q:value-type=\"float\" q:value=\"5\"/>",
+        "<table:table-cell><text:p>A &amp; B &#x41;</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"a&amp;b\"/>",
+        "<table:table-cell><text:p><![CDATA[x<y]]></text:p></table:table-cell>",
+        "<table:table-cell><text:p>a\r\nb</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"a\tb\"/>",
+        "<table:table-cell><text:p>a<text:s/>b<text:s text:c=\"3\"/>c<text:tab/>d"
+        "<text:span>e</text:span><text:line-break/></text:p></table:table-cell>",
+        "<table:table-cell><office:annotation><text:p>note</text:p></office:annotation>"
+        "<text:p>v</text:p></table:table-cell>",
+        "<table:table-cell>junk<text:p>v</text:p><!-- c --><?pi x?></table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" "
+        "office:string-value=\"caf\xC3\xA9\"/>",
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"\xFF\"/>",
+        // Faults, each to be reported as the event reader reports it.
+        "<table:table-cell table:number-columns-repeated=\"x\"/>",
+        "<table:table-cell table:number-columns-repeated=\"0\"><text:p>1</text:p>"
+        "</table:table-cell>",
+        "<table:table-cell table:number-columns-spanned=\"99999\"/>",
+        "<table:table-cell zz:value=\"1\"/>",
+        "<zz:table-cell/>",
+        "<table:table-cell><zz:p>a</zz:p></table:table-cell>",
+        "<table:table-cell><text:p>\xFF</text:p></table:table-cell>",
+        "<table:table-cell><text:p>a</text:q></table:table-cell>",
+        "<table:table-cell><text:p>a</text:p></table:table-celll>",
+        "<table:table-cell office:value=\"1\"",
+        "<table:table-cell><text:p>a</text:p>",
+        "<table:table-cell><text:p>a",
+        "<table:table-cell office:value-type=\"string\">"
+        "<text:p>longer than the tight limit</text:p></table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" office:string-value=\""
+        "a value longer than the tight limit on attributes, which is seventy bytes\"/>",
+    };
+    // Each tight limit alone: a cell's paragraph one level too deep, short
+    // texts, attributes no longer than the namespace names, a few cells.
+    std::vector<OdsLimits> limit_sets(5);
+    limit_sets[1].max_depth = 6;
+    limit_sets[2].max_cell_text = 8;
+    limit_sets[3].max_attribute = 70;
+    limit_sets[4].max_cells = 12;
+    const std::string prefixes =
+        "<table:table-row xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">";
+    for (const std::string_view variant : variants) {
+        const std::string rows = prefixes + float_cell + std::string(variant) + float_cell +
+                                 "</table:table-row><table:table-row "
+                                 "table:number-rows-repeated=\"2\">" +
+                                 std::string(variant) + "</table:table-row>";
+        const std::string xml = content(table("T", rows));
+        for (std::size_t set = 0; set < limit_sets.size(); ++set) {
+            const OdsLimits& limits = limit_sets[set];
+            for (const std::size_t piece : {0, 1}) {
+                Read whole, bytes;
+                whole.result = read_ods_content(whole.book, whole.notes, xml, limits, piece);
+                bytes.result = read_ods_content(bytes.book, bytes.notes, xml, limits, 0, false);
+                SCOPED_TRACE(std::string(variant) + " under limits " + std::to_string(set) +
+                             " in pieces of " + std::to_string(piece));
+                ASSERT_EQ(whole.result.has_value(), bytes.result.has_value())
+                    << (whole.result ? bytes.result.error() : whole.result.error()).display();
+                if (!whole.result) {
+                    EXPECT_EQ(whole.result.error(), bytes.result.error());
+                    continue;
+                }
+                EXPECT_EQ(whole.notes, bytes.notes);
+                ASSERT_EQ(whole.book.sheets.size(), 1u);
+                ASSERT_EQ(bytes.book.sheets.size(), 1u);
+                const model::Sheet& a = whole.book.sheet(0);
+                const model::Sheet& b = bytes.book.sheet(0);
+                EXPECT_EQ(a.cells().len(), b.cells().len());
+                for (std::uint32_t row = 0; row < 4; ++row) {
+                    for (std::uint32_t col = 0; col < 16; ++col) {
+                        const model::Cell* x = a.cells().get(row, col);
+                        const model::Cell* y = b.cells().get(row, col);
+                        ASSERT_EQ(x == nullptr, y == nullptr) << row << "," << col;
+                        if (!x) continue;
+                        EXPECT_EQ(x->value.kind(), y->value.kind()) << row << "," << col;
+                        EXPECT_TRUE(x->value.eq(y->value)) << row << "," << col;
+                        EXPECT_EQ(x->style, y->style) << row << "," << col;
+                    }
+                }
+                EXPECT_EQ(*a.merges, *b.merges);
+            }
+        }
+    }
+}
+
+// One prefix bound to another namespace on each row: the names of a plain
+// cell mean what the bindings in scope make them mean.
+TEST(OdsContent, PlainCellNamesFollowTheirBindings) {
+    const auto row = [](std::string_view uri, std::string_view cell) {
+        return "<table:table-row xmlns:q=\"urn:oasis:names:tc:opendocument:xmlns:" +
+               std::string(uri) + "\">" + std::string(cell) + "</table:table-row>";
+    };
+    const std::string xml = content(table(
+        "T", row("table:1.0", "<q:table-cell office:value-type=\"float\" office:value=\"1\"/>") +
+                 row("text:1.0", "<q:table-cell office:value-type=\"float\" office:value=\"2\"/>") +
+                 row("office:1.0", "<table:table-cell q:value-type=\"float\" q:value=\"3\"/>") +
+                 row("table:1.0", "<table:table-cell q:value-type=\"float\" q:value=\"4\"/>")));
+    for (const bool plain : {true, false}) {
+        model::Workbook book = model::Workbook::without_sheets();
+        ImportNotes notes;
+        ASSERT_TRUE(read_ods_content(book, notes, xml, {}, 0, plain));
+        const model::CellStore& cells = book.sheet(0).cells();
+        ASSERT_NE(cells.get(0, 0), nullptr);
+        EXPECT_EQ(cells.get(0, 0)->value.as_number(), 1.0);
+        EXPECT_EQ(cells.get(1, 0), nullptr);
+        ASSERT_NE(cells.get(2, 0), nullptr);
+        EXPECT_EQ(cells.get(2, 0)->value.as_number(), 3.0);
+        EXPECT_EQ(cells.get(3, 0), nullptr);
+    }
+}
+
 TEST(OdsContent, RepeatBombsAreRefusedBeforeAnyCellIsStored) {
     OdsLimits limits;
     limits.max_cells = 10;
