@@ -49,6 +49,21 @@ void visit(const Expr& tree, F&& fn) {
     if (!tree.empty()) visit(tree.root(), std::forward<F>(fn));
 }
 
+// Whether any node stored in `tree`'s block answers `pred(Node)`: one pass
+// over the block's nodes in storage order, without a stack or an allocation.
+// Every node of the tree lies in its block, so a false answer is exact; a
+// true one may come from a node the tree no longer reaches, so a caller uses
+// it only to skip work that would change nothing.
+template <class F>
+bool block_has_node(const Expr& tree, F&& pred) {
+    if (tree.empty()) return false;
+    const detail::Store* store = tree.root().store();
+    const std::size_t count = tree.node_count();
+    for (std::size_t id = 0; id < count; ++id)
+        if (pred(Node(store, static_cast<NodeId>(id)))) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Rewriting
 

@@ -10,11 +10,14 @@ namespace calvix::engine {
 
 using formula::ExprKind;
 
+bool names_defined_name(formula::Node node, std::string_view old_name) {
+    return node.is(ExprKind::Name) && eq_ignore_ascii_case(node.name(), old_name);
+}
+
 std::optional<formula::NodeId> rename_name_refs(std::string_view old_name,
                                                 std::string_view new_name, bool& changed,
                                                 formula::RewriteContext& ctx, formula::Node node) {
-    if (!node.is(ExprKind::Name) || !eq_ignore_ascii_case(node.name(), old_name))
-        return std::nullopt;
+    if (!names_defined_name(node, old_name)) return std::nullopt;
     changed = true;
     return ctx.builder().name(new_name);
 }

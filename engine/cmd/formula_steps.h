@@ -14,6 +14,10 @@
 
 namespace calvix::engine {
 
+// Whether `node` is a name node equal to `old_name` under ASCII case folding:
+// the nodes that `rename_name_refs` replaces.
+bool names_defined_name(formula::Node node, std::string_view old_name);
+
 // The rewrite step for one node when the defined name `old_name` becomes
 // `new_name`: a name node equal to the old name under ASCII case folding
 // becomes a name node holding `new_name` exactly, and `changed` is set. Every

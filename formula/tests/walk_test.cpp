@@ -62,6 +62,44 @@ TEST(WalkTest, VisitGoesParentsFirstLeftToRight) {
     }
 }
 
+// The block scan must never miss a node the walk meets: callers skip a
+// formula on its false answer. Names deep in calls, arrays, LAMBDA bodies and
+// the rewritten trees' blocks (built from copies) are all found.
+TEST(WalkTest, BlockScanFindsEveryNodeTheVisitMeets) {
+    const auto is_tax = [](Node n) { return n.is(ExprKind::Name) && n.name() == "Tax"; };
+    const auto visit_finds = [&](const Expr& tree) {
+        bool found = false;
+        visit(tree, [&](Node n) { found = found || is_tax(n); });
+        return found;
+    };
+    const struct {
+        const char* formula;
+        bool has_tax;
+    } cases[] = {
+        {"A1+1", false},
+        {"Tax", true},
+        {"Tax*A1", true},
+        {"SUM(A1:B2,IF(C1,1,MAX(2,Tax)))", true},
+        {"LAMBDA(x,x*Tax)(3)", true},
+        {"LET(t,2,t*Taxes)", false},
+        {"TAX()+1", false},
+        {"{1,2;3,4}+Tax", true},
+        {"\"Tax\"&A1", false},
+    };
+    for (const auto& c : cases) {
+        const Expr tree = parse(c.formula);
+        EXPECT_EQ(visit_finds(tree), c.has_tax) << c.formula;
+        EXPECT_EQ(block_has_node(tree, is_tax), c.has_tax) << c.formula;
+        // A rewritten tree that kept the name somewhere in its rebuilt block.
+        const Expr moved = rewrite(tree, [](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+            if (n.is(ExprKind::Number)) return ctx.builder().number(n.number() + 1);
+            return std::nullopt;
+        });
+        if (visit_finds(moved)) EXPECT_TRUE(block_has_node(moved, is_tax)) << c.formula;
+    }
+    EXPECT_FALSE(block_has_node(Expr(), is_tax));
+}
+
 TEST(WalkTest, RewriteGoesChildrenFirst) {
     const struct {
         const char* formula;

@@ -110,9 +110,12 @@ void rename_in(std::string& text, std::string_view old_name, std::string_view ne
 void rename_on_sheet(model::Workbook& wb, std::size_t s, std::string_view old_name,
                      std::string_view new_name) {
     std::vector<std::pair<CellRef, model::FormulaPtr>> changed;
+    const auto names_old = [&](formula::Node n) { return names_defined_name(n, old_name); };
     for (const auto& [at, formula] : formula_cells(wb.sheet(s))) {
         std::optional<formula::Expr> tree = formula->tree();
-        if (!tree) continue;
+        // Most formulas name no such name: a scan of their nodes spares them
+        // the rewrite's copies.
+        if (!tree || !formula::block_has_node(*tree, names_old)) continue;
         bool touched = false;
         formula::Expr out =
             formula::rewrite(std::move(*tree), [&](formula::RewriteContext& ctx, formula::Node n) {
