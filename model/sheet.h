@@ -239,8 +239,8 @@ struct Sheet {
     // the pictures inside are dropped, not returned.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
     // Rebuilds rows first.. in columns c0..c1 from the rows of `source`
-    // (CellStore::gather_rows); the pictures in the block are dropped, as
-    // take_range drops them.
+    // (gather_rows_in_leaves: each new leaf filled whole); the pictures in the
+    // block are dropped, as take_range drops them.
     void gather_rows(std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
                      std::span<const std::uint32_t> source,
                      FunctionRef<void(Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed);

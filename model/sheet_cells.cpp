@@ -12,6 +12,7 @@
 
 #include "core/finite_value.h"
 #include "core/limits.h"
+#include "model/cells/leaf_gather.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 
@@ -152,7 +153,7 @@ void Sheet::gather_rows(
     if (source.empty()) return;
     drop_pictures_in(
         RangeRef{{first, c0}, {first + static_cast<std::uint32_t>(source.size() - 1), c1}});
-    cells_.gather_rows(first, c0, c1, source, placed);
+    gather_rows_in_leaves(cells_, first, c0, c1, source, placed);
 }
 
 bool Sheet::set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula) {

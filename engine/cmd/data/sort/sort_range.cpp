@@ -19,7 +19,6 @@
 #include "engine/engine.h"
 #include "formula/rewrite.h"
 #include "model/cells/band.h"
-#include "model/cells/leaf_gather.h"
 #include "model/geometry.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
@@ -227,8 +226,8 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
             for (std::uint32_t i = 0; i < run.size(); ++i)
                 tx.record(sheet_index, run.row(i), run.col(i));
         });
-        gather_sheet_rows(
-            sheet, span.start.row, span.start.col, span.end.col, source,
+        sheet.gather_rows(
+            span.start.row, span.start.col, span.end.col, source,
             [&](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t col) {
                 tx.record(sheet_index, to, col);
                 if (!cell.has_formula()) return;
@@ -348,20 +347,6 @@ std::expected<std::optional<SortKey>, CommandError> read_key(const nlohmann::jso
 }
 
 }  // namespace
-
-void gather_sheet_rows(
-    model::Sheet& sheet, std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
-    std::span<const std::uint32_t> source,
-    FunctionRef<void(model::Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed) {
-    if (source.empty()) return;
-    const RangeRef block{{first, c0}, {first + static_cast<std::uint32_t>(source.size() - 1), c1}};
-    if (any_in_span(*sheet.cell_pictures, block))
-        (void)take_in_span(sheet.cell_pictures.write(), block);
-    // The sheet's store goes on sharing every band the rebuild leaves alone.
-    model::CellStore cells = sheet.cells();
-    model::gather_rows_in_leaves(cells, first, c0, c1, source, placed);
-    sheet.replace_cells(std::move(cells));
-}
 
 void move_cell_formula(model::Cell& cell, std::int64_t dr, std::int64_t dc) {
     if (!cell.has_formula() || (dr == 0 && dc == 0)) return;

@@ -32,15 +32,6 @@ inline constexpr std::uint64_t kSortCellsMax = 20'000'000;
 // not parse moves unchanged.
 void move_cell_formula(model::Cell& cell, std::int64_t dr, std::int64_t dc);
 
-// Rebuilds rows `first`.. of the sheet in columns c0..c1 from the rows of
-// `source`, as Sheet::gather_rows does (the pictures in the block dropped,
-// the calls of `placed` the same), with the bands' leaves filled whole
-// (model::gather_rows_in_leaves).
-void gather_sheet_rows(
-    model::Sheet& sheet, std::uint32_t first, std::uint32_t c0, std::uint32_t c1,
-    std::span<const std::uint32_t> source,
-    FunctionRef<void(model::Cell&, std::uint32_t, std::uint32_t, std::uint32_t)> placed);
-
 // The cell holding an object's bottom-right corner and the corner's offset
 // inside it.
 struct FarCorner {

@@ -246,7 +246,7 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     std::vector<std::uint32_t> source(new_row.size(), model::CellStore::kNoSourceRow);
     for (std::size_t i = 0; i < new_row.size(); ++i)
         if (new_row[i] >= 0) source[static_cast<std::size_t>(new_row[i] - b.first)] = b.first + i;
-    gather_sheet_rows(sheet, b.first, b.c0, b.c1, source,
+    sheet.gather_rows(b.first, b.c0, b.c1, source,
                       [](model::Cell& cell, std::uint32_t from, std::uint32_t to, std::uint32_t) {
                           move_cell_formula(cell, std::int64_t{to} - from, 0);
                       });
