@@ -66,6 +66,7 @@ TEST(FunctionList, FilteringMatchesFilteringTheWholeList) {
         "sum",
         "SUM",
         "Hidden ROWS",  // only in descriptions
+        "returns ONE",  // where a description begins, in upper case there
         "if",           // an evaluator form the catalogue holds too
         "#n/a",
         "it's",
