@@ -11,6 +11,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "functions/catalogue.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -31,7 +32,9 @@ TEST(FunctionList, HoldsEvaluatorFormsOnceInByteOrder) {
     const auto list = function_list();
     ASSERT_GT(list.size(), 400u);
     for (std::size_t i = 1; i < list.size(); ++i)
-        EXPECT_LE(list[i - 1].name, list[i].name) << "byte order at " << list[i].name;
+        EXPECT_LT(list[i - 1].name, list[i].name) << "byte order at " << list[i].name;
+    for (const functions::FunctionEntry& e : functions::function_catalogue_init().entries())
+        EXPECT_EQ(std::ranges::count(list, e.name, &FunctionListEntry::name), 1) << e.name;
     for (std::string_view name : {"IF", "LET", "LAMBDA", "OFFSET", "ISOMITTED", "TRIMRANGE"})
         EXPECT_EQ(std::ranges::count(list, name, &FunctionListEntry::name), 1) << name;
     const auto abs = std::ranges::find(list, "ABS", &FunctionListEntry::name);
@@ -41,6 +44,78 @@ TEST(FunctionList, HoldsEvaluatorFormsOnceInByteOrder) {
     ASSERT_NE(let, list.end());
     EXPECT_EQ(let->category, "Logical");
     EXPECT_EQ(function_list_json().size(), list.size());
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The filters are applied to only the entries they keep before those are
+// sorted; the result must be the whole sorted list filtered, entry for
+// entry, through the function and through the command alike.
+TEST(FunctionList, FilteringMatchesFilteringTheWholeList) {
+    const std::vector<FunctionListEntry> all = function_list();
+    const std::optional<std::string> categories[] = {std::nullopt, "Logical", "LOOKUP", "mathtrig",
+                                                     "Date & Time"};
+    const std::optional<std::string> searches[] = {
+        std::nullopt,
+        "",
+        "sum",
+        "SUM",
+        "Hidden ROWS",  // only in descriptions
+        "returns ONE",  // where a description begins, in upper case there
+        "if",           // an evaluator form the catalogue holds too
+        "#n/a",
+        "it's",
+        ".",
+        "`",
+        "zzq",
+        // A whole description, and its last bytes: the last start of a text.
+        "A range or array without its blank outer rows and columns.",
+        "outer rows and columns.",
+        "a range or array w",
+    };
+    Engine engine;
+    for (const auto& category : categories)
+        for (const auto& search : searches) {
+            const std::string label =
+                category.value_or("(any)") + " / " + search.value_or("(none)");
+            std::vector<FunctionListEntry> expected;
+            for (const FunctionListEntry& e : all)
+                if ((!category || lowered(e.category) == lowered(*category)) &&
+                    (!search || lowered(e.name).find(lowered(*search)) != std::string::npos ||
+                     lowered(e.description).find(lowered(*search)) != std::string::npos))
+                    expected.push_back(e);
+
+            const auto got =
+                filtered_function_list(category ? std::optional(lowered(*category)) : std::nullopt,
+                                       search ? std::optional(lowered(*search)) : std::nullopt);
+            ASSERT_EQ(got.size(), expected.size()) << label;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].name, expected[i].name) << label;
+                EXPECT_EQ(got[i].category, expected[i].category) << label;
+                EXPECT_EQ(got[i].signature, expected[i].signature) << label;
+                EXPECT_EQ(got[i].description, expected[i].description) << label;
+            }
+
+            Json params = Json::object();
+            if (category) params["category"] = *category;
+            if (search) params["search"] = *search;
+            const auto reply = run_command(engine, "formulas.functions", params);
+            ASSERT_TRUE(reply) << label;
+            ASSERT_EQ(reply->size(), expected.size()) << label;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ((*reply)[i], (Json{{"name", expected[i].name},
+                                             {"category", expected[i].category},
+                                             {"signature", expected[i].signature},
+                                             {"description", expected[i].description}}))
+                    << label;
+        }
+    EXPECT_FALSE(filtered_function_list(std::nullopt, "hidden rows").empty());
+    EXPECT_EQ(filtered_function_list(std::nullopt, "a range or array w").size(), 1u);
 }
 
 TEST(FunctionList, CommandsRunWithoutAWorkbook) {

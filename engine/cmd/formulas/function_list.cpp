@@ -3,7 +3,12 @@
 #include "engine/cmd/formulas/function_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <nlohmann/json.hpp>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/run_command.h"
@@ -77,17 +82,63 @@ bool equals_lowered(std::string_view text, std::string_view lowered) {
                       [](char a, char b) { return lower_ascii(a) == b; });
 }
 
-// Whether `text`, lowered, holds `needle` (already lowered).
+// Whether `text`, lowered, holds `needle` (already lowered) at `at`.
+bool matches_lowered_at(std::string_view text, std::size_t at, std::string_view needle) {
+    for (std::size_t j = 0; j < needle.size(); ++j)
+        if (lower_ascii(text[at + j]) != needle[j]) return false;
+    return true;
+}
+
+#ifdef __SSE2__
+// Of the sixteen starts from `from`, those whose first byte and last byte
+// (at `span` - 1 from it), each with bit 0x20 set, equal `first` and `last`,
+// one bit each. `text` holds `from` + 15 + `span` bytes at least.
+unsigned candidate_starts(std::string_view text, std::size_t from, std::size_t span, __m128i first,
+                          __m128i last) {
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const auto* at = text.data() + from;
+    const __m128i heads = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), fold);
+    const __m128i tails =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + span - 1)), fold);
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+}
+#endif
+
+// Whether `text`, lowered, holds `needle` (already lowered). Every call of
+// the list searches every name and description, so this is its hot loop.
 bool contains_lowered(std::string_view text, std::string_view needle) {
     const std::size_t m = needle.size();
     if (m == 0) return true;
     if (m > text.size()) return false;
-    for (std::size_t i = 0; i + m <= text.size(); ++i) {
-        if (lower_ascii(text[i]) != needle[0]) continue;
-        std::size_t j = 1;
-        while (j < m && lower_ascii(text[i + j]) == needle[j]) ++j;
-        if (j == m) return true;
+    const std::size_t starts = text.size() - m + 1;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen starts at a time where the text is long enough (names are
+    // not): a start is a candidate when its first and last bytes, with bit
+    // 0x20 set, equal the needle's so set. A letter matches its two cases
+    // that way; the few other bytes that do are turned down by the full
+    // comparison. The last, partial block is read as the sixteen starts
+    // ending at the last one, those already looked at masked off.
+    if (starts >= 16) {
+        const __m128i first = _mm_set1_epi8(static_cast<char>(needle.front() | 0x20));
+        const __m128i last = _mm_set1_epi8(static_cast<char>(needle.back() | 0x20));
+        while (i < starts) {
+            const std::size_t from = std::min(i, starts - 16);
+            const std::size_t seen = i - from;
+            auto candidates = candidate_starts(text, from, m, first, last) >> seen << seen;
+            for (; candidates != 0; candidates &= candidates - 1)
+                if (matches_lowered_at(
+                        text, from + static_cast<std::size_t>(std::countr_zero(candidates)),
+                        needle))
+                    return true;
+            i = from + 16;
+        }
+        return false;
     }
+#endif
+    for (; i < starts; ++i)
+        if (matches_lowered_at(text, i, needle)) return true;
     return false;
 }
 
@@ -101,10 +152,13 @@ std::optional<std::string> lowered_text(const Json& params, const char* key) {
 }
 
 Json entry_json(const FunctionListEntry& e) {
-    return Json{{"name", e.name},
-                {"category", e.category},
-                {"signature", e.signature},
-                {"description", e.description}};
+    Json out(Json::value_t::object);
+    auto& fields = out.get_ref<Json::object_t&>();
+    fields.emplace("name", e.name);
+    fields.emplace("category", e.category);
+    fields.emplace("signature", e.signature);
+    fields.emplace("description", e.description);
+    return out;
 }
 
 // An entry with the first eight bytes of its name as a number that orders
@@ -135,29 +189,7 @@ CommandResult library_button(Engine& engine, std::string_view category) {
 }  // namespace
 
 std::vector<FunctionListEntry> function_list() {
-    const auto entries = functions::function_catalogue_init().entries();
-    std::vector<Keyed> list;
-    list.reserve(entries.size() + std::size(kEvaluatorFunctions));
-    for (const functions::FunctionEntry& e : entries)
-        list.push_back(
-            keyed({e.name, functions::category_name(e.category), e.signature, e.description}));
-    // Catalogue names are unique (the catalogue checks it when it is built),
-    // so a plain sort orders them as a stable one would.
-    std::ranges::sort(list, keyed_less);
-    const auto catalogue_end = static_cast<std::ptrdiff_t>(list.size());
-    for (const FunctionListEntry& row : kEvaluatorFunctions)
-        if (const Keyed k = keyed(row);
-            !std::binary_search(list.begin(), list.begin() + catalogue_end, k, keyed_less))
-            list.push_back(k);
-    // The evaluator's rows after the catalogue's: a stable merge keeps a
-    // catalogue entry first where names are equal.
-    const auto middle = list.begin() + catalogue_end;
-    std::stable_sort(middle, list.end(), keyed_less);
-    std::inplace_merge(list.begin(), middle, list.end(), keyed_less);
-    std::vector<FunctionListEntry> out;
-    out.reserve(list.size());
-    for (const Keyed& k : list) out.push_back(k.entry);
-    return out;
+    return filtered_function_list(std::nullopt, std::nullopt);
 }
 
 std::vector<nlohmann::json> function_list_json() {
@@ -168,13 +200,33 @@ std::vector<nlohmann::json> function_list_json() {
 
 std::vector<FunctionListEntry> filtered_function_list(const std::optional<std::string>& category,
                                                       const std::optional<std::string>& search) {
-    std::vector<FunctionListEntry> list = function_list();
-    std::erase_if(list, [&](const FunctionListEntry& e) {
-        if (category && !equals_lowered(e.category, *category)) return true;
-        return search && !contains_lowered(e.name, *search) &&
-               !contains_lowered(e.description, *search);
-    });
-    return list;
+    const functions::FunctionCatalogue& catalogue = functions::function_catalogue_init();
+    const auto passes = [&](const FunctionListEntry& e) {
+        if (category && !equals_lowered(e.category, *category)) return false;
+        return !search || contains_lowered(e.name, *search) ||
+               contains_lowered(e.description, *search);
+    };
+    // Filtering comes first, so only the entries shown are sorted.
+    std::vector<Keyed> list;
+    for (const functions::FunctionEntry& e : catalogue.entries())
+        if (const FunctionListEntry row{e.name, functions::category_name(e.category), e.signature,
+                                        e.description};
+            passes(row))
+            list.push_back(keyed(row));
+    // An evaluator form the catalogue names gives way to the catalogue's
+    // entry, whether or not that entry passes the filters.
+    for (const FunctionListEntry& row : kEvaluatorFunctions)
+        if (passes(row))
+            if (const functions::FunctionEntry* e = catalogue.find(row.name);
+                !e || e->name != row.name)
+                list.push_back(keyed(row));
+    // Names are unique now (the catalogue checks its own when it is built),
+    // so a plain sort gives the one byte order.
+    std::ranges::sort(list, keyed_less);
+    std::vector<FunctionListEntry> out;
+    out.reserve(list.size());
+    for (const Keyed& k : list) out.push_back(k.entry);
+    return out;
 }
 
 CommandResult list_functions(Engine&, const Json& params) {
