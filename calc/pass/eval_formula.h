@@ -86,13 +86,12 @@ class EvalOnlySession {
     // under it, without copying them out.
     Value eval_node(formula::Node node, std::span<const EvalBinding> bindings = {},
                     std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
-    // What `eval` gives, except for a formula whose value is read from one
-    // rectangle of the sheets as an array: a reference to several cells (a
-    // large or far-reaching one clipped to the used range, as eval clips
-    // it). That call gives the rectangle it reads instead, and the array
-    // eval would make holds at each place what model::Sheet::value_at shows
-    // there: for a caller that shows the cells without an array of them in
-    // between.
+    // What `eval` gives, except when the formula's value is a reference to
+    // one rectangle of several cells, which eval reads into an array (a
+    // large or far-reaching one clipped to the used range first): then the
+    // rectangle eval would read, whose array would hold at each place what
+    // model::Sheet::value_at shows there. For a caller that shows the cells
+    // without making the array in between.
     std::variant<Value, SheetArea> eval_or_area(const formula::Expr& tree,
                                                 std::span<const EvalBinding> bindings = {},
                                                 std::uint64_t sheet = 0, std::uint32_t row = 0,

@@ -4,7 +4,9 @@
 // list of its own: rows and elements are built in place, each list sized
 // once, so a value costs no temporary and no copy on its way in. A number,
 // a boolean or an empty cell (most of any range) is placed directly in its
-// row; only texts, errors and nested arrays go through value_to_json.
+// row; only texts, errors and nested arrays go through value_to_json. The
+// rows of a sheet's rectangle start as nulls, and only the cells that show
+// a value are converted and put in their place.
 #include "engine/helpers/value_json.h"
 
 #include <cmath>

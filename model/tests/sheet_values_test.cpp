@@ -4,13 +4,14 @@
 // values beside the rectangle's columns, cells in many leaves), each cell it
 // meets comes once with what value_at shows, and every cell it does not meet
 // shows Empty.
+#include "model/sheet_values.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "model/sheet.h"
-#include "model/sheet_values.h"
 
 namespace calvix::model {
 namespace {
@@ -34,14 +35,16 @@ Sheet layered_sheet() {
     for (std::uint32_t r = 1; r < 5; ++r)
         s.spill_values.write()[CellRef{r, 1}] = Value::number(10 + r);
     s.spill_ranges.write()[RangeRef{{0, 1}, {4, 1}}] = CellRef{0, 1};
-    (void)s.set_cell(1, 1, Cell{Value(), {}, 3});                  // a style only: the spill shows
-    (void)s.set_cell(2, 1, stored_formula_cell("A99", Value()));                // an Empty result hides it
-    (void)s.set_cell(3, 1, stored_value_cell(Value::text_from_str("typed")));  // a typed value hides it
+    (void)s.set_cell(1, 1, Cell{Value(), {}, 3});                 // a style only: the spill shows
+    (void)s.set_cell(2, 1, stored_formula_cell("A99", Value()));  // an Empty result hides it
+    (void)s.set_cell(3, 1,
+                     stored_value_cell(Value::text_from_str("typed")));  // a typed value hides it
     (void)s.set_cell(7, 3, stored_formula_cell("SEQUENCE(1,3)", Value::number(20)));
     s.spill_values.write()[CellRef{7, 4}] = Value::number(21);
     s.spill_values.write()[CellRef{7, 5}] = Value::number(22);
     s.spill_ranges.write()[RangeRef{{7, 3}, {7, 5}}] = CellRef{7, 3};
-    for (std::uint32_t r = 0; r < 2000; r += 37) (void)s.set_cell(r, 2, stored_value_cell(Value::number(r)));
+    for (std::uint32_t r = 0; r < 2000; r += 37)
+        (void)s.set_cell(r, 2, stored_value_cell(Value::number(r)));
     return s;
 }
 
