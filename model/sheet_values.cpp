@@ -19,4 +19,27 @@ std::vector<Value> range_values(const Sheet& sheet, const RangeRef& range) {
     return out;
 }
 
+void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
+                          FunctionRef<void(CellRef, const Value&)> fn) {
+    if (range.end.row < range.start.row || range.end.col < range.start.col) return;
+    // value_ref_at's rule, worked out from the stored cells: a stored value
+    // shows unless it is Empty, and a formula cell hides a spilled value even
+    // when its result is Empty.
+    sheet.cells().for_each_row_run(range, [&](const CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const Cell& cell = run.cell(i);
+            if (!cell.value.is_empty()) fn(CellRef{run.row(i), run.col(i)}, cell.value);
+        }
+    });
+    const SpillValues& spilled = *sheet.spill_values;
+    for (auto it = spilled.lower_bound(range.start);
+         it != spilled.end() && it->first.row <= range.end.row; ++it) {
+        const CellRef at = it->first;
+        if (at.col < range.start.col || at.col > range.end.col) continue;
+        const Cell* cell = sheet.cells().get(at.row, at.col);
+        if (cell && (!cell->value.is_empty() || cell->has_formula())) continue;
+        fn(at, it->second);
+    }
+}
+
 }  // namespace calvix::model

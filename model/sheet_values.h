@@ -1,11 +1,13 @@
 // model/sheet_values.h — range_values: the values shown in a rectangle of a
 // sheet, row by row, for whoever needs a block of them at once (the command
-// families, the chart caches of the file writers).
+// families, the chart caches of the file writers); for_each_shown_value: the
+// same found where they are stored, for a reader that places them itself.
 #pragma once
 
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
 
@@ -15,5 +17,13 @@ namespace calvix::model {
 // else Empty): rows × columns entries; none for a rectangle whose corners are
 // out of order.
 std::vector<Value> range_values(const Sheet& sheet, const RangeRef& range);
+
+// Calls fn(cell, value) for each cell of the rectangle where value_at shows
+// a value that is stored or spilled there: the stored cells row by row, then
+// the spilled values that no stored value or formula hides. Each cell comes
+// at most once; the cells not met show Empty. Costs the stored cells of the
+// rectangle and the spilled values of its rows, not a look-up per cell.
+void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
+                          FunctionRef<void(CellRef, const Value&)> fn);
 
 }  // namespace calvix::model

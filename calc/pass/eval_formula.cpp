@@ -2,6 +2,7 @@
 // formula map, one context, and the NOW serial from the clock.
 #include "calc/pass/eval_formula.h"
 
+#include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/evaluator.h"
@@ -65,16 +66,15 @@ void EvalOnlySession::share_ranges() noexcept {
     state_->host.share_every_range = true;
 }
 
-Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
-                            std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
-    if (tree.empty()) return Value::error(ErrorKind::Name);
-    return eval_node(tree.root(), bindings, sheet, row, col);
-}
+namespace {
 
-Value EvalOnlySession::eval_node(formula::Node node, std::span<const EvalBinding> bindings,
-                                 std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
-    state_->random_state = kEvalOnlyRandomState;
-    EvalState& ctx = state_->ctx;
+// Runs `evaluate(ctx)` on the session's one context, set up as a fresh one
+// would be, and keeps the LAMBDA work it leaves.
+template <class Evaluate>
+Value run_on_session(EvalState& ctx, std::uint64_t& budget, std::uint64_t& random_state,
+                     std::span<const EvalBinding> bindings, std::uint64_t sheet, std::uint32_t row,
+                     std::uint32_t col, Evaluate&& evaluate) {
+    random_state = kEvalOnlyRandomState;
     Value result = value_or_out_of_memory([&] {
         // As a fresh context would be; a call cut short by running out of
         // memory may have left anything behind.
@@ -85,20 +85,62 @@ Value EvalOnlySession::eval_node(formula::Node node, std::span<const EvalBinding
         ctx.lambda_depth = 0;
         ctx.stack_origin = 0;
         ctx.array_text_bytes = 0;
-        ctx.lambda_budget = state_->budget;
+        ctx.lambda_budget = budget;
         ctx.scopes.resize(bindings.size());
         for (std::size_t i = 0; i < bindings.size(); ++i) {
             Binding& scope = ctx.scopes[i];
             if (scope.name != bindings[i].name) scope.name = bindings[i].name;
             scope.value = Operand(bindings[i].value);
         }
-        Value value = eval_value(ctx, node);
-        state_->budget = ctx.lambda_budget;
+        Value value = evaluate(ctx);
+        budget = ctx.lambda_budget;
         return value;
     });
     // The bound values are not held past the call.
     for (Binding& scope : ctx.scopes) scope.value = Operand();
     return result;
+}
+
+}  // namespace
+
+Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
+                            std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    return eval_node(tree.root(), bindings, sheet, row, col);
+}
+
+Value EvalOnlySession::eval_node(formula::Node node, std::span<const EvalBinding> bindings,
+                                 std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    return run_on_session(state_->ctx, state_->budget, state_->random_state, bindings, sheet, row,
+                          col, [&](EvalState& ctx) { return eval_value(ctx, node); });
+}
+
+std::variant<Value, SheetArea> EvalOnlySession::eval_or_area(const formula::Expr& tree,
+                                                             std::span<const EvalBinding> bindings,
+                                                             std::uint64_t sheet, std::uint32_t row,
+                                                             std::uint32_t col) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    std::optional<SheetArea> read;
+    Value value = run_on_session(state_->ctx, state_->budget, state_->random_state, bindings, sheet,
+                                 row, col, [&](EvalState& ctx) {
+                                     Operand operand = eval_expr(ctx, tree.root());
+                                     // materialise_area's choices: one cell is read as a value, and
+                                     // past the cell limit the clipped extent is #NUM!; whatever
+                                     // else it reads becomes an array, even a single cell left by
+                                     // clipping.
+                                     if (operand.is_ref() && operand.areas().size() == 1 &&
+                                         !operand.areas().front().is_cell()) {
+                                         const Area extent =
+                                             read_extent(ctx, operand.areas().front());
+                                         if (extent.cells() <= kMaxRangeCells) {
+                                             read = SheetArea{extent.sheet, extent.range()};
+                                             return Value();
+                                         }
+                                     }
+                                     return Operand::to_value(ctx, std::move(operand));
+                                 });
+    if (read) return *read;
+    return value;
 }
 
 Value EvalOnlySession::combine(formula::BinaryOp op, Value left, Value right) {

@@ -15,7 +15,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "core/cell_ref.h"
 #include "core/clock.h"
 #include "core/value.h"
 #include "formula/expr.h"
@@ -60,6 +62,12 @@ Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t shee
                              std::uint64_t& budget, std::span<const EvalBinding> bindings = {},
                              const Clock& clock = system_clock());
 
+// A rectangle of a sheet, by the sheet's index in the workbook.
+struct SheetArea {
+    std::uint64_t sheet = 0;
+    RangeRef range;
+};
+
 // Many evaluate-only calls over one workbook that stays unchanged while the
 // session lives: one host for all of them, and one LAMBDA budget they all
 // draw on. Each call starts from the fixed random state, as eval_formula.
@@ -78,6 +86,16 @@ class EvalOnlySession {
     // under it, without copying them out.
     Value eval_node(formula::Node node, std::span<const EvalBinding> bindings = {},
                     std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
+    // What `eval` gives, except when the formula's value is a reference to
+    // one rectangle of several cells, which eval reads into an array (a
+    // large or far-reaching one clipped to the used range first): then the
+    // rectangle eval would read, whose array would hold at each place what
+    // model::Sheet::value_at shows there. For a caller that shows the cells
+    // without making the array in between.
+    std::variant<Value, SheetArea> eval_or_area(const formula::Expr& tree,
+                                                std::span<const EvalBinding> bindings = {},
+                                                std::uint64_t sheet = 0, std::uint32_t row = 0,
+                                                std::uint32_t col = 0);
     // The value operator `op` applied to two values, as `eval` gives it for
     // a formula that reads both through bound names: element by element over
     // arrays, in the workbook's date system.

@@ -4,12 +4,17 @@
 // list of its own: rows and elements are built in place, each list sized
 // once, so a value costs no temporary and no copy on its way in. A number,
 // a boolean or an empty cell (most of any range) is placed directly in its
-// row; only texts, errors and nested arrays go through value_to_json.
+// row; only texts, errors and nested arrays go through value_to_json. The
+// rows of a sheet's rectangle start as nulls, and only the cells that show
+// a value are converted and put in their place.
 #include "engine/helpers/value_json.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "model/sheet.h"
+#include "model/sheet_values.h"
 
 namespace calvix::engine {
 
@@ -40,14 +45,21 @@ void append_value(Json::array_t& list, const Value& value) {
     list.emplace_back();
 }
 
+// Places a new list for a row of `cols` values at the end of `rows`, sized
+// for them and still empty.
+Json::array_t& add_row(Json::array_t& rows, std::size_t cols) {
+    auto& cells = rows.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
+    cells.reserve(cols);
+    return cells;
+}
+
 // One list per row of the array; positions beyond its data give null.
 Json array_rows_json(const Array& array) {
     Json rows(Json::value_t::array);
     auto& row_list = rows.get_ref<Json::array_t&>();
     row_list.reserve(array.rows);
     for (std::size_t r = 0; r < array.rows; ++r) {
-        auto& cells = row_list.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
-        cells.reserve(array.cols);
+        auto& cells = add_row(row_list, array.cols);
         for (std::size_t c = 0; c < array.cols; ++c) {
             const std::size_t at = r * array.cols + c;
             if (at < array.data.size())
@@ -60,6 +72,23 @@ Json array_rows_json(const Array& array) {
 }
 
 }  // namespace
+
+Json area_rows_json(const model::Sheet* sheet, const RangeRef& range) {
+    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
+    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    Json out(Json::value_t::array);
+    auto& row_list = out.get_ref<Json::array_t&>();
+    row_list.reserve(rows);
+    // Every place null, as an empty cell shows, then the cells that show a
+    // value filled in where the walk meets them.
+    for (std::size_t r = 0; r < rows; ++r) add_row(row_list, cols).resize(cols);
+    if (!sheet) return out;
+    model::for_each_shown_value(*sheet, range, [&](CellRef at, const Value& value) {
+        auto& cells = row_list[at.row - range.start.row].get_ref<Json::array_t&>();
+        cells[at.col - range.start.col] = value_to_json(value);
+    });
+    return out;
+}
 
 Json value_to_json(const Value& value) {
     switch (value.kind()) {

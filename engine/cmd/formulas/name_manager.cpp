@@ -3,6 +3,8 @@
 // are evaluated without writing, all of one listing on one LAMBDA budget, so
 // a workbook of many recursive LAMBDA names lists in bounded time.
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
@@ -13,6 +15,21 @@
 #include "model/defined_name.h"
 
 namespace calvix::engine {
+
+namespace {
+
+// The value a name's row shows. A name that stands for a range (most do) has
+// its rows built from the cells where they are stored, without the array of
+// values evaluation would make on the way.
+nlohmann::json row_value(calc::EvalOnlySession& session, const formula::Expr& tree,
+                         std::uint64_t sheet) {
+    std::variant<Value, calc::SheetArea> read = session.eval_or_area(tree, {}, sheet, 0, 0);
+    if (const Value* value = std::get_if<Value>(&read)) return value_to_json(*value);
+    const calc::SheetArea& area = std::get<calc::SheetArea>(read);
+    return area_rows_json(session.workbook().find_sheet(area.sheet), area.range);
+}
+
+}  // namespace
 
 CommandResult name_manager(Engine& engine, const nlohmann::json&) {
     using Json = nlohmann::json;
@@ -27,13 +44,16 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
     entries.reserve(wb.names->size());
     for (const model::DefinedName& name : *wb.names) {
         if (name.hidden) continue;
-        Value value = Value::error(ErrorKind::Name);
         const std::uint64_t sheet = name.scope.value_or(active_sheet);
+        const formula::Expr* tree = nullptr;
+        std::optional<formula::Expr> parsed;
         if (const model::Formula* kept = name.kept_formula()) {
-            if (kept->parsed_tree) value = session.eval(*kept->parsed_tree, {}, sheet, 0, 0);
-        } else if (auto tree = formula::parse_formula(name.formula, false, true)) {
-            value = session.eval(*tree, {}, sheet, 0, 0);
+            if (kept->parsed_tree) tree = &*kept->parsed_tree;
+        } else if (auto from_text = formula::parse_formula(name.formula, false, true)) {
+            tree = &parsed.emplace(std::move(*from_text));
         }
+        Json value =
+            tree ? row_value(session, *tree, sheet) : value_to_json(Value::error(ErrorKind::Name));
         const model::Sheet* own = name.scope ? wb.find_sheet(*name.scope) : nullptr;
         // Filled member by member, in key order, each placed at the end: a
         // braced list builds each pair as a two-element array first, and a
@@ -45,7 +65,7 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
         members.emplace_hint(members.end(), "name", name.name);
         members.emplace_hint(members.end(), "refersTo", "=" + name.formula);
         members.emplace_hint(members.end(), "scope", own ? own->name : std::string("Workbook"));
-        members.emplace_hint(members.end(), "value", value_to_json(value));
+        members.emplace_hint(members.end(), "value", std::move(value));
     }
     return list;
 }
