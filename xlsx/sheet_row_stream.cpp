@@ -77,8 +77,8 @@ constexpr unsigned kMaxFormulaMakers = 3;
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
 // a third of their size, so that copying them over costs little. The
-// readings of its texts are worked out on the parsing thread, which has
-// time to spare, and spare the reading thread the same work.
+// readings of its texts are worked out by a formula maker (or, without
+// one, on the parsing thread), and spare the reading thread the work.
 struct CellSpans {
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
@@ -137,12 +137,16 @@ inline TextField text_at(const char* bytes, TextSpan span) {
     return std::string_view(bytes + span.at, span.size);
 }
 
-// Makes the plain formulas of a batch's scanned cells that carry their
-// position, as the reading would make them there (plain_formula). The
-// rest are made as they are read.
+// A formula maker's work on a batch: the readings of its scanned cells'
+// texts, and the plain formulas of those that carry their position, as the
+// reading would make them there (plain_formula). The rest are made as they
+// are read.
 void make_batch_formulas(RowBatch& batch, FormulaShapes& shapes) {
     const char* bytes = batch.bytes.data();
+    SheetCellFields fields;
     for (CellSpans& c : batch.cells) {
+        set_texts(fields, kCellFields, bytes, c.fields);
+        c.readings = read_cell_texts(fields);
         if (c.f_text.size == TextSpan::kAbsent) continue;
         if (c.readings.ref != CellTextReadings::Ref::At) continue;
         const CellRef at = c.readings.at;
@@ -352,7 +356,10 @@ std::size_t formula_makers() {
 // over to the queue.
 class BatchFiller {
   public:
-    explicit BatchFiller(BatchQueue& queue) : queue_(queue), batch_(queue.fresh()) {}
+    // With `read_texts`, the readings of the cells' texts are worked out as
+    // the cells are scanned; without, the formula makers work them out.
+    BatchFiller(BatchQueue& queue, bool read_texts)
+        : queue_(queue), batch_(queue.fresh()), read_texts_(read_texts) {}
 
     // False once the reader has stopped.
     bool add_tree(XmlElement&& row) {
@@ -402,7 +409,7 @@ class BatchFiller {
                 c.f_text = span(from.f->text);
                 spans(*from.f, kFormulaFields, c.f_fields);
             }
-            c.readings = read_cell_texts(from);
+            if (read_texts_) c.readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();
@@ -423,13 +430,14 @@ class BatchFiller {
 
     BatchQueue& queue_;
     BatchQueue::Batch batch_;
+    bool read_texts_;
 };
 
 // The parsing thread's work: the whole part through the parser into
 // batches. Nothing here reads the context beyond its package.
 void parse_into_batches(Package& package, std::string_view part_name, BatchQueue& queue,
-                        SheetRowsEnd& end) {
-    BatchFiller filler(queue);
+                        bool read_texts, SheetRowsEnd& end) {
+    BatchFiller filler(queue, read_texts);
     bool going = true;
     auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
         going = going && filler.add_tree(std::move(row));
@@ -480,11 +488,12 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
         }
     }
     queue.set_makers(makers.size());
+    const bool read_texts = makers.empty();
     try {
         parser = std::thread([&] {
             std::exception_ptr failure;
             try {
-                parse_into_batches(ctx.package, part_name, queue, end);
+                parse_into_batches(ctx.package, part_name, queue, read_texts, end);
             } catch (...) {
                 failure = std::current_exception();
             }
