@@ -174,20 +174,12 @@ void remember_array_range(SheetCellsState& state, const RangeRef& range) {
 model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
                                const SheetCellFields& c, const SheetFormulaFields& f, CellRef at) {
     const bool dynamic = c.cm.has_value();
-    const std::string_view kind = f.t.value_or("normal");
-    // The file text parsed once: its tree becomes the formula. A plain
-    // formula of a shape read before is that shape moved here instead.
+    if (plain_formula_kind(f.t)) return plain_formula(state.shapes, f.text, dynamic, at);
+    const std::string_view kind = *f.t;
+    // The file text parsed once: its tree becomes the formula.
     std::string scratch;
     std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
-    const bool plain = kind != "shared" && kind != "array" && kind != "dataTable";
-    if (plain) {
-        if (auto reused = state.shapes.reuse(raw, at)) {
-            reused->dynamic = dynamic;
-            return make_formula(std::move(*reused));
-        }
-    }
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
-    if (plain && tree) state.shapes.remember(raw, *tree, at);
     if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
     const bool empty = !tree && raw.empty();
     const auto build = [&]() {
@@ -224,14 +216,13 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
     if (empty) return {};
     model::Formula made = build();
     made.dynamic = dynamic;
-    if (kind == "array") {
-        RangeRef range{at, at};
-        if (const auto ref = f.ref) {
-            if (const auto parsed = parse_range_ref(*ref)) range = *parsed;
-        }
-        remember_array_range(state, range);
-        if (!dynamic) made.array = model::ArrayBlock(range);
+    // What is left is an array formula.
+    RangeRef range{at, at};
+    if (const auto ref = f.ref) {
+        if (const auto parsed = parse_range_ref(*ref)) range = *parsed;
     }
+    remember_array_range(state, range);
+    if (!dynamic) made.array = model::ArrayBlock(range);
     return make_formula(std::move(made));
 }
 
@@ -247,6 +238,34 @@ bool covered_by_array(SheetCellsState& state, CellRef at) {
 }
 
 }  // namespace
+
+bool plain_formula_kind(std::optional<std::string_view> t) {
+    const std::string_view kind = t.value_or("normal");
+    return kind != "shared" && kind != "array" && kind != "dataTable";
+}
+
+model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_text, bool dynamic,
+                                CellRef at) {
+    // The file text parsed once: its tree becomes the formula. A formula of
+    // a shape read before is that shape moved here instead.
+    std::string scratch;
+    std::string_view raw = trim_white_space(without_xml_controls(file_text, scratch));
+    if (auto reused = shapes.reuse(raw, at)) {
+        reused->dynamic = dynamic;
+        return make_formula(std::move(*reused));
+    }
+    std::optional<formula::Expr> tree = formula_tree_from_file(raw);
+    if (tree) {
+        shapes.remember(raw, *tree, at);
+    } else {
+        if (!raw.empty() && raw.front() == '=') raw.remove_prefix(1);
+        if (raw.empty()) return {};
+    }
+    model::Formula made =
+        tree ? model::Formula::from_tree(std::move(*tree)) : model::Formula::from_text(raw);
+    made.dynamic = dynamic;
+    return make_formula(std::move(made));
+}
 
 void PendingCells::add(model::Sheet& sheet, CellRef at, model::Cell&& cell) {
     const std::uint32_t band = model::Band::number_of(at.row);
@@ -359,7 +378,9 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
         column = at.col + 1;
         return;
     }
-    model::FormulaPtr formula = c.f ? read_formula(ctx, state, c, *c.f, at) : model::FormulaPtr{};
+    model::FormulaPtr formula = c.made_formula ? std::move(*c.made_formula)
+                                : c.f          ? read_formula(ctx, state, c, *c.f, at)
+                                               : model::FormulaPtr{};
     if (!formula && covered_by_array(state, at)) value = Value::empty();
     model::Cell cell{std::move(value), std::move(formula), style};
     // On the grid (checked above), so the write is never refused.

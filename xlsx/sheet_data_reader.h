@@ -79,10 +79,24 @@ struct SheetCellFields {
     // The readings of the texts above when already worked out; none: they
     // are worked out as the cell is read.
     const CellTextReadings* readings = nullptr;
+    // The formula of a plain f when already made by plain_formula at the
+    // cell's r (the empty handle: the f makes none); the reading takes it
+    // from here. None: it is made as the cell is read.
+    model::FormulaPtr* made_formula = nullptr;
 };
 
 // The readings of a cell's texts (read_sheet_cell reads them by this rule).
 CellTextReadings read_cell_texts(const SheetCellFields& cell);
+
+// True for the t of an f whose formula is its own text alone (no t, or
+// "normal"): plain_formula makes it, needing nothing of the context, the
+// sheet or the rows before but what `shapes` remembers.
+bool plain_formula_kind(std::optional<std::string_view> t);
+// The formula of a plain f holding `file_text`, in a cell at `at` (dynamic
+// with the cell's cm); none when the text is empty. The formula is the same
+// whatever `shapes` holds; the shapes only spare parses.
+model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_text, bool dynamic,
+                                CellRef at);
 
 // The cells read but not yet written to the sheet: a run of one band's
 // cells in row-major order, each after the one before it, written in one step

@@ -2,6 +2,7 @@
 // thread of their own and read in batches.
 #include "xlsx/sheet_row_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/usable_processors.h"
 #include "xlsx/sheet_row_scanner.h"
 #include "xlsx/xml/xml_tree.h"
@@ -62,16 +64,30 @@ constexpr TextField SheetCellFields::*kCellFields[] = {&SheetCellFields::r,  &Sh
                                                        &SheetCellFields::vm, &SheetCellFields::v};
 constexpr TextField SheetFormulaFields::*kFormulaFields[] = {
     &SheetFormulaFields::t, &SheetFormulaFields::si, &SheetFormulaFields::ref};
+// The spans the formula makers read.
+constexpr std::size_t kCmField = 3;
+constexpr std::size_t kFormulaTypeField = 0;
+static_assert(kCellFields[kCmField] == &SheetCellFields::cm);
+static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
+
+// Threads that make the plain formulas of the batches, beside the parsing
+// and the reading ones: making formulas is most of a formula cell's
+// reading, and batches are made apart from each other.
+constexpr unsigned kMaxFormulaMakers = 3;
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
 // a third of their size, so that copying them over costs little. The
-// readings of its texts are worked out on the parsing thread, which has
-// time to spare, and spare the reading thread the same work.
+// readings of its texts are worked out by a formula maker (or, without
+// one, on the parsing thread), and spare the reading thread the work.
 struct CellSpans {
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
     std::array<TextSpan, std::size(kFormulaFields)> f_fields;
     CellTextReadings readings;
+    // The formula of a plain f at the cell's r, when a formula maker made it
+    // (the reading takes it from here).
+    bool formula_made = false;
+    model::FormulaPtr formula;
 };
 
 // Parsed rows in document order: scanned rows as spans of `bytes`, declined
@@ -115,9 +131,36 @@ void set_texts(Fields& to, TextField Fields::*const (&members)[N], const char* b
     for (std::size_t i = 0; i < N; ++i) set_text(to.*members[i], bytes, spans[i]);
 }
 
+// The text a span stands for, none when absent.
+inline TextField text_at(const char* bytes, TextSpan span) {
+    if (span.size == TextSpan::kAbsent) return std::nullopt;
+    return std::string_view(bytes + span.at, span.size);
+}
+
+// A formula maker's work on a batch: the readings of its scanned cells'
+// texts, and the plain formulas of those that carry their position, as the
+// reading would make them there (plain_formula). The rest are made as they
+// are read.
+void make_batch_formulas(RowBatch& batch, FormulaShapes& shapes) {
+    const char* bytes = batch.bytes.data();
+    SheetCellFields fields;
+    for (CellSpans& c : batch.cells) {
+        set_texts(fields, kCellFields, bytes, c.fields);
+        c.readings = read_cell_texts(fields);
+        if (c.f_text.size == TextSpan::kAbsent) continue;
+        if (c.readings.ref != CellTextReadings::Ref::At) continue;
+        const CellRef at = c.readings.at;
+        if (at.row >= kMaxRows || at.col >= kMaxCols) continue;
+        if (!plain_formula_kind(text_at(bytes, c.f_fields[kFormulaTypeField]))) continue;
+        const bool dynamic = c.fields[kCmField].size != TextSpan::kAbsent;
+        c.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
+        c.formula_made = true;
+    }
+}
+
 // Reads a batch's rows into the sheet, as the rows would be read in turn.
-void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
-                const RowBatch& batch, std::vector<SheetCellFields>& cells) {
+void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state, RowBatch& batch,
+                std::vector<SheetCellFields>& cells) {
     const char* bytes = batch.bytes.data();
     SheetRowFields fields;
     for (const RowBatch::Row& row : batch.rows) {
@@ -128,7 +171,7 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
         set_texts(fields, kRowFields, bytes, row.fields);
         cells.resize(row.end - row.begin);
         for (std::uint32_t i = row.begin; i < row.end; ++i) {
-            const CellSpans& from = batch.cells[i];
+            CellSpans& from = batch.cells[i];
             SheetCellFields& c = cells[i - row.begin];
             set_texts(c, kCellFields, bytes, from.fields);
             if (from.f_text.size == TextSpan::kAbsent) {
@@ -139,15 +182,25 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
                 set_texts(f, kFormulaFields, bytes, from.f_fields);
             }
             c.readings = &from.readings;
+            c.made_formula = from.formula_made ? &from.formula : nullptr;
         }
         read_scanned_row(ctx, sheet, state, fields, cells);
     }
 }
 
-// The batches between the parsing thread and the reading one.
+// The batches between the parsing thread, the formula makers and the
+// reading thread. Batches are read in the order they were parsed, each once
+// its formulas are made; the makers take them in that order, as many at
+// once as there are makers.
 class BatchQueue {
   public:
     using Batch = std::unique_ptr<RowBatch>;
+
+    // Set before the first push: with none, batches are read as parsed.
+    void set_makers(std::size_t makers) {
+        const std::lock_guard lock(mutex_);
+        makers_ = makers;
+    }
 
     // An empty batch for the parser: one handed back, or a new one.
     Batch fresh() {
@@ -162,12 +215,12 @@ class BatchQueue {
         return std::make_unique<RowBatch>();
     }
     // Hands a filled batch over, waiting while enough are ahead; false once
-    // the reader has stopped.
+    // the reader has stopped or a maker has failed.
     bool push(Batch batch) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || ready_.size() < kBatchesAhead; });
-        if (stopped_) return false;
-        ready_.push_back(std::move(batch));
+        changed_.wait(lock, [&] { return halted() || ready_.size() < kBatchesAhead; });
+        if (halted()) return false;
+        ready_.push_back({std::move(batch), makers_ != 0, makers_ == 0});
         lock.unlock();
         changed_.notify_all();
         return true;
@@ -177,16 +230,52 @@ class BatchQueue {
         {
             const std::lock_guard lock(mutex_);
             closed_ = true;
-            failure_ = std::move(failure);
+            if (!failure_) failure_ = std::move(failure);
         }
         changed_.notify_all();
     }
-    // The next batch; none once the parse has ended and every batch is read.
+    // For a maker: the next batch no maker has taken; none once the parse
+    // has ended and every batch is taken, or the reading has stopped.
+    RowBatch* take() {
+        std::unique_lock lock(mutex_);
+        Entry* entry = nullptr;
+        changed_.wait(lock, [&] {
+            entry = untaken();
+            return halted() || entry || closed_;
+        });
+        if (halted() || !entry) return nullptr;
+        entry->untaken = false;
+        return entry->batch.get();
+    }
+    // A maker has made the formulas of `batch`.
+    void made(const RowBatch* batch) {
+        {
+            const std::lock_guard lock(mutex_);
+            for (Entry& e : ready_) {
+                if (e.batch.get() == batch) e.made = true;
+            }
+        }
+        changed_.notify_all();
+    }
+    // A maker threw: everything stops, and the reading ends with `failure`.
+    void fail(std::exception_ptr failure) {
+        {
+            const std::lock_guard lock(mutex_);
+            failed_ = true;
+            if (!failure_) failure_ = std::move(failure);
+        }
+        changed_.notify_all();
+    }
+    // The next batch, once its formulas are made; none once the parse has
+    // ended and every batch is read, or a maker has failed.
     Batch pop() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return closed_ || !ready_.empty(); });
-        if (ready_.empty()) return nullptr;
-        Batch b = std::move(ready_.front());
+        changed_.wait(lock, [&] {
+            return failed_ || (closed_ && ready_.empty()) ||
+                   (!ready_.empty() && ready_.front().made);
+        });
+        if (failed_ || ready_.empty()) return nullptr;
+        Batch b = std::move(ready_.front().batch);
         ready_.pop_front();
         lock.unlock();
         changed_.notify_all();
@@ -197,7 +286,8 @@ class BatchQueue {
         const std::lock_guard lock(mutex_);
         spare_.push_back(std::move(batch));
     }
-    // The reader stops early: the parser ends at its next batch.
+    // The reader stops early: the parser ends at its next batch, the makers
+    // at theirs.
     void stop() {
         {
             const std::lock_guard lock(mutex_);
@@ -215,20 +305,61 @@ class BatchQueue {
     }
 
   private:
+    struct Entry {
+        Batch batch;
+        bool untaken = false;  // waiting for a maker
+        bool made = false;     // its formulas made: ready to be read
+    };
+    bool halted() const { return stopped_ || failed_; }
+    Entry* untaken() {
+        for (Entry& e : ready_) {
+            if (e.untaken) return &e;
+        }
+        return nullptr;
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Batch> ready_;
+    std::deque<Entry> ready_;
     std::vector<Batch> spare_;
+    std::size_t makers_ = 0;
     bool closed_ = false;
     bool stopped_ = false;
+    bool failed_ = false;
     std::exception_ptr failure_;
 };
+
+// A formula maker's work: the plain formulas of batch after batch, with
+// shapes of its own (the formulas are the same whatever the shapes hold).
+void make_formulas(BatchQueue& queue) {
+    try {
+        FormulaShapes shapes;
+        while (RowBatch* batch = queue.take()) {
+            make_batch_formulas(*batch, shapes);
+            queue.made(batch);
+        }
+    } catch (...) {
+        queue.fail(std::current_exception());
+    }
+}
+
+// How many formula makers a part is read with: none on one processor, and
+// on any other so many that the reading thread is seldom kept waiting, as
+// far as the processors go beside the parsing and the reading threads.
+std::size_t formula_makers() {
+    const unsigned usable = usable_processors();
+    if (usable <= 1) return 0;
+    return std::clamp<unsigned>(usable - 2, 1, kMaxFormulaMakers);
+}
 
 // The parsing thread's side: rows into the current batch, full batches
 // over to the queue.
 class BatchFiller {
   public:
-    explicit BatchFiller(BatchQueue& queue) : queue_(queue), batch_(queue.fresh()) {}
+    // With `read_texts`, the readings of the cells' texts are worked out as
+    // the cells are scanned; without, the formula makers work them out.
+    BatchFiller(BatchQueue& queue, bool read_texts)
+        : queue_(queue), batch_(queue.fresh()), read_texts_(read_texts) {}
 
     // False once the reader has stopped.
     bool add_tree(XmlElement&& row) {
@@ -278,7 +409,7 @@ class BatchFiller {
                 c.f_text = span(from.f->text);
                 spans(*from.f, kFormulaFields, c.f_fields);
             }
-            c.readings = read_cell_texts(from);
+            if (read_texts_) c.readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();
@@ -299,13 +430,14 @@ class BatchFiller {
 
     BatchQueue& queue_;
     BatchQueue::Batch batch_;
+    bool read_texts_;
 };
 
 // The parsing thread's work: the whole part through the parser into
 // batches. Nothing here reads the context beyond its package.
 void parse_into_batches(Package& package, std::string_view part_name, BatchQueue& queue,
-                        SheetRowsEnd& end) {
-    BatchFiller filler(queue);
+                        bool read_texts, SheetRowsEnd& end) {
+    BatchFiller filler(queue, read_texts);
     bool going = true;
     auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
         going = going && filler.add_tree(std::move(row));
@@ -333,11 +465,35 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
     SheetRowsEnd end;
     BatchQueue queue;
     std::thread parser;
+    std::vector<std::thread> makers;
+    // Whatever ends the reading, the parser and the makers stop and are
+    // joined before the state they write goes away.
+    struct Join {
+        BatchQueue& queue;
+        std::thread& parser;
+        std::vector<std::thread>& makers;
+        ~Join() {
+            queue.stop();
+            if (parser.joinable()) parser.join();
+            for (std::thread& maker : makers) maker.join();
+        }
+    } join{queue, parser, makers};
+    const std::size_t wanted = formula_makers();
+    makers.reserve(wanted);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        try {
+            makers.emplace_back([&queue] { make_formulas(queue); });
+        } catch (const std::system_error&) {
+            break;  // the reading makes the formulas the makers do not
+        }
+    }
+    queue.set_makers(makers.size());
+    const bool read_texts = makers.empty();
     try {
         parser = std::thread([&] {
             std::exception_ptr failure;
             try {
-                parse_into_batches(ctx.package, part_name, queue, end);
+                parse_into_batches(ctx.package, part_name, queue, read_texts, end);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -346,16 +502,6 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-    // Whatever ends the reading, the parser stops and is joined before the
-    // state it writes goes away.
-    struct Join {
-        BatchQueue& queue;
-        std::thread& thread;
-        ~Join() {
-            queue.stop();
-            thread.join();
-        }
-    } join{queue, parser};
     std::vector<SheetCellFields> cells;  // one row's, kept from row to row
     while (BatchQueue::Batch batch = queue.pop()) {
         read_batch(ctx, sheet, state, *batch, cells);

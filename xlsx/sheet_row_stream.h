@@ -4,11 +4,13 @@
 // A large part is parsed on a thread of its own: there the part inflates,
 // its XML is parsed and its rows are scanned (sheet_row_scanner.h) or made
 // elements, and they come over in batches, in document order, to be read
-// into the sheet on the calling thread. Everything that reads the context,
-// the sheet or the cells state stays on the calling thread, in the same
-// order as when the part is read in turn, so the sheet, the notes and the
-// errors are the same either way; only the package is used by the parsing
-// thread, and the caller touches it not until the call returns.
+// into the sheet on the calling thread. On the way, threads of their own
+// make the batches' plain formulas (plain_formula, which reads nothing but
+// the cell). Everything that reads the context, the sheet or the cells
+// state stays on the calling thread, in the same order as when the part is
+// read in turn, so the sheet, the notes and the errors are the same either
+// way; only the package is used by the parsing thread, and the caller
+// touches it not until the call returns.
 #pragma once
 
 #include <expected>

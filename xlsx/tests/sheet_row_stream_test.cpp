@@ -83,6 +83,78 @@ TEST(SheetRowStream, ALargeSheetReadsTheSameAheadAsInTurn) {
     EXPECT_EQ(ahead.error, "root <worksheet> of 2 children");
 }
 
+// Formulas of every kind of reference filled down their columns, over
+// enough rows that the formula makers take turns at the batches: read the
+// same ahead as in turn, and each formula is what its own text parses to
+// wherever in the sheet it lies.
+TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
+    // The formula of column i at row n (1-based), as stored in a part.
+    const auto text = [](std::size_t i, std::uint32_t n) -> std::string {
+        const std::string r = std::to_string(n);
+        const std::string up = std::to_string(n > 3 ? n - 3 : 1);
+        switch (i) {
+            case 0:
+                return "A" + r + "*B" + r + "+C" + r;  // relative
+            case 1:
+                return "$A$1+A" + r;  // absolute beside relative
+            case 2:
+                return "$A" + r + "*B$2";  // mixed
+            case 3:
+                return "SUM(A" + up + ":B" + r + ")";  // a range
+            case 4:
+                return "SUM(A:A)-SUM(" + r + ":" + r + ")";  // whole column, whole row
+            case 5:
+                return "'Other 1'!B" + r + "&amp;Sheet2!$C$3";  // other sheets
+            case 6:
+                return "MyName+A" + r;  // a defined name
+            case 7:
+                return "IF(A" + r + "&gt;5,\"a" + r +
+                       "\",A1048576)";  // a literal's digits, the last row
+            default:
+                return "A" + std::to_string(kMaxRows - n % 3) + "+1";  // rows at the grid's end
+        }
+    };
+    std::string rows;
+    for (std::uint32_t n = 1; n <= 30'000; ++n) {
+        const std::string r = std::to_string(n);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c>";
+        for (std::size_t i = 0; i < 9; ++i) {
+            const std::string at = std::string(1, static_cast<char>('D' + i)) + r;
+            // Some dynamic, as their cm says.
+            const std::string cm = n % 11 == 0 && i < 2 ? " cm=\"1\"" : "";
+            rows += "<c r=\"" + at + "\"" + cm + "><f>" + text(i, n) + "</f></c>";
+        }
+        // Forms made as they are read: shared and array formulas, and a
+        // plain one without r, whose place the reading tells.
+        rows += n % 50 == 1 ? "<c r=\"M" + r + "\"><f t=\"shared\" si=\"0\" ref=\"M1:M9\">A" + r +
+                                  "+1</f></c>"
+                            : "<c r=\"M" + r + "\"><f t=\"shared\" si=\"0\"/></c>";
+        rows += "<c r=\"N" + r + "\"><f t=\"array\" ref=\"N" + r + "\">A" + r + "*2</f></c>";
+        rows += "<c><f>A" + r + "-1</f></c></row>";
+    }
+    const std::string xml = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    expect_same_readings({{std::string(kPart), xml}}, "formulas");
+    Outcome ahead({{std::string(kPart), xml}}, limits_for(true));
+    read_part(ahead);
+    std::size_t formulas = 0;
+    for (const auto& c : ahead.sheet.cells().range_iter(testing::kWholeSheet)) {
+        const model::FormulaPtr& f = c.cell.formula;
+        if (!f) continue;
+        ++formulas;
+        model::Formula fresh = model::Formula::from_text(f->text.view());
+        fresh.dynamic = f->dynamic;
+        fresh.array = f->array;
+        ASSERT_TRUE(fresh.parsed_tree) << f->text.view();
+        ASSERT_TRUE(f->eq(fresh)) << "row " << c.row + 1 << " col " << c.col << ": "
+                                  << f->text.view();
+    }
+    EXPECT_EQ(formulas, 30'000u * 12);
+    const model::Cell* dynamic = ahead.sheet.cells().get(10, 4);
+    ASSERT_TRUE(dynamic && dynamic->formula);
+    EXPECT_TRUE(dynamic->formula->dynamic);
+    EXPECT_EQ(ahead.sheet.cells().get(29'999, 14)->formula->text.view(), "A30000-1");
+}
+
 // A part whose deflated bytes are damaged midway fails to read the same way
 // after the same rows, and a part that ends inside a row fails its parse
 // the same way.
