@@ -177,4 +177,18 @@ bool lookup_values_equal(const Value& a, const Value& b, bool wildcards) {
     return false;
 }
 
+LookupKey::LookupKey(const Value& wanted, bool wildcards)
+    : wanted_(&wanted), wildcards_(wildcards) {
+    if (!wanted.is_text() || wildcards || !is_ascii(wanted.as_text())) return;
+    ascii_ = true;
+    lower_ = lowercase_full(wanted.as_text());
+}
+
+bool LookupKey::text_matches(const Value& candidate) const {
+    if (ascii_)
+        if (const std::optional<bool> equal = ascii_lowercase_equal(lower_, candidate.as_text()))
+            return *equal;
+    return lookup_values_equal(*wanted_, candidate, wildcards_);
+}
+
 }  // namespace calvix::functions
