@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace calvix {
 
@@ -235,34 +234,6 @@ bool lowercase_forms_equal(std::string_view a, std::string_view b) {
     // Equal over the shorter one: the longer one's rest has a form of its
     // own, never empty.
     return a.size() == b.size();
-}
-
-namespace {
-
-// The eight bytes of `p`, or the `n` < 8 left of it with zeros after.
-std::uint64_t load_word(const char* p, std::size_t n) noexcept {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    return w;
-}
-
-}  // namespace
-
-std::optional<bool> ascii_lowercase_equal(std::string_view lower, std::string_view text) noexcept {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    if (text.size() != lower.size()) {
-        if (is_ascii(text)) return false;
-        return std::nullopt;
-    }
-    // A difference in the ASCII words before any other byte settles it, as
-    // in lowercase_forms_equal.
-    for (std::size_t i = 0; i < text.size(); i += 8) {
-        const std::size_t n = std::min<std::size_t>(8, text.size() - i);
-        const std::uint64_t w = load_word(text.data() + i, n);
-        if (w & kHigh) return std::nullopt;
-        if (ascii_lowercase_word(w) != load_word(lower.data() + i, n)) return false;
-    }
-    return true;
 }
 
 bool LowercaseCodePoints::next_non_ascii(char32_t& out) noexcept {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,7 +169,33 @@ constexpr std::uint64_t ascii_lowercase_word(std::uint64_t w) noexcept {
 // a byte at or above 0x80 (its full lowercase form may still equal `lower`:
 // the Kelvin sign lowercases to k), else the answer. Lengths first, then the
 // bytes folded eight at a time: a few nanoseconds per text of a scan.
-std::optional<bool> ascii_lowercase_equal(std::string_view lower, std::string_view text) noexcept;
+inline std::optional<bool> ascii_lowercase_equal(std::string_view lower,
+                                                 std::string_view text) noexcept {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    if (text.size() != lower.size()) {
+        if (is_ascii(text)) return false;
+        return std::nullopt;
+    }
+    // A difference in the ASCII bytes before any other byte settles it, as
+    // in lowercase_forms_equal.
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::uint64_t l;
+        std::memcpy(&w, text.data() + i, 8);
+        std::memcpy(&l, lower.data() + i, 8);
+        if (w & kHigh) return std::nullopt;
+        if (ascii_lowercase_word(w) != l) return false;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return std::nullopt;
+        const unsigned folded = (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+        if (folded != static_cast<unsigned char>(lower[i])) return false;
+    }
+    return true;
+}
 
 // Walks the lowercase form of a text code point by code point without
 // building it: the full lowercase mapping of each character in turn. An

@@ -128,14 +128,16 @@ std::optional<std::size_t> find_stored(const model::Workbook& workbook, const Ar
     const Area keys = key_line(table, search);
     const functions::LookupKey key(wanted, search.wildcards);
     std::optional<std::size_t> found;
-    workbook.sheet(keys.sheet).cells().for_each_run(keys.range(), [&](const model::CellRun& run) {
-        for (std::uint32_t i = 0; i < run.size(); ++i) {
-            if (!key.matches(run.cell(i).value)) continue;
-            found = search.down ? run.row(i) - keys.start_row : run.col(i) - keys.start_col;
-            if (!search.backward) return false;
-        }
-        return true;
-    });
+    workbook.sheet(keys.sheet)
+        .cells()
+        .for_each_row_run(keys.range(), [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                if (!key.matches(run.cell(i).value)) continue;
+                found = search.down ? run.row(i) - keys.start_row : run.col(i) - keys.start_col;
+                if (!search.backward) return false;
+            }
+            return true;
+        });
     return found;
 }
 

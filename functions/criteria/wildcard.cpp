@@ -184,11 +184,4 @@ LookupKey::LookupKey(const Value& wanted, bool wildcards)
     lower_ = lowercase_full(wanted.as_text());
 }
 
-bool LookupKey::text_matches(const Value& candidate) const {
-    if (ascii_)
-        if (const std::optional<bool> equal = ascii_lowercase_equal(lower_, candidate.as_text()))
-            return *equal;
-    return lookup_values_equal(*wanted_, candidate, wildcards_);
-}
-
 }  // namespace calvix::functions

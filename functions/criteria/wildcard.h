@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unicode.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -78,15 +79,17 @@ class LookupKey {
             case ValueKind::Bool:
                 return candidate.as_bool() == wanted_->as_bool();
             case ValueKind::Text:
-                return text_matches(candidate);
+                if (ascii_)
+                    if (const std::optional<bool> equal =
+                            ascii_lowercase_equal(lower_, candidate.as_text()))
+                        return *equal;
+                return lookup_values_equal(*wanted_, candidate, wildcards_);
             default:
                 return lookup_values_equal(*wanted_, candidate, wildcards_);
         }
     }
 
   private:
-    bool text_matches(const Value& candidate) const;
-
     const Value* wanted_;
     bool wildcards_;
     bool ascii_ = false;  // an ASCII text compared without a pattern
