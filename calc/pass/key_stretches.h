@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/value.h"
 #include "functions/lookup/exact_index.h"
@@ -32,13 +33,11 @@ struct KeyStretch {
     bool holds(const KeyStretch& s) const noexcept { return first <= s.first && s.last <= last; }
 };
 
-// The keys of a stretch (an n x 1 array of the stored values, blanks where
-// nothing is stored) and the exact-match index over them.
+// The exact-match index over the keys of a stretch (the stored values, in
+// order, a blank where nothing is stored).
 struct StretchIndex {
-    StretchIndex(KeyStretch at, Value array)
-        : stretch(at), keys(std::move(array)), index(keys.as_array(), true, 0) {}
-    StretchIndex(const StretchIndex&) = delete;
-    StretchIndex& operator=(const StretchIndex&) = delete;
+    StretchIndex(KeyStretch at, std::vector<const Value*> keys)
+        : stretch(at), index(std::move(keys)) {}
 
     // The first (backward: the last) position of `wanted` among `range`
     // (inside the stretch), counted from the range's first position.
@@ -46,7 +45,6 @@ struct StretchIndex {
                                     const KeyStretch& range) const;
 
     KeyStretch stretch;
-    Value keys;
     functions::ExactIndex index;
 };
 

@@ -46,7 +46,7 @@ functions::SharedIndexes* PassCache::indexes_of(const Array& array) {
 
 std::shared_ptr<const StretchIndex> PassCache::stretch_index(
     std::uint64_t sheet, bool down, std::uint32_t line, const KeyStretch& range,
-    FunctionRef<Value(const KeyStretch&)> read) {
+    FunctionRef<std::vector<const Value*>(const KeyStretch&)> read) {
     const std::lock_guard<std::mutex> lock(mutex_);
     KeyStretches& stretches = lines_[{sheet, down, line}];
     if (std::shared_ptr<const StretchIndex> kept = stretches.covering(range)) return kept;

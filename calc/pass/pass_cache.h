@@ -30,6 +30,7 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "calc/pass/key_stretches.h"
 #include "core/cell_ref.h"
@@ -63,14 +64,14 @@ class PassCache {
 
     // The index kept over a stretch of one line of stored keys (`down`:
     // column `line` of the sheet, else row `line`) that holds `range`, made
-    // now from `read` (the stored keys of a stretch as an n x 1 array) when
+    // now from `read` (the stored keys of a stretch, in order) when
     // a position of `range` was read before; null when the caller is to scan
     // the cells. An index that would grow to a stretch less than twice its
     // size leaves the call to scan, so that a range growing call by call
     // does not make an index per call.
-    std::shared_ptr<const StretchIndex> stretch_index(std::uint64_t sheet, bool down,
-                                                      std::uint32_t line, const KeyStretch& range,
-                                                      FunctionRef<Value(const KeyStretch&)> read);
+    std::shared_ptr<const StretchIndex> stretch_index(
+        std::uint64_t sheet, bool down, std::uint32_t line, const KeyStretch& range,
+        FunctionRef<std::vector<const Value*>(const KeyStretch&)> read);
 
     // The cells of the arrays and stretch indexes kept (for tests).
     std::uint64_t kept_cells();

@@ -289,12 +289,15 @@ std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
     const auto read = [&](const KeyStretch& stretch) {
         const RangeRef area = down ? RangeRef{{stretch.first, line}, {stretch.last, line}}
                                    : RangeRef{{line, stretch.first}, {line, stretch.last}};
-        std::vector<Value> values(stretch.size());
+        // The cells stay where they are stored: the workbook does not change
+        // while the pass and its cache live.
+        static const Value blank;
+        std::vector<const Value*> values(stretch.size(), &blank);
         store.for_each_row_run(area, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i)
-                values[(down ? run.row(i) : run.col(i)) - stretch.first] = run.cell(i).value;
+                values[(down ? run.row(i) : run.col(i)) - stretch.first] = &run.cell(i).value;
         });
-        return Value::from_array(*Array::from_vec(stretch.size(), 1, std::move(values)));
+        return values;
     };
     const std::shared_ptr<const StretchIndex> index =
         shared.stretch_index(sheet, down, line, range, read);

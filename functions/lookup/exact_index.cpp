@@ -82,7 +82,14 @@ std::optional<std::uint64_t> key_hash(const Value& v) {
 
 ExactIndex::ExactIndex(const Array& array, bool by_column, std::size_t line)
     : array_(&array), by_column_(by_column), line_(line) {
-    const std::size_t n = by_column ? array.rows : array.cols;
+    build(by_column ? array.rows : array.cols);
+}
+
+ExactIndex::ExactIndex(std::vector<const Value*> cells) : cells_(std::move(cells)) {
+    build(cells_.size());
+}
+
+void ExactIndex::build(std::size_t n) {
     std::size_t size = 16;
     while (size < 2 * n) size *= 2;
     slots_.resize(size);
@@ -150,6 +157,7 @@ ExactIndex::ExactIndex(const Array& array, bool by_column, std::size_t line)
 }
 
 const Value& ExactIndex::candidate(std::size_t i) const noexcept {
+    if (array_ == nullptr) return *cells_[i];
     return by_column_ ? array_->at(i, line_) : array_->at(line_, i);
 }
 

@@ -26,6 +26,9 @@ class ExactIndex {
     // position past the array's data counts as blank, as the lookups read
     // it. The array must outlive the index (a pass keeps both together).
     ExactIndex(const Array& array, bool by_column, std::size_t line);
+    // Over the values `cells` point at, in order (stored cells that outlive
+    // the index: a pass reads them unchanged).
+    explicit ExactIndex(std::vector<const Value*> cells);
 
     // The first position (the last when `backward`) whose candidate equals
     // `value`, or none. `value` is never an array.
@@ -42,9 +45,9 @@ class ExactIndex {
     // place the slot), the first and last positions holding it and, for a
     // value held at three positions or more, where `more_` lists them all
     // (kOnce or kTwice for the others); `first` kNoPosition marks a free
-    // slot. Keys are not kept: a slot's
-    // value is the candidate at its first position, so a table of 100,000
-    // texts costs 16 bytes a slot, 4 a repeated position, and no text copied.
+    // slot. Keys are not kept: a slot's value is the candidate at its first
+    // position, so a table of 100,000 texts costs 16 bytes a slot, 4 a
+    // repeated position, and no text copied.
     struct Slot {
         std::uint32_t tag = 0;
         std::uint32_t first = kNoPosition;
@@ -55,13 +58,16 @@ class ExactIndex {
     static constexpr std::uint32_t kOnce = UINT32_MAX;
     static constexpr std::uint32_t kTwice = UINT32_MAX - 1;
 
+    // Fills the slots over the n candidates.
+    void build(std::size_t n);
     const Value& candidate(std::size_t i) const noexcept;
     // The slot of a value equal to `value`, or null.
     const Slot* slot_of(const Value& value) const;
 
-    const Array* array_;
-    bool by_column_;
-    std::size_t line_;
+    const Array* array_ = nullptr;  // null: the candidates are cells_
+    bool by_column_ = true;
+    std::size_t line_ = 0;
+    std::vector<const Value*> cells_;
     std::vector<Slot> slots_;          // open addressing, a power of two in size
     std::vector<std::uint32_t> more_;  // ascending positions per repeated value
 };

@@ -239,7 +239,8 @@ TEST(PassCache, StretchIndexesCoverTheRunsReadAgain) {
     std::vector<KeyStretch> built;
     const auto read = [&](const KeyStretch& s) {
         built.push_back(s);
-        return Value::from_array(*Array::from_vec(s.size(), 1, std::vector<Value>(s.size())));
+        static const Value blank;
+        return std::vector<const Value*>(s.size(), &blank);
     };
     const auto ask = [&](std::uint32_t first, std::uint32_t last, std::uint64_t sheet = 0,
                          bool down = true) {
