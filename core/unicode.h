@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -152,6 +154,48 @@ std::string lowercase_full(std::string_view text);
 // while both run in ASCII: the equality of the case-insensitive lookups,
 // called once per candidate of a scan.
 bool lowercase_forms_equal(std::string_view a, std::string_view b);
+
+// Eight ASCII bytes (each below 0x80) with A to Z made lowercase: a byte's
+// top bit is set by adding 0x3F when it is 'A' or above and by adding 0x25
+// when it is above 'Z'; no sum carries into the next byte.
+constexpr std::uint64_t ascii_lowercase_word(std::uint64_t w) noexcept {
+    const std::uint64_t upper =
+        (w + 0x3F3F3F3F3F3F3F3Full) & ~(w + 0x2525252525252525ull) & 0x8080808080808080ull;
+    return w | (upper >> 2);
+}
+
+// lowercase_forms_equal(lower, text) where `lower` is an ASCII text that is
+// its own lowercase form, as far as ASCII decides it: none when `text` holds
+// a byte at or above 0x80 (its full lowercase form may still equal `lower`:
+// the Kelvin sign lowercases to k), else the answer. Lengths first, then the
+// bytes folded eight at a time: a few nanoseconds per text of a scan.
+inline std::optional<bool> ascii_lowercase_equal(std::string_view lower,
+                                                 std::string_view text) noexcept {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    if (text.size() != lower.size()) {
+        if (is_ascii(text)) return false;
+        return std::nullopt;
+    }
+    // A difference in the ASCII bytes before any other byte settles it, as
+    // in lowercase_forms_equal.
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::uint64_t l;
+        std::memcpy(&w, text.data() + i, 8);
+        std::memcpy(&l, lower.data() + i, 8);
+        if (w & kHigh) return std::nullopt;
+        if (ascii_lowercase_word(w) != l) return false;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return std::nullopt;
+        const unsigned folded = (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+        if (folded != static_cast<unsigned char>(lower[i])) return false;
+    }
+    return true;
+}
 
 // Walks the lowercase form of a text code point by code point without
 // building it: the full lowercase mapping of each character in turn. An

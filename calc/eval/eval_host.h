@@ -10,6 +10,7 @@
 // through the same host while the outer read is still under way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -107,6 +108,19 @@ class EvalHost {
     }
     // The indexes kept with an array shared_range handed out, or null.
     virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
+    // The exact search (lookup_values_equal, no wildcards) of `wanted`, a
+    // number, text or logical, along the stored keys of `keys`, one column
+    // (`down`) or one row of constants, answered from an index the host
+    // keeps over the cells its calls read again: the 0-based position of
+    // the first (backward: the last) equal key, or inner none. Outer none
+    // when the host keeps no index for them: the caller scans the cells.
+    virtual std::optional<std::optional<std::size_t>> find_in_stored_keys(std::uint64_t /*sheet*/,
+                                                                          const RangeRef& /*keys*/,
+                                                                          bool /*down*/,
+                                                                          const Value& /*wanted*/,
+                                                                          bool /*backward*/) {
+        return std::nullopt;
+    }
     // Where the stack guard of a nested evaluation counts from (a stack
     // address), or none for an evaluation that starts afresh.
     virtual std::optional<std::uintptr_t> stack_base() const = 0;

@@ -110,26 +110,34 @@ std::optional<Area> used_part(EvalState& ctx, const Search& search, const Area& 
     return part;
 }
 
-// The 0-based position along the search of the first (backward: the last)
-// stored key equal to the value, or none.
-std::optional<std::size_t> find_stored(const model::Workbook& workbook, const Area& table,
-                                       const Search& search, const Value& wanted) {
+// The keys of the table the search reads: its first column (row).
+Area key_line(const Area& table, const Search& search) {
     Area keys = table;
     if (search.down) {
         keys.end_col = keys.start_col;
     } else {
         keys.end_row = keys.start_row;
     }
+    return keys;
+}
+
+// The 0-based position along the search of the first (backward: the last)
+// stored key equal to the value, or none.
+std::optional<std::size_t> find_stored(const model::Workbook& workbook, const Area& table,
+                                       const Search& search, const Value& wanted) {
+    const Area keys = key_line(table, search);
+    const functions::LookupKey key(wanted, search.wildcards);
     std::optional<std::size_t> found;
-    workbook.sheet(keys.sheet).cells().for_each_run(keys.range(), [&](const model::CellRun& run) {
-        for (std::uint32_t i = 0; i < run.size(); ++i) {
-            if (!functions::lookup_values_equal(wanted, run.cell(i).value, search.wildcards))
-                continue;
-            found = search.down ? run.row(i) - keys.start_row : run.col(i) - keys.start_col;
-            if (!search.backward) return false;
-        }
-        return true;
-    });
+    workbook.sheet(keys.sheet)
+        .cells()
+        .for_each_row_run(keys.range(), [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                if (!key.matches(run.cell(i).value)) continue;
+                found = search.down ? run.row(i) - keys.start_row : run.col(i) - keys.start_col;
+                if (!search.backward) return false;
+            }
+            return true;
+        });
     return found;
 }
 
@@ -163,6 +171,12 @@ std::optional<Value> settle_stored_table(EvalState& ctx, functions::LookupWalk w
         args[1].value = std::move(*shared);
         return std::nullopt;
     }
+    // Ranges that overlap without being equal share their keys' stretch.
+    if (!search->wildcards)
+        if (const auto indexed =
+                ctx.host->find_in_stored_keys(part->sheet, key_line(*part, *search).range(),
+                                              search->down, args[0].value, search->backward))
+            return search_result(workbook, *search, *part, *indexed);
     return search_result(workbook, *search, *part,
                          find_stored(workbook, *part, *search, args[0].value));
 }

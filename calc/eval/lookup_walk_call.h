@@ -12,8 +12,10 @@
 // rows (or columns) past the sheet's used range are cut off first: calls
 // whose tables differ only in their blank tails read one range, which the
 // pass shares from its second reading on (calc/pass/pass_cache.h), with its
-// index. Every other call takes the general path. The result is the
-// implementation's.
+// index; tables that overlap without being equal are searched through the
+// index the pass keeps over the stretch of keys they read again
+// (EvalHost::find_in_stored_keys). Every other call takes the general path.
+// The result is the implementation's.
 #pragma once
 
 #include <optional>

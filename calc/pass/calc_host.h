@@ -106,6 +106,10 @@ class CalcHost final : public EvalHost {
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return shared.indexes_of(array);
     }
+    std::optional<std::optional<std::size_t>> find_in_stored_keys(std::uint64_t sheet,
+                                                                  const RangeRef& keys, bool down,
+                                                                  const Value& wanted,
+                                                                  bool backward) override;
     std::optional<std::uintptr_t> stack_base() const override;
     void note_stack_overflow() override {
         stack_overflowed = true;

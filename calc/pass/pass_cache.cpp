@@ -44,6 +44,24 @@ functions::SharedIndexes* PassCache::indexes_of(const Array& array) {
     return it == by_array_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const StretchIndex> PassCache::stretch_index(
+    std::uint64_t sheet, bool down, std::uint32_t line, const KeyStretch& range,
+    FunctionRef<std::vector<const Value*>(const KeyStretch&)> read) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    KeyStretches& stretches = lines_[{sheet, down, line}];
+    if (std::shared_ptr<const StretchIndex> kept = stretches.covering(range)) return kept;
+    const std::optional<KeyStretch> again = stretches.note(range);
+    if (!again) return nullptr;
+    const std::uint64_t cells = again->size();
+    const std::uint64_t inside = stretches.indexed_inside(*again);
+    if (inside > 0 && cells < 2 * inside) return nullptr;
+    if (cells > kMaxSharedRangeCells - cells_) return nullptr;
+    auto index = std::make_shared<const StretchIndex>(*again, read(*again));
+    cells_ += cells;
+    cells_ -= stretches.keep(index);
+    return index;
+}
+
 std::uint64_t PassCache::kept_cells() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return cells_;

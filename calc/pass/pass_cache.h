@@ -10,6 +10,11 @@
 // functions find the indexes kept with it through
 // EvalContext::shared_indexes.
 //
+// Exact lookups into ranges that overlap but differ share no array; the
+// cache keeps what they read line by line instead (calc/pass/key_stretches.h),
+// and the indexes over the stretches read again count against the same cap
+// as the kept arrays.
+//
 // The key is the range itself; its version is the pass: the workbook does
 // not change while a pass runs, and the cache is dropped with the pass's
 // host, so a changed cell is never read from here. Arrays this pass spills
@@ -25,8 +30,11 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
+#include "calc/pass/key_stretches.h"
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "functions/shared_indexes.h"
 
@@ -54,7 +62,18 @@ class PassCache {
     // The indexes kept with an array this cache handed out, or null.
     functions::SharedIndexes* indexes_of(const Array& array);
 
-    // The cells of the arrays kept (for tests).
+    // The index kept over a stretch of one line of stored keys (`down`:
+    // column `line` of the sheet, else row `line`) that holds `range`, made
+    // now from `read` (the stored keys of a stretch, in order) when
+    // a position of `range` was read before; null when the caller is to scan
+    // the cells. An index that would grow to a stretch less than twice its
+    // size leaves the call to scan, so that a range growing call by call
+    // does not make an index per call.
+    std::shared_ptr<const StretchIndex> stretch_index(
+        std::uint64_t sheet, bool down, std::uint32_t line, const KeyStretch& range,
+        FunctionRef<std::vector<const Value*>(const KeyStretch&)> read);
+
+    // The cells of the arrays and stretch indexes kept (for tests).
     std::uint64_t kept_cells();
 
   private:
@@ -73,6 +92,7 @@ class PassCache {
     std::map<Key, Kept> kept_;
     std::map<Key, Sighting> seen_;
     std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
+    std::map<std::tuple<std::uint64_t, bool, std::uint32_t>, KeyStretches> lines_;
     std::uint64_t cells_ = 0;
 };
 

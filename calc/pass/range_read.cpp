@@ -278,6 +278,33 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
     return shared.keep(sheet, range, Value::from_array(std::move(*array)));
 }
 
+std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
+    std::uint64_t sheet, const RangeRef& keys, bool down, const Value& wanted, bool backward) {
+    const KeyStretch range =
+        down ? KeyStretch{keys.start.row, keys.end.row} : KeyStretch{keys.start.col, keys.end.col};
+    if (range.size() < kMinSharedRangeCells || sheet >= workbook_->sheets.size())
+        return std::nullopt;
+    const std::uint32_t line = down ? keys.start.col : keys.start.row;
+    const model::CellStore& store = workbook_->sheet(sheet).cells();
+    const auto read = [&](const KeyStretch& stretch) {
+        const RangeRef area = down ? RangeRef{{stretch.first, line}, {stretch.last, line}}
+                                   : RangeRef{{line, stretch.first}, {line, stretch.last}};
+        // The cells stay where they are stored: the workbook does not change
+        // while the pass and its cache live.
+        static const Value blank;
+        std::vector<const Value*> values(stretch.size(), &blank);
+        store.for_each_row_run(area, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i)
+                values[(down ? run.row(i) : run.col(i)) - stretch.first] = &run.cell(i).value;
+        });
+        return values;
+    };
+    const std::shared_ptr<const StretchIndex> index =
+        shared.stretch_index(sheet, down, line, range, read);
+    if (!index) return std::nullopt;
+    return index->find(wanted, backward, range);
+}
+
 std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
     const auto cached = used_ranges.find(sheet);
     if (cached != used_ranges.end()) return cached->second;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,59 @@ TEST(LowercaseTest, FormsEqualAgreesWithComparingLowercaseForms) {
                 << '"' << a << "\" vs \"" << b << '"';
         }
     }
+}
+
+// The word-at-a-time equality against an ASCII lowercase text answers for
+// every ASCII text, and as lowercase_forms_equal does whenever it answers:
+// every pair of ASCII bytes at the start, the end and on either side of a
+// word boundary, and texts whose non-ASCII bytes lowercase to ASCII.
+TEST(LowercaseTest, AsciiEqualityAgreesWithFormsEqual) {
+    const std::string filler = "abcdefghijklmnopq";  // 17 bytes: two words and a tail
+    for (const std::size_t at : {0u, 7u, 8u, 15u, 16u}) {
+        for (int x = 1; x < 128; ++x) {
+            std::string lower = filler;
+            lower[at] = static_cast<char>(x);
+            lower = lowercase_full(lower);
+            for (int y = 1; y < 128; ++y) {
+                std::string text = filler;
+                text[at] = static_cast<char>(y);
+                const std::optional<bool> equal = ascii_lowercase_equal(lower, text);
+                ASSERT_TRUE(equal.has_value()) << at << ' ' << x << ' ' << y;
+                EXPECT_EQ(*equal, lowercase_forms_equal(lower, text)) << at << ' ' << x << ' ' << y;
+            }
+        }
+    }
+    const std::string_view lowers[] = {"",        "k",        "key12",    "kekey",
+                                       "strasse", "abcdefgh", "abcdefghi"};
+    const std::string_view texts[] = {"",
+                                      "K",
+                                      "\xE2\x84\xAA",  // Kelvin sign
+                                      "KEY12",
+                                      "\xE2\x84\xAA"
+                                      "EY12",
+                                      "key1",
+                                      "key123",
+                                      "KE\xE2\x84\xAA"
+                                      "EY",
+                                      "STRASSE",
+                                      "stra\xC3\x9F"
+                                      "e",
+                                      "ABCDEFGH",
+                                      "ABCDEFGHI",
+                                      "ABCDEFGH\xE2\x84\xAA",
+                                      "XBCDEFGH\xE2\x84\xAA"};
+    for (const std::string_view lower : lowers) {
+        for (const std::string_view text : texts) {
+            const std::optional<bool> equal = ascii_lowercase_equal(lower, text);
+            if (is_ascii(text)) EXPECT_TRUE(equal.has_value()) << lower << " " << text;
+            if (equal)
+                EXPECT_EQ(*equal, lowercase_forms_equal(lower, text)) << lower << " " << text;
+        }
+    }
+    EXPECT_EQ(ascii_lowercase_equal("key12",
+                                    "\xE2\x84\xAA"
+                                    "EY12"),
+              std::nullopt);
 }
 
 TEST(LowercaseTest, CodePointWalkMatchesTextLowercasing) {

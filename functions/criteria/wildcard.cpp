@@ -177,4 +177,11 @@ bool lookup_values_equal(const Value& a, const Value& b, bool wildcards) {
     return false;
 }
 
+LookupKey::LookupKey(const Value& wanted, bool wildcards)
+    : wanted_(&wanted), wildcards_(wildcards) {
+    if (!wanted.is_text() || wildcards || !is_ascii(wanted.as_text())) return;
+    ascii_ = true;
+    lower_ = lowercase_full(wanted.as_text());
+}
+
 }  // namespace calvix::functions

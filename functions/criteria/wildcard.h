@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/unicode.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -58,5 +60,40 @@ bool has_wildcards(std::string_view text) noexcept;
 // lowercase forms (or as a pattern when `wildcards`), logicals, error kinds,
 // two empties; arrays and mixed kinds never.
 bool lookup_values_equal(const Value& a, const Value& b, bool wildcards);
+
+// lookup_values_equal(wanted, candidate, wildcards) for one wanted value and
+// the many candidates of a scan, with what the comparison needs of the
+// wanted value worked out once: an ASCII text without a pattern in use is
+// lowercased up front and each candidate text compared with it a word at a
+// time (ascii_lowercase_equal), the candidates holding other bytes the
+// exact way. `wanted` must outlive the key.
+class LookupKey {
+  public:
+    LookupKey(const Value& wanted, bool wildcards);
+
+    bool matches(const Value& candidate) const {
+        if (candidate.kind() != wanted_->kind()) return false;
+        switch (candidate.kind()) {
+            case ValueKind::Number:
+                return candidate.as_number() == wanted_->as_number();
+            case ValueKind::Bool:
+                return candidate.as_bool() == wanted_->as_bool();
+            case ValueKind::Text:
+                if (ascii_)
+                    if (const std::optional<bool> equal =
+                            ascii_lowercase_equal(lower_, candidate.as_text()))
+                        return *equal;
+                return lookup_values_equal(*wanted_, candidate, wildcards_);
+            default:
+                return lookup_values_equal(*wanted_, candidate, wildcards_);
+        }
+    }
+
+  private:
+    const Value* wanted_;
+    bool wildcards_;
+    bool ascii_ = false;  // an ASCII text compared without a pattern
+    std::string lower_;   // then its lowercase form
+};
 
 }  // namespace calvix::functions

@@ -31,9 +31,9 @@ int lookup_order(const Value& candidate, const Value& value) noexcept {
 }
 
 std::optional<std::size_t> find_exact(const Value& value, std::span<const Value> candidates) {
-    const bool wildcards = pattern_lookup(value);
+    const LookupKey key(value, pattern_lookup(value));
     for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (lookup_values_equal(value, candidates[i], wildcards)) return i;
+        if (key.matches(candidates[i])) return i;
     return std::nullopt;
 }
 
@@ -101,9 +101,10 @@ namespace {
 std::optional<std::size_t> scan_equal(const Value& value, std::span<const Value> candidates,
                                       bool wildcards, bool backward) {
     const std::size_t n = candidates.size();
+    const LookupKey key(value, wildcards);
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = backward ? n - 1 - k : k;
-        if (lookup_values_equal(value, candidates[i], wildcards)) return i;
+        if (key.matches(candidates[i])) return i;
     }
     return std::nullopt;
 }

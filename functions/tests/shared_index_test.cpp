@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "functions/criteria/criteria_index.h"
+#include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
 #include "functions/shared_indexes.h"
 #include "functions/tests/fn_call.h"
@@ -267,6 +268,40 @@ TEST(ExactIndex, FirstAndLastOfEqualValues) {
     EXPECT_EQ(index.find(num(std::nan("")), false), std::nullopt);
     // The row of the table past its data reads blank, as the lookups read it.
     EXPECT_EQ(index.find(txt("1"), false), std::nullopt);
+}
+
+// Searches of stretches of a line (other starts, other ends, nested) through
+// the index of the whole line give what a scan of the stretch alone gives:
+// values held once, twice and many times, inside and outside the stretch,
+// both ways.
+TEST(ExactIndex, StretchesOfTheLineMatchTheirOwnScan) {
+    std::mt19937 rng(20261229);
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::vector<Value> pool = cell_pool(trial % 10 == 0);
+        const std::size_t len = 1 + rng() % 60;
+        const Value line = random_range(rng, pool, len, 1);
+        const std::vector<Value>& keys = line.as_array().data;
+        const ExactIndex index(line.as_array(), true, 0);
+        for (int probe = 0; probe < 40; ++probe) {
+            const std::size_t from = rng() % len;
+            const std::size_t to = from + rng() % (len - from);
+            const Value wanted = rng() % 3 == 0 ? pool[rng() % pool.size()] : keys[rng() % len];
+            if (wanted.is_array()) continue;
+            for (const bool backward : {false, true}) {
+                std::optional<std::size_t> scanned;
+                for (std::size_t k = from; k <= to; ++k) {
+                    const std::size_t i = backward ? from + to - k : k;
+                    if (lookup_values_equal(wanted, keys[i], false)) {
+                        scanned = i;
+                        break;
+                    }
+                }
+                EXPECT_EQ(index.find_between(wanted, backward, from, to), scanned)
+                    << show(wanted) << " in " << from << ".." << to << " of " << show(line)
+                    << (backward ? " backward" : "");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -244,23 +244,35 @@ class LeafWalk {
 // beats a search when only a few columns lie beside the rectangle.
 std::uint32_t seek_in_leaf(const BandLeaf& leaf, std::uint32_t from, std::uint64_t key) noexcept;
 
+// Hands `run` to fn: false when fn answers bool and stops the walk.
+template <class F>
+bool hand_run(F& fn, const CellRun& run) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, const CellRun&>, bool>) {
+        return fn(run);
+    } else {
+        fn(run);
+        return true;
+    }
+}
+
 // Hands fn(const CellRun&) the cells of `leaf` (in the band from row `base`)
-// inside `range`, a row's run at a time, in order. A leaf whose cells fill
+// inside `range`, a row's run at a time, in order; false when fn stopped the
+// walk (see hand_run). A leaf whose cells fill
 // every position from its first to its last in rows of its column span (a
 // filled table) has each run's slots worked out from the row alone; any
 // other leaf is walked slot by slot, seeking past the cells beside the
 // rectangle.
 template <class F>
-void leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& range, F& fn) {
+bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& range, F& fn) {
     const std::uint32_t n = leaf.size();
-    if (n == 0 || leaf.max_col < range.start.col || leaf.min_col > range.end.col) return;
+    if (n == 0 || leaf.max_col < range.start.col || leaf.min_col > range.end.col) return true;
     const std::uint8_t* rows = leaf.rows.data();
     const BandSlot* slots = leaf.slots.data();
     // The rectangle's rows as rows of this band (the walk visits only the
     // bands they meet, so base <= range.end.row).
     const std::uint32_t lo = range.start.row > base ? range.start.row - base : 0;
     const std::uint32_t hi = std::min(range.end.row - base, Band::kRowMask);
-    if (rows[0] > hi || rows[n - 1] < lo) return;
+    if (rows[0] > hi || rows[n - 1] < lo) return true;
     const std::uint32_t cl = std::max(range.start.col, leaf.min_col);
     const std::uint32_t ch = std::min(range.end.col, leaf.max_col);
 
@@ -282,14 +294,16 @@ void leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
             const std::uint64_t b = std::min(last, place + span);
             if (a > b) continue;  // the leaf's first or last row misses the columns
             const auto at = static_cast<std::uint32_t>(a - first);
-            fn(CellRun(slots + at, rows + at, base, static_cast<std::uint32_t>(b - a + 1)));
+            if (!hand_run(fn, CellRun(slots + at, rows + at, base,
+                                      static_cast<std::uint32_t>(b - a + 1))))
+                return false;
         }
-        return;
+        return true;
     }
     std::uint32_t j = rows[0] >= lo && slots[0].col >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
     while (j < n) {
         const std::uint32_t r = rows[j];
-        if (r > hi) return;
+        if (r > hi) return true;
         const std::uint32_t c = slots[j].col;
         if (c < cl) {
             j = seek_in_leaf(leaf, j, Band::key(r, cl));
@@ -301,9 +315,10 @@ void leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
         }
         std::uint32_t k = j + 1;
         while (k < n && rows[k] == r && slots[k].col <= ch) ++k;
-        fn(CellRun(slots + j, rows + j, base, k - j));
+        if (!hand_run(fn, CellRun(slots + j, rows + j, base, k - j))) return false;
         j = k;
     }
+    return true;
 }
 
 }  // namespace detail
@@ -406,11 +421,7 @@ class CellStore {
         for (detail::CellCursor cursor(index_.get(), range, wanted); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
             const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n);
-            if constexpr (std::is_same_v<std::invoke_result_t<F&, const CellRun&>, bool>) {
-                if (!fn(run)) return;
-            } else {
-                fn(run);
-            }
+            if (!detail::hand_run(fn, run)) return;
             cursor.skip(n);
         }
     }
@@ -418,12 +429,13 @@ class CellStore {
     // fn(const CellRun&) in runs that each lie in one row: a reader that
     // places cells by position works a run out from its first cell. Goes a
     // leaf at a time, finding a filled table's runs without a step per cell.
+    // A fn that answers bool stops the walk by answering false.
     template <class F>
     void for_each_row_run(const RangeRef& range, F&& fn) const {
         if (range.start.row > range.end.row || range.start.col > range.end.col) return;
         for (detail::LeafWalk walk(index_.get(), range.start.row, range.end.row); !walk.done();
              walk.next())
-            detail::leaf_row_runs(walk.leaf(), walk.base_row(), range, fn);
+            if (!detail::leaf_row_runs(walk.leaf(), walk.base_row(), range, fn)) return;
     }
     // The cells of `row` with first_col <= column <= last_col, ascending.
     CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col,

@@ -899,6 +899,13 @@ TEST(CellStoreTest, RowRunsHoldWhatTheCellWalkMeets) {
             ASSERT_EQ(runs_of(store, range), walk_of(store, range))
                 << range.start.row << "," << range.start.col << " to " << range.end.row << ","
                 << range.end.col;
+            // A visitor that answers false is handed nothing more.
+            std::size_t total = 0;
+            store.for_each_row_run(range, [&](const CellRun&) { ++total; });
+            const std::size_t stop = 1 + pick(3);
+            std::size_t handed = 0;
+            store.for_each_row_run(range, [&](const CellRun&) { return ++handed < stop; });
+            EXPECT_EQ(handed, std::min(stop, total));
         }
     }
 }

@@ -1,7 +1,9 @@
 // calc/pass/tests/lookup_walk_test.cpp — exact lookups over tables of
 // constants, searched where the cells are stored: each formula reads a
-// range of its own (other starts, other blank tails), and every result must
-// be what the plain call over an array of the same cells gives.
+// range of its own (other starts, other ends, other blank tails, nested in
+// the others, down a column or along a row), mostly found through the index
+// the pass keeps over the stretch they share, and every result must be what
+// the plain call over an array of the same cells gives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,7 +80,21 @@ Value cells_array(const model::Sheet& sheet, const RangeRef& r) {
                                               r.end.col - r.start.col + 1, std::move(values)));
 }
 
+// The letters of a 0-based column.
+std::string column_name(std::uint32_t col) {
+    std::string name;
+    for (std::uint32_t c = col + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return name;
+}
+
+// A value the walk searches for (the others take the general path).
+bool searchable(const Value& v) {
+    return v.is_number() || v.is_text() || v.is_bool();
+}
+
 TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
+    constexpr std::uint32_t kAcross = 1'500;  // Sheet2's keys along row 1
     model::Workbook book = range_testing::book({"Sheet1", "Sheet2"});
     model::Sheet& sheet = book.sheet_mut(0);
     model::Sheet& across = book.sheet_mut(1);
@@ -86,10 +102,10 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         const Value key = key_at(r);
         if (!key.is_empty()) {
             sheet.set_value(r, 0, key).value();
-            if (r < 300) across.set_value(0, r, key).value();
+            if (r < kAcross) across.set_value(0, r, key).value();
         }
         if (r % 17 != 5) sheet.set_value(r, 1, Value::number(r)).value();
-        if (r < 300 && r % 17 != 5) across.set_value(1, r, Value::number(r)).value();
+        if (r < kAcross && r % 17 != 5) across.set_value(1, r, Value::number(r)).value();
     }
     const std::vector<Value> needles{text("k7"),
                                      text("K7"),
@@ -109,7 +125,10 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
                                      text("")};
     struct Kind {
         const char* name;
-        std::string pattern;  // {n}: the needle's cell; {s}, {e}: the range's rows
+        // {n}: the needle's cell; {s}, {e}: the range's first and last rows
+        // (Sheet1) or columns (Sheet2).
+        std::string pattern;
+        bool along_row = false;
     };
     const std::vector<Kind> kinds{
         {"MATCH", "MATCH({n},A{s}:A{e},0)"},
@@ -119,34 +138,60 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         {"XLOOKUP", "XLOOKUP({n},A{s}:A{e},B{s}:B{e})"},
         {"VLOOKUP", "VLOOKUP({n},A{s}:B{e},2,FALSE)"},
         {"VLOOKUP", "VLOOKUP({n},A{s}:B{e},2,0)"},
-        {"HLOOKUP", "HLOOKUP({n},Sheet2!A1:KN2,2,FALSE)"},
+        {"HLOOKUP", "HLOOKUP({n},Sheet2!{s}1:{e}2,2,FALSE)", true},
+        {"XMATCH", "XMATCH({n},Sheet2!{s}1:{e}1,0,-1)", true},
     };
     std::mt19937 random(20261227);
     struct Made {
         std::string formula;
         std::size_t kind;
-        RangeRef keys;
-        std::size_t needle;
+        RangeRef keys;  // 0-based, both columns (both rows) of the table
     };
     std::vector<Made> made;
-    for (std::uint32_t i = 0; i < 400; ++i) {
+    for (std::uint32_t i = 0; i < 600; ++i) {
         const std::size_t kind = i % kinds.size();
-        const std::size_t needle = random() % needles.size();
-        // Starts that differ, ends inside the keys or past them.
-        const std::uint32_t start = 1 + random() % 40;
-        const std::uint32_t end = kKeys - 200 + random() % 400;
+        const bool along_row = kinds[kind].along_row;
+        const std::uint32_t keys = along_row ? kAcross : kKeys;
+        // Ranges that overlap without being equal, every one long enough to
+        // be indexed: shifted starts with ends inside the keys or past them,
+        // shifted ends, and ranges nested inside the others.
+        std::uint32_t start = 0;
+        std::uint32_t end = 0;
+        switch ((i / kinds.size()) % 3) {
+            case 0:
+                start = 1 + random() % 40;
+                end = keys - 200 + random() % 400;
+                break;
+            case 1:
+                start = 1 + random() % 3;
+                end = keys - 400 + random() % 400;
+                break;
+            default:
+                start = 1 + random() % (keys - 1200);
+                end = start + 1023 + random() % (keys + 100 - start - 1023);
+                break;
+        }
+        // The needle: a value of the list, or the key just before, at or just
+        // after either end of the range (held elsewhere too, most of them).
+        Value wanted = needles[random() % needles.size()];
+        if (random() % 2 == 0) {
+            const std::uint32_t near[] = {start - 1, start, start + 1, end - 2, end - 1, end};
+            const std::uint32_t at = near[random() % 6];
+            if (at >= 1 && at - 1 < keys && searchable(key_at(at - 1))) wanted = key_at(at - 1);
+        }
         std::string f = kinds[kind].pattern;
         const auto put_text = [&](std::string_view tag, const std::string& by) {
             for (std::size_t at; (at = f.find(tag)) != std::string::npos;)
                 f.replace(at, tag.size(), by);
         };
         put_text("{n}", "D" + std::to_string(i + 1));
-        put_text("{s}", std::to_string(start));
-        put_text("{e}", std::to_string(end));
-        if (!needles[needle].is_empty() || needles[needle].is_text())
-            sheet.set_value(i, 3, needles[needle]).value();
+        put_text("{s}", along_row ? column_name(start - 1) : std::to_string(start));
+        put_text("{e}", along_row ? column_name(end - 1) : std::to_string(end));
+        if (!wanted.is_empty() || wanted.is_text()) sheet.set_value(i, 3, wanted).value();
         put_formula(book, 0, "E" + std::to_string(i + 1), "=" + f);
-        made.push_back({f, kind, RangeRef{{start - 1, 0}, {end - 1, 1}}, needle});
+        made.push_back({f, kind,
+                        along_row ? RangeRef{{0, start - 1}, {1, end - 1}}
+                                  : RangeRef{{start - 1, 0}, {end - 1, 1}}});
     }
     auto state = std::make_unique<CalcState>();
     ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
@@ -157,12 +202,18 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
     for (std::size_t i = 0; i < made.size(); ++i) {
         const Made& m = made[i];
         const RangeRef& r = m.keys;
-        const Value a = cells_array(book.sheet(0), RangeRef{r.start, {r.end.row, 0}});
-        const Value b = cells_array(book.sheet(0), RangeRef{{r.start.row, 1}, r.end});
-        const Value ab = cells_array(book.sheet(0), r);
+        // The key column and the other one (Sheet1), or the key row and the
+        // other one (Sheet2).
+        const bool along_row = kinds[m.kind].along_row;
+        const model::Sheet& in = book.sheet(along_row ? 1 : 0);
+        const Value a = cells_array(
+            in, RangeRef{r.start, along_row ? CellRef{0, r.end.col} : CellRef{r.end.row, 0}});
+        const Value b = cells_array(
+            in, RangeRef{along_row ? CellRef{1, r.start.col} : CellRef{r.start.row, 1}, r.end});
+        const Value ab = cells_array(in, r);
         const Value wanted = book.sheet(0).value_at(static_cast<std::uint32_t>(i), 3);
         std::vector<functions::FunctionArg> args;
-        switch (i % kinds.size()) {
+        switch (m.kind) {
             case 0:
                 args = {ref(wanted), ref(a), lit(Value::number(0))};
                 break;
@@ -186,9 +237,11 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
             case 6:
                 args = {ref(wanted), ref(ab), lit(Value::number(2)), lit(Value::number(0))};
                 break;
+            case 7:
+                args = {ref(wanted), ref(ab), lit(Value::number(2)), lit(Value::boolean(false))};
+                break;
             default:
-                args = {ref(wanted), ref(cells_array(book.sheet(1), RangeRef{{0, 0}, {1, 299}})),
-                        lit(Value::number(2)), lit(Value::boolean(false))};
+                args = {ref(wanted), ref(a), lit(Value::number(0)), lit(Value::number(-1))};
                 break;
         }
         Value want =

@@ -229,5 +229,41 @@ TEST(PassCache, RangesHoldingAFormulaMatchPlainCalls) {
     expect_recalculation_matches_plain_calls(true);
 }
 
+// Which readings of a line of keys get an index and over what: none while
+// every position read is new (touching a run is not reading it again); the
+// whole run read so far once a position is read again; the same index for a
+// range inside it; a larger one only once the run has doubled; the cells of
+// the dropped index no longer counted.
+TEST(PassCache, StretchIndexesCoverTheRunsReadAgain) {
+    PassCache cache;
+    std::vector<KeyStretch> built;
+    const auto read = [&](const KeyStretch& s) {
+        built.push_back(s);
+        static const Value blank;
+        return std::vector<const Value*>(s.size(), &blank);
+    };
+    const auto ask = [&](std::uint32_t first, std::uint32_t last, std::uint64_t sheet = 0,
+                         bool down = true) {
+        const std::shared_ptr<const StretchIndex> index =
+            cache.stretch_index(sheet, down, 0, KeyStretch{first, last}, read);
+        return index ? std::optional<KeyStretch>(index->stretch) : std::nullopt;
+    };
+    const auto is = [](std::optional<KeyStretch> got, std::uint32_t first, std::uint32_t last) {
+        return got && got->first == first && got->last == last;
+    };
+    EXPECT_FALSE(ask(0, 1999));
+    EXPECT_FALSE(ask(1, 1999, 1));         // another sheet
+    EXPECT_FALSE(ask(1, 1999, 0, false));  // a row of the sheet
+    EXPECT_TRUE(is(ask(1, 1999), 0, 1999));
+    EXPECT_TRUE(is(ask(5, 1000), 0, 1999));
+    EXPECT_FALSE(ask(3000, 4999));  // new cells only
+    EXPECT_FALSE(ask(2000, 2500));  // touches the run, reads nothing again
+    EXPECT_FALSE(ask(2400, 2600));  // read again, but the run is not yet twice the index
+    EXPECT_TRUE(is(ask(2500, 3500), 0, 4999));
+    EXPECT_TRUE(is(ask(0, 4999), 0, 4999));
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(cache.kept_cells(), 5000u);
+}
+
 }  // namespace
 }  // namespace calvix::calc
