@@ -11,6 +11,7 @@
 #include "engine/helpers/value_json.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
