@@ -12,6 +12,7 @@
 #include "core/cell_ref.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace {
 

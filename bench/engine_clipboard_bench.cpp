@@ -12,6 +12,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace {
 

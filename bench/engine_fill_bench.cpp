@@ -11,6 +11,7 @@
 #include "engine/fill/fill_engine.h"
 #include "model/cells/formula.h"
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 
 namespace {
 

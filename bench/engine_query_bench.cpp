@@ -8,6 +8,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "bench/live_heap.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/control_poll.h"

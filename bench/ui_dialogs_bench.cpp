@@ -62,6 +62,7 @@
 #include "engine/engine.h"
 #include "engine/journal.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/data/data_dialogs.h"

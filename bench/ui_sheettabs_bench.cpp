@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/sheet_tab_bar.h"
 #include "ui/theme/palette.h"

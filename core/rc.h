@@ -38,8 +38,16 @@ class Rc {
         Stored stored;
         std::atomic<std::uint32_t> refs{1};
     };
-    using Box =
-        std::conditional_t<std::is_class_v<Stored> && !std::is_final_v<Stored>, ClassBox, PlainBox>;
+    template <class S>
+    using BoxFor =
+        std::conditional_t<std::is_class_v<S> && !std::is_final_v<S>, ClassBox, PlainBox>;
+    // A member class is made only where a handle touches its value, so a
+    // handle to a type only declared can be held, moved and compared: copying,
+    // releasing and reading need the type complete.
+    struct Box : BoxFor<Stored> {
+        template <class... Args>
+        explicit Box(Args&&... args) : BoxFor<Stored>(std::forward<Args>(args)...) {}
+    };
 
   public:
     // The empty handle (no value).

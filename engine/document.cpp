@@ -10,6 +10,7 @@
 #include "core/background_release.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -32,6 +33,22 @@ Document::Document(model::Workbook workbook, std::string title_, std::optional<s
     workbook_ = make_workbook_ptr(std::move(workbook));
     saved_workbook = workbook_;
     id = next_document_id();
+}
+
+const model::Workbook& Document::workbook() const noexcept {
+    return *workbook_;
+}
+
+void Document::set_workbook(WorkbookPtr workbook) {
+    workbook_ = std::move(workbook);
+}
+
+model::Workbook& Document::workbook_mut() {
+    return workbook_.make_mut();
+}
+
+std::uint64_t Document::active_sheet() const noexcept {
+    return workbook_->active_sheet.get();
 }
 
 namespace {

@@ -57,20 +57,20 @@ class Document {
     // destroyed on the release thread.
     ~Document();
 
-    const model::Workbook& workbook() const noexcept { return *workbook_; }
+    const model::Workbook& workbook() const noexcept;
     const WorkbookPtr& workbook_ptr() const noexcept { return workbook_; }
     // Puts another version in place (commit publishing, undo, rollback).
-    void set_workbook(WorkbookPtr workbook) { workbook_ = std::move(workbook); }
+    void set_workbook(WorkbookPtr workbook);
     // Write access to the current version: in place when this handle is the
     // only one, otherwise on a copy that becomes the current version.
-    model::Workbook& workbook_mut() { return workbook_.make_mut(); }
+    model::Workbook& workbook_mut();
 
     // True while the current version is not the one last opened or saved.
     bool edited() const noexcept { return !workbook_.same(saved_workbook); }
     // The file name of the path when there is one, else the title.
     std::string display_name() const;
     // The active sheet index of the current version.
-    std::uint64_t active_sheet() const noexcept { return workbook_->active_sheet.get(); }
+    std::uint64_t active_sheet() const noexcept;
     // Switches the active sheet, keeping each sheet's selection; no version.
     void set_active_sheet(std::uint64_t index);
     // Writes the top-left visible cell of each listed sheet and the active

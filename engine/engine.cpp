@@ -8,6 +8,7 @@
 
 #include "engine/dialog_request.h"
 #include "engine/engine_access.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

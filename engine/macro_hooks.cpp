@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

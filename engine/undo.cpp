@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "model/macros/macro.h"
 #include "model/saturating.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
@@ -20,6 +21,27 @@ constexpr std::uint64_t kEntryBaseCost = 832;
 constexpr std::uint64_t kSheetCost = 1'016;
 
 }  // namespace
+
+UndoList::Entries::Entries(const Entries& other)
+    : items(other.items.begin() + static_cast<std::ptrdiff_t>(other.head), other.items.end()),
+      cost(other.cost) {}
+
+UndoList::Entries& UndoList::Entries::operator=(const Entries& other) {
+    if (this != &other) *this = Entries(other);
+    return *this;
+}
+
+std::size_t UndoList::size() const noexcept {
+    return entries_->items.size() - entries_->head;
+}
+
+const UndoEntry& UndoList::operator[](std::size_t i) const noexcept {
+    return entries_->items[entries_->head + i];
+}
+
+std::span<const UndoEntry> UndoList::entries() const noexcept {
+    return std::span<const UndoEntry>(entries_->items).subspan(entries_->head);
+}
 
 void UndoList::push(UndoEntry entry) {
     Entries& e = entries_.write();
@@ -40,6 +62,14 @@ void UndoList::erase(std::size_t index) {
     const auto at = e.items.begin() + static_cast<std::ptrdiff_t>(e.head + index);
     e.cost -= at->cost;
     e.items.erase(at);
+}
+
+void UndoList::clear() {
+    if (!empty()) entries_.reset();
+}
+
+void UndoList::erase_front(std::size_t count) {
+    (void)take_front(count);
 }
 
 std::vector<UndoEntry> UndoList::take_front(std::size_t count) {

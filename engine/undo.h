@@ -41,26 +41,20 @@ struct UndoEntry {
 // summed byte cost is kept alongside, so trimming reads no entry it keeps.
 class UndoList {
   public:
-    std::size_t size() const noexcept { return entries_->items.size() - entries_->head; }
+    std::size_t size() const noexcept;
     bool empty() const noexcept { return size() == 0; }
-    const UndoEntry& operator[](std::size_t i) const noexcept {
-        return entries_->items[entries_->head + i];
-    }
-    std::span<const UndoEntry> entries() const noexcept {
-        return std::span<const UndoEntry>(entries_->items).subspan(entries_->head);
-    }
+    const UndoEntry& operator[](std::size_t i) const noexcept;
+    std::span<const UndoEntry> entries() const noexcept;
 
     void push(UndoEntry entry);
     // Keeps the first `n` entries.
     void truncate(std::size_t n);
     void erase(std::size_t index);
-    void erase_front(std::size_t count) { (void)take_front(count); }
+    void erase_front(std::size_t count);
     // Removes the oldest `count` entries (at most all) and hands them over,
     // oldest first, for the caller to let go of where it chooses.
     std::vector<UndoEntry> take_front(std::size_t count);
-    void clear() {
-        if (!empty()) entries_.reset();
-    }
+    void clear();
     // The summed byte cost from entry `from` on (saturating).
     std::uint64_t cost_from(std::size_t from) const noexcept;
 
@@ -78,15 +72,9 @@ class UndoList {
 
         Entries() = default;
         // A copy holds the live entries alone.
-        Entries(const Entries& other)
-            : items(other.items.begin() + static_cast<std::ptrdiff_t>(other.head),
-                    other.items.end()),
-              cost(other.cost) {}
+        Entries(const Entries& other);
         Entries(Entries&&) noexcept = default;
-        Entries& operator=(const Entries& other) {
-            if (this != &other) *this = Entries(other);
-            return *this;
-        }
+        Entries& operator=(const Entries& other);
         Entries& operator=(Entries&&) noexcept = default;
     };
 

@@ -7,6 +7,7 @@
 
 #include "core/background_release.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -4,6 +4,7 @@
 
 #include "calc/deps/dependency_index.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/macro_hooks.h"
 #include "engine/undo_bookkeeping.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -5,6 +5,7 @@
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -3,6 +3,7 @@
 #include "engine/sample/sample_workbooks.h"
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -7,6 +7,7 @@
 #include "core/background_release.h"
 #include "engine/document.h"
 #include "model/cells/formula.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

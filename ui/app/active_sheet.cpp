@@ -2,6 +2,7 @@
 #include "ui/app/active_sheet.h"
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::ui {
 

@@ -8,6 +8,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/editor/autocomplete.h"

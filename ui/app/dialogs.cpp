@@ -5,6 +5,7 @@
 #include "engine/commands/command_error.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"

@@ -12,6 +12,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"

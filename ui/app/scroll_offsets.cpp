@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "model/geometry.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 

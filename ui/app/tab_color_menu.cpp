@@ -10,6 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/styles/theme.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/color_picker.h"

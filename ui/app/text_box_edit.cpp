@@ -7,6 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/objects/shape.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
 

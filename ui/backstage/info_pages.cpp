@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "model/doc_props.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/maker_links.h"
 #include "ui/backstage/tiles.h"

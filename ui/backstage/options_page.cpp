@@ -7,6 +7,7 @@
 #include "core/unicode.h"
 #include "engine/engine.h"
 #include "model/calc_settings.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"

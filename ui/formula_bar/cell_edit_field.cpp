@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/editor/autocomplete.h"
 #include "ui/formula_bar/autocomplete_popup.h"

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/toolkit/context.h"

@@ -1,6 +1,7 @@
 // ui/grid/view_state.cpp — the grid view's state in the toolkit's memory.
 #include "ui/grid/view_state.h"
 
+#include "model/workbook.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {

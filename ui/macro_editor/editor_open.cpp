@@ -8,6 +8,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_names.h"
+#include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/window_state.h"

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/macros/macro_definition.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"

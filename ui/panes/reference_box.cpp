@@ -10,6 +10,7 @@
 #include "core/cell_ref.h"
 #include "core/sheet_name.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/buttons.h"

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -14,6 +14,7 @@
 #include "engine/display/range_text.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -6,6 +6,7 @@
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/cmd/edit/clipboard_commands.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,7 @@
 #include "calc/deps/dependency_follow.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine::edit {
 

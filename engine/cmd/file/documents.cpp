@@ -14,6 +14,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_workbooks.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/workbook_encoding.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,7 @@
 #include "engine/helpers/sheet_regions.h"
 #include "model/cells/cell_store.h"
 #include "model/cells/formula.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "engine/helpers/value_json.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "model/cells/cell.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

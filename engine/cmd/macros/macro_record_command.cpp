@@ -18,6 +18,7 @@
 #include "model/limits.h"
 #include "model/saturating.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -11,6 +11,7 @@
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_names.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/base64_text.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

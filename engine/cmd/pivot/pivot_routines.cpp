@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -14,6 +14,7 @@
 #include "model/cells/cell_picture.h"
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

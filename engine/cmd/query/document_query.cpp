@@ -8,6 +8,7 @@
 #include "engine/cmd/query/sheet_summary.h"
 #include "engine/engine.h"
 #include "model/enum_text.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -6,6 +6,7 @@
 #include "engine/cmd/query/query_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/selection_stats.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -3,6 +3,7 @@
 
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,10 @@
 #include "engine/commands/command_error.h"
 #include "engine/document.h"
 
+namespace calvix::model {
+struct Sheet;
+}  // namespace calvix::model
+
 namespace calvix::engine {
 
 class Engine;

@@ -13,6 +13,7 @@
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

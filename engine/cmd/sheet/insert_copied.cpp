@@ -14,6 +14,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

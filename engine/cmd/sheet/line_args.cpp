@@ -14,6 +14,7 @@
 #include "model/cells/cell.h"
 #include "model/protection/sheet_protection.h"
 #include "model/styles/style_table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -14,6 +14,7 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/styles/style_table.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

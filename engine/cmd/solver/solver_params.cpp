@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/whatif/solver_cells.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

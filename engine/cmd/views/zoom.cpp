@@ -11,6 +11,7 @@
 #include "engine/cmd/views/view_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/window_json.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,7 @@
 #include "engine/document.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "model/cells/cell_store.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -18,6 +18,7 @@
 #include "engine/macros/run/macro_interpreter.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "engine/macros/run/macro_run_transaction.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "engine/macros/run/macro_inputs.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "engine/macros/run/macro_run_transaction.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -13,6 +13,7 @@
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_interpreter.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
 namespace calvix::engine {

@@ -14,6 +14,7 @@
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/if_condition.h"
 #include "engine/macros/run/tracked_ranges.h"
+#include "model/workbook.h"
 
 namespace calvix::engine::interp {
 

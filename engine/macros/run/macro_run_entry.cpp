@@ -22,6 +22,7 @@
 #include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_inputs.h"
 #include "engine/macros/run/macro_run_transaction.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

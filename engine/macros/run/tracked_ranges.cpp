@@ -7,6 +7,7 @@
 #include "engine/cmd/sheet/structure_edits.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_dry_run.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

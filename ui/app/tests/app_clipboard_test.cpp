@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd/edit/clipboard.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/host/log.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/names.h"
 
 namespace calvix::ui::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/theme/palette.h"

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "model/objects/shape.h"
+#include "model/workbook.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/sheet_tab_services.h"
 #include "ui/app/sheet_tab_strip.h"
 #include "ui/app/tab_color_menu.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/sheet_tab_bar.h"
 #include "ui/app/sheet_tab_services.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/status_bar_rows.h"
 

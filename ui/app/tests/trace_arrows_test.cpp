@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "model/workbook.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backstage_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/maker_links.h"
 
 namespace calvix::ui::test {

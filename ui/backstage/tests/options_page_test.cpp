@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "backstage_fixture.h"
+#include "model/workbook.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/widgets/tests/widget_frame.h"
 

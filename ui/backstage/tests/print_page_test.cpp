@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backstage_fixture.h"
+#include "model/workbook.h"
 #include "ui/backstage/print_preview.h"
 
 namespace calvix::ui::test {

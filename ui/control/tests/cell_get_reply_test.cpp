@@ -14,6 +14,7 @@
 #include "mcp/control_json.h"
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
+#include "model/workbook.h"
 #include "ui/control/style_texts.h"
 #include "ui/control/tests/headless_app.h"
 

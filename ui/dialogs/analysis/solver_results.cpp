@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"
 

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "model/objects/comment.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/maker_links.h"

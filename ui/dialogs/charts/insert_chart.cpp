@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/selection.h"
 #include "engine/workbook_ptr.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"
 #include "ui/grid/chart_paint.h"

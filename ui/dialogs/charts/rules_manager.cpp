@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/context.h"

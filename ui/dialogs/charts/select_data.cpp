@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/json_reads.h"

@@ -12,6 +12,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"

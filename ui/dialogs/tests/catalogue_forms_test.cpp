@@ -8,6 +8,7 @@
 #include <set>
 
 #include "model/objects/table.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/defaults.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/select_data.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 

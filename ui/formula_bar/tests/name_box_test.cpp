@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/defined_name.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 
 namespace calvix::ui::test {

@@ -11,6 +11,7 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/fill_and_move.h"
 #include "ui/grid/interact/object_gestures.h"

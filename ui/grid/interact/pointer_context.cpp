@@ -2,6 +2,7 @@
 #include "ui/grid/interact/pointer_context.h"
 
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/grid/headings.h"
 #include "ui/toolkit/context.h"
 

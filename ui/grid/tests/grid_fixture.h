@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/grid/show.h"
 #include "ui/grid/view_state.h"

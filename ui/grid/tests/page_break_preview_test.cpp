@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grid_fixture.h"
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 
 namespace calvix::ui::grid::test {

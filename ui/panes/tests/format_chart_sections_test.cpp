@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/format_chart_pane.h"
 

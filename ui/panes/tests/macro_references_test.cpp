@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/macro_panes.h"
 #include "ui/panes/reference_box.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 
 namespace calvix::ui::test {

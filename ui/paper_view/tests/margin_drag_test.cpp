@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/rulers.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/page_setup.h"
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/header_footer_editor.h"
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 

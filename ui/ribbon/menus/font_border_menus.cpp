@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "model/styles/theme.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"

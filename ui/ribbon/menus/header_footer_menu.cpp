@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"

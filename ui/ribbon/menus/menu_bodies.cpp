@@ -9,6 +9,7 @@
 
 #include "engine/commands/enabled_checks.h"
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"

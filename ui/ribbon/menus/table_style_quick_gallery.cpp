@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"

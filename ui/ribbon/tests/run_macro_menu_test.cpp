@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "model/workbook.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/menus/menus.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "tabs_fixture.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/status_bar_rows.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/workbook.h"
 #include "tabs_fixture.h"
 
 namespace calvix::ui::test {

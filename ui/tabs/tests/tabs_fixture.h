@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "model/workbook.h"
 #include "ui/app/tests/bar_fixture.h"
 
 namespace calvix::ui::test {

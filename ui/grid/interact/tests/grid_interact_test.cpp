@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/limits.h"
+#include "model/workbook.h"
 #include "pointer_fixture.h"
 #include "ui/grid/filter_buttons.h"
 #include "ui/grid/outline_gutter.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/chart.h"
+#include "model/workbook.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 
 namespace calvix::ui::grid::test {
