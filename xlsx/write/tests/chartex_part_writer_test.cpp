@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "xlsx/chart/chartex_reader.h"
 #include "xlsx/read_package.h"
