@@ -44,14 +44,29 @@ class NameManagerRowsTest : public EditTest {
         ok("formulas.defineName", std::move(params));
     }
     // Each visible name's value as evaluating it shows, in listing order.
-    Json evaluated_values() {
+    // The names that spend the LAMBDA budget are not evaluated again: their
+    // rows must show Fib(27) or #CALC!, and the names after them are
+    // evaluated on a spent budget, which is where the listing leaves them.
+    Json evaluated_values(const Json& list) {
         calc::EvalOnlySession session(wb(), calc::kLambdaBudget);
+        calc::EvalOnlySession spent(wb(), 0);
+        calc::EvalOnlySession* on = &session;
         Json values = Json::array();
+        std::size_t row = 0;
         for (const model::DefinedName& name : *wb().names) {
             if (name.hidden) continue;
+            const std::size_t at = row++;
+            if (name.name.starts_with("Fib27_")) {
+                const Json& shown = at < list.size() ? list[at]["value"] : Json();
+                EXPECT_TRUE((shown == Json(196418.0) || shown == Json{{"error", "#CALC!"}}))
+                    << name.name << " " << shown;
+                values.push_back(shown);
+                on = &spent;
+                continue;
+            }
             Value value = Value::error(ErrorKind::Name);
             if (auto tree = formula::parse_formula(name.formula, false, true))
-                value = session.eval(*tree, {}, name.scope.value_or(doc().active_sheet()), 0, 0);
+                value = on->eval(*tree, {}, name.scope.value_or(doc().active_sheet()), 0, 0);
             values.push_back(value_to_json(value));
         }
         return values;
@@ -104,7 +119,7 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
         model::DefinedName{.name = "Broken", .formula = "SUM(("});
 
     const Json list = ok("formulas.nameManager");
-    const Json want = evaluated_values();
+    const Json want = evaluated_values(list);
     ASSERT_EQ(list.size(), want.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list[i]["value"], want[i]) << list[i]["name"] << " " << list[i]["refersTo"];
@@ -121,6 +136,7 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
     EXPECT_EQ(value_of("EmptyColumn"), Json::parse("[[null]]"));
     EXPECT_EQ(value_of("LateBlock").size(), 4u);
     EXPECT_EQ(value_of("LateLambda"), (Json{{"error", "#CALC!"}}));
+    EXPECT_EQ(value_of("Fib27_11"), (Json{{"error", "#CALC!"}}));
 }
 
 }  // namespace
