@@ -193,13 +193,12 @@ done_with build
 # linked again. The suites' stage builds what ctest runs (the test
 # executables and the programs they start), not the tools beside them.
 # The tests share their precompiled header of GoogleTest, gmock and the JSON
-# library here too: a clang compile that uses it loads it by a path ccache
-# rewrites, and ccache hashes a digest of its headers instead of the file,
-# which holds the folder's paths, so a checkout in another folder still hits
-# (see _calvix_shared_pch in cmake/calvix_module.cmake). The libraries
-# precompile no headers in this build.
-asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF
-    -DCALVIX_LIBRARY_PCH=OFF)
+# library here too, and the libraries theirs of the standard headers: a clang
+# compile that uses one loads it by a path ccache rewrites, and ccache hashes
+# a digest of its headers instead of the file, which holds the folder's
+# paths, so a checkout in another folder still hits (see _calvix_shared_pch
+# in cmake/calvix_module.cmake).
+asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF)
 have_clang=0
 if command -v clang++-19 >/dev/null; then have_clang=1; fi
 stage_begin "sanitizer build and tests"

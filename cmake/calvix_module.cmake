@@ -179,9 +179,12 @@ endfunction()
 # they never change, so a touched project header still rebuilds only the
 # files that include it. A library whose own flags the header was not made
 # with compiles it as text (GCC's check, reported by -Winvalid-pch), so the
-# header can cost time, never meaning. Every library compiles with -pthread,
-# as those that use RE2 already do (its pkg-config flags): the macro it
-# defines would otherwise set the header aside for one half or the other.
+# header can cost time, never meaning; clang refuses such a header instead,
+# so with clang every library must keep the flags the header is made with
+# (the sanitizer build of test.sh uses it). Every library compiles with
+# -pthread, as those that use RE2 already do (its pkg-config flags): the
+# macro it defines would otherwise set the header aside for one half or the
+# other.
 # The benchmarks, compiled with the libraries' flags, use it too
 # (bench/CMakeLists.txt): a benchmark's compile is mostly parsing, and each
 # includes most of these headers. The JSON library stays out: loading a
