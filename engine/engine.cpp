@@ -138,6 +138,10 @@ const Prefs& prefs(const Engine& engine) {
     return engine.prefs;
 }
 
+Prefs& prefs(Engine& engine) {
+    return engine.prefs;
+}
+
 void set_input_mode(Engine& engine, InputMode mode) {
     engine.input_mode = mode;
 }
@@ -152,6 +156,14 @@ bool comments_pane_shown(const Engine& engine) {
 
 bool rulers_hidden(const Engine& engine) {
     return engine.rulers_hidden;
+}
+
+bool any_document_edited(const Engine& engine) {
+    return std::ranges::any_of(engine.documents, [](const Document& d) { return d.edited(); });
+}
+
+bool macro_run_held(const Engine& engine) {
+    return engine.macro_run && !engine.macro_run->finished;
 }
 
 // -- engine/dialog_request.h ----------------------------------------------

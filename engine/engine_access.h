@@ -42,6 +42,7 @@ void clear_format_painter(Engine& engine);
 const std::string& ink_tool(const Engine& engine);
 // The program's options (engine/prefs.h).
 const Prefs& prefs(const Engine& engine);
+Prefs& prefs(Engine& engine);
 // Sets the mode the status bar shows (engine/input_mode.h).
 void set_input_mode(Engine& engine, InputMode mode);
 // Whether the program's own copy of cells is held for pasting.
@@ -50,5 +51,11 @@ bool clipboard_held(const Engine& engine);
 bool comments_pane_shown(const Engine& engine);
 // Whether the page layout view hides its rulers.
 bool rulers_hidden(const Engine& engine);
+// Whether any open document has changes not yet saved.
+bool any_document_edited(const Engine& engine);
+// Whether the engine holds an unfinished macro run: a run finishes inside the
+// command that started it, so one still held while frames are drawn is a
+// debug run, paused or stepping.
+bool macro_run_held(const Engine& engine);
 
 }  // namespace calvix::engine

@@ -5,10 +5,11 @@
 // "the workbook changed" always means "the document now holds another
 // version", never a comparison of contents.
 //
-// The workbook is only declared here: holding, moving and comparing handles
-// needs no more, so the many files that pass documents along do not depend
-// on the model. A file that copies, releases or reads a handle includes
-// model/workbook.h.
+// The workbook is only declared here: holding, moving, comparing, copying
+// and releasing handles needs no more (the count is kept out of line, in
+// workbook_ptr.cpp), so the many files that pass documents along do not
+// depend on the model. A file that makes, reads or writes through a handle
+// includes model/workbook.h.
 #pragma once
 
 #include "core/rc.h"
@@ -20,6 +21,21 @@ struct Workbook;
 namespace calvix::engine {
 
 using WorkbookPtr = Rc<model::Workbook>;
+
+}  // namespace calvix::engine
+
+namespace calvix {
+
+// The count of a workbook's box lies after the workbook, so reaching it needs
+// the complete type: copying and releasing a handle call these instead.
+template <>
+void Rc<model::Workbook>::retain() const noexcept;
+template <>
+void Rc<model::Workbook>::release() noexcept;
+
+}  // namespace calvix
+
+namespace calvix::engine {
 
 WorkbookPtr make_workbook_ptr(model::Workbook workbook);
 

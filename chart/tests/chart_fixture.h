@@ -1,6 +1,6 @@
 // chart/tests/chart_fixture.h — what the chart tests share: a fixed-advance
-// text measure, a canvas over a list, and small workbooks written from A1
-// text.
+// text measure and a canvas over a list. The small workbooks the resolving
+// tests write are in chart/tests/book_fixture.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +12,8 @@
 
 #include "chart/canvas.h"
 #include "chart/resolved_chart.h"
-#include "core/cell_ref.h"
 #include "core/unicode.h"
 #include "core/value.h"
-#include "model/workbook.h"
 
 namespace calvix::chart::testing {
 
@@ -38,26 +36,6 @@ struct Drawing {
     std::vector<ChartPrimitive> list;
     ChartCanvas canvas{list, measure};
 };
-
-inline model::Workbook book(std::initializer_list<const char*> names = {"Sheet1"}) {
-    model::Workbook b = model::Workbook::without_sheets();
-    for (const char* name : names) EXPECT_TRUE(b.add_sheet(name).has_value());
-    return b;
-}
-
-inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, Value v) {
-    const auto at = parse_cell_ref(a1);
-    ASSERT_TRUE(at.has_value()) << a1;
-    EXPECT_TRUE(b.sheet_mut(sheet).set_value(at->row, at->col, std::move(v)));
-}
-
-inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, double x) {
-    put(b, sheet, a1, Value::number(x));
-}
-
-inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, std::string_view t) {
-    put(b, sheet, a1, Value::text_from_str(t));
-}
 
 template <class T>
 std::vector<const T*> all_of(const std::vector<ChartPrimitive>& list) {

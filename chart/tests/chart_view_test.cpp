@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "chart/tests/book_fixture.h"
 #include "chart/tests/chart_fixture.h"
 #include "chart/view/grid_objects.h"
 #include "chart/view/paint_primitives.h"

@@ -5,6 +5,7 @@
 #include "chart/resolved_chart.h"
 #include "chart/series_color.h"
 #include "chart/series_text.h"
+#include "chart/tests/book_fixture.h"
 #include "chart/tests/chart_fixture.h"
 #include "model/defined_name.h"
 #include "model/styles/color.h"

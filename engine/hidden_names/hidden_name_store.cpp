@@ -11,6 +11,7 @@
 #include "core/unicode.h"
 #include "engine/hidden_names/data_name.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

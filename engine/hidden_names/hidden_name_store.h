@@ -25,7 +25,11 @@
 #include <vector>
 
 #include "engine/limits.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct DefinedName;
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

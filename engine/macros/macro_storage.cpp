@@ -16,6 +16,7 @@
 #include "engine/macros/macro_names.h"
 #include "model/limits.h"
 #include "model/saturating.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

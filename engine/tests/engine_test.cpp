@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_access.h"
 #include "engine/tests/engine_fixture.h"
 #include "engine/window_json.h"
 #include "model/defined_name.h"
@@ -111,6 +112,30 @@ TEST(DocumentsTest, ViewCellsKeepTheEditedState) {
     const WorkbookPtr v = doc.workbook_ptr();
     doc.sync_view_to_sheets({{0, 20, 3}});
     EXPECT_TRUE(doc.workbook_ptr().same(v));
+}
+
+// The quit check and the update prompt ask about every open document, not
+// only the active one.
+TEST(DocumentsTest, AnyDocumentEditedLooksAtEveryDocument) {
+    Engine engine;
+    EXPECT_FALSE(any_document_edited(engine));
+    open(engine, model::Workbook(), "Book1");
+    open(engine, model::Workbook(), "Book2");
+    EXPECT_FALSE(any_document_edited(engine));
+    ASSERT_TRUE(commit(engine, [](Transaction& tx) { return write_number(tx, 0, 0, 0, 1); }));
+    engine.activate_document(0);
+    EXPECT_FALSE(active(engine).edited());
+    EXPECT_TRUE(any_document_edited(engine));
+}
+
+// A run that has finished is only waiting to be discarded: no debug run.
+TEST(DocumentsTest, OnlyAnUnfinishedMacroRunIsHeld) {
+    Engine engine;
+    EXPECT_FALSE(macro_run_held(engine));
+    engine.macro_run.emplace();
+    EXPECT_TRUE(macro_run_held(engine));
+    engine.macro_run->finished = true;
+    EXPECT_FALSE(macro_run_held(engine));
 }
 
 TEST(WindowsTest, EachWindowKeepsItsOwnView) {

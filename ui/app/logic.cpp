@@ -8,6 +8,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/toolkit_state.h"
@@ -132,8 +133,7 @@ void App::logic(toolkit::Context& context) {
                    macro_editor_hooks.ask_close(*this, true, nullptr)) {
             // The editor's own close flow runs first, then closes the window.
             context.commands().cancel_close = true;
-        } else if (std::ranges::any_of(engine->documents,
-                                       [](const engine::Document& d) { return d.edited(); })) {
+        } else if (engine::any_document_edited(*engine)) {
             context.commands().cancel_close = true;
             if (dialog && dialog->name == "saveChanges")
                 dialog->values["quit"] = true;

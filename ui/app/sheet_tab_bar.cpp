@@ -12,7 +12,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -138,8 +138,8 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     const Response all = icon_button(context, Icon::List, color, "All sheets", 24, 24);
     x += 24;
 
-    auto doc = app.engine->active_document();
-    const bool has_window = doc && app.engine->active_window;
+    auto doc = engine::active_document(*app.engine);
+    const bool has_window = doc && engine::active_window(*app.engine);
     std::vector<ListEntry> entries;
     std::vector<RibbonComboItem> items;
     std::string current;

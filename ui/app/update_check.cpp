@@ -4,9 +4,9 @@
 // only while every open workbook is saved.
 #include "ui/app/update_check.h"
 
-#include <algorithm>
+#include <utility>
 
-#include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
@@ -46,8 +46,7 @@ void update_check_step(App& app, toolkit::Context& context) {
 void update_prompt_step(App& app, toolkit::Context& context) {
     UpdateDriver& updates = app.updates;
     if (!updates.updater) return;
-    const bool all_saved = std::ranges::none_of(
-        app.engine->documents, [](const engine::Document& d) { return d.edited(); });
+    const bool all_saved = !engine::any_document_edited(*app.engine);
     UpdatePromptRequest asked =
         updates.updater->update_prompt_ui(updates.state, context, all_saved);
     switch (asked.kind) {

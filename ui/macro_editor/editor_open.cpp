@@ -7,6 +7,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
@@ -95,7 +96,7 @@ std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
 }
 
 bool macro_debug_run_held(const App& app) {
-    return engine_of(app).macro_run && !engine_of(app).macro_run->finished;
+    return engine::macro_run_held(engine_of(app));
 }
 
 void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {

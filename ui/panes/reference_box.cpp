@@ -9,7 +9,9 @@
 
 #include "core/cell_ref.h"
 #include "core/sheet_name.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "engine/window.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/theme/palette.h"
@@ -27,19 +29,19 @@ constexpr float kButtonRoom = 30;
 // The document of the active window: its view is the live one.
 const engine::Document* active_window_document(const App& app) {
     const engine::Engine& engine = *app.engine;
-    if (!engine.active_window) return nullptr;
-    const engine::Window* window = engine.window_by_id(*engine.active_window);
-    return window ? engine.document_by_id(window->document) : nullptr;
+    const std::optional<std::uint64_t> active = engine::active_window(engine);
+    if (!active) return nullptr;
+    const engine::Window* window = engine::window_by_id(engine, *active);
+    return window ? engine::document_by_id(engine, window->document) : nullptr;
 }
 
 std::string absolute_cell(CellRef cell) {
     return "$" + column_letters(cell.col) + "$" + std::to_string(std::uint64_t{cell.row} + 1);
 }
 
-// A run finishes inside the command that started it; one the engine still
-// holds while frames are drawn is a debug run, paused or stepping.
+// A debug run, paused or stepping, is held between frames.
 bool debugging(const App& app) {
-    return app.engine->macro_run && !app.engine->macro_run->finished;
+    return engine::macro_run_held(*app.engine);
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "model/objects/chart.h"
-#include "model/workbook.h"
 #include "xlsx/write/chart_series_writer.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/workbook.h"
 #include "xlsx/drawing/picture_types.h"
 #include "xlsx/write/chart_part_writer.h"
 #include "xlsx/write/chartex_part_writer.h"

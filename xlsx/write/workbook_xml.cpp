@@ -8,6 +8,7 @@
 #include "core/limits.h"
 #include "core/sheet_name.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 #include "xlsx/name_matching.h"
 #include "xlsx/part_name.h"
 #include "xlsx/write/file_formula.h"

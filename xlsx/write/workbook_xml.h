@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "model/workbook.h"
 #include "xlsx/absolute_range_text.h"
 #include "xlsx/write/sheet_ids.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

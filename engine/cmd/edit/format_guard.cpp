@@ -1,6 +1,8 @@
 // engine/cmd/edit/format_guard.cpp — locked cells refuse new formats.
 #include "engine/cmd/edit/format_guard.h"
 
+#include "model/workbook.h"
+
 namespace calvix::engine {
 
 std::expected<void, CommandError> check_locked_style_changes(const model::Workbook& before,

@@ -9,7 +9,10 @@
 
 #include "engine/commands/command_error.h"
 #include "engine/commit/guards.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -5,7 +5,8 @@
 
 #include "engine/cmd/views/view_commands.h"
 #include "engine/commands/param_readers.h"
-#include "engine/engine.h"
+#include "engine/engine_access.h"
+#include "engine/prefs.h"
 
 namespace calvix::engine {
 
@@ -14,13 +15,13 @@ namespace views {
 using Json = nlohmann::json;
 
 CommandResult formula_bar(Engine& engine, const Json& params) {
-    bool& shown = engine.prefs.formula_bar;
+    bool& shown = prefs(engine).formula_bar;
     shown = param_bool(params, "on").value_or(!shown);
     return Json{{"on", shown}};
 }
 
 CommandResult status_bar(Engine& engine, const Json& params) {
-    StatusBarStats& stats = engine.prefs.status_bar;
+    StatusBarStats& stats = prefs(engine).status_bar;
     const std::pair<const char*, bool*> flags[] = {{"average", &stats.average},
                                                    {"count", &stats.count},
                                                    {"numericalCount", &stats.numerical_count},

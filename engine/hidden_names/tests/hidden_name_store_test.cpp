@@ -9,6 +9,7 @@
 
 #include "engine/hidden_names/data_name.h"
 #include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

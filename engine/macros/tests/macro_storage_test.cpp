@@ -9,6 +9,7 @@
 
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/macro_records.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {

@@ -4,7 +4,8 @@
 #include <imgui.h>
 
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
@@ -25,7 +26,7 @@ std::uint64_t g_queries = 0;
 
 const Json& name_manager_names(engine::Engine& engine, Dialog& dialog) {
     NamesCache& c = body_state<NamesCache>(dialog);
-    auto doc = engine.active_document();
+    auto doc = engine::active_document(engine);
     const std::pair<std::uint64_t, std::uint64_t> key =
         doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
     if (c.key == key) return c.names;

@@ -10,7 +10,8 @@
 #include <unordered_set>
 
 #include "engine/commands/run_command.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -82,7 +83,7 @@ struct PickCache {
 const std::optional<std::vector<std::string>>& cached_pick_values(const engine::Engine& engine,
                                                                   Dialog& dialog) {
     static const std::optional<std::vector<std::string>> none;
-    auto doc = engine.active_document();
+    auto doc = engine::active_document(engine);
     if (!doc) return none;
     const engine::Document& d = **doc;
     auto key = std::tuple{d.id, d.edit_count, d.active_sheet(), d.selection.active};

@@ -15,8 +15,11 @@
 #include "core/function_ref.h"
 #include "engine/cond_format/cond_format_style.h"
 #include "model/styles/style.h"
-#include "model/workbook.h"
 #include "ui/grid/cell/cell_painter.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::ui::grid {
 

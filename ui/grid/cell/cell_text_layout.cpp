@@ -14,6 +14,7 @@
 #include "core/limits.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
+#include "model/workbook.h"
 #include "ui/grid/cell/cell_text_fit.h"
 #include "ui/grid/cell/grid_cell_text.h"
 #include "ui/theme/palette.h"

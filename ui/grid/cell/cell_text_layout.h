@@ -18,10 +18,13 @@
 
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
-#include "model/workbook.h"
 #include "ui/grid/cell/cell_fonts.h"
 #include "ui/grid/cell/cell_painter.h"
 #include "ui/grid/cell/effective_cell_style.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::ui::grid {
 

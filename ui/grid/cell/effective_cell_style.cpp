@@ -4,6 +4,7 @@
 
 #include "engine/tables/table_cell_style.h"
 #include "model/objects/table.h"
+#include "model/workbook.h"
 
 namespace calvix::ui::grid {
 

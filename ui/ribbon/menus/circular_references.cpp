@@ -6,7 +6,8 @@
 #include <string>
 
 #include "core/sheet_name.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 
@@ -14,7 +15,7 @@ namespace calvix::ui {
 
 std::vector<CircularReference> circular_reference_list(const App& app) {
     std::vector<CircularReference> out;
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     if (!doc) return out;
     const model::Workbook& wb = (*doc)->workbook();
     // The engine's list is walked in place, never copied: it can hold every

@@ -6,7 +6,8 @@
 
 #include <array>
 
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -27,7 +28,7 @@ void dialog_button(const TabFrame& tab, std::uint8_t icon, std::string_view labe
 }  // namespace
 
 void toggle_workbook_protection(App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine::active_document(*app.engine);
     const model::Workbook* wb = doc ? &(*doc)->workbook() : nullptr;
     if (!wb || !wb->protected_structure)
         app.open_dialog_by_name("protectWorkbook", Json::object());
@@ -58,13 +59,13 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
             tab.send("review.nextComment");
     });
     // The pane's state as the engine holds it before this frame's click.
-    const bool shown = app.engine->comments_pane_shown;
+    const bool shown = engine::comments_pane_shown(*app.engine);
     const Response comments =
         tab_large(tab, "Comments pane", 69, "Show\nComments", "Comments pane", false);
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
         tab.send("review.showComments", Json{{"on", !shown}});
-        if (app.engine->comments_pane_shown) app.task_pane.reset();
+        if (engine::comments_pane_shown(*app.engine)) app.task_pane.reset();
     }
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {"review.nextComment"};

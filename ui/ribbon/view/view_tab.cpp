@@ -6,7 +6,8 @@
 #include <array>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/engine_access.h"
+#include "engine/prefs.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
@@ -43,8 +44,8 @@ void show_columns(const TabFrame& tab) {
     const bool page_layout = sheet && sheet->view == model::SheetView::PageLayout;
     const bool gridlines = sheet ? sheet->show_gridlines : true;
     const bool headings = sheet ? sheet->show_headings : true;
-    const bool ruler = !app.engine->rulers_hidden;
-    const bool formula_bar = app.engine->prefs.formula_bar;
+    const bool ruler = !engine::rulers_hidden(*app.engine);
+    const bool formula_bar = engine::prefs(*app.engine).formula_bar;
     const auto box = [&](std::string_view command, std::string_view caption, bool shown,
                          bool enabled) {
         bool value = shown;

@@ -8,6 +8,7 @@
 
 #include "core/date_serial.h"
 #include "model/date_system.h"
+#include "model/workbook.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/xml/xml_text.h"
 

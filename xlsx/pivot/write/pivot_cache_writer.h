@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/value.h"
-#include "model/workbook.h"
 #include "xlsx/pivot/write/pivot_cache_builder.h"
 #include "xlsx/write/package_parts.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/unicode.h"
+#include "model/workbook.h"
 #include "xlsx/pivot/read/pivot_functions.h"
 #include "xlsx/pivot_names.h"
 #include "xlsx/write/doc_parts_xml.h"

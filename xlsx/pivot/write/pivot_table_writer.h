@@ -13,9 +13,12 @@
 
 #include "core/function_ref.h"
 #include "model/objects/pivot_table.h"
-#include "model/workbook.h"
 #include "xlsx/pivot/write/pivot_cache_writer.h"
 #include "xlsx/write/package_parts.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 

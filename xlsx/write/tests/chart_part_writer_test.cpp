@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/defined_name.h"
+#include "model/workbook.h"
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/tests/xml_fixture.h"
 #include "xlsx/write/tests/write_test_support.h"

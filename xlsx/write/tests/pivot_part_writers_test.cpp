@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/workbook.h"
 #include "xlsx/pivot/write/pivot_cache_builder.h"
 #include "xlsx/pivot/write/pivot_cache_writer.h"
 #include "xlsx/pivot/write/pivot_table_writer.h"

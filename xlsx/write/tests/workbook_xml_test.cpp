@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/defined_name.h"
+#include "model/workbook.h"
 #include "xlsx/write/kept_part_names.h"
 
 namespace calvix::xlsx {

@@ -9,7 +9,8 @@
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
-#include "engine/engine.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
 
 namespace calvix::engine {
 
@@ -37,7 +38,7 @@ std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
                                                           const nlohmann::json& params) {
     if (auto r = range_text(params, "rows")) return rows_of(*r);
     if (auto r = range_text(params, "cols")) return cols_of(*r);
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const Selection& selection = (*doc)->selection;
     const RangeRef last = selection.ranges.empty() ? RangeRef{selection.active, selection.active}
@@ -56,7 +57,7 @@ std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engin
                                                              std::string_view id) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
-    auto doc = engine.active_document();
+    auto doc = active_document(engine);
     const bool on_active = doc && (*doc)->active_sheet() == *sheet;
     if (!on_active && !has_member(params, "rows") && !has_member(params, "cols"))
         return std::unexpected(CommandError::invalid(

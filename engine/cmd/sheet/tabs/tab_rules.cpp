@@ -24,6 +24,7 @@
 #include "model/objects/chart.h"
 #include "model/objects/pivot_table.h"
 #include "model/objects/sparkline.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 

@@ -14,7 +14,10 @@
 
 #include "engine/commands/command_error.h"
 #include "engine/helpers/sheet_walks.h"
-#include "model/workbook.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
 
 namespace calvix::engine {
 

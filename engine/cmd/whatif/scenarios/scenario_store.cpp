@@ -8,6 +8,7 @@
 #include "engine/hidden_names/hidden_name_store.h"
 #include "model/defined_name.h"
 #include "model/scenario.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
