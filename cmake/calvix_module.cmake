@@ -239,10 +239,27 @@ endfunction()
 # _calvix_test_pch(<exe>): the shared precompiled header of the tests. It is
 # compiled with the flags every test source gets; the paths that differ
 # between test executables (calvix_test_paths.h) do not reach these headers.
+#
+# Each batch of the executable also opens with test_support/json_instances.h,
+# which declares the JSON library's classes instantiated in the one source of
+# calvix_test_json, linked into every test program: at -O0 a batch then
+# calls that copy of their members instead of generating its own. The header
+# is not in the precompiled one: GCC's would then hold the checkout's path,
+# and every test compile would miss ccache in a checkout of another folder.
+# Without the precompiled header the JSON library is left to the sources
+# that include it.
 function(_calvix_test_pch exe)
   if(CALVIX_TEST_PCH)
     _calvix_shared_pch(${exe} calvix_test_pch HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
                        LINK GTest::gtest GTest::gmock OPTIONS ${CALVIX_TEST_OPTIONS})
+    if(NOT TARGET calvix_test_json)
+      add_library(calvix_test_json STATIC ${PROJECT_SOURCE_DIR}/test_support/json_instances.cpp)
+      target_compile_features(calvix_test_json PRIVATE cxx_std_23)
+      target_compile_options(calvix_test_json PRIVATE ${CALVIX_TEST_OPTIONS})
+    endif()
+    target_link_libraries(${exe} PRIVATE calvix_test_json)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE
+                          "#include \"test_support/json_instances.h\"")
   endif()
 endfunction()
 
