@@ -176,6 +176,11 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
     const bool dynamic = c.cm.has_value();
     if (plain_formula_kind(f.t)) return plain_formula(state.shapes, f.text, dynamic, at);
     const std::string_view kind = *f.t;
+    // A data table's cells keep their values: its formula text is not read.
+    if (kind == "dataTable") {
+        ctx.note(kNoteDataTable);
+        return {};
+    }
     // The file text parsed once: its tree becomes the formula.
     std::string scratch;
     std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
@@ -186,10 +191,6 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
         return tree ? model::Formula::from_tree(*tree) : model::Formula::from_text(raw);
     };
 
-    if (kind == "dataTable") {
-        ctx.note(kNoteDataTable);
-        return {};
-    }
     if (kind == "shared") {
         const auto si = u32_of(f.si);
         if (!si) return {};

@@ -101,6 +101,23 @@ Value run_on_session(EvalState& ctx, std::uint64_t& budget, std::uint64_t& rando
     return result;
 }
 
+// The value of `node`, except that a reference to one rectangle of several
+// cells within the cell limit is left unread, its clipped extent put in
+// `area`, as materialise_area would read it: one cell is read as a value,
+// and past the cell limit the clipped extent is #NUM!; whatever else it
+// reads becomes an array, even a single cell left by clipping.
+Value value_or_area(EvalState& ctx, formula::Node node, std::optional<SheetArea>& area) {
+    Operand operand = eval_expr(ctx, node);
+    if (operand.is_ref() && operand.areas().size() == 1 && !operand.areas().front().is_cell()) {
+        const Area extent = read_extent(ctx, operand.areas().front());
+        if (extent.cells() <= kMaxRangeCells) {
+            area = SheetArea{extent.sheet, extent.range()};
+            return Value();
+        }
+    }
+    return Operand::to_value(ctx, std::move(operand));
+}
+
 }  // namespace
 
 Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
@@ -121,24 +138,9 @@ std::variant<Value, SheetArea> EvalOnlySession::eval_or_area(const formula::Expr
                                                              std::uint32_t col) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     std::optional<SheetArea> read;
-    Value value = run_on_session(state_->ctx, state_->budget, state_->random_state, bindings, sheet,
-                                 row, col, [&](EvalState& ctx) {
-                                     Operand operand = eval_expr(ctx, tree.root());
-                                     // materialise_area's choices: one cell is read as a value, and
-                                     // past the cell limit the clipped extent is #NUM!; whatever
-                                     // else it reads becomes an array, even a single cell left by
-                                     // clipping.
-                                     if (operand.is_ref() && operand.areas().size() == 1 &&
-                                         !operand.areas().front().is_cell()) {
-                                         const Area extent =
-                                             read_extent(ctx, operand.areas().front());
-                                         if (extent.cells() <= kMaxRangeCells) {
-                                             read = SheetArea{extent.sheet, extent.range()};
-                                             return Value();
-                                         }
-                                     }
-                                     return Operand::to_value(ctx, std::move(operand));
-                                 });
+    Value value =
+        run_on_session(state_->ctx, state_->budget, state_->random_state, bindings, sheet, row, col,
+                       [&](EvalState& ctx) { return value_or_area(ctx, tree.root(), read); });
     if (read) return *read;
     return value;
 }
