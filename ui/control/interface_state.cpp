@@ -56,6 +56,17 @@ Json dialog_object(const App& app) {
                 {"tab", app.dialog->tab}};
 }
 
+// The named widgets of the last complete frame, where they were drawn.
+Json widgets_array(const toolkit::Context& context) {
+    Json out = Json::array();
+    for (const toolkit::WidgetPlace& w : context.widgets().last_frame())
+        out.push_back(
+            Json{{"name", w.name},
+                 {"rect", Json::array({on_report_grid(w.x), on_report_grid(w.y),
+                                       on_report_grid(w.width), on_report_grid(w.height)})}});
+    return out;
+}
+
 Json documents_array(const engine::Engine& engine) {
     Json out = Json::array();
     for (const engine::Document& doc : engine.documents) {
@@ -97,6 +108,8 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
     out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
     out["windows"] = Json(engine::window_list_json(engine));
     out["activeWindow"] = engine.active_window ? Json(*engine.active_window) : Json();
+    out["widgets"] = widgets_array(context);
+    out["frame"] = context.frame_number();
     out["perf"] = Json{{"frameMs", number_or_null(app.last_frame_ms)},
                        {"gridMs", number_or_null(app.last_grid_ms)},
                        {"fps", number_or_null(app.frame_rate)}};

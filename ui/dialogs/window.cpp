@@ -20,107 +20,15 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::dialogs {
 
 namespace {
 
-using Kind = DialogField::Kind;
-
 ImVec4 to_vec(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
-}
-
-bool takes_focus(Kind kind) {
-    return kind == Kind::Text || kind == Kind::Password || kind == Kind::Number;
-}
-
-// Asks for the focus until the box has it, then selects its whole text.
-void select_all_in_text_field(Dialog& dialog) {
-    if (!dialog.select_all_pending) return;
-    const ImGuiID id = ImGui::GetItemID();
-    if (ImGui::IsWindowFocused() && ImGui::IsItemActive()) {
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
-            state->SelectAll();
-            dialog.select_all_pending = false;
-        }
-    }
-}
-
-// The toolkit keeps its own copy of the text of the box being edited; a
-// value changed from outside (an agent, a body) would be written over by it.
-// So a box whose value differs from what it showed last frame gives up the
-// focus and shows the new value.
-void follow_outside_change(const std::string& id, const std::string& shown) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID seen = ImGui::GetID((id + "#shown").c_str());
-    const int hash = static_cast<int>(ImHashStr(shown.c_str()));
-    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) && storage->GetInt(seen, 0) != hash)
-        ImGui::ClearActiveID();
-    storage->SetInt(seen, hash);
-}
-
-std::string string_value(const Json& values, const std::string& key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-void text_row(Dialog& dialog, const DialogField& field, bool focus_here) {
-    std::string text = string_value(dialog.values, field.key);
-    const std::string id = "##" + field.key;
-    follow_outside_change(id, text);
-    if (focus_here) ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(-1);
-    bool changed = false;
-    if (field.kind == Kind::Text && field.key == "text") {
-        changed = ImGui::InputTextMultiline(id.c_str(), &text,
-                                            ImVec2(-1, ImGui::GetTextLineHeight() * 4 + 8));
-    } else {
-        const ImGuiInputTextFlags flags = field.kind == Kind::Password && !dialog.show_password
-                                              ? ImGuiInputTextFlags_Password
-                                              : ImGuiInputTextFlags_None;
-        changed = ImGui::InputText(id.c_str(), &text, flags);
-    }
-    if (changed) {
-        dialog.set_field(field.key, text);
-        follow_outside_change(id, text);
-    }
-}
-
-void number_row(Dialog& dialog, const DialogField& field, bool focus_here) {
-    auto it = dialog.values.find(field.key);
-    double v = it != dialog.values.end() && it->is_number() ? it->get<double>() : 0;
-    const std::string id = "##" + field.key;
-    follow_outside_change(id, it != dialog.values.end() ? it->dump() : std::string());
-    if (focus_here) ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputDouble(id.c_str(), &v, 0, 0, "%g")) {
-        dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
-        follow_outside_change(id, dialog.values[field.key].dump());
-    }
-}
-
-void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
-    const std::string current = string_value(dialog.values, field.key);
-    std::string shown;
-    for (const auto& [value, label] : field.options)
-        if (value == current) shown = std::string(tr(label, lang));
-    ImGui::SetNextItemWidth(-1);
-    const std::string id = "##" + field.key;
-    if (!ImGui::BeginCombo(id.c_str(), shown.c_str())) return;
-    for (const auto& [value, label] : field.options)
-        if (ImGui::Selectable(std::string(tr(label, lang)).c_str(), value == current))
-            dialog.set_field(field.key, value);
-    ImGui::EndCombo();
-}
-
-void radio_choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
-    const std::string current = string_value(dialog.values, field.key);
-    for (const auto& [value, label] : field.options) {
-        const std::string shown = std::string(tr(label, lang)) + "##" + field.key + value;
-        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
-    }
 }
 
 }  // namespace
@@ -146,74 +54,6 @@ std::string dialog_window_label(std::string_view shown_title) {
     return std::string(shown_title) + "###dialog";
 }
 
-void form_rows(Dialog& dialog, std::uint8_t lang, ChoiceLook choices) {
-    // Labels share a column at most half the form wide (longer ones wrap),
-    // so a long label never squeezes the boxes; a note runs the whole width
-    // between the rows, wrapped.
-    const float avail = ImGui::GetContentRegionAvail().x;
-    float widest = 0;
-    for (const DialogField& field : dialog.form)
-        if (field.kind != Kind::Note && field.kind != Kind::Check)
-            widest =
-                std::max(widest, ImGui::CalcTextSize(std::string(tr(field.label, lang)).c_str()).x);
-    const float label_width = std::max(1.0f, std::min(widest, avail * 0.5f));
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
-    bool focus_taken = false;
-    int part = 0;
-    for (std::size_t i = 0; i < dialog.form.size();) {
-        if (dialog.form[i].kind == Kind::Note) {
-            ImGui::PushTextWrapPos(0);
-            ImGui::TextUnformatted(std::string(tr(dialog.form[i].label, lang)).c_str());
-            ImGui::PopTextWrapPos();
-            ++i;
-            continue;
-        }
-        const std::string table_id = "form" + std::to_string(part++);
-        if (!ImGui::BeginTable(table_id.c_str(), 2, ImGuiTableFlags_SizingFixedFit)) {
-            while (i < dialog.form.size() && dialog.form[i].kind != Kind::Note) ++i;
-            continue;
-        }
-        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, label_width);
-        ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
-        for (; i < dialog.form.size() && dialog.form[i].kind != Kind::Note; ++i) {
-            const DialogField& field = dialog.form[i];
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            const bool first_box = takes_focus(field.kind) && !focus_taken;
-            if (first_box) focus_taken = true;
-            const bool focus_here =
-                first_box && dialog.select_all_pending && !ImGui::IsItemActive();
-            if (field.kind == Kind::Check) {
-                bool on = dialog.values.value(field.key, false) == true;
-                ImGui::TableNextColumn();
-                if (ImGui::Checkbox((std::string(tr(field.label, lang)) + "##" + field.key).c_str(),
-                                    &on))
-                    dialog.set_field(field.key, on);
-                continue;
-            }
-            ImGui::AlignTextToFramePadding();
-            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + label_width);
-            ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
-            ImGui::PopTextWrapPos();
-            ImGui::TableNextColumn();
-            if (field.kind == Kind::Choice) {
-                if (choices == ChoiceLook::Radio)
-                    radio_choice_row(dialog, field, lang);
-                else
-                    choice_row(dialog, field, lang);
-            } else {
-                if (field.kind == Kind::Number)
-                    number_row(dialog, field, focus_here);
-                else
-                    text_row(dialog, field, focus_here);
-                if (first_box) select_all_in_text_field(dialog);
-            }
-        }
-        ImGui::EndTable();
-    }
-    ImGui::PopStyleVar();
-}
-
 void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
                        bool take_keys) {
     ImGui::Dummy(ImVec2(0, 8));
@@ -236,9 +76,11 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t lang, FormOutcome&
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_vec(palette.accent_strong));
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.white));
     const bool ok = ImGui::Button(("   " + std::string(tr("OK", lang)) + "   ").c_str());
+    toolkit::note_item("button:OK");
     ImGui::PopStyleColor(4);
     ImGui::SameLine();
     const bool cancel = ImGui::Button((" " + std::string(tr("Cancel", lang)) + " ").c_str());
+    toolkit::note_item("button:Cancel");
     if (ok || (take_keys && consume_enter(context))) outcome.confirm = true;
     if (cancel) outcome.keep_open = false;
 }
@@ -377,13 +219,15 @@ void dialog_window(App& app, toolkit::Context& context) {
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        context.widgets().note("dialog", at.x, at.y, size.x, size.y);
         if (body) {
             BodyFrame frame{app, context, dialog, outcome, !blocked};
             BodyOpening opening(app);
             body(frame);
             replaced = opening.finish(outcome.keep_open) || frame.replaced;
         } else {
-            form_rows(dialog, lang);
+            form_rows(dialog, lang, app.reference_pick ? &*app.reference_pick : nullptr);
             dialog_button_row(context, lang, outcome, !blocked);
         }
     }

@@ -65,10 +65,11 @@ T& body_state(Dialog& dialog) {
 DialogBody dialog_body(std::string_view name) noexcept;
 
 // The generic form's rows for `dialog`, one per field in order; the first
-// text or number box takes the focus with its text selected.
-// How the rows draw a choice: a drop-down, or one radio button per option.
-enum class ChoiceLook : std::uint8_t { DropDown, Radio };
-void form_rows(Dialog& dialog, std::uint8_t language, ChoiceLook choices = ChoiceLook::DropDown);
+// text or number box takes the focus with its text selected. A choice is a
+// drop-down in the Data Validation dialog and one radio button per option
+// elsewhere. `pick`, when given, is the range pick whose field keeps its
+// caret between frames.
+void form_rows(Dialog& dialog, std::uint8_t language, ReferencePick* pick = nullptr);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.
 void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,

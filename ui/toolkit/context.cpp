@@ -90,6 +90,7 @@ Context::Context(Context* fonts_of, float width, float height)
     io.DisplaySize = ImVec2(width, height);
     map_keys(io);
     io.ClipboardUserData = this;
+    io.UserData = this;
     io.GetClipboardTextFn = [](void* user) -> const char* {
         auto* self = static_cast<Context*>(user);
         self->clipboard_buffer_ = self->clipboard_text().value_or(std::string());
@@ -111,6 +112,11 @@ Context::~Context() {
 
 void Context::make_current() const {
     ImGui::SetCurrentContext(imgui_);
+}
+
+Context* Context::current() noexcept {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    return static_cast<Context*>(ImGui::GetIO().UserData);
 }
 
 void Context::install_default_fonts() {
@@ -232,6 +238,7 @@ void Context::begin_frame(RawInput input) {
     }
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
+    widgets_.next_frame();
     ImGui::NewFrame();
     in_frame_ = true;
     if (!pending_.empty()) repaint_.request();

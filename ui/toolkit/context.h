@@ -27,6 +27,7 @@
 #include "ui/toolkit/memory.h"
 #include "ui/toolkit/repaint.h"
 #include "ui/toolkit/visuals.h"
+#include "ui/toolkit/widget_map.h"
 
 struct ImGuiContext;
 struct ImDrawData;
@@ -71,6 +72,13 @@ class Context {
     ImGuiContext* imgui() const noexcept { return imgui_; }
     // Makes this the toolkit's current context (every call below does).
     void make_current() const;
+    // The context whose ImGui context is current; none outside of any.
+    static Context* current() noexcept;
+
+    // The named widgets' places: this frame's being noted, the last frame's
+    // complete (see widget_map.h).
+    WidgetMap& widgets() noexcept { return widgets_; }
+    const WidgetMap& widgets() const noexcept { return widgets_; }
 
     Memory& memory() noexcept { return memory_; }
     const Memory& memory() const noexcept { return memory_; }
@@ -178,6 +186,7 @@ class Context {
     Context* atlas_owner_ = nullptr;
     Memory memory_;
     Repaint repaint_;
+    WidgetMap widgets_;
     RawInput frame_input_;
     Rect default_screen_;
     std::deque<InputEvent> pending_;

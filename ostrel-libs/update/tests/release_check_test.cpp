@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "ostrel-libs/update/tests/loopback_server.h"
@@ -32,10 +33,31 @@ struct Answer {
     std::string headers;
 };
 
+// The answer the server gives, set by the test between cases. The server's
+// worker may still be finishing the previous exchange (closing its socket)
+// when the client has its reply and the test moves on, so each worker
+// answers from a copy taken under the lock, never from the shared one.
+class SharedAnswer {
+  public:
+    void set(Answer a) {
+        std::lock_guard lock(mutex_);
+        answer_ = std::move(a);
+    }
+    Answer get() const {
+        std::lock_guard lock(mutex_);
+        return answer_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    Answer answer_;
+};
+
 TEST(ReleaseCheck, AnswersOfTheReleaseList) {
-    Answer answer;
+    SharedAnswer answer;
     LoopbackServer api([&](const Request&, Connection& c) {
-        c.respond(answer.status, answer.body, answer.headers);
+        const Answer a = answer.get();
+        c.respond(a.status, a.body, a.headers);
     });
     std::string base = api.url("");
     const AppIdentity app{
@@ -66,7 +88,7 @@ TEST(ReleaseCheck, AnswersOfTheReleaseList) {
         {{200, feed({"v10.2.0"}), ""}, "10.2.0-rc.1", "found v10.2.0"},
     };
     for (const auto& c : cases) {
-        answer = c.answer;
+        answer.set(c.answer);
         CheckOutcome got = check_for_release(app, client, c.current);
         std::string seen = std::visit(
             [](const auto& o) -> std::string {
@@ -84,7 +106,7 @@ TEST(ReleaseCheck, AnswersOfTheReleaseList) {
     }
 
     // A pretend version decides against the given text.
-    answer = {200, feed({"v10.2.0"}), ""};
+    answer.set({200, feed({"v10.2.0"}), ""});
     ::setenv("CALVIX_PRETEND_VERSION", "11.0.0", 1);
     EXPECT_TRUE(std::holds_alternative<CheckNoUpdate>(check_for_release(app, client, "10.1.0")));
     ::setenv("CALVIX_PRETEND_VERSION", "9.0.0", 1);

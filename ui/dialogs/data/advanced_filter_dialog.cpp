@@ -40,7 +40,7 @@ std::vector<DialogField> advanced_filter_form(const Json& values) {
 void advanced_filter_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     d.form = advanced_filter_form(d.values);
-    form_rows(d, frame.app.ui_state.language, ChoiceLook::Radio);
+    form_rows(d, frame.app.ui_state.language);
     dialog_button_row(frame.context, frame.app.ui_state.language, frame.outcome, frame.take_keys);
 }
 
