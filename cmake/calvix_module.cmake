@@ -219,7 +219,12 @@ function(_calvix_test_groups target size)
   set(count 0)
   foreach(file ${sources})
     get_filename_component(name ${file} NAME)
-    if(name IN_LIST CALVIX_UNITY_SKIPS)
+    if(name MATCHES "^journey_")
+      # The journeys include the X headers, whose macros (None, Bool,
+      # Status) would change how any neighbour reads: each compiles alone.
+      set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
+                                  SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(name IN_LIST CALVIX_UNITY_SKIPS)
       list(APPEND checked ${file})
     else()
       math(EXPR batch "${count} / ${size}")

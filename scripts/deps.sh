@@ -18,8 +18,9 @@ CALVIX_PACKAGES=(
     # the CJK face of the interface font (NotoSansCJK-Regular.ttc) for the
     # Chinese, Japanese and Korean interface languages
     fonts-noto-cjk
-    # the window tests close and focus OS windows as a window manager would
-    libx11-dev
+    # the window tests close and focus OS windows as a window manager would,
+    # and the journeys type and click through the XTest extension
+    libx11-dev libxtst-dev
     # the system word list the spelling check reads (its test checks a sheet
     # against it)
     wamerican

@@ -129,16 +129,16 @@ void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours&
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, ImGui::GetStyle().ItemSpacing.y));
     ImGui::Dummy(ImVec2(8, 30));
     ImGui::SameLine();
-    const Response file = file_button(app, context);
-    if (drawn) drawn->emplace_back("File", file);
-    for (const std::string_view tab : kStandardTabs) {
-        const Response r = draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, false);
+    const auto place = [&](std::string_view tab, const Response& r) {
         if (drawn) drawn->emplace_back(tab, r);
-    }
-    for (const std::string& tab : contextual_ribbon_tabs(app)) {
-        const Response r = draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, true);
-        if (drawn) drawn->emplace_back(tab, r);
-    }
+        context.widgets().note("tab:" + std::string(tab), r.min.x, r.min.y, r.max.x - r.min.x,
+                               r.max.y - r.min.y);
+    };
+    place("File", file_button(app, context));
+    for (const std::string_view tab : kStandardTabs)
+        place(tab, draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, false));
+    for (const std::string& tab : contextual_ribbon_tabs(app))
+        place(tab, draw_ribbon_tab(context, app, colours, collapsed_at_start, tab, true));
     ImGui::PopStyleVar();
 }
 

@@ -283,6 +283,18 @@ ControlOutcome run_screenshot(MethodCall& call) {
     return ScreenshotAsk{text_param(call.params, "path")};
 }
 
+// Where a cell's centre lies on the screen, without touching it: an agent
+// that moves the real pointer aims there.
+ControlOutcome run_cell_point(MethodCall& call) {
+    call.repaint = false;
+    const auto cell = cell_param(call.params, "cell");
+    if (!cell) return control_error_reply("missing `cell`");
+    const auto point = cell_center_point(call.app, call.context, cell->row, cell->col);
+    if (!point) return control_error_reply(point.error());
+    return control_ok_reply(
+        Json{{"x", coordinate(point->first)}, {"y", coordinate(point->second)}});
+}
+
 ControlOutcome run_inspect(MethodCall& call) {
     return control_ok_reply(inspect_ui_state(call.app, call.context));
 }
@@ -308,6 +320,7 @@ constexpr MethodRow kRows[] = {
     {"ui.click", run_click},
     {"ui.cell.click", run_cell_click},
     {"ui.cell.drag", run_cell_drag},
+    {"ui.cell.point", run_cell_point},
     {"ui.screenshot", run_screenshot},
     {"ui.inspect", run_inspect},
 };

@@ -37,6 +37,7 @@ struct TabFrame {
 
     void note(std::string_view name, const Response& r) const {
         if (drawn) drawn->note(name, r);
+        note_ribbon_control(context, name, r);
     }
     // Badges at the centre of a control's bottom edge: its one command's,
     // the one standing for several commands, or one per group of its menu.

@@ -118,5 +118,8 @@ class MenuRecording {
 };
 // Notes an entry in the live recording, if any.
 void note_menu_entry(std::string_view label, const Response& r);
+// Puts a ribbon control drawn this frame in the toolkit's widget map, as
+// "ribbon:NAME", for agents that aim the pointer at it.
+void note_ribbon_control(toolkit::Context& context, std::string_view name, const Response& r);
 
 }  // namespace calvix::ui

@@ -36,6 +36,7 @@ struct HomeFrame {
     std::string_view keys;
     void note(std::string_view name, const Response& r) const {
         if (drawn) drawn->note(name, r);
+        note_ribbon_control(context, name, r);
     }
     // Keytip badges at the centre of a control's bottom edge: of its one
     // command, of the commands its drop-down stands for, or one for each

@@ -1,0 +1,275 @@
+// apps/calvix/tests/journey.h — journeys: the real program on a virtual
+// display of its own, driven only as a person drives it.
+//
+// A journey types key by key and clicks button by button through the X
+// server (x_person.h), at a person's pace (kKeyGap between keys), aiming at
+// the rectangles where the program laid its widgets out in its last frame
+// (the "widgets" list of "ui.inspect": "field:KEY", "button:OK",
+// "option:KEY=VALUE", "ribbon:COMMAND", …). The control channel only
+// reads: "ui.inspect", "cell.get", "ui.cell.point", screenshots, and
+// commands that set up or check the workbook. It never puts text into a
+// field or a key into the program ("ui.dialog.set", "ui.text", "ui.key",
+// "ui.click" are for other tests).
+//
+// Waiting never guesses: after each X event the journey asks the program
+// for its state, and the channel answers only once the program has fed
+// every input event it holds (so the reply describes a frame that saw the
+// event); `until` polls a state with a deadline for what takes longer.
+//
+//     class MyJourney : public testing::Journey {};
+//     TEST_F(MyJourney, DefineANameByTyping) {
+//         ASSERT_TRUE(begin());
+//         open_dialog_by_keys("ctrl+F3");   // or click("ribbon:…")
+//         click("field:name");
+//         type("Total");
+//         press("Return");
+//         EXPECT_EQ(...);
+//     }
+//
+// Journeys run in parallel (ctest -j), each program on its own display.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "apps/calvix/tests/control_program.h"
+#include "apps/calvix/tests/x_person.h"
+#include "apps/calvix/tests/x_windows.h"
+
+namespace calvix::app::testing {
+
+// Time between two keys or two clicks: a quick typist's pace.
+inline constexpr auto kKeyGap = std::chrono::milliseconds(60);
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float mid_x() const { return x + width / 2; }
+    float mid_y() const { return y + height / 2; }
+};
+
+class Journey : public ControlProgram {
+  protected:
+    // Starts the program (opening `files`), connects, waits for its first
+    // grid and gives its window the keyboard focus. False, with the reason
+    // recorded as a test failure, when any step fails; a journey skips
+    // itself when the machine has no virtual display.
+    bool begin(const std::vector<std::string>& files = {}) {
+        start(files);
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return false;
+        agent_ = connect();
+        if (!agent_) {
+            ADD_FAILURE() << "no control channel: " << slurp(out_);
+            return false;
+        }
+        const Json grid =
+            until([&] { return inspect(); },
+                  [](const Json& s) { return s.contains("grid") && !s["grid"].is_null(); });
+        if (grid["grid"].is_null()) {
+            ADD_FAILURE() << "no grid drawn";
+            return false;
+        }
+        const auto [name, authority] = display();
+        person_ = std::make_unique<XPerson>(name, authority);
+        if (!person_->ready()) {
+            ADD_FAILURE() << "the display " << name << " has no XTest extension";
+            return false;
+        }
+        return focus_window();
+    }
+    void TearDown() override {
+        // The X connections go before the display does.
+        person_.reset();
+        agent_.reset();
+        ControlProgram::TearDown();
+    }
+
+    // -- Reading the program ----------------------------------------------
+
+    Json inspect() {
+        const Json r = agent_->request("ui.inspect");
+        return r.value("ok", false) ? r["result"] : Json::object();
+    }
+    Json dialog() { return inspect().value("dialog", Json()); }
+    // The dialog's value of `key` as agents see them (passwords masked).
+    Json dialog_value(const std::string& key) {
+        const Json d = dialog();
+        return d.is_object() && d["values"].contains(key) ? d["values"][key] : Json();
+    }
+    Json command(const std::string& id, Json params = Json::object()) {
+        return agent_->request("command", {{"command", id}, {"params", std::move(params)}});
+    }
+    Json cell(const std::string& ref) {
+        return agent_->request("cell.get", {{"cell", ref}})["result"].value("value", Json());
+    }
+    // Where a named widget was drawn in the last frame; none when it was not.
+    std::optional<Rect> widget(std::string_view name) {
+        const Json s = inspect();
+        for (const Json& w : s.value("widgets", Json::array()))
+            if (w.value("name", "") == name) {
+                const Json& r = w["rect"];
+                return Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                            r[3].get<float>()};
+            }
+        return std::nullopt;
+    }
+    // Waits until the widget is drawn (a dialog opening, a list filling).
+    std::optional<Rect> wait_widget(std::string_view name) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (auto r = widget(name)) return r;
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+    // Waits until the open dialog is `name` (or, for "", until none is open).
+    bool wait_dialog(const std::string& name) {
+        const Json s = until([&] { return inspect(); },
+                             [&](const Json& j) {
+                                 const Json d = j.value("dialog", Json());
+                                 return name.empty() ? d.is_null()
+                                                     : d.is_object() && d.value("name", "") == name;
+                             });
+        const Json d = s.value("dialog", Json());
+        return name.empty() ? d.is_null() : d.is_object() && d.value("name", "") == name;
+    }
+    // The centre of a cell on the screen, from the program's own layout.
+    std::optional<std::pair<float, float>> cell_point(const std::string& ref) {
+        const Json r = agent_->request("ui.cell.point", {{"cell", ref}});
+        if (!r.value("ok", false)) return std::nullopt;
+        return std::pair{r["result"]["x"].get<float>(), r["result"]["y"].get<float>()};
+    }
+
+    // -- Acting as a person -------------------------------------------------
+
+    // One key: "Return", "Escape", "BackSpace", "Home", "End", "Tab", "F5",
+    // "a", with modifiers before it: "ctrl+a", "ctrl+shift+Home", "alt+F4".
+    void press(std::string_view chord) {
+        std::vector<std::string> parts;
+        std::string part;
+        std::istringstream in{std::string(chord)};
+        while (std::getline(in, part, '+')) parts.push_back(part);
+        if (chord.ends_with("++")) parts.back() = "plus";
+        const std::string key = parts.back();
+        parts.pop_back();
+        std::vector<std::string> held;
+        for (const std::string& m : parts) held.push_back(modifier_key(m));
+        for (const std::string& m : held) act([&] { person_->key_event(m, true); });
+        bool known = false;
+        act([&] { known = person_->key_event(key, true); });
+        EXPECT_TRUE(known) << "no key " << key;
+        act([&] { person_->key_event(key, false); });
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            act([&] { person_->key_event(*it, false); });
+        std::this_thread::sleep_for(kKeyGap);
+    }
+    // Types printable ASCII text key by key (Shift held for the characters
+    // that need it), at a person's pace.
+    void type(std::string_view text) {
+        for (char c : text) {
+            const KeySym sym = XPerson::keysym_of(c);
+            const bool shift = person_->needs_shift(sym);
+            if (shift) act([&] { person_->key_event("Shift_L", true); });
+            bool known = false;
+            act([&] { known = person_->keysym_event(sym, true); });
+            EXPECT_TRUE(known) << "no key types '" << c << "'";
+            act([&] { person_->keysym_event(sym, false); });
+            if (shift) act([&] { person_->key_event("Shift_L", false); });
+            std::this_thread::sleep_for(kKeyGap);
+        }
+    }
+    // A click with the primary button (or `button`) at window point (x, y);
+    // `count` 2 is a double click.
+    void click_at(float x, float y, int count = 1, unsigned button = 1) {
+        act([&] { person_->move_to(screen_x(x), screen_y(y)); });
+        for (int i = 0; i < count; ++i) {
+            person_->button_event(button, true);
+            act([&] { person_->button_event(button, false); });
+        }
+        std::this_thread::sleep_for(kKeyGap);
+    }
+    // A click in the middle of a named widget; false (and a failure) when
+    // the widget is not drawn.
+    bool click(std::string_view name, int count = 1) {
+        const auto r = wait_widget(name);
+        EXPECT_TRUE(r) << "no widget " << name << " drawn";
+        if (!r) return false;
+        click_at(r->mid_x(), r->mid_y(), count);
+        return true;
+    }
+    // Presses on one cell, moves over the cells to another and lets go.
+    bool drag_cells(const std::string& from, const std::string& to) {
+        const auto a = cell_point(from), b = cell_point(to);
+        EXPECT_TRUE(a && b) << "no cell " << (a ? to : from) << " on the screen";
+        if (!a || !b) return false;
+        act([&] { person_->move_to(screen_x(a->first), screen_y(a->second)); });
+        act([&] { person_->button_event(1, true); });
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            act([&] {
+                person_->move_to(screen_x(a->first + (b->first - a->first) * t),
+                                 screen_y(a->second + (b->second - a->second) * t));
+            });
+        }
+        act([&] { person_->button_event(1, false); });
+        std::this_thread::sleep_for(kKeyGap);
+        return true;
+    }
+
+    // Saves a screenshot under the test's name in JOURNEY_SHOTS (when set),
+    // for a person to look at.
+    void keep_screenshot(const std::string& tag) {
+        const char* folder = std::getenv("JOURNEY_SHOTS");
+        if (!folder || !*folder) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path = std::string(folder) + "/" + info->test_suite_name() + "." +
+                                 info->name() + "." + tag + ".png";
+        agent_->request("ui.screenshot", {{"path", path}});
+    }
+
+    std::unique_ptr<Agent> agent_;
+    std::unique_ptr<XPerson> person_;
+
+  private:
+    // One X event, then a round trip through the program's frame: the
+    // channel answers once the program has fed what it received.
+    template <class F>
+    void act(F&& event) {
+        event();
+        (void)agent_->request("ui.inspect");
+    }
+    static std::string modifier_key(const std::string& m) {
+        if (m == "ctrl") return "Control_L";
+        if (m == "shift") return "Shift_L";
+        if (m == "alt") return "Alt_L";
+        return m;
+    }
+    // The program's window: its place on the screen and the keyboard focus.
+    bool focus_window() {
+        const auto [name, authority] = display();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (const XWindow& w : top_level_windows(name, authority))
+                if (w.width > 200 && w.height > 200) {
+                    origin_x_ = w.x;
+                    origin_y_ = w.y;
+                    person_->focus(w.id);
+                    return true;
+                }
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "the program's window is not on the display";
+        return false;
+    }
+    int screen_x(float x) const { return origin_x_ + static_cast<int>(x); }
+    int screen_y(float y) const { return origin_y_ + static_cast<int>(y); }
+
+    int origin_x_ = 0, origin_y_ = 0;
+};
+
+}  // namespace calvix::app::testing
