@@ -94,6 +94,14 @@ TEST_F(FormulaDialogsJourney, EvaluateFormulaStepsThroughTheFormula) {
     EXPECT_FALSE(shows("5"));
     ASSERT_TRUE(click("button:Close"));
     ASSERT_TRUE(wait_dialog(""));
+    // A cell without a formula has nothing to step through.
+    ASSERT_TRUE(click_cell("A2"));
+    ASSERT_TRUE(click("ribbon:Evaluate Formula"));
+    ASSERT_TRUE(wait_dialog("evaluateFormula"));
+    ASSERT_TRUE(wait_widget("button:Close"));
+    EXPECT_TRUE(shows("The active cell has no formula to evaluate."));
+    EXPECT_FALSE(widget("button:Evaluate"));
+    expect_no_json();
 }
 
 // Error Checking shows one error cell at a time; Next moves on, Ignore

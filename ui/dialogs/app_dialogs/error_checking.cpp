@@ -59,8 +59,14 @@ void error_checking_body(BodyFrame& frame) {
     const ErrorCheckEntry& entry = state.entries[state.at];
     shown_wrapped_label("Error in cell " + entry.place);
     ImGui::Dummy(ImVec2(0, 4));
+    ImGui::TextUnformatted("Value:");
+    ImGui::SameLine();
     shown_label(entry.error);
-    if (!entry.formula.empty()) shown_wrapped_label(entry.formula);
+    if (!entry.formula.empty()) {
+        ImGui::TextUnformatted("Formula:");
+        ImGui::SameLine();
+        shown_wrapped_label(entry.formula);
+    }
     ImGui::Dummy(ImVec2(0, 4));
     shown_label(std::to_string(state.at + 1) + " of " + std::to_string(state.entries.size()));
     ImGui::Dummy(ImVec2(0, 8));

@@ -27,8 +27,9 @@ struct EvaluateState {
 
 void step_rows(const Evaluation& evaluation, std::size_t evaluated, const theme::Color& accent) {
     const std::size_t shown = std::min(evaluation.steps.size(), evaluated + 1);
-    const float line = ImGui::GetFrameHeightWithSpacing();
-    const float height = std::min(kStepsHeight, line * static_cast<float>(shown + 1) + 4);
+    // As tall as the header and the rows shown, up to the area's limit.
+    const float row = ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y;
+    const float height = std::min(kStepsHeight, row * static_cast<float>(shown + 1) + 2);
     if (!ImGui::BeginTable("evaluation", 2,
                            ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
                                ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_BordersInnerV,
