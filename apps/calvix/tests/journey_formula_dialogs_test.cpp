@@ -104,6 +104,34 @@ TEST_F(FormulaDialogsJourney, EvaluateFormulaStepsThroughTheFormula) {
     expect_no_json();
 }
 
+// A formula of many parts keeps the part being worked out in view.
+TEST_F(FormulaDialogsJourney, EvaluateFormulaFollowsALongFormula) {
+    ASSERT_TRUE(begin());
+    std::string formula = "=1";
+    for (int i = 2; i <= 24; ++i) formula += "+" + std::to_string(i);
+    set("A1", formula);
+    ASSERT_TRUE(click_cell("A1"));
+    ASSERT_TRUE(click("tab:Formulas"));
+    ASSERT_TRUE(click("ribbon:Evaluate Formula"));
+    ASSERT_TRUE(wait_dialog("evaluateFormula"));
+    ASSERT_TRUE(wait_widget("button:Evaluate"));
+    // The innermost sum first: 1+2 is 3, then 3+3 is 6, and so on.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(click("button:Evaluate"));
+    keep_screenshot("twenty");
+    const auto window = widget("dialog");
+    const auto button = widget("button:Evaluate");
+    ASSERT_TRUE(window && button);
+    bool seen = false;
+    for (const auto& [t, r] : texts())
+        if (t == "231") {  // 1+…+21, the last part worked out
+            seen = true;
+            EXPECT_GE(r.y, window->y);
+            EXPECT_LE(r.y + r.height, button->y) << "scrolled out of the steps area";
+        }
+    EXPECT_TRUE(seen);
+    expect_no_json();
+}
+
 // Error Checking shows one error cell at a time; Next moves on, Ignore
 // Error drops the cell shown, and the last one ends the checking.
 TEST_F(FormulaDialogsJourney, ErrorCheckingWalksTheErrorsWithNextAndIgnore) {

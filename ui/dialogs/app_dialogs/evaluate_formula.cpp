@@ -23,9 +23,13 @@ struct EvaluateState {
     std::optional<Evaluation> evaluation;
     // How many steps have had their value revealed.
     std::size_t evaluated = 0;
+    // The count the steps area last scrolled to, so that it follows
+    // Evaluate but leaves the person's own scrolling alone in between.
+    std::size_t followed = 0;
 };
 
-void step_rows(const Evaluation& evaluation, std::size_t evaluated, const theme::Color& accent) {
+void step_rows(const Evaluation& evaluation, std::size_t evaluated, bool follow,
+               const theme::Color& accent) {
     const std::size_t shown = std::min(evaluation.steps.size(), evaluated + 1);
     // As tall as the header and the rows shown, up to the area's limit.
     const float row = ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y;
@@ -51,12 +55,12 @@ void step_rows(const Evaluation& evaluation, std::size_t evaluated, const theme:
                 ImGuiCol_Text, ImVec4(accent.r / 255.f, accent.g / 255.f, accent.b / 255.f, 1.f));
             shown_label(expression);
             ImGui::PopStyleColor();
-            if (i + 1 == shown) ImGui::SetScrollHereY(1.0f);
-            continue;
+        } else {
+            shown_label(expression);
+            ImGui::TableNextColumn();
+            shown_label(fit_to_width(step.value, ImGui::GetContentRegionAvail().x));
         }
-        shown_label(expression);
-        ImGui::TableNextColumn();
-        shown_label(fit_to_width(step.value, ImGui::GetContentRegionAvail().x));
+        if (follow && i + 1 == shown) ImGui::SetScrollHereY(1.0f);
     }
     ImGui::EndTable();
 }
@@ -97,7 +101,9 @@ void evaluate_formula_body(BodyFrame& frame) {
     ImGui::Dummy(ImVec2(0, 4));
     const bool done = state.evaluated >= evaluation.steps.size();
     if (!evaluation.steps.empty())
-        step_rows(evaluation, state.evaluated, theme::palette(frame.context).accent);
+        step_rows(evaluation, state.evaluated, state.followed != state.evaluated,
+                  theme::palette(frame.context).accent);
+    state.followed = state.evaluated;
     ImGui::Dummy(ImVec2(0, 4));
     if (done) {
         ImGui::TextUnformatted("Result:");
