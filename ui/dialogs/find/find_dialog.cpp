@@ -11,6 +11,7 @@
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::dialogs {
@@ -104,6 +105,7 @@ void find_dialog(BodyFrame& frame) {
     Json& values = d.values;
     for (const char* tab : {"Find", "Replace"}) {
         if (ImGui::Selectable(tab, d.tab == tab, 0, ImGui::CalcTextSize(tab))) d.tab = tab;
+        toolkit::note_item(std::string("page:") + tab);
         ImGui::SameLine();
     }
     ImGui::NewLine();
@@ -123,6 +125,7 @@ void find_dialog(BodyFrame& frame) {
     }
     ImGui::SetNextItemWidth(260);
     ImGui::InputText("##what", &what);
+    toolkit::note_item("field:what");
     const bool replacing = d.tab == "Replace";
     if (replacing) {
         ImGui::AlignTextToFramePadding();
@@ -130,16 +133,20 @@ void find_dialog(BodyFrame& frame) {
         ImGui::SameLine();
         ImGui::SetNextItemWidth(244);
         ImGui::InputText("##with", &with);
+        toolkit::note_item("field:with");
     }
     ImGui::Checkbox("Match case", &match_case);
+    toolkit::note_item("check:matchCase");
     ImGui::SameLine();
     ImGui::Checkbox("Match entire cell contents", &whole_cell);
+    toolkit::note_item("check:wholeCell");
     // The row wraps rather than run past the window's edge.
     const float last = ImGui::CalcTextSize("Within workbook").x + ImGui::GetFrameHeight() +
                        ImGui::GetStyle().ItemInnerSpacing.x + ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
     if (ImGui::GetContentRegionAvail().x < last) ImGui::NewLine();
     ImGui::Checkbox("Within workbook", &workbook);
+    toolkit::note_item("check:within");
 
     values["what"] = what;
     values["with"] = with;
@@ -151,15 +158,19 @@ void find_dialog(BodyFrame& frame) {
     std::optional<FindAction> action;
     if (replacing) {
         if (ImGui::Button("Replace All")) action = FindAction::ReplaceAll;
+        toolkit::note_item("button:Replace All");
         ImGui::SameLine();
         if (ImGui::Button("Replace")) action = FindAction::Replace;
+        toolkit::note_item("button:Replace");
         ImGui::SameLine();
     }
     if (ImGui::Button("Find All")) action = FindAction::FindAll;
+    toolkit::note_item("button:Find All");
     ImGui::SameLine();
     // Enter steps to the next match wherever the focus is; it never replaces.
-    if (ImGui::Button("Find Next") || (frame.take_keys && consume_enter(frame.context)))
-        action = FindAction::FindNext;
+    const bool next = ImGui::Button("Find Next");
+    toolkit::note_item("button:Find Next");
+    if (next || (frame.take_keys && consume_enter(frame.context))) action = FindAction::FindNext;
     if (action) find_act(app, d, *action, base, with);
     if (d.payload && d.payload->is_object())
         if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
