@@ -1,8 +1,9 @@
 // apps/calvix/tests/journey_catalogue_test.cpp — every dialog of the
 // catalogue, opened and used as a person uses it: each text or number box
 // clicked, its text selected with Ctrl+A and replaced key by key; each check
-// box clicked; each option clicked; then Esc. What the boxes hold afterwards
-// is what was typed and clicked, and Esc closes the dialog.
+// box clicked; each option clicked; then Esc, or a click on Cancel for every
+// other dialog that has one. What the boxes hold afterwards is what was
+// typed and clicked, and Esc and Cancel close the dialog.
 //
 // The catalogue is split into shards that run side by side, each program on
 // its own display.
@@ -51,7 +52,9 @@ class CatalogueJourney : public testing::Journey, public ::testing::WithParamInt
             if (key == "showPassword") return;
             const Json before = dialog_value(key);
             if (!click(widget)) return;
-            EXPECT_EQ(dialog_value(key), !(before == true)) << before.dump();
+            // A check box holds a flag, or one of two texts ("sheet" and
+            // "workbook" for Find's Within workbook).
+            EXPECT_NE(dialog_value(key), before) << before.dump();
         } else {
             const std::string option = widget.substr(7);
             const std::string key = option.substr(0, option.find('='));
@@ -98,9 +101,13 @@ TEST_P(CatalogueJourney, EveryFieldTakesTypingAndEscCloses) {
         if (in_dialog_window)
             for (const std::string& widget : form_widgets()) use(opened, widget);
         keep_screenshot(name);
-        // Esc closes the dialog (and any it came back to).
+        // Esc or Cancel closes the dialog (and any it came back to).
+        const bool by_cancel = (i / kShards) % 2 == 1 && widget("button:Cancel").has_value();
         for (int tries = 0; tries < 3 && dialog().is_object(); ++tries) {
-            press("Escape");
+            if (by_cancel && tries == 0)
+                click("button:Cancel");
+            else
+                press("Escape");
             until([&] { return inspect(); },
                   [&](const Json& j) {
                       const Json d = j.value("dialog", Json());
