@@ -8,6 +8,8 @@
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/analysis/what_if_dialogs.h"
+#include "ui/dialogs/app_dialogs/error_checking.h"
+#include "ui/dialogs/app_dialogs/evaluate_formula.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/charts/insert_chart.h"
@@ -63,8 +65,8 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"agents", agents_body},
     {"statistics", report_body},
     {"accessibility", report_body},
-    {"errorChecking", report_body},
-    {"evaluateFormula", report_body},
+    {"errorChecking", error_checking_body},
+    {"evaluateFormula", evaluate_formula_body},
 };
 
 }  // namespace

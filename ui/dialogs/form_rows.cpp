@@ -169,6 +169,11 @@ void number_row(RowContext& row, const DialogField& field, bool first_box) {
         ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &v, 0.5f, nullptr, nullptr,
                           format.c_str(), ImGuiSliderFlags_NoRoundToFormat);
     toolkit::note_item("field:" + field.key);
+    // A click that did not drag opens the box for typing, as a click in a
+    // text box does; a drag changes the number.
+    if (ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        !ImGui::IsItemDeactivatedAfterEdit())
+        ImGui::SetKeyboardFocusHere(-1);
     if (changed) {
         dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
         remember_shown(id, dialog.values[field.key].dump());

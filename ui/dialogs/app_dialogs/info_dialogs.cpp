@@ -88,8 +88,7 @@ std::string agents_command_line(std::size_t command_count) {
 }
 
 bool is_report_dialog(std::string_view name) noexcept {
-    return name == "statistics" || name == "accessibility" || name == "errorChecking" ||
-           name == "evaluateFormula" || name == "comments";
+    return name == "statistics" || name == "accessibility" || name == "comments";
 }
 
 void about_body(BodyFrame& frame) {

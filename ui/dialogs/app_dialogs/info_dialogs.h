@@ -1,7 +1,7 @@
 // ui/dialogs/app_dialogs/info_dialogs.h — the read-only information
 // dialogs: About with the maker's web link, the agent control help, and the
 // report viewers that show a command's JSON result (statistics,
-// accessibility, error checking, formula evaluation, the sheet's comments).
+// accessibility, the sheet's comments).
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,10 @@
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/shown_value.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
 
@@ -42,22 +45,33 @@ std::uint64_t name_manager_queries() noexcept {
 }
 
 std::string name_value_text(const Json& value) {
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    // Thirty characters: the cut falls before the 31st lead byte.
-    int starts = 0;
-    for (std::size_t at = 0; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++starts > 30)
-            return text.substr(0, at);
-    return text;
+    return first_characters(shown_value_text(value), 30);
 }
 
+namespace {
+
+// A text of the grid cut to its column, named so that what the list shows
+// can be read back.
+void column_text(const std::string& text) {
+    shown_label(fit_to_width(text, ImGui::GetContentRegionAvail().x));
+}
+
+}  // namespace
+
 void name_list_rows(const Json& names, std::size_t& selected) {
-    if (!ImGui::BeginTable("names", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
-                           ImVec2(0, 260)))
+    // Columns of set shares of the width: the name's selectable row reports
+    // no width of its own, so columns fitted to their contents would leave
+    // the names no room.
+    if (!ImGui::BeginTable(
+            "names", 4,
+            ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingStretchProp,
+            ImVec2(0, 260)))
         return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    for (const char* heading : {"Name", "Value", "Refers To", "Scope"})
-        ImGui::TableSetupColumn(heading);
+    constexpr std::pair<const char*, float> kColumns[]{
+        {"Name", 3}, {"Value", 3}, {"Refers To", 3}, {"Scope", 2}};
+    for (const auto& [heading, share] : kColumns)
+        ImGui::TableSetupColumn(heading, ImGuiTableColumnFlags_WidthStretch, share);
     ImGui::TableHeadersRow();
     if (names.empty()) {
         ImGui::TableNextRow();
@@ -72,17 +86,19 @@ void name_list_rows(const Json& names, std::size_t& selected) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushID(i);
-            if (literal_selectable(json_text(name, "name"),
-                                   selected == static_cast<std::size_t>(i)))
+            const std::string shown =
+                fit_to_width(json_text(name, "name"), ImGui::GetContentRegionAvail().x);
+            if (literal_selectable(shown, selected == static_cast<std::size_t>(i)))
                 selected = static_cast<std::size_t>(i);
+            toolkit::note_item("text:" + shown);
             ImGui::PopID();
             ImGui::TableNextColumn();
             if (name.is_object() && name.contains("value"))
-                ImGui::TextUnformatted(name_value_text(name["value"]).c_str());
+                column_text(name_value_text(name["value"]));
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(json_text(name, "refersTo").c_str());
+            column_text(json_text(name, "refersTo"));
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(json_text(name, "scope").c_str());
+            column_text(json_text(name, "scope"));
         }
     ImGui::EndTable();
 }
@@ -93,7 +109,7 @@ void name_manager_body(BodyFrame& frame) {
     const Json& names = name_manager_names(*app.engine, d);
     const std::optional<Json> chosen =
         d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
-    if (ImGui::Button("New…")) {
+    if (named_button("New…")) {
         // The dialog window keeps the manager behind Define Name.
         app.open_dialog_by_name("defineName", Json::object());
         frame.replaced = true;
@@ -101,7 +117,7 @@ void name_manager_body(BodyFrame& frame) {
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(!chosen);
-    if (ImGui::Button("Edit…") && chosen) {
+    if (named_button("Edit…") && chosen) {
         Json params = Json::object();
         for (const char* key : {"name", "scope", "comment", "refersTo"})
             params[key] = json_text(*chosen, key);
@@ -113,7 +129,7 @@ void name_manager_body(BodyFrame& frame) {
         return;
     }
     ImGui::SameLine();
-    if (ImGui::Button("Delete") && chosen)
+    if (named_button("Delete") && chosen)
         app.dispatch("formulas.deleteName", Json{{"name", json_text(*chosen, "name")},
                                                  {"scope", json_text(*chosen, "scope")}});
     ImGui::EndDisabled();
@@ -121,7 +137,7 @@ void name_manager_body(BodyFrame& frame) {
     // The list may have changed with a deletion: read it again.
     name_list_rows(name_manager_names(*app.engine, d), d.selected);
     ImGui::Dummy(ImVec2(0, 8));
-    if (ImGui::Button(" Close ")) frame.outcome.keep_open = false;
+    if (named_button(" Close ")) frame.outcome.keep_open = false;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -28,7 +28,8 @@ namespace calvix::ui::dialogs {
 const Json& name_manager_names(engine::Engine& engine, Dialog& dialog);
 // How many times the names were asked of the engine so far.
 std::uint64_t name_manager_queries() noexcept;
-// A value's compact JSON text cut to its first 30 characters.
+// A value as a cell shows it (an array in braces), cut to its first 30
+// characters.
 std::string name_value_text(const Json& value);
 // The grid "names": headings, "No names defined" or one row per name with
 // only the rows in view laid out; a click on a name selects its row.

@@ -77,15 +77,32 @@ TEST_F(NamesDialogs, DefineNameOpenedFromTheManagerBringsItBack) {
     EXPECT_FALSE(f.app.dialog);
 }
 
-TEST(NameValues, CutAtThirtyCharactersNeverInsideOne) {
-    EXPECT_EQ(name_value_text(Json("abc")), "\"abc\"");
-    EXPECT_EQ(name_value_text(Json(42)), "42");
-    EXPECT_EQ(name_value_text(Json(std::string(40, 'x'))), "\"" + std::string(29, 'x'));
-    std::string accents;
+// A name's value reads as the cell shows it; an array in the braces a
+// formula writes it with; thirty characters at most, never cut inside one.
+TEST(NameValues, ShownAsTheCellShowsThemAndCutAtThirtyCharacters) {
+    std::string accents, want;
     for (int i = 0; i < 40; ++i) accents += "é";
-    std::string want = "\"";
-    for (int i = 0; i < 29; ++i) want += "é";
-    EXPECT_EQ(name_value_text(Json(accents)), want);
+    for (int i = 0; i < 30; ++i) want += "é";
+    const struct {
+        Json value;
+        std::string shown;
+    } cases[]{
+        {Json("abc"), "abc"},
+        {Json(42), "42"},
+        {Json(0.1 + 0.2), "0.3"},
+        {Json(true), "TRUE"},
+        {Json(nullptr), ""},
+        {Json{{"error", "#NAME?"}}, "#NAME?"},
+        {Json::parse(R"([["pear pie"]])"), "pear pie"},
+        {Json::parse(R"([[1,2],[3,4]])"), "{1,2;3,4}"},
+        {Json::parse(R"([["a"],["say \"hi\""]])"), R"({"a";"say ""hi"""})"},
+        {Json::parse(R"([[1,{"error":"#N/A"},null]])"), "{1,#N/A,}"},
+        {Json(std::string(40, 'x')), std::string(30, 'x')},
+        {Json(accents), want},
+        {Json::parse("[[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]]"),
+         "{1,2,3,4,5,6,7,8,9,10,11,12,13"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(name_value_text(c.value), c.shown) << c.value.dump();
 }
 
 TEST(InsertFunctionSearch, NamesAndDescriptionsInAnyCase) {

@@ -1,0 +1,19 @@
+// ui/dialogs/named_labels.h — labels and buttons of the dialog bodies that
+// are named among the frame's widgets as they are drawn, so that what a
+// dialog shows can be read back and its buttons aimed at.
+#pragma once
+
+#include <string_view>
+
+namespace calvix::ui::dialogs {
+
+// A label of `text` as it stands, named "text:" + text; the second wraps
+// at the window's edge.
+void shown_label(std::string_view text);
+void shown_wrapped_label(std::string_view text);
+
+// A button named "button:" + `name` (the label without its padding
+// blanks when no name is given); true when clicked.
+bool named_button(const char* label, std::string_view name = {});
+
+}  // namespace calvix::ui::dialogs
