@@ -7,6 +7,7 @@
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/analysis/what_if_dialogs.h"
 #include "ui/dialogs/app_dialogs/error_checking.h"
 #include "ui/dialogs/app_dialogs/evaluate_formula.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/macros/macros_dialog.h"
 #include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/page_layout/page_setup.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
@@ -37,6 +39,8 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"pasteSpecial", paste_special_body},
     {"formatCells", format_cells_body},
     {"goalSeek", goal_seek_dialog},
+    {"scenarioManager", scenario_manager_body},
+    {"pageSetup", page_setup_body},
     {"solver", solver_dialog},
     {"solverResults", solver_results_dialog},
     {"insertPicture", insert_picture_dialog},

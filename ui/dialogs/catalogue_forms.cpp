@@ -2,8 +2,6 @@
 // layout, sheet and table, data tool, review and insert dialogs: titles,
 // rows, OK commands and the values each opens with, read from the active
 // sheet (the defaults stand in without one).
-#include <cmath>
-
 #include "model/objects/comment.h"
 #include "model/objects/table.h"
 #include "model/page_setup.h"
@@ -18,28 +16,6 @@ namespace calvix::ui::dialogs {
 namespace {
 
 using namespace form;
-
-// A margin as the sheet keeps it (a 32-bit float) shown to four decimals,
-// so a stored 0.7 reads 0.7.
-Json margin_value(float inches) {
-    const double v = std::round(static_cast<double>(inches) * 10000.0) / 10000.0;
-    return std::isfinite(v) ? Json(v) : Json();
-}
-
-Dialog page_setup(const SharedValues& shared) {
-    const model::Margins m = shared.sheet ? shared.sheet->print->margins : model::Margins{};
-    return Dialog::form_dialog(
-        "pageSetup", "Page Setup", "pageLayout.margins",
-        {number("left", "Left margin (in):"), number("right", "Right margin (in):"),
-         number("top", "Top margin (in):"), number("bottom", "Bottom margin (in):"),
-         number("header", "Header (in):"), number("footer", "Footer (in):")},
-        Json{{"left", margin_value(m.left)},
-             {"right", margin_value(m.right)},
-             {"top", margin_value(m.top)},
-             {"bottom", margin_value(m.bottom)},
-             {"header", margin_value(m.header)},
-             {"footer", margin_value(m.footer)}});
-}
 
 Dialog header_footer(const SharedValues& shared) {
     const std::string header = shared.sheet ? shared.sheet->print->header : std::string();
@@ -210,7 +186,6 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
                                             {"cascade", "Cascade"}}),
                                     check("activeWorkbook", "Windows of active workbook")},
                                    Json{{"arrange", "tiled"}, {"activeWorkbook", false}});
-    if (name == "pageSetup") return page_setup(shared);
     if (name == "headerFooter") return header_footer(shared);
     // Sheets and tables.
     if (name == "renameSheet")

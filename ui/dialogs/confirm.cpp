@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/page_layout/page_setup.h"
 
 namespace calvix::ui::dialogs {
 
@@ -139,6 +140,8 @@ Json dialog_params(const Dialog& dialog) {
         p.erase("action");
         if (!copy) p.erase("copyTo");
         if (p.contains("criteria") && blank_text(p["criteria"])) p.erase("criteria");
+    } else if (name == "pageSetup") {
+        page_setup_params(p);
     } else if (name == "dataValidation") {
         data_validation_rule(p);
     } else if (name == "allowEditRanges") {

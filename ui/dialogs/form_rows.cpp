@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ui/dialogs/window.h"
@@ -136,6 +139,19 @@ void text_row(RowContext& row, const DialogField& field, bool first_box) {
     }
 }
 
+// The printf format with the fewest significant digits (seventeen at most)
+// whose text reads back as exactly `v` without an exponent (100, not
+// 1e+02).
+std::string shortest_format(double v) {
+    for (int digits = 1; digits < 17; ++digits) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (!std::strchr(text, 'e') && std::strtod(text, nullptr) == v)
+            return "%." + std::to_string(digits) + "g";
+    }
+    return "%.17g";
+}
+
 void number_row(RowContext& row, const DialogField& field, bool first_box) {
     Dialog& dialog = row.dialog;
     const auto it = dialog.values.find(field.key);
@@ -145,10 +161,13 @@ void number_row(RowContext& row, const DialogField& field, bool first_box) {
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
-    // Seventeen significant digits: the toolkit rounds a value to the
-    // format's precision, and a typed number must come back as typed.
+    // The fewest digits that read back as the value, so a stored 0.7 shows
+    // 0.7; the value is never rounded to them, so a typed number comes back
+    // as typed.
+    const std::string format = shortest_format(v);
     const bool changed =
-        ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &v, 0.5f, nullptr, nullptr, "%.17g");
+        ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &v, 0.5f, nullptr, nullptr,
+                          format.c_str(), ImGuiSliderFlags_NoRoundToFormat);
     toolkit::note_item("field:" + field.key);
     // A click that did not drag opens the box for typing, as a click in a
     // text box does; a drag changes the number.
@@ -162,7 +181,8 @@ void number_row(RowContext& row, const DialogField& field, bool first_box) {
     if (first_box) select_all_in_text_field(dialog);
 }
 
-// A choice in the Data Validation dialog: a drop-down of its options.
+// A choice in the Data Validation dialog, and the twenty papers of Page
+// Setup: a drop-down of its options.
 void combo_choice_row(RowContext& row, const DialogField& field) {
     Dialog& dialog = row.dialog;
     const std::string current = string_value(dialog.values, field.key);
@@ -252,7 +272,8 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
-                if (dialog.name == "dataValidation")
+                if (dialog.name == "dataValidation" ||
+                    (dialog.name == "pageSetup" && field.key == "paper"))
                     combo_choice_row(row, field);
                 else
                     radio_choice_row(row, field);

@@ -17,6 +17,7 @@
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/analysis/what_if_dialogs.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/select_data.h"
 #include "ui/dialogs/data/data_dialogs.h"
@@ -28,6 +29,7 @@
 #include "ui/dialogs/macros/macros_dialog.h"
 #include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/page_layout/page_setup.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
@@ -63,6 +65,9 @@ constexpr std::string_view kCatalogue[]{
     "moveSheet",
     "sparkline",
     "pageSetup",
+    "dataTable",
+    "scenarioAdd",
+    "scenarioManager",
     "pasteName",
     "arrangeAll",
     "insertLink",
@@ -263,6 +268,10 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     }
     if (name == "goalSeek")
         return goal_seek_dialog_record(shared, app.engine->has_active_document());
+    if (name == "dataTable") return data_table_record(shared);
+    if (name == "scenarioManager") return scenario_manager_record();
+    if (name == "scenarioAdd") return scenario_add_record(shared, params);
+    if (name == "pageSetup") return page_setup_record(shared, params);
     if (name == "solver") return solver_dialog_record(app);
     if (name == "solverResults") return solver_results_record(app, std::move(params));
     if (name == "insertPicture") return insert_picture_record(app, params);

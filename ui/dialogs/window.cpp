@@ -40,7 +40,8 @@ float dialog_width(std::string_view name) noexcept {
     if (name == "nameManager" || name == "insertFunction") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
-    if (name == "pasteSpecial") return 480;
+    if (name == "pasteSpecial" || name == "scenarioManager") return 480;
+    if (name == "pageSetup") return 520;
     if (name == "formatCells") return 560;
     if (name == "macros") return 500;
     return kDialogWidth;

@@ -66,9 +66,9 @@ DialogBody dialog_body(std::string_view name) noexcept;
 
 // The generic form's rows for `dialog`, one per field in order; the first
 // text or number box takes the focus with its text selected. A choice is a
-// drop-down in the Data Validation dialog and one radio button per option
-// elsewhere. `pick`, when given, is the range pick whose field keeps its
-// caret between frames.
+// drop-down in the Data Validation dialog and for the paper of Page Setup,
+// and one radio button per option elsewhere. `pick`, when given, is the range pick whose field
+// keeps its caret between frames.
 void form_rows(Dialog& dialog, std::uint8_t language, ReferencePick* pick = nullptr);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.

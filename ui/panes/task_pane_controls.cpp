@@ -120,8 +120,8 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
     return rects;
 }
 
-Response chart_choice_row(toolkit::Context& context, const ChartChoice& choice, theme::Color color,
-                          std::size_t index, std::size_t current) {
+Response chart_choice_row(toolkit::Context& context, const ChartKindChoice& choice,
+                          theme::Color color, std::size_t index, std::size_t current) {
     ImGui::PushID(static_cast<int>(index));
     const Response square =
         interact("chart_choice_icon", ImVec2(kChoiceSquare, kChoiceSquare), Sense::Hover);

@@ -39,7 +39,7 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
                                           const std::string& cell, bool resolved,
                                           std::string& reply);
 
-struct ChartChoice {
+struct ChartKindChoice {
     std::string kind;
     std::string label;
 };
@@ -47,7 +47,7 @@ struct ChartChoice {
 // One row of the chart type list: the kind's icon in a 22 × 22 square, then
 // a selectable label, selected when `index` is `current`. Gives the label's
 // response; the list reacts to its click.
-Response chart_choice_row(toolkit::Context& context, const ChartChoice& choice, theme::Color color,
-                          std::size_t index, std::size_t current);
+Response chart_choice_row(toolkit::Context& context, const ChartKindChoice& choice,
+                          theme::Color color, std::size_t index, std::size_t current);
 
 }  // namespace calvix::ui

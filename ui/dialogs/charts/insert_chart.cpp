@@ -137,7 +137,7 @@ void choice_list(toolkit::Context& context, Dialog& d, const std::vector<ChartCh
                       ImVec2(kListWidth, std::min(kListHeight, 26.0f * list.size() + 8)), false);
     const theme::Color color = theme::palette(context).accent;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (chart_choice_row(context, ChartChoice{list[i].type, list[i].label}, color, i,
+        if (chart_choice_row(context, ChartKindChoice{list[i].type, list[i].label}, color, i,
                              d.selected)
                 .clicked)
             set_chart_choice(d, i);

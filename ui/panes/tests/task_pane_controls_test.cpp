@@ -187,7 +187,7 @@ TEST(ChartChoiceRows, KindsMapToTheirIconsAndRowsReportClicks) {
     for (const auto& [kind, code] : icons) EXPECT_EQ(chart_type_icon(kind), code) << kind;
 
     BarFixture f;
-    const std::vector<ChartChoice> choices = {{"column", "Clustered Column"}, {"pie", "Pie"}};
+    const std::vector<ChartKindChoice> choices = {{"column", "Clustered Column"}, {"pie", "Pie"}};
     std::vector<Response> rows(choices.size());
     std::optional<std::size_t> picked;
     f.draw = [&] {

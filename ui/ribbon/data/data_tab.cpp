@@ -97,7 +97,7 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const Response what_if =
         tab_large(tab, "What-If Analysis", 78, "What-If\nAnalysis", "What-If Analysis", true);
     static constexpr std::array<std::string_view, 3> kWhatIf = {
-        "dialog:goalSeek", "data.scenarioManager", "data.dataTable"};
+        "dialog:goalSeek", "dialog:scenarioManager", "dialog:dataTable"};
     tab.group_prefix_badges(kWhatIf, what_if);
     ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
     large(tab, {63, "Forecast\nSheet", "Forecast Sheet", "dialog:forecastSheet", std::nullopt});

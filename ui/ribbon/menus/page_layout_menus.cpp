@@ -9,41 +9,14 @@
 
 #include "engine/cmd/page_layout/theme.h"
 #include "ui/app/app.h"
+#include "ui/app/paper_sizes.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 
 namespace calvix::ui {
 
-namespace {
-
-// B4 to B6 are the JIS sizes, the "(ISO)" names the ISO ones.
-constexpr std::array<std::string_view, 20> kPaperSizes = {
-    "Letter",
-    "Legal",
-    "Tabloid",
-    "Executive",
-    "A3",
-    "A4",
-    "A5",
-    "A6",
-    "B4",
-    "B5",
-    "B6",
-    "Japanese Postcard",
-    "Japanese Double Postcard",
-    "Japanese Envelope #3",
-    "Japanese Envelope #4",
-    "Japanese Envelope Kaku #2",
-    "Japanese Envelope Kaku #3",
-    "B4 (ISO)",
-    "B5 (ISO)",
-    "B6 (ISO)",
-};
-
-}  // namespace
-
 std::span<const std::string_view> paper_size_names() noexcept {
-    return kPaperSizes;
+    return kOfferedPaperSizes;
 }
 
 void themes_menu(App& app, toolkit::Context& context) {
@@ -73,7 +46,7 @@ void orientation_menu(App& app, toolkit::Context& context) {
 }
 
 void paper_size_menu(App& app, toolkit::Context&) {
-    for (const std::string_view name : kPaperSizes)
+    for (const std::string_view name : kOfferedPaperSizes)
         if (plain_menu_button(name).clicked) app.dispatch("pageLayout.size", Json{{"paper", name}});
 }
 

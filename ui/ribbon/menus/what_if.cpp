@@ -7,8 +7,8 @@ namespace calvix::ui {
 
 const std::array<MenuItem, 3> WHAT_IF_ENTRIES = {{
     {"Goal Seek…", "dialog:goalSeek"},
-    {"Scenario Manager…", "data.scenarioManager"},
-    {"Data Table…", "data.dataTable"},
+    {"Scenario Manager…", "dialog:scenarioManager"},
+    {"Data Table…", "dialog:dataTable"},
 }};
 
 void what_if_menu(App& app, toolkit::Context& context) {

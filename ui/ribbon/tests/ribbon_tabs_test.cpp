@@ -301,8 +301,8 @@ TEST(DataTab, EachControlSendsItsCommandOrOpensItsDialog) {
 TEST(DataTab, WhatIfMenuEntriesRunOrOpenWithEmptyParameters) {
     const std::vector<std::pair<std::string_view, Json>> cases = {
         {"Goal Seek…", pair("dialog:goalSeek")},
-        {"Scenario Manager…", pair("data.scenarioManager")},
-        {"Data Table…", pair("data.dataTable")}};
+        {"Scenario Manager…", pair("dialog:scenarioManager")},
+        {"Data Table…", pair("dialog:dataTable")}};
     for (const auto& [label, expected] : cases) {
         TabFixture f(data_tab);
         f.click_control("What-If Analysis");

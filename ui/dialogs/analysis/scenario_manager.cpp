@@ -1,0 +1,123 @@
+// ui/dialogs/analysis/scenario_manager.cpp — the Scenario Manager and its
+// Add Scenario form. The list is asked of the engine once per change of
+// the workbook rather than every frame.
+#include <imgui.h>
+
+#include "engine/commands/run_command.h"
+#include "engine/document.h"
+#include "engine/engine_access.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/analysis/what_if_dialogs.h"
+#include "ui/dialogs/form_fields.h"
+#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/list_rows.h"
+#include "ui/dialogs/open.h"
+#include "ui/dialogs/window.h"
+#include "ui/toolkit/widget_map.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+struct ScenarioCache {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> key;  // document, edits
+    Json scenarios = Json::array();
+};
+
+const Json& active_sheet_scenarios(engine::Engine& engine, Dialog& dialog) {
+    ScenarioCache& c = body_state<ScenarioCache>(dialog);
+    auto doc = engine::active_document(engine);
+    const std::pair<std::uint64_t, std::uint64_t> key =
+        doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
+    if (c.key == key) return c.scenarios;
+    auto result = engine::run_command_text(engine, "data.scenarioManager", Json::object());
+    c.scenarios = result && result->is_object() && result->contains("scenarios") &&
+                          (*result)["scenarios"].is_array()
+                      ? std::move((*result)["scenarios"])
+                      : Json::array();
+    c.key = key;
+    return c.scenarios;
+}
+
+void scenario_rows(const Json& scenarios, std::size_t& selected) {
+    if (!ImGui::BeginTable("scenarios", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
+                           ImVec2(0, 180)))
+        return;
+    ImGui::TableSetupScrollFreeze(0, 1);
+    for (const char* heading : {"Scenario", "Changing cells", "Comment"})
+        ImGui::TableSetupColumn(heading);
+    ImGui::TableHeadersRow();
+    if (scenarios.empty()) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextDisabled("No scenarios defined. Choose Add to add scenarios.");
+    }
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        const Json& s = scenarios[i];
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushID(static_cast<int>(i));
+        const std::string name = json_text(s, "name");
+        if (literal_selectable(name, selected == i, ImGuiSelectableFlags_SpanAllColumns))
+            selected = i;
+        toolkit::note_item("item:scenario=" + name);
+        ImGui::PopID();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(json_text(s, "changing").c_str());
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(json_text(s, "comment").c_str());
+    }
+    ImGui::EndTable();
+}
+
+bool named_button(const char* label, const char* name) {
+    const bool clicked = ImGui::Button(label);
+    toolkit::note_item(name);
+    return clicked;
+}
+
+}  // namespace
+
+Dialog scenario_add_record(const SharedValues& shared, const Json& params) {
+    using namespace form;
+    Json values{{"name", ""}, {"changing", shared.selection_text}, {"comment", ""}};
+    for (const char* key : {"name", "changing", "comment"}) copy_param(params, key, values);
+    return Dialog::form_dialog("scenarioAdd", "Add Scenario", "data.scenarioAdd",
+                               {text("name", "Scenario name:"), text("changing", "Changing cells:"),
+                                note("The scenario keeps the values the changing cells hold now."),
+                                text("comment", "Comment:")},
+                               std::move(values));
+}
+
+Dialog scenario_manager_record() {
+    return Dialog::make("scenarioManager", "Scenario Manager", Json::object());
+}
+
+void scenario_manager_body(BodyFrame& frame) {
+    App& app = frame.app;
+    Dialog& d = frame.dialog;
+    const Json& scenarios = active_sheet_scenarios(*app.engine, d);
+    if (d.selected >= scenarios.size()) d.selected = 0;
+    const std::string chosen =
+        d.selected < scenarios.size() ? json_text(scenarios[d.selected], "name") : std::string();
+    scenario_rows(scenarios, d.selected);
+    ImGui::Dummy(ImVec2(0, 4));
+    if (named_button("Add…", "button:Add")) {
+        // The dialog window keeps the manager behind Add Scenario.
+        app.open_dialog_by_name("scenarioAdd", Json::object());
+        frame.replaced = true;
+        return;
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(chosen.empty());
+    if (named_button("Show", "button:Show") && !chosen.empty())
+        app.dispatch("data.scenarioShow", Json{{"name", chosen}});
+    ImGui::SameLine();
+    if (named_button("Delete", "button:Delete") && !chosen.empty())
+        app.dispatch("data.scenarioDelete", Json{{"name", chosen}});
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (named_button("Close", "button:Close")) frame.outcome.keep_open = false;
+}
+
+}  // namespace calvix::ui::dialogs
