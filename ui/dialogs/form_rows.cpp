@@ -6,11 +6,11 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "ui/dialogs/window.h"
 #include "ui/editor/reference_pick.h"
@@ -145,8 +145,12 @@ void text_row(RowContext& row, const DialogField& field, bool first_box) {
 std::string shortest_format(double v) {
     for (int digits = 1; digits < 17; ++digits) {
         char text[48];
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (!std::strchr(text, 'e') && std::strtod(text, nullptr) == v)
+        const auto written =
+            std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits);
+        const std::string_view shown(text, static_cast<std::size_t>(written.ptr - text));
+        double back = 0;
+        const auto read = std::from_chars(shown.data(), shown.data() + shown.size(), back);
+        if (shown.find('e') == std::string_view::npos && read.ec == std::errc() && back == v)
             return "%." + std::to_string(digits) + "g";
     }
     return "%.17g";
