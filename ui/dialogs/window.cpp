@@ -21,6 +21,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/toolkit/window_focus.h"
 #include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::dialogs {
@@ -211,7 +212,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     ImGui::SetNextWindowSize(ImVec2(dialog_width(dialog.name), 0), ImGuiCond_Always);
     // A message box over the dialog takes the keys and the focus.
     const bool blocked = app.message_box.has_value();
-    if (!blocked) ImGui::SetNextWindowFocus();
+    if (!blocked) toolkit::focus_next_window_unless_popup();
     FormOutcome outcome;
     bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));

@@ -36,8 +36,8 @@ using Dispatch = std::function<void(std::string_view command, const nlohmann::js
 using SetField = std::function<void(std::string_view key, const nlohmann::json& value)>;
 
 // Selectable rows, the `current` one (-1: none) selected; the clicked row's
-// position, or -1.
-int choice_rows(std::span<const std::string> labels, int current);
+// position, or -1. With a `name`, each row is noted as "item:NAME=LABEL".
+int choice_rows(std::span<const std::string> labels, int current, std::string_view name = {});
 
 // -- View tab and Options page -------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::dialogs {
@@ -102,9 +103,12 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::SameLine();
     const bool desc = level.value("order", Json()) == Json("desc");
     bool now_desc = desc;
+    const std::string order = "option:order" + std::to_string(index);
     if (ImGui::Selectable("A to Z", !desc, 0, ImGui::CalcTextSize("A to Z"))) now_desc = false;
+    toolkit::note_item(order + "=asc");
     ImGui::SameLine();
     if (ImGui::Selectable("Z to A", desc, 0, ImGui::CalcTextSize("Z to A"))) now_desc = true;
+    toolkit::note_item(order + "=desc");
     level["order"] = now_desc ? "desc" : "asc";
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, theme::palette(context).text_secondary, "Remove level",
