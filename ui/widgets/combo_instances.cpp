@@ -253,8 +253,17 @@ void save_type_combo(toolkit::Context& context, std::string& save_type, std::uin
     });
 }
 
+std::string sort_column_face(std::span<const SortColumnChoice> columns, bool headers,
+                             std::string_view column) {
+    if (headers)
+        for (const SortColumnChoice& choice : columns)
+            if (choice.letters == column) return choice.label;
+    return std::string(column);
+}
+
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, std::string& column) {
+                       std::span<const SortColumnChoice> columns, bool headers,
+                       std::string& column) {
     std::vector<std::string> labels;
     int current = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -263,7 +272,8 @@ void sort_column_combo(toolkit::Context& context, std::uint32_t level,
     }
     const std::string name = "sortBy" + std::to_string(level);
     box(
-        context, pair_id("sort_col", level), column, std::nullopt,
+        context, pair_id("sort_col", level), sort_column_face(columns, headers, column),
+        std::nullopt,
         [&] {
             const int picked = choice_rows(labels, current, name);
             if (picked >= 0) column = columns[static_cast<std::size_t>(picked)].letters;

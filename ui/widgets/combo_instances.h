@@ -80,8 +80,14 @@ struct SortColumnChoice {
     std::string letters;
     std::string label;
 };
+// The closed box's text: over a list with `headers`, the label of the
+// choice of `column` (its row's text); else, or for a column that is no
+// choice, the letters.
+std::string sort_column_face(std::span<const SortColumnChoice> columns, bool headers,
+                             std::string_view column);
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, std::string& column);
+                       std::span<const SortColumnChoice> columns, bool headers,
+                       std::string& column);
 // The Sort On box of a level over "values", "cellColor", "fontColor".
 void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by);
 // The Solver's constraint operator ("newOp", empty until the first pick) and

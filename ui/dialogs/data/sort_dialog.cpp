@@ -80,7 +80,8 @@ std::uint64_t sort_region_scans() noexcept {
 }
 
 void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index, Json& level,
-                    std::span<const SortColumnChoice> columns, std::optional<std::size_t>& remove) {
+                    std::span<const SortColumnChoice> columns, bool headers,
+                    std::optional<std::size_t>& remove) {
     if (!level.is_object()) level = Json::object();
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
@@ -88,7 +89,7 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::SameLine(70);
     std::string column = json_text(level, "column", "A");
     if (!columns.empty()) {
-        sort_column_combo(context, index, columns, column);
+        sort_column_combo(context, index, columns, headers, column);
     } else {
         ImGui::SetNextItemWidth(50);
         ImGui::InputText("##column", &column);
@@ -144,7 +145,7 @@ void sort_dialog(BodyFrame& frame) {
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
-                       remove);
+                       header, remove);
     // The only level stays.
     if (remove && levels.size() > 1 && *remove < levels.size())
         levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));
