@@ -32,6 +32,15 @@ void box(toolkit::Context& context, ou::Id id_source, std::string selected,
     combo.id_source = id_source;
     combo.selected_text = std::move(selected);
     combo.width = width;
+    // The list keeps the theme's padding and spacing: a page that lays
+    // itself out without padding, or with wide gaps, would otherwise clip
+    // the rows against the popup's frame.
+    const ImGuiStyle& base = context.current_visuals().style;
+    combo.popup_style = std::make_shared<const std::function<void(ImGuiStyle&)>>(
+        [padding = base.WindowPadding, spacing = base.ItemSpacing](ImGuiStyle& style) {
+            style.WindowPadding = padding;
+            style.ItemSpacing = spacing;
+        });
     const auto out = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
     if (name.empty()) return;
     const ou::PopupRect& r = out.response.box;

@@ -151,6 +151,27 @@ TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders
     EXPECT_EQ(sort_column_face({}, true, "D"), "D");
 }
 
+// A page laid out without padding and with wide gaps (the File view's
+// Options page) lends neither to a box's list.
+TEST(ComboInstances, ListKeepsTheThemePaddingAndSpacingInsideATightPage) {
+    BoxFrame b([](BoxFrame& b) {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 10));
+        backstage_theme_combo(b.f.context, "light", 0, b.dispatch);
+        ImGui::PopStyleVar(2);
+    });
+    b.open();
+    ImGuiWindow* popup = b.popup();
+    ASSERT_NE(popup, nullptr);
+    const ImGuiStyle& theme = b.f.context.current_visuals().style;
+    ASSERT_GT(theme.WindowPadding.x, 0);
+    EXPECT_EQ(popup->WindowPadding.x, theme.WindowPadding.x);
+    EXPECT_EQ(popup->WindowPadding.y, theme.WindowPadding.y);
+    b.pick(2);  // aimed at rows the theme's spacing apart
+    ASSERT_EQ(b.dispatched.size(), 1u);
+    EXPECT_EQ(b.dispatched[0].second, (Json{{"mode", "dark"}}));
+}
+
 TEST(ComboInstances, ReportLayoutDispatchesEachTimeAndMarksNothing) {
     BoxFrame b([](BoxFrame& b) { report_layout_combo(b.f.context, "Sales", 0, b.dispatch); });
     for (int i = 0; i < 2; ++i) {
