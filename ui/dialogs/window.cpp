@@ -213,6 +213,8 @@ void dialog_window(App& app, toolkit::Context& context) {
     // A message box over the dialog takes the keys and the focus.
     const bool blocked = app.message_box.has_value();
     if (!blocked) toolkit::focus_next_window_unless_popup();
+    // A list open over the dialog takes the Escape for itself.
+    const bool popup_at_start = toolkit::any_popup_open();
     FormOutcome outcome;
     bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));
@@ -234,7 +236,8 @@ void dialog_window(App& app, toolkit::Context& context) {
     }
     ImGui::End();
     if (blocked || replaced || !app.dialog) return;
-    if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
+    const bool escape = context.consume_key(toolkit::Key::Escape);
+    if (!open || (escape && !popup_at_start)) outcome.keep_open = false;
     if (outcome.confirm) {
         // OK and Escape in one frame: the command runs and the dialog
         // closes whatever it answers.

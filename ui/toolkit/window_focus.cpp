@@ -5,9 +5,12 @@
 
 namespace calvix::ui::toolkit {
 
+bool any_popup_open() {
+    return ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 void focus_next_window_unless_popup() {
-    if (ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)) return;
-    ImGui::SetNextWindowFocus();
+    if (!any_popup_open()) ImGui::SetNextWindowFocus();
 }
 
 }  // namespace calvix::ui::toolkit

@@ -1,8 +1,11 @@
-// ui/toolkit/window_focus.h — keeping a window in front frame after frame
-// without taking the focus from a popup opened over it.
+// ui/toolkit/window_focus.h — windows kept in front, and their keys, while
+// a popup (a drop-down list) is open over them.
 #pragma once
 
 namespace calvix::ui::toolkit {
+
+// Whether any popup is open, at any level.
+bool any_popup_open();
 
 // Asks that the next window begun takes the keyboard focus and comes to the
 // front, unless a popup is open. Focusing a window closes the popups over

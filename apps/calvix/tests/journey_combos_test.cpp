@@ -74,6 +74,21 @@ TEST_F(ComboJourney, SolverMethodIsPickedFromItsList) {
     EXPECT_EQ(dialog_value("method"), "evolutionary");
 }
 
+// Esc over an open list closes the list and leaves the dialog; the next Esc
+// closes the dialog.
+TEST_F(ComboJourney, EscapeClosesTheListBeforeTheDialog) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("tab:Data"));
+    ASSERT_TRUE(click("ribbon:Solver"));
+    ASSERT_TRUE(wait_dialog("solver"));
+    ASSERT_TRUE(open_box("solverMethod", "Evolutionary"));
+    press("Escape");
+    EXPECT_FALSE(widget("item:solverMethod=Evolutionary")) << "Esc closes the list";
+    EXPECT_TRUE(wait_dialog("solver")) << "and only the list";
+    press("Escape");
+    EXPECT_TRUE(wait_dialog(""));
+}
+
 // The same boxes outside a dialog, on the Options page, still open.
 TEST_F(ComboJourney, OptionsPageThemeIsPickedFromItsList) {
     ASSERT_TRUE(begin());
