@@ -214,7 +214,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     const bool blocked = app.message_box.has_value();
     if (!blocked) toolkit::focus_next_window_unless_popup();
     // A list open over the dialog takes the Escape for itself.
-    const bool popup_at_start = toolkit::any_popup_open();
+    const bool popup_at_start = toolkit::any_popup_open() || toolkit::popup_shown_last_frame();
     FormOutcome outcome;
     bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));

@@ -2,11 +2,18 @@
 #include "ui/toolkit/window_focus.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace calvix::ui::toolkit {
 
 bool any_popup_open() {
     return ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+bool popup_shown_last_frame() {
+    for (const ImGuiWindow* window : GImGui->Windows)
+        if ((window->Flags & ImGuiWindowFlags_Popup) && window->WasActive) return true;
+    return false;
 }
 
 void focus_next_window_unless_popup() {

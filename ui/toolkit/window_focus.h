@@ -6,6 +6,10 @@ namespace calvix::ui::toolkit {
 
 // Whether any popup is open, at any level.
 bool any_popup_open();
+// Whether a popup was on the screen in the last frame: the one a person saw
+// when pressing a key, even when the toolkit's own key handling has closed
+// it since this frame began.
+bool popup_shown_last_frame();
 
 // Asks that the next window begun takes the keyboard focus and comes to the
 // front, unless a popup is open. Focusing a window closes the popups over
