@@ -74,6 +74,19 @@ TEST_F(ComboJourney, SolverMethodIsPickedFromItsList) {
     EXPECT_EQ(dialog_value("method"), "evolutionary");
 }
 
+// A generic form's drop-down (Data Validation's Allow) opens in its dialog.
+TEST_F(ComboJourney, DataValidationAllowIsPickedFromItsList) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("tab:Data"));
+    ASSERT_TRUE(click("ribbon:Data Validation"));
+    ASSERT_TRUE(click("menu:Data Validation\u2026"));
+    ASSERT_TRUE(wait_dialog("dataValidation"));
+    ASSERT_TRUE(open_box("type", "whole"));
+    keep_screenshot("allowOpen");
+    ASSERT_TRUE(click("item:type=whole"));
+    EXPECT_EQ(dialog_value("type"), "whole");
+}
+
 // Esc over an open list closes the list and leaves the dialog; the next Esc
 // closes the dialog.
 TEST_F(ComboJourney, EscapeClosesTheListBeforeTheDialog) {
