@@ -17,6 +17,7 @@
 #include "ui/backstage/recent_list.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/window_focus.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/icon_painter.h"
 
@@ -49,6 +50,8 @@ bool nav_row(PageFrame& f, std::uint8_t icon, std::string_view label, bool selec
     const Response r =
         backstage_nav_item(icon, shown, selected, f.colors.nav_text, f.colors.item_fill, f.palette);
     announce(f, shown, r, selected);
+    f.context.widgets().note("nav:" + std::string(label), r.min.x, r.min.y, r.max.x - r.min.x,
+                             r.max.y - r.min.y);
     return r.clicked;
 }
 
@@ -146,15 +149,11 @@ void page_area(PageFrame& f) {
     ImGui::Dummy(ImVec2(0, 32));
 }
 
-bool popup_open() {
-    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-}
-
 // A popup that was open when the frame began and took the Escape itself
 // (a combo list closing) counts as open.
 bool escape_allowed(const App& app, bool popup_at_start) {
-    return !ImGui::GetIO().WantTextInput && !popup_at_start && !popup_open() && !app.dialog &&
-           !app.message_box;
+    return !ImGui::GetIO().WantTextInput && !popup_at_start && !toolkit::any_popup_open() &&
+           !app.dialog && !app.message_box;
 }
 
 ImVec4 to_vec(theme::Color c) {
@@ -279,7 +278,7 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
         app,    context, *taken, request, palette, backstage_colors(palette), app.ui_state.language,
         examine};
 
-    const bool popup_at_start = popup_open();
+    const bool popup_at_start = toolkit::any_popup_open();
     // The view reaches the window's edges, past the main panel's padding.
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = ImGui::GetCursorScreenPos().y;

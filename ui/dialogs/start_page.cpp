@@ -12,6 +12,7 @@
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/window_focus.h"
 
 namespace calvix::ui::dialogs {
 
@@ -82,7 +83,7 @@ bool start_page_window(App& app, toolkit::Context& context) {
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(dialog_width("start"), 0), ImGuiCond_Always);
-    if (!app.message_box) ImGui::SetNextWindowFocus();
+    if (!app.message_box) toolkit::focus_next_window_unless_popup();
     bool open = true;
     bool keep_open = true;
     const std::string label = dialog_window_label(tr(app.dialog->title, lang));

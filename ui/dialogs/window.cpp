@@ -21,6 +21,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/toolkit/window_focus.h"
 #include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::dialogs {
@@ -212,7 +213,9 @@ void dialog_window(App& app, toolkit::Context& context) {
     ImGui::SetNextWindowSize(ImVec2(dialog_width(dialog.name), 0), ImGuiCond_Always);
     // A message box over the dialog takes the keys and the focus.
     const bool blocked = app.message_box.has_value();
-    if (!blocked) ImGui::SetNextWindowFocus();
+    if (!blocked) toolkit::focus_next_window_unless_popup();
+    // A list open over the dialog takes the Escape for itself.
+    const bool popup_at_start = toolkit::any_popup_open() || toolkit::popup_shown_last_frame();
     FormOutcome outcome;
     bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));
@@ -234,7 +237,8 @@ void dialog_window(App& app, toolkit::Context& context) {
     }
     ImGui::End();
     if (blocked || replaced || !app.dialog) return;
-    if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
+    const bool escape = context.consume_key(toolkit::Key::Escape);
+    if (!open || (escape && !popup_at_start)) outcome.keep_open = false;
     if (outcome.confirm) {
         // OK and Escape in one frame: the command runs and the dialog
         // closes whatever it answers.

@@ -22,15 +22,29 @@ namespace {
 using Json = nlohmann::json;
 
 // A box of the program: the combo box tag, the id source, the closed text,
-// the least width when given; `rows` runs inside the open popup.
+// the least width when given; `rows` runs inside the open popup. A box with
+// a `name` is noted as "combo:NAME" where it was laid out, for an agent to
+// aim at.
 template <class Rows>
 void box(toolkit::Context& context, ou::Id id_source, std::string selected,
-         std::optional<float> width, Rows&& rows) {
+         std::optional<float> width, Rows&& rows, std::string_view name = {}) {
     ou::Combo combo;
     combo.id_source = id_source;
     combo.selected_text = std::move(selected);
     combo.width = width;
-    ou::combo_popup_ui(context.memory(), std::move(combo), rows);
+    // The list keeps the theme's padding and spacing: a page that lays
+    // itself out without padding, or with wide gaps, would otherwise clip
+    // the rows against the popup's frame.
+    const ImGuiStyle& base = context.current_visuals().style;
+    combo.popup_style = std::make_shared<const std::function<void(ImGuiStyle&)>>(
+        [padding = base.WindowPadding, spacing = base.ItemSpacing](ImGuiStyle& style) {
+            style.WindowPadding = padding;
+            style.ItemSpacing = spacing;
+        });
+    const auto out = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
+    if (name.empty()) return;
+    const ou::PopupRect& r = out.response.box;
+    context.widgets().note("combo:" + std::string(name), r.min.x, r.min.y, r.width(), r.height());
 }
 
 ou::Id pair_id(std::string_view text, std::uint64_t n) {
@@ -60,11 +74,15 @@ void theme_box(toolkit::Context& context, std::string_view id, float width, std:
                std::uint8_t language, const Dispatch& dispatch) {
     const std::string_view shown = mode == "system" ? "System" : mode == "dark" ? "Dark" : "Light";
     const std::vector<std::string> labels = translated(kThemeLabels, language);
-    box(context, ou::id_of(id), std::string(tr(shown, language)), width, [&] {
-        const int picked = choice_rows(labels, position_of(kThemeModes, mode));
-        if (picked >= 0)
-            dispatch(ui_command_ids::kViewTheme, Json{{"mode", std::string(kThemeModes[picked])}});
-    });
+    box(
+        context, ou::id_of(id), std::string(tr(shown, language)), width,
+        [&] {
+            const int picked = choice_rows(labels, position_of(kThemeModes, mode), id);
+            if (picked >= 0)
+                dispatch(ui_command_ids::kViewTheme,
+                         Json{{"mode", std::string(kThemeModes[picked])}});
+        },
+        id);
 }
 
 void language_box(toolkit::Context& context, std::string_view id, float width,
@@ -78,22 +96,27 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
     }
     const std::string shown(
         language_from_index(current < kLanguageCount ? current : 0).native_name());
-    box(context, ou::id_of(id), shown, width, [&] {
-        const int picked = choice_rows(labels, selected);
-        if (picked >= 0)
-            dispatch(ui_command_ids::kAppLanguageSet,
-                     Json{{"language", std::string(language_from_index(order[picked]).code())}});
-    });
+    box(
+        context, ou::id_of(id), shown, width,
+        [&] {
+            const int picked = choice_rows(labels, selected, id);
+            if (picked >= 0)
+                dispatch(
+                    ui_command_ids::kAppLanguageSet,
+                    Json{{"language", std::string(language_from_index(order[picked]).code())}});
+        },
+        id);
 }
 
 }  // namespace
 
-int choice_rows(std::span<const std::string> labels, int current) {
+int choice_rows(std::span<const std::string> labels, int current, std::string_view name) {
     int picked = -1;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(labels[i].c_str(), static_cast<int>(i) == current))
             picked = static_cast<int>(i);
+        if (!name.empty()) toolkit::note_item("item:" + std::string(name) + "=" + labels[i]);
         ImGui::PopID();
     }
     return picked;
@@ -239,18 +262,32 @@ void save_type_combo(toolkit::Context& context, std::string& save_type, std::uin
     });
 }
 
+std::string sort_column_face(std::span<const SortColumnChoice> columns, bool headers,
+                             std::string_view column) {
+    if (headers)
+        for (const SortColumnChoice& choice : columns)
+            if (choice.letters == column) return choice.label;
+    return std::string(column);
+}
+
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, std::string& column) {
+                       std::span<const SortColumnChoice> columns, bool headers,
+                       std::string& column) {
     std::vector<std::string> labels;
     int current = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         labels.push_back(columns[i].label);
         if (columns[i].letters == column) current = static_cast<int>(i);
     }
-    box(context, pair_id("sort_col", level), column, std::nullopt, [&] {
-        const int picked = choice_rows(labels, current);
-        if (picked >= 0) column = columns[static_cast<std::size_t>(picked)].letters;
-    });
+    const std::string name = "sortBy" + std::to_string(level);
+    box(
+        context, pair_id("sort_col", level), sort_column_face(columns, headers, column),
+        std::nullopt,
+        [&] {
+            const int picked = choice_rows(labels, current, name);
+            if (picked >= 0) column = columns[static_cast<std::size_t>(picked)].letters;
+        },
+        name);
 }
 
 void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by) {
@@ -260,10 +297,14 @@ void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& 
     const std::string shown = by == "cellColor"   ? "Cell Color"
                               : by == "fontColor" ? "Font Color"
                                                   : "Cell Values";
-    box(context, pair_id("by", level), shown, std::nullopt, [&] {
-        const int picked = choice_rows(labels, current);
-        if (picked >= 0) by = std::string(kValues[picked]);
-    });
+    const std::string name = "sortOn" + std::to_string(level);
+    box(
+        context, pair_id("by", level), shown, std::nullopt,
+        [&] {
+            const int picked = choice_rows(labels, current, name);
+            if (picked >= 0) by = std::string(kValues[picked]);
+        },
+        name);
 }
 
 void solver_operator_combo(toolkit::Context& context, std::string_view new_op,
@@ -272,10 +313,13 @@ void solver_operator_combo(toolkit::Context& context, std::string_view new_op,
     int current = -1;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (labels[i] == new_op) current = static_cast<int>(i);
-    box(context, ou::id_of("solverOp"), std::string(new_op), 60.0f, [&] {
-        const int picked = choice_rows(labels, current);
-        if (picked >= 0) set_field("newOp", Json(labels[static_cast<std::size_t>(picked)]));
-    });
+    box(
+        context, ou::id_of("solverOp"), std::string(new_op), 60.0f,
+        [&] {
+            const int picked = choice_rows(labels, current, "solverOp");
+            if (picked >= 0) set_field("newOp", Json(labels[static_cast<std::size_t>(picked)]));
+        },
+        "solverOp");
 }
 
 std::string_view solver_method_label(std::string_view method) noexcept {
@@ -289,11 +333,13 @@ void solver_method_combo(toolkit::Context& context, std::string_view method,
     static constexpr std::array<std::string_view, 3> kKeys{"grg", "simplex", "evolutionary"};
     const std::vector<std::string> labels{"GRG Nonlinear", "Simplex LP", "Evolutionary"};
     ImGui::TextUnformatted("Select a Solving Method:");
-    box(context, ou::id_of("solverMethod"), std::string(solver_method_label(method)), std::nullopt,
+    box(
+        context, ou::id_of("solverMethod"), std::string(solver_method_label(method)), std::nullopt,
         [&] {
-            const int picked = choice_rows(labels, position_of(kKeys, method));
+            const int picked = choice_rows(labels, position_of(kKeys, method), "solverMethod");
             if (picked >= 0) set_field("method", Json(std::string(kKeys[picked])));
-        });
+        },
+        "solverMethod");
 }
 
 void font_name_combo(toolkit::Context& context, std::span<const std::string> names,

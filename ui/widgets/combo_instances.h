@@ -36,8 +36,8 @@ using Dispatch = std::function<void(std::string_view command, const nlohmann::js
 using SetField = std::function<void(std::string_view key, const nlohmann::json& value)>;
 
 // Selectable rows, the `current` one (-1: none) selected; the clicked row's
-// position, or -1.
-int choice_rows(std::span<const std::string> labels, int current);
+// position, or -1. With a `name`, each row is noted as "item:NAME=LABEL".
+int choice_rows(std::span<const std::string> labels, int current, std::string_view name = {});
 
 // -- View tab and Options page -------------------------------------------------
 
@@ -80,8 +80,14 @@ struct SortColumnChoice {
     std::string letters;
     std::string label;
 };
+// The closed box's text: over a list with `headers`, the label of the
+// choice of `column` (its row's text); else, or for a column that is no
+// choice, the letters.
+std::string sort_column_face(std::span<const SortColumnChoice> columns, bool headers,
+                             std::string_view column);
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, std::string& column);
+                       std::span<const SortColumnChoice> columns, bool headers,
+                       std::string& column);
 // The Sort On box of a level over "values", "cellColor", "fontColor".
 void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by);
 // The Solver's constraint operator ("newOp", empty until the first pick) and

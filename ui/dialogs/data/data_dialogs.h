@@ -51,8 +51,9 @@ std::uint64_t sort_region_scans() noexcept;
 
 // One level: caption, column, Sort On, order and the remove button, which
 // sets `remove` to the level's index. Writes "column", "by" and "order".
+// With `headers` the column box shows the column by its header.
 void sort_level_row(toolkit::Context& context, std::uint8_t language, std::uint32_t index,
-                    Json& level, std::span<const SortColumnChoice> columns,
+                    Json& level, std::span<const SortColumnChoice> columns, bool headers,
                     std::optional<std::size_t>& remove);
 // The column "+ Add Level" gives: the first choice no level uses, else the
 // last choice, else "B".

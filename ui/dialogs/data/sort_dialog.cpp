@@ -19,6 +19,7 @@
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::dialogs {
@@ -79,7 +80,8 @@ std::uint64_t sort_region_scans() noexcept {
 }
 
 void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index, Json& level,
-                    std::span<const SortColumnChoice> columns, std::optional<std::size_t>& remove) {
+                    std::span<const SortColumnChoice> columns, bool headers,
+                    std::optional<std::size_t>& remove) {
     if (!level.is_object()) level = Json::object();
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
@@ -87,7 +89,7 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::SameLine(70);
     std::string column = json_text(level, "column", "A");
     if (!columns.empty()) {
-        sort_column_combo(context, index, columns, column);
+        sort_column_combo(context, index, columns, headers, column);
     } else {
         ImGui::SetNextItemWidth(50);
         ImGui::InputText("##column", &column);
@@ -102,9 +104,12 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::SameLine();
     const bool desc = level.value("order", Json()) == Json("desc");
     bool now_desc = desc;
+    const std::string order = "option:order" + std::to_string(index);
     if (ImGui::Selectable("A to Z", !desc, 0, ImGui::CalcTextSize("A to Z"))) now_desc = false;
+    toolkit::note_item(order + "=asc");
     ImGui::SameLine();
     if (ImGui::Selectable("Z to A", desc, 0, ImGui::CalcTextSize("Z to A"))) now_desc = true;
+    toolkit::note_item(order + "=desc");
     level["order"] = now_desc ? "desc" : "asc";
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, theme::palette(context).text_secondary, "Remove level",
@@ -140,7 +145,7 @@ void sort_dialog(BodyFrame& frame) {
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
-                       remove);
+                       header, remove);
     // The only level stays.
     if (remove && levels.size() > 1 && *remove < levels.size())
         levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));

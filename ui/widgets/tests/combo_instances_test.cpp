@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/toolkit/window_focus.h"
 #include "ui/widgets/language_order.h"
 #include "ui/widgets/tests/widget_frame.h"
 
@@ -106,6 +107,71 @@ TEST(ComboInstances, PicksRunTheirCommandsAndSizeLanguageThemeRerunTheCurrentRow
     }
 }
 
+// A box inside a window that asks for the focus every frame, as a dialog
+// window does to stay in front, opens on a click above that window and
+// takes a pick.
+TEST(ComboInstances, BoxInsideAWindowKeepingTheFocusOpensAndPicks) {
+    std::string by = "values";
+    ImVec2 box_min, box_max;
+    BoxFrame b([&](BoxFrame& b) {
+        toolkit::focus_next_window_unless_popup();
+        ImGui::SetNextWindowPos(ImVec2(300, 200));
+        ImGui::Begin("dialog", nullptr,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        sort_on_combo(b.f.context, 0, by);
+        box_min = ImGui::GetItemRectMin();
+        box_max = ImGui::GetItemRectMax();
+        ImGui::End();
+    });
+    b.f.frame();  // an auto-sized window shows from its second frame
+    for (const int row : {1, 2}) {
+        b.open(ImVec2((box_min.x + box_max.x) / 2, (box_min.y + box_max.y) / 2));
+        b.f.frame();
+        ImGuiWindow* popup = b.popup();
+        ASSERT_NE(popup, nullptr) << "the list stays open the frame after the click";
+        EXPECT_EQ(ImGui::GetCurrentContext()->Windows.back(), popup) << "drawn above the window";
+        b.pick(row);
+        EXPECT_EQ(b.popup(), nullptr);
+    }
+    EXPECT_EQ(by, "fontColor");
+}
+
+TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders) {
+    const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B"}, {"C", "C: Sales"}};
+    struct Case {
+        bool headers;
+        std::string column, face;
+    };
+    for (const Case& c : {Case{true, "C", "C: Sales"}, Case{true, "A", "A: Name"},
+                          Case{true, "B", "B"},  // an empty header cell
+                          Case{true, "F", "F"},  // a column outside the region
+                          Case{false, "C", "C"}})
+        EXPECT_EQ(sort_column_face(columns, c.headers, c.column), c.face)
+            << c.column << (c.headers ? " with headers" : "");
+    EXPECT_EQ(sort_column_face({}, true, "D"), "D");
+}
+
+// A page laid out without padding and with wide gaps (the File view's
+// Options page) lends neither to a box's list.
+TEST(ComboInstances, ListKeepsTheThemePaddingAndSpacingInsideATightPage) {
+    BoxFrame b([](BoxFrame& b) {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 10));
+        backstage_theme_combo(b.f.context, "light", 0, b.dispatch);
+        ImGui::PopStyleVar(2);
+    });
+    b.open();
+    ImGuiWindow* popup = b.popup();
+    ASSERT_NE(popup, nullptr);
+    const ImGuiStyle& theme = b.f.context.current_visuals().style;
+    ASSERT_GT(theme.WindowPadding.x, 0);
+    EXPECT_EQ(popup->WindowPadding.x, theme.WindowPadding.x);
+    EXPECT_EQ(popup->WindowPadding.y, theme.WindowPadding.y);
+    b.pick(2);  // aimed at rows the theme's spacing apart
+    ASSERT_EQ(b.dispatched.size(), 1u);
+    EXPECT_EQ(b.dispatched[0].second, (Json{{"mode", "dark"}}));
+}
+
 TEST(ComboInstances, ReportLayoutDispatchesEachTimeAndMarksNothing) {
     BoxFrame b([](BoxFrame& b) { report_layout_combo(b.f.context, "Sales", 0, b.dispatch); });
     for (int i = 0; i < 2; ++i) {
@@ -202,7 +268,8 @@ TEST(ComboInstances, OwnerValuesChangeOnAPick) {
 
     const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B: Amount"}};
     std::string column = "A";
-    BoxFrame sort_col([&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, column); });
+    BoxFrame sort_col(
+        [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column); });
     sort_col.open();
     sort_col.pick(1);
     EXPECT_EQ(column, "B");
