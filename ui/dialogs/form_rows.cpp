@@ -193,7 +193,8 @@ void combo_choice_row(RowContext& row, const DialogField& field) {
     std::string shown;
     for (const auto& [value, label] : field.options)
         if (value == current) shown = std::string(tr(label, row.lang));
-    ImGui::SetNextItemWidth(300);
+    // 300 points wide, or the width its column leaves.
+    ImGui::SetNextItemWidth(std::min(300.0f, ImGui::GetContentRegionAvail().x));
     const std::string id = "##" + field.key;
     const bool open = ImGui::BeginCombo(id.c_str(), shown.c_str());
     toolkit::note_item("combo:" + field.key);
