@@ -2,6 +2,7 @@
 // after document at a person's pace: each new workbook or opened file gets
 // an X window of its own, and the keys typed next land in it.
 #if CALVIX_TEST_X11
+#include <fstream>
 #include <set>
 
 #include "apps/calvix/tests/journey.h"
@@ -15,6 +16,23 @@ namespace fs = std::filesystem;
 
 class WindowsJourney : public testing::Journey {
   protected:
+    // Where the X focus is and which windows there are, for a failure.
+    std::string focus_report() {
+        const auto [name, authority] = display();
+        ::setenv("XAUTHORITY", authority.c_str(), 1);
+        Display* d = XOpenDisplay(name.c_str());
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        XCloseDisplay(d);
+        std::ostringstream out;
+        out << " focus=0x" << std::hex << focus << " windows:";
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
+            out << " 0x" << w.id << "=" << w.name << "(" << std::dec << w.width << "x" << w.height
+                << "+" << w.x << "+" << w.y << ")" << std::hex;
+        out << "\n" << inspect()["windows"].dump();
+        return out.str();
+    }
     std::set<unsigned long> window_ids() {
         const auto [name, authority] = display();
         std::set<unsigned long> ids;
@@ -50,7 +68,10 @@ class WindowsJourney : public testing::Journey {
         type(text);
         press("Return");
         EXPECT_EQ(inspect().value("activeDocument", Json()), count - 1) << "after " << text;
-        EXPECT_EQ(cell("A1"), text) << "the keys went to another window";
+        // The channel's answer waits for the input of the main window only;
+        // another window handles its keys when it draws, just after.
+        const Json a1 = until([&] { return cell("A1"); }, [&](const Json& v) { return v == text; });
+        EXPECT_EQ(a1, text) << "the keys went to another window" << focus_report();
     }
 };
 
@@ -69,6 +90,30 @@ TEST_F(WindowsJourney, EveryNewWorkbookGetsAWindowThatTakesTheKeys) {
         keep_screenshot("book" + std::to_string(count));
     }
     EXPECT_EQ(window_ids().size(), 5u);
+}
+
+// Four files named on the command line: four X windows, one per file.
+TEST_F(WindowsJourney, EveryFileOpenedAtStartGetsAWindow) {
+    make_home();
+    std::vector<std::string> files;
+    for (int i = 1; i <= 4; ++i) {
+        const fs::path path = home_ / ("part" + std::to_string(i) + ".csv");
+        std::ofstream(path) << i << "\n";
+        files.push_back(path.string());
+    }
+    ASSERT_TRUE(begin(files));
+    const auto [name, authority] = display();
+    std::set<std::string> titles;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (titles.size() < 4 && std::chrono::steady_clock::now() < end) {
+        titles.clear();
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
+            if (w.width > 200 && w.height > 200 && w.name.starts_with("part"))
+                titles.insert(w.name);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(titles, (std::set<std::string>{"part1.csv", "part2.csv", "part3.csv", "part4.csv"}))
+        << inspect()["windows"].dump();
 }
 
 }  // namespace
