@@ -9,6 +9,7 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/app/typed_path.h"
 
 namespace calvix::ui {
 
@@ -49,17 +50,20 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
     std::string target = name;
     if (target == "open") {
         if (!hooks.pick_workbook_to_open) return;
-        if (auto path = hooks.pick_workbook_to_open()) open_file(*path);
+        if (auto path = hooks.pick_workbook_to_open())
+            open_file(*path);
+        else
+            (void)offer_typed_path(*this, open_request());
         return;
     }
     if (target == "saveAs") {
         std::string suggested = "Book1";
         if (auto doc = engine->active_document()) suggested = (*doc)->display_name();
         if (!hooks.pick_save_path) return;
-        std::optional<std::string> path = hooks.pick_save_path(suggested);
-        if (!path) return;
-        if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
-        dispatch(engine::command_ids::kFileSave, Json{{"path", *path}});
+        if (std::optional<std::string> path = hooks.pick_save_path(suggested))
+            (void)save_as_path(*this, std::move(*path));
+        else
+            (void)offer_typed_path(*this, save_as_request());
         return;
     }
     if (target == "options" || target == "backstage") {

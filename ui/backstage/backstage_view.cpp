@@ -255,6 +255,9 @@ void ui_text_label(const PageFrame& frame, std::string_view text) {
 
 void announce(PageFrame& frame, std::string_view label, const Response& response, bool selected) {
     frame.access.push_back({std::string(label), response.min, response.max, selected});
+    // Where it was drawn, for the tests that click it as a person does.
+    frame.context.widgets().note("file:" + std::string(label), response.min.x, response.min.y,
+                                 response.max.x - response.min.x, response.max.y - response.min.y);
 }
 
 void announce_last_item(PageFrame& frame, std::string_view label, bool selected) {

@@ -6,6 +6,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/typed_path.h"
 #include "ui/backstage/recent_list.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
@@ -98,12 +99,6 @@ std::string export_default_name(std::optional<std::string_view> display_name,
     return stem + "." + std::string(kind);
 }
 
-std::string with_extension(std::string_view path, std::string_view kind) {
-    std::filesystem::path target(path);
-    target.replace_extension(std::string(kind));
-    return target.string();
-}
-
 bool export_copy(App& app, std::string_view kind) {
     if (!app.finish_cell_edit(0, 0, false, false)) return false;
     const std::optional<std::string_view> command = export_command(kind);
@@ -117,14 +112,12 @@ bool export_copy(App& app, std::string_view kind) {
         return false;
     }
     const std::optional<std::string> chosen = app.hooks.pick_save_path(suggested);
-    if (!chosen) return false;
-    CommandOutcome r =
-        app.try_command(std::string(*command), Json{{"path", with_extension(*chosen, kind)}});
-    if (!r) {
-        app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+    if (!chosen) {
+        // The copy is then written once the user has typed the path.
+        (void)offer_typed_path(app, export_request(*command, kind));
         return false;
     }
-    return true;
+    return export_to_path(app, std::string(*command), with_extension(*chosen, kind));
 }
 
 void new_page(PageFrame& f) {

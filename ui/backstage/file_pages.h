@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/app/typed_path.h"
 #include "ui/backstage/backstage_view.h"
 
 namespace calvix::ui::backstage {
@@ -40,7 +41,7 @@ std::optional<std::string_view> export_command(std::string_view kind) noexcept;
 std::string export_default_name(std::optional<std::string_view> display_name,
                                 std::string_view kind);
 // A picked path with the kind as its extension, replacing any other.
-std::string with_extension(std::string_view path, std::string_view kind);
+using ui::with_extension;
 
 // Writes a CSV, web-page or PDF copy of the active workbook through the
 // save picker; true when the copy was written. A refused command opens the

@@ -12,6 +12,7 @@
 #include "ui/dialogs/app_dialogs/evaluate_formula.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
+#include "ui/dialogs/app_dialogs/typed_path_dialog.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/charts/select_data.h"
@@ -61,6 +62,7 @@ constexpr std::pair<std::string_view, DialogBody> kBodies[]{
     {"recordMacro", record_macro_body},
     {"saveChanges", save_changes_body},
     {"saveCopy", save_copy_body},
+    {"filePath", typed_path_body},
     {"about", about_body},
     {"agents", agents_body},
     {"statistics", report_body},

@@ -84,13 +84,27 @@ std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup) {
     return args;
 }
 
-std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments) {
+std::expected<std::optional<std::string>, std::string> run_picker(
+    const std::vector<std::string>& arguments) {
+    const std::string program = arguments.empty() ? std::string() : arguments.front();
     const auto result = run_and_capture(arguments);
-    if (!result || result->exit_status != 0) return std::nullopt;
+    if (!result)
+        return std::unexpected("The file picker (" + program +
+                               ") could not start: " + result.error() + ".");
+    // zenity answers 1 when cancelled; 255, or a signal, when it failed
+    // (no display it can open, a broken installation).
+    if (result->exit_status == -1 || result->exit_status == 255)
+        return std::unexpected("The file picker (" + program + ") stopped with an error.");
+    if (result->exit_status != 0) return std::nullopt;
     std::string path = result->out;
     if (path.ends_with('\n')) path.pop_back();
     if (path.empty() || !is_well_formed_utf8(path)) return std::nullopt;
     return path;
+}
+
+std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments) {
+    auto picked = run_picker(arguments);
+    return picked ? std::move(*picked) : std::nullopt;
 }
 
 }  // namespace calvix::ui

@@ -3,6 +3,7 @@
 // line that shows them.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,5 +39,11 @@ std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup);
 // Runs a zenity dialog and gives the chosen path (its one output line), or
 // nothing when cancelled, failed, or the path is not valid UTF-8.
 std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments);
+
+// The same, telling a dialog that never showed (its program missing, not
+// starting, or ending in an error of its own) from a cancelled one: the
+// failure is a sentence for the user saying why.
+std::expected<std::optional<std::string>, std::string> run_picker(
+    const std::vector<std::string>& arguments);
 
 }  // namespace calvix::ui

@@ -4,6 +4,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <memory>
+#include <utility>
+
 #include "ui/host/file_pickers.h"
 #include "ui/host/link_opener.h"
 
@@ -19,12 +22,21 @@ constexpr std::string_view kNoHtmlClipboard =
 
 HostHooks desktop_host_hooks() {
     HostHooks hooks;
-    hooks.pick_workbook_to_open = [] {
-        return run_file_dialog(zenity_open_arguments(workbook_open_filters()));
+    // Written and read on the UI thread only (the picture picker, which may
+    // run on a thread of its own, does not report here).
+    auto failure = std::make_shared<std::optional<std::string>>();
+    const auto picked = [failure](const std::vector<std::string>& arguments) {
+        auto result = run_picker(arguments);
+        *failure = result ? std::nullopt : std::optional<std::string>(result.error());
+        return result ? std::move(*result) : std::nullopt;
     };
-    hooks.pick_save_path = [](const std::string& suggested) {
-        return run_file_dialog(zenity_save_arguments(save_dialog_setup(suggested)));
+    hooks.pick_workbook_to_open = [picked] {
+        return picked(zenity_open_arguments(workbook_open_filters()));
     };
+    hooks.pick_save_path = [picked](const std::string& suggested) {
+        return picked(zenity_save_arguments(save_dialog_setup(suggested)));
+    };
+    hooks.take_picker_failure = [failure] { return std::exchange(*failure, std::nullopt); };
     hooks.pick_picture = [] { return run_file_dialog(zenity_open_arguments(picture_filters())); };
     hooks.open_link = [](const std::string& link) { open_link(link); };
     hooks.clipboard_set_html = [](std::string_view,

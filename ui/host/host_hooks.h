@@ -22,6 +22,11 @@ struct HostHooks {
     std::function<std::optional<std::string>()> pick_workbook_to_open;
     // The save dialog for a suggested name (a title or a path).
     std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;
+    // Why the last open or save picker could not be shown at all (its
+    // program missing or failing to start), once: nothing after a picker
+    // that ran, whether the user chose or cancelled. The App then asks for
+    // the path itself instead of doing nothing.
+    std::function<std::optional<std::string>()> take_picker_failure;
     // The picture dialog (PNG, JPEG).
     std::function<std::optional<std::string>()> pick_picture;
     // The same picker without blocking the frame: it returns at once and

@@ -85,12 +85,14 @@ class ControlProgram : public ::testing::Test {
                const std::string& screen = "1440x900x24") {
         if (!virtual_display_available()) GTEST_SKIP() << kNoVirtualDisplay;
         if (home_.empty()) make_home();
-        const std::vector<std::string> env =
-            environment_with({{"HOME", home_.string()},
-                              {"XDG_CONFIG_HOME", config_.string()},
-                              {"CALVIX_CONTROL_TOKEN", std::nullopt},
-                              {"CALVIX_NO_PREFS", std::nullopt},
-                              {"CALVIX_CONTROL_PORT", std::nullopt}});
+        std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+            {"HOME", home_.string()},
+            {"XDG_CONFIG_HOME", config_.string()},
+            {"CALVIX_CONTROL_TOKEN", std::nullopt},
+            {"CALVIX_NO_PREFS", std::nullopt},
+            {"CALVIX_CONTROL_PORT", std::nullopt}};
+        changes.insert(changes.end(), env_changes_.begin(), env_changes_.end());
+        const std::vector<std::string> env = environment_with(changes);
         std::vector<std::string> args = {virtual_display(),
                                          "-s",
                                          "-screen 0 " + screen,
@@ -212,6 +214,9 @@ class ControlProgram : public ::testing::Test {
     }
 
     fs::path home_, config_, out_;
+    // More changes to the program's environment (a value sets, nullopt
+    // removes), made before `start`.
+    std::vector<std::pair<std::string, std::optional<std::string>>> env_changes_;
     pid_t child_ = -1;
     bool exited_ = false;
 };

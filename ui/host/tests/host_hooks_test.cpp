@@ -1,5 +1,7 @@
 // Tests of the desktop hooks' pure parts: dialog proposals and command
 // lines, child environments, capturing a helper's answer, refusals.
+#include "ui/host/host_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +68,37 @@ TEST(FileDialogs, AnswerIsTheOneOutputLineWhenValid) {
     EXPECT_EQ(run_file_dialog({"printf", "/tmp/\\377\n"}), std::nullopt);  // not UTF-8
     EXPECT_EQ(run_file_dialog({"printf", ""}), std::nullopt);
     EXPECT_EQ(run_file_dialog({"no-such-program-calvix"}), std::nullopt);
+}
+
+// A picker that never showed is told apart from one the user cancelled.
+TEST(FileDialogs, APickerThatCannotRunSaysWhy) {
+    const auto missing = run_picker({"no-such-program-calvix"});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(),
+              "The file picker (no-such-program-calvix) could not start: No such file or "
+              "directory.");
+    const auto broken = run_picker({"sh", "-c", "exit 255"});
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error(), "The file picker (sh) stopped with an error.");
+    const auto cancelled = run_picker({"false"});
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(*cancelled, std::nullopt);
+    EXPECT_EQ(run_picker({"printf", "/tmp/x.xlsx\n"}).value(), "/tmp/x.xlsx");
+}
+
+// The desktop's open and save pickers leave why they could not run for the
+// App to take once.
+TEST(FileDialogs, DesktopHooksReportAPickerThatCannotRun) {
+    const char* old_path = std::getenv("PATH");
+    const std::string kept = old_path ? old_path : "";
+    ::setenv("PATH", "/nonexistent-calvix", 1);
+    HostHooks hooks = desktop_host_hooks();
+    EXPECT_EQ(hooks.pick_save_path("Book1"), std::nullopt);
+    ::setenv("PATH", kept.c_str(), 1);
+    const auto failure = hooks.take_picker_failure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("zenity"), std::string::npos) << *failure;
+    EXPECT_EQ(hooks.take_picker_failure(), std::nullopt);
 }
 
 TEST(SpawnProgram, TheControlTokenIsNotInherited) {

@@ -1,0 +1,88 @@
+// apps/calvix/tests/journey_file_picker_test.cpp — journeys through the
+// File view's Browse… when the desktop's file picker cannot run: the
+// program says why and takes the path typed in its own box instead.
+#if CALVIX_TEST_X11
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "apps/calvix/tests/journey.h"
+
+namespace calvix::app {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Json;
+namespace fs = std::filesystem;
+
+class FilePickerJourney : public testing::Journey {
+  protected:
+    // The program starts with a PATH on which no zenity is found.
+    bool begin_without_picker() {
+        const char* path = std::getenv("PATH");
+        std::stringstream dirs(path ? path : "");
+        std::string kept;
+        for (std::string dir; std::getline(dirs, dir, ':');)
+            if (!dir.empty() && ::access((fs::path(dir) / "zenity").c_str(), X_OK) != 0)
+                kept += (kept.empty() ? "" : ":") + dir;
+        env_changes_.push_back({"PATH", kept});
+        return begin();
+    }
+    // Opens the File view at a page by clicking as a person does.
+    bool file_page(const std::string& page) { return click("tab:File") && click("file:" + page); }
+    // Waits for the typed-path dialog, checks that it says why and types
+    // `path` into its box key by key, then confirms with Return.
+    void type_path(const std::string& path) {
+        ASSERT_TRUE(wait_dialog("filePath")) << inspect().dump();
+        const std::string reason = dialog_value("reason").get<std::string>();
+        EXPECT_NE(reason.find("could not start"), std::string::npos) << reason;
+        ASSERT_TRUE(wait_widget("field:path"));
+        keep_screenshot("typed_path");
+        type(path);
+        EXPECT_EQ(dialog_value("path"), path);
+        press("Return");
+        ASSERT_TRUE(wait_dialog("")) << inspect().dump();
+    }
+};
+
+TEST_F(FilePickerJourney, SaveAsTakesATypedPath) {
+    ASSERT_TRUE(begin_without_picker());
+    type("41");
+    press("Return");
+    ASSERT_TRUE(file_page("Save As"));
+    ASSERT_TRUE(click("file:Browse\u2026"));
+    const std::string target = (home_ / "typed").string();
+    type_path(target);
+    EXPECT_TRUE(fs::exists(target + ".xlsx")) << inspect().dump();
+    EXPECT_EQ(inspect()["documents"][0]["title"], "typed.xlsx");
+    EXPECT_TRUE(inspect()["backstage"].is_null());
+}
+
+TEST_F(FilePickerJourney, ExportTakesATypedPath) {
+    ASSERT_TRUE(begin_without_picker());
+    type("7");
+    press("Return");
+    ASSERT_TRUE(file_page("Export"));
+    ASSERT_TRUE(click("file:CSV (Comma delimited)"));
+    const std::string target = (home_ / "copy").string();
+    type_path(target);
+    std::ifstream written(target + ".csv");
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str().substr(0, 1), "7") << inspect().dump();
+}
+
+TEST_F(FilePickerJourney, OpenTakesATypedPath) {
+    make_home();
+    const fs::path file = home_ / "plain.csv";
+    std::ofstream(file) << "opened\n";
+    ASSERT_TRUE(begin_without_picker());
+    ASSERT_TRUE(file_page("Open"));
+    ASSERT_TRUE(click("file:Browse\u2026"));
+    type_path(file.string());
+    EXPECT_EQ(cell("A1"), "opened") << inspect().dump();
+}
+
+}  // namespace
+}  // namespace calvix::app
+#endif

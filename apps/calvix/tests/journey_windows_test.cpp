@@ -1,0 +1,121 @@
+// apps/calvix/tests/journey_windows_test.cpp — journeys that open document
+// after document at a person's pace: each new workbook or opened file gets
+// an X window of its own, and the keys typed next land in it.
+#if CALVIX_TEST_X11
+#include <fstream>
+#include <set>
+
+#include "apps/calvix/tests/journey.h"
+
+namespace calvix::app {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Json;
+namespace fs = std::filesystem;
+
+class WindowsJourney : public testing::Journey {
+  protected:
+    // Where the X focus is and which windows there are, for a failure.
+    std::string focus_report() {
+        const auto [name, authority] = display();
+        ::setenv("XAUTHORITY", authority.c_str(), 1);
+        Display* d = XOpenDisplay(name.c_str());
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        XCloseDisplay(d);
+        std::ostringstream out;
+        out << " focus=0x" << std::hex << focus << " windows:";
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
+            out << " 0x" << w.id << "=" << w.name << "(" << std::dec << w.width << "x" << w.height
+                << "+" << w.x << "+" << w.y << ")" << std::hex;
+        out << "\n" << inspect()["windows"].dump();
+        return out.str();
+    }
+    std::set<unsigned long> window_ids() {
+        const auto [name, authority] = display();
+        std::set<unsigned long> ids;
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
+            if (w.width > 200 && w.height > 200) ids.insert(w.id);
+        return ids;
+    }
+    // Waits for a large top-level window that is not among `known`.
+    std::optional<unsigned long> new_window(const std::set<unsigned long>& known) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            for (unsigned long id : window_ids())
+                if (!known.contains(id)) return id;
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+    // Waits until the program has `count` documents and the newest is the
+    // active one.
+    bool newest_active(std::size_t count) {
+        const Json s = until([&] { return inspect(); },
+                             [&](const Json& j) {
+                                 return j.value("documents", Json::array()).size() == count &&
+                                        j.value("activeDocument", Json()) == count - 1;
+                             });
+        return s.value("documents", Json::array()).size() == count &&
+               s.value("activeDocument", Json()) == count - 1;
+    }
+    // Types into A1 of the document just opened (its cursor starts there)
+    // and checks that the text landed in it, not in another window's.
+    void type_into_new(std::size_t count) {
+        const std::string text = "w" + std::to_string(count);
+        type(text);
+        press("Return");
+        EXPECT_EQ(inspect().value("activeDocument", Json()), count - 1) << "after " << text;
+        // The channel's answer waits for the input of the main window only;
+        // another window handles its keys when it draws, just after.
+        const Json a1 = until([&] { return cell("A1"); }, [&](const Json& v) { return v == text; });
+        EXPECT_EQ(a1, text) << "the keys went to another window" << focus_report();
+    }
+};
+
+// Ctrl+N four times, typing into each new workbook as it opens.
+TEST_F(WindowsJourney, EveryNewWorkbookGetsAWindowThatTakesTheKeys) {
+    ASSERT_TRUE(begin());
+    std::set<unsigned long> known = window_ids();
+    ASSERT_EQ(known.size(), 1u);
+    for (std::size_t count = 2; count <= 5; ++count) {
+        press("ctrl+n");
+        const auto made = new_window(known);
+        ASSERT_TRUE(made) << "workbook " << count << " got no window";
+        known.insert(*made);
+        ASSERT_TRUE(newest_active(count)) << inspect().dump();
+        type_into_new(count);
+        keep_screenshot("book" + std::to_string(count));
+    }
+    EXPECT_EQ(window_ids().size(), 5u);
+}
+
+// Four files named on the command line: four X windows, one per file.
+TEST_F(WindowsJourney, EveryFileOpenedAtStartGetsAWindow) {
+    make_home();
+    std::vector<std::string> files;
+    for (int i = 1; i <= 4; ++i) {
+        const fs::path path = home_ / ("part" + std::to_string(i) + ".csv");
+        std::ofstream(path) << i << "\n";
+        files.push_back(path.string());
+    }
+    ASSERT_TRUE(begin(files));
+    const auto [name, authority] = display();
+    std::set<std::string> titles;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (titles.size() < 4 && std::chrono::steady_clock::now() < end) {
+        titles.clear();
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
+            if (w.width > 200 && w.height > 200 && w.name.starts_with("part"))
+                titles.insert(w.name);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(titles, (std::set<std::string>{"part1.csv", "part2.csv", "part3.csv", "part4.csv"}))
+        << inspect()["windows"].dump();
+}
+
+}  // namespace
+}  // namespace calvix::app
+#endif

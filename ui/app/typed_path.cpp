@@ -1,0 +1,95 @@
+// ui/app/typed_path.cpp — the path typed in place of a picker's choice.
+#include "ui/app/typed_path.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/cmd/command_ids.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+
+namespace calvix::ui {
+
+namespace {
+
+std::string text_of(const Json& request, const char* key) {
+    const auto it = request.find(key);
+    return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The dialog's title names what the picker was for.
+std::string title_for(const std::string& action) {
+    if (action == "open") return "Open";
+    if (action == "saveAs") return "Save As";
+    return "Export";
+}
+
+}  // namespace
+
+Json open_request() {
+    return Json{{"action", "open"}};
+}
+
+Json save_as_request() {
+    return Json{{"action", "saveAs"}};
+}
+
+Json export_request(std::string_view command, std::string_view kind) {
+    return Json{
+        {"action", "export"}, {"command", std::string(command)}, {"kind", std::string(kind)}};
+}
+
+bool offer_typed_path(App& app, Json request) {
+    if (!app.hooks.take_picker_failure) return false;
+    std::optional<std::string> failure = app.hooks.take_picker_failure();
+    if (!failure) return false;
+    request["reason"] = std::move(*failure);
+    request["path"] = "";
+    const std::string title = title_for(text_of(request, "action"));
+    Dialog d = Dialog::make(std::string(kTypedPathDialog), title, std::move(request));
+    d.select_all_pending = true;
+    app.dialog = std::move(d);
+    return true;
+}
+
+std::string with_extension(std::string_view path, std::string_view kind) {
+    std::filesystem::path target(path);
+    target.replace_extension(std::string(kind));
+    return target.string();
+}
+
+bool save_as_path(App& app, std::string path) {
+    if (!std::filesystem::path(path).has_extension()) path += ".xlsx";
+    // The command's error, if any, is shown by dispatch in the message box.
+    const bool shown_before = app.message_box.has_value();
+    app.dispatch(engine::command_ids::kFileSave, Json{{"path", path}});
+    return shown_before || !app.message_box;
+}
+
+bool export_to_path(App& app, const std::string& command, const std::string& path) {
+    CommandOutcome r = app.try_command(command, Json{{"path", path}});
+    if (r) return true;
+    app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+    return false;
+}
+
+bool use_typed_path(App& app, const Json& request, const std::string& path) {
+    if (path.empty()) return false;
+    const std::string action = text_of(request, "action");
+    bool done = false;
+    if (action == "open") {
+        const bool shown_before = app.message_box.has_value();
+        app.open_file(path);
+        done = shown_before || !app.message_box;
+    } else if (action == "saveAs") {
+        done = save_as_path(app, path);
+    } else if (action == "export") {
+        done = export_to_path(app, text_of(request, "command"),
+                              with_extension(path, text_of(request, "kind")));
+    }
+    // The File view the picker was opened from has done its part.
+    if (done) app.close_backstage();
+    return done;
+}
+
+}  // namespace calvix::ui
