@@ -49,6 +49,8 @@ bool nav_row(PageFrame& f, std::uint8_t icon, std::string_view label, bool selec
     const Response r =
         backstage_nav_item(icon, shown, selected, f.colors.nav_text, f.colors.item_fill, f.palette);
     announce(f, shown, r, selected);
+    f.context.widgets().note("backstage:" + std::string(label), r.min.x, r.min.y, r.max.x - r.min.x,
+                             r.max.y - r.min.y);
     return r.clicked;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/widgets/combo_instances.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,9 @@
 #include "core/unicode.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/ui_command_ids.h"
+#include "ui/widgets/font_sizes.h"
 #include "ui/widgets/language_order.h"
 
 namespace calvix::ui {
@@ -21,16 +24,25 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Names a combo box (without its label) where it was drawn.
+template <class Outcome>
+void note_box(toolkit::Context& context, std::string_view name, const Outcome& outcome) {
+    const ou::PopupRect& r = outcome.response.box;
+    context.widgets().note(name, r.min.x, r.min.y, r.width(), r.height());
+}
+
 // A box of the program: the combo box tag, the id source, the closed text,
-// the least width when given; `rows` runs inside the open popup.
+// the least width when given; `rows` runs inside the open popup. A `note`
+// names the box where it was drawn.
 template <class Rows>
 void box(toolkit::Context& context, ou::Id id_source, std::string selected,
-         std::optional<float> width, Rows&& rows) {
+         std::optional<float> width, Rows&& rows, std::string_view note = {}) {
     ou::Combo combo;
     combo.id_source = id_source;
     combo.selected_text = std::move(selected);
     combo.width = width;
-    ou::combo_popup_ui(context.memory(), std::move(combo), rows);
+    const auto outcome = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
+    if (!note.empty()) note_box(context, note, outcome);
 }
 
 ou::Id pair_id(std::string_view text, std::uint64_t n) {
@@ -60,11 +72,15 @@ void theme_box(toolkit::Context& context, std::string_view id, float width, std:
                std::uint8_t language, const Dispatch& dispatch) {
     const std::string_view shown = mode == "system" ? "System" : mode == "dark" ? "Dark" : "Light";
     const std::vector<std::string> labels = translated(kThemeLabels, language);
-    box(context, ou::id_of(id), std::string(tr(shown, language)), width, [&] {
-        const int picked = choice_rows(labels, position_of(kThemeModes, mode));
-        if (picked >= 0)
-            dispatch(ui_command_ids::kViewTheme, Json{{"mode", std::string(kThemeModes[picked])}});
-    });
+    box(
+        context, ou::id_of(id), std::string(tr(shown, language)), width,
+        [&] {
+            const int picked = choice_rows(labels, position_of(kThemeModes, mode), "theme");
+            if (picked >= 0)
+                dispatch(ui_command_ids::kViewTheme,
+                         Json{{"mode", std::string(kThemeModes[picked])}});
+        },
+        "combo:theme");
 }
 
 void language_box(toolkit::Context& context, std::string_view id, float width,
@@ -88,12 +104,14 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
 
 }  // namespace
 
-int choice_rows(std::span<const std::string> labels, int current) {
+int choice_rows(std::span<const std::string> labels, int current, std::string_view note_key) {
     int picked = -1;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(labels[i].c_str(), static_cast<int>(i) == current))
             picked = static_cast<int>(i);
+        if (!note_key.empty())
+            toolkit::note_item("item:" + std::string(note_key) + "=" + labels[i]);
         ImGui::PopID();
     }
     return picked;
@@ -310,6 +328,38 @@ void font_name_combo(toolkit::Context& context, std::span<const std::string> nam
         const int picked = choice_rows(names, current);
         if (picked >= 0) font_name = names[static_cast<std::size_t>(picked)];
     });
+}
+
+std::optional<double> font_size_combo(toolkit::Context& context, float size,
+                                      std::uint8_t language) {
+    std::optional<double> chosen;
+    const std::string shown = font_size_text(size);
+    // While the field has the focus it shows what is typed, not `text`:
+    // the typing reaches `text` and counts only in the frame Enter ends it.
+    std::string text = shown;
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 4);
+    if (ImGui::InputText("##font_size", &text,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll |
+                             ImGuiInputTextFlags_CharsDecimal))
+        chosen = parse_font_size(text);
+    toolkit::note_item("field:size");
+    ImGui::SameLine(0, 0);
+    std::vector<std::string> sizes;
+    int current = -1;
+    for (const std::string_view s : listed_font_sizes()) {
+        if (s == shown) current = static_cast<int>(sizes.size());
+        sizes.emplace_back(s);
+    }
+    ou::Combo combo;
+    combo.id_source = ou::id_of("font_size_list");
+    combo.width = ImGui::GetFrameHeight();
+    combo.label = std::string(tr("Size", language));
+    const auto outcome = ou::combo_popup_ui(context.memory(), std::move(combo), [&] {
+        const int picked = choice_rows(sizes, current, "size");
+        if (picked >= 0) chosen = parse_font_size(sizes[static_cast<std::size_t>(picked)]);
+    });
+    note_box(context, "combo:size", outcome);
+    return chosen;
 }
 
 std::string validation_choice_text(const DialogChoices& choices, std::string_view current,

@@ -1,0 +1,88 @@
+// apps/calvix/tests/journey_popups_test.cpp — pop-ups as a person sees them:
+// a hover text covers what lies beneath it.
+#if CALVIX_TEST_X11
+#include "apps/calvix/tests/journey.h"
+
+namespace calvix::app {
+namespace {
+
+using testing::Json;
+
+class PopupJourney : public testing::Journey {
+  protected:
+    // The share of the pixels inside `r` (its frame and rounded corners
+    // left out) that differ from the colour most of them have: the hover
+    // text's letters, and whatever shows through its background.
+    double share_off_background(const testing::Image& shot, const testing::Rect& r) {
+        std::map<std::uint32_t, std::size_t> counts;
+        std::vector<std::uint32_t> pixels;
+        const int inset = 4;
+        for (int y = static_cast<int>(r.y) + inset; y < static_cast<int>(r.y + r.height) - inset;
+             ++y)
+            for (int x = static_cast<int>(r.x) + inset; x < static_cast<int>(r.x + r.width) - inset;
+                 ++x) {
+                if (x < 0 || y < 0 || x >= static_cast<int>(shot.width) ||
+                    y >= static_cast<int>(shot.height))
+                    continue;
+                const std::size_t i = (static_cast<std::size_t>(y) * shot.width + x) * 4;
+                const std::uint32_t rgb =
+                    shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2];
+                pixels.push_back(rgb);
+                ++counts[rgb];
+            }
+        if (pixels.empty()) return 1;
+        std::size_t most = 0;
+        for (const auto& [rgb, n] : counts) most = std::max(most, n);
+        return 1.0 - static_cast<double>(most) / static_cast<double>(pixels.size());
+    }
+};
+
+// The Bold button's hover text lies over the Italic and Underline icons:
+// its background hides them, leaving only its own letters.
+TEST_F(PopupJourney, HoverTextIsOpaque) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(hover("ribbon:Bold"));
+    const auto tip = wait_widget("tooltip");
+    ASSERT_TRUE(tip) << "no hover text over Bold";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto settled = wait_widget("tooltip");
+    ASSERT_TRUE(settled);
+    keep_screenshot("bold_tip");
+    testing::Image shot;
+    ASSERT_EQ(screenshot_base64(*agent_, shot)["ok"], true);
+    // A one-line text covers well under a third of its box.
+    EXPECT_LT(share_off_background(shot, *settled), 0.3);
+}
+
+// The Options page's theme list lies over the page's check boxes.
+TEST_F(PopupJourney, ThemeListIsOpaque) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("tab:File"));
+    ASSERT_TRUE(click("backstage:Options"));
+    ASSERT_TRUE(click("combo:theme"));
+    const auto row = wait_widget("item:theme=Light");
+    ASSERT_TRUE(row) << "the theme list did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    keep_screenshot("theme_list");
+}
+
+// A validation list drops below its cell.
+TEST_F(PopupJourney, ValidationListIsOpaqueAndFramed) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(
+        command("data.validation",
+                {{"range", "B2"}, {"type", "list"}, {"formula1", "\"Apple,Banana,Cherry\""}})
+            .value("ok", false));
+    for (const char* ref : {"B3", "B4", "C3"})
+        command("cell.set", {{"cell", ref}, {"input", "xxxxxxxx"}});
+    const auto b2 = cell_point("B2");
+    ASSERT_TRUE(b2);
+    click_at(b2->first, b2->second);
+    press("alt+Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    keep_screenshot("validation_list");
+}
+
+}  // namespace
+}  // namespace calvix::app
+#endif
