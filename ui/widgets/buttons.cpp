@@ -11,6 +11,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/toolkit_state.h"
 
@@ -57,17 +58,8 @@ void icon_at(ImDrawList& dl, float x, float y, float side, Icon icon, theme::Col
     paint_icon(dl, ImVec2(x - h, y - h), ImVec2(x + h, y + h), icon, color, palette);
 }
 
-// The hover text's window, noted as "tooltip" where it was drawn.
-void tooltip_window(toolkit::Context& context, const std::string& text) {
-    ImGui::BeginTooltip();
-    ImGui::TextUnformatted(text.c_str());
-    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    context.widgets().note("tooltip", at.x, at.y, size.x, size.y);
-    ImGui::EndTooltip();
-}
-
 void hover_text(toolkit::Context& context, const Response& r, std::string_view tooltip) {
-    if (r.hovered && !tooltip.empty()) tooltip_window(context, tooltip_text(context, tooltip));
+    if (r.hovered && !tooltip.empty()) toolkit::tooltip(tooltip_text(context, tooltip));
 }
 
 bool ui_enabled() {
@@ -138,7 +130,7 @@ std::string tooltip_text(const toolkit::Context& context, std::string_view engli
 }
 
 void show_tooltip(toolkit::Context& context, std::string_view text) {
-    tooltip_window(context, one_line(tr(text, current_language(context))));
+    toolkit::tooltip(one_line(tr(text, current_language(context))));
 }
 
 LabelLines large_button_label(const toolkit::Context& context, std::string_view label,
