@@ -51,33 +51,46 @@ TEST_F(FormatCellsJourney, PickedSizeIsAListedSize) {
     EXPECT_EQ(a1_size(), 20.0);
 }
 
-// Each opening of a dialog shows it at the size it has: not at the size of
-// the dialog shown before it under the same window, not growing over its
-// first frames.
+// Each opening of a dialog shows it at the size it has, from the first
+// frame it is seen in: not at the size of the dialog shown before it under
+// the same window, not settling over its first frames.
 TEST_F(FormatCellsJourney, DialogOpensAtTheSameSizeEachTime) {
     ASSERT_TRUE(begin());
-    const auto rect_now = [&] {
-        const auto r = wait_widget("dialog");
-        return r ? Json{r->width, r->height} : Json();
+    // The dialog's rectangle in the first frame that drew it.
+    const auto first_drawn = [&]() -> Json {
+        const Json s = until([&] { return inspect(); },
+                             [](const Json& j) {
+                                 for (const Json& w : j.value("widgets", Json::array()))
+                                     if (w.value("name", "") == "dialog") return true;
+                                 return false;
+                             });
+        for (const Json& w : s.value("widgets", Json::array()))
+            if (w.value("name", "") == "dialog") return w["rect"];
+        return Json();
     };
-    // A smaller dialog first, so a size kept from it would show.
-    ASSERT_TRUE(click("tab:Formulas"));
-    ASSERT_TRUE(click("ribbon:Define Name"));
-    ASSERT_TRUE(wait_dialog("defineName"));
-    press("Escape");
-    ASSERT_TRUE(wait_dialog(""));
-    std::vector<Json> sizes;
-    for (int opening = 0; opening < 2; ++opening) {
-        press("ctrl+1");
-        ASSERT_TRUE(wait_dialog("formatCells"));
-        sizes.push_back(rect_now());
+    const auto settled = [&]() -> Json {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        sizes.push_back(rect_now());
-        keep_screenshot("opening_" + std::to_string(opening));
+        const auto r = wait_widget("dialog");
+        return r ? Json{r->x, r->y, r->width, r->height} : Json();
+    };
+    std::vector<Json> rects;
+    for (const std::string opener : {"defineName", "formatCells", "defineName", "formatCells"}) {
+        if (opener == "defineName") {
+            // A click on the tab already shown would fold the ribbon away.
+            if (!widget("ribbon:Define Name")) ASSERT_TRUE(click("tab:Formulas"));
+            ASSERT_TRUE(click("ribbon:Define Name"));
+        } else {
+            press("ctrl+1");
+        }
+        rects.push_back(first_drawn());
+        rects.push_back(settled());
+        EXPECT_EQ(rects[rects.size() - 2], rects.back()) << opener << " moved after opening";
+        keep_screenshot(opener + std::to_string(rects.size()));
         press("Escape");
         ASSERT_TRUE(wait_dialog(""));
     }
-    for (const Json& s : sizes) EXPECT_EQ(s, sizes.back()) << Json(sizes).dump();
+    EXPECT_EQ(rects[0], rects[4]) << "Define Name opened at two sizes";
+    EXPECT_EQ(rects[2], rects[6]) << "Format Cells opened at two sizes";
 }
 
 }  // namespace
