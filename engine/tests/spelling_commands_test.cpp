@@ -64,12 +64,24 @@ TEST(SpellingWords, KnownWordsAndSkips) {
     for (std::string_view w : {"DON'T", "Teh", "ab"}) EXPECT_FALSE(skipped_word(w)) << w;
 }
 
+// Two neighbours typed in the wrong order are the likeliest slip: with more
+// one-edit words than are offered, the swap is kept over wrong letters and
+// wrong lengths, and the offer is still in byte order.
+TEST(SpellingWords, ASwapOfNeighboursIsOfferedBeforeFartherEdits) {
+    const WordList crowd =
+        WordList::from_text("eh\nmeh\ntea\ntech\nted\ntee\ntel\nten\ntet\ntex\nth\nthe\n");
+    EXPECT_EQ(spelling_suggestions("teh", crowd),
+              (std::vector<std::string>{"meh", "tea", "ted", "tee", "tel", "the"}));
+    EXPECT_EQ(spelling_suggestions("Teh", crowd).back(), "The");
+}
+
 TEST(SpellingWords, SuggestionsAreSortedCappedAndCapitalised) {
     const WordList list = WordList::from_text("cat\nten\nthe\neh\nteh s\n");
     EXPECT_EQ(spelling_suggestions("Teh", list), (std::vector<std::string>{"Eh", "Ten", "The"}));
     const WordList many = WordList::from_text("bat\ncat\ndat\neat\nfat\ngat\nhat\nat\n");
+    // Seven wrong letters outrank one letter too many: "at" is cut first.
     const auto six = spelling_suggestions("xat", many);
-    EXPECT_EQ(six, (std::vector<std::string>{"at", "bat", "cat", "dat", "eat", "fat"}));
+    EXPECT_EQ(six, (std::vector<std::string>{"bat", "cat", "dat", "eat", "fat", "gat"}));
     EXPECT_TRUE(spelling_suggestions(std::string(70, 'q'), many).empty());
     // "aat" is reached by a substitution and by an insertion: listed once.
     EXPECT_EQ(spelling_suggestions("aa", WordList::from_text("aat")),

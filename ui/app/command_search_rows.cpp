@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/toolkit/popup_look.h"
+
 namespace calvix::ui {
 
 namespace {
@@ -33,7 +35,7 @@ void command_search_rows(const std::vector<CommandSearchResult>& results, std::s
             current = i;
             accept = true;
         }
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", r.id.c_str());
+        if (ImGui::IsItemHovered()) toolkit::tooltip(r.id);
         if (i == current && navigation != SearchNavigation::None) {
             const ImRect visible = ImGui::GetCurrentWindow()->InnerClipRect;
             const float top = ImGui::GetItemRectMin().y, bottom = ImGui::GetItemRectMax().y;

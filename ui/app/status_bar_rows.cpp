@@ -25,6 +25,7 @@
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -142,7 +143,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
         const ImVec2 c = r.center();
         paint_icon(painter, ImVec2(c.x - 7, c.y - 7), ImVec2(c.x + 7, c.y + 7), button.icon,
                    colours.text_secondary, palette);
-        if (r.hovered) ImGui::SetTooltip("%s", std::string(button.label).c_str());
+        if (r.hovered) toolkit::tooltip(button.label);
         if (r.clicked) dispatch(app, std::string(button.command), Json::object());
     }
     layout.space(16);
@@ -211,7 +212,7 @@ void preview_page_nav(toolkit::Context& context, std::size_t& page, std::uint8_t
         ImGui::BeginDisabled(!enabled);
         const bool clicked = ImGui::Button(glyph);
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-            ImGui::SetTooltip("%s", std::string(tr(tooltip, language)).c_str());
+            toolkit::tooltip(tr(tooltip, language));
         ImGui::EndDisabled();
         return clicked && enabled;
     };

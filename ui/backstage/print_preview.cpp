@@ -15,6 +15,7 @@
 #include "ui/backstage/backstage_view.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::backstage {
@@ -216,7 +217,7 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
     ImGui::BeginDisabled(page_index == 0);
     if (ImGui::ArrowButton("preview_previous", ImGuiDir_Left) && page_index > 0) --page_index;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(tr("Previous page", f.language)).c_str());
+        toolkit::tooltip(tr("Previous page", f.language));
     ImGui::EndDisabled();
     ImGui::SameLine(0, 8);
     ImGui::AlignTextToFramePadding();
@@ -226,7 +227,7 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
     ImGui::BeginDisabled(page_index >= last);
     if (ImGui::ArrowButton("preview_next", ImGuiDir_Right) && page_index < last) ++page_index;
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", std::string(tr("Next page", f.language)).c_str());
+        toolkit::tooltip(tr("Next page", f.language));
     ImGui::EndDisabled();
 }
 

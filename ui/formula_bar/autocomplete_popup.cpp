@@ -9,6 +9,7 @@
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_text/function_help.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui {
 
@@ -103,7 +104,7 @@ void formula_autocomplete_popup(toolkit::Context& context, CellEditor& editor,
                                   ImVec2(kPopupMinWidth, 20)))
                 picked = i;
             if (i == editor.candidate_index && description && ImGui::IsItemHovered())
-                ImGui::SetTooltip("%s", description->c_str());
+                toolkit::tooltip(*description);
             ImGui::PopID();
         }
         ImGui::SetWindowFontScale(1);

@@ -20,6 +20,7 @@
 #include "ui/grid/view_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::grid {
@@ -180,9 +181,7 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
         if (const auto it = sheet.hyperlinks->find(*state.hovered); it != sheet.hyperlinks->end()) {
             const std::string text = link_tip_text(it->second, app.ui_state.language);
             ImGui::PushID("link_tip");
-            ImGui::BeginTooltip();
-            ImGui::TextUnformatted(text.data(), text.data() + text.size());
-            ImGui::EndTooltip();
+            toolkit::tooltip(text);
             ImGui::PopID();
         }
 

@@ -14,6 +14,7 @@
 #include "ui/grid/view_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::grid {
 
@@ -45,9 +46,7 @@ void set_cursor(GridViewState& state, GridCursor cursor) {
 }
 
 void tip(std::string_view text) {
-    ImGui::BeginTooltip();
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::EndTooltip();
+    toolkit::tooltip(text);
 }
 
 // The bottom-right corner of the last range when it is on screen.

@@ -20,6 +20,8 @@
 #include "ui/grid/popup_close.h"
 #include "ui/grid/view_state.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::grid {
 
@@ -105,7 +107,14 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
     std::optional<std::string> chosen;
     ScreenRect area{};
     bool hovered = false;
-    if (ImGui::Begin("dv_list", nullptr, kFlags)) {
+    bool shown = false;
+    {
+        // The list is a window of its own: its frame and background are
+        // the theme's pop-up look, not the sheet panel's.
+        const toolkit::PopupLook look;
+        shown = ImGui::Begin("dv_list", nullptr, kFlags);
+    }
+    if (shown) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ImGui::BeginChild("items", ImVec2(width, h));
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -113,10 +122,13 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
             // The remaining buttons of the frame are still drawn.
             if (ImGui::Button(items[i].c_str(), ImVec2(width, kItemHeight)) && !chosen)
                 chosen = items[i];
+            toolkit::note_item("item:validation=" + items[i]);
             ImGui::PopID();
         }
         ImGui::EndChild();
         area = current_window_area();
+        context.widgets().note("list:validation", area.x0, area.y0, area.x1 - area.x0,
+                               area.y1 - area.y0);
         hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
                                          ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     }

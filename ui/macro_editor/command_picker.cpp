@@ -11,6 +11,7 @@
 #include "ui/macro_editor/step_tree.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
@@ -86,8 +87,7 @@ void command_picker(toolkit::Context& context, MacroEditorState& state) {
             if (ImGui::Selectable(match.title.c_str(), state.picker_highlight == std::uint64_t(i),
                                   0, {0, row_height}))
                 pick = static_cast<std::size_t>(i);
-            if (ImGui::IsItemHovered())
-                ImGui::SetTooltip("%s  %s", match.id.c_str(), match.menu.c_str());
+            if (ImGui::IsItemHovered()) toolkit::tooltip(match.id + "  " + match.menu);
             ImGui::PopID();
         }
     ImGui::EndChild();

@@ -26,6 +26,7 @@
 #include "ui/panes/macro_step_paths.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/icon_painter.h"
@@ -84,7 +85,7 @@ void muted_text(const theme::Palette& palette, std::string_view text) {
 // clicked.
 bool selectable_label(const char* text, bool selected, const char* hover) {
     const bool clicked = ImGui::Selectable(text, selected, 0, {ImGui::CalcTextSize(text).x, 0});
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (ImGui::IsItemHovered()) toolkit::tooltip(hover);
     return clicked;
 }
 

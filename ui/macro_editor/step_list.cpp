@@ -11,6 +11,7 @@
 #include "ui/panes/macro_step_paths.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/memory.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/icon_painter.h"
 
@@ -183,7 +184,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
             painter.AddCircleFilled(gutter_centre, 5, bp.packed());
         else if (over_gutter)
             painter.AddCircle(gutter_centre, 4.5f, bp.packed(), 0, 1);
-        if (over_gutter) ImGui::SetTooltip("Breakpoint: the debugger stops before this step");
+        if (over_gutter) toolkit::tooltip("Breakpoint: the debugger stops before this step");
         if (current_step && row.path == *current_step)
             painter.AddTriangleFilled({x0 + 13, cy - 5}, {x0 + 20, cy}, {x0 + 13, cy + 5},
                                       pick_shade(palette, 0x107C41, 0x5CC587).packed());
@@ -217,7 +218,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
             paint_line_visible(painter, badge_font, {centre.x - bang.x / 2, cy - bang.y / 2},
                                pick_shade(palette, 0xF3F3F3, 0x292929).packed(), "!");
             if (hovered && inside(pointer, {centre.x - 8, cy - 8}, {centre.x + 8, cy + 8}))
-                ImGui::SetTooltip("%s", problem->c_str());
+                toolkit::tooltip(*problem);
         }
 
         const ImVec2 box_min{x1 - 21, cy - 9}, box_max{x1 - 3, cy + 9};
@@ -227,7 +228,7 @@ void draw_step_rows(toolkit::Context& context, std::span<const StepRow> rows,
         if (step->enabled)
             painter.AddRectFilled({box_min.x + 6, box_min.y + 6}, {box_max.x - 6, box_max.y - 6},
                                   pick_shade(palette, 0x242424, 0xEEEEEE).packed(), 1);
-        if (over_box) ImGui::SetTooltip("Run this step (a disabled step is skipped)");
+        if (over_box) toolkit::tooltip("Run this step (a disabled step is skipped)");
 
         // The gutter and the box are parts of the row: a click on them also
         // selects the row, then toggles its flag.

@@ -18,6 +18,7 @@
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/rulers.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::paper_view {
 
@@ -35,7 +36,7 @@ void resize_cursor(MarginIndex m) {
 
 void margin_tip(const App& app, MarginIndex m, float inches) {
     const std::uint8_t lang = app.ui_state.language;
-    ImGui::SetTooltip("%s", margin_tip_text(m, inches, lang != 0, lang).c_str());
+    toolkit::tooltip(margin_tip_text(m, inches, lang != 0, lang));
 }
 
 const model::Sheet* sheet_of(const App& app, std::size_t sheet) {

@@ -17,6 +17,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/pivot_pane/pivot_field_menu.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -90,7 +91,7 @@ void field_checklist(App& app, const nlohmann::json& result, std::string_view pi
                         if (!samples.empty()) samples += ", ";
                         samples += sample.get<std::string>();
                     }
-                ImGui::SetTooltip("%s", samples.c_str());
+                toolkit::tooltip(samples);
             }
             if (changed) {
                 const CommandOutcome outcome =

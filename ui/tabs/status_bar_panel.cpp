@@ -19,6 +19,7 @@
 #include "ui/tabs/status_statistics.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::tabs {
@@ -76,7 +77,7 @@ bool strip_button(float& x, float middle, std::string_view label, const char* to
     const std::string text(label);
     ImGui::SetCursorScreenPos(ImVec2(x, middle - ImGui::GetFrameHeight() * 0.5f));
     const bool clicked = ImGui::SmallButton(text.c_str());
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
+    if (ImGui::IsItemHovered()) toolkit::tooltip(tooltip);
     x = ImGui::GetItemRectMax().x;
     return clicked;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ui/limits.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::toolkit {
 
@@ -91,6 +92,8 @@ Context::Context(Context* fonts_of, float width, float height)
     map_keys(io);
     io.ClipboardUserData = this;
     io.UserData = this;
+    // Combo pop-ups look as the theme says wherever they are opened.
+    install_popup_look();
     io.GetClipboardTextFn = [](void* user) -> const char* {
         auto* self = static_cast<Context*>(user);
         self->clipboard_buffer_ = self->clipboard_text().value_or(std::string());

@@ -11,6 +11,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/toolkit_state.h"
 
@@ -58,8 +59,7 @@ void icon_at(ImDrawList& dl, float x, float y, float side, Icon icon, theme::Col
 }
 
 void hover_text(toolkit::Context& context, const Response& r, std::string_view tooltip) {
-    if (r.hovered && !tooltip.empty())
-        ImGui::SetTooltip("%s", tooltip_text(context, tooltip).c_str());
+    if (r.hovered && !tooltip.empty()) toolkit::tooltip(tooltip_text(context, tooltip));
 }
 
 bool ui_enabled() {
@@ -130,7 +130,7 @@ std::string tooltip_text(const toolkit::Context& context, std::string_view engli
 }
 
 void show_tooltip(toolkit::Context& context, std::string_view text) {
-    ImGui::SetTooltip("%s", one_line(tr(text, current_language(context))).c_str());
+    toolkit::tooltip(one_line(tr(text, current_language(context))));
 }
 
 LabelLines large_button_label(const toolkit::Context& context, std::string_view label,

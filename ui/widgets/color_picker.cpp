@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
@@ -281,7 +282,7 @@ void paint_recent_color_row(const std::vector<std::string>& recent,
         ImGui::PushID(static_cast<int>(i));
         const model::Rgb rgb = parse_hex_color(recent[i]).value_or(model::Rgb{});
         if (swatch("recent", opaque(rgb), kRecentOutline, kRecentRing, false)) chosen = recent[i];
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", recent[i].c_str());
+        if (ImGui::IsItemHovered()) toolkit::tooltip(recent[i]);
         ImGui::PopID();
     }
     ImGui::PopStyleVar();

@@ -3,6 +3,7 @@
 #include "ui/widgets/combo_instances.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,9 @@
 #include "core/unicode.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/ui_command_ids.h"
+#include "ui/widgets/font_sizes.h"
 #include "ui/widgets/language_order.h"
 
 namespace calvix::ui {
@@ -20,6 +23,13 @@ namespace ou = ostrel::ui;
 namespace {
 
 using Json = nlohmann::json;
+
+// Names a combo box (without its label) where it was drawn.
+template <class Outcome>
+void note_box(toolkit::Context& context, std::string_view name, const Outcome& outcome) {
+    const ou::PopupRect& r = outcome.response.box;
+    context.widgets().note(name, r.min.x, r.min.y, r.width(), r.height());
+}
 
 // A box of the program: the combo box tag, the id source, the closed text,
 // the least width when given; `rows` runs inside the open popup. A box with
@@ -41,10 +51,8 @@ void box(toolkit::Context& context, ou::Id id_source, std::string selected,
             style.WindowPadding = padding;
             style.ItemSpacing = spacing;
         });
-    const auto out = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
-    if (name.empty()) return;
-    const ou::PopupRect& r = out.response.box;
-    context.widgets().note("combo:" + std::string(name), r.min.x, r.min.y, r.width(), r.height());
+    const auto outcome = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
+    if (!name.empty()) note_box(context, "combo:" + std::string(name), outcome);
 }
 
 ou::Id pair_id(std::string_view text, std::uint64_t n) {
@@ -356,6 +364,38 @@ void font_name_combo(toolkit::Context& context, std::span<const std::string> nam
         const int picked = choice_rows(names, current);
         if (picked >= 0) font_name = names[static_cast<std::size_t>(picked)];
     });
+}
+
+std::optional<double> font_size_combo(toolkit::Context& context, float size,
+                                      std::uint8_t language) {
+    std::optional<double> chosen;
+    const std::string shown = font_size_text(size);
+    // While the field has the focus it shows what is typed, not `text`:
+    // the typing reaches `text` and counts only in the frame Enter ends it.
+    std::string text = shown;
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 4);
+    if (ImGui::InputText("##font_size", &text,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll |
+                             ImGuiInputTextFlags_CharsDecimal))
+        chosen = parse_font_size(text);
+    toolkit::note_item("field:size");
+    ImGui::SameLine(0, 0);
+    std::vector<std::string> sizes;
+    int current = -1;
+    for (const std::string_view s : listed_font_sizes()) {
+        if (s == shown) current = static_cast<int>(sizes.size());
+        sizes.emplace_back(s);
+    }
+    ou::Combo combo;
+    combo.id_source = ou::id_of("font_size_list");
+    combo.width = ImGui::GetFrameHeight();
+    combo.label = std::string(tr("Size", language));
+    const auto outcome = ou::combo_popup_ui(context.memory(), std::move(combo), [&] {
+        const int picked = choice_rows(sizes, current, "size");
+        if (picked >= 0) chosen = parse_font_size(sizes[static_cast<std::size_t>(picked)]);
+    });
+    note_box(context, "combo:size", outcome);
+    return chosen;
 }
 
 std::string validation_choice_text(const DialogChoices& choices, std::string_view current,

@@ -202,6 +202,15 @@ class Journey : public ControlProgram {
         click_at(r->mid_x(), r->mid_y(), count);
         return true;
     }
+    // Rests the pointer over the middle of a named widget, as a person does
+    // to see its hover text; false (and a failure) when it is not drawn.
+    bool hover(std::string_view name) {
+        const auto r = wait_widget(name);
+        EXPECT_TRUE(r) << "no widget " << name << " drawn";
+        if (!r) return false;
+        act([&] { person_->move_to(screen_x(r->mid_x()), screen_y(r->mid_y())); });
+        return true;
+    }
     // Presses on one cell, moves over the cells to another and lets go.
     bool drag_cells(const std::string& from, const std::string& to) {
         const auto a = cell_point(from), b = cell_point(to);

@@ -100,38 +100,52 @@ std::vector<std::string> spelling_suggestions(std::string_view word, const WordL
     // Checked words are ASCII, so characters are bytes here.
     const std::string w = lower_ascii(word);
     const std::size_t n = w.size();
+    // Every candidate is one edit away, but not every edit is as likely a
+    // slip: two neighbours typed in the wrong order keep every letter, a
+    // wrong letter keeps the length, a letter too many or too few keeps
+    // neither. When more words qualify than are offered, the likelier
+    // slips are the ones kept ("the" for "teh" before "tea", "ted", …).
+    enum Closeness : std::uint8_t { Swap, Substitution, LengthChange };
+    std::vector<std::pair<Closeness, std::string>> candidates;
     std::string candidate;
-    const auto keep = [&] {
-        if (list.contains(candidate)) found.push_back(candidate);
+    const auto keep = [&](Closeness closeness) {
+        if (list.contains(candidate)) candidates.emplace_back(closeness, candidate);
     };
     for (std::size_t i = 0; i <= n; ++i) {
         if (i < n) {
             candidate = w;
             candidate.erase(i, 1);
-            keep();
+            keep(LengthChange);
         }
         if (i + 1 < n) {
             candidate = w;
             std::swap(candidate[i], candidate[i + 1]);
-            keep();
+            keep(Swap);
         }
         if (i < n) {
             candidate = w;
             for (const char letter : kLetters) {
                 candidate[i] = letter;
-                keep();
+                keep(Substitution);
             }
         }
         candidate = w;
         candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(i), 'a');
         for (const char letter : kLetters) {
             candidate[i] = letter;
-            keep();
+            keep(LengthChange);
         }
     }
-    std::ranges::stable_sort(found);
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    if (found.size() > kSuggestionsMax) found.resize(kSuggestionsMax);
+    // The closest edit of each word counts; the offer is then shown in
+    // byte order.
+    std::ranges::sort(candidates);
+    std::ranges::stable_sort(candidates, {}, [](const auto& c) { return c.first; });
+    for (auto& [closeness, text] : candidates) {
+        if (std::ranges::find(found, text) != found.end()) continue;
+        found.push_back(std::move(text));
+        if (found.size() == kSuggestionsMax) break;
+    }
+    std::ranges::sort(found);
     if (!word.empty() && word.front() >= 'A' && word.front() <= 'Z')
         for (std::string& s : found)
             if (s.front() >= 'a' && s.front() <= 'z') s.front() = static_cast<char>(s.front() - 32);

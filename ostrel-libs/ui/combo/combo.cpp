@@ -18,6 +18,11 @@
 namespace ostrel::ui {
 namespace {
 
+StyleModifier& popup_look_slot() {
+    static StyleModifier look;
+    return look;
+}
+
 ImGuiWindow* popup_window(ImGuiID popup_id) {
     char name[20];
     ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", popup_id);
@@ -78,6 +83,10 @@ bool escape_pressed() {
 }
 
 }  // namespace
+
+void set_popup_look(StyleModifier look) {
+    popup_look_slot() = std::move(look);
+}
 
 ImGuiID combo_box_id(Id id_source) {
     const char* bytes = reinterpret_cast<const char*>(&id_source);
@@ -295,7 +304,9 @@ bool begin_popup(Memory& memory, ComboPopup& popup, bool with_header, bool with_
     const PopupRect screen = screen_rect();
     const float room = decided ? popup_room(side, popup.field, screen) : screen.height();
     ImGuiStyle style = g.Style;
-    const bool restyled = popup.menu_style || (popup.style && *popup.style);
+    const StyleModifier& look = popup_look_slot();
+    const bool restyled = (look && *look) || popup.menu_style || (popup.style && *popup.style);
+    if (look && *look) (*look)(style);
     if (popup.menu_style) {
         style.FramePadding = ImVec2(2, 0);
         style.FrameBorderSize = 0;

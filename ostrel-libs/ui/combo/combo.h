@@ -96,6 +96,11 @@ using IconPainter =
 // Changes a copy of the style for the popup.
 using StyleModifier = std::shared_ptr<const std::function<void(ImGuiStyle&)>>;
 
+// The look every popup starts from, before its own style: an application
+// puts its theme's popup frame and colours here, so that a popup does not
+// take what the place opening it pushed for itself. None by default.
+void set_popup_look(StyleModifier look);
+
 // One box for one frame: the caller builds it anew every frame.
 struct Combo {
     // A hash of the caller's id source (id_of of a text, id_with for a

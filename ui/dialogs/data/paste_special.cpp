@@ -13,6 +13,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::dialogs {
@@ -222,8 +223,7 @@ void paste_special_body(BodyFrame& frame) {
         frame.outcome.confirm = true;
     }
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip(
-            "%s", std::string(tr("Paste formulas that refer to the copied cells", lang)).c_str());
+        toolkit::tooltip(tr("Paste formulas that refer to the copied cells", lang));
     ImGui::SameLine();
     const float right = ImGui::GetContentRegionMax().x;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - ok_cancel_width(lang)));

@@ -5,7 +5,7 @@
 // A control writes its member only when the user moves it: the style the
 // dialog shows is read afresh each frame, and only the moved members are
 // copied back into the dialog's values. So merely showing a page never
-// changes a value it cannot show (vertical text, a size beyond the slider).
+// changes a value it cannot show (vertical text, a size beyond the size box's range).
 #include "ui/dialogs/format_cells/format_cells.h"
 
 #include <imgui.h>
@@ -23,6 +23,7 @@
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/face_catalogue.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -90,10 +91,9 @@ void font_page(PageEdit& e, toolkit::Context& context, std::span<const std::uint
     const std::string before = font.name;
     font_name_combo(context, names, font.name, lang);
     if (font.name != before) e.moved.push_back({"font", "name"});
-    float size = font.size;
-    if (ImGui::SliderFloat(translated_label("Size", lang).c_str(), &size, 6, 72, "%g",
-                           ImGuiSliderFlags_AlwaysClamp)) {
-        font.size = std::clamp(size, 6.f, 72.f);
+    // Sizes outside 6 to 72 points are brought to the nearer end.
+    if (const std::optional<double> size = font_size_combo(context, font.size, lang)) {
+        font.size = std::clamp(static_cast<float>(*size), 6.f, 72.f);
         e.moved.push_back({"font", "size"});
     }
     if (translated_check("Bold", font.bold, lang)) e.moved.push_back({"font", "bold"});
@@ -244,6 +244,7 @@ void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
         const std::string shown = translated_label(text, lang) + "##page_" + std::string(key);
         const ImVec2 size = ImGui::CalcTextSize(translated_label(text, lang).c_str());
         if (ImGui::Selectable(shown.c_str(), page == key, 0, size)) page = std::string(key);
+        toolkit::note_item("page:" + std::string(key));
     }
 }
 

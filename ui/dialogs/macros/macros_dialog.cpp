@@ -25,6 +25,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::dialogs {
 
@@ -152,7 +153,7 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
         if (ImGui::Button(b.label, ImVec2(width, kButtonHeight)) && enabled) pressed = b.button;
         ImGui::EndDisabled();
         if (b.tooltip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-            ImGui::SetTooltip("%s", b.tooltip);
+            toolkit::tooltip(b.tooltip);
     }
     ImGui::EndGroup();
 

@@ -8,6 +8,7 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_layout.h"
 
 namespace calvix::ui::dialogs {
@@ -29,7 +30,7 @@ void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
     ImGui::SameLine();
     const bool clicked = ImGui::Button("Trust Scripts");
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("Let this workbook's scripts run for the rest of this session");
+        toolkit::tooltip("Let this workbook's scripts run for the rest of this session");
     if (clicked) trust_workbook_scripts(app, list);
 }
 

@@ -6,12 +6,17 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::dialogs {
@@ -57,13 +62,17 @@ void spelling_buttons(Dialog& dialog, App& app, const std::string& word, const s
                       const std::string& cell) {
     std::optional<SpellingAction> action;
     if (ImGui::Button("Ignore Once")) action = SpellingAction::IgnoreOnce;
+    toolkit::note_item("button:Ignore Once");
     ImGui::SameLine();
     if (ImGui::Button("Add to Dictionary")) action = SpellingAction::AddToDictionary;
+    toolkit::note_item("button:Add to Dictionary");
     if (!pick.empty()) {
         ImGui::SameLine();
         if (ImGui::Button("Change")) action = SpellingAction::Change;
+        toolkit::note_item("button:Change");
         ImGui::SameLine();
         if (ImGui::Button("Change All")) action = SpellingAction::ChangeAll;
+        toolkit::note_item("button:Change All");
     }
     if (action) spelling_act(dialog, app, *action, word, pick, cell);
 }
@@ -99,17 +108,24 @@ void spelling_dialog_body(BodyFrame& frame) {
     ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::TextUnformatted("Suggestions:");
-    std::string pick = json_text(d.values, "pick");
-    bool any = false;
+    std::vector<std::string> suggestions;
     if (issue.is_object() && issue.contains("suggestions") && issue["suggestions"].is_array())
-        for (const Json& s : issue["suggestions"]) {
-            if (!s.is_string()) continue;
-            any = true;
-            const std::string& text = s.get_ref<const std::string&>();
-            ImGui::PushID(&s);
-            if (literal_selectable(text, text == pick)) pick = text;
-            ImGui::PopID();
-        }
+        for (const Json& s : issue["suggestions"])
+            if (s.is_string()) suggestions.push_back(s.get<std::string>());
+    // The word starts with its first suggestion chosen, so Change is there
+    // from the start; a pick left from the word before is not this word's.
+    std::string pick = json_text(d.values, "pick");
+    if (!suggestions.empty() && std::ranges::find(suggestions, pick) == suggestions.end())
+        pick = suggestions.front();
+    const bool any = !suggestions.empty();
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+        // By position: the issue list is copied each frame, so an id from
+        // an address would change under a click held over two frames.
+        ImGui::PushID(static_cast<int>(i));
+        if (literal_selectable(suggestions[i], suggestions[i] == pick)) pick = suggestions[i];
+        toolkit::note_item("item:pick=" + suggestions[i]);
+        ImGui::PopID();
+    }
     if (!any) ImGui::TextDisabled("(No suggestions)");
     d.values["pick"] = pick;
     if (d.selected_shown != d.selected) {

@@ -1,6 +1,6 @@
 // ui/dialogs/tests/spelling_test.cpp — the Spelling dialog: the word's cell
-// selected once however many frames show it, the pick cleared on moving on,
-// Change and Change All, and the completion message.
+// selected once however many frames show it, each word starting on its own
+// first suggestion, Change and Change All, and the completion message.
 #include <gtest/gtest.h>
 
 #include "ui/app/tests/app_fixture.h"
@@ -41,6 +41,26 @@ TEST_F(Spelling, TheWordsCellIsSelectedOnceHoweverManyFramesShowIt) {
     EXPECT_EQ(f.active_cell(), "C5");
 }
 
+// Each word starts on its own first suggestion, so Change is offered at
+// once and never carries one word's choice to the next.
+TEST_F(Spelling, EachWordStartsOnItsOwnFirstSuggestion) {
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->values["pick"], "the");
+    f.app.dialog->values["pick"] = "tea";
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->values["pick"], "tea");
+    spelling_act(*f.app.dialog, f.app, SpellingAction::IgnoreOnce, "teh", "tea", "B2");
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->values["pick"], "word");
+}
+
+TEST_F(Spelling, AWordWithoutSuggestionsHasNoPick) {
+    f.app.dialog->payload =
+        Json{{"issues", {{{"word", "qqq"}, {"cell", "B2"}, {"suggestions", Json::array()}}}}};
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->values["pick"], "");
+}
+
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
     f.frames(2);
     f.app.dialog->values["pick"] = "the";
@@ -49,7 +69,7 @@ TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
     EXPECT_EQ(f.app.dialog->selected, 1u);
     EXPECT_EQ(f.app.dialog->values["pick"], "");
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "");
+    EXPECT_EQ(f.app.dialog->values["pick"], "word");
     spelling_act(*f.app.dialog, f.app, SpellingAction::ChangeAll, "wrod", "word", "C5");
     EXPECT_EQ(f.value("C5"), "word");
     EXPECT_EQ(f.value("D1"), "word");

@@ -17,6 +17,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::grid {
 
@@ -53,7 +54,7 @@ bool tag_button(const char* id, const ScreenRect& r, const theme::Palette& palet
         const theme::Color fill = *hovered ? palette.hover : palette.background;
         (*painter)->AddRectFilled(rect_min(r), rect_max(r), fill.packed(), 3);
         (*painter)->AddRect(rect_min(r), rect_max(r), palette.separator.packed(), 3, 0, 1);
-        if (*hovered) ImGui::SetTooltip("%s", tooltip);
+        if (*hovered) toolkit::tooltip(tooltip);
     }
     ImGui::PopStyleVar(3);
     return clicked;

@@ -22,6 +22,7 @@
 #include "ui/panes/macro_editor_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/combo_instances.h"
 
 namespace calvix::ui {
@@ -158,7 +159,7 @@ void example_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
             first.defaultRef.reset();
         state.modified = true;
     }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Otherwise the macro runs on the selection");
+    if (ImGui::IsItemHovered()) toolkit::tooltip("Otherwise the macro runs on the selection");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
@@ -173,7 +174,7 @@ void table_style_cells(int count, std::string_view family, const model::Theme& t
         paint_table_style_preview(palette, r.min, r.max, theme, name);
         if (r.hovered) {
             hover_ring(palette, r);
-            ImGui::SetTooltip("%s", name.c_str());
+            toolkit::tooltip(name);
         }
         note_menu_entry(name, r);
         if (r.clicked) {

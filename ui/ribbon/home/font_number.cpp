@@ -26,6 +26,7 @@
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/color_picker.h"
+#include "ui/widgets/font_sizes.h"
 #include "ui/widgets/ribbon_combo.h"
 
 namespace calvix::ui {
@@ -38,9 +39,6 @@ constexpr std::array<std::string_view, 17> kFontNames = {
     "Aptos",    "Aptos Narrow", "Arial",           "Calibri",      "Cambria",   "Candara",
     "Consolas", "Courier New",  "Garamond",        "Georgia",      "Helvetica", "Helvetica Neue",
     "Segoe UI", "Tahoma",       "Times New Roman", "Trebuchet MS", "Verdana"};
-
-constexpr std::array<std::string_view, 16> kFontSizes = {
-    "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
 constexpr std::array<std::string_view, 12> kCategories = {
     "General",    "Number",   "Currency",   "Accounting", "Date",    "Time",
@@ -161,7 +159,7 @@ void font_size_box(const HomeFrame& home) {
     RibbonComboOptions options;
     options.anchor = ou::PopupRect{min, max};
     options.with_filter = false;
-    static const std::vector<RibbonComboItem> kItems = items_of(kFontSizes);
+    static const std::vector<RibbonComboItem> kItems = items_of(listed_font_sizes());
     if (auto pick = ribbon_combo(home.context, arrow, "size", size, kItems, options)) {
         float value = 0;
         const auto [end, ec] = std::from_chars(pick->data(), pick->data() + pick->size(), value);
@@ -208,27 +206,7 @@ std::span<const std::string_view> ribbon_font_names() noexcept {
     return kFontNames;
 }
 std::span<const std::string_view> ribbon_font_sizes() noexcept {
-    return kFontSizes;
-}
-
-std::string font_size_text(float size) {
-    if (std::isfinite(size) && size == std::floor(size) && std::fabs(size) < 1e9f)
-        return std::to_string(static_cast<long long>(size));
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), size);
-    return std::string(buffer.data(), ec == std::errc() ? end : buffer.data());
-}
-
-std::optional<double> parse_font_size(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return listed_font_sizes();
 }
 
 std::string_view number_format_category_name(std::string_view code) {

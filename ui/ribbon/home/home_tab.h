@@ -13,6 +13,7 @@
 #include "model/styles/style.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/font_sizes.h"
 
 namespace calvix::ui {
 
@@ -56,12 +57,6 @@ void editing_group(const HomeFrame& home);
 // The font list and the size list of the Font group's boxes.
 std::span<const std::string_view> ribbon_font_names() noexcept;
 std::span<const std::string_view> ribbon_font_sizes() noexcept;
-// "11" for 11, "10.5" for 10.5: the shortest text that reads back as the
-// same float.
-std::string font_size_text(float size);
-// A typed size: the text without surrounding white space read whole as a
-// decimal number; none when it is not one or not finite.
-std::optional<double> parse_font_size(std::string_view text);
 
 // The category name the number-format box shows for a format code.
 std::string_view number_format_category_name(std::string_view code);

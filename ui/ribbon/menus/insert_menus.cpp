@@ -9,6 +9,7 @@
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/icon_painter.h"
 
@@ -76,8 +77,7 @@ void icon_gallery(App& app, toolkit::Context& context) {
         paint_icon(painter, ImVec2(r.min.x + 6, r.min.y + 6), ImVec2(r.max.x - 6, r.max.y - 6),
                    entry.icon, palette.text, palette);
         // The names are the command's own, shown untranslated.
-        if (r.hovered)
-            ImGui::SetTooltip("%.*s", static_cast<int>(entry.name.size()), entry.name.data());
+        if (r.hovered) toolkit::tooltip(entry.name);
         note_menu_entry(entry.name, r);
         if (r.clicked) {
             app.dispatch("insert.icons", Json{{"name", entry.name}});

@@ -12,6 +12,7 @@
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui {
 
@@ -49,8 +50,7 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
         ImGui::PushID(static_cast<int>(1000 + i));
         const Response r = menu_entry_button(context, macro.name, 200);
         ImGui::PopID();
-        if (r.hovered && !macro.description.empty())
-            ImGui::SetTooltip("%s", macro.description.c_str());
+        if (r.hovered && !macro.description.empty()) toolkit::tooltip(macro.description);
         if (r.clicked) run_macro_by_name(app, macro.name);
     }
     ImGui::Separator();

@@ -15,6 +15,7 @@
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -51,7 +52,7 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         if (style == inputs.current_style) ring(r, 2.5f, 2, inputs.outline_colour);
         if (r.hovered) {
             ring(r, 1, 2, IM_COL32(0xE8, 0x7D, 0x2B, 255));
-            ImGui::SetTooltip("%.*s", static_cast<int>(style.size()), style.data());
+            toolkit::tooltip(style);
         }
         note_menu_entry(style, r);
         if (r.clicked) picked = style;

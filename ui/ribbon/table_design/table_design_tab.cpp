@@ -17,6 +17,7 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/draft_text_field.h"
 
@@ -85,7 +86,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
         if (r.hovered) {
             painter.AddRect(ImVec2(r.min.x - 1, r.min.y - 1), ImVec2(r.max.x + 1, r.max.y + 1),
                             IM_COL32(0xE8, 0x7D, 0x2B, 255), 2, 0, 2);
-            ImGui::SetTooltip("%s", std::string(style).c_str());
+            toolkit::tooltip(style);
         }
         if (r.clicked) picked = style;
         ImGui::SameLine();

@@ -12,6 +12,7 @@
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/ui_command_ids.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -120,10 +121,10 @@ void program_columns(const TabFrame& tab) {
         if (tab_check(tab, ui_command_ids::kViewAnimations, tr("Animations", lang), animations))
             tab.send(ui_command_ids::kViewAnimations, Json{{"on", animations}});
         if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("%s", std::string(tr("Glide the selection outline to the cell you "
-                                                   "move to instead of jumping there",
-                                                   lang))
-                                        .c_str());
+            toolkit::tooltip(
+                std::string(tr("Glide the selection outline to the cell you "
+                               "move to instead of jumping there",
+                               lang)));
     });
     tab_separator();
     tab_column([&] {

@@ -1,0 +1,32 @@
+// ui/dialogs/window_opening.cpp — the dialog window laid out before it is
+// seen.
+#include "ui/dialogs/window_opening.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+namespace calvix::ui::dialogs {
+
+void measure_before_showing(std::string_view label, std::string_view dialog_name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(std::string(label).c_str());
+    // A window met for the first time is laid out unseen by the toolkit.
+    if (!window) return;
+    const ImGuiID key = ImHashStr("calvix.dialog_shown");
+    const int shown = static_cast<int>(ImHashStr(dialog_name.data(), dialog_name.size()));
+    const bool drawn_last_frame = window->LastFrameActive == ImGui::GetFrameCount() - 1;
+    const bool same = drawn_last_frame && window->StateStorage.GetInt(key, 0) == shown;
+    window->StateStorage.SetInt(key, shown);
+    if (same) return;
+    // Begin counts one down before it decides: hidden for this frame, and
+    // the centring waits for the measured size.
+    window->HiddenFramesCannotSkipItems = 2;
+}
+
+bool window_seen() {
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    return window && !window->Hidden;
+}
+
+}  // namespace calvix::ui::dialogs
