@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,11 @@ void solver_method_combo(toolkit::Context& context, std::string_view method,
 // The Format Cells font name box, captioned "Font", over `names`.
 void font_name_combo(toolkit::Context& context, std::span<const std::string> names,
                      std::string& font_name, std::uint8_t language);
+// The Format Cells size box, captioned "Size": a field that takes a typed
+// size, applied by Enter (leaving it any other way drops the typing), and
+// the list of the usual sizes beside it. The size typed or picked in this
+// frame, unchecked against any range; none without one.
+std::optional<double> font_size_combo(toolkit::Context& context, float size, std::uint8_t language);
 // The data validation dialog's choice box for a field: choices are (value,
 // label) pairs; `current` is the field's value, empty when none or not a
 // JSON string.
