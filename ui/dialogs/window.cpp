@@ -17,6 +17,7 @@
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/start_page.h"
+#include "ui/dialogs/window_opening.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -220,11 +221,12 @@ void dialog_window(App& app, toolkit::Context& context) {
     bool replaced = false;
     const std::string label = dialog_window_label(tr(dialog.title, lang));
     bool open = true;
+    measure_before_showing(label, dialog_name);
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-        context.widgets().note("dialog", at.x, at.y, size.x, size.y);
+        if (window_seen()) context.widgets().note("dialog", at.x, at.y, size.x, size.y);
         if (body) {
             BodyFrame frame{app, context, dialog, outcome, !blocked};
             BodyOpening opening(app);
