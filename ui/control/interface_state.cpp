@@ -12,6 +12,7 @@
 #include "engine/window_json.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
+#include "ui/app/status_bar_rows.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/toolkit/context.h"
 
@@ -67,6 +68,14 @@ Json widgets_array(const toolkit::Context& context) {
     return out;
 }
 
+// The notes the status bar shows after the mode word (the paste hint of
+// copy mode among them), as their texts.
+Json status_notes_array(const App& app) {
+    Json out = Json::array();
+    for (const StatusNote& note : status_notes(app)) out.push_back(note.text);
+    return out;
+}
+
 Json documents_array(const engine::Engine& engine) {
     Json out = Json::array();
     for (const engine::Document& doc : engine.documents) {
@@ -104,6 +113,7 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
                          : Json();
     out["selectedChart"] = app.selected_chart ? Json(*app.selected_chart) : Json();
     out["mode"] = std::string(model::enum_text(app.status_mode));
+    out["statusNotes"] = status_notes_array(app);
     out["documents"] = documents_array(engine);
     out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
     out["windows"] = Json(engine::window_list_json(engine));

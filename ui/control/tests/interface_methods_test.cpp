@@ -216,12 +216,13 @@ class UiInspect : public ::testing::Test, public HeadlessApp {};
 
 TEST_F(UiInspect, DescribesTheStateAsItIs) {
     Json state = result("ui.inspect");
-    for (const char* key : {"ui", "window", "grid", "scroll", "editor", "dialog", "backstage",
-                            "message", "selectedChart", "mode", "documents", "activeDocument",
-                            "windows", "activeWindow", "perf"}) {
+    for (const char* key :
+         {"ui", "window", "grid", "scroll", "editor", "dialog", "backstage", "message",
+          "selectedChart", "mode", "statusNotes", "documents", "activeDocument", "windows",
+          "activeWindow", "widgets", "frame", "perf"}) {
         EXPECT_TRUE(state.contains(key)) << key;
     }
-    EXPECT_EQ(state.size(), 15u);
+    EXPECT_EQ(state.size(), 18u);
     EXPECT_EQ(state["window"], Json::array({1440, 900}));
     EXPECT_EQ(state["grid"], nullptr);
     app.grid_rect = toolkit::Rect{10, 20.5f, 300, 400};
@@ -229,6 +230,11 @@ TEST_F(UiInspect, DescribesTheStateAsItIs) {
     app.grid_rect.reset();
     EXPECT_EQ(state["editor"], nullptr);
     EXPECT_EQ(state["mode"], "Ready");
+    EXPECT_EQ(state["statusNotes"], Json::array());
+    result("command", {{"command", "edit.copy"}});
+    EXPECT_EQ(result("ui.inspect")["statusNotes"],
+              Json::array({"Select destination and press Enter or choose Paste"}));
+    result("command", {{"command", "edit.clearClipboard"}});
     EXPECT_EQ(state["documents"], Json::array({{{"dirty", false}, {"title", "Book1"}}}));
     EXPECT_EQ(state["activeDocument"], 0);
     EXPECT_EQ(state["activeWindow"], *app.engine->active_window);

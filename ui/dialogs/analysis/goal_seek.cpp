@@ -15,6 +15,7 @@
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
 
@@ -38,16 +39,17 @@ void goal_seek_grid(std::string& set, std::string& to, std::string& changing) {
     if (!ImGui::BeginTable("gs", 2, ImGuiTableFlags_SizingFixedFit)) return;
     ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
-    for (auto [label, id, text] :
-         {std::tuple{"Set cell:", "##set", &set}, std::tuple{"To value:", "##to", &to},
-          std::tuple{"By changing cell:", "##changing", &changing}}) {
+    for (auto [label, key, text] :
+         {std::tuple{"Set cell:", "set", &set}, std::tuple{"To value:", "to", &to},
+          std::tuple{"By changing cell:", "changing", &changing}}) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(label);
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(-1);
-        ImGui::InputText(id, text);
+        ImGui::InputText((std::string("##") + key).c_str(), text);
+        toolkit::note_item(std::string("field:") + key);
     }
     ImGui::EndTable();
 }

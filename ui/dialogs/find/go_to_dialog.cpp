@@ -14,6 +14,7 @@
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
 
@@ -44,7 +45,10 @@ void go_to_dialog(BodyFrame& frame) {
     std::string reference = json_text(d.values, "reference");
     clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
         const std::string& entry = *entries[i];
-        if (literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick)) {
+        const bool picked =
+            literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick);
+        toolkit::note_item("goTo:item:" + entry);
+        if (picked) {
             d.values["reference"] = entry;
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
         }
@@ -57,6 +61,7 @@ void go_to_dialog(BodyFrame& frame) {
     // it does not hold it (asking while it holds it would restart the edit).
     if (ImGui::GetActiveID() != ImGui::GetID("##reference")) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##reference", &reference);
+    toolkit::note_item("field:reference");
     d.values["reference"] = reference;
     if (ImGui::Button("Special…")) {
         app.open_dialog_by_name("goToSpecial", Json::object());
