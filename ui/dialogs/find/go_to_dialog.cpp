@@ -4,7 +4,6 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "engine/cmd/command_ids.h"
@@ -57,9 +56,11 @@ void go_to_dialog(BodyFrame& frame) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr("Reference:", lang)).c_str());
     ImGui::SameLine();
-    // Typing always goes into the box: it asks for the keyboard whenever
-    // it does not hold it (asking while it holds it would restart the edit).
-    if (ImGui::GetActiveID() != ImGui::GetID("##reference")) ImGui::SetKeyboardFocusHere();
+    // Typing always goes into the box: it asks for the keyboard whenever no
+    // item is held. Asking while it holds the keyboard would restart the
+    // edit; asking while a row of the list is pressed would take the press
+    // from the row, and the row's click with it.
+    if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##reference", &reference);
     toolkit::note_item("field:reference");
     d.values["reference"] = reference;

@@ -165,6 +165,33 @@ TEST_F(GoTo, AnEmptyReferenceClosesWithTheEnginesMessage) {
     EXPECT_EQ(f.app.message_box->text, "Reference isn't valid.");
 }
 
+// One click on a row, held for a few frames as a person holds the button,
+// puts the name into the reference; OK then goes there.
+TEST_F(GoTo, OneClickOnANameFillsTheReference) {
+    f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$B$2"}});
+    f.app.open_dialog_by_name("goTo", {});
+    f.frames(3);
+    std::optional<ImVec2> row;
+    for (const toolkit::WidgetPlace& w : f.context.widgets().last_frame())
+        if (w.name == "goTo:item:Totals") row = ImVec2(w.x + w.width / 2, w.y + w.height / 2);
+    ASSERT_TRUE(row);
+    const auto button = [&](bool down) {
+        return toolkit::PointerButtonEvent{
+            row->x, row->y, toolkit::PointerButton::Primary, down, {}};
+    };
+    f.frame({toolkit::PointerMoved{row->x, row->y}});
+    f.frame({button(true)});
+    f.frames(3);
+    f.frame({button(false)});
+    f.frames(2);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->values["reference"], "Totals");
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box);
+    EXPECT_EQ(f.active_cell(), "B2");
+}
+
 TEST_F(GoTo, NamesComeBeforeTheRecentReferences) {
     f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$B$2"}});
     f.run("edit.goTo", Json{{"reference", "C4"}, {"record", true}});
