@@ -1,6 +1,8 @@
 // ui/dialogs/analysis/goal_seek.cpp — the Goal Seek dialog's body. It runs
 // its command on OK rather than through an OK command, because the outcome
-// is shown either way and the dialog always closes.
+// is shown either way and the dialog always closes: a solution in the
+// status message, a search that found none (the command still succeeds,
+// with "converged" false) and an error in a message box.
 #include "ui/dialogs/analysis/goal_seek.h"
 
 #include <imgui.h>
@@ -54,12 +56,55 @@ void goal_seek_grid(std::string& set, std::string& to, std::string& changing) {
     ImGui::EndTable();
 }
 
+// A value of the outcome as a person reads it: a number to ten significant
+// digits, a text as it stands.
+std::string shown_value(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (!value.is_number()) return value.dump();
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>(),
+                                   std::chars_format::general, 10);
+    return std::string(buffer, end.ptr);
+}
+
+// A search that did not converge is no solution, although the command
+// succeeds: it has written the closest point it found into the changing
+// cell, and the person is told so and what that point gives.
+std::string no_solution_text(std::string_view set, std::string_view to, std::string_view changing,
+                             const Json& outcome) {
+    const auto member = [&](const char* key) {
+        const auto it = outcome.find(key);
+        return it != outcome.end() ? shown_value(*it) : std::string("null");
+    };
+    // One fact a line, each number at a line's end, so the box never
+    // wraps inside a number.
+    const std::string input(trimmed(changing));
+    return "Goal Seeking with cell " + std::string(trimmed(set)) + " found no solution.\n" +
+           "Target value: " + std::string(trimmed(to)) + "\n" +
+           "Current value: " + member("result") + "\n" + input +
+           " holds the closest value found: " + member("value") + "\n" +
+           "Undo puts back the value " + input + " had.";
+}
+
+// Whether the outcome says the search converged; an outcome that does not
+// say counts as converged.
+bool converged(const Json& outcome) {
+    if (!outcome.is_object()) return true;
+    const auto it = outcome.find("converged");
+    return it == outcome.end() || !it->is_boolean() || it->get<bool>();
+}
+
 void run_goal_seek(App& app, const std::string& set, const std::string& to,
                    const std::string& changing) {
     Json params{{"set", set}, {"to", goal_seek_target(to)}, {"changing", changing}};
     CommandOutcome outcome = execute_command(app, "data.goalSeek", std::move(params));
     if (!outcome) {
         window_of(app).message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
+        return;
+    }
+    if (!converged(*outcome)) {
+        window_of(app).message_box =
+            MessageBox{kTitle, no_solution_text(set, to, changing, *outcome)};
         return;
     }
     const auto value = outcome->is_object() ? outcome->find("value") : outcome->end();

@@ -64,6 +64,31 @@ TEST_F(Analysis, GoalSeekByEnterReachesTheTargetAndReportsTheValueFound) {
     EXPECT_NEAR(std::stod(f.app.toast->text.substr(lead.size())), 4, 1e-6);
 }
 
+// The command succeeds without converging when the target is out of reach:
+// that is no solution, said in a message box, and the closest value found
+// stays in the changing cell.
+TEST_F(Analysis, GoalSeekThatFindsNoSolutionSaysSo) {
+    f.run("cell.set", Json{{"cell", "H1"}, {"input", "1"}});
+    f.run("cell.set", Json{{"cell", "H2"}, {"input", "=H1^2+3"}});
+    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.frames(2);
+    f.app.dialog->values = Json{{"set", "H2"}, {"to", "0"}, {"changing", "H1"}};
+    f.frames(1);
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.toast) << f.app.toast->text;
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Goal Seek");
+    EXPECT_EQ(f.app.message_box->text,
+              "Goal Seeking with cell H2 found no solution.\n"
+              "Target value: 0\n"
+              "Current value: 3.000099609\n"
+              "H1 holds the closest value found: 0.009980425582\n"
+              "Undo puts back the value H1 had.");
+    EXPECT_NEAR(number("H1"), 0.009980425582, 1e-12);
+    EXPECT_NEAR(number("H2"), 3.000099609, 1e-9);
+}
+
 TEST_F(Analysis, AGoalSeekTargetThatIsNoNumberChangesNothing) {
     for (const char* to : {"1,2", "abc"}) {
         SCOPED_TRACE(to);
