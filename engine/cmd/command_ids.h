@@ -30,6 +30,7 @@ inline constexpr char kDataUngroup[] = "data.ungroup";
 inline constexpr char kDocumentInspect[] = "document.inspect";
 inline constexpr char kDrawStroke[] = "draw.stroke";
 inline constexpr char kEditAutoFill[] = "edit.autoFill";
+inline constexpr char kEditClearClipboard[] = "edit.clearClipboard";
 inline constexpr char kEditClearContents[] = "edit.clearContents";
 inline constexpr char kEditCopy[] = "edit.copy";
 inline constexpr char kEditCut[] = "edit.cut";

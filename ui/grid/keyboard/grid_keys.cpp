@@ -340,6 +340,12 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             case toolkit::Key::Escape:
                 take();
                 app.copy_mark.reset();
+                // Esc ends copy mode: the engine drops the copy, which the
+                // marquee and the paste hint are drawn from, and the format
+                // painter's pick (Cancel Copy).
+                if (engine::clipboard_held(*app.engine) ||
+                    engine::format_painter_loaded(*app.engine))
+                    app.dispatch(engine::command_ids::kEditClearClipboard, Json::object());
                 continue;
             case toolkit::Key::Tab:
                 take();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_access.h"
 #include "model/objects/chart.h"
 #include "model/workbook.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
@@ -287,6 +288,24 @@ TEST(GridKeys, EnterWithACopyMarkPastesOnce) {
     f.app.message_box.reset();
     f.press(Key::Enter);
     EXPECT_EQ(f.active_cell(), "A2");
+}
+
+// Esc ends copy mode: the engine's copy (the marquee's source) and the
+// format painter's pick go; a second Esc sends nothing more.
+TEST(GridKeys, EscapeCancelsTheCopy) {
+    EditingFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
+    f.run("edit.copy");
+    f.run("edit.formatPainter");
+    ASSERT_TRUE(engine::clipboard_held(*f.app.engine));
+    ASSERT_TRUE(engine::format_painter_loaded(*f.app.engine));
+    std::vector<std::string> seen;
+    f.app.dispatch_observer = [&](const std::string& id, const Json&) { seen.push_back(id); };
+    f.press(Key::Escape);
+    EXPECT_FALSE(engine::clipboard_held(*f.app.engine));
+    EXPECT_FALSE(engine::format_painter_loaded(*f.app.engine));
+    f.press(Key::Escape);
+    EXPECT_EQ(seen, std::vector<std::string>{"edit.clearClipboard"});
 }
 
 TEST(GridKeys, AWaitingMacroQuestionTakesTheKeys) {
