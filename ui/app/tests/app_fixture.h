@@ -5,7 +5,9 @@
 #include <imgui.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/commands/run_command.h"
@@ -57,13 +59,23 @@ struct AppFixture {
     }
 
     // A primary click at `at`: the move, the press and the release each in a
-    // frame of their own, then one more frame.
-    void click(ImVec2 at) {
+    // frame of their own, then one more frame. `held` frames pass between
+    // the press and the release, as they do while a person's finger is down.
+    void click(ImVec2 at, int held = 0) {
         frame({toolkit::PointerMoved{at.x, at.y}});
         frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+        frames(held);
         frame(
             {toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
         frame();
+    }
+
+    // The centre of a widget the last frame drew under `name` ("button:OK",
+    // "goTo:item:Totals"); none when it drew none.
+    std::optional<ImVec2> widget_centre(std::string_view name) const {
+        for (const toolkit::WidgetPlace& w : context.widgets().last_frame())
+            if (w.name == name) return ImVec2(w.x + w.width / 2, w.y + w.height / 2);
+        return std::nullopt;
     }
 
     // Runs until no input waits in the toolkit or the App (at most 20 frames).

@@ -171,18 +171,9 @@ TEST_F(GoTo, OneClickOnANameFillsTheReference) {
     f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$B$2"}});
     f.app.open_dialog_by_name("goTo", {});
     f.frames(3);
-    std::optional<ImVec2> row;
-    for (const toolkit::WidgetPlace& w : f.context.widgets().last_frame())
-        if (w.name == "goTo:item:Totals") row = ImVec2(w.x + w.width / 2, w.y + w.height / 2);
+    const std::optional<ImVec2> row = f.widget_centre("goTo:item:Totals");
     ASSERT_TRUE(row);
-    const auto button = [&](bool down) {
-        return toolkit::PointerButtonEvent{
-            row->x, row->y, toolkit::PointerButton::Primary, down, {}};
-    };
-    f.frame({toolkit::PointerMoved{row->x, row->y}});
-    f.frame({button(true)});
-    f.frames(3);
-    f.frame({button(false)});
+    f.click(*row, 3);
     f.frames(2);
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->values["reference"], "Totals");
