@@ -2,6 +2,7 @@
 #include "ui/toolkit/widget_map.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -24,6 +25,9 @@ void WidgetMap::note(std::string_view name, float x, float y, float width, float
 void note_item(std::string_view name) {
     Context* context = Context::current();
     if (!context) return;
+    // A window laid out unseen (a dialog measured before it shows) puts its
+    // items where nobody can aim at them.
+    if (const ImGuiWindow* window = ImGui::GetCurrentWindowRead(); window && window->Hidden) return;
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     context->widgets().note(name, min.x, min.y, max.x - min.x, max.y - min.y);
 }

@@ -120,12 +120,21 @@ class Journey : public ControlProgram {
     }
     // Waits until the widget is drawn (a dialog opening, a list filling).
     std::optional<Rect> wait_widget(std::string_view name) {
+        // The last frame may have been drawn while the previous click took
+        // effect, half with the old state: the places of the next one hold.
+        next_frame();
         const auto end = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < end) {
             if (auto r = widget(name)) return r;
             std::this_thread::sleep_for(50ms);
         }
         return std::nullopt;
+    }
+    // Waits until the program has drawn a frame after this one.
+    void next_frame() {
+        const std::uint64_t now = inspect().value("frame", std::uint64_t{0});
+        until([&] { return inspect(); },
+              [&](const Json& s) { return s.value("frame", std::uint64_t{0}) > now; });
     }
     // Waits until the open dialog is `name` (or, for "", until none is open).
     bool wait_dialog(const std::string& name) {

@@ -39,6 +39,15 @@ class FormulaDialogsJourney : public testing::Journey {
             if (t == text) return true;
         return false;
     }
+    // Waits until the dialog shows `text` (a click's effect drawn).
+    bool until_shows(const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            if (shows(text)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
     // No shown text is a JSON object or array written out.
     void expect_no_json() {
         for (const auto& [t, r] : texts()) {
@@ -160,8 +169,11 @@ TEST_F(FormulaDialogsJourney, ErrorCheckingWalksTheErrorsWithNextAndIgnore) {
     ASSERT_TRUE(click("button:Previous"));
     EXPECT_TRUE(shows("Error in cell Sheet1!A1"));
     ASSERT_TRUE(click("button:Ignore Error"));
+    // The dialog redraws its row for the cell left before the next click
+    // lands on its button.
+    EXPECT_TRUE(until_shows("Error in cell Sheet1!C3"));
     ASSERT_TRUE(click("button:Ignore Error"));
-    EXPECT_TRUE(shows("No more errors to check."));
+    EXPECT_TRUE(until_shows("No more errors to check."));
     expect_no_json();
     keep_screenshot("done");
     ASSERT_TRUE(click("button:Close"));

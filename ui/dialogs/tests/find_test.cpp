@@ -170,7 +170,8 @@ TEST_F(GoTo, AnEmptyReferenceClosesWithTheEnginesMessage) {
 TEST_F(GoTo, OneClickOnANameFillsTheReference) {
     f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$B$2"}});
     f.app.open_dialog_by_name("goTo", {});
-    f.frames(3);
+    // A new dialog is measured unseen for a frame before it shows.
+    f.frames(5);
     const std::optional<ImVec2> row = f.widget_centre("goTo:item:Totals");
     ASSERT_TRUE(row);
     f.click(*row, 3);

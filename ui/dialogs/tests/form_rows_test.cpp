@@ -26,7 +26,8 @@ struct FormRows : ::testing::Test {
     void open(std::string name, std::vector<DialogField> form, Json values) {
         f.app.dialog =
             Dialog::form_dialog(std::move(name), "Form", "", std::move(form), std::move(values));
-        f.frames(3);
+        // A new dialog is measured unseen for a frame before it shows.
+        f.frames(5);
     }
     bool drawn(std::string_view widget) {
         for (const auto& w : f.context.widgets().last_frame())
@@ -82,7 +83,7 @@ TEST_F(FormRows, EachKindDrawsItsWidget) {
     EXPECT_TRUE(drawn("button:Cancel"));
 
     f.app.open_dialog_by_name("dataValidation", {});
-    f.frames(3);
+    f.frames(5);
     EXPECT_TRUE(drawn("combo:errorStyle"));
     EXPECT_FALSE(drawn("option:errorStyle=stop"));
 }
