@@ -55,7 +55,10 @@ class Screenshots : public ::testing::Test, public testing::HeadlessApp {
     void SetUp() override {
         RequestChannel channel = make_request_channel();
         sender_ = channel.sender;
-        install_control_channel(app, std::move(channel.receiver));
+        // Every request sent before a frame is served in it, however slow a
+        // busy machine makes the serving: the tests count admissions frame
+        // by frame, and the serving budget is not what they check.
+        install_control_channel(app, std::move(channel.receiver), std::chrono::hours(1));
     }
 
     ReplyReceiver ask(Json params = Json::object(), std::string method = "ui.screenshot") {
