@@ -90,6 +90,12 @@ struct WindowList {
     float cascade_step = 28;
     bool close_when_empty = true;
     bool root_hidden = false;
+    // A window shown for the active document keeps asking for the keyboard
+    // focus until its OS window reports it: the window system may take a
+    // new window's focus request only once the window is on screen, and
+    // until then keys would go to the window in front before it.
+    std::optional<std::uint64_t> focus_pending;
+    int focus_requests_left = 0;
 
     WindowListEntry* entry(std::uint64_t key) noexcept;
     const WindowListEntry* entry(std::uint64_t key) const noexcept;

@@ -56,6 +56,26 @@ void store_report(ow::WindowList& list, std::uint64_t key, const ViewportReport&
     }
 }
 
+// Frames in which a new window asks for the focus before it gives up (a
+// window system that refuses keeps the window where it put it).
+constexpr int kNewWindowFocusRequests = 120;
+
+// Asks again for the focus of the window shown last, until it has it.
+void follow_focus_request(ow::WindowList& list, WindowSurface& surface) {
+    if (!list.focus_pending) return;
+    const std::uint64_t key = *list.focus_pending;
+    const auto record = list.records.find(key);
+    const bool focused = record != list.records.end() && record->second.focused;
+    // The main window's OS window is made with the program and focused by
+    // its own commands.
+    if (focused || !list.entry(key) || list.main_key == key || list.focus_requests_left <= 0) {
+        list.focus_pending.reset();
+        return;
+    }
+    --list.focus_requests_left;
+    focus_entry(list, key, surface);
+}
+
 }  // namespace
 
 void sync_window_list(ow::WindowList& list, App& app, WindowSurface& surface) {
@@ -97,9 +117,16 @@ void sync_window_list(ow::WindowList& list, App& app, WindowSurface& surface) {
         }
     }
 
-    // 4. New windows.
+    // 4. New windows. The one of the active document takes the keyboard
+    // focus once the window system shows it.
     for (const std::uint64_t id : visible)
-        if (!list.entry_for_window(id)) list.add(id);
+        if (!list.entry_for_window(id)) {
+            const std::uint64_t key = list.add(id).key;
+            if (engine.active_window == id) {
+                list.focus_pending = key;
+                list.focus_requests_left = kNewWindowFocusRequests;
+            }
+        }
 
     // 5.
     if (!list.main_key) {
@@ -118,6 +145,7 @@ void sync_window_list(ow::WindowList& list, App& app, WindowSurface& surface) {
             if (const ow::WindowListEntry* e = list.entry_for_window(*engine.active_window);
                 e && list.bring_to_front(e->key))
                 focus_entry(list, e->key, surface);
+        follow_focus_request(list, surface);
         return;
     }
     // 7. No window left.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ui/app/tests/windows_fixture.h"
@@ -228,6 +229,33 @@ TEST(DocumentWindows, WhileQuittingCloseRequestsPassUntouched) {
     EXPECT_TRUE(f.dispatched_named("window.close").empty());
     EXPECT_FALSE(f.root_commands.cancel_close) << "the root window's close goes through";
     EXPECT_EQ(f.app.engine->windows.size(), 2u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+// A new workbook's window asks for the keyboard focus frame after frame
+// until its OS window reports it, and then no more: the window system may
+// take the request only once the window is on screen.
+TEST(DocumentWindows, ANewWindowAsksForTheFocusUntilItHasIt) {
+    WindowsFixture f;
+    f.run("file.new", Json::object());
+    f.frames(3);
+    ASSERT_EQ(f.surface.windows.size(), 1u);
+    const std::uint64_t viewport = f.surface.windows.begin()->first;
+    const auto asked = [&] {
+        return std::count(f.surface.focus_requests.begin(), f.surface.focus_requests.end(),
+                          viewport);
+    };
+    EXPECT_GE(asked(), 2) << "asked once only, while the window was not shown yet";
+    f.extra().report.focused = true;
+    f.frames(2);
+    const auto after = asked();
+    f.frames(5);
+    EXPECT_EQ(asked(), after) << "still asking once the window has the focus";
 }
 
 }  // namespace
