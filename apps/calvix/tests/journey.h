@@ -133,8 +133,10 @@ class Journey : public ControlProgram {
     // Waits until the program has drawn a frame after this one.
     void next_frame() {
         const std::uint64_t now = inspect().value("frame", std::uint64_t{0});
-        until([&] { return inspect(); },
-              [&](const Json& s) { return s.value("frame", std::uint64_t{0}) > now; });
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end &&
+               inspect().value("frame", std::uint64_t{0}) <= now)
+            std::this_thread::sleep_for(5ms);
     }
     // Waits until the open dialog is `name` (or, for "", until none is open).
     bool wait_dialog(const std::string& name) {
@@ -255,12 +257,15 @@ class Journey : public ControlProgram {
     std::unique_ptr<XPerson> person_;
 
   private:
-    // One X event, then a round trip through the program's frame: the
-    // channel answers once the program has fed what it received.
+    // One X event, then a round trip through the program's frame (the
+    // channel answers once the program has fed and drawn what it received),
+    // then one more frame: the frame that handled the event drew part of
+    // itself before it, and what a journey reads next (texts and places of
+    // widgets) comes from a frame drawn wholly after it.
     template <class F>
     void act(F&& event) {
         event();
-        (void)agent_->request("ui.inspect");
+        next_frame();
     }
     static std::string modifier_key(const std::string& m) {
         if (m == "ctrl") return "Control_L";

@@ -79,8 +79,8 @@ TEST_F(FormulaDialogsJourney, EvaluateFormulaStepsThroughTheFormula) {
     ASSERT_TRUE(click("ribbon:Evaluate Formula"));
     ASSERT_TRUE(wait_dialog("evaluateFormula"));
     ASSERT_TRUE(wait_widget("button:Evaluate"));
-    EXPECT_TRUE(shows("=SUM(A1:A3)*2+B1"));
-    EXPECT_TRUE(shows("B1")) << "the first part to work out";
+    EXPECT_TRUE(until_shows("=SUM(A1:A3)*2+B1"));
+    EXPECT_TRUE(until_shows("B1")) << "the first part to work out";
     EXPECT_FALSE(shows("5")) << "no value before Evaluate";
     expect_no_json();
     keep_screenshot("opened");
@@ -90,14 +90,14 @@ TEST_F(FormulaDialogsJourney, EvaluateFormulaStepsThroughTheFormula) {
                                                       {"SUM(A1:A3)*2", "12"},
                                                       {"SUM(A1:A3)*2+B1", "17"}};
     for (const auto& [expression, value] : steps) {
-        EXPECT_TRUE(shows(expression)) << expression;
+        EXPECT_TRUE(until_shows(expression)) << expression;
         ASSERT_TRUE(click("button:Evaluate"));
-        EXPECT_TRUE(shows(value)) << expression << " = " << value;
+        EXPECT_TRUE(until_shows(value)) << expression << " = " << value;
         expect_no_json();
     }
     keep_screenshot("evaluated");
-    EXPECT_TRUE(shows("17"));
-    EXPECT_TRUE(shows("SUM(A1:A3)*2+B1"));
+    EXPECT_TRUE(until_shows("17"));
+    EXPECT_TRUE(until_shows("SUM(A1:A3)*2+B1"));
     ASSERT_TRUE(click("button:Restart"));
     EXPECT_FALSE(shows("17"));
     EXPECT_FALSE(shows("5"));
@@ -108,7 +108,7 @@ TEST_F(FormulaDialogsJourney, EvaluateFormulaStepsThroughTheFormula) {
     ASSERT_TRUE(click("ribbon:Evaluate Formula"));
     ASSERT_TRUE(wait_dialog("evaluateFormula"));
     ASSERT_TRUE(wait_widget("button:Close"));
-    EXPECT_TRUE(shows("The active cell has no formula to evaluate."));
+    EXPECT_TRUE(until_shows("The active cell has no formula to evaluate."));
     EXPECT_FALSE(widget("button:Evaluate"));
     expect_no_json();
 }
@@ -154,20 +154,20 @@ TEST_F(FormulaDialogsJourney, ErrorCheckingWalksTheErrorsWithNextAndIgnore) {
     ASSERT_TRUE(wait_widget("button:Next"));
     expect_no_json();
     keep_screenshot("first");
-    EXPECT_TRUE(shows("Error in cell Sheet1!A1"));
-    EXPECT_TRUE(shows("#DIV/0!"));
-    EXPECT_TRUE(shows("=1/0"));
-    EXPECT_TRUE(shows("1 of 3"));
+    EXPECT_TRUE(until_shows("Error in cell Sheet1!A1"));
+    EXPECT_TRUE(until_shows("#DIV/0!"));
+    EXPECT_TRUE(until_shows("=1/0"));
+    EXPECT_TRUE(until_shows("1 of 3"));
     ASSERT_TRUE(click("button:Next"));
-    EXPECT_TRUE(shows("Error in cell Sheet1!B2"));
-    EXPECT_TRUE(shows("#N/A"));
-    EXPECT_TRUE(shows("2 of 3"));
+    EXPECT_TRUE(until_shows("Error in cell Sheet1!B2"));
+    EXPECT_TRUE(until_shows("#N/A"));
+    EXPECT_TRUE(until_shows("2 of 3"));
     ASSERT_TRUE(click("button:Ignore Error"));
-    EXPECT_TRUE(shows("Error in cell Sheet1!C3"));
-    EXPECT_TRUE(shows("#NAME?"));
-    EXPECT_TRUE(shows("2 of 2"));
+    EXPECT_TRUE(until_shows("Error in cell Sheet1!C3"));
+    EXPECT_TRUE(until_shows("#NAME?"));
+    EXPECT_TRUE(until_shows("2 of 2"));
     ASSERT_TRUE(click("button:Previous"));
-    EXPECT_TRUE(shows("Error in cell Sheet1!A1"));
+    EXPECT_TRUE(until_shows("Error in cell Sheet1!A1"));
     ASSERT_TRUE(click("button:Ignore Error"));
     // The dialog redraws its row for the cell left before the next click
     // lands on its button.
@@ -201,9 +201,9 @@ TEST_F(FormulaDialogsJourney, NameManagerShowsValuesInTheirColumnsAndDeletes) {
     ASSERT_TRUE(wait_widget("button:Delete"));
     keep_screenshot("opened");
     expect_no_json();
-    EXPECT_TRUE(shows("pear pie"));
-    EXPECT_TRUE(shows("{\"pear pie\";\"plum\"}"));
-    EXPECT_TRUE(shows("42"));
+    EXPECT_TRUE(until_shows("pear pie"));
+    EXPECT_TRUE(until_shows("{\"pear pie\";\"plum\"}"));
+    EXPECT_TRUE(until_shows("42"));
     // Each row's texts lie left to right, none running into the next.
     const auto shown = texts();
     std::map<float, std::vector<Rect>> rows;
