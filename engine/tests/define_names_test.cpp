@@ -2,8 +2,10 @@
 // refers-to texts, the program-data guard, renames that carry every formula
 // seeing the name (cells, names, conditional formats, validation, charts)
 // and the recalculation that follows each name edit.
+#include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/cmd/formulas/name_rules.h"
 #include "engine/tests/edit_fixture.h"
+#include "engine/tests/lambda_cost.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/rules/conditional_format.h"
@@ -224,16 +226,21 @@ TEST_F(NamesTest, NameManagerListsVisibleNamesWithValues) {
 }
 
 // Each name alone stays inside the LAMBDA budget; together they don't, and the
-// names past it show #CALC! instead of the listing running on.
+// names past it show #CALC! instead of the listing running on. The listing
+// gets room for four and a half of them, so the budget is spent in
+// milliseconds rather than in the minutes sixteen million units take.
 TEST_F(NamesTest, NameManagerEvaluatesOnOneBudget) {
     define({{"name", "Fib"}, {"refersTo", "=LAMBDA(n,IF(n<2,n,Fib(n-1)+Fib(n-2)))"}});
     for (int i = 0; i < 12; ++i)
-        define({{"name", "Fib27_" + std::to_string(i)}, {"refersTo", "=Fib(27)"}});
-    const Json list = ok("formulas.nameManager");
+        define({{"name", "Fib15_" + std::to_string(i)}, {"refersTo", "=Fib(15)"}});
+    const std::uint64_t one = lambda_cost(wb(), "Fib(15)");
+    ASSERT_GT(one, 0u);
+    const Json list = name_manager_rows(wb(), doc().active_sheet(), 4 * one + one / 2);
     ASSERT_EQ(list.size(), 13u);
     EXPECT_EQ(list[0]["value"], (Json{{"error", "#CALC!"}})) << "a LAMBDA itself";
-    EXPECT_EQ(list[1]["value"], 196418);
-    EXPECT_EQ(list[12]["value"], (Json{{"error", "#CALC!"}}));
+    for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(list[i]["value"], 610) << i;
+    for (std::size_t i = 5; i <= 12; ++i)
+        EXPECT_EQ(list[i]["value"], (Json{{"error", "#CALC!"}})) << i;
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 // and down to one cell on an empty sheet), other sheets, sheet-scoped and
 // relative names, references made by functions, by other names and by a
 // LAMBDA, several areas, constants, formulas, LAMBDAs, errors, text that does
-// not parse, and names past the LAMBDA budget.
+// not parse, and names past the LAMBDA budget (a small one, spent in
+// milliseconds: the rows are those the command lists on the full budget).
 #include <string>
 #include <utility>
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
+#include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/helpers/value_json.h"
 #include "engine/tests/edit_fixture.h"
+#include "engine/tests/lambda_cost.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
 
@@ -43,12 +46,13 @@ class NameManagerRowsTest : public EditTest {
         if (scope) params["scope"] = scope;
         ok("formulas.defineName", std::move(params));
     }
-    // Each visible name's value as evaluating it shows, in listing order.
-    // The names that spend the LAMBDA budget are not evaluated again: their
-    // rows must show Fib(27) or #CALC!, and the names after them are
-    // evaluated on a spent budget, which is where the listing leaves them.
-    Json evaluated_values(const Json& list) {
-        calc::EvalOnlySession session(wb(), calc::kLambdaBudget);
+    // Each visible name's value as evaluating it on `budget` shows, in
+    // listing order. The names that spend the LAMBDA budget are not
+    // evaluated again: their rows must show Fib(15) or #CALC!, and the names
+    // after them are evaluated on a spent budget, which is where the listing
+    // leaves them.
+    Json evaluated_values(const Json& list, std::uint64_t budget) {
+        calc::EvalOnlySession session(wb(), budget);
         calc::EvalOnlySession spent(wb(), 0);
         calc::EvalOnlySession* on = &session;
         Json values = Json::array();
@@ -56,9 +60,9 @@ class NameManagerRowsTest : public EditTest {
         for (const model::DefinedName& name : *wb().names) {
             if (name.hidden) continue;
             const std::size_t at = row++;
-            if (name.name.starts_with("Fib27_")) {
+            if (name.name.starts_with("Fib15_")) {
                 const Json& shown = at < list.size() ? list[at]["value"] : Json();
-                EXPECT_TRUE((shown == Json(196418.0) || shown == Json{{"error", "#CALC!"}}))
+                EXPECT_TRUE((shown == Json(610.0) || shown == Json{{"error", "#CALC!"}}))
                     << name.name << " " << shown;
                 values.push_back(shown);
                 on = &spent;
@@ -109,7 +113,7 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
     for (const auto& n : names) define(n.name, n.refers_to, n.scope);
     // Past these the budget is spent: the names after them still show their
     // ranges, and a LAMBDA applied to one shows #CALC!.
-    for (int i = 0; i < 12; ++i) define(("Fib27_" + std::to_string(i)).c_str(), "=Fib(27)");
+    for (int i = 0; i < 12; ++i) define(("Fib15_" + std::to_string(i)).c_str(), "=Fib(15)");
     define("LateBlock", "=Sheet1!$A$1:$C$4");
     define("LateColumn", "=Sheet1!$A:$A", "Sheet1");
     define("LateLambda", "=LAMBDA(r,r)(Sheet1!$A$1:$B$2)");
@@ -118,8 +122,11 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
     doc().workbook_mut().names.write().push_back(
         model::DefinedName{.name = "Broken", .formula = "SUM(("});
 
-    const Json list = ok("formulas.nameManager");
-    const Json want = evaluated_values(list);
+    // Room for the other names' LAMBDA work and four and a half of these.
+    const std::uint64_t one = lambda_cost(wb(), "Fib(15)");
+    const std::uint64_t budget = 4 * one + one / 2;
+    const Json list = name_manager_rows(wb(), doc().active_sheet(), budget);
+    const Json want = evaluated_values(list, budget);
     ASSERT_EQ(list.size(), want.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list[i]["value"], want[i]) << list[i]["name"] << " " << list[i]["refersTo"];
@@ -136,7 +143,8 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
     EXPECT_EQ(value_of("EmptyColumn"), Json::parse("[[null]]"));
     EXPECT_EQ(value_of("LateBlock").size(), 4u);
     EXPECT_EQ(value_of("LateLambda"), (Json{{"error", "#CALC!"}}));
-    EXPECT_EQ(value_of("Fib27_11"), (Json{{"error", "#CALC!"}}));
+    EXPECT_EQ(value_of("Fib15_0"), Json(610.0));
+    EXPECT_EQ(value_of("Fib15_11"), (Json{{"error", "#CALC!"}}));
 }
 
 }  // namespace

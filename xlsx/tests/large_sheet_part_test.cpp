@@ -95,11 +95,18 @@ std::uint64_t peak_resident_bytes() {
     return 0;
 }
 
-// A sheet part of 600 MiB, as large files of other programs hold, opens
-// under the default limits. Past its first rows its cells lie right of the
-// grid and are dropped, so what the read keeps is small: its memory stays
-// far below the part's size, which it never holds whole.
-TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
+// A sheet part past the one-part limit, as large files of other programs
+// hold (600 MiB, past the default 512 MiB), opens streamed. Past its first
+// rows its cells lie right of the grid and are dropped, so what the read
+// keeps is small: its memory stays far below the part's size, which it never
+// holds whole. At a sixteenth of the default limits and of that size the
+// same reads, threads and bounds apply, in a second rather than in the
+// minutes a sanitizer build takes over 600 MiB.
+TEST(LargeSheetPart, ASheetPartPastThePartLimitOpensStreamed) {
+    const PackageLimits limits{.max_part_bytes = kMaxPartBytes / 16,
+                               .max_package_bytes = kMaxPackageBytes / 16};
+    const std::uint64_t target = 600 * kMiB / 16;
+    ASSERT_GT(target, limits.max_part_bytes);
     z_stream z{};
     ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
     std::string packed;
@@ -120,9 +127,8 @@ TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
         } while (z.avail_out == 0);
     };
     feed("<worksheet xmlns=\"" + testing::kMainNs + "\"><sheetData>" + cell_rows(1, 1000), false);
-    constexpr std::uint64_t kTarget = 600 * kMiB;
     std::string chunk;
-    for (std::uint32_t r = 1001; size < kTarget; r += 1000) {
+    for (std::uint32_t r = 1001; size < target; r += 1000) {
         chunk.clear();
         for (std::uint32_t k = r; k < r + 1000; ++k)
             chunk += "<row r=\"" + std::to_string(k) + "\"><c r=\"XFE" + std::to_string(k) +
@@ -132,8 +138,8 @@ TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
     }
     feed("</sheetData></worksheet>", true);
     deflateEnd(&z);
-    ASSERT_GT(size, kTarget);
-    ASSERT_LT(size, 1024 * kMiB);
+    ASSERT_GT(size, target);
+    ASSERT_LT(size, limits.max_package_bytes);
 
     testing::PackageParts parts;
     parts.sheets.emplace_back("Sheet1", "");
@@ -144,7 +150,7 @@ TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
     const std::string bytes = testing::build_package(parts);
 
     const std::uint64_t before = peak_resident_bytes();
-    auto read = read_xlsx_package(bytes);
+    auto read = read_xlsx_package(bytes, limits);
     ASSERT_TRUE(read) << read.error().display();
     const model::Sheet& s = read->workbook.sheet(0);
     EXPECT_EQ(s.value_at(999, 9).as_number(), (1000 * 7 + 'J') % 1000);
@@ -152,7 +158,7 @@ TEST(LargeSheetPart, ASixHundredMegabyteSheetPartOpensStreamed) {
 #if !defined(CALVIX_ADDRESS_SANITIZER)
     // The sanitizer's allocator keeps freed memory in quarantine, so the
     // peak says nothing there.
-    EXPECT_LT(peak_resident_bytes() - before, 200 * kMiB);
+    EXPECT_LT(peak_resident_bytes() - before, size / 3);
 #endif
     bool dropped_note = false;
     for (const auto& note : read->notes)

@@ -4,10 +4,15 @@
 // tracing, error checking and evaluation. Private to engine/cmd.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/commands/command_error.h"
+
+namespace calvix::model {
+struct Workbook;
+}
 
 namespace calvix::engine {
 
@@ -20,6 +25,12 @@ CommandResult define_name(Engine& engine, const nlohmann::json& params);
 CommandResult delete_name(Engine& engine, const nlohmann::json& params);
 // {} → every visible name with its value, evaluated without writing.
 CommandResult name_manager(Engine& engine, const nlohmann::json& params);
+// The rows name_manager lists for `workbook`, names of the workbook's scope
+// evaluated on `active_sheet`, all of their values drawn from one LAMBDA
+// budget of `budget` units (name_manager gives calc::kLambdaBudget). Tests
+// show a spent budget on a small one, in milliseconds rather than minutes.
+nlohmann::json name_manager_rows(const model::Workbook& workbook, std::uint64_t active_sheet,
+                                 std::uint64_t budget);
 // {name?, list?, at?} → {"names"} (and "range" for a written list).
 CommandResult paste_name(Engine& engine, const nlohmann::json& params);
 // {range?, top?, left?, bottom?, right?, replace?, force?} → {"created", "skipped"}.

@@ -32,14 +32,11 @@ nlohmann::json row_value(calc::EvalOnlySession& session, const formula::Expr& tr
 
 }  // namespace
 
-CommandResult name_manager(Engine& engine, const nlohmann::json&) {
+nlohmann::json name_manager_rows(const model::Workbook& wb, std::uint64_t active_sheet,
+                                 std::uint64_t budget) {
     using Json = nlohmann::json;
-    auto active = engine.active_document();
-    if (!active) return std::unexpected(active.error());
-    const model::Workbook& wb = (*active)->workbook();
-    const std::uint64_t active_sheet = (*active)->active_sheet();
     // One host and one LAMBDA budget for the whole listing.
-    calc::EvalOnlySession session(wb, calc::kLambdaBudget);
+    calc::EvalOnlySession session(wb, budget);
     Json list = Json::array();
     auto& entries = list.get_ref<Json::array_t&>();
     entries.reserve(wb.names->size());
@@ -69,6 +66,12 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
         members.emplace_hint(members.end(), "value", std::move(value));
     }
     return list;
+}
+
+CommandResult name_manager(Engine& engine, const nlohmann::json&) {
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    return name_manager_rows((*active)->workbook(), (*active)->active_sheet(), calc::kLambdaBudget);
 }
 
 }  // namespace calvix::engine
