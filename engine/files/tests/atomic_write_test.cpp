@@ -150,12 +150,13 @@ TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
             dir.expect_untouched();
         }
     }
-    // The system's seam lets go on a thread of its own.
+    // The system's seam lets go on a thread of its own (awaited up to 30 s, for
+    // a sanitizer build on a busy machine).
     SaveFolder dir;
     const std::size_t before = open_descriptors();
     ASSERT_TRUE(write_file_atomically(dir.target, "new"));
     EXPECT_EQ(read_whole(dir.target), "new");
-    for (int i = 0; i < 500 && open_descriptors() != before; ++i)
+    for (int i = 0; i < 3000 && open_descriptors() != before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(open_descriptors(), before);
 }

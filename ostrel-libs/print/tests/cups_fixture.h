@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,13 +110,11 @@ class PrivateCups {
                                         const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return fail("cupsd could not be started");
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!std::filesystem::exists(socket())) {
+        if (!listening()) {
             std::ifstream log(root / "log/error_log");
             std::stringstream text;
             text << log.rdbuf();
-            return fail("cupsd made no socket: " + text.str());
+            return fail("cupsd did not take connections on its socket: " + text.str());
         }
         setenv("CUPS_SERVER", socket().c_str(), 1);
         return queue("Duplex", "capture:" + capture.string(), "duplex.ppd") &&
@@ -162,6 +163,31 @@ class PrivateCups {
     }
 
   private:
+    // Whether the scheduler takes a connection on its socket within 30 s. The
+    // socket's file appears when cupsd binds it, a moment before it listens,
+    // and a loaded machine takes seconds to start it: a connection is the
+    // sign, not the file. False at once when the scheduler has exited.
+    bool listening() {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = socket();
+        if (path.size() >= sizeof addr.sun_path) return false;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool up = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&addr),
+                                                 sizeof addr) == 0;
+            if (fd >= 0) ::close(fd);
+            if (up) return true;
+            if (::waitpid(daemon, nullptr, WNOHANG) == daemon) {
+                daemon = 0;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
     bool fail(std::string why) {
         error = std::move(why);
         return false;

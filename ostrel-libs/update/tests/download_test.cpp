@@ -285,17 +285,21 @@ TEST_F(Download, RedirectIsFollowed) {
 TEST_F(Download, StalledResponseCountsAsDropped) {
     client.stall_limit = std::chrono::seconds(1);
     std::atomic<int> calls{0};
+    std::atomic<bool> client_gave_up{false};
     LoopbackServer server([&](const Request& r, Connection& c) {
         if (calls++ == 0) {
             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.size()) +
                    "\r\n\r\n");
             c.send(std::string_view(file).substr(0, 50'000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            // Silent until the client hangs up: only its stall limit ends
+            // the answer, however slow the machine.
+            client_gave_up = c.wait_for_hangup(std::chrono::seconds(60));
             return;
         }
         serve_file(r, c, file);
     });
     ASSERT_TRUE(run(server, file.size()));
+    EXPECT_TRUE(client_gave_up);
     EXPECT_EQ(read_file(dest()), file);
     EXPECT_EQ(server.requests()[1].header("range"), "bytes=50000-");
 }

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <string>
 
 #include "ostrel-libs/update/tests/loopback_server.h"
 #include "ostrel-libs/update/tests/tls_server.h"
@@ -64,18 +66,33 @@ TEST(Http, GithubStatuses) {
 }
 
 TEST(Http, BodyLimitAndEncoding) {
+    // The client gives up on the long answer before it has all of it, so the
+    // server's thread may still be sending it when the next body is set: it
+    // sends a copy taken under the lock.
+    std::mutex mutex;
     std::string body;
-    LoopbackServer server([&](const Request&, Connection& c) { c.respond(200, body); });
-    body = std::string(max_text_body, 'a');
+    const auto set_body = [&](std::string text) {
+        std::lock_guard lock(mutex);
+        body = std::move(text);
+    };
+    LoopbackServer server([&](const Request&, Connection& c) {
+        std::string answer;
+        {
+            std::lock_guard lock(mutex);
+            answer = body;
+        }
+        c.respond(200, answer);
+    });
+    set_body(std::string(max_text_body, 'a'));
     auto ok = github_request(test_client(), server.url("/x"));
     ASSERT_TRUE(ok);
     EXPECT_EQ(std::get<GithubBody>(*ok).text.size(), max_text_body);
-    body += "a";
+    set_body(std::string(max_text_body + 1, 'a'));
     auto big = github_request(test_client(), server.url("/x"));
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error(),
               "unreadable answer from GitHub (the answer is larger than 4194304 bytes)");
-    body = "\xff\xfe";
+    set_body("\xff\xfe");
     auto bad = fetch_text(test_client(), server.url("/x"));
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "unreadable answer (stream did not contain valid UTF-8)");

@@ -8,9 +8,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -74,6 +77,19 @@ class Connection {
                            std::string(extra_headers) + "\r\n";
         return send(head) && send(body);
     }
+    // Reads and drops whatever the client sends until it hangs up; false when
+    // it has not within `limit`. For a test that stalls an answer: the
+    // connection stays open for as long as the client waits, however slow
+    // the machine, where a fixed pause would guess.
+    bool wait_for_hangup(std::chrono::seconds limit) {
+        const timeval tv{static_cast<time_t>(limit.count()), 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0) {
+        }
+        return n == 0 || errno == ECONNRESET;
+    }
     int fd() const { return fd_; }
 
   private:
@@ -98,11 +114,14 @@ class LoopbackServer {
         port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
+    // The accept thread is joined before the listening socket is closed: a
+    // closed descriptor's number may be handed to the next socket opened
+    // while that thread is still about to accept on it.
     ~LoopbackServer() {
         stopping_ = true;
         ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
         thread_.join();
+        ::close(listener_);
         for (auto& t : workers_) t.join();
     }
     int port() const { return port_; }

@@ -194,7 +194,9 @@ TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
     EXPECT_TRUE(fs::exists(app / "portable.txt"));
     EXPECT_FALSE(fs::exists(dir / "data" / "self-update.txt"));
     EXPECT_FALSE(fs::exists(dir / "cache" / "launcher-update"));
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+    // Up to 30 s: the stand-in starts as a process of its own, slow to come
+    // on a busy machine.
+    for (int i = 0; i < 600 && !fs::exists(marker); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(read_file(marker), "new\n");
 }
@@ -215,7 +217,8 @@ TEST_F(SelfUpdate, HelperIsACopyStartedWithTheJob) {
     ASSERT_TRUE(spawn_update_helper("calvix", dir / "bin" / "calvix", dir / "cache", request));
     ::unsetenv("CALVIX_PRETEND_VERSION");
     EXPECT_TRUE(fs::exists(dir / "cache" / "launcher-update-helper" / "calvix"));
-    for (int i = 0; i < 100 && !fs::exists(seen); ++i)
+    // Up to 30 s, as above.
+    for (int i = 0; i < 600 && !fs::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string text = read_file(seen);
     EXPECT_TRUE(text.starts_with("--finish-update 77 /opt/t/calvix portable /c/a.zip " +

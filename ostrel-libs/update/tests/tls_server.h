@@ -90,10 +90,11 @@ class TlsServer {
         port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
+    // Joined before the listening socket is closed, as LoopbackServer is.
     ~TlsServer() {
         ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
         thread_.join();
+        ::close(listener_);
     }
     std::string base() const { return "https://127.0.0.1:" + std::to_string(port_); }
     std::string url(std::string_view path = "/sums") const { return base() + std::string(path); }

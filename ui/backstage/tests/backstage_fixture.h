@@ -16,9 +16,10 @@
 
 namespace calvix::ui::test {
 
-// Waits (at most 5 s) until no recent-files check runs.
+// Waits (at most 30 s, for a sanitizer build on a busy machine) until no
+// recent-files check runs.
 inline void wait_for_recent_check() {
-    for (int i = 0; i < 500 && backstage::recent_check_running().load(); ++i)
+    for (int i = 0; i < 3000 && backstage::recent_check_running().load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(backstage::recent_check_running().load());
 }

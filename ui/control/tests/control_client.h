@@ -11,9 +11,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace calvix::ui::control::testing {
 
@@ -79,6 +82,38 @@ class Client {
         if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) return false;
         char c;
         return ::recv(fd_, &c, 1, MSG_PEEK) <= 0 && pending_.empty();
+    }
+
+    // Whether the server has read every byte this client sent, within
+    // `limit`: in the system's TCP table (/proc/net/tcp) this end of the
+    // connection has nothing left to send and the server's end nothing left
+    // unread. A test that needs the server to be holding what was sent waits
+    // for this instead of a pause that guesses how busy the machine is.
+    bool sent_bytes_taken(std::uint16_t server_port,
+                          std::chrono::milliseconds limit = std::chrono::milliseconds(10'000)) {
+        sockaddr_in own{};
+        socklen_t len = sizeof own;
+        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&own), &len) != 0) return false;
+        const unsigned client_port = ntohs(own.sin_port);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            int drained = 0;
+            std::ifstream table("/proc/net/tcp");
+            std::string line;
+            std::getline(table, line);  // the column names
+            while (std::getline(table, line)) {
+                unsigned local = 0, remote = 0, tx = 0, rx = 0;
+                // "sl: 0100007F:PORT 0100007F:PORT st tx_queue:rx_queue ..."
+                if (std::sscanf(line.c_str(), " %*u: %*8X:%X %*8X:%X %*X %X:%X", &local, &remote,
+                                &tx, &rx) != 4)
+                    continue;
+                if (local == client_port && remote == server_port && tx == 0) ++drained;
+                if (local == server_port && remote == client_port && rx == 0) ++drained;
+            }
+            if (drained == 2) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
   private:

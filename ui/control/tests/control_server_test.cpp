@@ -417,7 +417,7 @@ TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
     auto first = session();
     auto second = session();
     ASSERT_TRUE(first->send(begun));
-    std::this_thread::sleep_for(300ms);  // the server holds the first's bytes
+    ASSERT_TRUE(first->sent_bytes_taken(port_)) << "the server holds the first's bytes";
     ASSERT_TRUE(second->send(begun));
     EXPECT_EQ(second->read_line(),
               nlohmann::json({{"error", requests_crowded_text(100'000)}, {"ok", false}}).dump());

@@ -87,9 +87,10 @@ class Screenshots : public ::testing::Test, public testing::HeadlessApp {
         return reply_value(std::move(*answer));
     }
 
-    // Runs frames until `reply` holds an answer (at most `limit`).
+    // Runs frames until `reply` holds an answer (at most `limit`: a
+    // sanitizer build on a busy machine encodes a full frame in seconds).
     Json run_until_answered(ReplyReceiver& reply,
-                            std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                            std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             frame();
@@ -133,7 +134,7 @@ TEST_F(Screenshots, Base64ReplyHoldsTheWindowAsPng) {
 TEST_F(Screenshots, AcceptedImagesAreEncodedBesideTheFrames) {
     ReplyReceiver reply = ask();
     bool encoding_seen = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!encoding_seen && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         frame();
@@ -316,7 +317,7 @@ TEST(ScreenshotsWithWindows, AnotherWorkbookInFrontKeepsTheMainWindowsCapture) {
                                        std::make_shared<RequestStateCell>()});
     std::shared_ptr<const toolkit::RgbaImage> shot;
     std::optional<Json> answer;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!answer && std::chrono::steady_clock::now() < end) {
         toolkit::RawInput input = window_input();
         f.surface.time += 1.0 / 60.0;

@@ -15,9 +15,11 @@ using namespace std::chrono_literals;
 using ostrel::print::JobSettings;
 using ostrel::print::PrintProgress;
 
+// The answer once it is there, polled for up to 30 s: the jobs take 50 ms,
+// but a sanitizer build on a busy machine can keep a thread waiting for long.
 template <class T>
 Polled<T> wait_for(OneShotReceiver<T>& receiver) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         Polled<T> polled = receiver.poll();
         if (!std::holds_alternative<Pending>(polled)) return polled;
         std::this_thread::sleep_for(10ms);
