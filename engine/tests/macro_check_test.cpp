@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/files/tests/temp_folder.h"
 #include "engine/tests/macro_run_fixture.h"
 
 namespace calvix::engine {
@@ -140,8 +141,8 @@ TEST_F(MacroCheck, TheLimitsCountThePassesOfTheRealRun) {
 }
 
 TEST_F(MacroCheck, AMacroThatNeedsApprovalIsNotTriedOut) {
-    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_check.csv";
-    std::filesystem::remove(path);
+    const TempFolder temp;
+    const auto path = temp.path / "tessary_macro_check.csv";
     save({{"name", "Export"},
           {"permissions", {"file.exportCsv"}},
           {"steps", {command("file.exportCsv", {{"path", path.string()}})}}});

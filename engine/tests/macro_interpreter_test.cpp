@@ -11,6 +11,7 @@
 #include "core/cell_input.h"
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/run_command.h"
+#include "engine/files/tests/temp_folder.h"
 #include "engine/macros/run/if_condition.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_run_entry.h"
@@ -149,8 +150,8 @@ TEST_F(MacroRuns, StepAndTimeLimits) {
 }
 
 TEST_F(MacroRuns, RefusedAndFileSteps) {
-    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_step.csv";
-    std::filesystem::remove(path);
+    const TempFolder temp;
+    const auto path = temp.path / "tessary_macro_step.csv";
     save({{"name", "Undo"}, {"steps", {command("edit.undo")}}});
     EXPECT_EQ(run_macro("Undo").error().text(),
               "Macro 'Undo' can't run. Step 1 (edit.undo) can't run in a macro: a macro is undone "
@@ -182,7 +183,6 @@ TEST_F(MacroRuns, RefusedAndFileSteps) {
               "was put back; the file step 2 (file.exportCsv) wrote stays.");
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(text(0, 2), "");
-    std::filesystem::remove(path);
 }
 
 TEST_F(MacroRuns, RunOptionsAreChecked) {
@@ -272,8 +272,8 @@ TEST_F(MacroRuns, AMacroOfAWorkbookOpenedFromAFileNeedsApproval) {
 }
 
 TEST_F(MacroRuns, TheDryRunStopsBeforeAFileStepAndWritesNoFile) {
-    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_dry.csv";
-    std::filesystem::remove(path);
+    const TempFolder temp;
+    const auto path = temp.path / "tessary_macro_dry.csv";
     ASSERT_TRUE(run("cell.set", {{"cell", "C1"}, {"value", "old"}}));
     save({{"name", "Export"},
           {"permissions", {"file.exportCsv"}},

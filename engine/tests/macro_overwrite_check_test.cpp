@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/files/tests/temp_folder.h"
 #include "engine/macros/run/overwrite_check.h"
 #include "engine/tests/macro_run_fixture.h"
 
@@ -78,8 +79,8 @@ TEST_F(OverwriteCheck, ADeletedSheetIsNamedOnlyIfItWasThereAtTheStart) {
 }
 
 TEST_F(OverwriteCheck, ARunFailsOnAWriteItsCheckCouldNotSee) {
-    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_unforeseen.csv";
-    std::filesystem::remove(path);
+    const TempFolder temp;
+    const auto path = temp.path / "tessary_macro_unforeseen.csv";
     set("C1", "old");
     save({{"name", "Export"},
           {"permissions", {"file.exportCsv"}},
@@ -96,7 +97,6 @@ TEST_F(OverwriteCheck, ARunFailsOnAWriteItsCheckCouldNotSee) {
                   .text());
     EXPECT_EQ(text(0, 2), "old");
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
 }
 
 }  // namespace

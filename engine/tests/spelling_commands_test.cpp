@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/cmd/spelling/spell_check.h"
+#include "engine/files/tests/temp_folder.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {
@@ -89,8 +90,8 @@ TEST(SpellingWords, SuggestionsAreSortedCappedAndCapitalised) {
 }
 
 TEST(SpellingWords, WordListLoadsTheFirstReadableUtf8File) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessary_word_lists";
-    std::filesystem::create_directories(dir);
+    const TempFolder temp;
+    const auto dir = temp.path;
     const auto bad = (dir / "bad").string();
     const auto good = (dir / "good").string();
     std::ofstream(bad) << "caf\xff\n";
@@ -102,7 +103,6 @@ TEST(SpellingWords, WordListLoadsTheFirstReadableUtf8File) {
               (std::vector<std::string_view>{"apple", "banana", "école"}));
     const std::string_view none[] = {missing};
     EXPECT_TRUE(load_word_list(none).empty());
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpellingTest, ChecksTextConstantsInScanOrder) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "ui/control/tests/headless_app.h"
 
@@ -154,8 +155,8 @@ std::expected<engine::ReadPackage, std::string> read_with_a_note(std::string_vie
 
 TEST_F(ControlDispatch, OpenWithImportNotesIsASuccessThatCarriesThem) {
     engine::set_xlsx_package_reader(read_with_a_note);
-    const auto dir = std::filesystem::temp_directory_path() / "calvix-control-open-notes";
-    std::filesystem::create_directories(dir);
+    const engine::TempFolder temp;
+    const auto dir = temp.path;
     const std::string path = (dir / "plain.xlsx").string();
     std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
     const Json reply = call("app.open", {{"path", path}});
@@ -165,7 +166,6 @@ TEST_F(ControlDispatch, OpenWithImportNotesIsASuccessThatCarriesThem) {
               Json({{"title", "plain.xlsx"}, {"warnings", Json::array({"no styles part"})}}));
     EXPECT_EQ(result("cell.get", {{"cell", "A1"}})["value"], 5);
     EXPECT_FALSE(app.message_box.has_value());
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ControlDispatch, QuitClosesWithoutThePrompt) {
