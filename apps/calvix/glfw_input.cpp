@@ -7,10 +7,44 @@
 
 #include "core/unicode.h"
 #include "ui/toolkit/keys.h"
+#include "ui/toolkit/repaint.h"
 
 namespace calvix::app {
 
 namespace tk = ui::toolkit;
+
+namespace {
+
+double now_seconds() noexcept {
+    return tk::monotonic_ms() / 1000.0;
+}
+
+// When the program last finished taking events, and whether it is waiting
+// for one now: the span in which an event being taken can have happened.
+double g_looked = 0;
+bool g_waiting = false;
+
+tk::EventTime event_time() noexcept {
+    const double now = now_seconds();
+    return tk::EventTime{g_waiting ? now : g_looked, now};
+}
+
+}  // namespace
+
+void poll_input() {
+    glfwPollEvents();
+    g_looked = now_seconds();
+}
+
+void wait_input(std::optional<double> timeout_seconds) {
+    g_waiting = true;
+    if (timeout_seconds)
+        glfwWaitEventsTimeout(*timeout_seconds);
+    else
+        glfwWaitEvents();
+    g_waiting = false;
+    g_looked = now_seconds();
+}
 
 tk::Modifiers modifiers_from_glfw(int mods) noexcept {
     tk::Modifiers m;
@@ -42,8 +76,9 @@ void GlfwInput::attach(GLFWwindow* window) {
             b = tk::PointerButton::Middle;
         else if (button != GLFW_MOUSE_BUTTON_LEFT)
             return;
-        self.events_.push_back(tk::PointerButtonEvent{
-            self.pointer_x_, self.pointer_y_, b, action == GLFW_PRESS, modifiers_from_glfw(mods)});
+        self.events_.push_back(tk::PointerButtonEvent{self.pointer_x_, self.pointer_y_, b,
+                                                      action == GLFW_PRESS,
+                                                      modifiers_from_glfw(mods), event_time()});
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
         const auto physical = tk::key_from_code(key);

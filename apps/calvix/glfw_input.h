@@ -3,6 +3,7 @@
 // toolkit's input events for the next frame.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ class GlfwInput {
     ui::toolkit::Modifiers modifiers_;
     float pointer_x_ = 0, pointer_y_ = 0;
 };
+
+// Takes the window system's waiting events into the windows' queues
+// (glfwPollEvents), or waits for one first (glfwWaitEvents, at most
+// `timeout_seconds` when given). Presses are stamped with when they can have
+// happened: while the program waits, the moment they arrive; otherwise any
+// time since the previous look, since they waited behind a frame.
+void poll_input();
+void wait_input(std::optional<double> timeout_seconds);
 
 // The toolkit's modifiers for GLFW's modifier bits.
 ui::toolkit::Modifiers modifiers_from_glfw(int mods) noexcept;

@@ -185,7 +185,7 @@ class WindowRun {
         std::vector<tk::InputEvent> carried;  // screenshot answers for the next frame
         bool first = true;
         while (true) {
-            glfwPollEvents();
+            poll_input();
             if (g_close_request.exchange(false)) {
                 input_.close_pending = true;
                 signal_close_ = true;
@@ -201,9 +201,9 @@ class WindowRun {
                 if (const auto others = surface_->wait_timeout_ms(now))
                     wait = wait ? std::min(*wait, *others) : *others;
                 if (!wait)
-                    glfwWaitEvents();
+                    wait_input(std::nullopt);
                 else if (*wait > 0)
-                    glfwWaitEventsTimeout(*wait / 1000.0);
+                    wait_input(*wait / 1000.0);
                 continue;
             }
             first = false;

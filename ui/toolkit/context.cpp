@@ -159,7 +159,11 @@ void Context::apply(const InputEvent& event) {
         io.MousePos = ImVec2(m->x, m->y);
     } else if (const auto* b = std::get_if<PointerButtonEvent>(&event)) {
         io.MousePos = ImVec2(b->x, b->y);
-        io.MouseDown[button_index(b->button)] = b->pressed;
+        const int i = button_index(b->button);
+        if (b->pressed && !io.MouseDown[i])
+            frame_clicks_[static_cast<std::size_t>(b->button)] =
+                clicks_.press(*b, io.MouseDoubleClickTime, io.MouseDoubleClickMaxDist);
+        io.MouseDown[i] = b->pressed;
         modifiers_ = b->modifiers;
         set_modifiers(io, modifiers_);
     } else if (const auto* k = std::get_if<KeyEvent>(&event)) {
@@ -216,6 +220,7 @@ void Context::begin_frame(RawInput input) {
     input.events.clear();
     frame_input_ = std::move(input);
     events_.clear();
+    frame_clicks_ = {};
 
     // One button or key transition per frame; a pointer move after it waits
     // too, so that the press registers where it happened.
@@ -243,8 +248,12 @@ void Context::begin_frame(RawInput input) {
     ++frame_number_;
     widgets_.next_frame();
     ImGui::NewFrame();
+    apply_click_counts();
     in_frame_ = true;
-    if (!pending_.empty()) repaint_.request();
+    // A frame that took input draws one more after it: what the input
+    // changed (which item is active, a list's selection) settles in the
+    // frame after, and the next press must meet the settled state.
+    if (!pending_.empty() || !events_.empty()) repaint_.request();
 }
 
 ImDrawData* Context::end_frame() {
@@ -253,6 +262,18 @@ ImDrawData* Context::end_frame() {
     ImGui::Render();
     in_frame_ = false;
     return ImGui::GetDrawData();
+}
+
+void Context::apply_click_counts() {
+    ImGuiIO& io = ImGui::GetIO();
+    for (std::size_t b = 0; b < frame_clicks_.size(); ++b) {
+        const auto count = frame_clicks_[b];
+        const int i = button_index(static_cast<PointerButton>(b));
+        if (!count || !io.MouseClicked[i]) continue;
+        io.MouseClickedCount[i] = static_cast<ImU16>(*count);
+        io.MouseClickedLastCount[i] = static_cast<ImU16>(*count);
+        io.MouseDoubleClicked[i] = *count == 2;
+    }
 }
 
 void Context::apply_keyboard_zoom() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/click_count.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/memory.h"
 #include "ui/toolkit/repaint.h"
@@ -180,6 +181,7 @@ class Context {
     void apply(const InputEvent& event);
     bool is_transition(const InputEvent& event) const;
     void apply_keyboard_zoom();
+    void apply_click_counts();
 
     ImGuiContext* imgui_ = nullptr;
     // The context whose atlas this one shares; none: its own atlas.
@@ -191,6 +193,10 @@ class Context {
     Rect default_screen_;
     std::deque<InputEvent> pending_;
     std::vector<InputEvent> events_;
+    ClickCounter clicks_;
+    // The click count of a stamped press applied this frame, by button: it
+    // replaces the one Dear ImGui works out from its frame times.
+    std::array<std::optional<int>, 3> frame_clicks_;
     std::uint64_t frame_number_ = 0;
     bool in_frame_ = false;
     std::optional<double> last_time_;

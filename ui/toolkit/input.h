@@ -31,11 +31,23 @@ struct PointerMoved {
     float x = 0, y = 0;
     friend bool operator==(const PointerMoved&, const PointerMoved&) = default;
 };
+// When the window layer took an event from the system, in seconds on the
+// toolkit's monotonic clock: the event happened no earlier than `earliest`
+// and no later than `latest`. An event that waited in the queue while a slow
+// frame was drawn knows only that span.
+struct EventTime {
+    double earliest = 0, latest = 0;
+    friend bool operator==(const EventTime&, const EventTime&) = default;
+};
 struct PointerButtonEvent {
     float x = 0, y = 0;
     PointerButton button = PointerButton::Primary;
     bool pressed = false;
     Modifiers modifiers;
+    // Set by a window layer that knows it: clicks are then counted by when
+    // they happened, not by the frames that took them (one transition a
+    // frame), so a double click on a slow frame is still one.
+    std::optional<EventTime> when;
     friend bool operator==(const PointerButtonEvent&, const PointerButtonEvent&) = default;
 };
 struct KeyEvent {

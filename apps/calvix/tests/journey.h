@@ -46,6 +46,8 @@ namespace calvix::app::testing {
 
 // Time between two keys or two clicks: a quick typist's pace.
 inline constexpr auto kKeyGap = std::chrono::milliseconds(60);
+// Between the two clicks of a double click.
+inline constexpr auto kClickGap = std::chrono::milliseconds(90);
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -218,13 +220,12 @@ class Journey : public ControlProgram {
     // `count` 2 is a double click.
     void click_at(float x, float y, int count = 1, unsigned button = 1) {
         act([&] { person_->move_to(screen_x(x), screen_y(y)); });
-        // Between the clicks of a double click the journey waits only until
-        // the program has taken the first, not for a frame drawn after it:
-        // that could outlast the double click's time on a busy machine.
+        // The clicks of a double click come a person's gap apart, whatever
+        // the program is doing: it counts them by when they arrived.
         for (int i = 0; i < count; ++i) {
+            if (i > 0) std::this_thread::sleep_for(kClickGap);
             person_->button_event(button, true);
             person_->button_event(button, false);
-            if (i + 1 < count) (void)inspect();
         }
         next_frame();
         std::this_thread::sleep_for(kKeyGap);

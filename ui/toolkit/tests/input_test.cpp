@@ -16,12 +16,13 @@ namespace {
 struct ButtonFixture {
     Context context{400, 300};
     double time = 0;
+    double step = 1.0 / 60.0;
     int clicks = 0;
     int double_clicks = 0;
 
     void frame(std::vector<InputEvent> events = {}) {
         RawInput input;
-        time += 1.0 / 60.0;
+        time += step;
         input.time = time;
         input.events = std::move(events);
         context.begin_frame(std::move(input));
@@ -64,6 +65,52 @@ TEST(ToolkitInput, DoubleClickInOneDeliveryRegisters) {
     f.frames(5);
     EXPECT_EQ(f.double_clicks, 1);
     EXPECT_EQ(f.clicks, 2);
+}
+
+// A press stamped with when it can have happened.
+PointerButtonEvent press_at(double earliest, double latest) {
+    PointerButtonEvent e = button(40, 25, true);
+    e.when = EventTime{earliest, latest};
+    return e;
+}
+
+// Presses of a double click that waited behind slow frames: fed one a
+// frame, they reach Dear ImGui 0.4 s apart in its time, but their stamps
+// say they came together, so the second is a double click.
+TEST(ToolkitInput, StampedClicksCountByWhenTheyHappenedNotBySlowFrames) {
+    ButtonFixture f;
+    f.step = 0.4;
+    f.frame();
+    f.frame({PointerMoved{40, 25}, press_at(1.00, 1.00), button(40, 25, false),
+             press_at(1.00, 1.45), button(40, 25, false)});
+    f.frames(5);
+    EXPECT_EQ(f.clicks, 2);
+    EXPECT_EQ(f.double_clicks, 1);
+}
+
+// Two presses whose stamps lie further apart than the double click's time
+// are two single clicks, however fast the frames that took them.
+TEST(ToolkitInput, StampedClicksTooFarApartAreTwoSingleClicks) {
+    ButtonFixture f;
+    f.frame();
+    f.frame({PointerMoved{40, 25}, press_at(1.00, 1.01), button(40, 25, false),
+             press_at(1.50, 1.51), button(40, 25, false)});
+    f.frames(5);
+    EXPECT_EQ(f.clicks, 2);
+    EXPECT_EQ(f.double_clicks, 0);
+}
+
+// A frame that took input asks for one more, where what the input changed
+// settles before the next press; a frame without input asks for none.
+TEST(ToolkitInput, AFrameThatTookInputAsksForOneMore) {
+    ButtonFixture f;
+    f.frame();
+    f.frame();
+    EXPECT_FALSE(f.context.repaint().take_due(1e12));
+    f.frame({PointerMoved{40, 25}});
+    EXPECT_TRUE(f.context.repaint().take_due(1e12));
+    f.frame();
+    EXPECT_FALSE(f.context.repaint().take_due(1e12));
 }
 
 TEST(ToolkitInput, AMoveAfterAPressWaitsSoThePressLandsWhereItHappened) {
