@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -54,7 +55,10 @@ void card_area(const char* id, std::string_view name, const CardPlace& place, Bo
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
     body();
-    if (toolkit::Context* context = toolkit::Context::current()) {
+    // The frame that measures the card lays it out unseen, not yet moved
+    // inside the window: only where it shows can be aimed at.
+    toolkit::Context* context = toolkit::Context::current();
+    if (context && !ImGui::GetCurrentWindowRead()->Hidden) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         context->widgets().note("card:" + std::string(name), at.x, at.y, size.x, size.y);
     }

@@ -223,12 +223,20 @@ void Context::begin_frame(RawInput input) {
     frame_clicks_ = {};
 
     // One button or key transition per frame; a pointer move after it waits
-    // too, so that the press registers where it happened.
-    bool transitioned = false;
+    // too, so that the press registers where it happened. After a button's
+    // transition from the window system a whole frame passes before the
+    // next: what the click changed (a list's selection, a field taking the
+    // keys back) settles there, so that a second press queued right behind
+    // it, as a double click's is on a slow frame, meets the state a person
+    // would see. (Input made up by the program's own callers, unstamped,
+    // keeps the plain one-a-frame pace.)
+    bool transitioned = std::exchange(settle_after_button_, false);
     while (!pending_.empty()) {
         const InputEvent& next = pending_.front();
         const bool transition = is_transition(next);
         if (transitioned && (transition || std::holds_alternative<PointerMoved>(next))) break;
+        if (const auto* b = std::get_if<PointerButtonEvent>(&next); transition && b && b->when)
+            settle_after_button_ = true;
         apply(next);
         pending_.pop_front();
         transitioned = transitioned || transition;

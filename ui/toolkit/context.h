@@ -194,6 +194,8 @@ class Context {
     std::deque<InputEvent> pending_;
     std::vector<InputEvent> events_;
     ClickCounter clicks_;
+    // A button changed in the last frame: this one takes no transition.
+    bool settle_after_button_ = false;
     // The click count of a stamped press applied this frame, by button: it
     // replaces the one Dear ImGui works out from its frame times.
     std::array<std::optional<int>, 3> frame_clicks_;

@@ -103,7 +103,9 @@ FilterResult ribbon_combo_filter(toolkit::Context& context, RibbonComboState& st
         ImGui::PushOverrideID(*field_id);
         const ImGuiID input_id = ImGui::GetID("##filter");
         bool place_caret = false;
-        if (open && ImGui::GetActiveID() != input_id) {
+        // Not while a press is held: taking the active item from the row
+        // being pressed would lose its click.
+        if (open && ImGui::GetActiveID() != input_id && !ImGui::GetIO().MouseDown[0]) {
             ImGui::SetKeyboardFocusHere();
             place_caret = true;
         }

@@ -24,8 +24,8 @@ struct DialogOpening : ::testing::Test {
         f.frames(2);
     }
     // The pointer moves onto the widget, then the button goes down and up,
-    // each in a frame of its own; false when the last frame drew no widget
-    // of that name.
+    // each in a frame of its own (the release waits out the frame after the
+    // press); false when the last frame drew no widget of that name.
     bool press(std::string_view name) {
         const std::optional<ImVec2> at = f.widget_centre(name);
         EXPECT_TRUE(at) << "no " << name << " drawn";
@@ -35,6 +35,7 @@ struct DialogOpening : ::testing::Test {
         f.frame({ui::toolkit::PointerMoved{at->x, at->y}});
         f.frame({PointerButtonEvent{at->x, at->y, PointerButton::Primary, true, {}}});
         f.frame({PointerButtonEvent{at->x, at->y, PointerButton::Primary, false, {}}});
+        f.frame();
         return true;
     }
 };

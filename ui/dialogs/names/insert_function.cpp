@@ -110,7 +110,11 @@ void insert_function_body(BodyFrame& frame) {
     ImGui::TextUnformatted(std::string(tr("Search:", lang)).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(300);
-    if (ImGui::GetActiveID() != ImGui::GetID("##search")) ImGui::SetKeyboardFocusHere();
+    // The search box takes the keys back from whatever was clicked, but
+    // not while a press is held: taking the active item from a button or a
+    // row being pressed would lose its click.
+    if (ImGui::GetActiveID() != ImGui::GetID("##search") && !ImGui::GetIO().MouseDown[0])
+        ImGui::SetKeyboardFocusHere();
     ImGui::InputTextWithHint(
         "##search", std::string(tr("e.g. lookup, average, date", lang)).c_str(), &d.search);
     const std::vector<std::size_t>& rows = cached_matches(d.search, spanish, lang);

@@ -62,7 +62,7 @@ TEST(ToolkitInput, DoubleClickInOneDeliveryRegisters) {
     f.frame();
     f.frame({PointerMoved{40, 25}, button(40, 25, true), button(40, 25, false),
              button(40, 25, true), button(40, 25, false)});
-    f.frames(5);
+    f.frames(8);
     EXPECT_EQ(f.double_clicks, 1);
     EXPECT_EQ(f.clicks, 2);
 }
@@ -83,7 +83,7 @@ TEST(ToolkitInput, StampedClicksCountByWhenTheyHappenedNotBySlowFrames) {
     f.frame();
     f.frame({PointerMoved{40, 25}, press_at(1.00, 1.00), button(40, 25, false),
              press_at(1.00, 1.45), button(40, 25, false)});
-    f.frames(5);
+    f.frames(8);
     EXPECT_EQ(f.clicks, 2);
     EXPECT_EQ(f.double_clicks, 1);
 }
@@ -95,7 +95,7 @@ TEST(ToolkitInput, StampedClicksTooFarApartAreTwoSingleClicks) {
     f.frame();
     f.frame({PointerMoved{40, 25}, press_at(1.00, 1.01), button(40, 25, false),
              press_at(1.50, 1.51), button(40, 25, false)});
-    f.frames(5);
+    f.frames(8);
     EXPECT_EQ(f.clicks, 2);
     EXPECT_EQ(f.double_clicks, 0);
 }
@@ -111,6 +111,31 @@ TEST(ToolkitInput, AFrameThatTookInputAsksForOneMore) {
     EXPECT_TRUE(f.context.repaint().take_due(1e12));
     f.frame();
     EXPECT_FALSE(f.context.repaint().take_due(1e12));
+}
+
+// A button's change from the window system is followed by a frame that
+// takes no transition, so that what the click changed settles before the
+// next one; keys typed behind a key are not held back that way.
+TEST(ToolkitInput, AStampedButtonsChangeIsFollowedByAFrameWithoutAnother) {
+    ButtonFixture f;
+    f.frame();
+    PointerButtonEvent release = button(40, 25, false);
+    release.when = EventTime{1.0, 1.0};
+    f.frame({PointerMoved{40, 25}, press_at(1.0, 1.0), release});
+    EXPECT_EQ(f.context.pending_input(), 1u);
+    f.frame();
+    EXPECT_EQ(f.context.pending_input(), 1u);
+    f.frame();
+    EXPECT_EQ(f.context.pending_input(), 0u);
+    EXPECT_EQ(f.clicks, 1);
+    f.frame();
+
+    KeyEvent down{Key::A, Key::A, true, false, {}};
+    KeyEvent up{Key::A, Key::A, false, false, {}};
+    f.frame({down, up, down, up});
+    EXPECT_EQ(f.context.pending_input(), 3u);
+    f.frame();
+    EXPECT_EQ(f.context.pending_input(), 2u);
 }
 
 TEST(ToolkitInput, AMoveAfterAPressWaitsSoThePressLandsWhereItHappened) {
