@@ -2,9 +2,10 @@
 // and trace arrows of the grid.
 #include "ui/grid/grid_tips.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
-#include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 #include <string_view>
 

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/click_count.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/memory.h"
 #include "ui/toolkit/repaint.h"
