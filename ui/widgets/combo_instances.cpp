@@ -101,6 +101,9 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
     for (std::size_t i = 0; i < order.size(); ++i) {
         labels.emplace_back(language_from_index(order[i]).native_name());
         if (order[i] == current) selected = static_cast<int>(i);
+        // Each name is written in its own script, which the atlas holds
+        // only for the interface language's texts.
+        context.need_glyphs(labels.back());
     }
     const std::string shown(
         language_from_index(current < kLanguageCount ? current : 0).native_name());

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/unicode.h"
+#include "ui/theme/font_setup.h"
 #include "ui/toolkit/window_focus.h"
 #include "ui/widgets/language_order.h"
 #include "ui/widgets/tests/widget_frame.h"
@@ -326,6 +328,44 @@ TEST(ComboInstances, LanguageOrders) {
         "Čeština",  "Ελληνικά",   "Русский",    "Українська",
         "日本語",   "简体中文",   "한국어"};
     EXPECT_EQ(backstage, expected);
+}
+
+// Each language's own name in the open lists is drawn with a glyph the atlas
+// holds, whatever the interface language: none shows the missing-glyph box.
+TEST(ComboInstances, LanguageNamesHaveTheirGlyphsInEveryInterfaceLanguage) {
+    struct Case {
+        const char* what;
+        std::uint8_t language;
+        void (*combo)(toolkit::Context&, std::uint8_t, const Dispatch&);
+    };
+    const Case cases[] = {
+        {"Options page, English", 0, backstage_language_combo},
+        {"Options page, German", 8, backstage_language_combo},
+        {"View tab, English", 0, ribbon_language_combo},
+    };
+    for (const Case& c : cases) {
+        const toolkit::FontDefinitions fonts = theme::setup_fonts(c.language, nullptr);
+        if (!fonts.contains("sys-ui") || !fonts.contains("sys-cjk-han-zh"))
+            GTEST_SKIP() << "the interface and CJK faces are not installed";
+        BoxFrame b([&](BoxFrame& b) { c.combo(b.f.context, c.language, b.dispatch); });
+        b.f.context.install_fonts(fonts);
+        b.f.frame();
+        b.open();
+        ASSERT_NE(b.popup(), nullptr) << c.what;
+        b.f.frame();  // the atlas rebuilt with what the rows asked for
+        std::vector<std::string> boxes;
+        for (std::uint8_t i = 0; i < kLanguageCount; ++i) {
+            const std::string_view name = language_from_index(i).native_name();
+            for (std::size_t at = 0; at < name.size();) {
+                const std::size_t from = at;
+                const char32_t cp = next_code_point(name, at);
+                if (!b.f.context.has_glyph(toolkit::FontFamily{}, cp))
+                    boxes.push_back(std::string(name.substr(from, at - from)) + " in " +
+                                    std::string(name));
+            }
+        }
+        EXPECT_EQ(boxes.size(), 0u) << c.what << ": " << testing::PrintToString(boxes);
+    }
 }
 
 TEST(DropDownLists, ACircularReferenceSelectsItsRangeOnItsSheetAndRevealsIt) {
