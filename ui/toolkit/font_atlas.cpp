@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/unicode.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/face_metrics.h"
 
 namespace calvix::ui::toolkit {
 
@@ -158,13 +161,26 @@ void Context::build_font_atlas() {
         ImFont* font = nullptr;
         const FontData* first = names.empty() ? nullptr : baked_fonts_.find(names.front());
         const float pixels = first && !first->builtin() ? kBakePixels : kBuiltinPixels;
+        // The builder scales each face to the same line height; a face
+        // whose em takes a smaller share of its line (the CJK faces, which
+        // leave more room above and below) would draw its characters
+        // smaller than the first face's. Merged faces are sized so that
+        // their em matches the first face's.
+        std::optional<float> lead_em;
         for (const std::string& name : names) {
             const FontData* data = baked_fonts_.find(name);
             if (!data || (!data->builtin() && data->bytes->empty())) continue;
             ImFontConfig config;
             config.MergeMode = font != nullptr;
             if (!config.MergeMode) name_config(config, label);
-            config.SizePixels = pixels;
+            float face_pixels = pixels;
+            if (!config.MergeMode)
+                lead_em = em_share_of_line(*data);
+            else if (lead_em)
+                if (const std::optional<float> em = em_share_of_line(*data))
+                    // The builder takes whole pixels, cutting off the rest.
+                    face_pixels = std::round(pixels * *lead_em / *em);
+            config.SizePixels = face_pixels;
             config.GlyphRanges = ranges;
             ImFont* made = nullptr;
             if (data->builtin()) {
@@ -173,8 +189,8 @@ void Context::build_font_atlas() {
                 config.FontDataOwnedByAtlas = false;
                 config.FontNo = static_cast<int>(data->index);
                 made = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data->bytes->data()),
-                                                  static_cast<int>(data->bytes->size()), pixels,
-                                                  &config, ranges);
+                                                  static_cast<int>(data->bytes->size()),
+                                                  face_pixels, &config, ranges);
             }
             if (!font) font = made;
         }
