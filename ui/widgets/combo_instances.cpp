@@ -176,17 +176,6 @@ std::vector<std::uint8_t> ribbon_language_order() {
     return order;
 }
 
-std::vector<std::uint8_t> backstage_language_order() {
-    std::vector<std::uint8_t> order;
-    for (std::uint8_t i = 1; i < kLanguageCount; ++i) order.push_back(i);
-    std::ranges::stable_sort(order, [](std::uint8_t a, std::uint8_t b) {
-        return lowercase_full(language_from_index(a).native_name()) <
-               lowercase_full(language_from_index(b).native_name());
-    });
-    order.insert(order.begin(), 0);
-    return order;
-}
-
 void ribbon_language_combo(toolkit::Context& context, std::uint8_t current_language,
                            const Dispatch& dispatch) {
     ImGui::TextUnformatted(std::string(tr("Interface language", current_language)).c_str());
@@ -197,7 +186,7 @@ void ribbon_language_combo(toolkit::Context& context, std::uint8_t current_langu
 void backstage_language_combo(toolkit::Context& context, std::uint8_t current_language,
                               const Dispatch& dispatch) {
     grid_caption(tr("Interface language", current_language));
-    language_box(context, "backstage_language", 160, backstage_language_order(), current_language,
+    language_box(context, "backstage_language", 160, sorted_languages(), current_language,
                  dispatch);
 }
 

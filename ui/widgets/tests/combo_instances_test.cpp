@@ -87,7 +87,7 @@ TEST(ComboInstances, PicksRunTheirCommandsAndSizeLanguageThemeRerunTheCurrentRow
         {"ribbon language, current English again",
          [](BoxFrame& b) { ribbon_language_combo(b.f.context, 0, b.dispatch); }, 0,
          "app.language.set", Json{{"language", "en"}}},
-        {"backstage language: Deutsch follows English",
+        {"backstage language: Deutsch follows Čeština",
          [](BoxFrame& b) { backstage_language_combo(b.f.context, 0, b.dispatch); }, 1,
          "app.language.set", Json{{"language", "de"}}},
         {"display theme, current System again",
@@ -313,21 +313,26 @@ TEST(ComboInstances, EscapeClosesWithoutAPick) {
     EXPECT_TRUE(b.dispatched.empty());
 }
 
+// The View tab lists the languages with Turkish last; the Options page by
+// their folded sort keys, as its open list draws the rows.
 TEST(ComboInstances, LanguageOrders) {
     const std::vector<std::uint8_t> ribbon = ribbon_language_order();
     ASSERT_EQ(ribbon.size(), kLanguageCount);
     EXPECT_EQ(language_from_index(ribbon.back()).native_name(), "Türkçe");
     EXPECT_EQ(language_from_index(ribbon[12]).native_name(), "Polski");
-    std::vector<std::string_view> backstage;
-    for (const std::uint8_t i : backstage_language_order())
-        backstage.push_back(language_from_index(i).native_name());
-    const std::vector<std::string_view> expected{
-        "English",  "Deutsch",    "Español",    "Français",
-        "Italiano", "Nederlands", "Polski",     "Português (Brasil)",
-        "Română",   "Srpski",     "Tiếng Việt", "Türkçe",
-        "Čeština",  "Ελληνικά",   "Русский",    "Українська",
-        "日本語",   "简体中文",   "한국어"};
-    EXPECT_EQ(backstage, expected);
+    BoxFrame b([](BoxFrame& b) { backstage_language_combo(b.f.context, 0, b.dispatch); });
+    b.open();
+    b.f.frame();
+    std::vector<std::string> rows;
+    const std::string_view prefix = "item:backstage_language=";
+    for (const toolkit::WidgetPlace& w : b.f.context.widgets().last_frame())
+        if (w.name.starts_with(prefix)) rows.push_back(w.name.substr(prefix.size()));
+    std::vector<std::string> expected;
+    for (const std::uint8_t i : sorted_languages())
+        expected.emplace_back(language_from_index(i).native_name());
+    EXPECT_EQ(rows, expected);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Čeština");
 }
 
 // Each language's own name in the open lists is drawn with a glyph the atlas
