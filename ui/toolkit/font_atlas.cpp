@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "core/unicode.h"
@@ -154,6 +155,15 @@ void Context::build_font_atlas() {
     glyph_ranges_.push_back(0);
     const auto* ranges = reinterpret_cast<const ImWchar*>(glyph_ranges_.data());
 
+    // A face's metrics are read once per build, however many families use it.
+    std::map<std::pair<const void*, std::uint32_t>, std::optional<float>> em_shares;
+    const auto em_share = [&](const FontData& data) {
+        const auto key = std::pair<const void*, std::uint32_t>(data.bytes.get(), data.index);
+        auto [it, fresh] = em_shares.try_emplace(key);
+        if (fresh) it->second = em_share_of_line(data);
+        return it->second;
+    };
+
     // Each baked font carries the name of the first family that uses it, so
     // that drawing code can find a family's font in the atlas by its name.
     const auto bake = [&](const std::vector<std::string>& names,
@@ -175,9 +185,9 @@ void Context::build_font_atlas() {
             if (!config.MergeMode) name_config(config, label);
             float face_pixels = pixels;
             if (!config.MergeMode)
-                lead_em = em_share_of_line(*data);
+                lead_em = em_share(*data);
             else if (lead_em)
-                if (const std::optional<float> em = em_share_of_line(*data))
+                if (const std::optional<float> em = em_share(*data))
                     // The builder takes whole pixels, cutting off the rest.
                     face_pixels = std::round(pixels * *lead_em / *em);
             config.SizePixels = face_pixels;
