@@ -10,6 +10,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -411,6 +412,52 @@ TEST(Tables, KeysDistinctTextsAndTextsEqualToTheirKey) {
         if (c.equal) EXPECT_EQ(equal, *c.equal) << c.code;
     }
     EXPECT_EQ(covered.size(), table_languages().size());
+}
+
+// What the keys of the Spanish, German, Portuguese and Greek tables hold:
+// context prefixes, placeholders, closing ellipses and line feeds; the
+// byte lengths that most keys share, the shortest and longest key, and the
+// longest translation.
+TEST(Tables, WhatTheKeysOfTheFirstFourTablesHold) {
+    struct Case {
+        std::string code;
+        std::size_t prefixed, placeholders, ellipses, line_feeds, most;
+        std::set<std::size_t> most_lengths;
+        std::size_t shortest, longest, longest_text;
+    };
+    const Case cases[] = {
+        {"es", 4, 7, 29, 64, 37, {12}, 3, 77, 105},
+        {"de", 4, 7, 35, 64, 35, {9, 12}, 3, 77, 114},
+        {"pt", 6, 19, 44, 71, 69, {9, 12}, 2, 77, 110},
+        {"el", 7, 19, 40, 71, 71, {12}, 2, 77, 214},
+    };
+    for (const Case& c : cases) {
+        const auto table = table_map(by_code(c.code));
+        Case got{c.code, 0, 0, 0, 0, 0, {}, SIZE_MAX, 0, 0};
+        std::map<std::size_t, std::size_t> by_length;
+        for (const auto& [key, text] : table) {
+            got.prefixed += key.find('|') != std::string::npos;
+            got.placeholders += key.find('{') != std::string::npos;
+            got.ellipses += key.ends_with("\u2026");
+            got.line_feeds += key.find('\n') != std::string::npos;
+            ++by_length[key.size()];
+            got.shortest = std::min(got.shortest, key.size());
+            got.longest = std::max(got.longest, key.size());
+            got.longest_text = std::max(got.longest_text, text.size());
+        }
+        for (const auto& [length, n] : by_length) got.most = std::max(got.most, n);
+        for (const auto& [length, n] : by_length)
+            if (n == got.most) got.most_lengths.insert(length);
+        EXPECT_EQ(got.prefixed, c.prefixed) << c.code;
+        EXPECT_EQ(got.placeholders, c.placeholders) << c.code;
+        EXPECT_EQ(got.ellipses, c.ellipses) << c.code;
+        EXPECT_EQ(got.line_feeds, c.line_feeds) << c.code;
+        EXPECT_EQ(got.most, c.most) << c.code;
+        EXPECT_EQ(got.most_lengths, c.most_lengths) << c.code;
+        EXPECT_EQ(got.shortest, c.shortest) << c.code;
+        EXPECT_EQ(got.longest, c.longest) << c.code;
+        EXPECT_EQ(got.longest_text, c.longest_text) << c.code;
+    }
 }
 
 // The code points of a UTF-8 text.
