@@ -11,18 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace calvix::engine {
-class Engine;
-}
+#include "ui/formula_text/local_function_names.h"
 
 namespace calvix::ui {
-
-// Each English function name as the editor offers it: its Spanish form when
-// `spanish` is set and the name has one, unless the active document's
-// workbook defines a name (visible from `sheet`) or a table spelled like that
-// Spanish form. Without an active document every name stays English.
-std::vector<std::string> local_function_names(const std::vector<std::string>& names, bool spanish,
-                                              const engine::Engine& engine, std::uint64_t sheet);
 
 // The argument names of a signature's argument list split at `separator`,
 // trimmed of white space and of their surrounding square brackets; empty

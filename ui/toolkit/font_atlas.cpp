@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "core/unicode.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/face_metrics.h"
 
 namespace calvix::ui::toolkit {
 
@@ -151,6 +155,15 @@ void Context::build_font_atlas() {
     glyph_ranges_.push_back(0);
     const auto* ranges = reinterpret_cast<const ImWchar*>(glyph_ranges_.data());
 
+    // A face's metrics are read once per build, however many families use it.
+    std::map<std::pair<const void*, std::uint32_t>, std::optional<float>> em_shares;
+    const auto em_share = [&](const FontData& data) {
+        const auto key = std::pair<const void*, std::uint32_t>(data.bytes.get(), data.index);
+        auto [it, fresh] = em_shares.try_emplace(key);
+        if (fresh) it->second = em_share_of_line(data);
+        return it->second;
+    };
+
     // Each baked font carries the name of the first family that uses it, so
     // that drawing code can find a family's font in the atlas by its name.
     const auto bake = [&](const std::vector<std::string>& names,
@@ -158,13 +171,26 @@ void Context::build_font_atlas() {
         ImFont* font = nullptr;
         const FontData* first = names.empty() ? nullptr : baked_fonts_.find(names.front());
         const float pixels = first && !first->builtin() ? kBakePixels : kBuiltinPixels;
+        // The builder scales each face to the same line height; a face
+        // whose em takes a smaller share of its line (the CJK faces, which
+        // leave more room above and below) would draw its characters
+        // smaller than the first face's. Merged faces are sized so that
+        // their em matches the first face's.
+        std::optional<float> lead_em;
         for (const std::string& name : names) {
             const FontData* data = baked_fonts_.find(name);
             if (!data || (!data->builtin() && data->bytes->empty())) continue;
             ImFontConfig config;
             config.MergeMode = font != nullptr;
             if (!config.MergeMode) name_config(config, label);
-            config.SizePixels = pixels;
+            float face_pixels = pixels;
+            if (!config.MergeMode)
+                lead_em = em_share(*data);
+            else if (lead_em)
+                if (const std::optional<float> em = em_share(*data))
+                    // The builder takes whole pixels, cutting off the rest.
+                    face_pixels = std::round(pixels * *lead_em / *em);
+            config.SizePixels = face_pixels;
             config.GlyphRanges = ranges;
             ImFont* made = nullptr;
             if (data->builtin()) {
@@ -173,8 +199,8 @@ void Context::build_font_atlas() {
                 config.FontDataOwnedByAtlas = false;
                 config.FontNo = static_cast<int>(data->index);
                 made = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data->bytes->data()),
-                                                  static_cast<int>(data->bytes->size()), pixels,
-                                                  &config, ranges);
+                                                  static_cast<int>(data->bytes->size()),
+                                                  face_pixels, &config, ranges);
             }
             if (!font) font = made;
         }

@@ -101,6 +101,9 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
     for (std::size_t i = 0; i < order.size(); ++i) {
         labels.emplace_back(language_from_index(order[i]).native_name());
         if (order[i] == current) selected = static_cast<int>(i);
+        // Each name is written in its own script, which the atlas holds
+        // only for the interface language's texts.
+        context.need_glyphs(labels.back());
     }
     const std::string shown(
         language_from_index(current < kLanguageCount ? current : 0).native_name());
@@ -173,17 +176,6 @@ std::vector<std::uint8_t> ribbon_language_order() {
     return order;
 }
 
-std::vector<std::uint8_t> backstage_language_order() {
-    std::vector<std::uint8_t> order;
-    for (std::uint8_t i = 1; i < kLanguageCount; ++i) order.push_back(i);
-    std::ranges::stable_sort(order, [](std::uint8_t a, std::uint8_t b) {
-        return lowercase_full(language_from_index(a).native_name()) <
-               lowercase_full(language_from_index(b).native_name());
-    });
-    order.insert(order.begin(), 0);
-    return order;
-}
-
 void ribbon_language_combo(toolkit::Context& context, std::uint8_t current_language,
                            const Dispatch& dispatch) {
     ImGui::TextUnformatted(std::string(tr("Interface language", current_language)).c_str());
@@ -194,7 +186,7 @@ void ribbon_language_combo(toolkit::Context& context, std::uint8_t current_langu
 void backstage_language_combo(toolkit::Context& context, std::uint8_t current_language,
                               const Dispatch& dispatch) {
     grid_caption(tr("Interface language", current_language));
-    language_box(context, "backstage_language", 160, backstage_language_order(), current_language,
+    language_box(context, "backstage_language", 160, sorted_languages(), current_language,
                  dispatch);
 }
 

@@ -46,10 +46,9 @@ int choice_rows(std::span<const std::string> labels, int current, std::string_vi
 inline constexpr int kInterfaceScales[] = {100, 75, 90, 110, 125, 150, 175, 200};
 void interface_size_combo(toolkit::Context& context, int percent, std::uint8_t language,
                           const Dispatch& dispatch);
-// The language indices of the View tab's list (Turkish last) and of the
-// Options page's (English first, the rest by lower-cased native name).
+// The language indices of the View tab's list (Turkish last); the Options
+// page lists them in `sorted_languages` order.
 std::vector<std::uint8_t> ribbon_language_order();
-std::vector<std::uint8_t> backstage_language_order();
 void ribbon_language_combo(toolkit::Context& context, std::uint8_t current_language,
                            const Dispatch& dispatch);
 void backstage_language_combo(toolkit::Context& context, std::uint8_t current_language,

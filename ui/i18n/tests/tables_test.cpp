@@ -10,14 +10,17 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calvix_test_paths.h"
+#include "core/unicode.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui {
@@ -332,6 +335,128 @@ TEST(Tables, TextsEqualToTheirKey) {
         for (const auto& [key, text] : table_map(by_code(c.code)))
             if (key == text) equal.insert(key);
         EXPECT_EQ(equal, c.keys) << c.code;
+    }
+}
+
+// One label asked for in two dialogs (spelled with a capital in one) reads
+// the same in both, up to letter case; and the protection choices for
+// cells, columns and rows start with one verb form, as a list of like
+// permissions does (a Romanian text once trailed a dangling "with").
+TEST(Tables, LikeLabelsReadAlike) {
+    for (const Language l : table_languages()) {
+        const auto table = table_map(l);
+        const auto text = [&](const std::string& key) -> std::optional<std::string> {
+            const auto it = table.find(key);
+            if (it == table.end()) return std::nullopt;
+            return it->second;
+        };
+        const auto upper = text("Confidence Level (%):"), lower = text("Confidence level (%):");
+        if (upper && lower) EXPECT_EQ(lowercase_full(*upper), lowercase_full(*lower)) << l.code();
+        if (l == Language::Japanese) continue;  // no blank between the words
+        const auto first_word = [](const std::string& t) { return t.substr(0, t.find(' ')); };
+        const auto cells = text("Format cells");
+        if (!cells) continue;
+        for (const std::string key : {"Format columns", "Format rows"}) {
+            ASSERT_TRUE(text(key)) << l.code() << " " << key;
+            EXPECT_EQ(first_word(*cells), first_word(*text(key))) << l.code() << ": " << *cells;
+            EXPECT_EQ(std::ranges::count(*cells, ' '), std::ranges::count(*text(key), ' '))
+                << l.code() << ": " << *cells;
+        }
+    }
+}
+
+// Each table's size: its keys, the distinct texts they lead to and the
+// entries whose text is their key. Where a figure stays open, the table's
+// own count is not settled: the Japanese, Polish and Romanian tables hold 6
+// to 8 more distinct texts than their descriptions count and name no pair
+// of keys that should share one; the Greek and Portuguese tables 7 and 8
+// more; the Spanish and German ones an entry equal to its key more.
+TEST(Tables, KeysDistinctTextsAndTextsEqualToTheirKey) {
+    struct Case {
+        std::string code;
+        std::size_t keys;
+        std::optional<std::size_t> texts, equal;
+    };
+    const Case cases[] = {
+        {"es", 473, 468, std::nullopt},
+        {"el", 976, std::nullopt, 2},
+        {"zh", 443, 431, 1},
+        {"ja", 1118, std::nullopt, 3},
+        {"ko", 443, 435, 1},
+        {"ru", 443, 438, 1},
+        {"pt", 974, std::nullopt, 21},
+        {"de", 455, 450, std::nullopt},
+        {"cs", 548, 539, 5},
+        {"fr", 443, 438, 18},
+        {"sr", 443, 436, 3},
+        {"tr", 414, 407, 1},
+        {"pl", 976, std::nullopt, 7},
+        {"it", 976, 957, 21},
+        {"uk", 976, 972, 566},
+        {"vi", 414, 406, 4},
+        {"nl", 525, 521, 14},
+        {"ro", 1021, std::nullopt, 31},
+    };
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        covered.insert(c.code);
+        const auto table = table_map(by_code(c.code));
+        EXPECT_EQ(table.size(), c.keys) << c.code;
+        std::set<std::string> texts;
+        std::size_t equal = 0;
+        for (const auto& [key, text] : table) {
+            texts.insert(text);
+            equal += key == text;
+        }
+        if (c.texts) EXPECT_EQ(texts.size(), *c.texts) << c.code;
+        if (c.equal) EXPECT_EQ(equal, *c.equal) << c.code;
+    }
+    EXPECT_EQ(covered.size(), table_languages().size());
+}
+
+// What the keys of the Spanish, German, Portuguese and Greek tables hold:
+// context prefixes, placeholders, closing ellipses and line feeds; the
+// byte lengths that most keys share, the shortest and longest key, and the
+// longest translation.
+TEST(Tables, WhatTheKeysOfTheFirstFourTablesHold) {
+    struct Case {
+        std::string code;
+        std::size_t prefixed, placeholders, ellipses, line_feeds, most;
+        std::set<std::size_t> most_lengths;
+        std::size_t shortest, longest, longest_text;
+    };
+    const Case cases[] = {
+        {"es", 4, 7, 29, 64, 37, {12}, 3, 77, 105},
+        {"de", 4, 7, 35, 64, 35, {9, 12}, 3, 77, 114},
+        {"pt", 6, 19, 44, 71, 69, {9, 12}, 2, 77, 110},
+        {"el", 7, 19, 40, 71, 71, {12}, 2, 77, 214},
+    };
+    for (const Case& c : cases) {
+        const auto table = table_map(by_code(c.code));
+        Case got{c.code, 0, 0, 0, 0, 0, {}, SIZE_MAX, 0, 0};
+        std::map<std::size_t, std::size_t> by_length;
+        for (const auto& [key, text] : table) {
+            got.prefixed += key.find('|') != std::string::npos;
+            got.placeholders += key.find('{') != std::string::npos;
+            got.ellipses += key.ends_with("\u2026");
+            got.line_feeds += key.find('\n') != std::string::npos;
+            ++by_length[key.size()];
+            got.shortest = std::min(got.shortest, key.size());
+            got.longest = std::max(got.longest, key.size());
+            got.longest_text = std::max(got.longest_text, text.size());
+        }
+        for (const auto& [length, n] : by_length) got.most = std::max(got.most, n);
+        for (const auto& [length, n] : by_length)
+            if (n == got.most) got.most_lengths.insert(length);
+        EXPECT_EQ(got.prefixed, c.prefixed) << c.code;
+        EXPECT_EQ(got.placeholders, c.placeholders) << c.code;
+        EXPECT_EQ(got.ellipses, c.ellipses) << c.code;
+        EXPECT_EQ(got.line_feeds, c.line_feeds) << c.code;
+        EXPECT_EQ(got.most, c.most) << c.code;
+        EXPECT_EQ(got.most_lengths, c.most_lengths) << c.code;
+        EXPECT_EQ(got.shortest, c.shortest) << c.code;
+        EXPECT_EQ(got.longest, c.longest) << c.code;
+        EXPECT_EQ(got.longest_text, c.longest_text) << c.code;
     }
 }
 

@@ -1,5 +1,6 @@
 // ui/ribbon/menus/notes_calc_menus.cpp — the Review tab's Notes drop-down,
-// the Formulas tab's Calculation Options and its function-category lists.
+// the Formulas tab's Calculation Options and its function-category lists,
+// whose rows show each function's description when hovered.
 #include <imgui.h>
 
 #include <algorithm>
@@ -9,8 +10,13 @@
 #include <vector>
 
 #include "engine/cmd/formulas/function_list.h"
+#include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/formula_text/function_help.h"
+#include "ui/formula_text/local_function_names.h"
+#include "ui/i18n/language.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui {
 
@@ -30,6 +36,17 @@ const std::vector<std::string_view>& category_functions(std::string_view categor
     for (const engine::FunctionListEntry& entry : all)
         if (entry.category == category) names.push_back(entry.name);
     return cache.emplace(std::string(category), std::move(names)).first->second;
+}
+
+// The rows' labels: the names in Spanish where the interface is, unless the
+// active workbook gives that spelling to a name or a table; the command
+// always sends the English name.
+std::vector<std::string> category_labels(const std::vector<std::string_view>& names,
+                                         const App& app) {
+    std::vector<std::string> english(names.begin(), names.end());
+    const auto doc = app.engine->active_document();
+    if (language_from_index(app.ui_state.language) != Language::Spanish || !doc) return english;
+    return local_function_names(english, true, *app.engine, (*doc)->active_sheet());
 }
 
 }  // namespace
@@ -58,6 +75,8 @@ void calculation_options_menu(App& app, toolkit::Context& context) {
 
 void function_category_menu(std::string_view category, App& app, toolkit::Context& context) {
     const std::vector<std::string_view>& names = category_functions(category);
+    const std::uint8_t language = app.ui_state.language;
+    const std::vector<std::string> labels = category_labels(names, app);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float row = kFunctionRowHeight + style.ItemSpacing.y;
     const float full = row * static_cast<float>(names.size()) - style.ItemSpacing.y;
@@ -69,7 +88,12 @@ void function_category_menu(std::string_view category, App& app, toolkit::Contex
     while (clipper.Step())
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
             const std::string_view name = names[static_cast<std::size_t>(i)];
-            if (!menu_entry_button(context, name, 220, kFunctionRowHeight).clicked) continue;
+            const Response entry = menu_entry_button(context, labels[static_cast<std::size_t>(i)],
+                                                     220, kFunctionRowHeight);
+            if (entry.hovered)
+                if (const auto description = function_description(name, false, language))
+                    toolkit::tooltip(*description);
+            if (!entry.clicked) continue;
             app.dispatch("formulas.insertFunction", Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }

@@ -5,11 +5,15 @@
 
 #include "engine/engine.h"
 #include "menu_fixture.h"
+#include "model/defined_name.h"
+#include "model/workbook.h"
 #include "ui/app/title_bar.h"
+#include "ui/formula_text/function_help.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/theme/font_setup.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -287,6 +291,59 @@ TEST(FunctionCategoryMenus, ListsOneCategoryWithOnlyTheRowsInViewLaidOut) {
     MenuFixture none{"function_category_menu:NoSuchCategory"};
     ASSERT_NE(BarFixture::open_popup(), nullptr);
     EXPECT_LT(BarFixture::open_popup()->Size.y, 60);
+}
+
+// The hover text noted in the last frame, or empty.
+std::string shown_tooltip(const MenuFixture& f) {
+    for (const toolkit::WidgetPlace& w : f.context.widgets().last_frame())
+        if (w.name.starts_with("tooltip:")) return w.name.substr(8);
+    return {};
+}
+
+TEST(FunctionCategoryMenus, SpanishRowsShowTheSpanishNamesAndSendTheEnglishOnes) {
+    struct Case {
+        const char* what;
+        std::uint8_t language;
+        bool name_si;  // the workbook defines the name "Si"
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"English", 0, false, {"IF", "FALSE", "AND"}},
+        {"Spanish", 1, false, {"SI", "FALSO", "AND"}},
+        {"Spanish with a name spelled SI", 1, true, {"IF", "FALSO", "AND"}},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f{"function_category_menu:Logical"};
+        f.app.ui_state.language = c.language;
+        if (c.name_si) {
+            model::DefinedName si;
+            si.name = "Si";
+            si.formula = "=1";
+            si.scope = 0;
+            (*f.app.engine->active_document())->workbook_mut().names.write().push_back(si);
+        }
+        f.frames(2);
+        for (const std::string& row : c.rows)
+            EXPECT_NE(f.entry(row), nullptr) << c.what << ": no row " << row;
+        ASSERT_TRUE(f.click_entry(c.rows.front())) << c.what;
+        EXPECT_EQ(f.take(), Json::parse(R"([["formulas.insertFunction",{"name":"IF"}]])"))
+            << c.what;
+    }
+}
+
+TEST(FunctionCategoryMenus, ARowShowsItsFunctionsDescriptionInTheInterfaceLanguageWhenHovered) {
+    const std::pair<std::uint8_t, std::string_view> cases[] = {
+        {0, "Returns the logical value FALSE."},
+        {1, "Devuelve el valor l\u00F3gico FALSO."},
+    };
+    for (const auto& [language, description] : cases) {
+        MenuFixture f{"function_category_menu:Logical"};
+        f.app.ui_state.language = language;
+        f.frames(2);
+        EXPECT_EQ(shown_tooltip(f), "");
+        ASSERT_TRUE(f.hover_entry(language == 1 ? "FALSO" : "FALSE")) << int(language);
+        EXPECT_EQ(shown_tooltip(f), description) << int(language);
+    }
 }
 
 TEST(FormulaMenus, AutoSumEntriesNameTheirFunctionOrOpenInsertFunction) {

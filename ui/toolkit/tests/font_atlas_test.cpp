@@ -165,3 +165,56 @@ TEST(FontAtlas, ThinGlyphsStayVisibleAtEverySizeTheInterfaceScalesTo) {
 
 }  // namespace
 }  // namespace calvix::ui::toolkit
+
+namespace calvix::ui::toolkit {
+namespace {
+
+const std::filesystem::path kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+std::shared_ptr<const std::vector<std::uint8_t>> file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
+}
+
+// A CJK face merged behind a Latin one draws its characters at the same
+// size: its ideographs are one em wide, as wide as the Latin face's em
+// dash, and stand taller than a Latin capital. (Noto Sans CJK reserves
+// more room above and below its em than DejaVu Sans; baked to the same
+// line height, its ideographs came out a fifth smaller.)
+TEST(FontAtlas, AMergedCjkFaceDrawsAtTheSizeOfTheFaceBeforeIt) {
+    if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kNotoCjk))
+        GTEST_SKIP() << "DejaVu Sans or Noto Sans CJK is not installed";
+    FontDefinitions d = FontDefinitions::toolkit_default();
+    d.insert("dv", FontData{file_bytes(kDejaVu), 0});
+    d.insert("cjk", FontData{file_bytes(kNotoCjk), 2});
+    d.families[FontFamily{FamilyKind::Proportional, {}}] = {"dv", "cjk"};
+    d.families[FontFamily::named("ui")] = {"dv", "cjk"};
+    Context context;
+    context.install_fonts(std::move(d));
+    context.need_glyphs("\u65E5\u4E2D\uD55C\u3042");
+    run_frame(context);
+    run_frame(context);
+    ImFont* font = context.font(FontFamily::named("ui"));
+    ASSERT_NE(font, nullptr);
+    const auto glyph = [&](char32_t c) {
+        const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+        EXPECT_NE(g, nullptr) << "U+" << std::hex << static_cast<unsigned>(c);
+        return g;
+    };
+    const ImFontGlyph* dash = glyph(U'\u2014');
+    const ImFontGlyph* capital = glyph(U'H');
+    ASSERT_TRUE(dash && capital);
+    const float cap_height = capital->Y1 - capital->Y0;
+    for (const char32_t c : {U'\u65E5', U'\u4E2D', U'\uD55C'}) {
+        const ImFontGlyph* g = glyph(c);
+        ASSERT_NE(g, nullptr);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c));
+        // Hinting may move an advance by a pixel of the 14 an em takes.
+        EXPECT_NEAR(g->AdvanceX / dash->AdvanceX, 1.0f, 0.1f);
+        EXPECT_GT(g->Y1 - g->Y0, cap_height);
+    }
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit

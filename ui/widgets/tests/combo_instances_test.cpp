@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/unicode.h"
+#include "ui/theme/font_setup.h"
 #include "ui/toolkit/window_focus.h"
 #include "ui/widgets/language_order.h"
 #include "ui/widgets/tests/widget_frame.h"
@@ -85,7 +87,7 @@ TEST(ComboInstances, PicksRunTheirCommandsAndSizeLanguageThemeRerunTheCurrentRow
         {"ribbon language, current English again",
          [](BoxFrame& b) { ribbon_language_combo(b.f.context, 0, b.dispatch); }, 0,
          "app.language.set", Json{{"language", "en"}}},
-        {"backstage language: Deutsch follows English",
+        {"backstage language: Deutsch follows Čeština",
          [](BoxFrame& b) { backstage_language_combo(b.f.context, 0, b.dispatch); }, 1,
          "app.language.set", Json{{"language", "de"}}},
         {"display theme, current System again",
@@ -311,21 +313,64 @@ TEST(ComboInstances, EscapeClosesWithoutAPick) {
     EXPECT_TRUE(b.dispatched.empty());
 }
 
+// The View tab lists the languages with Turkish last; the Options page by
+// their folded sort keys, as its open list draws the rows.
 TEST(ComboInstances, LanguageOrders) {
     const std::vector<std::uint8_t> ribbon = ribbon_language_order();
     ASSERT_EQ(ribbon.size(), kLanguageCount);
     EXPECT_EQ(language_from_index(ribbon.back()).native_name(), "Türkçe");
     EXPECT_EQ(language_from_index(ribbon[12]).native_name(), "Polski");
-    std::vector<std::string_view> backstage;
-    for (const std::uint8_t i : backstage_language_order())
-        backstage.push_back(language_from_index(i).native_name());
-    const std::vector<std::string_view> expected{
-        "English",  "Deutsch",    "Español",    "Français",
-        "Italiano", "Nederlands", "Polski",     "Português (Brasil)",
-        "Română",   "Srpski",     "Tiếng Việt", "Türkçe",
-        "Čeština",  "Ελληνικά",   "Русский",    "Українська",
-        "日本語",   "简体中文",   "한국어"};
-    EXPECT_EQ(backstage, expected);
+    BoxFrame b([](BoxFrame& b) { backstage_language_combo(b.f.context, 0, b.dispatch); });
+    b.open();
+    b.f.frame();
+    std::vector<std::string> rows;
+    const std::string_view prefix = "item:backstage_language=";
+    for (const toolkit::WidgetPlace& w : b.f.context.widgets().last_frame())
+        if (w.name.starts_with(prefix)) rows.push_back(w.name.substr(prefix.size()));
+    std::vector<std::string> expected;
+    for (const std::uint8_t i : sorted_languages())
+        expected.emplace_back(language_from_index(i).native_name());
+    EXPECT_EQ(rows, expected);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Čeština");
+}
+
+// Each language's own name in the open lists is drawn with a glyph the atlas
+// holds, whatever the interface language: none shows the missing-glyph box.
+TEST(ComboInstances, LanguageNamesHaveTheirGlyphsInEveryInterfaceLanguage) {
+    struct Case {
+        const char* what;
+        std::uint8_t language;
+        void (*combo)(toolkit::Context&, std::uint8_t, const Dispatch&);
+    };
+    const Case cases[] = {
+        {"Options page, English", 0, backstage_language_combo},
+        {"Options page, German", 8, backstage_language_combo},
+        {"View tab, English", 0, ribbon_language_combo},
+    };
+    for (const Case& c : cases) {
+        const toolkit::FontDefinitions fonts = theme::setup_fonts(c.language, nullptr);
+        if (!fonts.contains("sys-ui") || !fonts.contains("sys-cjk-han-zh"))
+            GTEST_SKIP() << "the interface and CJK faces are not installed";
+        BoxFrame b([&](BoxFrame& b) { c.combo(b.f.context, c.language, b.dispatch); });
+        b.f.context.install_fonts(fonts);
+        b.f.frame();
+        b.open();
+        ASSERT_NE(b.popup(), nullptr) << c.what;
+        b.f.frame();  // the atlas rebuilt with what the rows asked for
+        std::vector<std::string> boxes;
+        for (std::uint8_t i = 0; i < kLanguageCount; ++i) {
+            const std::string_view name = language_from_index(i).native_name();
+            for (std::size_t at = 0; at < name.size();) {
+                const std::size_t from = at;
+                const char32_t cp = next_code_point(name, at);
+                if (!b.f.context.has_glyph(toolkit::FontFamily{}, cp))
+                    boxes.push_back(std::string(name.substr(from, at - from)) + " in " +
+                                    std::string(name));
+            }
+        }
+        EXPECT_EQ(boxes.size(), 0u) << c.what << ": " << testing::PrintToString(boxes);
+    }
 }
 
 TEST(DropDownLists, ACircularReferenceSelectsItsRangeOnItsSheetAndRevealsIt) {
