@@ -47,15 +47,16 @@ TEST(VerifyTicket, CopiesAndCollation) {
     // One page: collation is not asked about.
     EXPECT_TRUE(verify_ticket(ticket(copies("3")), request(3), 1, kUndetermined));
     const std::string none = ticket(copies("3"));
-    EXPECT_EQ(
-        verify_ticket(none, request(3), 2, flags(TriState::Yes, TriState::Yes, TriState::No)).error(),
-        "the printer's driver can't collate copies; nothing was sent (turn collation off, or "
-        "print one copy at a time)");
+    EXPECT_EQ(verify_ticket(none, request(3), 2, flags(TriState::Yes, TriState::Yes, TriState::No))
+                  .error(),
+              "the printer's driver can't collate copies; nothing was sent (turn collation off, or "
+              "print one copy at a time)");
     EXPECT_EQ(verify_ticket(none, request(3), 2, kUndetermined).error(), retained("collation"));
     const std::string wrong = ticket(copies("3") + collated);
-    EXPECT_EQ(verify_ticket(wrong, request(3, false), 2, kUndetermined).error(), retained("collation"));
-    EXPECT_TRUE(
-        verify_ticket(wrong, request(3, false), 2, flags(TriState::Yes, TriState::Yes, TriState::No)));
+    EXPECT_EQ(verify_ticket(wrong, request(3, false), 2, kUndetermined).error(),
+              retained("collation"));
+    EXPECT_TRUE(verify_ticket(wrong, request(3, false), 2,
+                              flags(TriState::Yes, TriState::Yes, TriState::No)));
 }
 
 TEST(VerifyTicket, SidesAndGrayscale) {
