@@ -35,8 +35,17 @@ std::string escaped(std::string_view s) {
             case '\r':
                 out += "&#13;";
                 break;
-            default:
+            case '\t':
+            case '\n':
                 out += c;
+                break;
+            default:
+                // A control character has no form in XML 1.0, not even as a
+                // reference: the replacement character stands for it.
+                if (static_cast<unsigned char>(c) < 0x20)
+                    out += "\xEF\xBF\xBD";
+                else
+                    out += c;
         }
     }
     return out;

@@ -117,6 +117,37 @@ TEST(PrintTicketProvider, MergeKeepsWhatThePrinterHasAndDefaultsTheRest) {
     EXPECT_FALSE(provider.spool_ticket("not xml"));
 }
 
+TEST(PrintTicketProvider, OddPaperNamesStillNameTheirPaper) {
+    PrinterCapabilities cups = testing::office_caps();
+    cups.media = {{"9 x <13> & \"more\"\x01", 228'600, 330'200}, {"", 100'000, 100'000}};
+    cups.default_media = cups.media[0];
+    const PrintTicketProvider provider(cups);
+    const auto text = provider.print_capabilities(std::nullopt);
+    ASSERT_TRUE(text);
+    const auto d = read_schema_document(*text, DocumentKind::PrintCapabilities);
+    ASSERT_TRUE(d) << d.error() << "\n" << *text;
+    const schema::Feature* media = feature(*d, "PageMediaSize");
+    ASSERT_EQ(media->options.size(), 2u);
+    EXPECT_EQ(media->options[0].name->local, "_9_x__13_____more__");
+    EXPECT_EQ(media->options[1].name->local, "_");
+    // Asked for by its option, each paper comes back as the print system names it.
+    for (const MediaSizeEntry& m : cups.media) {
+        const std::string delta =
+            schema::write_schema_document({schema::DocumentKind::PrintTicket,
+                                           "1",
+                                           {{schema::psk_name("PageMediaSize"),
+                                             {},
+                                             {media->options[&m - cups.media.data()]},
+                                             {}}},
+                                           {},
+                                           {},
+                                           {}});
+        const auto merged = provider.merge_and_validate(schema::testing::ticket(""), delta);
+        ASSERT_TRUE(merged) << merged.error();
+        EXPECT_EQ(provider.spool_ticket(*merged)->media->name, m.name);
+    }
+}
+
 TEST(PrintTicketProvider, CapabilitiesForATicketGiveItsPapersArea) {
     PrinterCapabilities cups = testing::office_caps();
     cups.media[1].margin_left = 6'350;

@@ -76,6 +76,20 @@ TEST(PrintSchemaDocument, WrittenDocumentsReadBackTheSame) {
     EXPECT_EQ(write_schema_document(*again), text);
 }
 
+TEST(PrintSchemaDocument, TextThatXmlCannotHoldIsWrittenSafely) {
+    SchemaDocument d;
+    d.features.push_back({psk_name("PageMediaSize"), {}, {Option{}}, {}});
+    d.features[0].options[0].properties.push_back(
+        {psk_name("DisplayName"), SchemaValue::of_text("a<b>&\"c'\x01\x1f\r\n"), {}});
+    const std::string text = write_schema_document(d);
+    for (const char c : text)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << text;
+    const auto again = read_schema_document(text, DocumentKind::PrintTicket);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->features[0].options[0].properties[0].value->text,
+              "a<b>&\"c'\xEF\xBF\xBD\xEF\xBF\xBD\r\n");
+}
+
 TEST(PrintSchemaDocument, RefusalsSayWhichKind) {
     const std::pair<std::string, std::string> cases[] = {
         {"<psf:PrintTicket", "Invalid xml"},
