@@ -173,6 +173,20 @@ void merge_named(std::vector<Item>& into, std::vector<Item>&& from) {
     }
 }
 
+// Two keywords that come out as the same name (their odd characters
+// replaced) must still name two options: a later one gets its position.
+void keep_names_apart(PrinterFeature& feature) {
+    for (std::size_t i = 1; i < feature.choices.size(); ++i) {
+        QName& name = *feature.choices[i].second.name;
+        const auto taken = [&] {
+            for (std::size_t k = 0; k < feature.choices.size(); ++k)
+                if (k != i && feature.choices[k].second.name->same_name(name)) return true;
+            return false;
+        };
+        for (std::size_t n = i; taken(); ++n) name.local += "_" + std::to_string(n);
+    }
+}
+
 }  // namespace
 
 std::vector<PrinterFeature> printer_features(const PrinterCapabilities& c) {
@@ -214,6 +228,7 @@ std::vector<PrinterFeature> printer_features(const PrinterCapabilities& c) {
         nup.choices.emplace_back(std::to_string(c.number_up), std::move(o));
         out.push_back(std::move(nup));
     }
+    for (PrinterFeature& f : out) keep_names_apart(f);
     return out;
 }
 

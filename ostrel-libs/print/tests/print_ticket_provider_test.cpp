@@ -119,7 +119,9 @@ TEST(PrintTicketProvider, MergeKeepsWhatThePrinterHasAndDefaultsTheRest) {
 
 TEST(PrintTicketProvider, OddPaperNamesStillNameTheirPaper) {
     PrinterCapabilities cups = testing::office_caps();
-    cups.media = {{"9 x <13> & \"more\"\x01", 228'600, 330'200}, {"", 100'000, 100'000}};
+    cups.media = {{"9 x <13> & \"more\"\x01", 228'600, 330'200},
+                  {"", 100'000, 100'000},
+                  {"9_x__13_____more__", 200'000, 300'000}};
     cups.default_media = cups.media[0];
     const PrintTicketProvider provider(cups);
     const auto text = provider.print_capabilities(std::nullopt);
@@ -127,9 +129,10 @@ TEST(PrintTicketProvider, OddPaperNamesStillNameTheirPaper) {
     const auto d = read_schema_document(*text, DocumentKind::PrintCapabilities);
     ASSERT_TRUE(d) << d.error() << "\n" << *text;
     const schema::Feature* media = feature(*d, "PageMediaSize");
-    ASSERT_EQ(media->options.size(), 2u);
+    ASSERT_EQ(media->options.size(), 3u);
     EXPECT_EQ(media->options[0].name->local, "_9_x__13_____more__");
     EXPECT_EQ(media->options[1].name->local, "_");
+    EXPECT_EQ(media->options[2].name->local, "_9_x__13_____more___2");  // kept apart
     // Asked for by its option, each paper comes back as the print system names it.
     for (const MediaSizeEntry& m : cups.media) {
         const std::string delta =
