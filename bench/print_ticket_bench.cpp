@@ -1,5 +1,6 @@
-// bench/print_ticket_bench.cpp — a job's ticket merged onto a printer of 40
-// papers and verified, as every print submission does.
+// bench/print_ticket_bench.cpp — a job's ticket merged by the provider of a
+// printer of 40 papers and verified, as every print submission does: the
+// capabilities written and read, the delta, the merge and the checks.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,15 +30,30 @@ PrinterCapabilities forty_papers() {
     return c;
 }
 
+// A print system that only answers with the printer's capabilities.
+struct CapabilitiesOnly : Spooler {
+    PrinterCapabilities caps = forty_papers();
+    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+        return std::vector<PrinterRecord>{{"Office", "", true}};
+    }
+    std::optional<PrinterCapabilities> capabilities(const std::string&) override { return caps; }
+    std::expected<void, PrintFailure> print_file(const std::string&, const std::filesystem::path&,
+                                                 const SpoolTicket&,
+                                                 const std::function<void()>&) override {
+        return std::unexpected(PrintFailure{"not a printer", {}});
+    }
+};
+
 void BM_TicketMerge(benchmark::State& state) {
-    const std::optional<PrinterCapabilities> caps = forty_papers();
+    CapabilitiesOnly spooler;
     JobSettings settings;
     settings.copies = 2;
     settings.duplex = Duplex::LongEdge;
     settings.grayscale = true;
     for (auto _ : state) {
-        auto merged = merge_print_ticket("Office", caps, settings, 595.28, 841.89, false);
-        auto verified = verify_ticket(merged->ticket, settings, 3, printer_capability_flags(caps));
+        auto merged = merge_print_ticket(spooler, "Office", settings, 595.28, 841.89, false);
+        auto verified =
+            verify_ticket(merged->ticket, settings, 3, printer_capability_flags(spooler, "Office"));
         benchmark::DoNotOptimize(verified);
     }
     state.SetItemsProcessed(state.iterations());

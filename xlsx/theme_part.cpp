@@ -77,6 +77,11 @@ model::Theme read_theme_part(const XmlElement& root) {
             if (const XmlElement* e = scheme->child(slot)) read_slot(*e, theme.colors[index]);
         }
     }
+    // The format scheme's name is the effects preset; the built-in one's
+    // name stands for none chosen.
+    if (const XmlElement* format = elements->child("fmtScheme"))
+        if (const auto name = format->attr("name"); name && *name != model::Theme::kDefaultEffects)
+            theme.effects = std::string(*name);
     const XmlElement* fonts = elements->child("fontScheme");
     if (!fonts) return theme;
     const XmlElement* major = fonts->child("majorFont");

@@ -119,6 +119,7 @@ inline constexpr char kPageLayoutHeaderFooter[] = "pageLayout.headerFooter";
 inline constexpr char kPageLayoutPageSetup[] = "pageLayout.pageSetup";
 inline constexpr char kPageLayoutPrintTitles[] = "pageLayout.printTitles";
 inline constexpr char kPageLayoutTheme[] = "pageLayout.theme";
+inline constexpr char kPageLayoutThemeEffects[] = "pageLayout.themeEffects";
 inline constexpr char kPivotMoveField[] = "pivot.moveField";
 inline constexpr char kPivotShowDetails[] = "pivot.showDetails";
 inline constexpr char kRangeFill[] = "range.fill";

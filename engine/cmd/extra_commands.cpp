@@ -15,6 +15,7 @@
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/cmd/page_layout/theme.h"
 #include "engine/cmd/views/view_commands.h"
 #include "engine/cmd/window/window_commands.h"
 
@@ -290,7 +291,8 @@ constexpr CommandRow kExtraCommandRows[] = {
     {.id = "pageLayout.themeEffects",
      .label = "Effects",
      .menu = {"Page Layout", "Themes"},
-     .params = "{name} (chart effects preset; stored with the theme name)"},
+     .params = "{name} (chart effects preset; stored with the theme name)",
+     .run = page_layout::theme_effects},
     {.id = "pageLayout.background",
      .label = "Background",
      .menu = {"Page Layout", "Page Setup"},

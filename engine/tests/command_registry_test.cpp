@@ -108,7 +108,6 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"pageLayout.themeEffects", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},
         {"review.nextComment", "there are no comments in this workbook"},

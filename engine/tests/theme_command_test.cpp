@@ -1,6 +1,7 @@
 // engine/tests/theme_command_test.cpp — the theme presets and
 // "pageLayout.theme": twelve readable colours, else the preset the name
-// picks, the fonts only when given, and the failure that changes nothing.
+// picks, the fonts only when given, and the failure that changes nothing;
+// and "pageLayout.themeEffects": the preset stored alone as one undo step.
 #include "engine/cmd/page_layout/theme.h"
 #include "engine/tests/edit_fixture.h"
 
@@ -70,6 +71,27 @@ TEST_F(ThemeCommandTest, UnknownNamesFailAndChangeNothing) {
         EXPECT_EQ(theme(), before);
     }
     EXPECT_TRUE(doc().undo.empty());
+}
+
+TEST_F(ThemeCommandTest, EffectsPresetIsStoredAloneAsOneUndoStep) {
+    ok("pageLayout.theme", Json{{"name", "Ocean"}, {"majorFont", "Georgia"}});
+    const model::Theme before = theme();
+    const std::size_t steps = doc().undo.size();
+    EXPECT_EQ(ok("pageLayout.themeEffects", Json{{"name", "Glow"}}), Json());
+    model::Theme expected = before;
+    expected.effects = "Glow";
+    EXPECT_EQ(theme(), expected) << "nothing but the preset changes";
+    EXPECT_EQ(doc().undo.size(), steps + 1);
+    ok("pageLayout.themeEffects", Json{{"name", "Glow"}});
+    EXPECT_EQ(doc().undo.size(), steps + 1) << "the same preset again is no step";
+    ok("edit.undo");
+    EXPECT_EQ(theme(), before);
+    for (const Json& params : {Json::object(), Json{{"name", ""}}, Json{{"name", 3}}}) {
+        EXPECT_NE(fails("pageLayout.themeEffects", params).find("missing `name`"),
+                  std::string::npos)
+            << params.dump();
+        EXPECT_EQ(theme(), before);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// model/styles/theme.h — Theme: the workbook's twelve theme colour slots and its
-// theme fonts, and the default theme every new workbook starts with.
+// model/styles/theme.h — Theme: the workbook's twelve theme colour slots, its
+// theme fonts and its effects preset, and the default theme every new
+// workbook starts with.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvix::model {
@@ -47,6 +49,11 @@ struct Theme {
     std::string minor_font_cs;
     std::vector<ScriptTypeface> major_font_scripts;
     std::vector<ScriptTypeface> minor_font_scripts;
+    // The chart effects preset, by name; empty for the built-in one, which
+    // files name kDefaultEffects.
+    std::string effects;
+
+    static constexpr std::string_view kDefaultEffects = "Ostrel";
 
     // "Ostrel" with its colours and Calibri for headings and body.
     static Theme default_theme();

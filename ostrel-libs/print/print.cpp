@@ -11,18 +11,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ostrel-libs/print/capability_probes.h"
 #include "ostrel-libs/print/pdf/page_placement.h"
 #include "ostrel-libs/print/print_filters.h"
 #include "ostrel-libs/print/print_job.h"
-#include "ostrel-libs/print/print_ticket.h"
 
 namespace ostrel::print {
 
 namespace {
-
-bool blank(const std::string& name) {
-    return std::ranges::all_of(name, [](unsigned char c) { return std::isspace(c); });
-}
 
 // A folder only this user can enter: "ostrel-print-" and six random
 // characters in the temporary folder.
@@ -112,10 +108,9 @@ std::vector<PrinterInfo> discover_printers_with(Spooler& spooler) {
     auto printers = spooler.enumerate();
     if (!printers) return {};
     std::vector<PrinterInfo> list;
-    for (const PrinterRecord& p : *printers) {
-        if (blank(p.name)) continue;
-        list.push_back({p.name, p.description, p.is_default,
-                        printer_duplex_support(spooler.capabilities(p.name))});
+    for (PrinterDuplexEntry& e : collect_printer_duplex_entries(spooler, *printers)) {
+        const PrinterRecord& p = (*printers)[e.record];
+        list.push_back({std::move(e.name), p.description, p.is_default, e.duplex_support});
     }
     std::ranges::stable_sort(list, {}, &PrinterInfo::name);
     dedup_printer_names(list);

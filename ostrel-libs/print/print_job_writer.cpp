@@ -10,6 +10,8 @@
 #include "ostrel-libs/print/pdf/rewrite_print_pdf.h"
 #include "ostrel-libs/print/print_job.h"
 #include "ostrel-libs/print/print_ticket.h"
+#include "ostrel-libs/print/src/print_ticket_provider.h"
+#include "ostrel-libs/print/ticket_readers.h"
 
 namespace ostrel::print {
 
@@ -24,8 +26,7 @@ struct CopyPlan {
 
 std::expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const PrintJob& job) {
     const JobSettings& settings = *job.settings;
-    const std::optional<PrinterCapabilities> caps = spooler.capabilities(job.printer.name);
-    auto merged = merge_print_ticket(job.printer.name, caps, settings, job.page_width,
+    auto merged = merge_print_ticket(spooler, job.printer.name, settings, job.page_width,
                                      job.page_height, job.landscape);
     if (!merged) return std::unexpected(merged.error());
     CopyPlan plan{std::move(*merged)};
@@ -34,12 +35,12 @@ std::expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const Print
     const bool collating = settings.collate && job.page_count >= 2 && settings.copies >= 2;
     if (first && !collating) return plan;
 
-    const CapabilityFlags flags = printer_capability_flags(caps);
+    const CapabilityFlags flags = printer_capability_flags(spooler, job.printer.name);
     if (collating && flags.collate == TriState::No) {
         // The printer cannot collate: the library makes the copies.
         JobSettings single = settings;
         single.copies = 1;
-        auto again = merge_print_ticket(job.printer.name, caps, single, job.page_width,
+        auto again = merge_print_ticket(spooler, job.printer.name, single, job.page_width,
                                         job.page_height, job.landscape);
         if (!again) return std::unexpected(again.error());
         if (auto ok = verify_ticket(again->ticket, single, job.page_count, flags); !ok)
@@ -89,7 +90,8 @@ std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const
     // PDF's own size.
     std::expected<std::vector<PagePlacement>, std::string> placements;
     if (settings.fit_to_paper) {
-        const double margin = printable_margin_points(plan->merged.ticket);
+        const double margin =
+            printable_margin_points(spooler, job.printer.name, plan->merged.ticket);
         const double w = plan->merged.paper_width * 72.0 / 25'400.0;
         const double h = plan->merged.paper_height * 72.0 / 25'400.0;
         const double longer = std::max(w, h), shorter = std::min(w, h);
@@ -136,10 +138,17 @@ std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const
         if (!out) return std::unexpected(file_error(std::strerror(errno)));
     }
 
+    // The print system's own options for the validated ticket.
+    const auto provider = PrintTicketProvider::open(spooler, job.printer.name);
+    auto options = provider ? provider->spool_ticket(plan->merged.ticket)
+                            : std::unexpected(std::string("Failed to open print ticket provider"));
+    if (!options)
+        return std::unexpected(
+            describe_print_failure(0, plan->job_count, {"Failed to start job", {options.error()}}));
     const std::uint64_t n = job.page_count;
     for (std::uint32_t j = 0; j < plan->job_count; ++j) {
         send(j * n, n * plan->job_count);
-        auto printed = spooler.print_file(job.printer.name, job.spool_path, plan->merged.ticket,
+        auto printed = spooler.print_file(job.printer.name, job.spool_path, *options,
                                           [&] { send((j + 1) * n, n * plan->job_count); });
         if (!printed)
             return std::unexpected(describe_print_failure(j, plan->job_count, printed.error()));

@@ -61,6 +61,18 @@ TEST(ThemePart, FontsAndAtMost64ScriptFonts) {
     EXPECT_EQ(read.minor_font_scripts, (std::vector<model::ScriptTypeface>{{"", "T"}}));
 }
 
+TEST(ThemePart, TheFormatSchemesNameIsTheEffectsPreset) {
+    const auto effects = [](const std::string& scheme) {
+        return read_theme_part(
+                   testing::tree("<theme><themeElements>" + scheme + "</themeElements></theme>"))
+            .effects;
+    };
+    EXPECT_EQ(effects("<fmtScheme name=\"Office\"/>"), "Office");
+    EXPECT_EQ(effects("<fmtScheme name=\"Ostrel\"/>"), "") << "the built-in preset";
+    EXPECT_EQ(effects("<fmtScheme/>"), "");
+    EXPECT_EQ(effects(""), "");
+}
+
 TEST(ThemePart, ARootWithoutElementsKeepsTheDefaultButItsName) {
     model::Theme want = model::Theme::default_theme();
     want.name = "";

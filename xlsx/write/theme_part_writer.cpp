@@ -61,7 +61,10 @@ std::string write_theme_part(const model::Theme& theme) {
                      theme.major_font_scripts);
     write_font_group(out, "minorFont", theme.minor_font, theme.minor_font_ea, theme.minor_font_cs,
                      theme.minor_font_scripts);
-    out += "</a:fontScheme><a:fmtScheme name=\"Ostrel\"><a:fillStyleLst>";
+    out += "</a:fontScheme><a:fmtScheme name=\"";
+    out += theme.effects.empty() ? std::string(model::Theme::kDefaultEffects)
+                                 : escape_xml_attr(theme.effects);
+    out += "\"><a:fillStyleLst>";
     constexpr std::string_view kPlaceholderFill =
         "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
     for (int i = 0; i < 3; ++i) out += kPlaceholderFill;

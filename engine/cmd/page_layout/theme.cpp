@@ -1,5 +1,6 @@
 // engine/cmd/page_layout/theme.cpp — the theme presets and the theme
-// command: twelve readable colours win, else the preset the name picks.
+// command (twelve readable colours win, else the preset the name picks), and
+// the effects preset stored with the theme.
 #include "engine/cmd/page_layout/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
+#include "engine/engine.h"
 
 namespace calvix::engine {
 
@@ -79,6 +81,22 @@ CommandResult theme(Engine& engine, const Json& params) {
         theme.colors = colors;
         if (major) theme.major_font = *major;
         if (minor) theme.minor_font = *minor;
+        return Json();
+    });
+}
+
+CommandResult theme_effects(Engine& engine, const Json& params) {
+    const auto name = param_str(params, "name");
+    if (!name || name->empty())
+        return std::unexpected(
+            CommandError::invalid(command_ids::kPageLayoutThemeEffects, "missing `name`"));
+    const std::string effects(*name == model::Theme::kDefaultEffects ? std::string_view{} : *name);
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    // The same preset again changes nothing, so it leaves no undo step.
+    if ((*doc)->workbook().theme->effects == effects) return Json();
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        tx.workbook.theme.write().effects = effects;
         return Json();
     });
 }

@@ -1,5 +1,6 @@
-// engine/cmd/page_layout/theme.h — the built-in theme presets and
-// "pageLayout.theme", which sets a workbook's theme name, colours and fonts.
+// engine/cmd/page_layout/theme.h — the built-in theme presets,
+// "pageLayout.theme", which sets a workbook's theme name, colours and fonts,
+// and "pageLayout.themeEffects", which sets its effects preset.
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@ std::span<const ThemePreset> theme_presets();
 namespace page_layout {
 
 CommandResult theme(Engine& engine, const nlohmann::json& params);
+// Stores the preset `name` in the theme and changes nothing else.
+CommandResult theme_effects(Engine& engine, const nlohmann::json& params);
 
 }  // namespace page_layout
 

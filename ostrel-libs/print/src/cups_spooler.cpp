@@ -129,6 +129,9 @@ class CupsSpooler final : public Spooler {
             caps.default_orientation = ippGetInteger(o, 0);
         caps.scaling = strings_of(supported("print-scaling"));
         caps.default_scaling = first_string(by_default("print-scaling"));
+        if (ipp_attribute_t* n = by_default(CUPS_NUMBER_UP);
+            n && ippGetValueTag(n) == IPP_TAG_INTEGER && ippGetInteger(n, 0) > 1)
+            caps.number_up = static_cast<std::uint32_t>(ippGetInteger(n, 0));
         return caps;
     }
 

@@ -47,6 +47,7 @@ struct PrinterCapabilities {
     int default_orientation = 3;
     std::vector<std::string> scaling;  // "none", "auto", …
     std::string default_scaling;
+    std::uint32_t number_up = 1;  // pages per sheet the queue prints by default
 };
 
 // A ticket in the print system's terms: what the printer must honour.

@@ -1,72 +1,25 @@
 // ostrel-libs/print/tests/print_job_test.cpp — the job side over a print
-// system of the test's own: spool names, paper candidates, ticket checks,
-// discovery order, the submission's refusals, the copies strategy,
-// progress and a crashing job.
+// system of the test's own: spool names, the list filters, discovery order,
+// the submission's refusals, the copies strategy, progress and a crashing
+// job.
 #include "ostrel-libs/print/print_job.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ostrel-libs/print/print_filters.h"
-#include "ostrel-libs/print/print_ticket.h"
+#include "ostrel-libs/print/schema/print_schema_lookup.h"
+#include "ostrel-libs/print/tests/fake_spooler.h"
 #include "ostrel-libs/print/tests/test_pdfs.h"
 #include "pdf/pdf_document.h"
 
 namespace ostrel::print {
 namespace {
 
+using testing::a4;
 using testing::as_bytes;
+using testing::FakeSpooler;
 using testing::writer_pdf;
-
-MediaSizeEntry a4() {
-    return {"iso_a4_210x297mm", 210'000, 297'000, 4'000, 4'000, 4'000, 4'000};
-}
-
-PrinterCapabilities office_caps() {
-    PrinterCapabilities c;
-    c.media = {a4(), {"na_letter_8.5x11in", 215'900, 279'400}};
-    c.default_media = a4();
-    c.sides = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
-    c.color_modes = {"color", "monochrome"};
-    c.default_color_mode = "color";
-    c.collates = true;
-    c.copies_max = 999;
-    c.orientations = {3, 4, 5, 6};
-    c.scaling = {"auto", "none"};
-    c.default_scaling = "auto";
-    return c;
-}
-
-// A print system of the test's own: printers, capabilities, and the files
-// it was asked to print with their tickets.
-struct FakeSpooler : Spooler {
-    std::vector<PrinterRecord> printers{{"Office", "", true}};
-    std::optional<PrinterCapabilities> caps = office_caps();
-    int enumerations = 0;
-    bool crash = false;
-    std::vector<std::pair<std::string, SpoolTicket>> printed;  // spool bytes, ticket
-
-    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
-        ++enumerations;
-        return printers;
-    }
-    std::optional<PrinterCapabilities> capabilities(const std::string&) override { return caps; }
-    std::expected<void, PrintFailure> print_file(const std::string&,
-                                                 const std::filesystem::path& spool,
-                                                 const SpoolTicket& ticket,
-                                                 const std::function<void()>& sent) override {
-        if (crash) throw std::runtime_error("driver crashed");
-        std::ifstream in(spool, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        printed.emplace_back(text.str(), ticket);
-        sent();
-        return {};
-    }
-};
 
 JobSettings settings(std::uint32_t copies = 1) {
     JobSettings s;
@@ -100,73 +53,32 @@ TEST(PrintFilters, PaperCandidatesAndPrinterNames) {
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].distance, 0u);
     EXPECT_EQ(c[1].distance, 250u);
+    const auto far_corner = paper_distance(215'650, 279'150, 215'900, 279'400);
+    EXPECT_EQ(far_corner, 500u);
+    EXPECT_FALSE(paper_distance(215'649, 279'400, 215'900, 279'400));
     std::vector<PrinterInfo> names = {{"A"}, {"A"}, {"B"}, {"b"}};
     dedup_printer_names(names);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[2].name, "b");
 }
 
-TEST(PrintTicket, VerificationRefusesWhatTheDriverDropped) {
-    SpoolTicket t;
-    t.copies = 999;
-    t.collated = true;
-    t.sides = "one-sided";
-    t.color_mode = "color";
-    JobSettings s = settings(1'500);
-    EXPECT_TRUE(verify_ticket(t, s, 3, {}));
-    t.copies = 998;
-    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
-              "the printer's driver did not retain the requested copy count; nothing was sent");
-    t.copies = 999;
-    t.collated = false;
-    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
-              "the printer's driver did not retain the requested collation; nothing was sent");
-    EXPECT_TRUE(verify_ticket(t, s, 1, {}));  // one page: collation does not matter
-    EXPECT_EQ(verify_ticket(t, s, 3, {TriState::Yes, TriState::Yes, TriState::No}).error(),
-              "the printer's driver can't collate copies; nothing was sent (turn collation off, or "
-              "print one copy "
-              "at a time)");
-    t.collated = true;
-    s.duplex = Duplex::LongEdge;
-    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
-              "the printer's driver did not retain the requested simplex/duplex setting; nothing "
-              "was sent");
-    s.duplex = Duplex::Off;
-    t.sides = "";
-    EXPECT_TRUE(verify_ticket(t, s, 3, {TriState::No, TriState::Yes, TriState::Yes}));
-    EXPECT_FALSE(verify_ticket(t, s, 3, {}));
-    s.duplex = Duplex::PrinterDefault;
-    s.grayscale = true;
-    EXPECT_EQ(verify_ticket(t, s, 3, {}).error(),
-              "the printer's driver did not retain the requested grayscale; nothing was sent");
-    EXPECT_TRUE(verify_ticket(t, s, 3, {TriState::Yes, TriState::No, TriState::Yes}));
-    t.color_mode = "monochrome";
-    EXPECT_TRUE(verify_ticket(t, s, 3, {}));
-}
-
-TEST(PrintTicket, MergeChoosesThePrintersPaperOrRefuses) {
-    const auto merged = merge_print_ticket("Office", office_caps(), settings(), 612, 792, false);
-    ASSERT_TRUE(merged) << merged.error();
-    EXPECT_EQ(merged->ticket.media->name, "na_letter_8.5x11in");
-    EXPECT_EQ(merged->ticket.scaling, "none");
-    JobSettings exact = settings();
-    exact.fit_to_paper = false;
-    EXPECT_EQ(merge_print_ticket("Office", office_caps(), exact, 595.0 + 300, 842.0, false).error(),
-              "Office has no 12.43 × 11.69 inch paper; choose a paper size it has, or add this one "
-              "in its driver");
-    // Fitting: the printer's default paper.
-    const auto fitted = merge_print_ticket("Office", office_caps(), settings(), 900, 842, true);
-    ASSERT_TRUE(fitted);
-    EXPECT_EQ(fitted->ticket.media->name, "iso_a4_210x297mm");
-    PrinterCapabilities portrait_only = office_caps();
-    portrait_only.orientations = {3};
-    EXPECT_EQ(merge_print_ticket("Office", portrait_only, settings(), 842, 595, true).error(),
-              "the printer's driver changed the orientation; nothing was sent");
-    PrinterCapabilities roll = office_caps();
-    roll.media = {};
-    roll.default_media = MediaSizeEntry{"roll", 210'000, 0};
-    EXPECT_EQ(merge_print_ticket("Office", roll, settings(), 595, 842, false).error(),
-              "the printer's driver gave a paper without a size (a roll?); nothing was sent");
+TEST(PrintFilters, DropPageScalingKeepsOtherNamespacesAndOrder) {
+    const std::string psk(schema::kPskNamespace);
+    auto feature = [](std::string local, std::optional<std::string> ns) {
+        return schema::Feature{{std::move(local), std::move(ns), std::nullopt}, {}, {}, {}};
+    };
+    std::vector<schema::Feature> features = {
+        feature("PageScaling", psk),          feature("DocumentCollate", psk),
+        feature("PageScaling", "urn:vendor"), feature("PageScaling", psk),
+        feature("PageScaling", std::nullopt), feature("PageScaling", psk + "/"),
+        feature("pagescaling", psk)};
+    drop_page_scaling(features);
+    ASSERT_EQ(features.size(), 5u);
+    EXPECT_EQ(features[0].name.local, "DocumentCollate");
+    EXPECT_EQ(features[1].name.namespace_uri, "urn:vendor");
+    EXPECT_EQ(features[2].name.namespace_uri, std::nullopt);
+    EXPECT_EQ(features[3].name.namespace_uri, psk + "/");
+    EXPECT_EQ(features[4].name.local, "pagescaling");
 }
 
 TEST(PrintDiscovery, SortedOnceEachWithoutBlankNames) {
@@ -233,13 +145,14 @@ TEST(PrintSubmission, ThePrinterCollatesOrTheLibraryLaysTheCopiesOut) {
     ASSERT_TRUE(laid) << laid.error();
     EXPECT_EQ(laid->pages.size(), 7u);
 
-    FakeSpooler stapler;
-    stapler.caps->collates = false;
-    stapler.caps->default_sides = "";
-    stapler.caps->sides = {};
-    EXPECT_EQ(submit_print_job_with(stapler, as_bytes(pdf), settings(2), {}),
+    // Two pages a sheet: laid-out copies would share sheets, so each copy
+    // is a job of its own.
+    FakeSpooler two_up;
+    two_up.caps->collates = false;
+    two_up.caps->number_up = 2;
+    EXPECT_EQ(submit_print_job_with(two_up, as_bytes(pdf), settings(2), {}),
               "spooled 3 sheet(s) as 2 jobs, one per collated copy");
-    EXPECT_EQ(stapler.printed.size(), 2u);
+    EXPECT_EQ(two_up.printed.size(), 2u);
 }
 
 TEST(PrintSubmission, FittingGivesThePapersPagesAndTheSpoolFolderGoes) {
@@ -267,8 +180,7 @@ TEST(PrintSubmission, FittingGivesThePapersPagesAndTheSpoolFolderGoes) {
 TEST(PrintSubmission, ProgressAndACrashingJob) {
     FakeSpooler spooler;
     spooler.caps->collates = false;
-    spooler.caps->sides = {};
-    spooler.caps->default_sides = "";
+    spooler.caps->number_up = 2;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
     const std::string pdf = writer_pdf(3);
     ASSERT_TRUE(

@@ -1,5 +1,6 @@
 // xlsx/write/tests/theme_part_writer_test.cpp — the theme part as written:
-// its names, the default colours, and a changed theme read back the same.
+// its names, the default colours, and a changed theme (its effects preset
+// included) read back the same.
 #include "xlsx/write/theme_part_writer.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,10 @@ TEST(ThemePartWriter, AChangedThemeTravelsThroughThePackage) {
     theme.major_font_ea = "MS Gothic";
     theme.minor_font_cs = "Tahoma";
     theme.major_font_scripts = {{"Jpan", "Yu Gothic"}, {"Arab", "Times \"New\""}};
+    theme.effects = "Glow <&> \"Soft\"";
+    EXPECT_NE(
+        write_theme_part(theme).find("<a:fmtScheme name=\"Glow &lt;&amp;&gt; &quot;Soft&quot;\">"),
+        std::string::npos);
     auto written = write_xlsx_package(wb, WorkbookFlavor::Xlsx, "t.xlsx");
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(written->left_out.empty());

@@ -1,0 +1,92 @@
+// ostrel-libs/print/schema/tests/xml_tree_test.cpp — the document reader on
+// well-formed, malformed and hostile input: namespaces resolved by scope,
+// references decoded, and every bad or oversized document refused with a
+// description instead of read.
+#include "ostrel-libs/print/schema/xml_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrel::print::schema {
+namespace {
+
+TEST(XmlTree, ElementsTextAndNamespacesInScope) {
+    const auto tree = XmlTree::parse(
+        "<?xml version=\"1.0\"?>\n<!-- before -->"
+        "<a:root xmlns:a=\"urn:a\" xmlns=\"urn:default\"><b x='1 &amp; "
+        "2'>t&lt;<![CDATA[<raw>]]>&#x41;"
+        "</b><a:c xmlns:a=\"urn:inner\"/><!--c--><?pi data?></a:root>\n");
+    ASSERT_TRUE(tree) << tree.error();
+    const XmlNode& root = tree->node(tree->root());
+    EXPECT_EQ(root.namespace_uri, "urn:a");
+    const NodeId b = root.first_child;
+    EXPECT_EQ(tree->node(b).namespace_uri, "urn:default");
+    EXPECT_EQ(tree->node(b).attributes.at(0).value, "1 & 2");
+    EXPECT_EQ(tree->node(tree->node(b).first_child).text, "t<<raw>A");
+    const NodeId c = tree->node(b).next_sibling;
+    EXPECT_EQ(tree->node(c).namespace_uri, "urn:inner");
+    EXPECT_EQ(tree->resolve_prefix(b, "a"), "urn:a");
+    EXPECT_EQ(tree->resolve_prefix(c, "a"), "urn:inner");
+    EXPECT_FALSE(tree->resolve_prefix(c, "zz"));
+    EXPECT_EQ(tree->node(tree->node(c).next_sibling).kind, XmlNodeKind::Comment);
+    EXPECT_EQ(tree->node(c).line, 2u);
+}
+
+TEST(XmlTree, MalformedDocumentsAreRefusedWithWhere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "no root element"},
+        {"<a>", "is not closed"},
+        {"<a></b>", "closes no open element"},
+        {"<a x=\"1\" x=\"2\"/>", "given twice"},
+        {"<a x=1/>", "a quote was expected"},
+        {"<a>&nbsp;</a>", "unknown entity"},
+        {"<a>&#0;</a>", "no allowed character"},
+        {"<a>&#xD800;</a>", "no allowed character"},
+        {"<p:a/>", "undeclared prefix"},
+        {"<a p:x=\"1\"/>", "undeclared prefix"},
+        {"<a/><b/>", "content after the root element"},
+        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "document type declaration"},
+        {"<a><!DOCTYPE a></a>", "a declaration inside"},
+        {"<a><!-- x -- y --></a>", "\"--\" inside a comment"},
+        {" <?xml version=\"1.0\"?><a/>", "XML declaration that is not at the start"},
+        {"<a:b:c xmlns:a=\"u\"/>", "not a qualified name"},
+        {"<a xmlns:p=\"\"/>", "bound to no namespace"},
+        {"<a>\n <b x=\"<\"/></a>", "line 2, column 8"},
+    };
+    for (const auto& [text, part] : cases) {
+        const auto tree = XmlTree::parse(text);
+        ASSERT_FALSE(tree) << text;
+        EXPECT_NE(tree.error().find(part), std::string::npos) << text << " → " << tree.error();
+        EXPECT_TRUE(tree.error().starts_with("the XML is not well-formed: ")) << tree.error();
+    }
+}
+
+TEST(XmlTree, HugeDeepOrCrowdedDocumentsAreRefused) {
+    const std::string too_big = "<a>" + std::string(kMaxXmlBytes, ' ') + "</a>";
+    EXPECT_NE(XmlTree::parse(too_big).error().find("larger than 16 MiB"), std::string::npos);
+
+    std::string deep;
+    for (std::size_t i = 0; i <= kMaxXmlDepth; ++i) deep += "<a>";
+    EXPECT_NE(XmlTree::parse(deep).error().find("nested deeper than 256"), std::string::npos);
+    std::string just_deep_enough;
+    for (std::size_t i = 0; i < kMaxXmlDepth; ++i) just_deep_enough += "<a>";
+    for (std::size_t i = 0; i < kMaxXmlDepth; ++i) just_deep_enough += "</a>";
+    EXPECT_TRUE(XmlTree::parse(just_deep_enough));
+
+    std::string crowded = "<a>";
+    for (std::size_t i = 0; i < kMaxXmlNodes; ++i) crowded += "<b/>";
+    crowded += "</a>";
+    EXPECT_NE(XmlTree::parse(crowded).error().find("more than 250000 nodes"), std::string::npos);
+}
+
+TEST(XmlTree, SubtreeWalkStaysInsideItsTop) {
+    const auto tree = XmlTree::parse("<r><a><b/><c><d/></c></a><e/></r>");
+    ASSERT_TRUE(tree);
+    const NodeId a = tree->node(tree->root()).first_child;
+    std::string seen;
+    for (NodeId id = a; id != kNoNode; id = tree->next_in_subtree(id, a))
+        seen += tree->node(id).name;
+    EXPECT_EQ(seen, "abcd");
+}
+
+}  // namespace
+}  // namespace ostrel::print::schema
