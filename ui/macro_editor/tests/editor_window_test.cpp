@@ -246,6 +246,30 @@ TEST_F(EditorWindow, QuittingAsksTheEditorFirst) {
     EXPECT_FALSE(f.app.quitting);
 }
 
+// The editor kept in its workbook's window while another window is active
+// still holds the quit until its own close flow has asked about its edits.
+TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
+    save_fill();
+    open({{"macro", "Fill"}});
+    f.app.macro_editor->modified = true;
+    const std::uint64_t own_window = *f.app.engine->active_window;
+    f.run("file.new");
+    f.app.sync_window_state();
+    f.frames(2);
+    ASSERT_FALSE(f.app.dialog);
+    f.frame({}, true);
+    EXPECT_FALSE(f.app.quitting);
+    ASSERT_TRUE(f.app.macro_editor);
+    EXPECT_TRUE(f.app.macro_editor->quit_after_close);
+    // Its window's next frame runs the close flow: the save prompt first.
+    f.app.engine->activate_window(own_window, true);
+    f.app.sync_window_state();
+    f.frames(2);
+    ASSERT_TRUE(editor_open());
+    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_FALSE(f.app.quitting);
+}
+
 TEST_F(EditorWindow, ClosingPutsTheSelectionBack) {
     save_fill();
     f.select("C3");
