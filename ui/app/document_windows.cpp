@@ -203,6 +203,7 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
 void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     // 1.
     sync_window_list(list, *this, surface);
+    drawn_active_window = engine->active_window;
     std::optional<std::uint64_t> front_window;
     if (!list.order.empty())
         if (const ow::WindowListEntry* e = list.entry(list.order.front())) front_window = e->window;
@@ -270,6 +271,8 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
         store_report(list, e.key, report);
         if (report.close_requested) closes.push_back({window, false});
     }
+
+    drawn_active_window.reset();
 
     // 5. Close requests: each through "window.close" for exactly its window,
     // which may refuse or ask to save first (the OS window then stays).

@@ -12,9 +12,12 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/tests/windows_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/editor_prompts.h"
+#include "ui/macro_editor/run_actions.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::ui {
@@ -331,6 +334,45 @@ TEST(EditorWindowSizes, FollowTheContentArea) {
         EXPECT_EQ(s.minimum.x, c.minimum.x) << c.content.x;
         EXPECT_EQ(s.minimum.y, c.minimum.y) << c.content.y;
     }
+}
+
+// With every document window drawn in turn, each made active while it draws:
+// the editor's marks are shown only while its workbook's window is the one
+// in front, and the editor waits in its own window meanwhile.
+TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    {
+        test::WindowsFixture w;
+        dialogs::install_dialogs(w.app);
+        install_macro_editor(w.app);
+        install_macro_editor_run_actions(w.app);
+        ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
+        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}, {"check", true}});
+        w.frames(3);
+        ASSERT_TRUE(w.app.macro_overlay);
+        const std::uint64_t own = w.main_window();
+
+        w.app.dispatch("file.new", json::object());
+        w.frames(3);
+        ASSERT_NE(w.app.engine->active_window, own);
+        EXPECT_FALSE(w.app.macro_overlay);
+        ASSERT_TRUE(w.app.macro_editor);
+        const auto kept = w.app.saved_window_states.find(own);
+        ASSERT_NE(kept, w.app.saved_window_states.end());
+        ASSERT_TRUE(kept->second.dialog);
+        EXPECT_EQ(kept->second.dialog->name, "macroEditor");
+
+        // The user brings the macro's workbook to the front again.
+        w.surface.root_state.focused = false;
+        w.frame();
+        w.surface.root_state.focused = true;
+        w.extra().report.focused = false;
+        w.frames(2);
+        EXPECT_EQ(w.app.engine->active_window, own);
+        EXPECT_TRUE(w.app.macro_overlay);
+    }
+    macro_editor_run_hooks() = MacroEditorRunHooks{};
+    engine::register_macro_runtime(nullptr);
 }
 
 }  // namespace
