@@ -375,5 +375,32 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
     engine::register_macro_runtime(nullptr);
 }
 
+// The editor open in a window other than the main one, asked to close by
+// quitting: its close flow ends the quit there, and the main window closes
+// with it.
+TEST(EditorWindows, AQuitSettledInAnotherWindowClosesTheMainWindow) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    {
+        test::WindowsFixture w;
+        dialogs::install_dialogs(w.app);
+        install_macro_editor(w.app);
+        w.app.dispatch("file.new", json::object());
+        w.frames(2);
+        ASSERT_NE(w.app.engine->active_window, w.main_window());
+        ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
+        // Saved, so that no workbook asks to be saved on the way out.
+        for (engine::Document& d : w.app.engine->documents) d.saved_workbook = d.workbook_ptr();
+        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}});
+        w.frames(2);
+        ASSERT_TRUE(w.app.dialog && w.app.dialog->name == "macroEditor");
+        // The editor, unchanged, closes in its own window's part of the frame.
+        w.frame(true);
+        EXPECT_FALSE(w.app.macro_editor);
+        EXPECT_TRUE(w.app.quitting);
+        EXPECT_TRUE(w.root_commands.close);
+    }
+    engine::register_macro_runtime(nullptr);
+}
+
 }  // namespace
 }  // namespace calvix::ui
