@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/slicer/slicer_items.h"
 #include "engine/dialog_request.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
@@ -47,21 +48,26 @@ std::size_t Engine::add_document(Document document) {
 
 void Engine::remove_document(std::size_t index) {
     if (index >= documents.size()) return;
-    Document removed = std::move(documents[index]);
-    documents.erase(documents.begin() + static_cast<std::ptrdiff_t>(index));
-    const std::uint64_t doc_id = removed.id;
-    std::erase_if(undo_groups, [&](const UndoGroup& g) { return g.document == doc_id; });
-    if (macro_run && macro_run->document == doc_id) macro_run.reset();
-    std::erase_if(windows, [&](const Window& w) { return w.document == doc_id; });
+    {
+        Document removed = std::move(documents[index]);
+        documents.erase(documents.begin() + static_cast<std::ptrdiff_t>(index));
+        const std::uint64_t doc_id = removed.id;
+        std::erase_if(undo_groups, [&](const UndoGroup& g) { return g.document == doc_id; });
+        if (macro_run && macro_run->document == doc_id) macro_run.reset();
+        std::erase_if(windows, [&](const Window& w) { return w.document == doc_id; });
 
-    const Window* active = active_window ? window_by_id(*active_window) : nullptr;
-    if (active) {
-        std::size_t doc_index = 0;
-        if (document_by_id(active->document, &doc_index)) active_doc = doc_index;
-    } else {
-        activate_best_window();
+        const Window* active = active_window ? window_by_id(*active_window) : nullptr;
+        if (active) {
+            std::size_t doc_index = 0;
+            if (document_by_id(active->document, &doc_index)) active_doc = doc_index;
+        } else {
+            activate_best_window();
+        }
+        // `removed` is released last, here.
     }
-    // `removed` is released last, here.
+    // Its versions gone, the slicer items cached for them go too, whichever
+    // thread asked for them.
+    release_unheld_slicer_items();
 }
 
 std::size_t new_blank_workbook(Engine& engine) {

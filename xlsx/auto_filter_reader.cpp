@@ -2,12 +2,12 @@
 #include "xlsx/auto_filter_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "core/cell_ref.h"
+#include "xlsx/rule_names.h"
 
 namespace calvix::xlsx {
 
@@ -91,20 +91,8 @@ std::optional<FilterCriterion> read_criterion(XlsxReadContext& ctx, const XmlEle
 }  // namespace
 
 FilterCriterion::Condition read_custom_filter(const XmlElement& element) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSigns{{
-        {"notEqual", "<>"},
-        {"greaterThan", ">"},
-        {"greaterThanOrEqual", ">="},
-        {"lessThan", "<"},
-        {"lessThanOrEqual", "<="},
-    }};
-    std::string_view sign = "=";
-    if (const auto op = element.attr("operator")) {
-        for (const auto& [name, s] : kSigns) {
-            if (*op == name) sign = s;
-        }
-    }
-    return {std::string(sign), std::string(element.attr("val").value_or(""))};
+    return {std::string(custom_filter_sign(element.attr("operator"))),
+            std::string(element.attr("val").value_or(""))};
 }
 
 std::optional<model::AutoFilter> read_auto_filter(XlsxReadContext& ctx, const XmlElement& element) {

@@ -6,7 +6,7 @@
 
 #include "core/unicode.h"
 #include "model/objects/picture.h"
-#include "xlsx/cell_image_kind.h"
+#include "xlsx/drawing/picture_types.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/part_name.h"
 #include "xlsx/xml/xml_tree.h"

@@ -1,8 +1,11 @@
 // xlsx/rule_names.cpp — operator and validation-kind names of the file.
 #include "xlsx/rule_names.h"
 
+#include <array>
 #include <cstddef>
+#include <utility>
 
+#include "core/unicode.h"
 #include "model/enum_text.h"
 
 namespace calvix::xlsx {
@@ -17,6 +20,16 @@ static_assert(kOperatorNames.size() == model::enum_count<model::RuleOperator>())
 constexpr model::EnumNames<8> kKindNames{"none", "whole", "decimal",    "list",
                                          "date", "time",  "textLength", "custom"};
 static_assert(kKindNames.size() == model::enum_count<model::ValidationKind>());
+
+// (operator name, sign) of the custom AutoFilter conditions; equality has
+// no entry because it is written without the attribute.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kFilterSigns{{
+    {"notEqual", "<>"},
+    {"greaterThan", ">"},
+    {"greaterThanOrEqual", ">="},
+    {"lessThan", "<"},
+    {"lessThanOrEqual", "<="},
+}};
 
 template <typename E, std::size_t N>
 std::optional<E> named(const model::EnumNames<N>& names, std::string_view name) noexcept {
@@ -41,6 +54,20 @@ std::string_view validation_kind_name(model::ValidationKind kind) noexcept {
 
 std::optional<model::ValidationKind> validation_kind_named(std::string_view name) noexcept {
     return named<model::ValidationKind>(kKindNames, name);
+}
+
+std::string_view custom_filter_sign(std::optional<std::string_view> name) noexcept {
+    if (name)
+        for (const auto& [op, sign] : kFilterSigns)
+            if (*name == op) return sign;
+    return "=";
+}
+
+std::optional<std::string_view> custom_filter_operator(std::string_view sign) noexcept {
+    const std::string_view trimmed = trim_white_space(sign);
+    for (const auto& [op, s] : kFilterSigns)
+        if (trimmed == s) return op;
+    return std::nullopt;
 }
 
 }  // namespace calvix::xlsx

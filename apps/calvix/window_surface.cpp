@@ -158,6 +158,21 @@ void GlfwWindowSurface::focus_viewport(std::uint64_t viewport) {
     if (it != windows_.end()) glfwFocusWindow(it->second->window);
 }
 
+void GlfwWindowSurface::place_window(std::optional<std::uint64_t> viewport, ow::WindowRect outer) {
+    GLFWwindow* window = root_window_;
+    if (viewport) {
+        const auto it = windows_.find(*viewport);
+        if (it == windows_.end()) return;
+        window = it->second->window;
+    }
+    // A maximised window would ignore the new size.
+    if (glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE) glfwRestoreWindow(window);
+    const Frame f = frame_of(window);
+    glfwSetWindowPos(window, static_cast<int>(outer.x) + f.left, static_cast<int>(outer.y) + f.top);
+    glfwSetWindowSize(window, std::max(1, static_cast<int>(outer.width) - f.left - f.right),
+                      std::max(1, static_cast<int>(outer.height) - f.top - f.bottom));
+}
+
 GlfwWindowSurface::Extra* GlfwWindowSurface::make_window(const ow::ViewportBuilder& builder) {
     const ui::GlContextRequest& gl = settings_.gl;
     glfwDefaultWindowHints();

@@ -57,6 +57,8 @@ class GlfwWindowSurface : public ui::WindowSurface {
                                      const ostrel::window::ViewportBuilder& builder,
                                      const ui::ViewportBody& body) override;
     void focus_viewport(std::uint64_t viewport) override;
+    void place_window(std::optional<std::uint64_t> viewport,
+                      ostrel::window::WindowRect outer) override;
 
     // The loop's part: whether a window other than the main one needs a
     // frame, how long the loop may sleep for them, and the end of a frame

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/view/arc_points.h"
+
 namespace calvix::chart {
 
 namespace {
@@ -78,18 +80,18 @@ void paint(ChartPainter& p, const PolygonPrim& g, const Mapping& m) {
 void paint(ChartPainter& p, const WedgePrim& w, const Mapping& m) {
     const std::size_t n = wedge_segments(w.end_angle - w.start_angle);
     const ChartPoint c = m.at(w.center_x, w.center_y);
-    const float outer = w.radius * m.scale, inner = w.inner_radius * m.scale;
     const bool ring = w.inner_radius > 0;
     const PaintColor fill = premultiplied(w.fill);
+    const std::vector<ChartPoint> outer =
+        arc_points(c, w.radius, m.scale, w.start_angle, w.end_angle, n, 0, n);
+    const std::vector<ChartPoint> inner =
+        ring ? arc_points(c, w.inner_radius, m.scale, w.start_angle, w.end_angle, n, 0, n)
+             : std::vector<ChartPoint>(n + 1, c);
     std::vector<MeshVertex> vertices;
     vertices.reserve(2 * (n + 1));
     for (std::size_t i = 0; i <= n; ++i) {
-        const float a = w.start_angle + (w.end_angle - w.start_angle) * static_cast<float>(i) /
-                                            static_cast<float>(n);
-        const float s = std::sin(a), co = std::cos(a);
-        vertices.push_back({c.first + s * outer, c.second - co * outer, fill});
-        vertices.push_back(ring ? MeshVertex{c.first + s * inner, c.second - co * inner, fill}
-                                : MeshVertex{c.first, c.second, fill});
+        vertices.push_back({outer[i].first, outer[i].second, fill});
+        vertices.push_back({inner[i].first, inner[i].second, fill});
     }
     std::vector<std::uint32_t> tris;
     tris.reserve(6 * n);
@@ -97,12 +99,9 @@ void paint(ChartPainter& p, const WedgePrim& w, const Mapping& m) {
         tris.insert(tris.end(), {2 * k, 2 * k + 1, 2 * k + 2, 2 * k + 1, 2 * k + 3, 2 * k + 2});
     p.fill_mesh(vertices, tris);
     if (!w.stroke) return;
-    std::vector<ChartPoint> outline;
-    outline.reserve(2 * (n + 1));
-    for (std::size_t i = 0; i <= n; ++i) outline.emplace_back(vertices[2 * i].x, vertices[2 * i].y);
+    std::vector<ChartPoint> outline = outer;
     if (ring) {
-        for (std::size_t i = n + 1; i-- > 0;)
-            outline.emplace_back(vertices[2 * i + 1].x, vertices[2 * i + 1].y);
+        outline.insert(outline.end(), inner.rbegin(), inner.rend());
     } else {
         outline.push_back(c);
     }

@@ -66,11 +66,11 @@ std::vector<std::string_view> split_reference_list(std::string_view text) {
         } else if (ch == ')') {
             if (depth > 0) --depth;
         } else if (ch == ',' && depth == 0) {
-            parts.push_back(trim_white_space(text.substr(start, i - start)));
+            parts.push_back(text.substr(start, i - start));
             start = i + 1;
         }
     }
-    parts.push_back(trim_white_space(text.substr(start)));
+    parts.push_back(text.substr(start));
     return parts;
 }
 

@@ -33,8 +33,8 @@ struct GotoTarget {
 };
 
 // The parts of a list of references: split at commas outside parentheses and
-// outside quoted sheet names, each part trimmed. An empty text gives one
-// empty part.
+// outside quoted sheet names, each part as written (blanks kept). An empty
+// text gives one empty part, a text ending in a comma an empty last part.
 std::vector<std::string_view> split_reference_list(std::string_view text);
 
 // One reference text, read in the context of sheet `sheet`.

@@ -38,13 +38,19 @@ std::string_view sample_title(std::string_view name) {
 std::optional<model::Workbook> new_sample_workbook(std::string_view name, const SampleWarn& warn) {
     const Sample* sample = find_sample(name);
     if (!sample) return std::nullopt;
+    return build_sample_workbook(sample->sheet, sample->title, sample->build, warn);
+}
+
+std::optional<model::Workbook> build_sample_workbook(std::string_view sheet, std::string_view title,
+                                                     const SampleBuild& build,
+                                                     const SampleWarn& warn) {
     Engine scratch;
     model::Workbook workbook;
-    workbook.sheet_mut(0).name = std::string(sample->sheet);
-    Document doc(std::move(workbook), std::string(sample->title), std::nullopt, false);
+    workbook.sheet_mut(0).name = std::string(sheet);
+    Document doc(std::move(workbook), std::string(title), std::nullopt, false);
     doc.scripts_trusted = false;
     scratch.add_document(std::move(doc));
-    if (!sample->build(scratch, warn)) return std::nullopt;
+    if (!build(scratch, warn)) return std::nullopt;
     if (!scratch.has_active_document()) return std::nullopt;
     model::Workbook copy = scratch.documents[scratch.active_doc].workbook();
     copy.active_sheet.set(0);

@@ -7,6 +7,7 @@
 // all succeed gives nothing rather than a half-built workbook.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,13 @@ namespace calvix::engine {
 // a step failed (its warning went to `warn`).
 std::optional<model::Workbook> new_sample_workbook(std::string_view name,
                                                    const SampleWarn& warn = log_sample_warning);
+
+// The workbook `build` makes on a private scratch engine whose one document
+// has a sheet named `sheet` and the title `title`; none when a step failed.
+using SampleBuild = std::function<bool(Engine&, const SampleWarn&)>;
+std::optional<model::Workbook> build_sample_workbook(std::string_view sheet, std::string_view title,
+                                                     const SampleBuild& build,
+                                                     const SampleWarn& warn);
 
 // "Quarterly Sales Dashboard", "Household Budget", "Gradebook"; empty for
 // another name.

@@ -31,7 +31,9 @@ std::vector<std::string> svg_elements(const std::string& html) {
 }
 
 TEST_F(FormatTest, EveryChartKindDrawsInAnOutsideRenderer) {
-    if (!have_rsvg()) GTEST_SKIP() << "rsvg-convert is not installed";
+    // scripts/deps.sh installs the renderer: without it the check would pass
+    // unchecked, so its absence is a failure.
+    ASSERT_TRUE(have_rsvg()) << "rsvg-convert is not installed (scripts/deps.sh installs it)";
     const char* rows[][4] = {{"", "S1", "S2", "S3"},
                              {"a", "1", "4", "7"},
                              {"b", "2", "5", "8"},

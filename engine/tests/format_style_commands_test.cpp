@@ -321,7 +321,8 @@ TEST_F(FormatTest, FillAndFontColours) {
     EXPECT_TRUE(style("A1").fill.fg.is_auto());
     ok("home.fontColor", Json{{"range", "A1"}, {"color", Json{{"theme", 4}, {"tint", -0.25}}}});
     EXPECT_TRUE(style("A1").font.color.eq(Color::theme(4, -250)));
-    for (const Json& bad : {Json(nullptr), Json(3), Json::array({"#FF0000"}), Json(" auto")})
+    for (const Json& bad : {Json(nullptr), Json(3), Json::array({"#FF0000"}), Json(" auto"),
+                            Json{{"theme", -1}}, Json{{"theme", 4.0}}})
         EXPECT_EQ(fails("home.fontColor", Json{{"color", bad}, {"range", "bad!"}}),
                   "invalid parameters for `home.fontColor`: missing or invalid `color`")
             << bad.dump();

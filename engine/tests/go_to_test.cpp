@@ -33,6 +33,9 @@ TEST_F(GoToTest, ReferencesSwitchSheetsAndMustShareOne) {
     go(Json{{"reference", "'my sheet'!B2"}});
     EXPECT_EQ(doc().active_sheet(), 2u);
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", "A1,Sheet2!B2"}}), "Reference isn't valid.");
+    // Blanks around the parts of a typed list are Go To's to drop.
+    EXPECT_EQ(go(Json{{"reference", " Sheet2!A1 , Sheet2!C3:D4 "}}),
+              (Json{{"active", "C3"}, {"selection", "A1,C3:D4"}}));
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", ""}}), "Reference isn't valid.");
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", "Nowhere!A1"}}), "Reference isn't valid.");
     EXPECT_NE(fails("edit.goTo", Json{{"record", true}}).find("missing `reference`"),

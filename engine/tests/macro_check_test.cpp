@@ -195,5 +195,23 @@ TEST_F(MacroCheck, TheTrialPutsBackWhatTheUndoGroupDoesNot) {
     EXPECT_TRUE(engine.document_by_id(id)->goto_recent.empty());
 }
 
+// Objects are matched by id: a chart the steps delete is removed, a shape
+// they insert is added, and one they move is changed.
+TEST_F(MacroCheck, TheFootprintCountsObjectsAddedChangedAndRemoved) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "A1"}, {"value", 4}}));
+    const auto chart = run("insert.chart", {{"range", "A1"}});
+    ASSERT_TRUE(chart) << chart.error().text();
+    const auto shape = run("insert.shape", Json::object());
+    ASSERT_TRUE(shape) << shape.error().text();
+    save({{"name", "Objects"},
+          {"steps",
+           {command("chart.delete", {{"chart", (*chart)["chart"]}}), command("insert.shape"),
+            command("object.move", {{"kind", "shape"}, {"id", (*shape)["shape"]}, {"dx", 10}})}}});
+    const Json footprint = check({{"name", "Objects"}})["footprint"];
+    EXPECT_EQ(footprint["objectsAdded"], 1) << footprint.dump();
+    EXPECT_EQ(footprint["objectsChanged"], 1) << footprint.dump();
+    EXPECT_EQ(footprint["objectsRemoved"], 1) << footprint.dump();
+}
+
 }  // namespace
 }  // namespace calvix::engine

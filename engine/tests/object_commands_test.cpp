@@ -4,6 +4,7 @@
 #include "engine/cmd/insert/object_commands.h"
 
 #include "engine/files/base64_text.h"
+#include "engine/files/tests/picture_samples.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"
@@ -250,9 +251,11 @@ TEST_F(ObjectTest, SparklinesOnePerCell) {
 }
 
 // Sizes, offsets and points no 32-bit float could hold stay within bounds,
+// for charts, shapes, text boxes, icons, strokes, pictures and sparklines,
 // so the workbook still saves and opens.
 TEST_F(ObjectTest, ExtremeNumbersStillSaveAndOpen) {
     set("A1", 1);
+    const std::string png = base64_encode(testing::png_file(4, 3));
     for (const double x : {1e39, -1e39, 1e-45}) {
         ok("insert.chart", Json{{"range", "A1"}, {"width", x}, {"height", x}});
         ok("insert.shape", Json{{"width", x}, {"height", x}});
@@ -264,6 +267,24 @@ TEST_F(ObjectTest, ExtremeNumbersStillSaveAndOpen) {
         ok("chart.set", Json{{"dx", x}, {"dy", x}, {"width", x}, {"height", x}});
         ok("draw.stroke", Json{{"points", {{0, 0}, {x, x}}}});
         ok("draw.stroke", Json{{"points", {{x, 0}, {-x, x}}}});
+        const Json picture =
+            ok("insert.picture", Json{{"base64", png}, {"width", x}, {"height", x}});
+        ok("object.move", Json{{"kind", "image"},
+                               {"id", picture["image"]},
+                               {"dx", x},
+                               {"dy", x},
+                               {"width", x},
+                               {"height", x}});
+    }
+    // The farthest cell and the whole grid as a sparkline's place and source.
+    ok("insert.sparkline", Json{{"range", "A1:XFD1048576"}, {"location", "XFD1048576"}});
+    for (const model::Image& i : *sheet().images) {
+        EXPECT_TRUE(std::isfinite(i.anchor.width) && std::isfinite(i.anchor.height) &&
+                    std::isfinite(i.anchor.dx) && std::isfinite(i.anchor.dy));
+        EXPECT_LE(std::abs(i.anchor.dx), 1e6f);
+        EXPECT_GE(i.anchor.width, 1.0f);
+        EXPECT_LE(i.anchor.width, 10'000.0f);
+        EXPECT_LE(i.anchor.height, 10'000.0f);
     }
     for (const model::Shape& s : *sheet().shapes) {
         EXPECT_TRUE(std::isfinite(s.anchor.width) && std::isfinite(s.anchor.height) &&
@@ -273,6 +294,9 @@ TEST_F(ObjectTest, ExtremeNumbersStillSaveAndOpen) {
     const std::size_t shapes = sheet().shapes->size();
     save_and_open();
     EXPECT_EQ(sheet().shapes->size(), shapes);
+    EXPECT_EQ(sheet().images->size(), 3u);
+    ASSERT_EQ(sheet().sparklines->size(), 1u);
+    EXPECT_EQ(sheet().sparklines->at(0).cell.to_a1(), "XFD1048576");
     EXPECT_EQ(sheet().charts->size(), 3u);
     EXPECT_EQ(sheet().charts->at(2).anchor.width, 20.0f) << "chart.set clamps to 20 at least";
 }

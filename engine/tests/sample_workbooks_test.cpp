@@ -66,21 +66,38 @@ constexpr std::initializer_list<const char*> kGradesCommands = {
     "range.setValues", "cell.set",         "home.numberFormat",
     "insert.table",    "home.columnWidth", "home.conditionalFormat"};
 
+// A build whose middle step fails: every step still runs, the failure is
+// logged alone, and nothing comes back, while the user's engine is
+// untouched by the scratch engine's commands.
 TEST(SampleWorkbooks, FailedStepsGiveNothingAndLeaveTheUserEngineAlone) {
-    if (missing_commands(kGradesCommands).empty()) GTEST_SKIP() << "every grades step runs";
     Engine engine;
     test::open(engine, model::Workbook());
     const std::size_t journal = engine.journal.entries.size();
+    bool last_step_ran = false;
+    const SampleBuild build = [&](Engine& scratch, const SampleWarn& warn) {
+        bool all = run_sample_step(scratch, "cell.set", {{"cell", "A1"}, {"value", 1}}, warn);
+        all = run_sample_step(scratch, "no.such", Json::object(), warn) && all;
+        last_step_ran = run_sample_step(scratch, "cell.set", {{"cell", "A2"}, {"value", 2}}, warn);
+        return all && last_step_ran;
+    };
     Warnings w;
-    EXPECT_FALSE(new_sample_workbook("grades", w.sink()));
-    // Every step ran and each failure was logged on its own.
-    EXPECT_FALSE(w.lines.empty());
-    EXPECT_LE(w.lines.size(), 22u);
-    for (const std::string& line : w.lines) EXPECT_EQ(line.rfind("sample: ", 0), 0u) << line;
-    EXPECT_EQ(run_command_text(engine, "file.new", {{"sample", "grades"}}).error(),
-              "invalid parameters for `file.new`: unknown sample `grades`");
+    EXPECT_FALSE(build_sample_workbook("Grades", "Gradebook", build, w.sink()));
+    EXPECT_TRUE(last_step_ran);
+    EXPECT_EQ(w.lines,
+              std::vector<std::string>{"sample: no.such failed: unknown command `no.such`"});
     EXPECT_EQ(engine.documents.size(), 1u);
     EXPECT_EQ(engine.journal.entries.size(), journal);
+    EXPECT_TRUE(test::active(engine).undo.empty());
+    EXPECT_EQ(test::active(engine).workbook().sheet(0).cells().get(0, 0), nullptr);
+
+    // The same build with every step succeeding gives its workbook.
+    const SampleBuild fine = [](Engine& scratch, const SampleWarn& warn) {
+        return run_sample_step(scratch, "cell.set", {{"cell", "B3"}, {"value", 7}}, warn);
+    };
+    const auto made = build_sample_workbook("Grades", "Gradebook", fine, w.sink());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->sheet(0).name, "Grades");
+    EXPECT_NE(made->sheet(0).cells().get(2, 1), nullptr);
 }
 
 TEST(SampleWorkbooks, GradesBuildsTheGradebook) {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/limits.h"
 #include "engine/cmd/slicer/slicer_handlers.h"
 #include "engine/cmd/slicer/slicer_items.h"
@@ -51,6 +53,19 @@ TEST_F(SlicerTest, InsertTakesTheColumnAtTheActiveCellAndSitsBesideTheTable) {
     EXPECT_EQ(s.columns, 1u);
     EXPECT_FALSE(s.selected);
     EXPECT_FALSE(sheet().autofilter->has_value());
+}
+
+// The cached items hold a sheet version only while a document does: once
+// the document closes, its sheets are freed (seen through a member of the
+// sheet that the test keeps), from this thread's cache and another's.
+TEST_F(SlicerTest, ClosingTheDocumentFreesTheSheetsItsItemsWereCachedFor) {
+    sales();
+    EXPECT_EQ(items("Region").size(), 4u);
+    std::thread([&] { EXPECT_EQ(items("Units").size(), 6u); }).join();
+    const auto tables = sheet().tables;
+    const std::uint32_t held = tables.use_count();
+    engine.remove_document(engine.active_doc);
+    EXPECT_EQ(tables.use_count(), held - 1);
 }
 
 TEST_F(SlicerTest, InsertLimitsAndErrors) {

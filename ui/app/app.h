@@ -206,6 +206,13 @@ class App : public WindowUiState {
     // The window the last frame of the window list drew into the root
     // viewport (screenshots capture it); none before such a frame.
     std::optional<std::uint64_t> main_window;
+    // The active window as the user left it when the window list began to
+    // draw, before each window's frame made its own window active; none
+    // outside the drawing of the list.
+    std::optional<std::uint64_t> drawn_active_window;
+    // The last "view.arrangeAll" result ({arrange, windows}) not yet laid
+    // out by the window list.
+    std::optional<nlohmann::json> pending_arrangement;
     ControlHooks control;
     // Made by the first "cell.get" the channel serves.
     std::shared_ptr<control::StyleTexts> control_style_texts;

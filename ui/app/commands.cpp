@@ -181,6 +181,8 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
             select_object(*this, static_cast<std::uint32_t>(chart->get<std::uint64_t>()));
         }
     }
+    if (result && id == engine::command_ids::kViewArrangeAll && result->is_object())
+        pending_arrangement = *result;
     if (!result) return std::unexpected(std::move(result.error()));
     return std::move(*result);
 }

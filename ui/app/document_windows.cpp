@@ -10,6 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/window_arrangement.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -17,6 +18,41 @@ namespace calvix::ui {
 namespace ow = ostrel::window;
 
 namespace {
+
+// Lays the windows "view.arrangeAll" named out over the main window's
+// monitor, in the command's order; windows no longer shown are left out.
+// Without a known monitor the OS keeps the windows where they are.
+void lay_out_windows(ow::WindowList& list, WindowSurface& surface,
+                     const nlohmann::json& arrangement) {
+    const std::optional<ow::Size> monitor = surface.root_report().monitor_size;
+    const auto ids = arrangement.find("windows");
+    if (!monitor || ids == arrangement.end() || !ids->is_array()) return;
+    const auto mode = arrangement.find("arrange");
+    const std::string_view mode_text = mode != arrangement.end() && mode->is_string()
+                                           ? std::string_view(mode->get_ref<const std::string&>())
+                                           : std::string_view("tiled");
+    std::vector<std::uint64_t> keys;
+    for (const nlohmann::json& id : *ids) {
+        if (!id.is_number_unsigned()) continue;
+        for (const ow::WindowListEntry& e : list.entries)
+            if (e.window == id.get<std::uint64_t>()) keys.push_back(e.key);
+    }
+    const TileRect area{0, 0, monitor->width, monitor->height};
+    const std::vector<TileRect> rects = arranged_window_rects(mode_text, area, keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TileRect& r = rects[i];
+        const ow::WindowRect outer{static_cast<float>(r.x), static_cast<float>(r.y),
+                                   static_cast<float>(r.width), static_cast<float>(r.height)};
+        if (list.main_key == keys[i]) {
+            surface.place_window(std::nullopt, outer);
+            continue;
+        }
+        surface.place_window(ow::viewport_id(keys[i]), outer);
+        ow::ViewportRecord& record = list.records[keys[i]];
+        record.position_known = true;
+        record.position = ow::Point{outer.x, outer.y};
+    }
+}
 
 // The main window: the entry of the engine's active window, else the most
 // recently active one.
@@ -203,6 +239,11 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
 void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     // 1.
     sync_window_list(list, *this, surface);
+    if (pending_arrangement) {
+        lay_out_windows(list, surface, *pending_arrangement);
+        pending_arrangement.reset();
+    }
+    drawn_active_window = engine->active_window;
     std::optional<std::uint64_t> front_window;
     if (!list.order.empty())
         if (const ow::WindowListEntry* e = list.entry(list.order.front())) front_window = e->window;
@@ -270,6 +311,8 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
         store_report(list, e.key, report);
         if (report.close_requested) closes.push_back({window, false});
     }
+
+    drawn_active_window.reset();
 
     // 5. Close requests: each through "window.close" for exactly its window,
     // which may refuse or ask to save first (the OS window then stays).

@@ -64,6 +64,10 @@ class WindowSurface {
                                          const ostrel::window::ViewportBuilder& builder,
                                          const ViewportBody& body) = 0;
     virtual void focus_viewport(std::uint64_t viewport) = 0;
+    // Moves and sizes an OS window, its frame included, to `outer` in screen
+    // points: the main window without `viewport`, else that viewport's.
+    virtual void place_window(std::optional<std::uint64_t> viewport,
+                              ostrel::window::WindowRect outer) = 0;
 };
 
 // Brings the list in line with the engine's visible windows.

@@ -25,6 +25,10 @@ ImDrawData* run_windows_frame(App& app, ostrel::window::WindowList& list, Window
     if (close_quits && context.close_requested()) app.quitting = true;
     app.update_windows(list, surface);
     app.draw_windows(list, surface);
+    // A quit settled in another window's frame (the macro editor's close
+    // flow, a save prompt answered there) closed only that window's
+    // viewport: the main window closes with it.
+    if (app.quitting) context.commands().close = true;
     return context.end_frame();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/engine_access.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
+#include "ui/app/app.h"
 #include "ui/app/app_access.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/window_state.h"
@@ -54,6 +55,19 @@ bool closes_document(const engine::Engine& engine, const Json& params) {
     for (const engine::Window& w : engine.windows)
         if (w.document == doc) ++windows;
     return windows < 2;
+}
+
+bool holds_editor(const WindowUiState& window) {
+    return window.dialog && window.dialog->name == "macroEditor";
+}
+
+// Whether the editor's dialog is open in the active window or, kept in its
+// own window's slot, in any other.
+bool editor_dialog_open(const App& app) {
+    if (holds_editor(window_of(app))) return true;
+    for (const auto& [window, state] : app.saved_window_states)
+        if (holds_editor(state)) return true;
+    return false;
 }
 
 }  // namespace
@@ -108,11 +122,10 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
 }
 
 bool ask_editor_close(App& app, bool quit, const Json* file_close) {
-    if (!macro_editor_of(app) || !window_of(app).dialog ||
-        window_of(app).dialog->name != "macroEditor")
-        return false;
+    if (!macro_editor_of(app)) return false;
     MacroEditorState& state = *macro_editor_of(app);
     if (file_close) {
+        if (!holds_editor(window_of(app))) return false;
         // An editor with nothing to lose lets its workbook close at once.
         if (!state.modified && !macro_debug_run_held(app)) return false;
         auto doc = engine_of(app).active_document();
@@ -120,6 +133,10 @@ bool ask_editor_close(App& app, bool quit, const Json* file_close) {
             return false;
         state.close_document_after = JsonValue(*file_close);
     }
+    // Quitting reaches an editor open in any window: its close flow runs in
+    // that window's next frame, asking about unsaved edits before the quit
+    // goes on.
+    if (!editor_dialog_open(app)) return false;
     state.close_requested = true;
     if (quit) state.quit_after_close = true;
     return true;

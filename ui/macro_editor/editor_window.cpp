@@ -7,6 +7,7 @@
 
 #include "engine/document.h"
 #include "engine/engine_access.h"
+#include "engine/window.h"
 #include "ui/app/app.h"
 #include "ui/macro_editor/editor_body.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -102,7 +103,13 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     }
     const std::string document_name = doc->display_name();
     auto active = engine::active_document(*app.engine);
-    const bool live = active && (*active)->id == state.document;
+    bool live = active && (*active)->id == state.document;
+    // Each window is made active while it draws: the workbook the user has in
+    // front is that of the window active when the drawing began.
+    if (app.drawn_active_window) {
+        const engine::Window* front = engine::window_by_id(*app.engine, *app.drawn_active_window);
+        live = live && front && front->document == state.document;
+    }
 
     // Texts kept by step path belong to the steps that were there.
     EditorBodyCache& cache = body_cache(dialog);

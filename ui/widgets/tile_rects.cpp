@@ -1,4 +1,4 @@
-// ui/widgets/tile_rects.cpp — tiles of document windows and arc points.
+// ui/widgets/tile_rects.cpp — tiles of document windows.
 #include "ui/widgets/tile_rects.h"
 
 #include <algorithm>
@@ -22,20 +22,6 @@ std::vector<TileRect> tile_rects(const TileRect& area, std::size_t n) {
         const double w = area.width / static_cast<double>(in_row);
         out.push_back(TileRect{area.x + static_cast<double>(col) * w,
                                area.y + static_cast<double>(row) * h, w, h});
-    }
-    return out;
-}
-
-std::vector<ArcPoint> arc_points(ArcPoint centre, double radius, double scale, double start,
-                                 double end, std::size_t n, std::size_t first, std::size_t last) {
-    std::vector<ArcPoint> out;
-    if (last < first || n == 0) return out;
-    out.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) {
-        const double angle =
-            start + (end - start) * static_cast<double>(i) / static_cast<double>(n);
-        out.push_back(ArcPoint{centre.x + std::sin(angle) * radius * scale,
-                               centre.y - std::cos(angle) * radius * scale});
     }
     return out;
 }

@@ -1,9 +1,12 @@
-// xlsx/drawing/picture_types.cpp — picture content types and extensions.
+// xlsx/drawing/picture_types.cpp — picture content types and extensions, and
+// the header check of a picture in a cell.
 #include "xlsx/drawing/picture_types.h"
 
 #include <array>
 #include <utility>
 
+#include "core/image_header.h"
+#include "xlsx/limits.h"
 #include "xlsx/part_name.h"
 
 namespace calvix::xlsx {
@@ -83,6 +86,17 @@ std::string_view picture_content_type(std::string_view extension) {
         if (ext == extension) return type;
     }
     return "image/png";
+}
+
+std::optional<ImageKind> sniff_cell_image(std::string_view b) {
+    const std::optional<ImageHeader> header = read_image_header(b);
+    if (!header) return std::nullopt;
+    const std::uint64_t width = header->width, height = header->height;
+    if (width < 1 || width > kMaxCellImageSide || height < 1 || height > kMaxCellImageSide ||
+        width * height > kMaxCellImagePixels)
+        return std::nullopt;
+    const std::string_view extension = header->format == ImageFormat::Png ? "png" : "jpeg";
+    return ImageKind{picture_content_type(extension), extension};
 }
 
 }  // namespace calvix::xlsx

@@ -1,10 +1,12 @@
 // xlsx/drawing/picture_types.h — the content type of a picture read from a
-// media part, and the extension and content type of one written as a media
-// part: one table each way, so a picture read and written back keeps a
-// consistent name and type.
+// media part, the extension and content type of one written as a media
+// part, and the image kind of a picture in a cell by its own header: one
+// table each way, so a picture read and written back keeps a consistent
+// name and type.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,5 +25,15 @@ std::string_view picture_extension(std::string_view content_type,
 // The content type of an extension that `picture_extension` gives; "jpg" is
 // taken as "jpeg" too, and every other text is "image/png".
 std::string_view picture_content_type(std::string_view extension);
+
+struct ImageKind {
+    std::string_view mime;       // "image/png" or "image/jpeg"
+    std::string_view extension;  // "png" or "jpeg"
+};
+
+// The kind of a PNG or JPEG whose width and height lie within 1 to 8192 and
+// whose area is at most 16,000,000 pixels, by the image's own header (never
+// by a file name or a declared type); none for anything else.
+std::optional<ImageKind> sniff_cell_image(std::string_view bytes);
 
 }  // namespace calvix::xlsx

@@ -1,12 +1,12 @@
 // xlsx/write/auto_filter_xml.cpp — filter criteria as SpreadsheetML.
 #include "xlsx/write/auto_filter_xml.h"
 
-#include <array>
 #include <type_traits>
 #include <utility>
 
 #include "core/unicode.h"
 #include "model/styles/style.h"
+#include "xlsx/rule_names.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -16,26 +16,9 @@ namespace {
 
 using model::FilterCriterion;
 
-// The operator attribute of a comparison sign; equality (and any sign the
-// format has no name for) writes none.
-std::string_view custom_operator_attr(std::string_view sign) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSigns{{
-        {"<", R"( operator="lessThan")"},
-        {"<=", R"( operator="lessThanOrEqual")"},
-        {"<>", R"( operator="notEqual")"},
-        {">=", R"( operator="greaterThanOrEqual")"},
-        {">", R"( operator="greaterThan")"},
-    }};
-    const std::string_view trimmed = trim_white_space(sign);
-    for (const auto& [s, attr] : kSigns) {
-        if (trimmed == s) return attr;
-    }
-    return {};
-}
-
 void write_custom_filter(std::string& out, const FilterCriterion::Condition& condition) {
     out += "<customFilter";
-    out += custom_operator_attr(condition.first);
+    if (const auto op = custom_filter_operator(condition.first)) push_attr(out, "operator", *op);
     push_escaped_attr(out, "val", condition.second);
     out += "/>";
 }

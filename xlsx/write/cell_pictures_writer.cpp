@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/cell_image_kind.h"
+#include "xlsx/drawing/picture_types.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 

@@ -8,6 +8,7 @@
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
+#include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/selection_commands.h"
 #include "engine/commands/param_readers.h"
@@ -117,8 +118,9 @@ CommandResult go_to(Engine& engine, const Json& params) {
     std::vector<RangeRef> ranges;
     std::optional<std::size_t> sheet;
     bool via_name = false;
+    // Go To takes "A1, B2" as typed: each part without its surrounding blanks.
     for (const std::string_view part : split_reference_list(*text)) {
-        auto target = resolve_goto_reference(wb, d.active_sheet(), part, 0);
+        auto target = resolve_goto_reference(wb, d.active_sheet(), trim_white_space(part), 0);
         if (!target || (sheet && *sheet != target->sheet))
             return std::unexpected(CommandError::message("Reference isn't valid."));
         sheet = target->sheet;

@@ -118,13 +118,23 @@ std::optional<model::Color> parse_color_param(const Json& value) {
     }
     if (!value.is_object()) return std::nullopt;
     const auto theme = value.find("theme");
-    if (theme == value.end() || !theme->is_number()) return std::nullopt;
-    const double index = std::clamp(theme->get<double>(), 0.0, double{kLastThemeIndex});
+    // An integer literal only: 4.0 and -1 are refused rather than rounded or
+    // clamped; an index past the last theme colour is the last one.
+    if (theme == value.end() || !theme->is_number_integer()) return std::nullopt;
+    std::uint64_t index = 0;
+    if (theme->is_number_unsigned()) {
+        index = theme->get<std::uint64_t>();
+    } else {
+        const std::int64_t signed_index = theme->get<std::int64_t>();
+        if (signed_index < 0) return std::nullopt;
+        index = static_cast<std::uint64_t>(signed_index);
+    }
+    index = std::min<std::uint64_t>(index, kLastThemeIndex);
     double tint = 0;
     if (const auto given = value.find("tint"); given != value.end() && given->is_number()) {
         tint = std::clamp(given->get<double>(), -1.0, 1.0);
     }
-    if (std::isnan(index) || std::isnan(tint)) return std::nullopt;
+    if (std::isnan(tint)) return std::nullopt;
     return model::Color::theme(static_cast<std::uint8_t>(index),
                                static_cast<std::int16_t>(std::trunc(tint * 1000)));
 }

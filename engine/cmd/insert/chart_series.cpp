@@ -6,6 +6,7 @@
 
 #include "core/sheet_name.h"
 #include "engine/cmd/insert/table_args.h"
+#include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
@@ -182,17 +183,10 @@ void scatter_first_series_as_x(model::ChartKind kind, model::Chart& chart) {
     for (model::Series& s : chart.series) s.categories = x;
 }
 
-std::optional<RangeRef> series_values_range(std::string_view text) {
-    if (text.starts_with('=')) text.remove_prefix(1);
-    if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos)
-        text = text.substr(bang + 1);
-    return parse_range_ref(text);
-}
-
 std::vector<RangeRef> series_value_ranges(const std::vector<model::Series>& series) {
     std::vector<RangeRef> out;
     for (const model::Series& s : series) {
-        if (auto r = series_values_range(s.values)) out.push_back(*r);
+        if (auto r = reference_rect(s.values)) out.push_back(*r);
     }
     return out;
 }

@@ -68,8 +68,4 @@ std::string absolute_range_text(std::string_view sheet_part, const RangeRef& ran
 // order; other series are skipped.
 std::vector<RangeRef> series_value_ranges(const std::vector<model::Series>& series);
 
-// The rectangle of a reference text "Sheet!$A$1:$B$2" (sheet part optional,
-// a leading '=' dropped), whole rows and columns included; none otherwise.
-std::optional<RangeRef> series_values_range(std::string_view text);
-
 }  // namespace calvix::engine

@@ -8,6 +8,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "engine/cmd/data/autofilter.h"
+#include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/cmd/slicer/slicer_handlers.h"
 #include "engine/cmd/slicer/slicer_items.h"
 #include "engine/commands/param_readers.h"
@@ -127,9 +128,7 @@ CommandResult insert_slicer(Engine& engine, const Json& params) {
     std::size_t column = 0;
     if (const auto given = param_str(params, "column")) {
         const auto found = table->column_index(*given);
-        if (!found)
-            return std::unexpected(CommandError::invalid_fmt(
-                kSubject, "table has no column `" + std::string(*given) + "`"));
+        if (!found) return std::unexpected(slicer_missing_column_error(*given));
         column = *found;
     } else {
         if (table->columns.empty())

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_set>
@@ -67,7 +68,38 @@ struct CachedItems {
     std::vector<std::string> items;
 };
 constexpr std::size_t kCachedColumns = 8;
-thread_local std::vector<CachedItems> cache;
+
+// One cache for every thread (the grid asks on the interface thread, the
+// commands on the engine's), so that dropping what no document holds any
+// more reaches all of it.
+struct ItemsCache {
+    std::mutex lock;
+    std::vector<CachedItems> entries;
+};
+
+ItemsCache& items_cache() {
+    static ItemsCache cache;
+    return cache;
+}
+
+// Drops the entries whose sheet version only the cache still holds: that of
+// a closed document, or one every open version has moved past. Call with the
+// lock held.
+void drop_unheld(std::vector<CachedItems>& entries) {
+    // Several columns of one sheet version share it: those references are
+    // the cache's own.
+    const auto cached = [&](const model::SheetPtr& sheet) {
+        return static_cast<std::uint32_t>(std::ranges::count_if(
+            entries, [&](const CachedItems& c) { return c.sheet.same(sheet); }));
+    };
+    std::vector<bool> held(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        held[i] = entries[i].sheet.use_count() > cached(entries[i].sheet);
+    std::vector<CachedItems> kept;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (held[i]) kept.push_back(std::move(entries[i]));
+    entries = std::move(kept);
+}
 
 std::vector<std::string> compute_items(const model::Workbook& workbook, const model::Sheet* sheet,
                                        std::string_view table_name, std::string_view column_name) {
@@ -116,20 +148,35 @@ std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size
                                       std::string_view table, std::string_view column) {
     if (sheet_index >= workbook.sheets.size()) return {};
     const model::SheetPtr& sheet = workbook.sheets[sheet_index];
-    for (std::size_t i = 0; i < cache.size(); ++i) {
-        const CachedItems& c = cache[i];
-        if (c.sheet.same(sheet) && c.styles.same(workbook.styles) &&
-            c.dates == workbook.date_system && c.table == table && c.column == column) {
-            std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
-                        cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return cache.front().items;
+    ItemsCache& cache = items_cache();
+    {
+        const std::lock_guard held(cache.lock);
+        drop_unheld(cache.entries);
+        std::vector<CachedItems>& entries = cache.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const CachedItems& c = entries[i];
+            if (c.sheet.same(sheet) && c.styles.same(workbook.styles) &&
+                c.dates == workbook.date_system && c.table == table && c.column == column) {
+                std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
+                            entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return entries.front().items;
+            }
         }
     }
+    // Computed without the lock: a long column keeps no other thread waiting.
     std::vector<std::string> items = compute_items(workbook, &*sheet, table, column);
-    if (cache.size() == kCachedColumns) cache.pop_back();
-    cache.insert(cache.begin(), CachedItems{sheet, workbook.styles, workbook.date_system,
-                                            std::string(table), std::string(column), items});
+    const std::lock_guard held(cache.lock);
+    if (cache.entries.size() >= kCachedColumns) cache.entries.resize(kCachedColumns - 1);
+    cache.entries.insert(cache.entries.begin(),
+                         CachedItems{sheet, workbook.styles, workbook.date_system,
+                                     std::string(table), std::string(column), items});
     return items;
+}
+
+void release_unheld_slicer_items() {
+    ItemsCache& cache = items_cache();
+    const std::lock_guard held(cache.lock);
+    drop_unheld(cache.entries);
 }
 
 }  // namespace calvix::engine

@@ -35,8 +35,13 @@ struct SlicerAt {
 // (compared byte for byte), empty texts left out, in row order. Shown
 // formulas count as their text. Empty when anything is missing. The grid
 // asks on every frame: a repeat call on the same version of the sheet (same
-// styles and date system) answers from a small per-thread cache.
+// styles and date system) answers from a small cache shared by the threads,
+// which keeps no sheet version that nothing else holds.
 std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet,
                                       std::string_view table, std::string_view column);
+
+// Lets go of the cached items of sheet versions nothing else holds, such as
+// those of a document just closed.
+void release_unheld_slicer_items();
 
 }  // namespace calvix::engine

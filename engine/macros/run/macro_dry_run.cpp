@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <span>
 
 #include "core/name_compare.h"
+#include "engine/cmd/format/cell_styles.h"
 #include "engine/engine.h"
 #include "engine/macros/run/overwrite_check.h"
 #include "model/cells/cell_store.h"
@@ -59,23 +62,29 @@ void sort_row_major(std::vector<CellRef>& cells) {
                            static_cast<std::uint32_t>(keys[i] & ((1u << kColumnBits) - 1))};
 }
 
-// Objects added, changed and removed between two lists, matched by id.
+template <class Object>
+std::set<std::uint32_t> object_ids(const std::vector<Object>& objects) {
+    std::set<std::uint32_t> ids;
+    for (const Object& o : objects) ids.insert(o.id);
+    return ids;
+}
+
+// Objects added, changed and removed between two lists, matched by id: an
+// added one is after the run and not before it, a removed one the reverse.
 template <class Object>
 void compare_objects(const std::vector<Object>& before, const std::vector<Object>& after,
                      DryRunReport& report) {
+    const std::set<std::uint32_t> before_ids = object_ids(before);
+    const std::set<std::uint32_t> after_ids = object_ids(after);
+    report.objects_added +=
+        count_changed_objects(std::span<const Object>(after), before_ids, after_ids);
+    report.objects_removed +=
+        count_changed_objects(std::span<const Object>(before), after_ids, before_ids);
     for (const Object& now : after) {
         auto was = std::find_if(before.begin(), before.end(),
                                 [&](const Object& o) { return o.id == now.id; });
-        if (was == before.end()) {
-            ++report.objects_added;
-        } else if (!(*was == now)) {
-            ++report.objects_changed;
-        }
+        if (was != before.end() && !(*was == now)) ++report.objects_changed;
     }
-    for (const Object& was : before)
-        if (std::none_of(after.begin(), after.end(),
-                         [&](const Object& o) { return o.id == was.id; }))
-            ++report.objects_removed;
 }
 
 bool in_inputs(const interp::MacroRunRequest& request, std::size_t sheet, CellRef cell) {

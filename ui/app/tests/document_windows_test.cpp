@@ -258,5 +258,29 @@ TEST(DocumentWindows, ANewWindowAsksForTheFocusUntilItHasIt) {
     EXPECT_EQ(asked(), after) << "still asking once the window has the focus";
 }
 
+// "view.arrangeAll" lays the OS windows out over the monitor, the active
+// window first: side by side for "vertical".
+TEST(DocumentWindows, ArrangeAllPlacesTheWindowsActiveFirst) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(f.app.engine->active_window, second);
+    f.app.dispatch("view.arrangeAll", Json{{"arrange", "vertical"}});
+    f.frame();
+    ASSERT_EQ(f.surface.placed.size(), 2u);
+    const std::uint64_t viewport = f.surface.windows.begin()->first;
+    EXPECT_EQ(f.surface.placed.at(viewport), (ow::WindowRect{0, 0, 960, 1080}));
+    EXPECT_EQ(f.surface.placed.at(std::nullopt), (ow::WindowRect{960, 0, 960, 1080}));
+    EXPECT_FALSE(f.app.pending_arrangement);
+
+    // Tiled by default: two windows are two columns as well.
+    f.surface.placed.clear();
+    f.app.dispatch("view.arrangeAll", Json::object());
+    f.frame();
+    EXPECT_EQ(f.surface.placed.size(), 2u);
+    EXPECT_EQ(f.surface.placed.at(viewport), (ow::WindowRect{0, 0, 960, 1080}));
+}
+
 }  // namespace
 }  // namespace calvix::ui::test

@@ -64,6 +64,11 @@ class HeadlessSurface : public WindowSurface {
     void move_root(ow::Point at) override { root_moves.push_back(at); }
     void show_root(bool visible) override { root_shown.push_back(visible); }
     void focus_viewport(std::uint64_t viewport) override { focus_requests.push_back(viewport); }
+    // Where each window was placed last; the main window under no viewport.
+    std::map<std::optional<std::uint64_t>, ow::WindowRect> placed;
+    void place_window(std::optional<std::uint64_t> viewport, ow::WindowRect outer) override {
+        placed[viewport] = outer;
+    }
 
     ViewportReport show_viewport(std::uint64_t viewport, const ow::ViewportBuilder& builder,
                                  const ViewportBody& body) override {

@@ -12,9 +12,12 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/tests/windows_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/editor_prompts.h"
+#include "ui/macro_editor/run_actions.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::ui {
@@ -246,6 +249,30 @@ TEST_F(EditorWindow, QuittingAsksTheEditorFirst) {
     EXPECT_FALSE(f.app.quitting);
 }
 
+// The editor kept in its workbook's window while another window is active
+// still holds the quit until its own close flow has asked about its edits.
+TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
+    save_fill();
+    open({{"macro", "Fill"}});
+    f.app.macro_editor->modified = true;
+    const std::uint64_t own_window = *f.app.engine->active_window;
+    f.run("file.new");
+    f.app.sync_window_state();
+    f.frames(2);
+    ASSERT_FALSE(f.app.dialog);
+    f.frame({}, true);
+    EXPECT_FALSE(f.app.quitting);
+    ASSERT_TRUE(f.app.macro_editor);
+    EXPECT_TRUE(f.app.macro_editor->quit_after_close);
+    // Its window's next frame runs the close flow: the save prompt first.
+    f.app.engine->activate_window(own_window, true);
+    f.app.sync_window_state();
+    f.frames(2);
+    ASSERT_TRUE(editor_open());
+    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_FALSE(f.app.quitting);
+}
+
 TEST_F(EditorWindow, ClosingPutsTheSelectionBack) {
     save_fill();
     f.select("C3");
@@ -307,6 +334,72 @@ TEST(EditorWindowSizes, FollowTheContentArea) {
         EXPECT_EQ(s.minimum.x, c.minimum.x) << c.content.x;
         EXPECT_EQ(s.minimum.y, c.minimum.y) << c.content.y;
     }
+}
+
+// With every document window drawn in turn, each made active while it draws:
+// the editor's marks are shown only while its workbook's window is the one
+// in front, and the editor waits in its own window meanwhile.
+TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    {
+        test::WindowsFixture w;
+        dialogs::install_dialogs(w.app);
+        install_macro_editor(w.app);
+        install_macro_editor_run_actions(w.app);
+        ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
+        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}, {"check", true}});
+        w.frames(3);
+        ASSERT_TRUE(w.app.macro_overlay);
+        const std::uint64_t own = w.main_window();
+
+        w.app.dispatch("file.new", json::object());
+        w.frames(3);
+        ASSERT_NE(w.app.engine->active_window, own);
+        EXPECT_FALSE(w.app.macro_overlay);
+        ASSERT_TRUE(w.app.macro_editor);
+        const auto kept = w.app.saved_window_states.find(own);
+        ASSERT_NE(kept, w.app.saved_window_states.end());
+        ASSERT_TRUE(kept->second.dialog);
+        EXPECT_EQ(kept->second.dialog->name, "macroEditor");
+
+        // The user brings the macro's workbook to the front again.
+        w.surface.root_state.focused = false;
+        w.frame();
+        w.surface.root_state.focused = true;
+        w.extra().report.focused = false;
+        w.frames(2);
+        EXPECT_EQ(w.app.engine->active_window, own);
+        EXPECT_TRUE(w.app.macro_overlay);
+    }
+    macro_editor_run_hooks() = MacroEditorRunHooks{};
+    engine::register_macro_runtime(nullptr);
+}
+
+// The editor open in a window other than the main one, asked to close by
+// quitting: its close flow ends the quit there, and the main window closes
+// with it.
+TEST(EditorWindows, AQuitSettledInAnotherWindowClosesTheMainWindow) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    {
+        test::WindowsFixture w;
+        dialogs::install_dialogs(w.app);
+        install_macro_editor(w.app);
+        w.app.dispatch("file.new", json::object());
+        w.frames(2);
+        ASSERT_NE(w.app.engine->active_window, w.main_window());
+        ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
+        // Saved, so that no workbook asks to be saved on the way out.
+        for (engine::Document& d : w.app.engine->documents) d.saved_workbook = d.workbook_ptr();
+        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}});
+        w.frames(2);
+        ASSERT_TRUE(w.app.dialog && w.app.dialog->name == "macroEditor");
+        // The editor, unchanged, closes in its own window's part of the frame.
+        w.frame(true);
+        EXPECT_FALSE(w.app.macro_editor);
+        EXPECT_TRUE(w.app.quitting);
+        EXPECT_TRUE(w.root_commands.close);
+    }
+    engine::register_macro_runtime(nullptr);
 }
 
 }  // namespace
