@@ -150,7 +150,18 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                 case toolkit::Key::ArrowDown: {
                     const bool down = key->key == toolkit::Key::ArrowDown;
                     if (down ? row + 1 >= galley.rows.size() : row == 0) {
-                        move_to(editor, down ? n : 0, shift);
+                        // Past a window's edge the caret steps into the rows
+                        // left out; the next layout follows it there.
+                        const bool cut = down ? galley.cut_after : galley.cut_before;
+                        if (cut)
+                            move_to(editor,
+                                    down ? std::min(row_end_char(galley, row) + 1, n)
+                                         : (galley.rows[row].first_char > 0
+                                                ? galley.rows[row].first_char - 1
+                                                : 0),
+                                    shift);
+                        else
+                            move_to(editor, down ? n : 0, shift);
                         break;
                     }
                     const ImVec2 at = galley_caret(galley, editor.caret);
