@@ -68,6 +68,12 @@ void push_field_undo(FieldHistory& history, const CellEditor& editor) {
     history.undo.push_back({editor.text, editor.caret});
     if (history.undo.size() > kFieldUndoMax) history.undo.erase(history.undo.begin());
     history.redo.clear();
+    std::size_t bytes = 0;
+    for (const FieldSnapshot& kept : history.undo) bytes += kept.text.size();
+    std::size_t dropped = 0;
+    while (bytes > kFieldUndoBytesMax && history.undo.size() - dropped > 1)
+        bytes -= history.undo[dropped++].text.size();
+    history.undo.erase(history.undo.begin(), history.undo.begin() + dropped);
 }
 
 void replace_selection(CellEditor& editor, std::string_view text) {
