@@ -127,10 +127,10 @@ std::optional<Json> settle_outcome(App& app, std::string_view title, const std::
 std::optional<Json> run_with_confirmation(App& app, std::string_view title,
                                           const std::string& command, Json params,
                                           RunFollowUp then) {
-    // A macro run may take minutes: it goes on over frames, so the window
-    // keeps drawing and Esc stops it. Tests answering the commands
-    // themselves keep them whole.
-    if (command == "macro.run" && !app.macro_command_runner) {
+    // A macro run, and a debugger action that runs steps, may take minutes:
+    // they go on over frames, so the window keeps drawing and Esc stops
+    // them. Tests answering the commands themselves keep them whole.
+    if ((command == "macro.run" || command == "macro.debug") && !app.macro_command_runner) {
         auto now = std::make_shared<std::optional<Json>>();
         auto later = std::make_shared<bool>(false);
         app.execute_command_in_slices(command, params,

@@ -38,8 +38,9 @@ using RunFollowUp = std::function<void(const std::optional<nlohmann::json>&)>;
 // (`note_macro_command_result`) and returned; a confirmation or approval
 // becomes the macro question; any other error goes to the message box under
 // `title`, without its command prefix. Nothing is returned unless it ran.
-// "macro.run" goes on over frames once it outlasts its first slice: then
-// nothing is returned, and the outcome is dealt with when the run ends.
+// "macro.run" and "macro.debug" go on over frames once they outlast their
+// first slice: then nothing is returned, and the outcome is dealt with when
+// the run ends (a debugger reply then waits in `pending_debug_reply`).
 // `then`, when given, follows the outcome either way.
 std::optional<nlohmann::json> run_with_confirmation(App& app, std::string_view title,
                                                     const std::string& command,
