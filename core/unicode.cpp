@@ -117,17 +117,43 @@ std::size_t append_well_formed_at(std::string& out, std::string_view text, std::
 // Texts of 64 bytes or more are tested 64 bytes at a time (eight words OR-ed
 // together, one branch per block); shorter texts and the tail eight bytes at a
 // time, then byte by byte.
+namespace {
+
+// The lead bytes among the eight bytes at `p`: a continuation byte has its
+// top bit set and the one below it clear. Texts of megabytes (a cell being
+// edited) are walked a word at a time.
+int lead_bytes_in_word(const char* p) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    // One bit per continuation byte, at the bottom of its byte; the multiply
+    // sums the eight into the top byte (no popcount instruction assumed).
+    const std::uint64_t ones = (word & ~(word << 1) & kTopBits) >> 7;
+    return 8 - static_cast<int>((ones * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
 std::size_t count_lead_bytes_up_to(std::string_view text, std::size_t cap) noexcept {
-    std::size_t chars = 0;
-    for (const unsigned char byte : text) {
-        if ((byte & 0xC0) != 0x80 && ++chars > cap) break;
+    std::size_t chars = 0, i = 0;
+    // Whole words while they cannot carry the count past `cap`.
+    for (; i + 8 <= text.size() && chars + 8 <= cap; i += 8)
+        chars += static_cast<std::size_t>(lead_bytes_in_word(text.data() + i));
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > cap) break;
     }
     return chars;
 }
 
 std::string_view first_chars(std::string_view text, std::size_t count) noexcept {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t chars = 0, i = 0;
+    // Whole words while the lead byte after the first `count` lies beyond.
+    for (; i + 8 <= text.size(); i += 8) {
+        const auto leads = static_cast<std::size_t>(lead_bytes_in_word(text.data() + i));
+        if (chars + leads > count) break;
+        chars += leads;
+    }
+    for (; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == count)
             return text.substr(0, i);
     }

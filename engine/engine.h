@@ -140,6 +140,13 @@ class Engine {
     std::optional<AttachedCommands> pending_sub_recording;
 
     std::optional<MacroRun> macro_run;
+    // Asked by a macro run before each step while a command runs a slice at
+    // a time (SlicedCommand): it may hand the engine to the interface for a
+    // while, and true asks the run to stop. Empty otherwise.
+    std::function<bool()> between_macro_steps;
+    // A command is parked between two of its slices: the interface holds
+    // the engine meanwhile and no other command may run.
+    bool command_parked = false;
     // (document id, compact text of the definition) of each macro whose
     // permissions the user approved; a changed definition asks again.
     std::set<std::pair<std::uint64_t, std::string>> approved_macros;

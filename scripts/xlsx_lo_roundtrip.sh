@@ -13,7 +13,10 @@
 #
 # With --commands the command-made set (command_workbooks) is converted and
 # compared too, its style, row and column lines included (cell looks, sizes
-# and hidden lines); the generated set is compared without those lines.
+# and hidden lines); the generated set is compared without those lines. The
+# command-made set holds a macro-enabled workbook with a recorded macro (its
+# definition travels in hidden names, compared as names) and a pivot table
+# with a field grouped by months.
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
 # missing. Exit 0 when every file matches, 1 at the first difference, 2 when
@@ -147,8 +150,9 @@ def cell_at(a1):
     return int(m.group(2)), col
 
 # Calc computes the report of a pivot table into its cells when it opens the
-# file; the engine of Tessary does that after the open. The cells inside a pivot
-# table range are left out of the comparison.
+# file, in its own cell looks; the engine of Tessary does that after the open.
+# The cells inside a pivot table range, and their styles, are left out of the
+# comparison.
 lines = sys.stdin.readlines()
 reports = []
 for line in lines:
@@ -169,6 +173,8 @@ for line in lines:
     f = line.rstrip("\n").split("\t")
     if len(f) >= 4 and f[0] not in ("style", "pivot", "chart", "shape", "picture", "comment") \
             and in_report(f[0]):
+        continue
+    if f[0] == "style" and len(f) >= 2 and in_report(f[1]):
         continue
     if f[0] in ("style", "row", "col"):
         if not styled:
@@ -238,7 +244,8 @@ same_dumps() {
 
 for ours in "${files[@]}"; do
     name=$(basename "$ours")
-    theirs=$work/calc/$name
+    # Calc writes every converted file as .xlsx (a macro-enabled one too).
+    theirs=$work/calc/${name%.*}.xlsx
     if [[ ! -f $theirs ]]; then
         echo "xlsx_lo_roundtrip: Calc did not convert $name" >&2
         cat "$work/soffice.log" >&2

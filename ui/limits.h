@@ -45,6 +45,10 @@ inline constexpr std::uint32_t kAutocompleteRowsMax = 5000;
 static_assert(kAutocompleteRowsMax < kMaxRows);
 // Most snapshots an edit field keeps for undo.
 inline constexpr std::size_t kFieldUndoMax = 100;
+// Most bytes of text those snapshots hold together: a text of megabytes
+// keeps only its last states (at least one), never a hundred copies of
+// itself.
+inline constexpr std::size_t kFieldUndoBytesMax = 64 * 1024 * 1024;
 // Deepest node (levels below a formula's root) the language conversions of
 // a formula walk; they recurse.
 inline constexpr std::size_t kLocalizeDepthMax = 256;

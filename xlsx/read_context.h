@@ -64,6 +64,9 @@ struct XlsxReadContext {
     // Media parts already read, by part name: pictures that name the same
     // part share its bytes, which count once against the package's budget.
     std::map<std::string, model::SharedBytes, std::less<>> media_parts;
+    // Pictures that only link their image from outside the package: skipped
+    // on reading, so the save names them among what it leaves out.
+    std::uint64_t linked_pictures = 0;
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }

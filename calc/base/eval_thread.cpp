@@ -72,6 +72,18 @@ void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)
 }
 
 std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {
+    EvalThread thread;
+    if (auto started = thread.start(work); !started) return started;
+    thread.join();
+    return {};
+}
+
+EvalThread::~EvalThread() {
+    join();
+}
+
+std::expected<void, std::string> EvalThread::start(std::function<void()> work) {
+    join();
     pthread_attr_t attr;
     if (const int rc = pthread_attr_init(&attr); rc != 0)
         return failure("cannot set up the evaluation thread", rc);
@@ -79,13 +91,22 @@ std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& 
         pthread_attr_destroy(&attr);
         return failure("cannot give the evaluation thread its stack", rc);
     }
-    pthread_t thread;
-    const int rc =
-        pthread_create(&thread, &attr, run_work, const_cast<std::function<void()>*>(&work));
+    work_ = std::make_unique<std::function<void()>>(std::move(work));
+    const int rc = pthread_create(&thread_, &attr, run_work, work_.get());
     pthread_attr_destroy(&attr);
-    if (rc != 0) return failure("cannot start the evaluation thread", rc);
-    pthread_join(thread, nullptr);
+    if (rc != 0) {
+        work_.reset();
+        return failure("cannot start the evaluation thread", rc);
+    }
+    running_ = true;
     return {};
+}
+
+void EvalThread::join() {
+    if (!running_) return;
+    pthread_join(thread_, nullptr);
+    running_ = false;
+    work_.reset();
 }
 
 }  // namespace calvix::calc

@@ -7,9 +7,12 @@
 // creates to evaluate formulas is created through here.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace calvix::calc {
@@ -24,5 +27,26 @@ namespace calvix::calc {
 // be started runs on the calling thread after work(0). What a call threw is
 // thrown again here (the first, by index) after all have ended.
 void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)>& work);
+
+// A thread with the evaluation stack that runs beside its starter until it
+// is joined (the destructor joins a thread still running).
+class EvalThread {
+  public:
+    EvalThread() = default;
+    EvalThread(const EvalThread&) = delete;
+    EvalThread& operator=(const EvalThread&) = delete;
+    ~EvalThread();
+
+    // Starts `work`; fails, saying why, when the thread cannot be created
+    // (then nothing runs). A thread already started is joined first.
+    [[nodiscard]] std::expected<void, std::string> start(std::function<void()> work);
+    // Waits for the work to end; nothing when no thread runs.
+    void join();
+
+  private:
+    std::unique_ptr<std::function<void()>> work_;
+    pthread_t thread_{};
+    bool running_ = false;
+};
 
 }  // namespace calvix::calc

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/unicode.h"
 
@@ -44,6 +46,26 @@ TEST(CellTextLimit, FirstCharactersCountLeadBytes) {
     EXPECT_EQ(first_chars("ab", 5), "ab");
     EXPECT_EQ(first_chars("a\xC3\xA9z", 2), "a\xC3\xA9");
     EXPECT_EQ(first_chars("abc", 0), "");
+}
+
+// Walked a word at a time, the counts and cuts are those of a walk byte by
+// byte, wherever the characters of one to four bytes fall against the
+// words, for every count and cap.
+TEST(CellTextLimit, WordWalksAgreeWithByteWalks) {
+    const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += pieces[(i * 7 + i / 3) % 4];
+    for (std::size_t start = 0; start < 8; ++start) {
+        const std::string_view part = std::string_view(text).substr(start);
+        std::vector<std::size_t> leads;  // byte offsets of the lead bytes
+        for (std::size_t i = 0; i < part.size(); ++i)
+            if ((static_cast<unsigned char>(part[i]) & 0xC0) != 0x80) leads.push_back(i);
+        for (std::size_t n = 0; n <= leads.size() + 2; ++n) {
+            SCOPED_TRACE(testing::Message() << "start " << start << " n " << n);
+            EXPECT_EQ(first_chars(part, n).size(), n < leads.size() ? leads[n] : part.size());
+            EXPECT_EQ(count_lead_bytes_up_to(part, n), std::min(leads.size(), n + 1));
+        }
+    }
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
                        const CommandRegistry& registry, const CommandHandler* body) {
     const CommandDef* def = registry.find(id);
     if (!def) return std::unexpected(CommandError::unknown_command(id));
+    // Another command is half done: it waits for its next slice.
+    if (engine.command_parked)
+        return std::unexpected(CommandError::not_available(id, "Finish or stop the macro first"));
     if (def->enabled) {
         if (std::optional<std::string> reason = def->enabled(engine))
             return std::unexpected(CommandError::not_available(id, *reason));

@@ -58,6 +58,8 @@ class WindowSurface;
 
 // The macro editor's marks on the grid (ui/macro_editor/overlay).
 struct MacroOverlay;
+// A command carried out over frames (ui/app/sliced_commands.cpp).
+struct SlicedRun;
 
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
@@ -102,6 +104,15 @@ class App : public WindowUiState {
     void dispatch(const std::string& id, Json params);
     CommandOutcome try_command(const std::string& id, Json params);
     CommandOutcome execute_command(const std::string& id, Json params);
+    // execute_command for an engine command that may outlast a frame (a
+    // macro run): after its first slice it goes on over the next frames
+    // while the window draws and takes only Esc, which stops it. `done`
+    // gets the outcome when it ends (before this returns, when the first
+    // slice ended it). While one runs, another is refused at once.
+    void execute_command_in_slices(const std::string& id, Json params,
+                                   std::function<void(CommandOutcome)> done);
+    // A command runs over frames (execute_command_in_slices).
+    bool command_in_slices() const { return sliced_run != nullptr; }
     void show_error(std::string text);
     void drain_ui_requests();
     std::optional<std::string> commit_edits();
@@ -182,6 +193,9 @@ class App : public WindowUiState {
     // -- Frames ---------------------------------------------------------------
 
     void feed_raw_input(toolkit::Context& context, toolkit::RawInput& input);
+    // The next slice of a command that runs over frames, and its outcome
+    // once it ends (frame logic, before the control channel is served).
+    void advance_sliced_command(toolkit::Context& context);
     void logic(toolkit::Context& context);
     void ui(toolkit::Context& context);
     // Records the snapshot; the counter goes up when anything in it changed.
@@ -321,8 +335,14 @@ class App : public WindowUiState {
     DesktopTheme desktop_dark = DesktopTheme::Unknown;
     bool quitting = false;
 
+    // The command running over frames, with what follows its end; none.
+    std::shared_ptr<SlicedRun> sliced_run;
+
   private:
     CommandOutcome engine_route(const std::string& id, Json params);
+    // The interface's guards before a command (an open cell or text box
+    // edit is entered first …): an outcome when they end it early.
+    std::optional<CommandOutcome> guard_command(const std::string& id, Json& params);
     void set_status_mode(engine::InputMode mode);
 };
 

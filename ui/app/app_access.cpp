@@ -78,6 +78,11 @@ void dispatch(App& app, const std::string& id, nlohmann::json params) {
 CommandOutcome try_command(App& app, const std::string& id, nlohmann::json params) {
     return app.try_command(id, std::move(params));
 }
+
+void execute_command_in_slices(App& app, const std::string& id, nlohmann::json params,
+                               std::function<void(CommandOutcome)> done) {
+    app.execute_command_in_slices(id, std::move(params), std::move(done));
+}
 CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json params) {
     return app.execute_command(id, std::move(params));
 }

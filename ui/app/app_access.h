@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ std::shared_ptr<const MacroOverlay>& macro_overlay_of(App& app);
 
 void dispatch(App& app, const std::string& id, nlohmann::json params);
 CommandOutcome try_command(App& app, const std::string& id, nlohmann::json params);
+void execute_command_in_slices(App& app, const std::string& id, nlohmann::json params,
+                               std::function<void(CommandOutcome)> done);
 CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json params);
 void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params);
 void show_error(App& app, std::string text);

@@ -132,6 +132,12 @@ CommandOutcome App::try_command(const std::string& id, Json params) {
 }
 
 CommandOutcome App::execute_command(const std::string& id, Json params) {
+    if (std::optional<CommandOutcome> early = guard_command(id, params)) return std::move(*early);
+    if (const UiCommandRow* row = find_ui_command_row(id)) return row->run(*this, params);
+    return engine_route(id, std::move(params));
+}
+
+std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& params) {
     if (needs_edit_guard(id, params)) {
         if (!finish_cell_edit(0, 0, false, false))
             return std::unexpected(message_box ? message_box->text
@@ -151,8 +157,7 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
             macro_editor_hooks.ask_close(*this, false, &params))
             return Json{{"closed", false}, {"dirty", true}};
     }
-    if (const UiCommandRow* row = find_ui_command_row(id)) return row->run(*this, params);
-    return engine_route(id, std::move(params));
+    return std::nullopt;
 }
 
 CommandOutcome App::engine_route(const std::string& id, Json params) {

@@ -6,6 +6,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app/sliced_run.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/app/title_bar.h"
 #include "ui/app/toolkit_state.h"
@@ -122,6 +123,9 @@ void App::ui(toolkit::Context& context) {
         frame_rate = frame_rate * 0.9 + 100.0 / (end - last_frame_end_ms);
     last_frame_end_ms = end;
 
+    // A command running over frames needs the next frame for its next slice.
+    if (sliced_run) context.repaint().request();
+
     // 14. The batch fed into this frame is done.
     if (queued_input_active) {
         if (!queued_input.empty()) queued_input.pop_front();
@@ -134,6 +138,11 @@ void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
     viewport_override = viewport_snapshot_from_input(input, context);
     viewport_generation(*viewport_override);
     viewport_from_input = true;
+    // Agent input queued meanwhile waits for the command's end.
+    if (sliced_run) {
+        hold_input_for_sliced_run(*sliced_run, input);
+        return;
+    }
     // The toolkit numbers the frame this input starts as the next one.
     const std::uint64_t frame = context.frame_number() + 1;
     if (queued_input_active && (!queued_input_frame || frame <= *queued_input_frame)) return;

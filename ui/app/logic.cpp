@@ -120,6 +120,9 @@ void App::logic(toolkit::Context& context) {
         viewport_from_input && viewport_override ? *viewport_override : viewport_snapshot(context);
     viewport_generation(snapshot);
 
+    // 7b. A command running over frames goes on for one more slice.
+    advance_sliced_command(context);
+
     // 8. Control channel and printing.
     if (control.take_screenshot) control.take_screenshot(*this, context);
     if (control.control_poll) control.control_poll(*this, context);
@@ -147,7 +150,7 @@ void App::logic(toolkit::Context& context) {
 
     // 11. Automatic save.
     const double now = toolkit::monotonic_ms();
-    if (ui_state.autosave && autosave_candidate(*engine)) {
+    if (ui_state.autosave && !sliced_run && autosave_candidate(*engine)) {
         if (!cell_edit && !text_box_edit && now - last_autosave_ms > kAutosaveGapMs) {
             last_autosave_ms = now;
             store_view_state();
@@ -176,7 +179,7 @@ void App::logic(toolkit::Context& context) {
     }
 
     // 14. Always a workbook.
-    if (!engine->has_active_document()) engine::new_blank_workbook(*engine);
+    if (!engine->has_active_document() && !sliced_run) engine::new_blank_workbook(*engine);
 
     // 15.
     sync_window_state();

@@ -25,7 +25,7 @@ ControlOutcome fallback(MethodCall& call, std::string_view method) {
     if (engine::find_command(method) == nullptr) {
         return control_error_reply("unknown method `" + std::string(method) + "`");
     }
-    return control_reply(run_control_method(call.app, method, call.params, MethodMode::Command));
+    return control_method_outcome(call.app, method, call.params);
 }
 
 }  // namespace
@@ -35,7 +35,8 @@ ControlOutcome handle_control_request(App& app, std::string_view method, const J
     MethodCall call{app, params, context};
     const MethodRow* row = find_method(method);
     ControlOutcome outcome = row ? row->run(call) : fallback(call, method);
-    if (call.repaint && !std::holds_alternative<ScreenshotAsk>(outcome)) {
+    if (call.repaint && !std::holds_alternative<ScreenshotAsk>(outcome) &&
+        !std::holds_alternative<LaterReply>(outcome)) {
         context.repaint().request();
     }
     return outcome;

@@ -26,6 +26,10 @@ ControlOutcome perform(App& app, const ControlRequest& request, toolkit::Context
 
 }  // namespace
 
+bool served_while_command_runs(std::string_view method) {
+    return method == "ui.inspect" || method == "ui.cell.point" || method == "ui.screenshot";
+}
+
 bool joins_queued_input(std::string_view method) {
     // "ui.cell.click" and "ui.cell.drag" are left out: they read the grid's
     // layout, which the input before them may change.
@@ -61,18 +65,29 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
             side.waiting = std::move(request);
             break;
         }
+        // A command running over frames holds the engine between its slices;
+        // what needs the engine waits, in order, for its end.
+        if (app.command_in_slices() && !served_while_command_runs(request->method) &&
+            request->state->load() == ControlRequestState::Queued) {
+            side.waiting = std::move(request);
+            break;
+        }
         if (!request->state->try_start()) continue;  // its connection gave up
         ControlOutcome outcome = perform(app, *request, context);
         served = true;
         if (auto* ask = std::get_if<ScreenshotAsk>(&outcome)) {
             admit_screenshot(app, context, side.screenshot_serial, std::move(request->reply),
                              std::move(ask->path));
+        } else if (auto* later = std::get_if<LaterReply>(&outcome)) {
+            auto sender = std::make_shared<ReplySender>(std::move(request->reply));
+            later->answer->send = [sender](Json value) { sender->send(std::move(value)); };
         } else {
             request->reply.send(reply_of(std::move(outcome)));
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
-    if (!app.queued_input.empty() || side.waiting || out_of_time) context.repaint().request();
+    if (!app.queued_input.empty() || (side.waiting && !app.command_in_slices()) || out_of_time)
+        context.repaint().request();
 }
 
 void install_control_channel(App& app, RequestReceiver requests,

@@ -49,6 +49,10 @@ struct ControlSide {
 // and another frame is asked for: the interface draws between them.
 void control_poll(App& app, toolkit::Context& context, ControlSide& side);
 
+// Whether `method` may be served while a command runs over frames: it reads
+// only what the interface shows, not the engine the command holds.
+bool served_while_command_runs(std::string_view method);
+
 // Whether `method` only adds events behind the queued input, so it may be
 // queued before that input has reached the interface.
 bool joins_queued_input(std::string_view method);

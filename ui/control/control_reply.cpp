@@ -71,25 +71,42 @@ Json control_reply(MethodResult result) {
 ControlReply reply_of(ControlOutcome outcome) {
     if (auto* value = std::get_if<Json>(&outcome)) return std::move(*value);
     if (auto* written = std::get_if<WrittenResult>(&outcome)) return std::move(*written);
+    if (std::holds_alternative<LaterReply>(outcome))
+        return control_error_reply("internal error: a long command is answered when it ends");
     return control_error_reply("internal error: a screenshot is answered by its queue");
 }
 
+void LaterAnswer::deliver(Json value) {
+    if (send)
+        send(std::move(value));
+    else
+        reply = std::move(value);
+}
+
 namespace {
+
+// The window a method's params aim at, taken out of the params (window
+// commands keep theirs).
+std::expected<engine::WindowTarget, std::string> take_target(std::string_view id, Json& params) {
+    engine::WindowTarget target;
+    if (engine::is_window_command(id)) return target;
+    const auto parsed = engine::parse_window_selector(params);
+    if (!parsed) return std::unexpected(parsed.error().text());
+    target = *parsed;
+    if (params.is_object()) {
+        params.erase("window");
+        params.erase("doc");
+    }
+    return target;
+}
 
 // `body` null runs the command's own handler.
 MethodResult run_method(App& app, std::string_view id, const Json& params, MethodMode mode,
                         const engine::CommandHandler* body) {
     Json copy = params;
-    engine::WindowTarget target;
-    if (!engine::is_window_command(id)) {
-        const auto parsed = engine::parse_window_selector(copy);
-        if (!parsed) return std::unexpected(parsed.error().text());
-        target = *parsed;
-        if (copy.is_object()) {
-            copy.erase("window");
-            copy.erase("doc");
-        }
-    }
+    const auto taken = take_target(id, copy);
+    if (!taken) return std::unexpected(taken.error());
+    const engine::WindowTarget target = *taken;
     if (mode == MethodMode::Command) return run_control_command(app, target, id, std::move(copy));
     const auto retarget = activate_target(app, target);
     if (!retarget) return std::unexpected(retarget.error());
@@ -120,6 +137,29 @@ MethodResult run_control_command(App& app, engine::WindowTarget target, std::str
     if (result && moves_the_cursor(id)) window_of(app).reveal_active_cell = true;
     restore(app, *retarget);
     return result;
+}
+
+ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
+                                       Json params) {
+    if (id != engine::command_ids::kMacroRun)
+        return control_reply(run_control_command(app, target, id, std::move(params)));
+    const auto retarget = activate_target(app, target);
+    if (!retarget) return control_error_reply(retarget.error());
+    auto answer = std::make_shared<LaterAnswer>();
+    execute_command_in_slices(app, std::string(id), std::move(params),
+                              [&app, answer, back = *retarget](CommandOutcome result) {
+                                  restore(app, back);
+                                  answer->deliver(control_reply(std::move(result)));
+                              });
+    if (answer->reply) return std::move(*answer->reply);
+    return LaterReply{std::move(answer)};
+}
+
+ControlOutcome control_method_outcome(App& app, std::string_view id, const Json& params) {
+    Json copy = params;
+    const auto taken = take_target(id, copy);
+    if (!taken) return control_error_reply(taken.error());
+    return control_command_outcome(app, *taken, id, std::move(copy));
 }
 
 }  // namespace calvix::ui::control

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <expected>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -30,9 +32,20 @@ using MethodResult = std::expected<Json, std::string>;
 struct ScreenshotAsk {
     std::optional<std::string> path;
 };
+// The reply of a command that goes on over frames (a macro run): the
+// request's reply is sent through `send` once it ends.
+struct LaterAnswer {
+    std::optional<Json> reply;  // when it ended before `send` was set
+    std::function<void(Json)> send;
+    void deliver(Json value);
+};
+struct LaterReply {
+    std::shared_ptr<LaterAnswer> answer;
+};
 // What handle_control_request gives: a finished reply (a JSON value, or an
-// ok reply whose result is written already), or a screenshot ask.
-using ControlOutcome = std::variant<Json, WrittenResult, ScreenshotAsk>;
+// ok reply whose result is written already), a screenshot ask, or a reply
+// that comes when a long command ends.
+using ControlOutcome = std::variant<Json, WrittenResult, ScreenshotAsk, LaterReply>;
 
 // The reply of a finished outcome; a screenshot ask, which only the
 // screenshot queue answers, gives an internal error reply.
@@ -62,5 +75,13 @@ MethodResult run_control_query_with(App& app, std::string_view id, const Json& p
 // command road and puts the previously active window back.
 MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,
                                  Json params);
+
+// run_control_command as an outcome, except that "macro.run" goes on over
+// frames and is answered, with the same reply, when the run ends.
+ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
+                                       Json params);
+// control_command_outcome for a command named as the method, its target
+// read from the params as run_control_method reads it.
+ControlOutcome control_method_outcome(App& app, std::string_view id, const Json& params);
 
 }  // namespace calvix::ui::control

@@ -67,7 +67,7 @@ ControlOutcome run_command_method(MethodCall& call) {
         call.repaint = false;
         return control_error_reply(target.error().text());
     }
-    return control_reply(run_control_command(call.app, *target, *id, std::move(params)));
+    return control_command_outcome(call.app, *target, *id, std::move(params));
 }
 
 template <std::size_t N>

@@ -42,13 +42,7 @@ std::string ascii_upper(std::string_view text) {
 }  // namespace
 
 std::size_t byte_offset_of(std::string_view text, std::size_t index) noexcept {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_continuation(text[i])) continue;
-        if (chars == index) return i;
-        ++chars;
-    }
-    return text.size();
+    return first_chars(text, index).size();
 }
 
 std::size_t char_count(std::string_view text) noexcept {

@@ -154,15 +154,18 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
                             static_cast<std::uint8_t>(c.z * 255 + 0.5f), 255};
     }();
     const float wrap = multi_line ? std::max(width, 1.0f) : 0.0f;
+    // A text longer than any formula is shown plain: finding references in
+    // it would walk the whole text every frame.
     const auto lay_out = [&] {
-        const bool formula =
-            !editor.text.empty() && (editor.text[0] == '=' || editor.text[0] == '+');
+        const bool formula = !editor.text.empty() && editor.text.size() <= kWholeLayoutBytes &&
+                             (editor.text[0] == '=' || editor.text[0] == '+');
         return formula_layouter(
             font, editor.text,
             formula ? formula_references(editor.text) : std::vector<FormulaReference>{}, colours,
-            plain, wrap);
+            plain, wrap, edit_layout_window(editor.text, editor.caret));
     };
     FormulaGalley galley = lay_out();
+    std::size_t laid_out = galley.laid_out_chars;
 
     // The field's area: inside a scroll area in the bar, directly in the cell.
     if (in_bar_field) {
@@ -188,16 +191,17 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
 
     // Typing, paste and the caret keys.
     bool typed = false;
-    if (keys || (pressed && active)) {
-        const std::string before = editor.text;
-        apply_field_events(context.events(), context, editor, galley, history);
-        typed = editor.text != before;
-    }
+    if (keys || (pressed && active))
+        // Not a copy of the text to compare: the text may be megabytes.
+        typed = apply_field_events(context.events(), context, editor, galley, history);
     if (typed || taken.text_changed) {
         // Characters the font atlas was not built with show from the next
         // frame on.
-        context.need_glyphs(editor.text);
         galley = lay_out();
+        laid_out += galley.laid_out_chars;
+        const std::size_t shown_from = galley.rows.front().begin;
+        context.need_glyphs(
+            std::string_view(editor.text).substr(shown_from, galley.rows.back().end - shown_from));
     }
     context.memory().insert<FieldHistory>(toolkit::id_with(field, "history"), std::move(history));
 
@@ -280,6 +284,8 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     }
 
     // 15. The result; the editor goes back, then the edit ends or goes on.
+    context.memory().insert<FieldLayoutWork>(toolkit::id_with(field, "layout work"),
+                                             FieldLayoutWork{laid_out});
     EditFieldResult result;
     result.rows = std::max<std::size_t>(galley.rows.size(), 1);
     result.caret = std::pair{caret_min, caret_max};

@@ -31,6 +31,12 @@ struct EditFieldResult {
     std::optional<std::pair<ImVec2, ImVec2>> caret;
 };
 
+// What the field laid out in its last call, kept in the toolkit's memory
+// under id_with(field, "layout work"): the characters of every layout made.
+struct FieldLayoutWork {
+    std::size_t chars = 0;
+};
+
 // Shows the field at the layout cursor, `width` × `height` points; the
 // formula bar's field wraps (multi_line) and scrolls inside that height.
 // `popup_area` (min, max) is where the function popup must stay: the

@@ -68,6 +68,12 @@ void push_field_undo(FieldHistory& history, const CellEditor& editor) {
     history.undo.push_back({editor.text, editor.caret});
     if (history.undo.size() > kFieldUndoMax) history.undo.erase(history.undo.begin());
     history.redo.clear();
+    std::size_t bytes = 0;
+    for (const FieldSnapshot& kept : history.undo) bytes += kept.text.size();
+    std::size_t dropped = 0;
+    while (bytes > kFieldUndoBytesMax && history.undo.size() - dropped > 1)
+        bytes -= history.undo[dropped++].text.size();
+    history.undo.erase(history.undo.begin(), history.undo.begin() + dropped);
 }
 
 void replace_selection(CellEditor& editor, std::string_view text) {
@@ -150,7 +156,18 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                 case toolkit::Key::ArrowDown: {
                     const bool down = key->key == toolkit::Key::ArrowDown;
                     if (down ? row + 1 >= galley.rows.size() : row == 0) {
-                        move_to(editor, down ? n : 0, shift);
+                        // Past a window's edge the caret steps into the rows
+                        // left out; the next layout follows it there.
+                        const bool cut = down ? galley.cut_after : galley.cut_before;
+                        if (cut)
+                            move_to(editor,
+                                    down ? std::min(row_end_char(galley, row) + 1, n)
+                                         : (galley.rows[row].first_char > 0
+                                                ? galley.rows[row].first_char - 1
+                                                : 0),
+                                    shift);
+                        else
+                            move_to(editor, down ? n : 0, shift);
                         break;
                     }
                     const ImVec2 at = galley_caret(galley, editor.caret);

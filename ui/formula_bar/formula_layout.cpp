@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/editor/cell_editor.h"
+
 namespace calvix::ui {
 
 namespace {
@@ -58,15 +60,43 @@ unsigned decode(std::string_view text, std::size_t at, std::size_t& length) {
 
 }  // namespace
 
-FormulaGalley formula_layouter(const TextFont& font, std::string_view text,
+LayoutWindow edit_layout_window(std::string_view text, std::size_t caret) {
+    LayoutWindow window;
+    if (text.size() <= kWholeLayoutBytes) return window;
+    const std::size_t at = byte_offset_of(text, caret);
+    std::size_t begin = at > kLayoutWindowBytes / 2 ? at - kLayoutWindowBytes / 2 : 0;
+    while (begin > 0 && !char_boundary(text, begin)) --begin;
+    // A line that starts in the first half starts the window, so its rows
+    // are the text's own.
+    if (begin > 0) {
+        const std::size_t line = text.find('\n', begin);
+        if (line != std::string_view::npos && line < at) begin = line + 1;
+    }
+    std::size_t end = std::min(text.size(), begin + kLayoutWindowBytes);
+    while (end < text.size() && !char_boundary(text, end)) ++end;
+    window.begin = begin;
+    window.end = end;
+    window.first_char = caret - std::min(caret, char_count(text.substr(begin, at - begin)));
+    return window;
+}
+
+FormulaGalley formula_layouter(const TextFont& font, std::string_view whole,
                                const std::vector<FormulaReference>& references,
                                const ReferenceColours& colours, theme::Color plain,
-                               float wrap_width) {
+                               float wrap_width, LayoutWindow window) {
     FormulaGalley g;
     g.row_height = font.size;
     const float scale = font.font && font.font->FontSize > 0 ? font.size / font.font->FontSize : 1;
+    // Offsets stay those of the whole text; only the window is walked.
+    const std::size_t first = std::min(window.begin, whole.size());
+    const std::string_view text =
+        whole.substr(0, std::max(first, std::min(window.end, whole.size())));
+    g.cut_before = first > 0;
+    g.cut_after = text.size() < whole.size();
     LaidOutRow row;
-    std::size_t chars = 0;
+    std::size_t chars = window.first_char;
+    row.begin = first;
+    row.first_char = chars;
     row.x.push_back(0);
     // The row's last blank: a wrap breaks after it when there is one.
     std::size_t blank_byte = 0, blank_index = 0;
@@ -79,7 +109,7 @@ FormulaGalley formula_layouter(const TextFont& font, std::string_view text,
         row.x.push_back(0);
         blank_byte = blank_index = 0;
     };
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = first; at < text.size();) {
         std::size_t length = 1;
         const unsigned c = decode(text, at, length);
         if (c == '\n') {
@@ -124,6 +154,7 @@ FormulaGalley formula_layouter(const TextFont& font, std::string_view text,
     }
     finish(text.size());
     g.height = static_cast<float>(g.rows.size()) * g.row_height;
+    g.laid_out_chars = chars - window.first_char;
 
     // Coloured runs, row by row.
     const std::vector<Span> spans = usable_spans(text, references);

@@ -38,7 +38,32 @@ struct FormulaGalley {
     std::vector<LaidOutRow> rows;  // at least one
     std::vector<ColouredRun> runs;
     float width = 0, height = 0, row_height = 0;
+    // The characters laid out; a long text is laid out only in a window
+    // around the caret, the rows above it and below it left out.
+    std::size_t laid_out_chars = 0;
+    // The window starts after the text's start or ends before its end.
+    bool cut_before = false, cut_after = false;
 };
+
+// The part of a text that is laid out: bytes [begin, end), `begin` being
+// character number `first_char`. The default is the whole text.
+struct LayoutWindow {
+    std::size_t begin = 0;
+    std::size_t end = static_cast<std::size_t>(-1);
+    std::size_t first_char = 0;
+};
+
+// Texts up to this many bytes are laid out whole; a longer one only in a
+// window of kLayoutWindowBytes around the caret: far more than a field
+// shows at once, and laid out in well under a millisecond.
+inline constexpr std::size_t kWholeLayoutBytes = 128 * 1024;
+inline constexpr std::size_t kLayoutWindowBytes = 64 * 1024;
+static_assert(kLayoutWindowBytes <= kWholeLayoutBytes);
+
+// The window of `text` to lay out for a caret at character `caret`: the
+// whole text when it is short, else kLayoutWindowBytes around the caret,
+// starting at a line's start when one lies in its first half.
+LayoutWindow edit_layout_window(std::string_view text, std::size_t caret);
 
 // Lays `text` out in `font`: references (found before this frame's typing,
 // so possibly stale: those ending past the text or off character boundaries,
@@ -47,7 +72,7 @@ struct FormulaGalley {
 FormulaGalley formula_layouter(const TextFont& font, std::string_view text,
                                const std::vector<FormulaReference>& references,
                                const ReferenceColours& colours, theme::Color plain,
-                               float wrap_width);
+                               float wrap_width, LayoutWindow window = {});
 
 // Where character `index` stands: x and the top of its row.
 ImVec2 galley_caret(const FormulaGalley& galley, std::size_t index);

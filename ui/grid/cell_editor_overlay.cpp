@@ -12,6 +12,7 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/formula_bar/cell_edit_field.h"
+#include "ui/formula_bar/formula_layout.h"
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/view_state.h"
 #include "ui/theme/font_setup.h"
@@ -27,6 +28,17 @@ constexpr ImU32 kSelectionBorder = IM_COL32(0x10, 0x7C, 0x41, 0xFF);
 std::size_t line_count(std::string_view text) {
     if (text.empty()) return 0;
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+// What of a long text sizes the box: its first kWholeLayoutBytes, cut at a
+// character's start. The box already reaches past the grid long before that
+// (it is clipped to the pane), so measuring the rest every frame would only
+// cost time.
+std::string_view measured_part(std::string_view text) {
+    if (text.size() <= kWholeLayoutBytes) return text;
+    std::size_t end = kWholeLayoutBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 // The widest line of `text` unwrapped.
@@ -82,11 +94,16 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
     const TextFont font = family_font(
         theme::cell_font_family(style.font.name, style.font.bold, style.font.italic), size);
     const bool wrap = style.align.wrap;
-    const float wrapped = wrap ? text_size(font, edit.text, std::max(cell.width() - 4, 1.0f)).y : 0;
+    const std::string_view measured = measured_part(edit.text);
+    const bool cut = measured.size() < edit.text.size();
+    const float wrapped = wrap ? text_size(font, measured, std::max(cell.width() - 4, 1.0f)).y : 0;
     const OverlayBox box =
-        overlay_box(cell.width(), cell.height(), size, line_count(edit.text),
-                    widest_line(font, edit.text), wrap, wrapped, g.cells.x1 - cell.x0);
-    ScreenRect r{cell.x0, cell.y0, cell.x0 + box.width, cell.y0 + box.height};
+        overlay_box(cell.width(), cell.height(), size, line_count(measured) + (cut ? 1 : 0),
+                    widest_line(font, measured), wrap, wrapped, g.cells.x1 - cell.x0);
+    // No taller than the pane below the cell: the rest is clipped anyway, and
+    // a text of many lines would hand the toolkit a size it cannot hold.
+    const float height = std::min(box.height, std::max(cell.height(), g.cells.y1 - cell.y0));
+    ScreenRect r{cell.x0, cell.y0, cell.x0 + box.width, cell.y0 + height};
     if (sheet.right_to_left) {
         const float axis = g.cells.x0 + g.cells.x1;
         r = ScreenRect{axis - r.x1, r.y0, axis - r.x0, r.y1};

@@ -2,6 +2,7 @@
 // the replies' display and the hooks that put them in place.
 #include "ui/macro_editor/run_actions.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -100,16 +101,30 @@ Json debug_start_params(const std::vector<model::Step>& steps) {
 void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state) {
     state.ref_boxes.active.reset();
     if (!ready(host, state, "Run Macro")) return;
-    const std::optional<Json> reply =
-        run_with_confirmation(app, "Run Macro", "macro.run",
-                              Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}});
-    if (reply) {
-        state.status = "Ran " + steps_word(count_of(*reply, "ran")) + ".";
-        return;
-    }
-    if (app.message_box)
-        if (auto step = error_step(app.message_box->text))
-            state.step_errors[step->path] = app.message_box->text;
+    // A long run ends frames later: the editor it reports to may have
+    // closed by then.
+    std::weak_ptr<MacroEditorState> editor;
+    if (app.macro_editor.get() == &state) editor = app.macro_editor;
+    MacroEditorState* const direct = &state;
+    auto returned = std::make_shared<bool>(false);
+    run_with_confirmation(
+        app, "Run Macro", "macro.run",
+        Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}},
+        [&app, editor, direct, returned](const std::optional<Json>& reply) {
+            const std::shared_ptr<MacroEditorState> held = editor.lock();
+            // Without the App's record, the state is only sure to live until
+            // the call returns.
+            MacroEditorState* shown = held ? held.get() : *returned ? nullptr : direct;
+            if (!shown) return;
+            if (reply) {
+                shown->status = "Ran " + steps_word(count_of(*reply, "ran")) + ".";
+                return;
+            }
+            if (app.message_box)
+                if (auto step = error_step(app.message_box->text))
+                    shown->step_errors[step->path] = app.message_box->text;
+        });
+    *returned = true;
 }
 
 void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& state,

@@ -109,9 +109,10 @@ std::optional<std::string> question_text_after(std::string_view text, std::strin
     return std::string(rest.substr(0, rest.find(" (run again with")));
 }
 
-std::optional<Json> run_with_confirmation(App& app, std::string_view title,
-                                          const std::string& command, Json params) {
-    CommandOutcome result = run_macro_command(app, command, params, true);
+namespace {
+
+std::optional<Json> settle_outcome(App& app, std::string_view title, const std::string& command,
+                                   const Json& params, CommandOutcome result) {
     if (result) {
         note_macro_command_result(app, command, params, *result);
         return std::move(*result);
@@ -119,6 +120,34 @@ std::optional<Json> run_with_confirmation(App& app, std::string_view title,
     if (!ask_macro_question(app, title, command, params, result.error()))
         app.message_box = MessageBox{std::string(title), strip_command_prefix(result.error())};
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Json> run_with_confirmation(App& app, std::string_view title,
+                                          const std::string& command, Json params,
+                                          RunFollowUp then) {
+    // A macro run, and a debugger action that runs steps, may take minutes:
+    // they go on over frames, so the window keeps drawing and Esc stops
+    // them. Tests answering the commands themselves keep them whole.
+    if ((command == "macro.run" || command == "macro.debug") && !app.macro_command_runner) {
+        auto now = std::make_shared<std::optional<Json>>();
+        auto later = std::make_shared<bool>(false);
+        app.execute_command_in_slices(command, params,
+                                      [&app, title = std::string(title), command, params, then, now,
+                                       later](CommandOutcome result) {
+                                          std::optional<Json> reply = settle_outcome(
+                                              app, title, command, params, std::move(result));
+                                          if (then) then(reply);
+                                          if (!*later) *now = std::move(reply);
+                                      });
+        *later = true;
+        return std::move(*now);
+    }
+    std::optional<Json> reply =
+        settle_outcome(app, title, command, params, run_macro_command(app, command, params, true));
+    if (then) then(reply);
+    return reply;
 }
 
 bool ask_macro_question(App& app, std::string_view title, const std::string& command,

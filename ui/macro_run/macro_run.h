@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -29,13 +30,21 @@ class Context;
 CommandOutcome run_macro_command(App& app, const std::string& id, nlohmann::json params,
                                  bool trying);
 
+// What a caller does once the command has ended: the reply, or none when
+// it failed or a question was asked.
+using RunFollowUp = std::function<void(const std::optional<nlohmann::json>&)>;
+
 // Runs the command and deals with its outcome: a success is noted
 // (`note_macro_command_result`) and returned; a confirmation or approval
 // becomes the macro question; any other error goes to the message box under
 // `title`, without its command prefix. Nothing is returned unless it ran.
+// "macro.run" and "macro.debug" go on over frames once they outlast their
+// first slice: then nothing is returned, and the outcome is dealt with when
+// the run ends (a debugger reply then waits in `pending_debug_reply`).
+// `then`, when given, follows the outcome either way.
 std::optional<nlohmann::json> run_with_confirmation(App& app, std::string_view title,
                                                     const std::string& command,
-                                                    nlohmann::json params);
+                                                    nlohmann::json params, RunFollowUp then = {});
 
 // True when `error` asks for approval or confirmation and the question now
 // waits (replacing any other); false for an ordinary error.

@@ -65,6 +65,7 @@ std::expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& pic
     const PartRelationship* rel = picture.rel;
     if (!rel) {
         read.ctx.note("a linked (not embedded) picture was skipped");
+        ++read.ctx.linked_pictures;
         return {};
     }
     auto bytes = media_bytes(read.ctx, rel->target);

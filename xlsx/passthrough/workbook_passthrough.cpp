@@ -110,6 +110,15 @@ void note_thumbnail(Package& package, std::vector<std::string>& notes) {
             "thumbnails");
 }
 
+// The save note of the pictures whose images were only linked: the reader
+// skipped them, so the saved file has none of them.
+void note_linked_pictures(std::uint64_t count, std::vector<std::string>& notes) {
+    if (count == 0) return;
+    notes.push_back(count == 1 ? std::string("a linked picture was not saved")
+                               : std::to_string(count) + " linked pictures were not saved");
+    notes.back() += "; this version does not keep pictures linked from outside the file";
+}
+
 void keep_external_links(ContentTypes& types, XlsxReadContext& ctx, const XmlElement& root,
                          std::span<const Relationship> rels, KeptContent& record,
                          ClaimedParts& claimed) {
@@ -242,6 +251,7 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
                 "controls\u2026) is not kept on save");
         auto notes = skipped_sheet_notes(root, rels, positions);
         note_thumbnail(ctx.package, notes);
+        note_linked_pictures(ctx.linked_pictures, notes);
         if (notes.empty()) return nullptr;
         auto record = std::make_shared<KeptContent>();
         record->left_out = std::move(notes);
@@ -262,6 +272,7 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
     keep_chart_sheets(types, ctx, root, rels, positions, *record, claimed);
     record->left_out = skipped_sheet_notes(root, rels, positions);
     note_thumbnail(ctx.package, record->left_out);
+    note_linked_pictures(ctx.linked_pictures, record->left_out);
     keep_external_links(types, ctx, root, rels, *record, claimed);
     keep_file_version(root, *record);
     keep_calc_features(root, *record);

@@ -6,6 +6,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/macros/macro_storage.h"
 
 namespace calvix::xlsx {
 
@@ -345,6 +346,62 @@ model::Workbook names_and_totals(std::vector<std::string>* failures) {
     return engine.documents.at(engine.active_doc).workbook();
 }
 
+// A macro recorded through the recorder (bold, a value, a fill-down), in a
+// macro-enabled package: its definition travels in the workbook's hidden
+// names, which must come back from the peer unchanged.
+model::Workbook recorded_macro(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    step("range.setValues",
+         Json{{"range", "A1:B3"},
+              {"values", Json::array({Json::array({"Item", "Qty"}), Json::array({"Pen", 3}),
+                                      Json::array({"Ink", 4})})}});
+    step("selection.set", Json{{"range", "A1:B1"}});
+    step("macro.record", Json{{"name", "Tidy"}, {"shortcut", "Ctrl+Shift+M"}});
+    step("home.bold", Json::object());
+    step("cell.set", Json{{"cell", "C1"}, {"input", "Total"}});
+    step("cell.set", Json{{"cell", "C2"}, {"input", "=B2*2"}});
+    step("macro.record", Json{{"stop", true}});
+    const model::Workbook& book = engine.documents.at(engine.active_doc).workbook();
+    auto stored = engine::store_macros_in_names(book);
+    if (!stored) {
+        if (failures) failures->push_back("storing the macro: " + stored.error());
+        return book;
+    }
+    if (!*stored) {
+        if (failures) failures->push_back("storing the macro: the workbook holds none");
+        return book;
+    }
+    return std::move(**stored);
+}
+
+// A pivot table whose row field is grouped by months, over dates of two
+// years, made and grouped by the pivot commands: the grouping must come
+// back from the peer.
+model::Workbook grouped_pivot(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    step("cell.set", Json{{"cell", "A1"}, {"input", "Day"}});
+    step("cell.set", Json{{"cell", "B1"}, {"input", "Sales"}});
+    const char* days[] = {"2024-01-05", "2025-01-09", "2024-03-02",
+                          "2025-07-01", "2024-07-20", "2025-11-30"};
+    for (int i = 0; i < 6; ++i) {
+        // Typed as a person types them, so they are dates.
+        step("cell.set", Json{{"cell", at(0, i + 2)}, {"input", days[i]}});
+        step("cell.set", Json{{"cell", at(1, i + 2)}, {"input", std::to_string(i + 1)}});
+    }
+    step("insert.pivotTable",
+         Json{{"source", "Sheet1!A1:B7"}, {"rows", "Day"}, {"values", "Sales"}});
+    step("pivot.group", Json{{"field", "Day"}, {"by", "months"}});
+    // The outline form in the order of the source: what the peer keeps of a
+    // layout and an order.
+    step("pivot.reportLayout", Json{{"layout", "outline"}});
+    step("pivot.sort", Json{{"field", "Day"}, {"order", "none"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
 }  // namespace
 
 std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures) {
@@ -354,6 +411,8 @@ std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failu
     out.push_back({"table_commands.xlsx", true, tables(failures)});
     out.push_back({"sheet_structure_commands.xlsx", true, sheet_structure(failures)});
     out.push_back({"names_commands.xlsx", true, names_and_totals(failures)});
+    out.push_back({"recorded_macro.xlsm", true, recorded_macro(failures)});
+    out.push_back({"grouped_pivot_commands.xlsx", true, grouped_pivot(failures)});
     // Compared with the peer's own substitution rather than by a round
     // trip: the peer writes numbers to 15 significant digits, and a table's
     // results are full doubles.

@@ -378,6 +378,8 @@ std::optional<MacroRunError> run_step(MacroRun& run, Engine& engine) {
     } else if (ms > run.time_limit_ms) {
         error = without_command("The macro ran longer than " + seconds_text(run.time_limit_ms) +
                                 " seconds and was stopped.");
+    } else if (engine.between_macro_steps && engine.between_macro_steps()) {
+        error = without_command(std::string(kStoppedByUser));
     } else if (!engine.document_by_id(run.document, &index)) {
         error = without_command("The workbook was closed.");
     } else {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json_value.h"
@@ -30,6 +31,8 @@ inline constexpr std::uint64_t kMaxMacroSteps = 100'000;
 inline constexpr std::uint32_t kMaxRepeat = 100'000;
 inline constexpr std::uint64_t kMaxParameterBytes = 268'435'456;
 inline constexpr double kDefaultTimeLimitMs = 60'000;
+// The message of a run the user stopped (Esc) between two steps.
+inline constexpr std::string_view kStoppedByUser = "The macro was stopped by the user.";
 
 struct MacroRunError {
     std::string step;

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/grid/show.h"
@@ -188,6 +190,46 @@ TEST_F(ControlPoll, RequestsPastTheFrameBudgetWaitForTheNextFrame) {
         }
         EXPECT_EQ(run("cell.get", {{"cell", "F1"}})["value"], 3);
     }
+}
+
+// A macro run asked for over the channel goes on over frames: the interface
+// is still inspected meanwhile, what needs the engine waits behind it, and
+// the run's reply, when it comes, is the one the run gives straight through.
+TEST_F(ControlPoll, AMacroRunIsAnsweredWhenItEndsAndTheEngineWaitsForIt) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    // Each write makes the sheet count a long column again: a run of many
+    // frames.
+    const Json macro = {{"name", "Spin"},
+                        {"steps",
+                         {{{"type", "repeat"},
+                           {"over", "A1:A100"},
+                           {"body",
+                            {{{"type", "command"},
+                              {"id", "cell.set"},
+                              {"params", {{"cell", "row"}, {"value", 1}}}}}}}}}};
+    ASSERT_FALSE(run("cell.set", {{"cell", "C1"}, {"input", "=SUMPRODUCT(--(A1:A50000<>\"\"))"}})
+                     .contains("error"));
+    ASSERT_FALSE(run("macro.save", {{"macro", macro}}).contains("error"));
+
+    ReplyReceiver ran = command("macro.run", {{"name", "Spin"}});
+    ReplyReceiver value = ask("cell.get", {{"cell", "C1"}});
+    frame();
+    EXPECT_FALSE(answer_now(ran).has_value());
+    ReplyReceiver look = ask("ui.inspect");
+    std::optional<Json> looked, reply, got;
+    bool looked_first = false;
+    for (int i = 0; i < 5000 && !(reply && got); ++i) {
+        frame();
+        if (!looked && (looked = answer_now(look))) looked_first = !reply;
+        if (!reply) reply = answer_now(ran);
+        if (!got) got = answer_now(value);
+        if (got) EXPECT_TRUE(reply.has_value()) << "cell.get was answered before the run ended";
+    }
+    ASSERT_TRUE(reply && got);
+    EXPECT_TRUE(looked_first);
+    EXPECT_EQ(reply->dump(), R"({"ok":true,"result":{"inputs":{},"macro":"Spin","ran":101}})");
+    EXPECT_EQ((*got)["result"].value("value", Json()), 100) << got->dump();
+    engine::register_macro_runtime(nullptr);
 }
 
 }  // namespace

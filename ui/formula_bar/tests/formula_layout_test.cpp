@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/editor/cell_editor.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -69,6 +70,42 @@ TEST_F(LayoutFixture, ReferencesAreColouredAndStaleOnesSkipped) {
             "A1",
             {ref(2, 5, 1)});
     ASSERT_EQ(u.runs.size(), 1u);
+}
+
+// A long text is laid out only in a window around the caret, and that
+// window's rows, offsets and x positions are those of the whole layout.
+TEST_F(LayoutFixture, ALongTextIsLaidOutInAWindowThatAgreesWithTheWhole) {
+    std::string text;
+    while (text.size() < 3 * kWholeLayoutBytes) text += "line \u00E9t\u00E9 of words\n";
+    const std::size_t chars = char_count(text);
+    const FormulaGalley whole = lay(text);
+    ASSERT_EQ(whole.laid_out_chars, chars);
+    for (const std::size_t caret : {std::size_t{0}, chars / 2, chars - 3, chars}) {
+        SCOPED_TRACE(caret);
+        const LayoutWindow window = edit_layout_window(text, caret);
+        EXPECT_LE(window.end - window.begin, kLayoutWindowBytes + 4);
+        const FormulaGalley part =
+            formula_layouter(font, text, {}, kReferenceColoursLight, theme::Color{}, 0, window);
+        EXPECT_LE(part.laid_out_chars, kLayoutWindowBytes);
+        EXPECT_EQ(part.cut_before, window.begin > 0);
+        // The caret lies inside the window.
+        EXPECT_LE(part.rows.front().first_char, caret);
+        EXPECT_GE(part.rows.back().first_char + part.rows.back().x.size() - 1, caret);
+        // Every row but a last cut one matches the whole layout's row.
+        const std::size_t first = galley_row_of(whole, part.rows.front().first_char);
+        for (std::size_t r = 0; r + 1 < part.rows.size(); ++r) {
+            const LaidOutRow& a = part.rows[r];
+            const LaidOutRow& b = whole.rows[first + r];
+            ASSERT_EQ(a.begin, b.begin) << r;
+            EXPECT_EQ(a.end, b.end);
+            EXPECT_EQ(a.first_char, b.first_char);
+            EXPECT_EQ(a.x, b.x);
+        }
+    }
+    // A short text is laid out whole.
+    const LayoutWindow short_window = edit_layout_window("abc", 1);
+    EXPECT_EQ(short_window.begin, 0u);
+    EXPECT_EQ(lay("abc").laid_out_chars, 3u);
 }
 
 }  // namespace

@@ -383,5 +383,61 @@ TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
     EXPECT_EQ(calls.back().second, (Json{{"stop", true}}));
 }
 
+// A long run, plain or in the debugger, goes on over frames with the real
+// runtime: the window's frames come while the workbook is left alone, and
+// Esc in a frame ends the run at its next step, taken back whole, the
+// message saying so.
+TEST(LongMacroRuns, GoOnOverFramesAndEscEndsThem) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    struct Unregister {
+        ~Unregister() { engine::register_macro_runtime(nullptr); }
+    } unregister;
+    test::AppFixture f;
+    install_macro_run(f.app);
+    // Each write makes the sheet count a long column again.
+    f.run("cell.set", {{"cell", "C1"}, {"input", "=SUMPRODUCT(--(A1:A200000<>\"\"))"}});
+    const Json write = {
+        {"type", "command"}, {"id", "cell.set"}, {"params", {{"cell", "row"}, {"value", 1}}}};
+    const Json macro = {
+        {"name", "Spin"},
+        {"steps", {{{"type", "repeat"}, {"over", "A1:A5000"}, {"max", 5000}, {"body", {write}}}}}};
+    ASSERT_FALSE(f.run("macro.save", {{"macro", macro}}).contains("error"));
+    const std::string stopped = "The macro was stopped by the user. Nothing was changed.";
+
+    // The plain run.
+    run_macro_by_name(f.app, "Spin");
+    ASSERT_TRUE(f.app.command_in_slices());
+    f.frames(3);
+    ASSERT_TRUE(f.app.command_in_slices());
+    EXPECT_FALSE(f.app.message_box);
+    f.frame({key(Key::Escape)});
+    EXPECT_FALSE(f.app.command_in_slices());
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Run Macro");
+    EXPECT_TRUE(f.app.message_box->text.starts_with("Macro 'Spin' stopped. Step 1.1: "))
+        << f.app.message_box->text;
+    EXPECT_TRUE(f.app.message_box->text.ends_with(stopped)) << f.app.message_box->text;
+    EXPECT_TRUE(f.value("A1").is_null());
+    f.app.message_box.reset();
+
+    // The debugger's Continue (started without the trial run of the output
+    // check, so the start ends at once).
+    ASSERT_TRUE(run_with_confirmation(
+        f.app, "Debug Macro", "macro.debug",
+        Json{{"name", "Spin"}, {"action", "start"}, {"onConflict", "overwrite"}}));
+    EXPECT_FALSE(
+        run_with_confirmation(f.app, "Debug Macro", "macro.debug", Json{{"action", "continue"}}));
+    ASSERT_TRUE(f.app.command_in_slices());
+    f.frames(3);
+    f.frame({key(Key::Escape)});
+    EXPECT_FALSE(f.app.command_in_slices());
+    ASSERT_TRUE(f.app.pending_debug_reply);
+    const Json& reply = *f.app.pending_debug_reply;
+    EXPECT_EQ(reply.value("state", ""), "failed") << reply.dump();
+    EXPECT_TRUE(reply.value("message", "").ends_with(stopped)) << reply.dump();
+    EXPECT_FALSE(f.app.engine->macro_run);
+    EXPECT_TRUE(f.value("A1").is_null());
+}
+
 }  // namespace
 }  // namespace calvix::ui

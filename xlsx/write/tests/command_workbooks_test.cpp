@@ -12,6 +12,8 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/macros/macro_storage.h"
+#include "model/workbook.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tools/workbook_dump.h"
 #include "xlsx/write/xlsx_package_writer.h"
@@ -131,6 +133,47 @@ TEST(CommandWorkbooks, TheDataTableHoldsTheModelsResultForEachPairOfInputs) {
     const Value expected = (*engine.active_document())->workbook().sheet(0).value_at(23, 2);
     ASSERT_EQ(expected.kind(), ValueKind::Number);
     EXPECT_EQ(result->value.as_number(), expected.as_number());
+}
+
+const GeneratedWorkbook* named(const std::vector<GeneratedWorkbook>& set, std::string_view name) {
+    const auto it = std::find_if(set.begin(), set.end(),
+                                 [&](const GeneratedWorkbook& g) { return g.file_name == name; });
+    return it == set.end() ? nullptr : &*it;
+}
+
+// The recorded macro, written macro-enabled and read back, is the macro the
+// recorder made: its name, shortcut and three steps.
+TEST(CommandWorkbooks, TheRecordedMacroComesBackFromTheMacroEnabledFile) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const GeneratedWorkbook* book = named(set, "recorded_macro.xlsm");
+    ASSERT_NE(book, nullptr);
+    auto written =
+        write_xlsx_package(book->workbook, engine::WorkbookFlavor::Xlsm, book->file_name);
+    ASSERT_TRUE(written) << written.error().display();
+    const std::string bytes(written->bytes.begin(), written->bytes.end());
+    auto read = read_xlsx_package(bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    const std::vector<std::string> notes = engine::load_macros_from_names(read->workbook);
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    ASSERT_EQ(read->workbook.macros->size(), 1u);
+    const model::Macro& macro = read->workbook.macros->front();
+    EXPECT_EQ(macro.name, "Tidy");
+    EXPECT_EQ(macro.shortcut, "Ctrl+Shift+M");
+    EXPECT_EQ(macro.steps.size(), 3u);
+}
+
+// The pivot's row field stays grouped by months through our write and read.
+TEST(CommandWorkbooks, TheGroupedPivotKeepsItsGrouping) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const GeneratedWorkbook* book = named(set, "grouped_pivot_commands.xlsx");
+    ASSERT_NE(book, nullptr);
+    std::string bytes;
+    const std::vector<std::string> lines = dump_of(book->workbook, bytes);
+    EXPECT_TRUE(has(lines, "pivot\tSheet2!A3\t", "\trow Day,None,Months,\t"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/objects/comment.h"
 #include "xlsx/package.h"
 #include "xlsx/passthrough/kept_content.h"
@@ -385,6 +387,66 @@ TEST(PackageThumbnail, TheSaveSaysItLeavesTheThumbnailOut) {
         auto parts = testing::read_all_parts(written->bytes);
         ASSERT_TRUE(parts) << parts.error();
         EXPECT_FALSE(parts->contains("docProps/thumbnail.jpeg"));
+    }
+}
+
+// Pictures whose images are only linked from outside the file are skipped
+// on reading; the save names them, counted over every sheet, among what it
+// leaves out.
+TEST(LinkedPictures, TheSaveSaysItLeavesLinkedPicturesOut) {
+    const std::string anchor =
+        "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1"
+        "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>3</xdr:col><xdr:colOff>0"
+        "</xdr:colOff><xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:pic><xdr:nvPicPr>"
+        "<xdr:cNvPr id='2' name='P'/></xdr:nvPicPr><xdr:blipFill><a:blip r:link='rId3'/>"
+        "</xdr:blipFill><xdr:spPr/></xdr:pic><xdr:clientData/></xdr:twoCellAnchor>";
+    const auto package = [&](const std::vector<int>& pictures) {
+        testing::PackageParts def;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            def.sheets.emplace_back("S" + n, testing::worksheet_xml("", "<drawing r:id='rId1'/>"));
+            def.extra.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                                   "<Relationships xmlns='" + testing::kPkgRelNs +
+                                       "'><Relationship Id='rId1' Type='" + testing::kRelNs +
+                                       "/drawing' Target='../drawings/drawing" + n +
+                                       ".xml'/></Relationships>");
+            std::string drawing =
+                "<xdr:wsDr xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/"
+                "spreadsheetDrawing' xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/"
+                "main' xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships'>";
+            for (int k = 0; k < pictures[i]; ++k) drawing += anchor;
+            def.extra.emplace_back("xl/drawings/drawing" + n + ".xml", drawing + "</xdr:wsDr>");
+            def.extra.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels",
+                                   "<Relationships xmlns='" + testing::kPkgRelNs +
+                                       "'><Relationship Id='rId3' Type='" + testing::kRelNs +
+                                       "/image' Target='file:///C:/pictures/a.png' "
+                                       "TargetMode='External'/></Relationships>");
+        }
+        return testing::build_package(def);
+    };
+    const std::string tail = "; this version does not keep pictures linked from outside the file";
+    struct Case {
+        std::vector<int> pictures;  // per sheet
+        std::string line;
+    };
+    const Case cases[] = {
+        {{1}, "a linked picture was not saved" + tail},
+        {{2, 1}, "3 linked pictures were not saved" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const bool keeps : {true, false}) {
+            SCOPED_TRACE(keeps ? "keeping" : "not keeping");
+            const std::string bytes =
+                keeps ? package(c.pictures) : without_content_types(package(c.pictures));
+            auto read = read_xlsx_package(bytes);
+            ASSERT_TRUE(read) << read.error().display();
+            auto written = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, "book.xlsx");
+            ASSERT_TRUE(written) << written.error().display();
+            EXPECT_EQ(std::count(written->left_out.begin(), written->left_out.end(), c.line), 1)
+                << ::testing::PrintToString(written->left_out);
+        }
     }
 }
 

@@ -1,0 +1,86 @@
+// ui/app/sliced_commands.cpp — commands carried out over frames: started
+// after the interface's guards, advanced a slice per frame, and finished as
+// the command road finishes any engine command.
+#include <algorithm>
+#include <variant>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/app/sliced_run.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+bool dropped_while_running(const toolkit::InputEvent& event) {
+    if (const auto* key = std::get_if<toolkit::KeyEvent>(&event)) return key->pressed;
+    if (const auto* button = std::get_if<toolkit::PointerButtonEvent>(&event))
+        return button->pressed;
+    return std::holds_alternative<toolkit::TextEvent>(event) ||
+           std::holds_alternative<toolkit::WheelEvent>(event) ||
+           std::holds_alternative<toolkit::CopyEvent>(event) ||
+           std::holds_alternative<toolkit::CutEvent>(event) ||
+           std::holds_alternative<toolkit::PasteEvent>(event);
+}
+
+// Once the command has ended: the road's own steps after any engine command,
+// then what its caller wanted done.
+void finish_sliced_command(App& app) {
+    if (!app.sliced_run || !app.sliced_run->command->finished()) return;
+    const std::shared_ptr<SlicedRun> run = std::move(app.sliced_run);
+    app.sliced_run.reset();
+    std::optional<engine::CommandResult> result = run->command->take_result();
+    CommandOutcome outcome = std::unexpected(std::string("the command left no result"));
+    if (result) {
+        if (*result)
+            outcome = std::move(**result);
+        else
+            outcome = std::unexpected(result->error().text());
+    }
+    app.sync_window_state();
+    app.drain_ui_requests();
+    run->done(std::move(outcome));
+}
+
+}  // namespace
+
+void hold_input_for_sliced_run(SlicedRun& run, toolkit::RawInput& input) {
+    for (const toolkit::InputEvent& event : input.events)
+        if (const auto* key = std::get_if<toolkit::KeyEvent>(&event))
+            if (key->pressed && key->key == toolkit::Key::Escape) run.command->request_stop();
+    std::erase_if(input.events, dropped_while_running);
+}
+
+void App::execute_command_in_slices(const std::string& id, Json params,
+                                    std::function<void(CommandOutcome)> done) {
+    if (sliced_run) {
+        done(std::unexpected(
+            engine::CommandError::not_available(id, "Finish or stop the macro first").text()));
+        return;
+    }
+    if (std::optional<CommandOutcome> early = guard_command(id, params)) {
+        done(std::move(*early));
+        return;
+    }
+    auto run = std::make_shared<SlicedRun>();
+    run->done = std::move(done);
+    run->command = engine::SlicedCommand::start(
+        *engine,
+        [id, params = std::move(params)](engine::Engine& e) {
+            return engine::run_command(e, id, params);
+        },
+        engine::SliceBudget{.ms = kSliceMs});
+    sliced_run = std::move(run);
+    finish_sliced_command(*this);
+}
+
+void App::advance_sliced_command(toolkit::Context& context) {
+    if (!sliced_run) return;
+    sliced_run->command->resume(engine::SliceBudget{.ms = kSliceMs});
+    finish_sliced_command(*this);
+    if (sliced_run) context.repaint().request();
+}
+
+}  // namespace calvix::ui
