@@ -85,8 +85,7 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
         header_footer_section_rects(v, g, e.page_row, e.page_col, e.footer);
     const grid::ScreenRect clip = v.cells;
     const theme::Palette palette = theme::palette(context);
-    const TextFont font =
-        family_font("ui", std::clamp(v.zoom * g.hf_font_scale * 13.333333f, 4.0f, 120.0f));
+    const TextFont font = family_font("ui", header_footer_editor_font_size(v, g));
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(ImVec2(clip.x0, clip.y0), ImVec2(clip.x1, clip.y1), true);
     const ImVec2 cursor = ImGui::GetCursorScreenPos();

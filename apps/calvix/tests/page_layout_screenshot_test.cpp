@@ -20,6 +20,7 @@
 #include "model/workbook.h"
 #include "ui/grid/geometry.h"
 #include "ui/paper_view/page_layout_geometry.h"
+#include "ui/paper_view/page_view.h"
 
 namespace calvix::app {
 namespace {
@@ -198,6 +199,55 @@ TEST_F(PageViewScreenshots, ThePageBreakPreviewFramesTheListedPages) {
     for (float dx = -3; dx <= 3; dx += 1)
         border += at(one.x0 + dx, (one.y0 + one.y1) / 2) == kPreviewBlue;
     EXPECT_GT(border, 0);
+}
+
+// How many rows of `r` hold dark pixels, from the first to the last.
+float ink_height(const Image& image, const ScreenRect& r) {
+    float top = -1, bottom = -1;
+    for (float y = std::floor(r.y0); y < r.y1; y += 1)
+        for (float x = std::floor(r.x0); x < r.x1; x += 1)
+            if (dark(pixel(image, x, y))) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// A sheet printed at 40 % with its header scaled with it prints a header
+// of 4 points, and the view shows it so; the header being edited is drawn
+// at the view's own zoom, where its text can be read and typed.
+TEST_F(PageViewScreenshots, TheHeaderBeingEditedIsDrawnAtTheViewsZoom) {
+    run("pageLayout.headerFooter", {{"header", "&LHHHH&CHHHH&RHHHH"}});
+    run("pageLayout.pageSetup", {{"scale", 40}});
+    workbook_.sheet_mut(0).print.write().scale = 40;
+    run("selection.set", {{"cell", "C30"}});
+    run("view.pageLayout");
+    shoot();
+    const GridGeometry g = page_geometry();
+    ASSERT_TRUE(g.page_layout);
+    ASSERT_NEAR(g.page_layout->print_scale, 0.4f, 1e-6);
+    const ui::paper_view::PageView view{g.zoom, g.scroll, g.cells, g.rect, false};
+    const auto sections =
+        ui::paper_view::header_footer_section_rects(view, *g.page_layout, 0, 0, false);
+    const auto inner = [](const ScreenRect& r) {
+        return ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2};
+    };
+    // As printed: 13.33 points at 100 %, scaled with the page to 40 %.
+    EXPECT_LT(ink_height(shot_, inner(sections[0])), 0.6f * 0.4f * 0.8f * 13.333333f + 1);
+    const float x = (sections[1].x0 + sections[1].x1) / 2;
+    const float y = (sections[1].y0 + sections[1].y1) / 2;
+    EXPECT_EQ(agent_->request("ui.click", {{"x", x}, {"y", y}}).value("ok", false), true);
+    shoot();
+    shoot();
+    // The editor's letters: 0.8 × 13.33 points at 100 % whatever the print
+    // scale; a capital H stands about six tenths of that.
+    const float size = 0.8f * 13.333333f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float h = ink_height(shot_, inner(sections[i]));
+        EXPECT_GT(h, 0.5f * size) << "section " << i << " of the open editor";
+        EXPECT_LT(h, 0.9f * size) << "section " << i << " of the open editor";
+    }
 }
 
 }  // namespace
