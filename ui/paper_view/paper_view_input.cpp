@@ -115,9 +115,18 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
             ImGui::PopID();
             continue;
         }
-        // The field, 3 points in across and 2 down, within the clip.
+        // The field, 3 points in across and 2 down, within the clip. The
+        // toolkit's field draws its text from its left edge, so a centre or
+        // right section's field is as wide as its text (and the caret) and
+        // stands in the middle or at the right, until the text fills it.
+        const float full = std::max(r.width() - 6, 1.0f);
+        const float wanted =
+            i == 0 ? full : std::min(full, text_size(font, e.sections[i]).x + font.size * 0.5f);
+        const float left = i == 0   ? r.x0 + 3
+                           : i == 1 ? (r.x0 + r.x1 - wanted) / 2
+                                    : r.x1 - 3 - wanted;
         const grid::ScreenRect field =
-            grid::ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2}.intersect(clip);
+            grid::ScreenRect{left, r.y0 + 2, left + wanted, r.y1 - 2}.intersect(clip);
         if (!(field.width() > 0) || !(field.height() > 0)) continue;
         ImGui::SetCursorScreenPos(ImVec2(field.x0, field.y0));
         // The atlas holds one size of a family: the field scales it to the
@@ -131,7 +140,7 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
         ImGui::PushStyleColor(ImGuiCol_FrameBg, palette.white.packed());
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-        ImGui::SetNextItemWidth(std::max(r.width() - 6, 1.0f));
+        ImGui::SetNextItemWidth(wanted);
         if (e.focus_request) {
             ImGui::SetKeyboardFocusHere();
             e.focus_request = false;

@@ -250,5 +250,49 @@ TEST_F(PageViewScreenshots, TheHeaderBeingEditedIsDrawnAtTheViewsZoom) {
     }
 }
 
+// The dark columns of `r`, first and last; none without ink.
+std::optional<std::pair<float, float>> ink_columns(const Image& image, const ScreenRect& r) {
+    std::optional<std::pair<float, float>> out;
+    for (float x = std::floor(r.x0); x < r.x1; x += 1)
+        for (float y = std::floor(r.y0); y < r.y1; y += 1)
+            if (dark(pixel(image, x, y))) {
+                out = std::pair{out ? out->first : x, x};
+                break;
+            }
+    return out;
+}
+
+// The text field of the section being edited holds its text where the
+// section prints it: in the middle of the centre section, at the right of
+// the right one.
+TEST_F(PageViewScreenshots, TheEditedSectionAlignsItsTextAsItPrints) {
+    run("pageLayout.headerFooter", {{"header", "&LHHHH&CHHHH&RHHHH"}});
+    run("selection.set", {{"cell", "C30"}});
+    run("view.pageLayout");
+    shoot();
+    const GridGeometry g = page_geometry();
+    ASSERT_TRUE(g.page_layout);
+    const ui::paper_view::PageView view{g.zoom, g.scroll, g.cells, g.rect, false};
+    const auto sections =
+        ui::paper_view::header_footer_section_rects(view, *g.page_layout, 0, 0, false);
+    for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        const ScreenRect& r = sections[i];
+        EXPECT_EQ(agent_->request("ui.click", {{"x", (r.x0 + r.x1) / 2}, {"y", (r.y0 + r.y1) / 2}})
+                      .value("ok", false),
+                  true);
+        shoot();
+        shoot();
+        const auto ink = ink_columns(shot_, ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2});
+        ASSERT_TRUE(ink) << "section " << i;
+        const float middle = (r.x0 + r.x1) / 2;
+        if (i == 1) {
+            EXPECT_NEAR((ink->first + ink->second) / 2, middle, 6) << "the centre section";
+        } else {
+            EXPECT_GT(ink->first, middle) << "the right section";
+            EXPECT_GT(ink->second, r.x1 - 16) << "the right section";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
