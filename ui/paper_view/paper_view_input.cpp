@@ -83,7 +83,14 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
     const PageLayoutGeometry& g = *f.pages;
     const std::array<grid::ScreenRect, 3> rects =
         header_footer_section_rects(v, g, e.page_row, e.page_col, e.footer);
-    const grid::ScreenRect clip = v.cells;
+    // A right-to-left sheet's pages are drawn mirrored: the boxes stand in
+    // the mirrored band, and a left section's text at its box's right.
+    const auto shown = [&](const grid::ScreenRect& r) {
+        return v.right_to_left
+                   ? grid::ScreenRect{v.mirrored_x(r.x1), r.y0, v.mirrored_x(r.x0), r.y1}
+                   : r;
+    };
+    const grid::ScreenRect clip = shown(v.cells);
     const theme::Palette palette = theme::palette(context);
     const TextFont font = family_font("ui", header_footer_editor_font_size(v, g));
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -91,7 +98,8 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
     const ImVec2 cursor = ImGui::GetCursorScreenPos();
     std::optional<std::size_t> clicked;
     for (std::size_t i = 0; i < 3; ++i) {
-        const grid::ScreenRect& r = rects[i];
+        const grid::ScreenRect r = shown(rects[i]);
+        const std::size_t align = v.right_to_left ? 2 - i : i;  // 0 left, 1 centre, 2 right
         if (!r.meets(clip) || !(r.width() > 0) || !(r.height() > 0)) continue;
         const bool active = i == e.section;
         painter.AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), palette.white.packed());
@@ -102,8 +110,8 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
             const std::string& text = e.sections[i];
             const float tw = text_size(font, text).x;
             float x = r.x0 + 3;
-            if (i == 1) x = (r.x0 + r.x1 - tw) / 2;
-            if (i == 2) x = r.x1 - 3 - tw;
+            if (align == 1) x = (r.x0 + r.x1 - tw) / 2;
+            if (align == 2) x = r.x1 - 3 - tw;
             painter.PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
             paint_line_visible(painter, font, ImVec2(x, r.y0 + 2), kEditorText.packed(), text);
             painter.PopClipRect();
@@ -121,10 +129,10 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
         // stands in the middle or at the right, until the text fills it.
         const float full = std::max(r.width() - 6, 1.0f);
         const float wanted =
-            i == 0 ? full : std::min(full, text_size(font, e.sections[i]).x + font.size * 0.5f);
-        const float left = i == 0   ? r.x0 + 3
-                           : i == 1 ? (r.x0 + r.x1 - wanted) / 2
-                                    : r.x1 - 3 - wanted;
+            align == 0 ? full : std::min(full, text_size(font, e.sections[i]).x + font.size * 0.5f);
+        const float left = align == 0   ? r.x0 + 3
+                           : align == 1 ? (r.x0 + r.x1 - wanted) / 2
+                                        : r.x1 - 3 - wanted;
         const grid::ScreenRect field =
             grid::ScreenRect{left, r.y0 + 2, left + wanted, r.y1 - 2}.intersect(clip);
         if (!(field.width() > 0) || !(field.height() > 0)) continue;
