@@ -1,6 +1,6 @@
 // The Print page and its preview picture: the preview's cache keys, the
-// remembered failure, the picture's size, and where the page's cells are
-// drawn and clipped.
+// remembered failure, the picture's size, and the printed page it is
+// drawn from, kept until the page shown or the composition changes.
 #include "ui/backstage/print_page.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,44 @@ TEST(PrintPage, ThePreviewIsComposedOncePerChangeOfItsKeys) {
     f.state().entire_workbook = true;
     f.frames(2);
     EXPECT_EQ(f.state().preview_runs, 4u);
+}
+
+// The picture is the job's own page, drawn once for each page shown and
+// each composition, not every frame.
+TEST(PrintPage, ThePictureIsTheJobsPageKeptUntilItsKeyChanges) {
+    PrintFixture f;
+    for (int r = 1; r <= 100; ++r)
+        f.run("cell.set",
+              Json{{"cell", "A" + std::to_string(r)}, {"input", "row " + std::to_string(r)}});
+    f.run("pageLayout.headerFooter", Json{{"footer", "&CPage &P"}});
+    f.open(BackstagePage::Print);
+    f.frames(2);
+    ASSERT_GE(backstage::preview_page_list(f.state()).size(), 2u);
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        if (f.state().preview_picture && f.state().preview_picture->page)
+            for (const pdf::PageOp& op : f.state().preview_picture->page->ops)
+                if (const auto* t = std::get_if<pdf::OpText>(&op)) out.push_back(t->text);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    const backstage::PreviewPicture* first = f.state().preview_picture.get();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(has(texts(), "row 1"));
+    EXPECT_TRUE(has(texts(), "Page 1"));
+    f.frames(3);
+    EXPECT_EQ(f.state().preview_picture.get(), first) << "kept while nothing changes";
+    f.state().page_index = 1;
+    f.frames(2);
+    EXPECT_NE(f.state().preview_picture.get(), first);
+    EXPECT_TRUE(has(texts(), "Page 2"));
+    EXPECT_FALSE(has(texts(), "row 1"));
+    const backstage::PreviewPicture* second = f.state().preview_picture.get();
+    f.run("cell.set", Json{{"cell", "A60"}, {"input", "changed"}});
+    f.frames(2);
+    EXPECT_NE(f.state().preview_picture.get(), second) << "drawn again after an edit";
 }
 
 TEST(PrintPage, ADensePageStaysWithinTheToolkitsVertexIndices) {
