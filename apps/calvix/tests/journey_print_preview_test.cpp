@@ -1,9 +1,10 @@
-// apps/calvix/tests/print_preview_screenshot_test.cpp — the File view's
-// print preview as the real program draws it, against the printed page:
-// the preview picture cut from a screenshot and the exported PDF's first
-// page rendered by pdftoppm at the picture's size must agree pixel by
+// apps/calvix/tests/journey_print_preview_test.cpp — the File view's print
+// preview as a person reaches it (File, then Print) against the printed
+// page: the preview picture cut from a screenshot and the exported PDF's
+// first page rendered by pdftoppm at the picture's size must agree pixel by
 // pixel, but for anti-aliasing and a pixel of slack (the two draw text in
 // different font engines).
+#if CALVIX_TEST_X11
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "apps/calvix/tests/control_program.h"
+#include "apps/calvix/tests/journey.h"
 #include "core/base64.h"
-#include "engine/commands/run_command.h"
-#include "engine/engine.h"
 #include "pdf/tests/pdf_readers.h"
 
 namespace calvix::app {
@@ -102,19 +101,14 @@ Picture printed_page(const std::string& pdf, int width, int height) {
     return p;
 }
 
-class PrintPreviewScreenshot : public ControlProgram {
+class PrintPreviewJourney : public Journey {
   protected:
-    void SetUp() override {
-        make_home();
-        const fs::path fixture = home_ / "report.json";
-        engine::Engine engine;
-        engine::new_blank_workbook(engine);
+    // A small table, set up through the channel: centred on the page,
+    // boxed in a thick border, a filled heading row, a header and a footer.
+    void set_up_report() {
         const auto run = [&](const char* id, Json params) {
-            const auto r = engine::run_command_text(engine, id, std::move(params));
-            ASSERT_TRUE(r.has_value()) << id << ": " << r.error();
+            EXPECT_EQ(command(id, std::move(params)).value("ok", false), true) << id;
         };
-        // A small table: centred on the page, boxed in a thick border, a
-        // filled heading row, a header and a footer.
         run("cell.set", {{"cell", "A1"}, {"value", "Region"}});
         run("cell.set", {{"cell", "B1"}, {"value", "Sales"}});
         for (int r = 2; r <= 8; ++r) {
@@ -128,45 +122,30 @@ class PrintPreviewScreenshot : public ControlProgram {
         run("pageLayout.pageSetup", {{"centerH", true}, {"centerV", true}});
         run("pageLayout.headerFooter",
             {{"header", "&CQuarterly report"}, {"footer", "&RPage &P of &N"}});
-        const auto saved =
-            engine::run_command_text(engine, "file.saveAs", Json{{"path", fixture.string()}});
-        ASSERT_TRUE(saved.has_value()) << saved.error();
-        start({fixture.string()});
-        if (IsSkipped() || HasFatalFailure()) return;
-        agent_ = connect();
-        ASSERT_TRUE(agent_) << slurp(out_);
     }
-
-    Json request(const std::string& method, Json params = Json::object()) {
-        const Json reply = agent_->request(method, std::move(params));
-        EXPECT_EQ(reply.value("ok", false), true) << method << ": " << reply.dump().substr(0, 300);
-        return reply;
-    }
-
-    std::unique_ptr<Agent> agent_;
 };
 
-TEST_F(PrintPreviewScreenshot, ThePreviewShowsThePrintedPage) {
+TEST_F(PrintPreviewJourney, ThePreviewShowsThePrintedPage) {
     TESSARY_NEED_TOOL("pdftoppm");
-    request("ui.dialog", {{"name", "backstage"}, {"page", "print"}});
-    Image shot;
-    ASSERT_EQ(screenshot_base64(*agent_, shot).value("ok", false), true);
-    const Json state = request("ui.inspect")["result"];
-    ASSERT_EQ(screenshot_base64(*agent_, shot).value("ok", false), true);
-    std::optional<Json> rect;
-    for (const Json& w : state["widgets"])
-        if (w.value("name", "") == "picture:printPreview") rect = w["rect"];
-    ASSERT_TRUE(rect) << state["widgets"].dump().substr(0, 600);
-    const int x = static_cast<int>(std::lround((*rect)[0].get<double>()));
-    const int y = static_cast<int>(std::lround((*rect)[1].get<double>()));
-    const int width = static_cast<int>(std::lround((*rect)[2].get<double>()));
-    const int height = static_cast<int>(std::lround((*rect)[3].get<double>()));
+    ASSERT_TRUE(begin());
+    set_up_report();
+    ASSERT_TRUE(click("tab:File"));
+    ASSERT_TRUE(click("nav:Print"));
+    const auto rect = wait_widget("picture:printPreview");
+    ASSERT_TRUE(rect) << "no preview picture on the Print page";
+    next_frame();
+    keep_screenshot("print_page");
+    const Image shot = screenshot();
+    const int x = static_cast<int>(std::lround(rect->x));
+    const int y = static_cast<int>(std::lround(rect->y));
+    const int width = static_cast<int>(std::lround(rect->width));
+    const int height = static_cast<int>(std::lround(rect->height));
     ASSERT_GT(width, 100);
     ASSERT_LE(static_cast<std::size_t>(x + width), shot.width);
     ASSERT_LE(static_cast<std::size_t>(y + height), shot.height);
     const Picture preview = crop(shot, x, y, width, height);
 
-    const Json exported = request("command", {{"command", "file.exportPdf"}})["result"];
+    const Json exported = command("file.exportPdf")["result"];
     const auto bytes = base64_decode_bytes(exported.value("base64", ""));
     ASSERT_TRUE(bytes);
     const Picture printed = printed_page(std::string(bytes->begin(), bytes->end()), width, height);
@@ -187,3 +166,4 @@ TEST_F(PrintPreviewScreenshot, ThePreviewShowsThePrintedPage) {
 
 }  // namespace
 }  // namespace calvix::app
+#endif  // CALVIX_TEST_X11
