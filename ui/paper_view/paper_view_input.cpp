@@ -2,6 +2,7 @@
 #include "ui/paper_view/paper_view_input.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -124,18 +125,19 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
             continue;
         }
         // The field, 3 points in across and 2 down, within the clip. The
-        // toolkit's field draws its text from its left edge, so a centre or
-        // right section's field is as wide as its text (and the caret) and
-        // stands in the middle or at the right, until the text fills it.
+        // toolkit's field draws its text from its left edge, so while a
+        // centre or right section's text fits, its field starts where the
+        // text starts, centred or ending at the right, with a character's
+        // room after it (cut at the box) for the next one typed.
         const float full = std::max(r.width() - 6, 1.0f);
-        const float wanted =
-            align == 0 ? full : std::min(full, text_size(font, e.sections[i]).x + font.size * 0.5f);
-        const float left = align == 0   ? r.x0 + 3
-                           : align == 1 ? (r.x0 + r.x1 - wanted) / 2
-                                        : r.x1 - 3 - wanted;
+        const float tw = text_size(font, e.sections[i]).x;
+        const bool anchored = align != 0 && tw + font.size < full;
+        const float wanted = anchored ? tw + font.size : full;
+        const float left = !anchored    ? r.x0 + 3
+                           : align == 1 ? (r.x0 + r.x1 - tw) / 2
+                                        : r.x1 - 3 - tw;
         const grid::ScreenRect field =
             grid::ScreenRect{left, r.y0 + 2, left + wanted, r.y1 - 2}.intersect(clip);
-        if (!(field.width() > 0) || !(field.height() > 0)) continue;
         ImGui::SetCursorScreenPos(ImVec2(field.x0, field.y0));
         // The atlas holds one size of a family: the field scales it to the
         // editor's size while it lays itself out.
@@ -155,8 +157,16 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
         }
         CaretExchange caret{e.caret_request, std::nullopt};
         e.caret_request.reset();
+        // A text that fits shows from its start: the field may have scrolled
+        // in a frame where one typed character outgrew it.
+        if (anchored)
+            if (ImGuiInputTextState* st =
+                    ImGui::GetInputTextState(ImGui::GetID("##calvix.header_footer_editor")))
+                st->ScrollX = 0;
+        ImGui::PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
         ImGui::InputText("##calvix.header_footer_editor", &e.sections[i],
                          ImGuiInputTextFlags_CallbackAlways, caret_callback, &caret);
+        ImGui::PopClipRect();
         ImGui::PopStyleVar(2);
         ImGui::PopStyleColor(2);
         if (font.font) {

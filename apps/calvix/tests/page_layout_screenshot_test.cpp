@@ -287,6 +287,17 @@ TEST_F(PageViewScreenshots, TheEditedSectionAlignsItsTextAsItPrints) {
         const float middle = (r.x0 + r.x1) / 2;
         if (i == 1) {
             EXPECT_NEAR((ink->first + ink->second) / 2, middle, 6) << "the centre section";
+            // Typed letters, one by one, keep the whole text centred.
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(agent_->request("ui.text", {{"text", "W"}}).value("ok", false), true);
+            shoot();
+            shoot();
+            const auto typed =
+                ink_columns(shot_, ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2});
+            ASSERT_TRUE(typed);
+            EXPECT_GT(typed->second - typed->first, ink->second - ink->first + 20)
+                << "the four letters show";
+            EXPECT_NEAR((typed->first + typed->second) / 2, middle, 6) << "still centred";
         } else {
             EXPECT_GT(ink->first, middle) << "the right section";
             EXPECT_GT(ink->second, r.x1 - 16) << "the right section";
