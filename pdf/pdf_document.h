@@ -23,18 +23,12 @@
 #include <vector>
 
 #include "pdf/font_metrics.h"
+#include "pdf/page_ops.h"
 
 namespace calvix::pdf {
 
-// 0xBBGGRR: red in the lowest byte; the highest byte is ignored.
-using PdfColor = std::uint32_t;
-
-struct PdfStroke {
-    PdfColor color = 0;
-    float width = 0;  // points
-};
-
-using PdfPoint = std::pair<float, float>;
+// PdfColor (0xBBGGRR: red in the lowest byte; the highest byte is
+// ignored), PdfStroke and PdfPoint are declared with the page operations.
 
 struct PdfImage {
     std::vector<std::uint8_t> rgb;                   // width × height × 3, rows top to bottom
@@ -76,6 +70,10 @@ class PdfPage {
     float height;
     std::uint32_t depth = 0;  // saved graphics states not yet restored
     std::array<bool, 13> fonts_used{};
+    // When set, every operation the content receives is also kept in `ops`
+    // (a preview draws the page from them).
+    bool record = false;
+    std::vector<PageOp> ops;
 
     void save();
     void restore();
@@ -107,6 +105,10 @@ class PdfPage {
   private:
     // Appends `op` and a line feed while the content is within its bound.
     void append(const std::string& op);
+    // Keeps `op` when recording, under the same bound as the content.
+    void keep(PageOp op);
+    void keep_path(std::span<const PdfPoint> points, bool closed, std::optional<PdfColor> fill,
+                   std::optional<PdfStroke> stroke, std::span<const float> dash);
     void append_path(std::string& out, std::span<const PdfPoint> points, bool closed) const;
     void add_link(float x, float y, float w, float h, LinkTarget target);
 };
@@ -116,6 +118,7 @@ struct PdfDocument {
     std::string title;
     std::string author;
     std::string creator;  // "Tessary" when empty
+    bool record = false;  // pages added record their operations
 
     // A new empty page; sides clamped to 3..14,400 points, a non-finite
     // width 612 and height 792. Valid until the next page is added.

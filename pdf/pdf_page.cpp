@@ -85,14 +85,33 @@ void PdfPage::append(const std::string& op) {
     content += '\n';
 }
 
+void PdfPage::keep(PageOp op) {
+    if (record && content.size() <= kMaxContentBytes) ops.push_back(std::move(op));
+}
+
+void PdfPage::keep_path(std::span<const PdfPoint> points, bool closed, std::optional<PdfColor> fill,
+                        std::optional<PdfStroke> stroke, std::span<const float> dash) {
+    if (!record) return;
+    OpPath path{{points.begin(), points.end()}, closed, fill, stroke, {}};
+    if (path.stroke && !(finite(path.stroke->width) && path.stroke->width > 0))
+        path.stroke->width = 0;
+    // The dash the content got: none when the values make no visible dash.
+    if (!pdf_dash_array(dash).empty())
+        for (std::size_t i = 0; i < std::min<std::size_t>(dash.size(), 8); ++i)
+            path.dash.push_back(std::max(dash[i], 0.0f));
+    keep(std::move(path));
+}
+
 void PdfPage::save() {
     if (depth < 4'294'967'295u) ++depth;
+    if (record) ops.emplace_back(OpSave{});
     content += "q\n";
 }
 
 void PdfPage::restore() {
     if (depth == 0) return;
     --depth;
+    if (record) ops.emplace_back(OpRestore{});
     content += "Q\n";
 }
 
@@ -104,6 +123,7 @@ void PdfPage::clip_rect(float x, float y, float w, float h) {
     put_sp(op, or_zero(std::max(w, 0.0f)));
     put_sp(op, or_zero(std::max(h, 0.0f)));
     op += "re W n";
+    keep(OpClip{or_zero(x), or_zero(y), or_zero(std::max(w, 0.0f)), or_zero(std::max(h, 0.0f))});
     append(op);
 }
 
@@ -118,6 +138,7 @@ void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
     put_sp(op, w);
     put_sp(op, h);
     op += "re f";
+    keep(OpFillRect{x, y, w, h, color});
     append(op);
 }
 
@@ -133,6 +154,7 @@ void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, 
     put_sp(op, w);
     put_sp(op, h);
     op += "re S";
+    keep(OpStrokeRect{x, y, w, h, {color, finite(line_width) && line_width > 0 ? line_width : 0}});
     append(op);
 }
 
@@ -153,6 +175,8 @@ void PdfPage::line(float x1, float y1, float x2, float y2, float line_width, Pdf
     put_sp(op, x2);
     put_sp(op, height - y2);
     op += "l S";
+    const PdfPoint ends[2] = {{x1, y1}, {x2, y2}};
+    keep_path(ends, false, std::nullopt, PdfStroke{color, line_width}, dash);
     append(op);
 }
 
@@ -209,6 +233,7 @@ void PdfPage::polyline(std::span<const PdfPoint> points, float line_width, PdfCo
     op += "] 0 d 1 j\n";
     append_path(op, points, false);
     op += " S";
+    keep_path(points, false, std::nullopt, PdfStroke{color, line_width}, dash);
     append(op);
 }
 
@@ -219,6 +244,7 @@ void PdfPage::polygon(std::span<const PdfPoint> points, std::optional<PdfColor> 
     append_paint_setup(op, fill, stroke, " w [] 0 d 1 j\n");
     append_path(op, points, true);
     paint_op(op, fill.has_value(), stroke.has_value());
+    keep_path(points, true, fill, stroke, {});
     append(op);
 }
 
@@ -244,6 +270,7 @@ void PdfPage::circle(float cx, float cy, float r, std::optional<PdfColor> fill,
     }
     op += 'h';
     paint_op(op, fill.has_value(), stroke.has_value());
+    keep(OpCircle{cx, cy, r, fill, stroke});
     append(op);
 }
 
@@ -280,6 +307,8 @@ void PdfPage::text(float x, float y, float size, PdfStandardFont font, PdfColor 
         i = end;
     }
     op += "ET";
+    keep(OpText{x, y, std::min(size, 10'000.0f), font, color, std::string(text),
+                finite(angle) ? angle : 0.0f});
     append(op);
 }
 
@@ -310,6 +339,7 @@ void PdfPage::draw_image(float x, float y, float w, float h, std::span<const std
     put_sp(op, x);
     put_sp(op, height - (y + h));
     op += "cm /Im" + std::to_string(images.size()) + " Do Q";
+    keep(OpImage{x, y, w, h, images.size() - 1});
     append(op);
 }
 

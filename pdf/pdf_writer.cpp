@@ -252,7 +252,9 @@ std::string run_length_encode(std::span<const std::uint8_t> in) {
 }
 
 PdfPage& PdfDocument::add_page(float width, float height) {
-    return pages.emplace_back(clamp_side(width, 612), clamp_side(height, 792));
+    PdfPage& page = pages.emplace_back(clamp_side(width, 612), clamp_side(height, 792));
+    page.record = record;
+    return page;
 }
 
 namespace {

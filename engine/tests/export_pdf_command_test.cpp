@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
 #include "engine/tests/edit_fixture.h"
@@ -311,6 +312,45 @@ TEST_F(ExportPdfTest, SavingToAPdfPathExportsAfterOpeningAJsonWorkbook) {
     EXPECT_EQ(doc().path, json) << "the document keeps its own path";
     std::filesystem::remove(json);
     std::filesystem::remove(pdf_path);
+}
+
+// The page a preview draws is the page the job prints: its content is the
+// printed page's, byte for byte, with the job's page numbers and the
+// header of its kind, and its operations say the same.
+TEST_F(ExportPdfTest, APreviewPageIsThePrintedPage) {
+    for (int r = 1; r <= 120; ++r) set("A" + std::to_string(r), "row " + std::to_string(r));
+    ok("pageLayout.headerFooter",
+       {{"header", "&CPage &P of &N"}, {"evenHeader", "&CEven &P"}, {"differentOddEven", true}});
+    ok("home.borders", Json{{"range", "A1:A3"}, {"preset", "outside"}, {"style", "thick"}});
+    const Json params{{"sheets", "active"}};
+    const std::string file = export_bytes(params);
+    const std::size_t pages = ok("file.printPreview", params)["pages"].get<std::size_t>();
+    ASSERT_GE(pages, 2u);
+    for (std::size_t i = 0; i < pages; ++i) {
+        const auto page = draw_print_job_page(engine, params, i);
+        ASSERT_TRUE(page.has_value()) << page.error().text();
+        ASSERT_FALSE(page->content.empty());
+        EXPECT_NE(file.find(page->content), std::string::npos) << "page " << i + 1;
+        std::vector<std::string> texts;
+        for (const pdf::PageOp& op : page->ops)
+            if (const auto* t = std::get_if<pdf::OpText>(&op)) texts.push_back(t->text);
+        const std::string header =
+            i % 2 == 0 ? "Page " + std::to_string(i + 1) + " of " + std::to_string(pages)
+                       : "Even " + std::to_string(i + 1);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), header), texts.end()) << header;
+    }
+    const auto first = draw_print_job_page(engine, params, 0);
+    ASSERT_TRUE(first.has_value());
+    const bool thick_border = std::any_of(first->ops.begin(), first->ops.end(), [](const auto& op) {
+        const auto* path = std::get_if<pdf::OpPath>(&op);
+        return path && path->stroke && path->stroke->width > 1.5f;
+    });
+    EXPECT_TRUE(thick_border) << "A1:A3's thick outline is among the operations";
+    const auto past = draw_print_job_page(engine, params, pages);
+    ASSERT_FALSE(past.has_value());
+    EXPECT_NE(past.error().text().find("no page " + std::to_string(pages + 1)), std::string::npos)
+        << past.error().text();
+    EXPECT_FALSE(draw_print_job_page(engine, Json{{"sheets", "some"}}, 0).has_value());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // who makes the copies, the pages fitted to the ticket's paper, the spool
 // file written, then printed once per print job. Nothing reaches the
 // printer before the ticket, the copies and the paper are all settled.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -62,6 +63,15 @@ std::expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const Print
             return std::unexpected(second.error());
     }
     return plan;
+}
+
+// The pages of the file that is spooled: the job's own, unless the library
+// laid copies into it.
+std::uint64_t spooled_page_count(const PrintJob& job, const CopyPlan& plan,
+                                 std::string_view spooled) {
+    if (plan.copy_sides == SheetSides::Undetermined) return job.page_count;
+    if (const auto read = read_print_pdf(spooled)) return read->pages.size();
+    return std::uint64_t{job.page_count} * plan.copies_in_document;
 }
 
 std::string file_error(const std::string& detail) {
@@ -145,13 +155,21 @@ std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const
     if (!options)
         return std::unexpected(
             describe_print_failure(0, plan->job_count, {"Failed to start job", {options.error()}}));
-    const std::uint64_t n = job.page_count;
+    // Progress goes page by page: before each job's first page, then after
+    // every page the print system reports finished; pages it did not report
+    // one by one are reported when their job has completed.
+    const std::uint64_t n = spooled_page_count(job, *plan, spooled);
+    const std::uint64_t total = n * plan->job_count;
     for (std::uint32_t j = 0; j < plan->job_count; ++j) {
-        send(j * n, n * plan->job_count);
-        auto printed = spooler.print_file(job.printer.name, job.spool_path, *options,
-                                          [&] { send((j + 1) * n, n * plan->job_count); });
+        send(j * n, total);
+        std::uint64_t reported = 0;
+        const auto report = [&](std::uint64_t pages) {
+            for (; reported < std::min(pages, n); ++reported) send(j * n + reported + 1, total);
+        };
+        auto printed = spooler.print_file(job.printer.name, job.spool_path, *options, report);
         if (!printed)
             return std::unexpected(describe_print_failure(j, plan->job_count, printed.error()));
+        report(n);
     }
     return PrintOutcome{plan->job_count, plan->copies_in_document, plan->copy_sides};
 }

@@ -130,6 +130,9 @@ enum class BackstagePage : std::uint8_t {
 // The results of the recent-workbook check, shared with its worker thread
 // (the File view's library defines it; the state only holds it).
 struct RecentInfoTable;
+namespace backstage {
+struct PreviewPicture;
+}
 
 // What the Print page keeps between frames: the preview's cache keys and
 // result, the page shown and the two choices. Scope 2 means nothing cached,
@@ -145,6 +148,8 @@ struct PrintPageState {
     bool fit_to_page = false;
     // How often the preview was composed while the page was open.
     std::uint64_t preview_runs = 0;
+    // The shown page as the print job draws it, kept until a key changes.
+    std::shared_ptr<backstage::PreviewPicture> preview_picture;
 };
 
 // The File view while it is open; it starts afresh each time it opens.

@@ -133,7 +133,7 @@ void print_page(PageFrame& f) {
     ImGui::SameLine(0, 0);
     ImGui::SetCursorPosX(start_x + kSettingsWidth + kColumnGap);
     ImGui::BeginGroup();
-    print_preview_column(f, pages, state.page_index, preview_width);
+    print_preview_column(f, pages, state, params, preview_width);
     ImGui::EndGroup();
 }
 

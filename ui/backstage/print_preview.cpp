@@ -1,21 +1,18 @@
-// ui/backstage/print_preview.cpp — the preview column and the page picture.
+// ui/backstage/print_preview.cpp — the preview column and its page picture.
 #include "ui/backstage/print_preview.h"
-
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/cell_ref.h"
-#include "core/name_compare.h"
-#include "engine/display/cell_text.h"
+#include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/engine.h"
-#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/backstage/backstage_view.h"
+#include "ui/backstage/page_picture.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/popup_look.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::backstage {
@@ -40,18 +37,6 @@ double paper_side(const Json& page, const char* key, double fallback) {
     return v && std::isfinite(*v) && *v > 1 ? *v : fallback;
 }
 
-// A margin in inches, a non-finite one replaced, held between 0 and 3.
-double margin_inches(float value, double fallback) {
-    const double v = std::isfinite(value) ? value : fallback;
-    return std::clamp(v, 0.0, kPreviewMarginCap);
-}
-
-const model::Sheet* sheet_named(const model::Workbook& workbook, std::string_view name) {
-    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
-        if (eq_ignore_ascii_case(workbook.sheet(i).name, name)) return &workbook.sheet(i);
-    return nullptr;
-}
-
 }  // namespace
 
 ImVec2 preview_paper_size(const Json& page) {
@@ -64,109 +49,24 @@ ImVec2 preview_picture_size(ImVec2 paper) {
     return ImVec2(paper.x * s, paper.y * s);
 }
 
-std::optional<PreviewLayout> preview_page_layout(ImVec2 rect_min, ImVec2 rect_max,
-                                                 float paper_width, const Json& page,
-                                                 const model::Workbook& workbook) {
-    if (!page.is_object()) return std::nullopt;
-    const auto range_it = page.find("range");
-    const auto sheet_it = page.find("sheet");
-    if (range_it == page.end() || !range_it->is_string() || sheet_it == page.end() ||
-        !sheet_it->is_string())
-        return std::nullopt;
-    const std::optional<RangeRef> range = parse_range_ref(range_it->get_ref<const std::string&>());
-    const model::Sheet* sheet = sheet_named(workbook, sheet_it->get_ref<const std::string&>());
-    if (!range || !sheet) return std::nullopt;
-
-    double k = 1;
-    if (const auto scale = number_member(page, "scale");
-        scale && std::isfinite(*scale) && *scale > 0)
-        k = *scale / 100;
-    k = std::clamp(k, 0.1, 4.0);
-    const double p = (rect_max.x - rect_min.x) / paper_width;
-    const model::Margins& m = sheet->print->margins;
-    PreviewLayout out;
-    out.area_min = ImVec2(static_cast<float>(rect_min.x + margin_inches(m.left, 0.7) * 72 * p),
-                          static_cast<float>(rect_min.y + margin_inches(m.top, 0.75) * 72 * p));
-    out.area_max = ImVec2(static_cast<float>(rect_max.x - margin_inches(m.right, 0.7) * 72 * p),
-                          static_cast<float>(rect_max.y - margin_inches(m.bottom, 0.75) * 72 * p));
-    if (out.area_max.x <= out.area_min.x || out.area_max.y <= out.area_min.y) return std::nullopt;
-    out.font_size = static_cast<float>(std::clamp(p * 11 * k, 3.0, 14.0));
-    const double f = 0.75 * p * k;
-
-    const std::uint32_t first_row = range->start.row, first_col = range->start.col;
-    const std::uint32_t last_row =
-        std::min<std::uint64_t>(std::uint64_t(first_row) + kPreviewExtraRows, range->end.row);
-    const std::uint32_t last_col =
-        std::min<std::uint64_t>(std::uint64_t(first_col) + kPreviewExtraColumns, range->end.col);
-    double y = out.area_min.y;
-    for (std::uint32_t r = first_row; r <= last_row; ++r) {
-        const double h = sheet->row_height(r) * f;
-        if (h <= 0) continue;
-        if (y >= out.area_max.y) break;
-        ++out.rows_drawn;
-        double x = out.area_min.x;
-        for (std::uint32_t c = first_col; c <= last_col; ++c) {
-            const double w = sheet->col_width(c) * f;
-            if (w <= 0) continue;
-            if (x >= out.area_max.x) break;
-            std::string text = engine::cell_view_text(workbook, *sheet, r, c);
-            if (!text.empty()) {
-                PreviewText t;
-                t.row = r;
-                t.col = c;
-                t.text = std::move(text);
-                const float mid = static_cast<float>(y + h / 2);
-                double right = x + w;
-                if (sheet->value_at(r, c).is_number()) {
-                    t.right_aligned = true;
-                    t.anchor = ImVec2(static_cast<float>(x + w - 1), mid);
-                } else {
-                    t.anchor = ImVec2(static_cast<float>(x + 1), mid);
-                    // Text runs on over empty neighbours within the drawn
-                    // columns; hidden empty ones add nothing.
-                    double next_x = x + w;
-                    for (std::uint32_t c2 = c + 1; c2 <= last_col; ++c2) {
-                        if (!sheet->value_at(r, c2).is_empty()) break;
-                        const double w2 = sheet->col_width(c2) * f;
-                        if (w2 <= 0) continue;
-                        if (next_x >= out.area_max.x) break;
-                        next_x += w2;
-                        right = next_x;
-                    }
-                }
-                t.clip_min = ImVec2(static_cast<float>(std::max<double>(x, out.area_min.x)),
-                                    static_cast<float>(std::max<double>(y, out.area_min.y)));
-                t.clip_max = ImVec2(static_cast<float>(std::min<double>(right, out.area_max.x)),
-                                    static_cast<float>(std::min<double>(y + h, out.area_max.y)));
-                out.texts.push_back(std::move(t));
-            }
-            x += w;
+const PreviewPicture& preview_picture(PageFrame& f, PrintPageState& state, const Json& params) {
+    std::shared_ptr<PreviewPicture>& kept = state.preview_picture;
+    if (!kept || kept->run != state.preview_runs || kept->page_index != state.page_index) {
+        auto fresh = std::make_shared<PreviewPicture>();
+        fresh->run = state.preview_runs;
+        fresh->page_index = state.page_index;
+        if (auto page = engine::draw_print_job_page(*f.app.engine, params, state.page_index)) {
+            fresh->textures = page_image_textures(f.context, *page);
+            fresh->page = std::move(*page);
         }
-        y += h;
+        kept = std::move(fresh);
     }
-    return out;
+    return *kept;
 }
 
-void paint_print_preview_page(ImDrawList& painter, const PreviewLayout& layout,
-                              const theme::Palette& palette) {
-    const TextFont font = family_font("ui", layout.font_size);
-    for (const PreviewText& t : layout.texts) {
-        // The toolkit indexes a list's vertices in 16 bits: a dense page at
-        // the smallest font could pass that, so painting stops at a budget
-        // (the picture has a list of its own).
-        if (painter._VtxCurrentIdx > kPreviewVertexBudget) break;
-        if (t.clip_max.x <= t.clip_min.x || t.clip_max.y <= t.clip_min.y) continue;
-        const ImVec2 size = text_size(font, t.text);
-        const ImVec2 at(t.right_aligned ? t.anchor.x - size.x : t.anchor.x,
-                        t.anchor.y - size.y / 2);
-        painter.PushClipRect(t.clip_min, t.clip_max, true);
-        paint_line_visible(painter, font, at, palette.black.packed(), t.text);
-        painter.PopClipRect();
-    }
-}
-
-void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uint64_t& page_index,
-                          float column_width) {
+void print_preview_column(PageFrame& f, const std::vector<Json>& pages, PrintPageState& state,
+                          const Json& params, float column_width) {
+    std::uint64_t& page_index = state.page_index;
     if (pages.empty()) {
         ui_text_label(f, "Nothing to print.");
         return;
@@ -180,7 +80,9 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
     auto centre = [&](float width) { ImGui::SetCursorPosX(left + (column - width) / 2); };
 
     centre(size.x);
-    const ImVec2 r0 = ImGui::GetCursorScreenPos();
+    // On whole pixels, so the paper's edges and lines stay crisp.
+    const ImVec2 r0(std::floor(ImGui::GetCursorScreenPos().x),
+                    std::floor(ImGui::GetCursorScreenPos().y));
     const ImVec2 r1(r0.x + size.x, r0.y + size.y);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::BeginChild("print_preview_picture", ImVec2(size.x + 3, size.y + 4), false,
@@ -191,12 +93,20 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, std::uin
                           f.palette.black_translucent.packed(), 2);
     painter.AddRectFilled(r0, r1, f.palette.white.packed(), 2);
     painter.AddRect(r0, r1, f.palette.surface_raised.packed(), 2, 0, 1);
-    if (auto doc = f.app.engine->active_document())
-        if (auto layout = preview_page_layout(r0, r1, paper.x, page, (*doc)->workbook())) {
-            painter.PushClipRect(r0, r1, true);
-            paint_print_preview_page(painter, *layout, f.palette);
-            painter.PopClipRect();
-        }
+    if (const PreviewPicture& picture = preview_picture(f, state, params); picture.page) {
+        // A renderer without vertex offsets indexes a list's vertices in 16
+        // bits: a dense page stops at a budget there (the picture has a list
+        // of its own).
+        const bool offsets =
+            (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasVtxOffset) != 0;
+        painter.PushClipRect(r0, r1, true);
+        paint_page_picture(painter, *picture.page, r0, r1, picture.textures,
+                           offsets ? 0 : kPreviewVertexBudget);
+        painter.PopClipRect();
+    }
+    ImGui::SetCursorScreenPos(r0);
+    ImGui::Dummy(size);
+    toolkit::note_item("picture:printPreview");
     ImGui::EndChild();
     ImGui::PopStyleVar();
 

@@ -24,6 +24,7 @@
 #include "ui/grid/page_layout_view.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
+#include "ui/grid/right_to_left.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
@@ -179,6 +180,8 @@ void show_grid(App& app, toolkit::Context& context) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(rect_min(grid_rect), rect_max(grid_rect), true);
     painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
+    // A right-to-left sheet's grid is mirrored from here on, once painted.
+    const MirrorStart mirror_start = rtl ? begin_mirrored_part(painter) : MirrorStart{};
     engine::CfStatsCache cf_cache;
     // The page layout view paints its pages with their cells (none without
     // pages); the frozen-pane quadrants are the normal view's.
@@ -209,14 +212,15 @@ void show_grid(App& app, toolkit::Context& context) {
     }
     if (sheet.view == model::SheetView::PageBreakPreview)
         paint_page_break_preview(app, context, painter, g, sheet);
-    (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
-                             doc_id, palette);
+    const std::vector<ObjectPaintRange> objects = paint_grid_objects(
+        app, context, painter, g, *active.workbook, sheet, active.index, doc_id, palette);
     paint_grid_tips(app, context, painter, g, *active.document, active.index, sheet,
                     selection.active);
     paint_page_headers_footers(app, context, painter, g, *active.workbook, active.index, sheet);
     paint_headings(painter, g, sheet, selection, g.page_layout ? page_quadrants : quadrants,
                    palette);
     paint_outline_gutter(painter, g, sheet, palette);
+    if (rtl) mirror_right_to_left(painter, mirror_start, g.rect.x0 + g.rect.x1, objects);
     paint_page_rulers(app, painter, grid_rect, g, palette);
     painter.PopClipRect();
 

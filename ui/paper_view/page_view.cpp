@@ -34,4 +34,9 @@ std::array<grid::ScreenRect, 3> header_footer_section_rects(const PageView& view
     return out;
 }
 
+float header_footer_editor_font_size(const PageView& view, const PageLayoutGeometry& g) noexcept {
+    const float view_zoom = view.zoom / std::clamp(g.print_scale, 0.1f, 4.0f);
+    return std::clamp(std::max(view.zoom * g.hf_font_scale, view_zoom) * 13.333333f, 4.0f, 120.0f);
+}
+
 }  // namespace calvix::ui::paper_view

@@ -40,4 +40,11 @@ std::array<grid::ScreenRect, 3> header_footer_section_rects(const PageView& view
                                                             std::uint32_t page_row,
                                                             std::uint32_t page_col, bool footer);
 
+// The point size of the header and footer editor's text: the printed
+// header's size at this zoom (13.33 points at 100 %, times the header's
+// font scale), but never below the size at the view's own zoom without the
+// print scale, so a sheet printed small still shows readable text while
+// its header is typed.
+float header_footer_editor_font_size(const PageView& view, const PageLayoutGeometry& g) noexcept;
+
 }  // namespace calvix::ui::paper_view

@@ -2,6 +2,7 @@
 #include "ui/paper_view/paper_view_input.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -83,16 +84,23 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
     const PageLayoutGeometry& g = *f.pages;
     const std::array<grid::ScreenRect, 3> rects =
         header_footer_section_rects(v, g, e.page_row, e.page_col, e.footer);
-    const grid::ScreenRect clip = v.cells;
+    // A right-to-left sheet's pages are drawn mirrored: the boxes stand in
+    // the mirrored band, and a left section's text at its box's right.
+    const auto shown = [&](const grid::ScreenRect& r) {
+        return v.right_to_left
+                   ? grid::ScreenRect{v.mirrored_x(r.x1), r.y0, v.mirrored_x(r.x0), r.y1}
+                   : r;
+    };
+    const grid::ScreenRect clip = shown(v.cells);
     const theme::Palette palette = theme::palette(context);
-    const TextFont font =
-        family_font("ui", std::clamp(v.zoom * g.hf_font_scale * 13.333333f, 4.0f, 120.0f));
+    const TextFont font = family_font("ui", header_footer_editor_font_size(v, g));
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(ImVec2(clip.x0, clip.y0), ImVec2(clip.x1, clip.y1), true);
     const ImVec2 cursor = ImGui::GetCursorScreenPos();
     std::optional<std::size_t> clicked;
     for (std::size_t i = 0; i < 3; ++i) {
-        const grid::ScreenRect& r = rects[i];
+        const grid::ScreenRect r = shown(rects[i]);
+        const std::size_t align = v.right_to_left ? 2 - i : i;  // 0 left, 1 centre, 2 right
         if (!r.meets(clip) || !(r.width() > 0) || !(r.height() > 0)) continue;
         const bool active = i == e.section;
         painter.AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), palette.white.packed());
@@ -103,8 +111,8 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
             const std::string& text = e.sections[i];
             const float tw = text_size(font, text).x;
             float x = r.x0 + 3;
-            if (i == 1) x = (r.x0 + r.x1 - tw) / 2;
-            if (i == 2) x = r.x1 - 3 - tw;
+            if (align == 1) x = (r.x0 + r.x1 - tw) / 2;
+            if (align == 2) x = r.x1 - 3 - tw;
             painter.PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
             paint_line_visible(painter, font, ImVec2(x, r.y0 + 2), kEditorText.packed(), text);
             painter.PopClipRect();
@@ -116,10 +124,20 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
             ImGui::PopID();
             continue;
         }
-        // The field, 3 points in across and 2 down, within the clip.
+        // The field, 3 points in across and 2 down, within the clip. The
+        // toolkit's field draws its text from its left edge, so while a
+        // centre or right section's text fits, its field starts where the
+        // text starts, centred or ending at the right, with a character's
+        // room after it (cut at the box) for the next one typed.
+        const float full = std::max(r.width() - 6, 1.0f);
+        const float tw = text_size(font, e.sections[i]).x;
+        const bool anchored = align != 0 && tw + font.size < full;
+        const float wanted = anchored ? tw + font.size : full;
+        const float left = !anchored    ? r.x0 + 3
+                           : align == 1 ? (r.x0 + r.x1 - tw) / 2
+                                        : r.x1 - 3 - tw;
         const grid::ScreenRect field =
-            grid::ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2}.intersect(clip);
-        if (!(field.width() > 0) || !(field.height() > 0)) continue;
+            grid::ScreenRect{left, r.y0 + 2, left + wanted, r.y1 - 2}.intersect(clip);
         ImGui::SetCursorScreenPos(ImVec2(field.x0, field.y0));
         // The atlas holds one size of a family: the field scales it to the
         // editor's size while it lays itself out.
@@ -132,15 +150,23 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
         ImGui::PushStyleColor(ImGuiCol_FrameBg, palette.white.packed());
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-        ImGui::SetNextItemWidth(std::max(r.width() - 6, 1.0f));
+        ImGui::SetNextItemWidth(wanted);
         if (e.focus_request) {
             ImGui::SetKeyboardFocusHere();
             e.focus_request = false;
         }
         CaretExchange caret{e.caret_request, std::nullopt};
         e.caret_request.reset();
+        // A text that fits shows from its start: the field may have scrolled
+        // in a frame where one typed character outgrew it.
+        if (anchored)
+            if (ImGuiInputTextState* st =
+                    ImGui::GetInputTextState(ImGui::GetID("##calvix.header_footer_editor")))
+                st->ScrollX = 0;
+        ImGui::PushClipRect(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), true);
         ImGui::InputText("##calvix.header_footer_editor", &e.sections[i],
                          ImGuiInputTextFlags_CallbackAlways, caret_callback, &caret);
+        ImGui::PopClipRect();
         ImGui::PopStyleVar(2);
         ImGui::PopStyleColor(2);
         if (font.font) {

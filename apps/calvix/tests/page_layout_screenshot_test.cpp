@@ -20,6 +20,7 @@
 #include "model/workbook.h"
 #include "ui/grid/geometry.h"
 #include "ui/paper_view/page_layout_geometry.h"
+#include "ui/paper_view/page_view.h"
 
 namespace calvix::app {
 namespace {
@@ -198,6 +199,205 @@ TEST_F(PageViewScreenshots, ThePageBreakPreviewFramesTheListedPages) {
     for (float dx = -3; dx <= 3; dx += 1)
         border += at(one.x0 + dx, (one.y0 + one.y1) / 2) == kPreviewBlue;
     EXPECT_GT(border, 0);
+}
+
+// How many rows of `r` hold dark pixels, from the first to the last.
+float ink_height(const Image& image, const ScreenRect& r) {
+    float top = -1, bottom = -1;
+    for (float y = std::floor(r.y0); y < r.y1; y += 1)
+        for (float x = std::floor(r.x0); x < r.x1; x += 1)
+            if (dark(pixel(image, x, y))) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// A sheet printed at 40 % with its header scaled with it prints a header
+// of 4 points, and the view shows it so; the header being edited is drawn
+// at the view's own zoom, where its text can be read and typed.
+TEST_F(PageViewScreenshots, TheHeaderBeingEditedIsDrawnAtTheViewsZoom) {
+    run("pageLayout.headerFooter", {{"header", "&LHHHH&CHHHH&RHHHH"}});
+    run("pageLayout.pageSetup", {{"scale", 40}});
+    workbook_.sheet_mut(0).print.write().scale = 40;
+    run("selection.set", {{"cell", "C30"}});
+    run("view.pageLayout");
+    shoot();
+    const GridGeometry g = page_geometry();
+    ASSERT_TRUE(g.page_layout);
+    ASSERT_NEAR(g.page_layout->print_scale, 0.4f, 1e-6);
+    const ui::paper_view::PageView view{g.zoom, g.scroll, g.cells, g.rect, false};
+    const auto sections =
+        ui::paper_view::header_footer_section_rects(view, *g.page_layout, 0, 0, false);
+    const auto inner = [](const ScreenRect& r) {
+        return ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2};
+    };
+    // As printed: 13.33 points at 100 %, scaled with the page to 40 %.
+    EXPECT_LT(ink_height(shot_, inner(sections[0])), 0.6f * 0.4f * 0.8f * 13.333333f + 1);
+    const float x = (sections[1].x0 + sections[1].x1) / 2;
+    const float y = (sections[1].y0 + sections[1].y1) / 2;
+    EXPECT_EQ(agent_->request("ui.click", {{"x", x}, {"y", y}}).value("ok", false), true);
+    shoot();
+    shoot();
+    // The editor's letters: 0.8 × 13.33 points at 100 % whatever the print
+    // scale; a capital H stands about six tenths of that.
+    const float size = 0.8f * 13.333333f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float h = ink_height(shot_, inner(sections[i]));
+        EXPECT_GT(h, 0.5f * size) << "section " << i << " of the open editor";
+        EXPECT_LT(h, 0.9f * size) << "section " << i << " of the open editor";
+    }
+}
+
+// The dark columns of `r`, first and last; none without ink.
+std::optional<std::pair<float, float>> ink_columns(const Image& image, const ScreenRect& r) {
+    std::optional<std::pair<float, float>> out;
+    for (float x = std::floor(r.x0); x < r.x1; x += 1)
+        for (float y = std::floor(r.y0); y < r.y1; y += 1)
+            if (dark(pixel(image, x, y))) {
+                out = std::pair{out ? out->first : x, x};
+                break;
+            }
+    return out;
+}
+
+// The text field of the section being edited holds its text where the
+// section prints it: in the middle of the centre section, at the right of
+// the right one.
+TEST_F(PageViewScreenshots, TheEditedSectionAlignsItsTextAsItPrints) {
+    run("pageLayout.headerFooter", {{"header", "&LHHHH&CHHHH&RHHHH"}});
+    run("selection.set", {{"cell", "C30"}});
+    run("view.pageLayout");
+    shoot();
+    const GridGeometry g = page_geometry();
+    ASSERT_TRUE(g.page_layout);
+    const ui::paper_view::PageView view{g.zoom, g.scroll, g.cells, g.rect, false};
+    const auto sections =
+        ui::paper_view::header_footer_section_rects(view, *g.page_layout, 0, 0, false);
+    for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        const ScreenRect& r = sections[i];
+        EXPECT_EQ(agent_->request("ui.click", {{"x", (r.x0 + r.x1) / 2}, {"y", (r.y0 + r.y1) / 2}})
+                      .value("ok", false),
+                  true);
+        shoot();
+        shoot();
+        const auto ink = ink_columns(shot_, ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2});
+        ASSERT_TRUE(ink) << "section " << i;
+        const float middle = (r.x0 + r.x1) / 2;
+        if (i == 1) {
+            EXPECT_NEAR((ink->first + ink->second) / 2, middle, 6) << "the centre section";
+            // Typed letters, one by one, keep the whole text centred.
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(agent_->request("ui.text", {{"text", "W"}}).value("ok", false), true);
+            shoot();
+            shoot();
+            const auto typed =
+                ink_columns(shot_, ScreenRect{r.x0 + 3, r.y0 + 2, r.x1 - 3, r.y1 - 2});
+            ASSERT_TRUE(typed);
+            EXPECT_GT(typed->second - typed->first, ink->second - ink->first + 20)
+                << "the four letters show";
+            EXPECT_NEAR((typed->first + typed->second) / 2, middle, 6) << "still centred";
+        } else {
+            EXPECT_GT(ink->first, middle) << "the right section";
+            EXPECT_GT(ink->second, r.x1 - 16) << "the right section";
+        }
+    }
+}
+
+// A right-to-left sheet's pages run from the right: the first page, its
+// cells and its header stand where the left-to-right view has them,
+// mirrored about the grid, and the text keeps reading left to right.
+TEST_F(PageViewScreenshots, ARightToLeftSheetsPagesAreMirrored) {
+    run("pageLayout.headerFooter", {{"header", "&LHHHH"}});
+    run("view.rightToLeft");
+    workbook_.sheet_mut(0).right_to_left = true;
+    run("selection.set", {{"cell", "C30"}});
+    run("view.pageLayout");
+    shoot();
+    auto pages = engine::page_layout_geometry(workbook_, 0, 200, 40);
+    ASSERT_TRUE(pages.has_value());
+    // The rulers take the top strip and the right one.
+    const ScreenRect content{grid_.x0, grid_.y0 + kRuler, grid_.x1 - kRuler, grid_.y1};
+    const GridGeometry g = GridGeometry::for_page_layout(
+        workbook_.sheet(0), content, scroll_.x, scroll_.y,
+        std::make_shared<const engine::PageLayoutGeometry>(std::move(*pages)));
+    ASSERT_TRUE(g.right_to_left);
+    const float axis = g.rect.x0 + g.rect.x1;
+    const auto mirrored = [&](const ScreenRect& r) {
+        return ScreenRect{axis - r.x1, r.y0, axis - r.x0, r.y1};
+    };
+    const ScreenRect page = mirrored(on_screen(g, ui::paper_view::page_rect(*g.page_layout, 0, 0)));
+    const float mid_y = std::min(page.y0 + 200, g.cells.y1 - 4);
+    // The gap right of the first page is the view's background, the paper
+    // starts at its right edge.
+    EXPECT_EQ(at(page.x1 + 3, mid_y), kViewBackground);
+    EXPECT_EQ(at(page.x1 - 3, mid_y), kPaper);
+    // A1's text stands in A1's mirrored place, and not where the
+    // left-to-right view puts it.
+    const ScreenRect a1 = ui::grid::cell_screen_rect(g, workbook_.sheet(0), 0, 0);
+    const auto ink = [&](const ScreenRect& r) {
+        int n = 0;
+        for (float y = r.y0 + 1; y < r.y1 - 1; y += 1)
+            for (float x = r.x0 + 1; x < r.x1 - 1; x += 1) n += dark(at(x, y));
+        return n;
+    };
+    EXPECT_GT(ink(mirrored(a1)), 0);
+    EXPECT_EQ(ink(a1), 0);
+    // The text reads left to right: "Ink" starts with the I's upright stem,
+    // so its leftmost inked column is its tallest.
+    const ScreenRect m = mirrored(a1);
+    float first = -1;
+    for (float x = m.x0 + 1; x < m.x1 - 1 && first < 0; x += 1)
+        for (float y = m.y0 + 1; y < m.y1 - 1; y += 1)
+            if (dark(at(x, y))) {
+                first = x;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    int stem = 0, next = 0;
+    for (float y = m.y0 + 1; y < m.y1 - 1; y += 1) {
+        stem += dark(at(first, y));
+        next += dark(at(first + 3, y));
+    }
+    EXPECT_GT(stem, next) << "the I comes first";
+
+    // The header's left section prints at the mirrored page's right; a click
+    // there edits it, in a box drawn there, its text at the box's right.
+    const ui::paper_view::PageView view{g.zoom, g.scroll, g.cells, g.rect, true};
+    const ScreenRect left =
+        mirrored(ui::paper_view::header_footer_section_rects(view, *g.page_layout, 0, 0, false)[0]);
+    EXPECT_EQ(
+        agent_
+            ->request("ui.click", {{"x", (left.x0 + left.x1) / 2}, {"y", (left.y0 + left.y1) / 2}})
+            .value("ok", false),
+        true);
+    shoot();
+    shoot();
+    int green = 0;
+    for (float y = left.y0; y < left.y1; y += 1)
+        for (float x = left.x0; x < left.x1; x += 1) {
+            const unsigned c = at(x, y);
+            green += (c >> 8 & 0xFF) > 0x60 && (c >> 16) < 0x40 && (c & 0xFF) < 0x70;
+        }
+    EXPECT_GT(green, 20) << "the active section's green outline";
+    const auto text =
+        ink_columns(shot_, ScreenRect{left.x0 + 3, left.y0 + 2, left.x1 - 3, left.y1 - 2});
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->first, (left.x0 + left.x1) / 2) << "the text stands at the right";
+
+    // The normal view mirrors its cells the same way.
+    run("view.normal");
+    shoot();
+    model::Sheet normal = workbook_.sheet(0);
+    normal.view = model::SheetView::Normal;
+    const GridGeometry n = GridGeometry::for_sheet(normal, grid_, scroll_.x, scroll_.y);
+    const float normal_axis = n.rect.x0 + n.rect.x1;
+    const ScreenRect a1_normal = ui::grid::cell_screen_rect(n, normal, 0, 0);
+    EXPECT_GT(ink(ScreenRect{normal_axis - a1_normal.x1, a1_normal.y0, normal_axis - a1_normal.x0,
+                             a1_normal.y1}),
+              0);
+    EXPECT_EQ(ink(a1_normal), 0);
 }
 
 }  // namespace

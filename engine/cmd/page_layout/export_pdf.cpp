@@ -1,12 +1,14 @@
 // engine/cmd/page_layout/export_pdf.cpp — the print job and its commands:
 // "file.exportPdf" writes or returns a PDF of the composed pages, and
-// "file.print" returns the PDF the print dialog submits. Neither changes
-// the document: the job reads the one workbook version it started with.
+// "file.print" returns the PDF the print dialog submits, and one page of
+// the same job is drawn for the print preview. None changes the document:
+// the job reads the one workbook version it started with.
 #include <nlohmann/json.hpp>
 
 #include "core/clock.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/page_layout/page_layout_commands.h"
+#include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/cmd/print/print_args.h"
 #include "engine/cmd/print/render_pages.h"
 #include "engine/commands/param_readers.h"
@@ -33,18 +35,53 @@ std::string base64_of(const std::string& bytes) {
 
 }  // namespace
 
-std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
-                                                               const Json& params,
-                                                               std::string_view command) {
+namespace {
+
+// What a job prints: the version it started with and its composed pages.
+struct PrintJobPages {
+    WorkbookPtr version;
+    std::vector<PrintLayout> layouts;
+    std::string display_name;
+    std::string path;
+};
+
+std::expected<PrintJobPages, CommandError> compose_print_job(const Engine& engine,
+                                                             const Json& params,
+                                                             std::string_view command) {
     const auto args = parse_print_args(params, command);
     if (!args) return std::unexpected(args.error());
     const auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     // The job holds its own handle on the version it prints.
-    const WorkbookPtr version = (*doc)->workbook_ptr();
-    const std::vector<PrintLayout> layouts = compose_print_pages(*version, *args);
-    return render_pages_to_pdf(*version, layouts, (*doc)->display_name(), (*doc)->path.value_or(""),
+    PrintJobPages job{
+        (*doc)->workbook_ptr(), {}, (*doc)->display_name(), (*doc)->path.value_or("")};
+    job.layouts = compose_print_pages(*job.version, *args);
+    return job;
+}
+
+}  // namespace
+
+std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                               const Json& params,
+                                                               std::string_view command) {
+    const auto job = compose_print_job(engine, params, command);
+    if (!job) return std::unexpected(job.error());
+    return render_pages_to_pdf(*job->version, job->layouts, job->display_name, job->path,
                                system_clock());
+}
+
+std::expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
+                                                              const Json& params,
+                                                              std::size_t page) {
+    const auto job = compose_print_job(engine, params, command_ids::kFilePrintPreview);
+    if (!job) return std::unexpected(job.error());
+    pdf::PdfDocument doc = draw_print_pages(*job->version, job->layouts, job->display_name,
+                                            job->path, system_clock(), {page, true});
+    if (doc.pages.empty())
+        return std::unexpected(
+            CommandError::invalid_fmt(command_ids::kFilePrintPreview,
+                                      "the print job has no page " + std::to_string(page + 1)));
+    return std::move(doc.pages.front());
 }
 
 namespace page_layout {

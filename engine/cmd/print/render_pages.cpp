@@ -142,7 +142,16 @@ std::optional<pdf::PageTarget> find_link_destination(const model::Workbook& wb,
 RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const PrintLayout> layouts,
                                 const std::string& display_name, const std::string& path,
                                 const Clock& clock) {
+    pdf::PdfDocument doc = draw_print_pages(wb, layouts, display_name, path, clock);
+    const std::size_t drawn = doc.pages.size();
+    return {pdf::write_pdf(std::move(doc)), drawn};
+}
+
+pdf::PdfDocument draw_print_pages(const model::Workbook& wb, std::span<const PrintLayout> layouts,
+                                  const std::string& display_name, const std::string& path,
+                                  const Clock& clock, const PageSelection& selection) {
     pdf::PdfDocument doc;
+    doc.record = selection.record;
     doc.title = wb.props->title.empty() ? display_name : wb.props->title;
     doc.author = wb.props->author;
     std::uint64_t job_pages = 0;
@@ -153,6 +162,7 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
     std::vector<PendingLink> pending;
     PrintPictureMap pictures;
     std::uint64_t number = 0;
+    std::size_t page_in_job = 0;  // pages that exist, drawn or passed over
     for (const PrintLayout& layout : layouts) {
         const model::Sheet* sheet = wb.find_sheet(layout.sheet);
         if (!sheet) {
@@ -171,6 +181,12 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
         for (const auto& [r, c] : layout.pages) {
             ++number;
             if (r >= layout.row_pages.size() || c >= layout.col_pages.size()) continue;
+            const bool wanted = !selection.only || *selection.only == page_in_job;
+            ++page_in_job;
+            if (!wanted) {
+                first_of_sheet = false;
+                continue;
+            }
             std::vector<LineSpan> row_bands, col_bands;
             if (const auto band = repeated_title_rows(layout, layout.row_pages[r].first))
                 row_bands.push_back(*band);
@@ -249,8 +265,7 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
             doc.pages[link.page].add_page_link(link.rect.x, link.rect.y, link.rect.w, link.rect.h,
                                                destination->page, destination->x, destination->y);
     }
-    const std::size_t drawn = doc.pages.size();
-    return {pdf::write_pdf(std::move(doc)), drawn};
+    return doc;
 }
 
 }  // namespace calvix::engine

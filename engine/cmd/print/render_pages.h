@@ -31,6 +31,21 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
                                 const std::string& display_name, const std::string& path,
                                 const Clock& clock);
 
+// Which of a job's pages a drawing adds to its document.
+struct PageSelection {
+    // Only the job's page of this index (from 0, in print order); every
+    // page when none. Page numbers and header kinds still count the job.
+    std::optional<std::size_t> only;
+    // The pages keep their drawing operations (`PdfPage::ops`).
+    bool record = false;
+};
+
+// The document `render_pages_to_pdf` writes, before it is written; with a
+// selection, only the pages it names.
+pdf::PdfDocument draw_print_pages(const model::Workbook& wb, std::span<const PrintLayout> layouts,
+                                  const std::string& display_name, const std::string& path,
+                                  const Clock& clock, const PageSelection& selection = {});
+
 // One placed cell area, as links find their destination through it.
 struct PrintPlacement {
     std::size_t page = 0;

@@ -135,10 +135,9 @@ class CupsSpooler final : public Spooler {
         return caps;
     }
 
-    std::expected<void, PrintFailure> print_file(const std::string& printer,
-                                                 const std::filesystem::path& spool,
-                                                 const SpoolTicket& ticket,
-                                                 const std::function<void()>& sent) override {
+    std::expected<void, PrintFailure> print_file(
+        const std::string& printer, const std::filesystem::path& spool, const SpoolTicket& ticket,
+        const std::function<void(std::uint64_t)>& pages_done) override {
         auto fail = [](const char* text, std::string cause) {
             return std::unexpected(PrintFailure{text, {std::move(cause)}});
         };
@@ -203,13 +202,17 @@ class CupsSpooler final : public Spooler {
             cancel();
             return fail("Failed to start job", std::move(cause));
         }
-        if (sent) sent();
-        return follow(conn.http, dest, job_id);
+        return follow(conn.http, dest, job_id, pages_done);
     }
 
   private:
-    // Waits for the job's end: only completed is success.
-    static std::expected<void, PrintFailure> follow(http_t* http, cups_dest_t* dest, int job_id) {
+    // Waits for the job's end: only completed is success. On the way, the
+    // pages the scheduler counts as printed ("job-impressions-completed")
+    // are reported as they grow.
+    static std::expected<void, PrintFailure> follow(
+        http_t* http, cups_dest_t* dest, int job_id,
+        const std::function<void(std::uint64_t)>& pages_done) {
+        std::uint64_t pages = 0;
         const auto deadline = std::chrono::steady_clock::now() + kJobTimeout;
         char uri[HTTP_MAX_URI];
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
@@ -225,6 +228,13 @@ class CupsSpooler final : public Spooler {
             if (response) {
                 if (ipp_attribute_t* s = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
                     state = ippGetInteger(s, 0);
+                if (ipp_attribute_t* done =
+                        ippFindAttribute(response, "job-impressions-completed", IPP_TAG_INTEGER);
+                    done && ippGetInteger(done, 0) > 0 &&
+                    static_cast<std::uint64_t>(ippGetInteger(done, 0)) > pages) {
+                    pages = static_cast<std::uint64_t>(ippGetInteger(done, 0));
+                    if (pages_done) pages_done(pages);
+                }
                 reason = first_string(
                     ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT));
                 if (reason.empty())

@@ -75,10 +75,11 @@ class Spooler {
     virtual std::optional<PrinterCapabilities> capabilities(const std::string& printer) = 0;
     // One job of the spool file; returns when the job has completed, or with
     // why not (a started job that did not complete is cancelled first).
-    virtual std::expected<void, PrintFailure> print_file(const std::string& printer,
-                                                         const std::filesystem::path& spool,
-                                                         const SpoolTicket& ticket,
-                                                         const std::function<void()>& sent) = 0;
+    // `pages_done` hears how many of the file's pages the print system has
+    // finished so far, each time that count grows and the system tells it.
+    virtual std::expected<void, PrintFailure> print_file(
+        const std::string& printer, const std::filesystem::path& spool, const SpoolTicket& ticket,
+        const std::function<void(std::uint64_t pages)>& pages_done) = 0;
 };
 
 // The print system of this machine.

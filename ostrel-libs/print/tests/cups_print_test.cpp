@@ -87,6 +87,19 @@ TEST_F(CupsPrint, CollatedCopiesReachACollatingQueueAsOptions) {
               std::string::npos);
 }
 
+// A job through the real scheduler reports its pages one by one, from none
+// to all, before the submission returns.
+TEST_F(CupsPrint, ProgressCountsEveryPageOfTheJob) {
+    const std::string pdf = writer_pdf(3, 595.28f, 841.89f);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+    EXPECT_EQ(submit_print_job(as_bytes(pdf), job("Duplex", 1),
+                               [&](std::uint64_t d, std::uint64_t t) { seen.emplace_back(d, t); }),
+              "spooled 3 sheet(s)");
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+        {0, 3}, {1, 3}, {2, 3}, {3, 3}};
+    EXPECT_EQ(seen, expected);
+}
+
 // The real queue with its capabilities told that it cannot collate.
 struct NoCollateSpooler : Spooler {
     std::unique_ptr<Spooler> real = system_spooler();
@@ -98,10 +111,9 @@ struct NoCollateSpooler : Spooler {
         if (caps) caps->collates = false;
         return caps;
     }
-    std::expected<void, PrintFailure> print_file(const std::string& p,
-                                                 const std::filesystem::path& f,
-                                                 const SpoolTicket& t,
-                                                 const std::function<void()>& s) override {
+    std::expected<void, PrintFailure> print_file(
+        const std::string& p, const std::filesystem::path& f, const SpoolTicket& t,
+        const std::function<void(std::uint64_t)>& s) override {
         return real->print_file(p, f, t, s);
     }
 };

@@ -37,6 +37,8 @@ struct FakeSpooler : Spooler {
     int capability_reads = 0;
     bool crash = false;
     std::vector<std::pair<std::string, SpoolTicket>> printed;  // spool bytes, ticket
+    // The finished-page counts the print system reports during each job.
+    std::vector<std::uint64_t> reported_pages;
 
     std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
         ++enumerations;
@@ -46,16 +48,15 @@ struct FakeSpooler : Spooler {
         ++capability_reads;
         return caps;
     }
-    std::expected<void, PrintFailure> print_file(const std::string&,
-                                                 const std::filesystem::path& spool,
-                                                 const SpoolTicket& ticket,
-                                                 const std::function<void()>& sent) override {
+    std::expected<void, PrintFailure> print_file(
+        const std::string&, const std::filesystem::path& spool, const SpoolTicket& ticket,
+        const std::function<void(std::uint64_t)>& pages_done) override {
         if (crash) throw std::runtime_error("driver crashed");
         std::ifstream in(spool, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         printed.emplace_back(text.str(), ticket);
-        sent();
+        for (const std::uint64_t pages : reported_pages) pages_done(pages);
         return {};
     }
 };

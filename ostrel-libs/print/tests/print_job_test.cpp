@@ -186,13 +186,43 @@ TEST(PrintSubmission, ProgressAndACrashingJob) {
     ASSERT_TRUE(
         submit_print_job_with(spooler, as_bytes(pdf), settings(2),
                               [&](std::uint64_t d, std::uint64_t t) { seen.emplace_back(d, t); }));
+    // Two jobs of 3 pages, page by page; the second starts where the first
+    // ended.
     const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
-        {0, 6}, {3, 6}, {3, 6}, {6, 6}};
+        {0, 6}, {1, 6}, {2, 6}, {3, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}};
     EXPECT_EQ(seen, expected);
     spooler.crash = true;
     EXPECT_EQ(
         submit_print_job_with(spooler, as_bytes(pdf), settings(), {}).error(),
         "the print job stopped unexpectedly; check the printer's queue before printing again");
+}
+
+TEST(PrintSubmission, ProgressFollowsThePagesThePrintSystemReports) {
+    struct Case {
+        std::vector<std::uint64_t> reported;  // by the print system, during the job
+    };
+    // Whatever the system reports (nothing, every page, some, too many, the
+    // same count twice), each page is reported once, in order.
+    const Case cases[] = {{{}}, {{1, 2, 3}}, {{2}}, {{1, 1, 3}}, {{5}}};
+    for (const Case& c : cases) {
+        FakeSpooler spooler;
+        spooler.reported_pages = c.reported;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+        ASSERT_TRUE(submit_print_job_with(
+            spooler, as_bytes(writer_pdf(3)), settings(),
+            [&](std::uint64_t d, std::uint64_t t) { seen.emplace_back(d, t); }));
+        const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+            {0, 3}, {1, 3}, {2, 3}, {3, 3}};
+        EXPECT_EQ(seen, expected) << c.reported.size();
+    }
+    // A job refused before its first page reports nothing.
+    FakeSpooler refusing;
+    refusing.caps->copies_max = 1;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+    EXPECT_FALSE(
+        submit_print_job_with(refusing, as_bytes(writer_pdf(3)), settings(5),
+                              [&](std::uint64_t d, std::uint64_t t) { seen.emplace_back(d, t); }));
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST(PrintFailureText, CausesAndEarlierCopies) {

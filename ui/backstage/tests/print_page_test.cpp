@@ -1,6 +1,6 @@
 // The Print page and its preview picture: the preview's cache keys, the
-// remembered failure, the picture's size, and where the page's cells are
-// drawn and clipped.
+// remembered failure, the picture's size, and the printed page it is
+// drawn from, kept until the page shown or the composition changes.
 #include "ui/backstage/print_page.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,6 @@
 
 namespace calvix::ui::test {
 namespace {
-
-using backstage::preview_page_layout;
-using backstage::PreviewLayout;
-using backstage::PreviewText;
 
 TEST(PrintPreviewPicture, FitsTheBoxKeepingThePapersShape) {
     struct Case {
@@ -40,122 +36,6 @@ TEST(PrintPreviewPicture, FitsTheBoxKeepingThePapersShape) {
     }
 }
 
-// A workbook to lay pages out over, edited through commands, and a picture
-// of a Letter page at 1 point per paper point.
-struct LayoutFixture : BackstageFixture {
-    model::Sheet& sheet() { return (*app.engine->active_document())->workbook_mut().sheet_mut(0); }
-    const model::Workbook& wb() { return (*app.engine->active_document())->workbook(); }
-    void set(const std::string& cell, const std::string& input) {
-        run("cell.set", Json{{"cell", cell}, {"input", input}});
-    }
-    std::optional<PreviewLayout> layout(Json page) {
-        if (!page.contains("sheet")) page["sheet"] = "Sheet1";
-        return preview_page_layout(ImVec2(0, 0), ImVec2(612, 792), 612, page, wb());
-    }
-    static const PreviewText* text_at(const PreviewLayout& l, std::uint32_t row,
-                                      std::uint32_t col) {
-        for (const PreviewText& t : l.texts)
-            if (t.row == row && t.col == col) return &t;
-        return nullptr;
-    }
-};
-
-TEST(PrintPreviewPicture, MarginsAreHeldBetweenZeroAndThreeInches) {
-    struct Case {
-        float left, top;
-        float area_left, area_top;
-    };
-    const Case cases[] = {{0.7f, 0.75f, 0.7f * 72, 0.75f * 72},
-                          {5, 5, 216, 216},
-                          {-1, -1, 0, 0},
-                          {std::nanf(""), std::nanf(""), 0.7f * 72, 0.75f * 72}};
-    for (const Case& c : cases) {
-        LayoutFixture f;
-        f.set("A1", "x");
-        f.sheet().print.write().margins.left = c.left;
-        f.sheet().print.write().margins.top = c.top;
-        const auto l = f.layout(Json{{"range", "A1"}});
-        ASSERT_TRUE(l) << c.left;
-        EXPECT_NEAR(l->area_min.x, c.area_left, 0.01) << c.left;
-        EXPECT_NEAR(l->area_min.y, c.area_top, 0.01) << c.top;
-    }
-}
-
-TEST(PrintPreviewPicture, TheFontFollowsTheScaleWithinItsBounds) {
-    const std::pair<Json, float> cases[] = {
-        {Json(100), 11}, {Json(400), 14}, {Json(10), 3}, {Json(0), 11}, {Json("big"), 11}};
-    for (const auto& [scale, size] : cases) {
-        LayoutFixture f;
-        f.set("A1", "x");
-        const auto l = f.layout(Json{{"range", "A1"}, {"scale", scale}});
-        ASSERT_TRUE(l);
-        EXPECT_FLOAT_EQ(l->font_size, size) << scale.dump();
-    }
-}
-
-TEST(PrintPreviewPicture, UnusableRecordsPaintNothing) {
-    LayoutFixture f;
-    const Json pages[] = {Json{{"range", "A1"}, {"sheet", "Nowhere"}},
-                          Json{{"range", "not a range"}}, Json{{"sheet", "Sheet1"}},
-                          Json{{"range", 5}}};
-    for (const Json& p : pages) EXPECT_FALSE(f.layout(p)) << p.dump();
-    EXPECT_FALSE(preview_page_layout(ImVec2(0, 0), ImVec2(612, 792), 612, Json::array(), f.wb()));
-    // Sheet names match without regard to ASCII case.
-    EXPECT_TRUE(f.layout(Json{{"range", "A1"}, {"sheet", "sHEET1"}}));
-}
-
-TEST(PrintPreviewPicture, AtMost201RowsAreVisited) {
-    LayoutFixture f;
-    f.sheet().print.write().margins.top = 0;
-    f.sheet().print.write().margins.bottom = 0;
-    // Tiny rows so the page does not fill first.
-    f.run("home.rowHeight", Json{{"rows", "1:1000"}, {"height", 1}});
-    const auto l = f.layout(Json{{"range", "A1:A1000"}});
-    ASSERT_TRUE(l);
-    EXPECT_EQ(l->rows_drawn, 201u);
-    // Normal rows fill the page first.
-    LayoutFixture g;
-    const auto m = g.layout(Json{{"range", "A1:A1000"}});
-    ASSERT_TRUE(m);
-    EXPECT_LT(m->rows_drawn, 201u);
-    EXPECT_GT(m->rows_drawn, 20u);
-}
-
-TEST(PrintPreviewPicture, TextsRunOnAndNumbersStayInTheirCells) {
-    LayoutFixture f;
-    f.set("A1", "a long heading text");
-    f.set("A2", "blocked text here");
-    f.set("B2", "x");
-    f.set("C3", "123456789012345");
-    f.set("A4", "runs past a hidden empty column");
-    f.set("A5", "stops at a hidden value");
-    f.set("B5", "v");
-    f.run("home.hideColumns", Json{{"cols", "B:B"}});
-    const auto l = f.layout(Json{{"range", "A1:D5"}});
-    ASSERT_TRUE(l);
-    const float col = 64 * 0.75f;  // default width at the picture's scale
-    const float left = l->area_min.x;
-
-    const PreviewText* run = LayoutFixture::text_at(*l, 0, 0);
-    ASSERT_TRUE(run);
-    // Across B (hidden, empty: no width), C and D, to the area's edge or D's.
-    EXPECT_NEAR(run->clip_max.x, left + 3 * col, 0.01);
-
-    const PreviewText* blocked = LayoutFixture::text_at(*l, 1, 0);
-    ASSERT_TRUE(blocked);
-    // B2 holds a value although hidden: the run stops at A's right edge.
-    EXPECT_NEAR(blocked->clip_max.x, left + col, 0.01);
-
-    const PreviewText* number = LayoutFixture::text_at(*l, 2, 2);
-    ASSERT_TRUE(number);
-    EXPECT_TRUE(number->right_aligned);
-    EXPECT_NEAR(number->clip_min.x, left + col, 0.01);
-    EXPECT_NEAR(number->clip_max.x, left + 2 * col, 0.01);
-    EXPECT_NEAR(number->anchor.x, left + 2 * col - 1, 0.01);
-
-    EXPECT_FALSE(LayoutFixture::text_at(*l, 4, 1));  // hidden B5 draws nothing
-}
-
 struct PrintFixture : BackstageFixture {
     PrintPageState& state() { return app.backstage->print_page_state; }
 };
@@ -178,6 +58,44 @@ TEST(PrintPage, ThePreviewIsComposedOncePerChangeOfItsKeys) {
     f.state().entire_workbook = true;
     f.frames(2);
     EXPECT_EQ(f.state().preview_runs, 4u);
+}
+
+// The picture is the job's own page, drawn once for each page shown and
+// each composition, not every frame.
+TEST(PrintPage, ThePictureIsTheJobsPageKeptUntilItsKeyChanges) {
+    PrintFixture f;
+    for (int r = 1; r <= 100; ++r)
+        f.run("cell.set",
+              Json{{"cell", "A" + std::to_string(r)}, {"input", "row " + std::to_string(r)}});
+    f.run("pageLayout.headerFooter", Json{{"footer", "&CPage &P"}});
+    f.open(BackstagePage::Print);
+    f.frames(2);
+    ASSERT_GE(backstage::preview_page_list(f.state()).size(), 2u);
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        if (f.state().preview_picture && f.state().preview_picture->page)
+            for (const pdf::PageOp& op : f.state().preview_picture->page->ops)
+                if (const auto* t = std::get_if<pdf::OpText>(&op)) out.push_back(t->text);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    const backstage::PreviewPicture* first = f.state().preview_picture.get();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(has(texts(), "row 1"));
+    EXPECT_TRUE(has(texts(), "Page 1"));
+    f.frames(3);
+    EXPECT_EQ(f.state().preview_picture.get(), first) << "kept while nothing changes";
+    f.state().page_index = 1;
+    f.frames(2);
+    EXPECT_NE(f.state().preview_picture.get(), first);
+    EXPECT_TRUE(has(texts(), "Page 2"));
+    EXPECT_FALSE(has(texts(), "row 1"));
+    const backstage::PreviewPicture* second = f.state().preview_picture.get();
+    f.run("cell.set", Json{{"cell", "A60"}, {"input", "changed"}});
+    f.frames(2);
+    EXPECT_NE(f.state().preview_picture.get(), second) << "drawn again after an edit";
 }
 
 TEST(PrintPage, ADensePageStaysWithinTheToolkitsVertexIndices) {

@@ -8,6 +8,7 @@
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
+#include "ui/paper_view/page_view.h"
 
 namespace calvix::ui::paper_view {
 namespace {
@@ -175,6 +176,33 @@ TEST(HeaderFooterEditor, AnOptionCommitsSendsTheOptionAndReopensReadingTheSheetA
     // Reopened on the same place; the tab to go back to is still the first.
     commit_header_footer_editor(f.app, f.state);
     EXPECT_EQ(f.app.ui_state.ribbon_tab, "Formulas");
+}
+
+TEST(HeaderFooterEditor, TheEditorsTextFollowsTheZoomButNotAShrinkingPrintScale) {
+    struct Case {
+        float zoom_percent, print_scale;
+        bool scale_with_doc;
+        float size;
+    };
+    const Case cases[] = {
+        {100, 1, true, 0.8f * 13.333333f},
+        {200, 1, true, 1.6f * 13.333333f},
+        {100, 0.4f, true, 0.8f * 13.333333f},
+        {100, 0.4f, false, 0.8f * 13.333333f},
+        {100, 2, true, 1.6f * 13.333333f},
+        {100, 2, false, 0.8f * 13.333333f},
+        {10, 0.1f, true, 4},
+        {400, 4, true, 120},
+    };
+    for (const Case& c : cases) {
+        PageView view;
+        view.zoom = 0.8f * c.zoom_percent / 100 * c.print_scale;
+        engine::PageLayoutGeometry g;
+        g.print_scale = c.print_scale;
+        g.hf_font_scale = (c.scale_with_doc ? c.print_scale : 1.0f) / c.print_scale;
+        EXPECT_NEAR(header_footer_editor_font_size(view, g), c.size, 1e-3)
+            << c.zoom_percent << " % at " << c.print_scale << (c.scale_with_doc ? " with" : "");
+    }
 }
 
 }  // namespace
