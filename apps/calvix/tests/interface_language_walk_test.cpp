@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,18 +31,14 @@ namespace {
 
 using ui::Language;
 
-// How a key reads when drawn in English: without its context, and with its
-// line break as the break between two drawn lines or as a blank (hover texts
-// and one-line labels).
-std::vector<std::string> english_forms(std::string_view key) {
-    const std::string shown(ui::strip_context(key));
-    std::vector<std::string> forms{shown};
-    if (const std::size_t br = shown.find('\n'); br != std::string::npos) {
-        std::string blank = shown;
-        blank[br] = ' ';
-        forms.push_back(blank);
-    }
-    return forms;
+// A two-line key as a one-line hover text or label reads with a blank for
+// its line break; none for a key of one line.
+std::optional<std::string> one_line_form(std::string_view shown) {
+    const std::size_t br = shown.find('\n');
+    if (br == std::string_view::npos) return std::nullopt;
+    std::string blank(shown);
+    blank[br] = ' ';
+    return blank;
 }
 
 // What the walk saw in one language.
@@ -55,8 +51,6 @@ struct WalkReport {
     std::set<std::string> untranslated;
     // English texts of the places that show their own texts as written.
     std::set<std::string> as_written;
-    // English texts of the places not yet drawn through the lookup.
-    std::map<std::string, std::string> still_english;
 };
 
 // The places whose own texts are shown as written, in English, in every
@@ -66,13 +60,24 @@ struct WalkReport {
 bool written_as_is(std::string_view where) {
     static const std::set<std::string_view> kPlaces = {"dialog find",
                                                        "dialog solver",
+                                                       "dialog goalSeek",
+                                                       "dialog analysisToolPak",
                                                        "dialog insertPicture",
                                                        "dialog nameManager",
                                                        "dialog start",
                                                        "dialog spelling",
                                                        "dialog sort",
+                                                       "dialog goTo",
+                                                       "dialog manageRules",
+                                                       "dialog macros",
+                                                       "dialog recordMacro",
+                                                       "dialog commandSearch",
+                                                       "dialog watch",
+                                                       "dialog comments",
                                                        "dialog defineName",
                                                        "dialog formatCells",
+                                                       "File view page 0",
+                                                       "menu autosum_menu",
                                                        "menu borders_menu",
                                                        "menu fill_color_menu",
                                                        "menu font_color_menu",
@@ -92,32 +97,17 @@ bool written_as_is(std::string_view where) {
     return kPlaces.contains(where);
 }
 
-// Texts of those places that a pane or dialog closed just before may still
-// show in the first frames of the next place.
-bool still_english_text(std::string_view text) {
-    static const std::set<std::string_view> kTexts = {
-        "Close", "Comments",  "New Comment",      "OK",
-        "100%",  "Gradebook", "Household Budget", "Quarterly Sales Dashboard"};
-    return kTexts.contains(text);
-}
-
-// The places that still draw some texts in English although a table has
-// them: each is yet to be settled, either drawn through the lookup or kept
-// as written. They are listed, not failed, so that any other place that
-// starts to bypass the lookup fails at once.
-bool still_english(std::string_view where) {
-    static const std::set<std::string_view> kPlaces = {
-        "File view page 0",       "dialog agents",      "dialog allowEditRanges",
-        "dialog analysisToolPak", "dialog chartTitle",  "dialog commandSearch",
-        "dialog comments",        "dialog goTo",        "dialog goalSeek",
-        "dialog insertFunction",  "dialog journal",     "dialog macros",
-        "dialog manageRules",     "dialog recordMacro", "dialog removeDuplicates",
-        "dialog scenarioManager", "dialog selectData",  "dialog unprotectSheet",
-        "dialog watch",           "menu autosum_menu",  "ribbon tab Formulas",
-        "ribbon tab View",        "ribbon tab Home",    "File view page 1",
-        "dialog errorChecking",   "dialog rowHeight",   "dialog comment",
-        "dialog macroEditor"};
-    return kPlaces.contains(where);
+// Lines that read as a key but are something else, or kept as written: the
+// lines of the View tab's "New\nWindow" and "Arrange\nAll", which no table
+// has, the status bar's zoom, a number with a percent sign, and the Zoom
+// dialog's preset captions, shown as written.
+bool no_key_after_all(std::string_view text, std::string_view where) {
+    static const std::set<std::pair<std::string_view, std::string_view>> kLines = {
+        {"New", "ribbon tab View"},
+        {"All", "ribbon tab View"},
+        {"100%", "ribbon tab Home"},
+        {"100%", "dialog zoom"}};
+    return kLines.contains({text, where});
 }
 
 class LanguageWalk : public ::testing::TestWithParam<Language> {
@@ -126,13 +116,15 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     ui::toolkit::GlyphIndex glyphs;
     Language language = GetParam();
     // English form → whether the language's table translates some key of
-    // that form to another text.
-    std::map<std::string, bool> english;
+    // that form to another text; and the same for the one-line forms of the
+    // two-line keys, which count only for a text that is no key itself (a
+    // dialog titled "Agent Control" is not the ribbon's "Agent\nControl").
+    std::map<std::string, bool> english, one_line;
     // Every text the table gives, which is never a bypass however English
     // it reads ("OK", "PDF (*.pdf)").
     std::set<std::string> translated;
     WalkReport report;
-    std::string place;
+    std::set<std::string> seen_before;
 
     LanguageWalk() {
         ui::grid::install_main_panels(f.app);
@@ -158,17 +150,24 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
                 table ? table(key) : std::optional<std::string_view>();
             const bool differs = hit && *hit != ui::strip_context(key);
             if (hit) translated.insert(std::string(*hit));
-            for (const std::string& form : english_forms(key)) english[form] |= differs;
+            const std::string shown(ui::strip_context(key));
+            english[shown] |= differs;
+            if (auto blank = one_line_form(shown)) one_line[*blank] |= differs;
         }
     }
 
-    // Looks at the texts of the frame just run.
+    // Looks at the texts of the frame just run. A text the place before
+    // drew too (the ribbon, the grid, a pane that takes a frame to go) was
+    // judged there.
     void look(std::string_view where) {
         ASSERT_TRUE(f.last_draw);
         const std::vector<ui::toolkit::DrawnText> texts =
             ui::toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs);
+        std::set<std::string> now;
         for (std::size_t i = 0; i < texts.size(); ++i) {
+            now.insert(texts[i].text);
             report.drawn.insert(texts[i].text);
+            if (seen_before.contains(texts[i].text)) continue;
             judge(texts[i].text, where);
             // A label of two lines, or a wrapped sentence, is drawn a line at
             // a time: the next lines below it in the same list join it.
@@ -180,22 +179,31 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
                     next.y - prev.y > 1.8f * prev.size)
                     break;
                 joined += "\n" + next.text;
-                blanks += " " + next.text;
                 judge(joined, where);
+                // A wrapped sentence keeps its left edge; the lines of a
+                // large button's label are centred each.
+                if (next.x != prev.x) continue;
+                blanks += " " + next.text;
                 judge(blanks, where);
             }
         }
+        seen_before = std::move(now);
     }
 
     void judge(const std::string& text, std::string_view where) {
-        const auto it = english.find(text);
-        if (it == english.end() || translated.contains(text)) return;
+        auto it = english.find(text);
+        if (it == english.end()) {
+            it = one_line.find(text);
+            if (it == one_line.end()) return;
+        }
+        if (translated.contains(text) || no_key_after_all(text, where)) return;
+        // The message box (a dialog that needs a chart says so in one) shows
+        // its "  OK  " as written.
+        if (text == "OK" && f.app.message_box) return;
         if (!it->second)
             report.untranslated.insert(text);
         else if (written_as_is(where))
             report.as_written.insert(text);
-        else if (still_english(where) || still_english_text(text))
-            report.still_english.emplace(text, std::string(where));
         else
             report.bypassing.emplace(text, std::string(where));
     }
@@ -262,14 +270,12 @@ TEST_P(LanguageWalk, EveryTextWithATranslationIsDrawnTranslated) {
     for (const auto& [text, where] : report.bypassing)
         bypassing += "\n  \"" + text + "\" in " + where;
     EXPECT_TRUE(report.bypassing.empty()) << language.code() << ":" << bypassing;
-    std::string still;
-    for (const auto& [text, where] : report.still_english)
-        still += " \"" + text + "\" (" + where + ")";
-    std::printf(
-        "[walk %s] %zu texts drawn; in English: %zu without a translation, %zu shown as "
-        "written, %zu not yet through the lookup:%s\n",
-        std::string(language.code()).c_str(), report.drawn.size(), report.untranslated.size(),
-        report.as_written.size(), report.still_english.size(), still.c_str());
+    // What the walk saw, for the test report: texts drawn, and of those in
+    // English the ones no table of this language has and the ones shown as
+    // written.
+    RecordProperty("drawn", static_cast<int>(report.drawn.size()));
+    RecordProperty("englishWithoutEntry", static_cast<int>(report.untranslated.size()));
+    RecordProperty("englishAsWritten", static_cast<int>(report.as_written.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk, ::testing::ValuesIn(Language::ALL),
