@@ -100,13 +100,13 @@ bool written_as_is(std::string_view where) {
 // Lines that read as a key but are something else, or kept as written: the
 // lines of the View tab's "New\nWindow" and "Arrange\nAll", which no table
 // has, the status bar's zoom, a number with a percent sign, and the Zoom
-// dialog's preset captions, shown as written.
+// dialog's preset captions, shown as written; the scope Define Name opens
+// with and the number format codes of Format Cells, which are values.
 bool no_key_after_all(std::string_view text, std::string_view where) {
     static const std::set<std::pair<std::string_view, std::string_view>> kLines = {
-        {"New", "ribbon tab View"},
-        {"All", "ribbon tab View"},
-        {"100%", "ribbon tab Home"},
-        {"100%", "dialog zoom"}};
+        {"New", "ribbon tab View"},        {"All", "ribbon tab View"},
+        {"100%", "ribbon tab Home"},       {"100%", "dialog zoom"},
+        {"Workbook", "dialog defineName"}, {"General", "dialog formatCells Number"}};
     return kLines.contains({text, where});
 }
 
@@ -115,9 +115,10 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     ui::test::AppFixture f;
     ui::toolkit::GlyphIndex glyphs;
     Language language = GetParam();
-    // English form → whether the language's table translates some key of
-    // that form to another text; and the same for the one-line forms of the
-    // two-line keys, which count only for a text that is no key itself (a
+    // English form → whether the language's table translates every key of
+    // that form to another text (where one of them has no entry, as
+    // "Format Cells|Fill" beside "Fill", the English is its fallback); and the same for the
+    // one-line forms of the two-line keys, which count only for a text that is no key itself (a
     // dialog titled "Agent Control" is not the ribbon's "Agent\nControl").
     std::map<std::string, bool> english, one_line;
     // Every text the table gives, which is never a bypass however English
@@ -151,8 +152,9 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
             const bool differs = hit && *hit != ui::strip_context(key);
             if (hit) translated.insert(std::string(*hit));
             const std::string shown(ui::strip_context(key));
-            english[shown] |= differs;
-            if (auto blank = one_line_form(shown)) one_line[*blank] |= differs;
+            english.emplace(shown, true).first->second &= differs;
+            if (auto blank = one_line_form(shown))
+                one_line.emplace(*blank, true).first->second &= differs;
         }
     }
 
@@ -198,8 +200,9 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         }
         if (translated.contains(text) || no_key_after_all(text, where)) return;
         // The message box (a dialog that needs a chart says so in one) shows
-        // its "  OK  " as written.
+        // its "  OK  " as written, and the colour picker its captions.
         if (text == "OK" && f.app.message_box) return;
+        if (text == "Theme Colors" || text == "Standard Colors" || text == "More Colors…") return;
         if (!it->second)
             report.untranslated.insert(text);
         else if (written_as_is(where))
@@ -253,14 +256,24 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         }
         f.app.close_backstage();
         f.frames(2);
-        for (std::string_view name : ui::dialogs::catalogue_names()) {
-            f.app.open_dialog_by_name(std::string(name), ui::Json::object());
-            frames_and_look(std::string("dialog ") + std::string(name));
-            f.app.dialog.reset();
-            f.app.message_box.reset();
-            f.app.task_pane.reset();
-            f.frames(2);
-        }
+        for (std::string_view name : ui::dialogs::catalogue_names())
+            look_at_dialog(name, ui::Json::object(), std::string("dialog ") + std::string(name));
+        // The pages of the dialogs that have them, each opened on its page.
+        for (const char* page : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
+            look_at_dialog("formatCells", ui::Json{{"tab", page}},
+                           std::string("dialog formatCells ") + page);
+        for (const char* page : {"Page", "Margins", "Header/Footer", "Sheet"})
+            look_at_dialog("pageSetup", ui::Json{{"tab", page}},
+                           std::string("dialog pageSetup ") + page);
+    }
+
+    void look_at_dialog(std::string_view name, ui::Json params, const std::string& where) {
+        f.app.open_dialog_by_name(std::string(name), std::move(params));
+        frames_and_look(where);
+        f.app.dialog.reset();
+        f.app.message_box.reset();
+        f.app.task_pane.reset();
+        f.frames(2);
     }
 };
 
