@@ -240,6 +240,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
                                 "Review", "View", "Automate"}) {
             f.app.ui_state.ribbon_tab = tab;
             frames_and_look(std::string("ribbon tab ") + tab);
+            hover_texts(std::string("ribbon tab ") + tab);
         }
         f.app.ui_state.ribbon_tab = "Home";
         for (std::string_view menu : ui::menu_body_names()) {
@@ -265,6 +266,22 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         for (const char* page : {"Page", "Margins", "Header/Footer", "Sheet"})
             look_at_dialog("pageSetup", ui::Json{{"tab", page}},
                            std::string("dialog pageSetup ") + page);
+    }
+
+    // The hover text of every named control the last frame drew: the
+    // pointer rests on it long enough for its hover text to show.
+    void hover_texts(const std::string& where) {
+        std::vector<ui::toolkit::WidgetPlace> places;
+        for (const ui::toolkit::WidgetPlace& w : f.context.widgets().last_frame())
+            if (w.name.starts_with("ribbon:")) places.push_back(w);
+        for (const ui::toolkit::WidgetPlace& w : places) {
+            f.frame({ui::toolkit::PointerMoved{w.x + w.width / 2, w.y + w.height / 2}});
+            f.time += 1.0;
+            f.frame();
+            f.frame();
+            look("hover text of " + w.name + " on " + where);
+        }
+        f.frame({ui::toolkit::PointerMoved{720, 600}});
     }
 
     void look_at_dialog(std::string_view name, ui::Json params, const std::string& where) {
