@@ -19,6 +19,7 @@
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
+#include "ui/grid/selection/grid_drag.h"
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"
@@ -243,6 +244,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
             hover_texts(std::string("ribbon tab ") + tab);
         }
         f.app.ui_state.ribbon_tab = "Home";
+        context_menus();
         for (std::string_view menu : ui::menu_body_names()) {
             menu_frame(menu);
             menu_frame(menu);
@@ -266,6 +268,43 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         for (const char* page : {"Page", "Margins", "Header/Footer", "Sheet"})
             look_at_dialog("pageSetup", ui::Json{{"tab", page}},
                            std::string("dialog pageSetup ") + page);
+    }
+
+    // The menus of the grid (a cell, a column and a row heading, a fill
+    // handle dragged with the secondary button) and of a sheet tab.
+    void context_menus() {
+        namespace grid = ui::grid;
+        const grid::ScreenPoint at{400, 400};
+        f.app.cell_menu = grid::CellMenuRequest{at, f.context.frame_number() + 1};
+        frames_and_look("cell menu");
+        f.app.cell_menu.reset();
+        for (bool columns : {true, false}) {
+            f.app.header_menu = grid::HeaderMenuRequest{at, columns, f.context.frame_number() + 1};
+            frames_and_look(columns ? "column heading menu" : "row heading menu");
+            f.app.header_menu.reset();
+        }
+        f.app.fill_menu = grid::FillMenuRequest{*parse_range_ref("A1"), *parse_range_ref("A1:A5"),
+                                                at, f.context.frame_number() + 1};
+        frames_and_look("fill menu");
+        f.app.fill_menu.reset();
+        f.frames(2);
+        // The sheet tab is found by its drawn name and clicked with the
+        // secondary button, as a person opens its menu.
+        const std::vector<ui::toolkit::DrawnText> texts =
+            ui::toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs);
+        for (const ui::toolkit::DrawnText& t : texts) {
+            if (t.text != "Sheet1") continue;
+            const float x = t.x + 10, y = t.y + t.size / 2;
+            using ui::toolkit::PointerButton;
+            using ui::toolkit::PointerButtonEvent;
+            f.frame({ui::toolkit::PointerMoved{x, y}});
+            f.frame({PointerButtonEvent{x, y, PointerButton::Secondary, true, {}}});
+            f.frame({PointerButtonEvent{x, y, PointerButton::Secondary, false, {}}});
+            frames_and_look("sheet tab menu");
+            f.frame(ui::test::key(ui::toolkit::Key::Escape));
+            f.frames(2);
+            break;
+        }
     }
 
     // The hover text of every named control the last frame drew: the
