@@ -271,8 +271,17 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     }
 
     // The menus of the grid (a cell, a column and a row heading, a fill
-    // handle dragged with the secondary button) and of a sheet tab.
+    // handle dragged with the secondary button), of a sheet tab and of the
+    // title bar's Share button.
     void context_menus() {
+        if (const auto share = f.widget_centre("title:Share")) {
+            f.click(*share);
+            frames_and_look("share menu");
+            f.frame(ui::test::key(ui::toolkit::Key::Escape));
+            f.frames(2);
+        } else {
+            ADD_FAILURE() << "no Share button drawn";
+        }
         namespace grid = ui::grid;
         const grid::ScreenPoint at{400, 400};
         f.app.cell_menu = grid::CellMenuRequest{at, f.context.frame_number() + 1};
