@@ -56,8 +56,7 @@ struct WalkReport {
 
 // The places whose own texts are shown as written, in English, in every
 // language: only their window titles are translated. Texts there that some
-// table translates are no bypass. The scope and the number format of
-// Define Name and Format Cells are values, not labels.
+// table translates are no bypass.
 bool written_as_is(std::string_view where) {
     static const std::set<std::string_view> kPlaces = {"dialog find",
                                                        "dialog solver",
@@ -75,8 +74,6 @@ bool written_as_is(std::string_view where) {
                                                        "dialog commandSearch",
                                                        "dialog watch",
                                                        "dialog comments",
-                                                       "dialog defineName",
-                                                       "dialog formatCells",
                                                        "File view page 0",
                                                        "menu autosum_menu",
                                                        "menu borders_menu",
@@ -105,9 +102,13 @@ bool written_as_is(std::string_view where) {
 // with and the number format codes of Format Cells, which are values.
 bool no_key_after_all(std::string_view text, std::string_view where) {
     static const std::set<std::pair<std::string_view, std::string_view>> kLines = {
-        {"New", "ribbon tab View"},        {"All", "ribbon tab View"},
-        {"100%", "ribbon tab Home"},       {"100%", "dialog zoom"},
-        {"Workbook", "dialog defineName"}, {"General", "dialog formatCells Number"}};
+        {"New", "ribbon tab View"},
+        {"All", "ribbon tab View"},
+        {"100%", "ribbon tab Home"},
+        {"100%", "dialog zoom"},
+        {"Workbook", "dialog defineName"},
+        {"General", "dialog formatCells"},
+        {"General", "dialog formatCells Number"}};
     return kLines.contains({text, where});
 }
 
@@ -118,9 +119,10 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     Language language = GetParam();
     // English form → whether the language's table translates every key of
     // that form to another text (where one of them has no entry, as
-    // "Format Cells|Fill" beside "Fill", the English is its fallback); and the same for the
-    // one-line forms of the two-line keys, which count only for a text that is no key itself (a
-    // dialog titled "Agent Control" is not the ribbon's "Agent\nControl").
+    // "Format Cells|Fill" beside "Fill", the English is its fallback); and
+    // the same for the one-line forms of the two-line keys, which count only
+    // for a text that is no key itself (a dialog titled "Agent Control" is
+    // not the ribbon's "Agent\nControl").
     std::map<std::string, bool> english, one_line;
     // Every text the table gives, which is never a bypass however English
     // it reads ("OK", "PDF (*.pdf)").
@@ -175,6 +177,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
             // A label of two lines, or a wrapped sentence, is drawn a line at
             // a time: the next lines below it in the same list join it.
             std::string joined = texts[i].text, blanks = texts[i].text;
+            bool wrapped = true;
             for (std::size_t j = i + 1; j < texts.size() && j < i + 4; ++j) {
                 const auto& prev = texts[j - 1];
                 const auto& next = texts[j];
@@ -185,7 +188,8 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
                 judge(joined, where);
                 // A wrapped sentence keeps its left edge; the lines of a
                 // large button's label are centred each.
-                if (next.x != prev.x) continue;
+                wrapped = wrapped && next.x == prev.x;
+                if (!wrapped) continue;
                 blanks += " " + next.text;
                 judge(blanks, where);
             }
@@ -338,7 +342,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         f.app.dialog.reset();
         f.app.message_box.reset();
         f.app.task_pane.reset();
-        f.frames(2);
+        f.frame();
     }
 };
 
