@@ -53,7 +53,7 @@ void App::show_message_box(toolkit::Context& context) {
     if (!message_box) return;
     const std::uint8_t lang = ui_state.language;
     const std::string title(tr(message_box->title, lang));
-    const std::string text(tr(message_box->text, lang));
+    const std::string text = tr_message(language_from_index(lang), message_box->text);
     bool closed = false;
     if (begin_centered(title, "message_box"))
         message_box_body(title, text,
@@ -82,8 +82,7 @@ void show_toast(App& app, toolkit::Context& context) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
-    const std::string text = strip_command_prefix(app.toast->text);
-    toast_body(tr(text, app.ui_state.language));
+    toast_body(tr_message(language_from_index(app.ui_state.language), app.toast->text));
     ImGui::End();
     ImGui::PopStyleColor();
     context.repaint().request_after(kToastRepaintMs);

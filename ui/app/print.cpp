@@ -43,7 +43,7 @@ std::string print_status_message(const PrintStatus& status, std::uint8_t languag
                             status.text);
         case PrintStatus::Kind::Failed:
             return replaced(tr("Print failed: {error}", language), "{error}",
-                            strip_command_prefix(status.text));
+                            tr_message(language_from_index(language), status.text));
         case PrintStatus::Kind::WorkerStopped:
             return std::string(tr("Print failed: the printing worker stopped.", language));
     }

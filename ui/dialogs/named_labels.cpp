@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
@@ -30,6 +31,13 @@ bool named_button(const char* label, std::string_view name) {
     }
     toolkit::note_item("button:" + std::string(name));
     return clicked;
+}
+
+bool translated_button(std::string_view english, std::uint8_t language, int pad) {
+    const std::string blanks(static_cast<std::size_t>(std::max(pad, 0)), ' ');
+    const std::string label =
+        blanks + std::string(tr(english, language)) + blanks + "###" + std::string(english);
+    return named_button(label.c_str(), english);
 }
 
 }  // namespace calvix::ui::dialogs

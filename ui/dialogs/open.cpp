@@ -33,6 +33,7 @@
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/dialogs/zoom.h"
+#include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {
@@ -120,29 +121,36 @@ constexpr std::string_view kCatalogue[]{
 
 // One line per listed range: its title, ": " and its cells, marked when a
 // password guards it; "No ranges yet." when the list is missing or empty.
-std::string edit_range_lines(const std::expected<Json, std::string>& listed) {
-    if (!listed || !listed->is_array() || listed->empty()) return "No ranges yet.";
+// The list is part of the dialog's note, so it is written in the interface
+// language when the dialog opens.
+std::string edit_range_lines(const std::expected<Json, std::string>& listed,
+                             std::uint8_t language) {
+    if (!listed || !listed->is_array() || listed->empty())
+        return std::string(tr("No ranges yet.", language));
     std::string out;
     for (const Json& r : *listed) {
         if (!out.empty()) out += '\n';
         out += r.value("title", std::string()) + ": " + r.value("range", std::string());
         const bool password = r.value("password", false) == true;
         if (password)
-            out += r.value("unlocked", false) == true ? " (password, unlocked)" : " (password)";
+            out += tr(r.value("unlocked", false) == true ? " (password, unlocked)" : " (password)",
+                      language);
     }
     return out;
 }
 
 // The range password is a password row: it shows as dots and is masked to
 // agents like every other password.
-Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared) {
+Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared,
+                         std::uint8_t language) {
     using Kind = DialogField::Kind;
     const auto listed = engine::run_command_text(engine, "review.allowEditRanges", Json::object());
     return Dialog::form_dialog(
         "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
         {{Kind::Note,
           {},
-          "Ranges that stay editable when the sheet is protected:\n" + edit_range_lines(listed)},
+          std::string(tr("Ranges that stay editable when the sheet is protected:", language)) +
+              "\n" + edit_range_lines(listed, language)},
          {Kind::Choice,
           "action",
           "Action",
@@ -244,7 +252,8 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         }
         return form;
     }
-    if (name == "allowEditRanges") return allow_edit_ranges(*app.engine, shared);
+    if (name == "allowEditRanges")
+        return allow_edit_ranges(*app.engine, shared, app.ui_state.language);
     if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
     if (name == "start") return Dialog::make(name, "Tessary", Json::object());
     if (name == "find") return find_dialog_record(params);

@@ -11,8 +11,10 @@
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
@@ -39,13 +41,14 @@ const Json& active_sheet_scenarios(engine::Engine& engine, Dialog& dialog) {
     return c.scenarios;
 }
 
-void scenario_rows(const Json& scenarios, std::size_t& selected) {
+void scenario_rows(const Json& scenarios, std::size_t& selected, std::uint8_t language) {
     if (!ImGui::BeginTable("scenarios", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
                            ImVec2(0, 180)))
         return;
     ImGui::TableSetupScrollFreeze(0, 1);
     for (const char* heading : {"Scenario", "Changing cells", "Comment"})
-        ImGui::TableSetupColumn(heading);
+        ImGui::TableSetupColumn(
+            (std::string(tr(heading, language)) + "###" + std::string(heading)).c_str());
     ImGui::TableHeadersRow();
     if (scenarios.empty()) {
         ImGui::TableNextRow();
@@ -100,7 +103,8 @@ void scenario_manager_body(BodyFrame& frame) {
     if (d.selected >= scenarios.size()) d.selected = 0;
     const std::string chosen =
         d.selected < scenarios.size() ? json_text(scenarios[d.selected], "name") : std::string();
-    scenario_rows(scenarios, d.selected);
+    const std::uint8_t language = app.ui_state.language;
+    scenario_rows(scenarios, d.selected, language);
     ImGui::Dummy(ImVec2(0, 4));
     if (named_button("Add…", "button:Add")) {
         // The dialog window keeps the manager behind Add Scenario.
@@ -110,14 +114,14 @@ void scenario_manager_body(BodyFrame& frame) {
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(chosen.empty());
-    if (named_button("Show", "button:Show") && !chosen.empty())
+    if (translated_button("Show", language) && !chosen.empty())
         app.dispatch("data.scenarioShow", Json{{"name", chosen}});
     ImGui::SameLine();
-    if (named_button("Delete", "button:Delete") && !chosen.empty())
+    if (translated_button("Delete", language) && !chosen.empty())
         app.dispatch("data.scenarioDelete", Json{{"name", chosen}});
     ImGui::EndDisabled();
     ImGui::SameLine();
-    if (named_button("Close", "button:Close")) frame.outcome.keep_open = false;
+    if (translated_button("Close", language)) frame.outcome.keep_open = false;
 }
 
 }  // namespace calvix::ui::dialogs

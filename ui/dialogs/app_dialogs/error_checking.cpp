@@ -7,8 +7,11 @@
 #include <algorithm>
 
 #include "core/sheet_name.h"
+#include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
 
@@ -42,6 +45,7 @@ std::size_t after_ignore(std::size_t at, std::size_t remaining) noexcept {
 }
 
 void error_checking_body(BodyFrame& frame) {
+    const std::uint8_t language = frame.app.ui_state.language;
     ErrorCheckState& state = body_state<ErrorCheckState>(frame.dialog);
     if (!state.made) {
         state.entries =
@@ -53,7 +57,7 @@ void error_checking_body(BodyFrame& frame) {
                             : state.ignored       ? "No more errors to check."
                                                   : "No errors were found in the workbook.");
         ImGui::Dummy(ImVec2(0, 8));
-        if (named_button(" Close ")) frame.outcome.keep_open = false;
+        if (translated_button("Close", language, 1)) frame.outcome.keep_open = false;
         return;
     }
     const ErrorCheckEntry& entry = state.entries[state.at];
@@ -63,7 +67,7 @@ void error_checking_body(BodyFrame& frame) {
     ImGui::SameLine();
     shown_label(entry.error);
     if (!entry.formula.empty()) {
-        ImGui::TextUnformatted("Formula:");
+        ImGui::TextUnformatted(std::string(tr("Formula:", language)).c_str());
         ImGui::SameLine();
         shown_wrapped_label(entry.formula);
     }
@@ -71,11 +75,11 @@ void error_checking_body(BodyFrame& frame) {
     shown_label(std::to_string(state.at + 1) + " of " + std::to_string(state.entries.size()));
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::BeginDisabled(state.at == 0);
-    if (named_button("Previous") && state.at > 0) --state.at;
+    if (translated_button("Previous", language) && state.at > 0) --state.at;
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(state.at + 1 >= state.entries.size());
-    if (named_button("Next") && state.at + 1 < state.entries.size()) ++state.at;
+    if (translated_button("Next", language) && state.at + 1 < state.entries.size()) ++state.at;
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (named_button("Ignore Error")) {
@@ -84,7 +88,7 @@ void error_checking_body(BodyFrame& frame) {
         state.ignored = true;
     }
     ImGui::SameLine();
-    if (named_button(" Close ")) frame.outcome.keep_open = false;
+    if (translated_button("Close", language, 1)) frame.outcome.keep_open = false;
 }
 
 }  // namespace calvix::ui::dialogs

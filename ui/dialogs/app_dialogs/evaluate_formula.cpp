@@ -7,9 +7,12 @@
 
 #include <algorithm>
 
+#include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/shown_value.h"
+#include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::dialogs {
@@ -84,6 +87,7 @@ std::optional<Evaluation> read_evaluation(const nlohmann::json* payload) {
 }
 
 void evaluate_formula_body(BodyFrame& frame) {
+    const std::uint8_t language = frame.app.ui_state.language;
     EvaluateState& state = body_state<EvaluateState>(frame.dialog);
     if (!state.made) {
         state.evaluation = read_evaluation(frame.dialog.payload ? &*frame.dialog.payload : nullptr);
@@ -92,11 +96,11 @@ void evaluate_formula_body(BodyFrame& frame) {
     if (!state.evaluation) {
         shown_wrapped_label("The active cell has no formula to evaluate.");
         ImGui::Dummy(ImVec2(0, 8));
-        if (named_button(" Close ")) frame.outcome.keep_open = false;
+        if (translated_button("Close", language, 1)) frame.outcome.keep_open = false;
         return;
     }
     const Evaluation& evaluation = *state.evaluation;
-    ImGui::TextUnformatted("Formula:");
+    ImGui::TextUnformatted(std::string(tr("Formula:", language)).c_str());
     shown_wrapped_label(evaluation.formula);
     ImGui::Dummy(ImVec2(0, 4));
     const bool done = state.evaluated >= evaluation.steps.size();
@@ -121,7 +125,7 @@ void evaluate_formula_body(BodyFrame& frame) {
     if (named_button("Restart")) state.evaluated = 0;
     ImGui::EndDisabled();
     ImGui::SameLine();
-    if (named_button(" Close ")) frame.outcome.keep_open = false;
+    if (translated_button("Close", language, 1)) frame.outcome.keep_open = false;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -175,4 +175,11 @@ bool draw_menu_body(App& app, toolkit::Context& context, std::string_view popup)
     return true;
 }
 
+std::vector<std::string_view> menu_body_names() {
+    std::vector<std::string_view> names;
+    names.reserve(kBodies.size());
+    for (const MenuBody& body : kBodies) names.push_back(body.name);
+    return names;
+}
+
 }  // namespace calvix::ui

@@ -198,5 +198,7 @@ struct MenuBodyLayout {
 };
 std::optional<MenuBodyLayout> menu_body_layout(std::string_view popup);
 bool draw_menu_body(App& app, toolkit::Context& context, std::string_view popup);
+// The popup ids `draw_menu_body` knows (without an argument), in table order.
+std::vector<std::string_view> menu_body_names();
 
 }  // namespace calvix::ui
