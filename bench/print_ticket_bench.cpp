@@ -37,9 +37,9 @@ struct CapabilitiesOnly : Spooler {
         return std::vector<PrinterRecord>{{"Office", "", true}};
     }
     std::optional<PrinterCapabilities> capabilities(const std::string&) override { return caps; }
-    std::expected<void, PrintFailure> print_file(const std::string&, const std::filesystem::path&,
-                                                 const SpoolTicket&,
-                                                 const std::function<void()>&) override {
+    std::expected<void, PrintFailure> print_file(
+        const std::string&, const std::filesystem::path&, const SpoolTicket&,
+        const std::function<void(std::uint64_t)>&) override {
         return std::unexpected(PrintFailure{"not a printer", {}});
     }
 };
