@@ -9,7 +9,9 @@
 # Environment: BENCH_CPUS, the processors the runs are pinned to (default
 # 12-14; empty for none); BENCH_REPETITIONS (default 3); BENCH_PROGRAMS, a
 # regular expression choosing programs by name (default all); BENCH_JOBS, the
-# build's parallel jobs (default 3). Exit 0 when every target is met, 1 when
+# build's parallel jobs (default 3); BENCH_RESULTS, a folder that keeps each
+# program's JSON results and output (default: a temporary one, removed).
+# Exit 0 when every target is met, 1 when
 # one is missed or a program failed, 2 when nothing could run.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,8 +41,13 @@ ninja -C "$build" -j "$jobs" "${programs[@]}" >/dev/null || {
 
 pin=()
 [ -n "$cpus" ] && command -v taskset >/dev/null && pin=(taskset -c "$cpus")
-results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+if [ -n "${BENCH_RESULTS:-}" ]; then
+    results=$BENCH_RESULTS
+    mkdir -p "$results" || exit 2
+else
+    results=$(mktemp -d)
+    trap 'rm -rf "$results"' EXIT
+fi
 failed=0
 for name in "${programs[@]}"; do
     echo "running $name" >&2

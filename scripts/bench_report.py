@@ -45,7 +45,9 @@ def read_targets(path):
 
 
 def figures(paths):
-    """run name -> the median of its repetitions (fields of one result)."""
+    """run name -> the median of its repetitions (fields of one result), and
+    run name -> the error a benchmark reported (kept apart: a user counter
+    may have any name)."""
     runs = {}
     for path in paths:
         try:
@@ -58,11 +60,11 @@ def figures(paths):
             if b.get("run_type") == "aggregate":
                 continue
             runs.setdefault(b.get("run_name", b["name"]), []).append(b)
-    out = {}
+    out, failures = {}, {}
     for name, reps in runs.items():
         errors = [r for r in reps if r.get("error_occurred")]
         if errors:
-            out[name] = {"error": errors[0].get("error_message", "error")}
+            failures[name] = errors[0].get("error_message", "error")
             continue
         merged = {"time_unit": reps[0].get("time_unit", "ns"), "repetitions": len(reps)}
         for key in reps[0]:
@@ -73,18 +75,16 @@ def figures(paths):
             if values:
                 merged[key] = statistics.median(values)
         out[name] = merged
-    return out
+    return out, failures
 
 
 def measure_of(fig, measure, all_figs):
-    if "error" in fig:
-        return None
     ns = fig["real_time"] * TO_NS[fig["time_unit"]]
     if measure.startswith("time_"):
         return ns / TO_NS[measure[5:]]
     if measure.startswith("ratio:"):
         other = [f for n, f in all_figs.items() if fnmatch.fnmatchcase(n, measure[6:])]
-        if len(other) != 1 or "error" in other[0]:
+        if len(other) != 1:
             return None
         return ns / (other[0]["real_time"] * TO_NS[other[0]["time_unit"]])
     return fig.get(measure)
@@ -101,14 +101,12 @@ def main():
     if len(sys.argv) < 3:
         raise SystemExit("usage: bench_report.py TARGETS RESULT.json...")
     targets = read_targets(sys.argv[1])
-    figs = figures(sys.argv[2:])
-    missed = errors = met = 0
+    figs, failures = figures(sys.argv[2:])
+    missed = met = 0
+    for name in sorted(failures):
+        print(f"{name}  ERROR {failures[name]}")
     for name in sorted(figs):
         fig = figs[name]
-        if "error" in fig:
-            print(f"{name}  ERROR {fig['error']}")
-            errors += 1
-            continue
         parts = [f"{fig['real_time']:.4g} {fig['time_unit']}"]
         for key in sorted(fig):
             if key in ("real_time", "cpu_time", "time_unit", "repetitions"):
@@ -130,8 +128,8 @@ def main():
         print(line)
     ran = [t for t in targets if any(fnmatch.fnmatchcase(n, t[0]) for n in figs)]
     print(f"{len(figs)} benchmarks; {met} targets met, {missed} missed, "
-          f"{len(targets) - len(ran)} not run; {errors} errors")
-    return 1 if missed or errors else 0
+          f"{len(targets) - len(ran)} not run; {len(failures)} errors")
+    return 1 if missed or failures else 0
 
 
 if __name__ == "__main__":
