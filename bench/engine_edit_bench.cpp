@@ -1,8 +1,9 @@
 // bench/engine_edit_bench.cpp — the editing commands through run_command on a
 // sheet of N formulas =A{r}*2 in column B: "cell.set" of a number (commit,
 // recalculation, undo and journal entries), undo and redo of a one-cell edit
-// (a version swap and the dependency index following it), and "range.fill"
-// of a relative formula over a million cells with its recalculation.
+// (a version swap and the dependency index following it), the first edit
+// after "file.open" of such a sheet, and "range.fill" of a relative formula
+// over a million cells with its recalculation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,38 +49,90 @@ void BM_RunCommandSetCell(benchmark::State& state) {
 }
 BENCHMARK(BM_RunCommandSetCell)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
+// The fan-out workbook of `rows` rows saved as an xlsx file, removed with
+// the object.
+class SavedColumn {
+  public:
+    explicit SavedColumn(std::uint32_t rows) {
+        const char* dir = std::getenv("CALVIX_BENCH_DIR");
+        const std::filesystem::path folder = dir && *dir ? dir : "/dev/shm";
+        path_ = (folder / ("tessary-edit-" + std::to_string(::getpid()) + ".xlsx")).string();
+        xlsx::register_xlsx_files();
+        Engine writer;
+        open_column(writer, rows);
+        if (auto saved = run_command(writer, "file.save", Json{{"path", path_}}); !saved)
+            error_ = saved.error().text();
+    }
+    ~SavedColumn() { std::filesystem::remove(path_); }
+    SavedColumn(const SavedColumn&) = delete;
+    SavedColumn& operator=(const SavedColumn&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Why the file could not be written, empty when it was.
+    const std::string& error() const { return error_; }
+
+  private:
+    std::string path_;
+    std::string error_;
+};
+
+// "file.open" of the saved workbook into `engine`; false (the benchmark
+// skipped) when it fails.
+bool open_saved(benchmark::State& state, const SavedColumn& file, Engine& engine) {
+    if (!file.error().empty()) {
+        state.SkipWithError(file.error().c_str());
+        return false;
+    }
+    if (auto opened = run_command(engine, "file.open", Json{{"path", file.path()}}); !opened) {
+        state.SkipWithError(opened.error().text().c_str());
+        return false;
+    }
+    return true;
+}
+
 // The same edit on a workbook that came in through "file.open" of an xlsx
 // file, as a user's does: one input, its one dependent, on sheets of 10,000
 // to 1,000,000 rows. The edit's cost should not grow with the sheet.
 void BM_RunCommandSetCellOpened(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
-    const char* dir = std::getenv("CALVIX_BENCH_DIR");
-    const std::filesystem::path folder = dir && *dir ? dir : "/dev/shm";
-    const std::string path =
-        (folder / ("tessary-edit-" + std::to_string(::getpid()) + ".xlsx")).string();
-    xlsx::register_xlsx_files();
-    {
-        Engine writer;
-        open_column(writer, rows);
-        if (auto saved = run_command(writer, "file.save", Json{{"path", path}}); !saved) {
-            state.SkipWithError(saved.error().text().c_str());
-            return;
-        }
-    }
+    const SavedColumn file(rows);
     Engine engine;
-    if (auto opened = run_command(engine, "file.open", Json{{"path", path}}); !opened) {
-        state.SkipWithError(opened.error().text().c_str());
-        std::filesystem::remove(path);
-        return;
-    }
+    if (!open_saved(state, file, engine)) return;
     time_cell_sets(state, engine, rows);
-    std::filesystem::remove(path);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RunCommandSetCellOpened)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Only the first edit after "file.open", whose full recalculation left the
+// index as a fresh workbook has it: that edit should do what later ones do,
+// nothing in the size of the sheet. Target: at most 50 us at 1,000,000 rows,
+// and at most twice the figure at 10,000.
+void BM_FirstEditAfterOpen(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const SavedColumn file(rows);
+    const Json edit{{"cell", "A" + std::to_string(rows / 2 + 1)}, {"input", -1.0}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        if (!open_saved(state, file, *engine)) return;
+        state.ResumeTiming();
+        auto r = run_command(*engine, "cell.set", edit);
+        state.PauseTiming();
+        if (!r) state.SkipWithError(r.error().text().c_str());
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FirstEditAfterOpen)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedo(benchmark::State& state) {

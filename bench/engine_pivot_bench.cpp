@@ -4,13 +4,15 @@
 // commit), a calculated field over a hundred thousand row items, and through
 // run_command over the million records: an item filter of 100,000 labels,
 // Show Details of the grand total, and the recommended layouts of a source
-// of six columns. The counter cache_bytes_per_cell is the heap the cache
-// holds per source cell.
+// of six columns; and the group tree of three row fields over the million
+// records. The counter cache_bytes_per_cell is the heap the cache holds per
+// source cell.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
+#include "engine/pivot/pivot_items.h"
 #include "model/workbook.h"
 
 namespace {
@@ -256,6 +259,46 @@ void BM_PivotRecommend(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_PivotRecommend)->Unit(benchmark::kMillisecond);
+
+// The group tree of a row area of three fields over a million records:
+// Region (1,000 items), Kind (10) and Date by months, each level sorted
+// ascending, from the records' item positions (interned beforehand).
+// Target: at least 5 million rows a second.
+void BM_PivotGroupTree(benchmark::State& state) {
+    static const model::Workbook book = source_book(kRecords, 1'000, true);
+    auto cache = engine::build_pivot_cache(book, source_text(kRecords, true), 0);
+    if (!cache) {
+        state.SkipWithError(cache.error().c_str());
+        return;
+    }
+    struct Level {
+        std::size_t col;
+        model::DateGroup group;
+    };
+    const std::vector<Level> levels{
+        {0, model::DateGroup::None}, {4, model::DateGroup::None}, {1, model::DateGroup::Months}};
+    std::vector<engine::ItemIndex> indexes;
+    for (const Level& level : levels)
+        indexes.emplace_back(book, level.group, cache->number_formats[level.col],
+                             &cache->texts[level.col]);
+    const std::size_t records = cache->record_count();
+    std::vector<std::uint32_t> positions(records * levels.size());
+    for (std::size_t r = 0; r < records; ++r)
+        for (std::size_t l = 0; l < levels.size(); ++l)
+            positions[r * levels.size() + l] =
+                indexes[l].intern(cache->record(r)[levels[l].col], r);
+    std::vector<std::span<const std::uint32_t>> keys;
+    keys.reserve(records);
+    for (std::size_t r = 0; r < records; ++r)
+        keys.emplace_back(positions.data() + r * levels.size(), levels.size());
+    const std::vector<model::PivotSort> sorts(levels.size(), model::PivotSort::Asc);
+    for (auto _ : state) {
+        auto tree = engine::build_item_tree(keys, 0, sorts, indexes);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+}
+BENCHMARK(BM_PivotGroupTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -96,6 +96,13 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
 inline constexpr std::uint64_t kMinSharedRangeCells = 1'024;
 inline constexpr std::uint64_t kMaxSharedRangeCells = 8'388'608;
 static_assert(kMaxSharedRangeCells <= kMaxRangeCells);
+// An exact lookup over a stored line whose range reaches past a kept index
+// (before it, after it or both) is answered from it and from indexes of the
+// cells outside it while those are at most 1/kMaxPastIndexShare of the kept
+// stretch: a call then indexes a few cells instead of its whole range, and
+// a range that outgrows the kept index by more than that is read as any
+// other.
+inline constexpr std::uint64_t kMaxPastIndexShare = 16;
 
 // Recalculation passes per command (spills that move make another pass).
 inline constexpr int kMaxPasses = 8;

@@ -26,6 +26,14 @@ std::shared_ptr<const StretchIndex> KeyStretches::covering(const KeyStretch& ran
     return it->second->stretch.holds(range) ? it->second : nullptr;
 }
 
+std::shared_ptr<const StretchIndex> KeyStretches::overlapping(const KeyStretch& range) const {
+    const auto it = indexes_.upper_bound(range.first);
+    if (it != indexes_.begin())
+        if (const auto before = std::prev(it); before->second->stretch.last >= range.first)
+            return before->second;
+    return it != indexes_.end() && it->first <= range.last ? it->second : nullptr;
+}
+
 std::optional<KeyStretch> KeyStretches::note(const KeyStretch& range) {
     KeyStretch run = range;
     bool again = false;

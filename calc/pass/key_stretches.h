@@ -52,6 +52,9 @@ class KeyStretches {
   public:
     // The kept index whose stretch holds `range`, or null.
     std::shared_ptr<const StretchIndex> covering(const KeyStretch& range) const;
+    // A kept index whose stretch overlaps `range` (the one holding its first
+    // position, else the first starting inside it), or null.
+    std::shared_ptr<const StretchIndex> overlapping(const KeyStretch& range) const;
     // Notes that a call reads `range`: the run of positions read so far that
     // now holds it when some position of `range` was read before, none
     // when every one is new.

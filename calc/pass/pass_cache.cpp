@@ -62,6 +62,14 @@ std::shared_ptr<const StretchIndex> PassCache::stretch_index(
     return index;
 }
 
+std::shared_ptr<const StretchIndex> PassCache::index_overlapping(std::uint64_t sheet, bool down,
+                                                                 std::uint32_t line,
+                                                                 const KeyStretch& range) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = lines_.find({sheet, down, line});
+    return it == lines_.end() ? nullptr : it->second.overlapping(range);
+}
+
 std::uint64_t PassCache::kept_cells() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return cells_;

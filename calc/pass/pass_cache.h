@@ -73,6 +73,12 @@ class PassCache {
         std::uint64_t sheet, bool down, std::uint32_t line, const KeyStretch& range,
         FunctionRef<std::vector<const Value*>(const KeyStretch&)> read);
 
+    // A kept index over a stretch of the line that overlaps `range` without
+    // necessarily holding it, or null.
+    std::shared_ptr<const StretchIndex> index_overlapping(std::uint64_t sheet, bool down,
+                                                          std::uint32_t line,
+                                                          const KeyStretch& range);
+
     // The cells of the arrays and stretch indexes kept (for tests).
     std::uint64_t kept_cells();
 

@@ -16,6 +16,7 @@
 #include "calc/base/limits.h"
 #include "calc/pass/spill.h"
 #include "core/huge_pages.h"
+#include "functions/lookup/exact_index.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -299,10 +300,48 @@ std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
         });
         return values;
     };
-    const std::shared_ptr<const StretchIndex> index =
-        shared.stretch_index(sheet, down, line, range, read);
-    if (!index) return std::nullopt;
-    return index->find(wanted, backward, range);
+    if (const std::shared_ptr<const StretchIndex> index =
+            shared.stretch_index(sheet, down, line, range, read))
+        return index->find(wanted, backward, range);
+    // A range that overlaps a kept index but for a few cells before or after
+    // it (lookups over ranges that each end a row lower, or start a row
+    // higher) is answered from the index and from indexes of its own over
+    // those few cells, rather than read whole and indexed for this call
+    // alone.
+    const std::shared_ptr<const StretchIndex> kept =
+        shared.index_overlapping(sheet, down, line, range);
+    if (!kept) return std::nullopt;
+    const KeyStretch within{std::max(range.first, kept->stretch.first),
+                            std::min(range.last, kept->stretch.last)};
+    const std::uint64_t before = within.first - range.first;
+    const std::uint64_t after = range.last - within.last;
+    if ((before + after) * kMaxPastIndexShare > kept->stretch.size()) return std::nullopt;
+    // Each part's first match, counted from the range's first position.
+    const auto in_cells = [&](std::uint32_t first,
+                              std::uint64_t count) -> std::optional<std::size_t> {
+        if (count == 0) return std::nullopt;
+        const KeyStretch part{first, static_cast<std::uint32_t>(first + count - 1)};
+        const std::optional<std::size_t> at =
+            functions::ExactIndex(read(part)).find_between(wanted, backward, 0, count - 1);
+        if (!at) return std::nullopt;
+        return *at + (first - range.first);
+    };
+    const auto in_kept = [&]() -> std::optional<std::size_t> {
+        const std::optional<std::size_t> at = kept->find(wanted, backward, within);
+        if (!at) return std::nullopt;
+        return *at + before;
+    };
+    std::optional<std::size_t> found;
+    if (backward) {
+        found = in_cells(within.last + 1, after);
+        if (!found) found = in_kept();
+        if (!found) found = in_cells(range.first, before);
+    } else {
+        found = in_cells(range.first, before);
+        if (!found) found = in_kept();
+        if (!found) found = in_cells(within.last + 1, after);
+    }
+    return found;
 }
 
 std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {

@@ -92,6 +92,10 @@ class ProfileLine {
 
 // -- Pass helpers -------------------------------------------------------------
 
+bool shows_spill_error(const model::Cell& cell) {
+    return cell.has_formula() && is_spill_error(cell.value);
+}
+
 void sort_seeds(std::vector<CellKey>& seeds) {
     if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
 }
@@ -525,35 +529,39 @@ ChangedCells changed_cells(const model::Workbook& workbook, std::span<const Cell
     return out;
 }
 
+// Whether some formula cell of the workbook shows #SPILL!, as the index
+// records it from now on. Such a cell holds a formula and an error: a leaf
+// whose counts say it holds no formula or no error is passed unread, but
+// every leaf of the workbook is visited, so this runs where the workbook was
+// walked whole anyway, or when nothing else tells.
+void find_spill_errors(DependencyIndex& deps, const model::Workbook& workbook) {
+    bool found = false;
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    const model::detail::LeafFilter with_formula_errors =
+        [](const model::Band::Leaf& leaf) noexcept {
+            return !leaf.counts.known() || (leaf.counts.formulas > 0 && leaf.counts.errors > 0);
+        };
+    for (const model::SheetPtr& sheet : workbook.sheets) {
+        sheet->cells().for_each_run(grid, with_formula_errors, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size() && !found; ++i)
+                found = shows_spill_error(run.cell(i));
+            return !found;
+        });
+        if (found) break;
+    }
+    deps.set_spill_errors(found ? DependencyIndex::SpillErrors::Some
+                                : DependencyIndex::SpillErrors::None);
+}
+
 // Whether a formula cell of the workbook may show #SPILL! after the edit of
-// `changed`: looked for once after the index was cleared, then kept up by the
-// passes (an array result) and the edits (a changed formula cell already
-// showing it, as a paste brings).
+// `changed`: looked for once after the index was cleared (a full
+// recalculation looks at its end), then kept up by the passes (an array
+// result) and the edits (a changed formula cell already showing it, as a
+// paste brings).
 bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workbook,
                            std::size_t count, const ChangedCells& changes) {
     using SpillErrors = DependencyIndex::SpillErrors;
-    const auto shows_spill_error = [](const model::Cell& cell) {
-        return cell.has_formula() && is_spill_error(cell.value);
-    };
-    if (deps.spill_errors() == SpillErrors::Unknown) {
-        bool found = false;
-        const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
-        // Such a cell holds a formula and an error: a leaf whose counts say
-        // it holds no formula or no error is passed unread.
-        const model::detail::LeafFilter with_formula_errors =
-            [](const model::Band::Leaf& leaf) noexcept {
-                return !leaf.counts.known() || (leaf.counts.formulas > 0 && leaf.counts.errors > 0);
-            };
-        for (const model::SheetPtr& sheet : workbook.sheets) {
-            sheet->cells().for_each_run(grid, with_formula_errors, [&](const model::CellRun& run) {
-                for (std::uint32_t i = 0; i < run.size() && !found; ++i)
-                    found = shows_spill_error(run.cell(i));
-                return !found;
-            });
-            if (found) break;
-        }
-        deps.set_spill_errors(found ? SpillErrors::Some : SpillErrors::None);
-    }
+    if (deps.spill_errors() == SpillErrors::Unknown) find_spill_errors(deps, workbook);
     if (deps.spill_errors() == SpillErrors::None) {
         // The blocks of constants hold no formula.
         bool found = false;
@@ -696,6 +704,13 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
     run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(all.seeds),
                std::move(all.formulas), clock, std::move(beside));
+    // The first edit after this would otherwise walk the whole workbook for
+    // #SPILL! (a pass that met an array result has already said so).
+    if (state.deps.spill_errors() == DependencyIndex::SpillErrors::Unknown) {
+        const Stopwatch::time_point t1 = profile_start();
+        find_spill_errors(state.deps, workbook);
+        if (profiling()) (ProfileLine() << "  #SPILL! looked for ").ms(millis_since(t1)) << " ms";
+    }
 }
 
 namespace {

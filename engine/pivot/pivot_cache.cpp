@@ -35,20 +35,25 @@ bool has_date_section(std::string_view code) {
     return false;
 }
 
-// The numbered texts of every field, read field by field over the records.
+// The numbered texts of every field, all fields numbered in one read of the
+// records (a read per field went over a million records once for each).
 // A pass of its own, out of line: done while the records were read, it left
 // the compiler inlining less of the values' own code into that loop.
 // Only fields with something other than numbers (`other`) can hold texts.
 [[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(
     const PivotCache& cache, const std::vector<std::uint8_t>& other) {
     const std::size_t width = cache.width(), records = cache.record_count();
-    std::vector<PivotTextNumbers> out(width);
-    for (std::size_t i = 0; i < width; ++i) {
-        if (!other[i]) continue;
-        PivotTextNumbering numbering;
-        for (std::size_t r = 0; r < records; ++r) numbering.add(cache.record(r)[i], records);
-        out[i] = numbering.finish();
+    std::vector<std::size_t> fields;
+    for (std::size_t i = 0; i < width; ++i)
+        if (other[i]) fields.push_back(i);
+    std::vector<PivotTextNumbering> numberings(fields.size());
+    for (std::size_t r = 0; r < records; ++r) {
+        const std::span<const Value> record = cache.record(r);
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            numberings[k].add(record[fields[k]], records);
     }
+    std::vector<PivotTextNumbers> out(width);
+    for (std::size_t k = 0; k < fields.size(); ++k) out[fields[k]] = numberings[k].finish();
     return out;
 }
 

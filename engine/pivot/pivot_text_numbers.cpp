@@ -3,14 +3,54 @@
 #include "engine/pivot/pivot_text_numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/unicode.h"
 #include "core/value.h"
 
 namespace calvix::engine {
+
+namespace {
+
+// A key's first eight bytes read as one big-endian number, a short key
+// padded with zero bytes: keys whose prefixes differ sort as their prefixes
+// do (a padding byte sorts below any byte a longer key has there, or equals
+// a zero byte, and then the prefixes agree there).
+struct KeyPrefix {
+    std::uint64_t prefix = 0;
+    std::uint32_t number = 0;
+};
+
+std::uint64_t key_prefix(std::string_view key) noexcept {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+// Sorts by prefix, a byte at a time from the lowest (a field of a million
+// texts sorts in a few passes over them instead of twenty comparisons
+// each); a byte all prefixes share costs no pass.
+void sort_by_prefix(std::vector<KeyPrefix>& entries) {
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const KeyPrefix& e : entries)
+        for (unsigned b = 0; b < 8; ++b) ++counts[b][(e.prefix >> (8 * b)) & 0xFF];
+    std::vector<KeyPrefix> moved(entries.size());
+    for (unsigned b = 0; b < 8; ++b) {
+        std::array<std::size_t, 256>& count = counts[b];
+        if (std::ranges::find(count, entries.size()) != count.end()) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) at += std::exchange(c, at);
+        for (const KeyPrefix& e : entries) moved[count[(e.prefix >> (8 * b)) & 0xFF]++] = e;
+        entries.swap(moved);
+    }
+}
+
+}  // namespace
 
 std::size_t PivotTextNumbers::heap_bytes() const noexcept {
     return (numbers.capacity() + ranks.capacity()) * sizeof(std::uint32_t) + keys.capacity() +
@@ -27,42 +67,64 @@ void PivotTextNumbering::add_text(std::string_view text, std::size_t record,
     // Storages lie a few slots' worth apart: the address is mixed, not cut.
     const std::uint64_t mixed =
         (std::uint64_t{std::bit_cast<std::uintptr_t>(text.data())} >> 4) * 0x9E3779B97F4A7C15ull;
-    Recent& recent = recent_[mixed >> (64 - kRecentBits)];
-    if (recent.data != text.data()) recent = {text.data(), number_of(text)};
-    out_.numbers.push_back(recent.number);
+    const std::size_t slot = mixed >> (64 - kRecentBits);
+    if (recent_[slot].data == text.data()) {
+        out_.numbers.push_back(recent_[slot].number);
+        return;
+    }
+    // Written when the batch is numbered.
+    out_.numbers.push_back(PivotTextNumbers::kNotText);
+    Waiting& w = waiting_[waiting_count_++];
+    w.folded = lowercase_full(text);
+    w.hash = std::hash<std::string_view>()(w.folded);
+    w.record = record;
+    w.data = text.data();
+    w.recent = slot;
+    by_folded_.prefetch(w.hash);
+    if (waiting_count_ == kBatch) number_waiting();
 }
 
-std::uint32_t PivotTextNumbering::number_of(std::string_view text) {
-    bool fresh = false;
-    return by_storage_.get_or_add(
-        std::bit_cast<std::uintptr_t>(text.data()),
-        [&] {
-            const std::string folded = lowercase_full(text);
-            const std::uint64_t hash = std::hash<std::string_view>()(folded);
-            const std::uint32_t known = by_folded_.find(
-                folded, hash, [&](std::uint32_t n) { return out_.key(n).substr(1); });
-            if (known != TextPositions::kNone) return known;
-            const auto n = static_cast<std::uint32_t>(out_.key_ends.size());
+void PivotTextNumbering::number_waiting() {
+    for (std::size_t i = 0; i < waiting_count_; ++i) {
+        const Waiting& w = waiting_[i];
+        std::uint32_t n = by_folded_.find(w.folded, w.hash,
+                                          [&](std::uint32_t k) { return out_.key(k).substr(1); });
+        if (n == TextPositions::kNone) {
+            n = static_cast<std::uint32_t>(out_.key_ends.size());
             out_.keys.push_back('t');
-            out_.keys.insert(out_.keys.end(), folded.begin(), folded.end());
+            out_.keys.insert(out_.keys.end(), w.folded.begin(), w.folded.end());
             out_.key_ends.push_back(out_.keys.size());
-            by_folded_.add(hash, n);
-            return n;
-        },
-        fresh);
+            by_folded_.add(w.hash, n);
+        }
+        out_.numbers[w.record] = n;
+        recent_[w.recent] = {w.data, n};
+    }
+    waiting_count_ = 0;
 }
 
 PivotTextNumbers PivotTextNumbering::finish() {
+    number_waiting();
     // Records skipped as empty leave room the cache would hold for nothing.
     if (out_.numbers.capacity() > out_.numbers.size()) out_.numbers.shrink_to_fit();
     out_.keys.shrink_to_fit();
     out_.key_ends.shrink_to_fit();
-    std::vector<std::uint32_t> order(out_.count());
-    for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = n;
-    std::ranges::sort(order,
-                      [&](std::uint32_t a, std::uint32_t b) { return out_.key(a) < out_.key(b); });
+    std::vector<KeyPrefix> order(out_.count());
+    for (std::uint32_t n = 0; n < order.size(); ++n) order[n] = {key_prefix(out_.key(n)), n};
+    sort_by_prefix(order);
+    // Keys agreeing in their first eight bytes are told apart whole.
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && order[end].prefix == order[i].prefix) ++end;
+        if (end - i > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(i),
+                      order.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](const KeyPrefix& a, const KeyPrefix& b) {
+                          return out_.key(a.number) < out_.key(b.number);
+                      });
+        i = end;
+    }
     out_.ranks.resize(order.size());
-    for (std::uint32_t r = 0; r < order.size(); ++r) out_.ranks[order[r]] = r;
+    for (std::uint32_t r = 0; r < order.size(); ++r) out_.ranks[order[r].number] = r;
     return std::move(out_);
 }
 

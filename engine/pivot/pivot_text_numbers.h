@@ -5,13 +5,14 @@
 // each number's item key ("t" and the folded text) is kept once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/value.h"
-#include "engine/pivot/pivot_flat_map.h"
 #include "engine/pivot/pivot_text_positions.h"
 
 namespace calvix::engine {
@@ -57,7 +58,8 @@ class PivotTextNumbering {
 
   private:
     void add_text(std::string_view text, std::size_t record, std::size_t expected_records);
-    std::uint32_t number_of(std::string_view text);
+    // Numbers the texts waiting, in the order they came.
+    void number_waiting();
 
     PivotTextNumbers out_;
     std::size_t records_ = 0;
@@ -65,7 +67,7 @@ class PivotTextNumbering {
     // between cells are met again in the same storage. Room for a few times
     // the texts of a field of a thousand: with as many slots as texts, a
     // third of the cells found their slot taken by another text and went to
-    // the maps, paying a mispredicted branch besides. On the heap: 64 KiB is
+    // the folded texts, paying a mispredicted branch besides. On the heap: 64 KiB is
     // much for a stack.
     struct Recent {
         const char* data = nullptr;
@@ -73,8 +75,20 @@ class PivotTextNumbering {
     };
     static constexpr unsigned kRecentBits = 12;
     std::vector<Recent> recent_ = std::vector<Recent>(std::size_t{1} << kRecentBits);
-    FlatMap by_storage_;       // text storage address → number
     TextPositions by_folded_;  // folded text → number
+    // Texts not met last in their storage wait, folded, until a batch of
+    // them is looked up: the first slot each lookup reads in a table of
+    // many texts is asked for as it comes, so the batch's misses overlap.
+    struct Waiting {
+        std::string folded;
+        std::uint64_t hash = 0;
+        std::size_t record = 0;
+        const char* data = nullptr;
+        std::size_t recent = 0;
+    };
+    static constexpr std::size_t kBatch = 16;
+    std::array<Waiting, kBatch> waiting_;
+    std::size_t waiting_count_ = 0;
 };
 
 }  // namespace calvix::engine

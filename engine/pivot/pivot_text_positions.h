@@ -23,15 +23,23 @@ class TextPositions {
         for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[at];
             if (slot.position == kNone) return kNone;
-            if (slot.hash == hash && text_of(slot.position) == text) return slot.position;
+            if (slot.hash == static_cast<std::uint32_t>(hash) && text_of(slot.position) == text)
+                return slot.position;
         }
+    }
+    // Asks for the slot a lookup of `hash` starts at ahead of the lookup,
+    // so that lookups of many new texts wait for memory together.
+    void prefetch(std::uint64_t hash) const noexcept {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
     // Adds a text known to be absent.
     void add(std::uint64_t hash, std::uint32_t position);
 
   private:
+    // The hash's low half only: it places the slot in any table of up to
+    // 2^32 slots, and a table of a million texts takes half the memory.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t hash = 0;
         std::uint32_t position = kNone;
     };
     std::vector<Slot> slots_;

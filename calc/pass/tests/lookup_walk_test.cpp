@@ -1,7 +1,8 @@
 // calc/pass/tests/lookup_walk_test.cpp — exact lookups over tables of
 // constants, searched where the cells are stored: each formula reads a
 // range of its own (other starts, other ends, other blank tails, nested in
-// the others, down a column or along a row), mostly found through the index
+// the others, ending a little past the others, down a column or along a
+// row), mostly found through the index
 // the pass keeps over the stretch they share, and every result must be what
 // the plain call over an array of the same cells gives.
 #include <gtest/gtest.h>
@@ -148,16 +149,18 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         RangeRef keys;  // 0-based, both columns (both rows) of the table
     };
     std::vector<Made> made;
-    for (std::uint32_t i = 0; i < 600; ++i) {
+    for (std::uint32_t i = 0; i < 800; ++i) {
         const std::size_t kind = i % kinds.size();
         const bool along_row = kinds[kind].along_row;
         const std::uint32_t keys = along_row ? kAcross : kKeys;
         // Ranges that overlap without being equal, every one long enough to
         // be indexed: shifted starts with ends inside the keys or past them,
-        // shifted ends, and ranges nested inside the others.
+        // shifted ends, and ranges nested inside the others; then ranges
+        // that each end a little lower than the one before, past the index
+        // kept over the earlier ones.
         std::uint32_t start = 0;
         std::uint32_t end = 0;
-        switch ((i / kinds.size()) % 3) {
+        switch (i < 600 ? (i / kinds.size()) % 3 : 3) {
             case 0:
                 start = 1 + random() % 40;
                 end = keys - 200 + random() % 400;
@@ -166,9 +169,13 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
                 start = 1 + random() % 3;
                 end = keys - 400 + random() % 400;
                 break;
-            default:
+            case 2:
                 start = 1 + random() % (keys - 1200);
                 end = start + 1023 + random() % (keys + 100 - start - 1023);
+                break;
+            default:
+                start = 2 + random() % 2;
+                end = keys - 300 + (i - 600);
                 break;
         }
         // The needle: a value of the list, or the key just before, at or just
@@ -251,6 +258,45 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         EXPECT_TRUE(want.eq(got)) << m.formula << " for " << range_testing::value_text(wanted)
                                   << ": " << range_testing::value_text(got) << " vs "
                                   << range_testing::value_text(want);
+    }
+}
+
+// Ranges that each end one row lower, or start one row higher, than the
+// one before, the key wanted in the row that only this range reaches: the
+// rows outside the index kept over the earlier ranges must answer, at the
+// right position, forward and backward.
+TEST(LookupWalk, RangesReachingPastTheKeptIndexFindTheirOwnRows) {
+    constexpr std::uint32_t kRanges = 120;
+    model::Workbook book = range_testing::book({"Sheet1"});
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kKeys; ++r)
+        sheet.set_value(r, 0, text("x" + std::to_string(r))).value();
+    struct Made {
+        std::string formula;
+        double want;
+    };
+    std::vector<Made> made;
+    for (std::uint32_t i = 0; i < kRanges; ++i) {
+        // Down: A1:A{2600+i}, the key of its last row; up: A{500-i}:A2500,
+        // the key of its first row; each searched both ways.
+        const std::uint32_t last = 2600 + i, first = 500 - i;
+        const std::string down_key = "\"x" + std::to_string(last - 1) + "\"";
+        const std::string up_key = "\"X" + std::to_string(first - 1) + "\"";
+        const std::string down = ",A1:A" + std::to_string(last);
+        const std::string up = ",A" + std::to_string(first) + ":A2500";
+        made.push_back({"MATCH(" + down_key + down + ",0)", static_cast<double>(last)});
+        made.push_back({"XMATCH(" + down_key + down + ",0,-1)", static_cast<double>(last)});
+        made.push_back({"XMATCH(" + up_key + up + ",0,-1)", 1.0});
+        made.push_back({"MATCH(" + up_key + up + ",0)", 1.0});
+    }
+    for (std::size_t i = 0; i < made.size(); ++i)
+        put_formula(book, 0, "C" + std::to_string(i + 1), "=" + made[i].formula);
+    auto state = std::make_unique<CalcState>();
+    ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Value got = book.sheet(0).value_at(static_cast<std::uint32_t>(i), 2);
+        EXPECT_TRUE(got.eq(Value::number(made[i].want)))
+            << made[i].formula << ": " << range_testing::value_text(got);
     }
 }
 

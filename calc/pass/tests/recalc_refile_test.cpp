@@ -119,6 +119,38 @@ TEST(RecalcRefileTest, AVersionPutBackWithABlockedArrayStillSpillsOnceItsBlocker
     EXPECT_EQ(doc.shown("B1"), "2");
 }
 
+// A full recalculation ends knowing whether some formula shows #SPILL!, so
+// the first edit after it need not walk the workbook to find out; what it
+// learnt must still let that edit unblock an array.
+TEST(RecalcRefileTest, AFullRecalculationKnowsWhetherSomeFormulaShowsSpill) {
+    using SpillErrors = DependencyIndex::SpillErrors;
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string_view>> cells;
+        SpillErrors known;
+    };
+    const std::vector<Case> cases{
+        {{{"A1", "1"}, {"B1", "=A1*2"}, {"B2", "=1/0"}}, SpillErrors::None},
+        {{{"A1", "={1,2}"}, {"B1", "5"}}, SpillErrors::Some},
+        {{{"A1", "={1,2}"}, {"B1", "5"}, {"D4", "=A1"}}, SpillErrors::Some},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        for (const auto& [a1, text] : c.cells) doc.put(a1, text);
+        doc.recalc_all();
+        EXPECT_EQ(doc.state.deps.spill_errors(), c.known) << c.cells.size();
+    }
+    Document doc;
+    doc.put("A1", "={1,2}");
+    doc.put("B1", "5");
+    doc.put("D4", "=A1");
+    doc.recalc_all();
+    ASSERT_EQ(doc.shown("D4"), "#SPILL!");
+    doc.edit("B1", "");
+    EXPECT_EQ(doc.spill_of("A1"), "A1:B1");
+    EXPECT_EQ(doc.shown("B1"), "2");
+    EXPECT_EQ(doc.shown("D4"), "1");
+}
+
 // -- Random edits: all at once against one cell at a time ----------------------
 
 // A random cell text for (sheet, row, col): numbers, blanks, texts, formulas

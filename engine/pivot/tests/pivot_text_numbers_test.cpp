@@ -214,5 +214,32 @@ TEST(PivotTextNumbers, ReportsMatchThoseFoundByText) {
     }
 }
 
+// The ranks follow the keys' byte order wherever the keys differ: in their
+// first eight bytes, only past them (long shared prefixes), or by length
+// alone, zero bytes included, over fields of a few texts and of many.
+TEST(PivotTextNumbers, RanksFollowTheKeysByteOrder) {
+    std::mt19937_64 rng(3141);
+    const char letters[] = "aB1 \0\x7f\xc3\xa4";
+    const std::string alphabet(letters, sizeof letters - 1);
+    for (const std::size_t distinct : {1u, 7u, 300u, 5000u}) {
+        std::vector<Value> texts;
+        for (std::size_t i = 0; i < distinct; ++i) {
+            std::string t = rng() % 2 ? "Region number " : "";
+            for (std::size_t n = rng() % 12; n > 0; --n) t += alphabet[rng() % alphabet.size()];
+            texts.push_back(Value::text_from_string(std::move(t)));
+        }
+        PivotTextNumbering numbering;
+        for (std::size_t r = 0; r < 3 * distinct; ++r) numbering.add(texts[rng() % distinct], 0);
+        const PivotTextNumbers out = numbering.finish();
+        std::vector<std::uint32_t> by_rank(out.count());
+        for (std::uint32_t n = 0; n < out.count(); ++n) {
+            ASSERT_LT(out.ranks[n], out.count());
+            by_rank[out.ranks[n]] = n;
+        }
+        for (std::size_t i = 1; i < by_rank.size(); ++i)
+            ASSERT_LT(out.key(by_rank[i - 1]), out.key(by_rank[i])) << distinct << " at " << i;
+    }
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -40,7 +40,10 @@ bool is_category_field(const model::Workbook& workbook, const PivotCache& cache,
     if (cache.numeric[field]) return false;
     // Counting stops past the limit: an identifier column of a million
     // records is known to be no category after 1,001 items.
-    ItemIndex items(workbook, model::DateGroup::None, cache.number_formats[field]);
+    // The cache's numbered texts find each text's item by its number.
+    const PivotTextNumbers* texts =
+        field < cache.texts.size() && !cache.texts[field].empty() ? &cache.texts[field] : nullptr;
+    ItemIndex items(workbook, model::DateGroup::None, cache.number_formats[field], texts);
     const std::size_t records = cache.record_count();
     for (std::size_t r = 0; r < records && items.size() <= kMaxCategoryItems; ++r)
         items.intern(cache.record(r)[field], r);
