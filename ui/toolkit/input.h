@@ -47,7 +47,7 @@ struct PointerButtonEvent {
     // Set by a window layer that knows it: clicks are then counted by when
     // they happened, not by the frames that took them (one transition a
     // frame), so a double click on a slow frame is still one.
-    std::optional<EventTime> when;
+    std::optional<EventTime> when = std::nullopt;
     friend bool operator==(const PointerButtonEvent&, const PointerButtonEvent&) = default;
 };
 struct KeyEvent {
