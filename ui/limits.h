@@ -43,6 +43,13 @@ inline constexpr std::size_t kCandidatesMax = 12;
 // Rows AutoComplete examines above and below the edited cell.
 inline constexpr std::uint32_t kAutocompleteRowsMax = 5000;
 static_assert(kAutocompleteRowsMax < kMaxRows);
+// Texts up to this many bytes are laid out whole; a longer one only in a
+// window of kLayoutWindowBytes around the caret while it is edited, and by
+// its first kWholeLayoutBytes while it is only shown: far more than a field
+// shows at once, and laid out in well under a millisecond.
+inline constexpr std::size_t kWholeLayoutBytes = 128 * 1024;
+inline constexpr std::size_t kLayoutWindowBytes = 64 * 1024;
+static_assert(kLayoutWindowBytes <= kWholeLayoutBytes);
 // Most snapshots an edit field keeps for undo.
 inline constexpr std::size_t kFieldUndoMax = 100;
 // Most bytes of text those snapshots hold together: a text of megabytes

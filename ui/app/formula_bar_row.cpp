@@ -16,6 +16,7 @@
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"
+#include "ui/limits.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 #include "ui/widgets/buttons.h"
@@ -52,6 +53,17 @@ std::size_t wrapped_lines(const TextFont& font, std::string_view text, float wid
     if (text.empty() || !(font.size > 0)) return 1;
     const float height = text_size(font, text, std::max(width, 1.0f)).y;
     return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(height / font.size)));
+}
+
+// What the bar shows of a cell it is not editing: a text of megabytes only
+// by its beginning, cut at a character's start, so a selected cell does not
+// lay out the whole of it every frame (editing it lays out a window around
+// the caret instead).
+std::string_view shown_part(std::string_view text) noexcept {
+    if (text.size() <= kWholeLayoutBytes) return text;
+    std::size_t end = kWholeLayoutBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 // floor(x) as an unsigned count: negative or not a number gives 0, too large
@@ -170,7 +182,8 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     if (!app.cell_edit) {
         const std::optional<ActiveCell> cell = active_cell(app);
         const bool spilled = active_cell_spilled(app);
-        const std::string text = formula_bar_text(app);
+        const std::string whole = formula_bar_text(app);
+        const std::string_view text = shown_part(whole);
         line_count = wrapped_lines(font, text, inner_size.x);
         ImGui::BeginChild(static_cast<ImGuiID>(view_id(cell)), inner_size, false);
         paint_wrapped(font, spilled ? palette.text_faint : palette.text, text, inner_size.x);

@@ -15,6 +15,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/formula_bar/reference_colours.h"
 #include "ui/formula_text/formula_references.h"
+#include "ui/limits.h"
 
 namespace calvix::ui {
 
@@ -53,12 +54,6 @@ struct LayoutWindow {
     std::size_t first_char = 0;
 };
 
-// Texts up to this many bytes are laid out whole; a longer one only in a
-// window of kLayoutWindowBytes around the caret: far more than a field
-// shows at once, and laid out in well under a millisecond.
-inline constexpr std::size_t kWholeLayoutBytes = 128 * 1024;
-inline constexpr std::size_t kLayoutWindowBytes = 64 * 1024;
-static_assert(kLayoutWindowBytes <= kWholeLayoutBytes);
 
 // The window of `text` to lay out for a caret at character `caret`: the
 // whole text when it is short, else kLayoutWindowBytes around the caret,

@@ -117,6 +117,24 @@ TEST(FormulaBarRow, LineCountsAreAtLeastOne) {
     EXPECT_GT(f.layout.line_count, 1u);
 }
 
+// A selected cell holding megabytes of text is laid out by its beginning
+// only: its line count is that of its first 128 KiB, not of the whole.
+TEST(FormulaBarRow, ASelectedCellOfMegabytesIsLaidOutByItsBeginning) {
+    FormulaBarFixture f;
+    std::string huge;
+    while (huge.size() < 4 * 1024 * 1024) huge += "word é ";
+    const std::string beginning = huge.substr(0, 128 * 1024);
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", huge}});
+    f.run("cell.set", Json{{"cell", "A2"}, {"input", beginning}});
+    f.run("selection.set", Json{{"cell", "A2"}});
+    f.frame();
+    const std::size_t lines_of_beginning = f.layout.line_count;
+    EXPECT_GT(lines_of_beginning, 100u);
+    f.run("selection.set", Json{{"cell", "A1"}});
+    f.frame();
+    EXPECT_EQ(f.layout.line_count, lines_of_beginning);
+}
+
 TEST(FormulaBarRow, TheExpandButtonFlipsTheSetting) {
     FormulaBarFixture f;
     f.click(f.expand());
