@@ -54,7 +54,6 @@ struct LayoutWindow {
     std::size_t first_char = 0;
 };
 
-
 // The window of `text` to lay out for a caret at character `caret`: the
 // whole text when it is short, else kLayoutWindowBytes around the caret,
 // starting at a line's start when one lies in its first half.
