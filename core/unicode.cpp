@@ -145,6 +145,13 @@ std::size_t count_lead_bytes_up_to(std::string_view text, std::size_t cap) noexc
     return chars;
 }
 
+std::string_view first_bytes(std::string_view text, std::size_t max_bytes) noexcept {
+    if (text.size() <= max_bytes) return text;
+    std::size_t end = max_bytes;
+    while (end > 0 && is_continuation(static_cast<unsigned char>(text[end]))) --end;
+    return text.substr(0, end);
+}
+
 std::string_view first_chars(std::string_view text, std::size_t count) noexcept {
     std::size_t chars = 0, i = 0;
     // Whole words while the lead byte after the first `count` lies beyond.

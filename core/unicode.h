@@ -85,6 +85,10 @@ std::size_t count_lead_bytes_up_to(std::string_view text, std::size_t cap) noexc
 // only the bytes it keeps and the lead byte after them.
 std::string_view first_chars(std::string_view text, std::size_t count) noexcept;
 
+// At most the first `max_bytes` bytes of `text`, cut back to a character's
+// start so no character is split; all of it when it is no longer.
+std::string_view first_bytes(std::string_view text, std::size_t max_bytes) noexcept;
+
 // ---------------------------------------------------------------------------
 // ASCII classes (for the A1 and R1C1 grammars, which accept ASCII only)
 

@@ -48,6 +48,15 @@ TEST(CellTextLimit, FirstCharactersCountLeadBytes) {
     EXPECT_EQ(first_chars("abc", 0), "");
 }
 
+// A byte bound cuts back to a character's start, never into one.
+TEST(CellTextLimit, FirstBytesCutAtACharactersStart) {
+    EXPECT_EQ(first_bytes("abcdef", 4), "abcd");
+    EXPECT_EQ(first_bytes("ab", 5), "ab");
+    EXPECT_EQ(first_bytes("a\xE2\x82\xACz", 2), "a");
+    EXPECT_EQ(first_bytes("a\xE2\x82\xACz", 4), "a\xE2\x82\xAC");
+    EXPECT_EQ(first_bytes("\xC3\xA9", 1), "");
+}
+
 // Walked a word at a time, the counts and cuts are those of a walk byte by
 // byte, wherever the characters of one to four bytes fall against the
 // words, for every count and cap.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/cell_ref.h"
+#include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine.h"
@@ -60,10 +61,7 @@ std::size_t wrapped_lines(const TextFont& font, std::string_view text, float wid
 // lay out the whole of it every frame (editing it lays out a window around
 // the caret instead).
 std::string_view shown_part(std::string_view text) noexcept {
-    if (text.size() <= kWholeLayoutBytes) return text;
-    std::size_t end = kWholeLayoutBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
+    return first_bytes(text, kWholeLayoutBytes);
 }
 
 // floor(x) as an unsigned count: negative or not a number gives 0, too large

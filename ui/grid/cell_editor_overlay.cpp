@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/unicode.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
@@ -35,10 +36,7 @@ std::size_t line_count(std::string_view text) {
 // (it is clipped to the pane), so measuring the rest every frame would only
 // cost time.
 std::string_view measured_part(std::string_view text) {
-    if (text.size() <= kWholeLayoutBytes) return text;
-    std::size_t end = kWholeLayoutBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
+    return first_bytes(text, kWholeLayoutBytes);
 }
 
 // The widest line of `text` unwrapped.
