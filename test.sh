@@ -4,9 +4,10 @@
 #   2. checks that every C++ source is formatted (scripts/check_format.sh)
 #      and that the most included headers stay light
 #      (scripts/check_light_headers.sh, when the checkout has it);
-#   3. has GCC, the compiler of the program users run (./run.sh), compile
-#      every source of the libraries, programs and benchmarks at -O0 (a
-#      source GCC refuses fails here), and runs in that build the few suites
+#   3. has GCC, the compiler of the program users run (./run.sh), read
+#      every source of the libraries, programs and benchmarks (a source GCC
+#      refuses fails here: the libraries the suites below link compile at
+#      -O0, the rest with -fsyntax-only), and runs in that build the suites
 #      whose checks a sanitizer build cannot make: an address-space limit
 #      (the sanitizers reserve terabytes of it), peak memory bounds (their
 #      allocator keeps freed memory) and buffers kept for reuse (freed at
@@ -40,9 +41,8 @@
 # Why one clang build runs the tests: a GCC build of the tests beside it
 # cost as much CPU time again (its libraries at -O2, its own test objects)
 # and ran every test a second time, without the sanitizers; a cold run on
-# two cores did not fit CI's 90 minutes with it. GCC still compiles every
-# source the users' program is built from (step 3), at -O0, where code
-# generation costs little beyond reading the source; the test sources,
+# two cores did not fit CI's 90 minutes with it. GCC still reads every
+# source the users' program is built from (step 3); the test sources,
 # which only clang compiles for the most part, are the ones left out.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -168,18 +168,23 @@ if [[ -x scripts/check_light_headers.sh ]]; then
 fi
 stage_end
 
-# GCC's build of every source but the tests': the libraries, the programs
-# (the one users run among them) and the benchmarks, at -O0 and without
-# debug information, which costs little more than reading them; and the
-# suites of the checks that only a build without sanitizers can make, run
-# there alone.
+# GCC reads every source but the tests': the libraries, the programs (the
+# one users run among them) and the benchmarks. It compiles, at -O0 and
+# without debug information, only what the suites of the checks that a
+# build without sanitizers alone can make are linked from, and runs those
+# suites there; every other source it parses and instantiates without
+# generating code (scripts/syntax_only.sh), which is what finds a source
+# GCC refuses.
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)\.'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DCALVIX_LAYERING=OFF >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
     sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
-    ninja -C build-gcc -j "$jobs" "${compile_steps[@]}" "${plain_only_suites[@]}"; then
+    mapfile -t syntax_steps < <(printf '%s\n' "${compile_steps[@]}" |
+        grep -vxFf <(ninja -C build-gcc -t inputs "${plain_only_suites[@]}")) &&
+    ninja -C build-gcc -j "$jobs" "${plain_only_suites[@]}" &&
+    scripts/syntax_only.sh build-gcc "$jobs" "${syntax_steps[@]}"; then
     passed=$((passed + 1))
     run_ctest build-gcc -R "$plain_only_tests"
 else

@@ -189,10 +189,17 @@ endfunction()
 # (bench/CMakeLists.txt): a benchmark's compile is mostly parsing, and each
 # includes most of these headers. The JSON library stays out: loading a
 # larger header costs a small file more than the JSON users gain.
+# The interface layers of the fuzz-and-sanitizer build, compiled without the
+# fuzzers' coverage (CALVIX_NO_FUZZ_COVERAGE, see CMakeLists.txt), share a
+# header of their own made with their flags.
 function(_calvix_library_pch library)
   if(CALVIX_LIBRARY_PCH)
     target_compile_options(${library} PRIVATE -pthread)
-    _calvix_shared_pch(${library} calvix_library_pch OPTIONS -pthread HEADERS
+    set(pch calvix_library_pch)
+    if(CALVIX_NO_FUZZ_COVERAGE)
+      set(pch calvix_interface_pch)
+    endif()
+    _calvix_shared_pch(${library} ${pch} OPTIONS -pthread HEADERS
       <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <expected> <functional>
       <limits> <map> <memory> <optional> <span> <string> <string_view> <unordered_map>
       <utility> <variant> <vector>)
