@@ -29,7 +29,8 @@
 #      (scripts/toolpak_reference.py, one suite) and of the solver against
 #      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
 #   5. links the libFuzzer targets from the objects of that same build and
-#      runs each for 30 s (FUZZ_SECONDS overrides) from its seed corpus, with
+#      runs each for 30 s, 20 s on fewer than four jobs (FUZZ_SECONDS
+#      overrides), from its seed corpus, with
 #      a fixed random seed (FUZZ_SEED overrides) so that a run's outcome can
 #      be reproduced; up to four targets run at once, never more than there
 #      are jobs;
@@ -257,7 +258,7 @@ stage_begin "Solver reference"
 stage_end
 
 # run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
-# for FUZZ_SECONDS, new inputs and any failing input going to WORK; WORK/log
+# for $fuzz_seconds, new inputs and any failing input going to WORK; WORK/log
 # holds its output and WORK/result "passed" or "failed".
 run_fuzzer() {
     local fuzzer=$1 work=$2 name seeds length=()
@@ -270,7 +271,7 @@ run_fuzzer() {
     # this libFuzzer keeps inputs near the size of the seeds, and the
     # faults of long texts and deep formulas stay out of reach.
     case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
-    if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
+    if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
         "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
         echo passed >"$work/result"
     else
@@ -288,6 +289,10 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     # whole time, so a run covers what it would alone, in a fraction of the
     # serial time.
     fuzz_slots=$((jobs < 4 ? jobs : 4))
+    # With fewer slots the targets take turns, and the stage's time grows
+    # as their number over the slots: a two-core machine gives each 20 s, so
+    # that the stage stays near its time on four.
+    fuzz_seconds=${FUZZ_SECONDS:-$((fuzz_slots < 4 ? 20 : 30))}
     fuzz_runs=()
     for fuzzer in build-asan/fuzz/*_fuzz; do
         [[ -x $fuzzer ]] || continue
@@ -299,7 +304,7 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     wait
     for run in "${fuzz_runs[@]}"; do
         fuzzer=${run%% *} work=${run#* }
-        echo "fuzzed $(basename "$fuzzer" _fuzz) for ${FUZZ_SECONDS:-30} s"
+        echo "fuzzed $(basename "$fuzzer" _fuzz) for $fuzz_seconds s"
         if [[ $(cat "$work/result" 2>/dev/null) == passed ]]; then
             passed=$((passed + 1))
             grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
