@@ -258,7 +258,7 @@ stage_begin "Solver reference"
 stage_end
 
 # run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
-# for $fuzz_seconds, new inputs and any failing input going to WORK; WORK/log
+# for fuzz_seconds seconds, new inputs and any failing input going to WORK; WORK/log
 # holds its output and WORK/result "passed" or "failed".
 run_fuzzer() {
     local fuzzer=$1 work=$2 name seeds length=()
