@@ -69,7 +69,7 @@ std::uint64_t RecordedCommand::byte_cost() const {
 }
 
 bool recorder_push(MacroRecorder& recorder, RecordedCommand step) {
-    if (recorder.refused == 0 && recorder.steps.size() < kRecorderMaxSteps) {
+    if (recorder.refused == 0 && recorder.steps.size() < recorder.max_steps) {
         const std::uint64_t cost = step.byte_cost();
         if (saturating_add(recorder.bytes, cost) > kRecorderMaxBytes) {
             recorder.refused = 1;

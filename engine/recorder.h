@@ -46,6 +46,8 @@ struct MacroRecorder {
     std::map<std::size_t, AttachedCommands> attached;
     std::uint64_t recording_number = 0;
     std::uint64_t next_sequence = 0;
+    // The steps a recording keeps (tests lower it to reach it quickly).
+    std::size_t max_steps = kRecorderMaxSteps;
 };
 
 // The parameters a recorder keeps for a toggle (a row marked

@@ -56,6 +56,10 @@ struct CalcState {
     // workbooks both ways.
     std::size_t parallel_from = kParallelFromFormulas;
     unsigned eval_threads = 0;
+    // The LAMBDA work each formula evaluation may do (calc/base/limits.h),
+    // and that a pivot report's calculated fields share; tests lower it so
+    // that a runaway recursion spends it quickly.
+    std::uint64_t lambda_budget = kLambdaBudget;
 };
 
 }  // namespace calvix::calc

@@ -261,6 +261,7 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
         const formula::Node root = entry.tree->root();
         if (is_plain_formula(root)) return evaluate_plain(key, root);
         EvalState ctx(*this, key.sheet, key.row, key.col);
+        ctx.lambda_budget = lambda_budget;
         return eval_value(ctx, root);
     });
 
@@ -484,6 +485,7 @@ bool CalcHost::finish_on_worker(std::size_t slot) {
             value = evaluate_plain(key, root);
         } else {
             EvalState ctx(*this, key.sheet, key.row, key.col);
+            ctx.lambda_budget = lambda_budget;
             value = eval_value(ctx, root);
         }
     } catch (const std::bad_alloc&) {

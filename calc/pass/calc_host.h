@@ -20,18 +20,20 @@
 // range_read.cpp, spill.cpp) read and write all of them; the other stages
 // keep to the groups below, each group saying what they may read (R) and
 // write (W):
-//   - the recalculation driver (recalc.cpp) sets `iterative` on a host it
-//     made, before the first evaluation; once the pass is evaluated it reads
-//     the outcome (`memo`, `pending`, `saw_array`, `order_broken`,
-//     `circular_cells`, `cycle_members`, `provisional`) and takes `spills`;
+//   - the recalculation driver (recalc.cpp) sets `iterative` and
+//     `lambda_budget` on a host it made (a trial, recalc_trial.cpp, sets
+//     `lambda_budget`), before the first evaluation; once the pass is
+//     evaluated it reads the outcome (`memo`, `pending`, `saw_array`,
+//     `order_broken`, `circular_cells`, `cycle_members`, `provisional`) and
+//     takes `spills`;
 //   - the iteration passes (iterate_cycles.cpp), between two rounds over
 //     the cycles, read the cycle tables and `memo`, and write `memo`,
 //     `previous`, `pending` and `spills` for the cells of the next round;
 //   - the parallel passes (parallel_eval.cpp) read the pass's `formulas`,
-//     `clock_`, `now_`, `iterative`, `spills`, `memo` and `pending`, and hand
-//     the slots their workers finished into `memo`, `pending` and
-//     `worker_circular`; on a worker host they set `worker` and `now_` and
-//     read `saw_array` and `worker_circular`;
+//     `clock_`, `now_`, `iterative`, `lambda_budget`, `spills`, `memo` and
+//     `pending`, and hand the slots their workers finished into `memo`,
+//     `pending` and `worker_circular`; on a worker host they set `worker`,
+//     `now_` and `lambda_budget` and read `saw_array` and `worker_circular`;
 //   - an evaluate-only call (eval_formula.cpp) makes a host and uses its
 //     EvalHost operations alone; a session of them may set
 //     `share_every_range` before its first call.
@@ -47,6 +49,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/limits.h"
 #include "calc/base/pass_tables.h"
 #include "calc/eval/eval_host.h"
 #include "calc/eval/name_trees.h"
@@ -255,6 +258,9 @@ class CalcHost final : public EvalHost {
     // on: set by an evaluate-only session whose calls read the same ranges
     // again (EvalOnlySession::share_ranges), before its first call.
     bool share_every_range = false;
+    // The LAMBDA work each formula evaluation of the host may do: the
+    // document's, set by whoever makes the host before its first evaluation.
+    std::uint64_t lambda_budget = kLambdaBudget;
 
     // The mode and what the pass met. `iterative` W: the driver, before the
     // first evaluation; R: the parallel passes. The others: the host's own.

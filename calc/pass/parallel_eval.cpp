@@ -51,6 +51,7 @@ void walk_stretch(const CalcHost& pass, Stretch& out) {
     out.host.emplace(pass.workbook(), *pass.formulas, out.random_state, *pass.clock_);
     out.host->now_ = pass.now_;
     out.host->file_path_ = pass.file_path_;
+    out.host->lambda_budget = pass.lambda_budget;
     CalcHost& host = *out.host;
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;

@@ -205,6 +205,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
                          std::move(storage));
             if (state.fixed_now) made->now_ = *state.fixed_now;
             made->file_path_ = state.file_path;
+            made->lambda_budget = state.lambda_budget;
             made->iterative = workbook.calc.iterative;
             return *made;
         };

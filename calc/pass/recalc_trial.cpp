@@ -218,6 +218,7 @@ bool TrialPlan::run(CalcState& state, const model::Workbook& workbook,
     CalcHost host(workbook, map, state.random_state, clock);
     if (state.fixed_now) host.now_ = *state.fixed_now;
     host.file_path_ = state.file_path;
+    host.lambda_budget = state.lambda_budget;
     TrialReads reads{host.memo, {}};
     reads.stored.reserve(stored_.size());
     for (const CellKey& key : stored_) {

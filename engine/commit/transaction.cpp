@@ -163,6 +163,7 @@ CommandResult commit(Engine& engine, Edit edit) {
 
     Selection selection = doc.selection;
     Transaction tx{doc.workbook(), {}, {}, {}, selection};
+    tx.lambda_budget = doc.calc.lambda_budget;
     CommandResult result = edit(tx);
     if (!result) return result;
     if (tx.nothing_changed) return result;

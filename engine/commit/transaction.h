@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/limits.h"
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
 #include "core/value.h"
@@ -72,6 +73,9 @@ struct Transaction {
     // The edit found nothing to change: commit publishes nothing and returns
     // the edit's value (no new version, so no undo step).
     bool nothing_changed = false;
+    // The LAMBDA work the edit's own evaluations share (a pivot report's
+    // calculated fields): the document's, which tests may lower.
+    std::uint64_t lambda_budget = calc::kLambdaBudget;
 
     // Write access to sheet `index` of the working copy, or "no such sheet".
     [[nodiscard]] std::expected<model::Sheet*, CommandError> sheet_mut(std::size_t index);

@@ -314,8 +314,8 @@ Value divide_by_total(const Value& value, const std::optional<Value>& total) {
 class Computation {
   public:
     Computation(const model::Workbook& workbook, const model::PivotTable& pivot,
-                const PivotCache& cache, PivotProbe* probe)
-        : workbook_(workbook), pivot_(pivot), cache_(cache), probe_(probe) {}
+                const PivotCache& cache, PivotProbe* probe, const PivotComputeLimits& limits)
+        : workbook_(workbook), pivot_(pivot), cache_(cache), probe_(probe), limits_(limits) {}
 
     std::expected<PivotReport, std::string> run() {
         if (auto r = resolve(); !r) return std::unexpected(r.error());
@@ -329,6 +329,7 @@ class Computation {
     const model::PivotTable& pivot_;
     const PivotCache& cache_;
     PivotProbe* probe_ = nullptr;
+    PivotComputeLimits limits_;
 
     std::vector<ResolvedField> rows_, cols_;
     std::vector<ResolvedValue> values_;
@@ -646,7 +647,7 @@ class Computation {
             if (nc > 0 && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
                               kMaxPivotDataColumns)
                 return fail(kWontFit);
-            if (cells_.size() > kMaxPivotAggregationCells ||
+            if (cells_.size() > limits_.aggregation_cells ||
                 cells_.size() * per_cell > kMaxPivotAccumulators)
                 return fail(kTooLarge);
         }
@@ -819,7 +820,8 @@ class Computation {
             return finish_aggregate(accs[*known.slot], model::PivotFunc::Sum);
         };
         if (!calc_session_)
-            calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
+            calc_session_ =
+                std::make_unique<calc::EvalOnlySession>(workbook_, limits_.lambda_budget);
         return calc_.evaluate(v.index, *calc_session_, source, calc_scratch_);
     }
 
@@ -1325,8 +1327,9 @@ class Computation {
 
 std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
                                                       const model::PivotTable& pivot,
-                                                      const PivotCache& cache, PivotProbe* probe) {
-    return Computation(workbook, pivot, cache, probe).run();
+                                                      const PivotCache& cache, PivotProbe* probe,
+                                                      const PivotComputeLimits& limits) {
+    return Computation(workbook, pivot, cache, probe, limits).run();
 }
 
 }  // namespace calvix::engine

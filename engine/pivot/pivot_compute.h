@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "core/value.h"
 #include "model/objects/pivot_table.h"
 
@@ -35,6 +36,14 @@ inline constexpr std::size_t kMaxPivotAggregationCells = 5'000'000;
 inline constexpr std::size_t kMaxPivotAccumulators = 10'000'000;
 inline constexpr std::size_t kMaxPivotGridCells = 2'000'000;
 inline constexpr std::size_t kMaxPivotGridRows = 1'048'576;
+
+// Limits of one computation a test may lower; the defaults are the
+// computation's own.
+struct PivotComputeLimits {
+    std::size_t aggregation_cells = kMaxPivotAggregationCells;
+    // The LAMBDA work all calculated-field evaluations share.
+    std::uint64_t lambda_budget = calc::kLambdaBudget;
+};
 
 // Cell roles (ReportCell::style).
 enum PivotCellRole : std::uint8_t {
@@ -180,9 +189,8 @@ struct PivotProbe {
 // The report of `pivot` over `cache`; one of the limit messages on failure.
 // Reads the workbook only for its date system and to evaluate calculated
 // fields, whose evaluations all draw on one LAMBDA budget.
-[[nodiscard]] std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
-                                                                    const model::PivotTable& pivot,
-                                                                    const PivotCache& cache,
-                                                                    PivotProbe* probe = nullptr);
+[[nodiscard]] std::expected<PivotReport, std::string> pivot_compute(
+    const model::Workbook& workbook, const model::PivotTable& pivot, const PivotCache& cache,
+    PivotProbe* probe = nullptr, const PivotComputeLimits& limits = {});
 
 }  // namespace calvix::engine

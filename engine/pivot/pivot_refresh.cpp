@@ -59,7 +59,8 @@ std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
 std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
                                                    std::size_t sheet_index, std::size_t pivot_index,
                                                    bool replace, PivotCellStyle style_of,
-                                                   const PivotCache* given_cache) {
+                                                   const PivotCache* given_cache,
+                                                   std::uint64_t lambda_budget) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet || pivot_index >= sheet->pivots->size())
         return std::unexpected("There's no such PivotTable.");
@@ -72,7 +73,9 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
         built = std::move(*cache);
         given_cache = &*built;
     }
-    auto computed = pivot_compute(workbook, pivot, *given_cache);
+    PivotComputeLimits limits;
+    limits.lambda_budget = lambda_budget;
+    auto computed = pivot_compute(workbook, pivot, *given_cache, nullptr, limits);
     built.reset();
     if (!computed) return std::unexpected(std::move(computed.error()));
     const PivotReport& report = *computed;

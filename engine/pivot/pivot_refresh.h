@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/base/limits.h"
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
 #include "core/value.h"
@@ -48,11 +49,11 @@ std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
 // Rebuilds the report of pivot `pivot_index` of sheet `sheet` and writes it;
 // the range it now occupies, or the message of the first failing check
 // (nothing changed then). `cache`, when given, is the cache already built
-// from the pivot's source for this edit.
-[[nodiscard]] std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
-                                                                 std::size_t sheet,
-                                                                 std::size_t pivot_index,
-                                                                 bool replace, PivotCellStyle style,
-                                                                 const PivotCache* cache = nullptr);
+// from the pivot's source for this edit; the calculated fields share
+// `lambda_budget`.
+[[nodiscard]] std::expected<RangeRef, std::string> refresh_pivot(
+    model::Workbook& workbook, std::size_t sheet, std::size_t pivot_index, bool replace,
+    PivotCellStyle style, const PivotCache* cache = nullptr,
+    std::uint64_t lambda_budget = calc::kLambdaBudget);
 
 }  // namespace calvix::engine

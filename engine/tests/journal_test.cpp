@@ -127,8 +127,11 @@ TEST(RecorderTest, StepCostIsItsText) {
 }
 
 TEST(RecorderTest, OnceRefusedEveryLaterStepIsRefused) {
+    EXPECT_EQ(MacroRecorder().max_steps, kRecorderMaxSteps);
+    EXPECT_EQ(kRecorderMaxSteps, 100'000u);
     MacroRecorder rec;
-    for (std::size_t i = 0; i < kRecorderMaxSteps; ++i) ASSERT_TRUE(recorder_push(rec, step(1)));
+    rec.max_steps = 100;  // reached as the recorder's own limit is, in fewer steps
+    for (std::size_t i = 0; i < rec.max_steps; ++i) ASSERT_TRUE(recorder_push(rec, step(1)));
     EXPECT_FALSE(recorder_push(rec, step(1)));
     recorder_rollback(rec, rec.recording_number, 0, 1);
     EXPECT_TRUE(rec.steps.empty());

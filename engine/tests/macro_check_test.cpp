@@ -120,13 +120,16 @@ TEST_F(MacroCheck, ShiftingIsTriedOutAndInputsInTheWayAreNamed) {
 }
 
 TEST_F(MacroCheck, TheLimitsCountThePassesOfTheRealRun) {
-    // 40,000 counted steps: the Repeat, its 39,998 rows of one step each,
-    // and the step that writes over B1.
+    // With the step limit lowered to 1,000 (the runs' own is checked with
+    // the runs), 400 counted steps: the Repeat, its 398 rows of one step
+    // each, and the step that writes over B1. Two passes stay within the
+    // limit, three do not.
+    set_macro_step_limit(1'000);
     ASSERT_TRUE(run("cell.set", {{"cell", "B1"}, {"value", "old"}}));
     save({{"name", "Many"},
           {"steps",
            {{{"type", "repeat"},
-             {"over", "A1:A39998"},
+             {"over", "A1:A398"},
              {"max", 100000},
              {"body", {command("cell.set", {{"cell", "row"}, {"value", 1}})}}},
             set_cell("B1", 2)}}});
@@ -136,8 +139,8 @@ TEST_F(MacroCheck, TheLimitsCountThePassesOfTheRealRun) {
     const Json shifted = check({{"name", "Many"}, {"onConflict", "shiftRight"}});
     ASSERT_TRUE(shifted.contains("errors")) << shifted.dump().substr(0, 300);
     EXPECT_EQ(shifted["errors"].back(),
-              "The run would execute more than 100000 steps, counting the check before it "
-              "(40000 here).");
+              "The run would execute more than 1000 steps, counting the check before it "
+              "(400 here).");
 }
 
 TEST_F(MacroCheck, AMacroThatNeedsApprovalIsNotTriedOut) {

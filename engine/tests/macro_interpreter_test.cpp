@@ -119,19 +119,30 @@ TEST_F(MacroRuns, DisabledStepsAreNeitherRunNorCounted) {
     EXPECT_EQ(text(0, 2), "");
 }
 
+TEST_F(MacroRuns, TheStepLimitIsTheRunsOwn) {
+    EXPECT_EQ(interp::kMaxMacroSteps, 100'000u);
+    EXPECT_EQ(macro_step_limit(), interp::kMaxMacroSteps);
+    set_macro_step_limit(10);
+    EXPECT_EQ(macro_step_limit(), 10u);
+    set_macro_step_limit(0);
+    EXPECT_EQ(macro_step_limit(), interp::kMaxMacroSteps);
+}
+
 TEST_F(MacroRuns, StepAndTimeLimits) {
-    // Two body steps over 100,000 rows pass the step limit inside the
-    // Repeat: the 100,001st counted step is the second body step.
+    // With the limit lowered to 1,000 steps (the runs' own is checked
+    // above), two body steps over 1,000 rows pass it inside the Repeat: the
+    // 1,001st counted step is the second body step.
+    set_macro_step_limit(1'000);
     save({{"name", "Long"},
           {"steps",
            {{{"type", "repeat"},
-             {"over", "A1:A100000"},
+             {"over", "A1:A1000"},
              {"max", 100000},
              {"body", {set_cell("C1", 1), set_cell("C2", 1)}}}}}});
     auto result = run_macro("Long");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().text(),
-              "Macro 'Long' stopped. Step 1.2: The macro ran more than 100000 steps and was "
+              "Macro 'Long' stopped. Step 1.2: The macro ran more than 1000 steps and was "
               "stopped. Nothing was changed.");
 
     save({{"name", "Slow"}, {"steps", {set_cell("C1", 1), set_cell("C2", 1)}}});

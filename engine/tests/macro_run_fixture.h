@@ -38,6 +38,7 @@ struct MacroRuns : ::testing::Test {
     }
     void TearDown() override {
         set_macro_clock(nullptr);
+        set_macro_step_limit(0);
         register_macro_runtime(nullptr);
     }
     CommandResult run(std::string_view id, Json params = Json::object()) {

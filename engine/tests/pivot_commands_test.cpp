@@ -226,18 +226,25 @@ TEST_F(PivotCommandsTest, ReportCellsTakeThePivotStyleColours) {
     EXPECT_FALSE(medium.fg.eq(light.fg));
 }
 
+TEST_F(PivotCommandsTest, AReportsCalculatedFieldsShareTheProductsBudget) {
+    EXPECT_EQ(doc().calc.lambda_budget, calc::kLambdaBudget);
+}
+
 TEST_F(PivotCommandsTest, CalculatedFieldCellsPastTheSharedBudgetShowCalc) {
     source();
     create({{"destination", "Sheet1!H3"}});
-    // Every evaluation of this field takes six million LAMBDA applications,
-    // within each call's own limit: the computation's one budget carries two
-    // of them, and the cells after show #CALC!.
+    // The document's LAMBDA budget lowered to 16,000 units, as the product's
+    // is 16 million (the default is checked with the document). Every
+    // evaluation of this field takes 6,000 LAMBDA applications, within each
+    // call's own limit: the computation's one budget carries two of them,
+    // and the cells after show #CALC!.
+    doc().calc.lambda_budget = 16'000;
     doc().workbook_mut().sheet_mut(0).pivots.write()[0].calculated_fields.push_back(
-        {"Heavy", "=REDUCE(0,SEQUENCE(1000,6000),LAMBDA(a,b,a+b))*Sales"});
+        {"Heavy", "=REDUCE(0,SEQUENCE(10,600),LAMBDA(a,b,a+b))*Sales"});
     ok("pivot.addField", {{"field", "Heavy"}, {"area", "values"}});
     EXPECT_EQ(shown("H4"), "East");
-    EXPECT_EQ(wb().sheet(0).value_at(3, 9).as_number(), 18000003000000.0 * 15);
-    EXPECT_EQ(wb().sheet(0).value_at(4, 9).as_number(), 18000003000000.0 * 7);
+    EXPECT_EQ(wb().sheet(0).value_at(3, 9).as_number(), 18003000.0 * 15);
+    EXPECT_EQ(wb().sheet(0).value_at(4, 9).as_number(), 18003000.0 * 7);
     EXPECT_EQ(shown("J6"), "#CALC!");
     EXPECT_EQ(shown("J7"), "#CALC!");
 }

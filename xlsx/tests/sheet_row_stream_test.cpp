@@ -84,10 +84,12 @@ TEST(SheetRowStream, ALargeSheetReadsTheSameAheadAsInTurn) {
 }
 
 // Formulas of every kind of reference filled down their columns, over
-// enough rows that the formula makers take turns at the batches: read the
-// same ahead as in turn, and each formula is what its own text parses to
-// wherever in the sheet it lies.
+// enough rows that the formula makers take turns at the batches (6,000 rows
+// of some 530 bytes: over three megabytes, and their cell records, in
+// batches of a megabyte at most): read the same ahead as in turn, and each
+// formula is what its own text parses to wherever in the sheet it lies.
 TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
+    constexpr std::uint32_t kRows = 6'000;
     // The formula of column i at row n (1-based), as stored in a part.
     const auto text = [](std::size_t i, std::uint32_t n) -> std::string {
         const std::string r = std::to_string(n);
@@ -115,7 +117,7 @@ TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
         }
     };
     std::string rows;
-    for (std::uint32_t n = 1; n <= 30'000; ++n) {
+    for (std::uint32_t n = 1; n <= kRows; ++n) {
         const std::string r = std::to_string(n);
         rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c>";
         for (std::size_t i = 0; i < 9; ++i) {
@@ -148,11 +150,12 @@ TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
         ASSERT_TRUE(f->eq(fresh)) << "row " << c.row + 1 << " col " << c.col << ": "
                                   << f->text.view();
     }
-    EXPECT_EQ(formulas, 30'000u * 12);
+    EXPECT_EQ(formulas, kRows * 12);
     const model::Cell* dynamic = ahead.sheet.cells().get(10, 4);
     ASSERT_TRUE(dynamic && dynamic->formula);
     EXPECT_TRUE(dynamic->formula->dynamic);
-    EXPECT_EQ(ahead.sheet.cells().get(29'999, 14)->formula->text.view(), "A30000-1");
+    EXPECT_EQ(ahead.sheet.cells().get(kRows - 1, 14)->formula->text.view(),
+              "A" + std::to_string(kRows) + "-1");
 }
 
 // A part whose deflated bytes are damaged midway fails to read the same way

@@ -24,6 +24,8 @@ struct XlsImportBudget {
     // The printed text of every formula attached so far.
     std::uint64_t formula_text_bytes = 0;
     std::uint64_t formula_text_limit = kMaxXlsFormulaTextBytes;
+    // Shared-formula instances decoded per sheet.
+    std::uint64_t shared_instance_limit = kMaxXlsSharedInstances;
 };
 
 // One more cell; the 4,000,001st fails.

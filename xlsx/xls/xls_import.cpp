@@ -33,7 +33,7 @@ model::SheetVisibility visibility_of(std::uint8_t v) {
 }  // namespace
 
 std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes) {
-    return import_xls_workbook(bytes, {kMaxXlsRecords, kMaxXlsFormulaTextBytes});
+    return import_xls_workbook(bytes, XlsImportLimits{});
 }
 
 std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
@@ -60,6 +60,7 @@ std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
     XlsImportBudget budget;
     budget.record_limit = limits.records;
     budget.formula_text_limit = limits.formula_text_bytes;
+    budget.shared_instance_limit = limits.shared_instances;
     ImportNotes notes;
 
     BiffStream records(data);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/workbook.h"
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
@@ -26,8 +27,9 @@ struct XlsImport {
 
 // Limits a test may lower; the defaults are the import's own.
 struct XlsImportLimits {
-    std::uint64_t records;
-    std::uint64_t formula_text_bytes;
+    std::uint64_t records = kMaxXlsRecords;
+    std::uint64_t formula_text_bytes = kMaxXlsFormulaTextBytes;
+    std::uint64_t shared_instances = kMaxXlsSharedInstances;
 };
 
 [[nodiscard]] std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes);

@@ -551,7 +551,7 @@ void XlsSheetReader::resolve_shared_formulas() {
             continue;
         }
         if (failed.contains(base)) continue;
-        if (expanded >= kMaxXlsSharedInstances) {
+        if (expanded >= budget.shared_instance_limit) {
             left_undecoded = true;
             continue;
         }

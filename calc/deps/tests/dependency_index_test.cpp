@@ -230,6 +230,46 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
     return sorted_unique(out);
 }
 
+// The same reference for every cell of the two sheets' first kGridRows x
+// kGridCols cells at once, where the random formulas read: one walk over
+// every cell of every filed area, instead of a scan of every formula for
+// each of the thousands of cells a check asks about.
+class BruteReaders {
+  public:
+    static constexpr std::uint32_t kGridRows = 200;
+    static constexpr std::uint32_t kGridCols = 160;
+
+    explicit BruteReaders(const std::vector<Filed>& filed) : readers_(2 * kGridRows * kGridCols) {
+        // Taken in cell order, so that every list comes out sorted, with a
+        // formula's repeated reads of a cell next to each other.
+        std::vector<const Filed*> in_order;
+        for (const Filed& f : filed) in_order.push_back(&f);
+        std::sort(in_order.begin(), in_order.end(),
+                  [](const Filed* a, const Filed* b) { return a->cell < b->cell; });
+        for (const Filed* f : in_order)
+            for (const Area& a : f->areas) {
+                if (a.sheet > 1) continue;
+                for (std::uint32_t r = a.start_row; r <= std::min(a.end_row, kGridRows - 1); ++r)
+                    for (std::uint32_t c = a.start_col; c <= std::min(a.end_col, kGridCols - 1);
+                         ++c) {
+                        std::vector<CellKey>& cells = readers_[slot(a.sheet, r, c)];
+                        if (cells.empty() || cells.back() != f->cell) cells.push_back(f->cell);
+                    }
+            }
+    }
+    // Sorted, without repeats, as brute_dependents gives them.
+    const std::vector<CellKey>& of(std::uint64_t s, std::uint32_t r, std::uint32_t c) const {
+        EXPECT_TRUE(s <= 1 && r < kGridRows && c < kGridCols) << s << "," << r << "," << c;
+        return readers_.at(slot(s, r, c));
+    }
+
+  private:
+    static std::size_t slot(std::uint64_t s, std::uint32_t r, std::uint32_t c) {
+        return (s * kGridRows + r) * kGridCols + c;
+    }
+    std::vector<std::vector<CellKey>> readers_;
+};
+
 // The closure by its definition: the seeds that are formulas, the volatile
 // formulas, and every formula reading a cell found so far, found by scans.
 std::vector<CellKey> brute_closure(const std::vector<Filed>& filed,
@@ -319,13 +359,13 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
         index.finish_base();
         index.rebuild_intervals();
         // Every cell the laid-down formulas can read, before any edit.
+        const BruteReaders readers(filed);
         for (std::uint64_t s = 0; s < 2; ++s)
             for (std::uint32_t r = 0; r <= 70; ++r)
                 for (std::uint32_t c = 0; c <= 149; ++c) {
                     std::vector<CellKey> got;
                     index.dependents_of_cell(s, r, c, got);
-                    ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, {{r, c}, {r, c}}))
-                        << s << "," << r << "," << c;
+                    ASSERT_EQ(sorted_unique(got), readers.of(s, r, c)) << s << "," << r << "," << c;
                 }
     }
     for (int step = 0; step < 4000; ++step) {

@@ -396,7 +396,10 @@ TEST(RecursiveLambdaTest, BudgetEndsAWideRecursionWithCalc) {
 // minutes. W calls itself from every element of a MAKEARRAY; D2 calls
 // itself twice per application, so the leftmost chain reaches the depth
 // limit (#NUM!, which + keeps as the left error) long before the budget is
-// spent by the rest.
+// spent by the rest. The document's budget is lowered: each recursion ends
+// the same way, only sooner (the default budget is checked below).
+constexpr std::uint64_t kRunawayBudget = 100'000;
+
 TEST(RunawayRecursionTest, EndsWithItsError) {
     const struct {
         const char* formula;
@@ -409,6 +412,7 @@ TEST(RunawayRecursionTest, EndsWithItsError) {
     };
     for (const auto& c : cases) {
         testing::Document doc;
+        doc.state.lambda_budget = kRunawayBudget;
         for (const auto& [name, text] :
              {std::pair{"W", "LAMBDA(n,MAKEARRAY(n,n,LAMBDA(i,j,W(n))))"},
               std::pair{"D2", "LAMBDA(n,D2(n)+D2(n))"}}) {
@@ -427,6 +431,21 @@ TEST(RunawayRecursionTest, EndsWithItsError) {
         continue;
 #endif
         EXPECT_EQ(doc.shown("A1"), c.result) << c.formula;
+    }
+}
+
+// A document gives each formula the product's budget unless told otherwise,
+// and a lowered one ends a formula that needs more.
+TEST(RunawayRecursionTest, ADocumentGivesEachFormulaItsBudget) {
+    EXPECT_EQ(CalcState().lambda_budget, kLambdaBudget);
+    // 300 applications and one element each beyond the first of the column
+    // SUM reads: far within the default, past a budget of 100.
+    for (const std::uint64_t budget : {kLambdaBudget, std::uint64_t{100}}) {
+        testing::Document doc;
+        doc.state.lambda_budget = budget;
+        doc.put("A1", "=SUM(MAKEARRAY(300,1,LAMBDA(i,j,i)))");
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("A1"), budget == kLambdaBudget ? "45150" : "#CALC!") << budget;
     }
 }
 

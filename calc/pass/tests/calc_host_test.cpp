@@ -175,18 +175,25 @@ TEST(CalcHostDeepTest, TenThousandCellsDownFromTheTop) {
     }));
 }
 
-TEST(CalcHostDeepTest, MillionCellChainFromItsFarEnd) {
-    constexpr std::uint32_t kRows = 1'000'000;
+// A chain of 100,000 cells: rows past what 16 bits count, and from its far
+// end some 1,500 deferrals in a row, each retried from where the last was cut
+// off. Nothing in the deferral depends on the length beyond that; how long a
+// chain of a million cells takes is the benchmarks' matter
+// (bench/calc_recalc_bench.cpp).
+constexpr std::uint32_t kLongChainRows = 100'000;
+
+TEST(CalcHostDeepTest, LongChainFromItsFarEnd) {
+    constexpr std::uint32_t kRows = kLongChainRows;
     EvalBook book = chain_book(kRows);
     ASSERT_TRUE(run_on_eval_stack([&] {
         testing::Pass pass(book);
-        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "1000000");
+        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "100000");
         expect_chain_done(pass.host, kRows - 1, kRows);
     }));
 }
 
-TEST(CalcHostDeepTest, MillionCellChainForward) {
-    constexpr std::uint32_t kRows = 1'000'000;
+TEST(CalcHostDeepTest, LongChainForward) {
+    constexpr std::uint32_t kRows = kLongChainRows;
     EvalBook book = chain_book(kRows);
     ASSERT_TRUE(run_on_eval_stack([&] {
         testing::Pass pass(book);

@@ -81,7 +81,8 @@ std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPositio
         }
         return pivot_cell_style(palette, row_kind, cell, emphasis);
     };
-    auto range = refresh_pivot(tx.workbook, at.sheet, at.index, replace, style, cache);
+    auto range =
+        refresh_pivot(tx.workbook, at.sheet, at.index, replace, style, cache, tx.lambda_budget);
     if (!range) return std::unexpected(CommandError::message(range.error()));
     auto record = [&](const RangeRef& r) {
         for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "model/cells/formula.h"
 #include "model/sheet.h"
 
@@ -54,16 +57,31 @@ TEST_F(RegionTest, FormulasOccupyButOnlyValuesFill) {
     EXPECT_EQ(jump("B1", 1, 0), "B5");
 }
 
+// Which of the sheet's first rows x cols positions hold content or a
+// spilled value, read one position at a time (and none beyond them).
+class Occupancy {
+  public:
+    Occupancy(const model::Sheet& sheet, std::uint32_t rows, std::uint32_t cols)
+        : rows_(rows), cols_(cols), at_(std::size_t{rows} * cols) {
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < cols; ++c)
+                at_[std::size_t{r} * cols + c] =
+                    sheet.cells().has_content(r, c) ||
+                    sheet.spill_values->find(CellRef{r, c}) != sheet.spill_values->end();
+    }
+    bool operator()(std::uint32_t r, std::uint32_t c) const {
+        return r < rows_ && c < cols_ && at_[std::size_t{r} * cols_ + c];
+    }
+
+  private:
+    std::uint32_t rows_, cols_;
+    std::vector<bool> at_;
+};
+
 // The region found one position at a time: the reference the band-wise
-// search must agree with.
-RangeRef naive_region(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                      std::uint32_t rows, std::uint32_t cols) {
-    const auto occupied = [&](std::uint32_t r, std::uint32_t c) {
-        if (r >= rows || c >= cols) return false;
-        if (sheet.cells().has_content(r, c)) return true;
-        const auto it = sheet.spill_values->find(CellRef{r, c});
-        return it != sheet.spill_values->end();
-    };
+// search must agree with. The sheet's positions are read once into
+// `occupied`, since the search reads each of them many times.
+RangeRef naive_region(const Occupancy& occupied, std::uint32_t row, std::uint32_t col) {
     std::uint32_t top = row, bottom = row, left = col, right = col;
     for (bool grew = true; grew;) {
         grew = false;
@@ -114,10 +132,10 @@ TEST_F(RegionTest, RegionsAcrossBandsMatchTheCellByCellSearch) {
                 }
             }
         }
+        const Occupancy occupied(sheet, kRows + 2, kCols + 2);
         for (int probe = 0; probe < 40; ++probe) {
             const std::uint32_t r = next() % kRows, c = next() % kCols;
-            EXPECT_EQ(current_region(sheet, r, c).to_a1(),
-                      naive_region(sheet, r, c, kRows + 2, kCols + 2).to_a1())
+            EXPECT_EQ(current_region(sheet, r, c).to_a1(), naive_region(occupied, r, c).to_a1())
                 << "layout " << layout << " from " << CellRef{r, c}.to_a1();
         }
     }
@@ -174,10 +192,11 @@ TEST_F(RegionTest, SolidBlocksMatchTheCellByCellSearch) {
                 (void)sheet.set_cell_style(b.row, col, 3);
                 (void)sheet.set_result(b.row, col, Value());
             }
+            const Occupancy occupied(sheet, kRows + 2, left + kCols + 4);
             for (std::uint32_t r : {0u, 25u, 64u, 150u, 200u, 334u, 399u})
                 for (std::uint32_t c : {0u, 5u, 9u})
                     EXPECT_EQ(current_region(sheet, r, left + c).to_a1(),
-                              naive_region(sheet, r, left + c, kRows + 2, left + kCols + 4).to_a1())
+                              naive_region(occupied, r, left + c).to_a1())
                         << b.name << " from " << CellRef{r, left + c}.to_a1();
         }
 }

@@ -132,6 +132,7 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
     request.time_limit_ms = macro_time_limit_ms(params);
     interp::MacroRun run(request, false, macro_run_clock());
     run.time_limit_ms = request.time_limit_ms;
+    run.step_limit = macro_step_limit();
     auto tried = macro_dry_run(engine, request, run);
     if (!tried) return std::unexpected(std::move(tried.error()));
     const DryRunReport& r = *tried;
@@ -171,11 +172,10 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
         }
     }
     const std::uint64_t n = passes(*mode, total > 0);
-    if (product_above(n, r.step_count, interp::kMaxMacroSteps))
-        problems.push_back(
-            "The run would execute more than 100000 steps, counting the check "
-            "before it (" +
-            std::to_string(r.step_count) + " here).");
+    if (product_above(n, r.step_count, run.step_limit))
+        problems.push_back("The run would execute more than " + std::to_string(run.step_limit) +
+                           " steps, counting the check before it (" + std::to_string(r.step_count) +
+                           " here).");
     if (product_above(n, r.parameter_bytes, interp::kMaxParameterBytes))
         problems.push_back(
             "The run would pass more than 256 MB of parameters, counting the check before it.");

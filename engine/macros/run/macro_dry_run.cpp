@@ -313,6 +313,7 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
     trial.start_time = run.start_time;
     trial.time_limit_ms = run.time_limit_ms;
     trial.step_count = run.step_count;
+    trial.step_limit = run.step_limit;
     trial.parameter_bytes = run.parameter_bytes;
     DryRunReport report;
     while (!trial.finished() && !report.error) report.error = interp::run_step(trial, engine);

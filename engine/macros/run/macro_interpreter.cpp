@@ -373,8 +373,9 @@ std::optional<MacroRunError> run_step(MacroRun& run, Engine& engine) {
         std::max(run.clock() - run.start_time, std::chrono::steady_clock::duration::zero());
     const double ms = std::chrono::duration<double, std::milli>(elapsed).count();
     std::size_t index = 0;
-    if (run.step_count > kMaxMacroSteps) {
-        error = without_command("The macro ran more than 100000 steps and was stopped.");
+    if (run.step_count > run.step_limit) {
+        error = without_command("The macro ran more than " + std::to_string(run.step_limit) +
+                                " steps and was stopped.");
     } else if (ms > run.time_limit_ms) {
         error = without_command("The macro ran longer than " + seconds_text(run.time_limit_ms) +
                                 " seconds and was stopped.");

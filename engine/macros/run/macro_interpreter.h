@@ -102,6 +102,9 @@ struct MacroRun {
     std::map<std::string, StepList> shared_lists;
     std::uint64_t document = 0;
     std::uint64_t step_count = 0;
+    // More counted steps than this end the run (kMaxMacroSteps unless the
+    // maker of the run lowered it for a test).
+    std::uint64_t step_limit = kMaxMacroSteps;
     double time_limit_ms = kDefaultTimeLimitMs;
     std::uint64_t parameter_bytes = 0;
     bool untrusted = false;

@@ -31,6 +31,7 @@ namespace {
 using Json = nlohmann::json;
 
 interp::MonotonicClock macro_clock = interp::steady_now;
+std::uint64_t run_step_limit = interp::kMaxMacroSteps;
 
 CommandError macro_message(const model::Macro& macro, std::string_view problem) {
     return CommandError::message("Macro '" + macro.name + "': " + std::string(problem));
@@ -203,6 +204,7 @@ std::expected<PreparedOutput, CommandError> prepare_run_output(
     PreparedOutput out{interp::MacroRun(request, false, macro_clock), false};
     interp::MacroRun& run = out.run;
     run.time_limit_ms = request.time_limit_ms;
+    run.step_limit = run_step_limit;
     if (request.on_conflict == model::OnConflict::Overwrite) return out;
     // The dry runs count towards the run's limits.
     auto continue_from = [&](const DryRunReport& report) {
@@ -426,6 +428,14 @@ interp::MonotonicClock macro_run_clock() noexcept {
 
 void set_macro_clock(interp::MonotonicClock clock) noexcept {
     macro_clock = clock ? clock : interp::steady_now;
+}
+
+std::uint64_t macro_step_limit() noexcept {
+    return run_step_limit;
+}
+
+void set_macro_step_limit(std::uint64_t limit) noexcept {
+    run_step_limit = limit == 0 ? interp::kMaxMacroSteps : limit;
 }
 
 }  // namespace calvix::engine

@@ -71,4 +71,9 @@ interp::MonotonicClock macro_run_clock() noexcept;
 // The clock the runs read for their time limit (tests set their own).
 void set_macro_clock(interp::MonotonicClock clock) noexcept;
 
+std::uint64_t macro_step_limit() noexcept;
+// The step limit of the runs and of the checks before them: kMaxMacroSteps,
+// unless a test lowered it to reach it in fewer steps (0 puts it back).
+void set_macro_step_limit(std::uint64_t limit) noexcept;
+
 }  // namespace calvix::engine

@@ -315,14 +315,23 @@ model::PivotTable collapsed_pivot(std::size_t row_fields) {
     return p;
 }
 
+TEST(PivotCompute, TheLimitsAreTheComputationsOwn) {
+    EXPECT_EQ(PivotComputeLimits().aggregation_cells, kMaxPivotAggregationCells);
+    EXPECT_EQ(kMaxPivotAggregationCells, 5'000'000u);
+    EXPECT_EQ(PivotComputeLimits().lambda_budget, calc::kLambdaBudget);
+}
+
 TEST(PivotCompute, AggregationCellLimitAtItsEdge) {
-    // 32 row fields: F1 "A", F2 distinct per record, F3..F32 0. Cells are
-    // the row prefixes: the grand total, "A" and 31 more per distinct F2.
-    // 161,290 such records make 4,999,992 cells; a record that shares F2
-    // and F3..F24 with the first adds the 8 prefixes F25..F32: 5,000,000.
-    // A record differing from the first only in F32 adds one: 5,000,001.
+    // The limit lowered to 5,001 cells (the computation's own is checked
+    // above). 32 row fields: F1 "A", F2 distinct per record, F3..F32 0.
+    // Cells are the row prefixes: the grand total, "A" and 31 more per
+    // distinct F2. 161 such records make 4,993 cells; a record that shares
+    // F2 and F3..F24 with the first adds the 8 prefixes F25..F32: 5,001.
+    // A record differing from the first only in F32 adds one: 5,002.
+    PivotComputeLimits limits;
+    limits.aggregation_cells = 5'001;
     constexpr std::size_t kWidth = 32;
-    std::vector<std::vector<double>> rows(161'290, std::vector<double>(kWidth - 1, 0.0));
+    std::vector<std::vector<double>> rows(161, std::vector<double>(kWidth - 1, 0.0));
     for (std::size_t r = 0; r < rows.size(); ++r) rows[r][0] = static_cast<double>(r);
     std::vector<double> deep(kWidth - 1, 0.0);
     deep[25 - 2] = 1;  // F25
@@ -331,7 +340,7 @@ TEST(PivotCompute, AggregationCellLimitAtItsEdge) {
     const model::PivotTable p = collapsed_pivot(kWidth);
     {
         const PivotCache cache = collapsed_cache(kWidth, rows);
-        const auto report = pivot_compute(wb, p, cache);
+        const auto report = pivot_compute(wb, p, cache, nullptr, limits);
         ASSERT_TRUE(report) << report.error();
         EXPECT_EQ(grid_text(wb, *report).size(), 3u);  // header, "A", grand total
     }
@@ -339,7 +348,8 @@ TEST(PivotCompute, AggregationCellLimitAtItsEdge) {
     last[32 - 2] = 1;  // F32
     rows.push_back(last);
     const PivotCache cache = collapsed_cache(kWidth, rows);
-    EXPECT_EQ(pivot_compute(wb, p, cache).error(), "The PivotTable report is too large.");
+    EXPECT_EQ(pivot_compute(wb, p, cache, nullptr, limits).error(),
+              "The PivotTable report is too large.");
 }
 
 TEST(PivotCompute, AccumulatorLimitCountsEveryValueField) {

@@ -433,22 +433,35 @@ TEST(XlsImport, FormulaProblems) {
     EXPECT_EQ(overlong.error().message, "XLS: formula runs past the end of its record");
 }
 
-std::vector<std::string> shared_cells(std::uint32_t count) {
+// `count` cells pointing at one shared formula: A1, then columns of
+// `column_rows` cells from column B on.
+std::vector<std::string> shared_cells(std::uint32_t count, std::uint32_t column_rows = 65536) {
     std::vector<std::string> records{formula(0, 0, 1, shared_ref(0, 0)), shrfmla(tok_int(7))};
     for (std::uint32_t i = 1; i < count; ++i)
-        records.push_back(formula(i % 65536, 1 + i / 65536, 1, shared_ref(0, 0)));
+        records.push_back(formula(i % column_rows, 1 + i / column_rows, 1, shared_ref(0, 0)));
     return records;
 }
 
+TEST(XlsImport, ExpansionCapIsTheImportsOwn) {
+    EXPECT_EQ(XlsImportLimits().shared_instances, kMaxXlsSharedInstances);
+    EXPECT_EQ(kMaxXlsSharedInstances, 262'144u);
+}
+
 TEST(XlsImport, ExpansionCapOnlyWarnsWhenCellsKeptTheirValues) {
+    // The cap lowered to 1,000 instances (the import's own is checked
+    // above), met by cells over two columns as the real one is.
+    XlsImportLimits limits;
+    limits.shared_instances = 1'000;
     const std::string cap_note =
         "Some formulas use more shared formulas than the expansion cap; some formulas kept their "
         "values; their saved results were kept as values.";
-    const XlsImport exact = imported(one_sheet(shared_cells(262144)));
-    EXPECT_FALSE(has_note(exact, cap_note));
-    const XlsImport over = imported(one_sheet(shared_cells(262145)));
-    EXPECT_TRUE(has_note(over, cap_note));
-    EXPECT_EQ(formula_of(over, 0, 0), "7");
+    const auto exact = import_xls_workbook(one_sheet(shared_cells(1'000, 600)).file(), limits);
+    ASSERT_TRUE(exact);
+    EXPECT_FALSE(has_note(*exact, cap_note));
+    const auto over = import_xls_workbook(one_sheet(shared_cells(1'001, 600)).file(), limits);
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(has_note(*over, cap_note));
+    EXPECT_EQ(formula_of(*over, 0, 0), "7");
 }
 
 TEST(XlsImport, FormulaTextBudget) {
@@ -546,11 +559,22 @@ using namespace xls_builder;
 // One shared formula printing to about 8,000 characters (31 texts of 255
 // characters joined by &), pointed at from 262,144 cells: without a bound
 // on the formula text attached, a file of a few MB would become about 2 GB
-// of formulas. The import runs in a child process whose address space is
-// limited to 4 GiB (not under a sanitizer, which reserves terabytes of
-// shadow address space: there the count of attached formulas is checked
-// alone).
+// of formulas. Here 4,096 cells meet a budget lowered to 4 MiB (the
+// import's own is checked below) as 262,144 would meet its 256 MiB: an
+// eighth of them get their formula. The import runs in a child process
+// whose address space is limited to 4 GiB (not under a sanitizer, which
+// reserves terabytes of shadow address space: there the count of attached
+// formulas is checked alone).
+TEST(XlsImportAmplification, TheFormulaTextBudgetIsTheImportsOwn) {
+    EXPECT_EQ(XlsImportLimits().formula_text_bytes, kMaxXlsFormulaTextBytes);
+    EXPECT_EQ(kMaxXlsFormulaTextBytes, std::uint64_t{256} << 20);
+    EXPECT_EQ(XlsImportLimits().records, kMaxXlsRecords);
+}
+
 TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
+    constexpr std::uint32_t kCells = 4096;
+    constexpr std::uint32_t kRows = 1024;
+    constexpr std::uint64_t kBudget = std::uint64_t{4} << 20;
     std::string tokens;
     for (int i = 0; i < 31; ++i) {
         tokens +=
@@ -558,15 +582,15 @@ TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
         if (i > 0) tokens += "\x08";
     }
     std::vector<std::string> records{formula(0, 0, 1, shared_ref(0, 0)), shrfmla(tokens)};
-    for (std::uint32_t i = 1; i < 262144; ++i)
-        records.push_back(formula(i % 65536, i / 65536, 1, shared_ref(0, 0)));
+    for (std::uint32_t i = 1; i < kCells; ++i)
+        records.push_back(formula(i % kRows, i / kRows, 1, shared_ref(0, 0)));
     const std::string file = one_sheet(std::move(records)).file();
     const auto run = [&file] {
 #if !defined(CALVIX_ADDRESS_SANITIZER) && !defined(CALVIX_THREAD_SANITIZER)
         const rlimit limit{4ull << 30, 4ull << 30};
         if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
 #endif
-        auto r = import_xls_workbook(file);
+        auto r = import_xls_workbook(file, {kMaxXlsRecords, kBudget});
         if (!r) std::_Exit(4);
         const std::string note =
             "Some formulas use more formula text than the import allows; their saved results "
@@ -574,13 +598,13 @@ TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
         if (std::ranges::count(r->notes, note) != 1) std::_Exit(5);
         std::uint64_t attached = 0;
         const model::CellStore& cells = r->workbook.sheet(0).cells();
-        for (std::uint32_t i = 0; i < 262144; ++i) {
-            const model::Cell* c = cells.get(i % 65536, i / 65536);
+        for (std::uint32_t i = 0; i < kCells; ++i) {
+            const model::Cell* c = cells.get(i % kRows, i / kRows);
             if (!c) std::_Exit(6);
             attached += c->formula ? 1 : 0;
         }
-        // About 256 MiB of 7,998-character formulas, and no more.
-        if (attached < 30000 || attached > 34000) std::_Exit(7);
+        // About 4 MiB of 7,998-character formulas (524), and no more.
+        if (attached < 500 || attached > 540) std::_Exit(7);
         std::_Exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
