@@ -1,6 +1,8 @@
 // engine/tests/print_preview_command_test.cpp — "file.printPreview" and the
 // print arguments it shares with the PDF commands, and
 // "pageLayout.headerFooter".
+#include <filesystem>
+
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {
@@ -88,6 +90,43 @@ TEST_F(PrintPreviewTest, TitleRowsDoNotCountInThePagesRange) {
     EXPECT_NE(second.substr(0, 2), "1:");
     EXPECT_EQ(list[1]["range"], "A" + second.substr(0, second.find(':')) + ":A" +
                                     second.substr(second.find(':') + 1));
+}
+
+// The preview and both PDF commands say so when the page limit cuts a job,
+// and an ordinary job's reply holds nothing more than its own fields.
+TEST_F(PrintPreviewTest, ACutJobIsReportedByEveryPrintCommand) {
+    const Json warned = Json::array({"Only the first 2,000 pages are printed."});
+    struct Case {
+        const char* id;
+        Json params;
+        std::vector<std::string> keys;  // of an ordinary job's reply
+    } cases[] = {
+        {"file.printPreview", Json::object(), {"pageList", "pages"}},
+        {"file.printPreview", {{"page", 1}}, {"page", "pages"}},
+        {"file.exportPdf", Json::object(), {"base64", "bytes", "pages"}},
+        {"file.print", Json::object(), {"base64", "bytes", "pages"}},
+    };
+    rows_with_breaks(9, {4, 7});
+    for (const Case& c : cases) {
+        const Json r = ok(c.id, c.params);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : r.items()) keys.push_back(key);
+        EXPECT_EQ(keys, c.keys) << c.id << " " << c.params.dump();
+    }
+    // At 400% on paper whose margins leave an inch, every row is a page of
+    // its own: 2,100 rows make 2,100 pages.
+    ok("pageLayout.pageSetup",
+       Json{{"printArea", "A1:A2100"}, {"scale", 400}, {"top", 20}, {"bottom", 20}});
+    for (const Case& c : cases) {
+        const Json r = ok(c.id, c.params);
+        EXPECT_EQ(r["pages"], 2'000) << c.id;
+        EXPECT_EQ(r["warnings"], warned) << c.id << " " << c.params.dump();
+    }
+    const std::string path = ::testing::TempDir() + "tessary_cut_job_test.pdf";
+    const Json written = ok("file.exportPdf", {{"path", path}});
+    EXPECT_EQ(written["path"], path);
+    EXPECT_EQ(written["warnings"], warned);
+    std::filesystem::remove(path);
 }
 
 class HeaderFooterCommandTest : public EditTest {

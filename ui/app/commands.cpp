@@ -11,9 +11,11 @@
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/reply_warnings.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/formula_text/formula_localize.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 
@@ -188,6 +190,13 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
     }
     if (result && id == engine::command_ids::kViewArrangeAll && result->is_object())
         pending_arrangement = *result;
+    // A print job the page limit cut still succeeds; the user is told what
+    // was left out (saving to a ".pdf" path answers as the export does).
+    if (result && (id == engine::command_ids::kFileExportPdf ||
+                   id == engine::command_ids::kFilePrint || id == engine::command_ids::kFileSave))
+        if (const std::vector<std::string> warnings = reply_warnings(*result); !warnings.empty())
+            toast = Toast{tr_message(language_from_index(ui_state.language), warnings.front()),
+                          now_ms()};
     if (!result) return std::unexpected(std::move(result.error()));
     return std::move(*result);
 }

@@ -8,6 +8,7 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/reply_warnings.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -44,11 +45,7 @@ void App::after_open(const std::optional<std::string>& path, const Json& result)
 
 void App::show_open_warnings(const Json& result) {
     sync_window_state();
-    std::vector<std::string> warnings;
-    if (result.is_object())
-        if (auto it = result.find("warnings"); it != result.end() && it->is_array())
-            for (const Json& w : *it)
-                if (w.is_string()) warnings.push_back(w.get<std::string>());
+    const std::vector<std::string> warnings = reply_warnings(result);
     if (warnings.empty()) {
         notice.reset();
         return;

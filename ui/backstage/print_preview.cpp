@@ -7,6 +7,7 @@
 #include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/reply_warnings.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/page_picture.h"
 #include "ui/i18n/fill_slot.h"
@@ -139,6 +140,16 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, PrintPag
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         toolkit::tooltip(tr("Next page", f.language));
     ImGui::EndDisabled();
+
+    // What the job leaves out (the page limit) shows under the pages it
+    // has, before anything is printed or exported.
+    for (const std::string& warning : reply_warnings(state.preview_result)) {
+        const std::string text = tr_message(language_from_index(f.language), warning);
+        ImGui::Dummy(ImVec2(0, 4));
+        centre(text_size(small, text).x);
+        ui_plain_label(f, text);
+        toolkit::note_item("text:" + text);
+    }
 }
 
 }  // namespace calvix::ui::backstage

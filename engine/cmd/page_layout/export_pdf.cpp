@@ -43,6 +43,7 @@ struct PrintJobPages {
     std::vector<PrintLayout> layouts;
     std::string display_name;
     std::string path;
+    bool cut = false;
 };
 
 std::expected<PrintJobPages, CommandError> compose_print_job(const Engine& engine,
@@ -56,6 +57,7 @@ std::expected<PrintJobPages, CommandError> compose_print_job(const Engine& engin
     PrintJobPages job{
         (*doc)->workbook_ptr(), {}, (*doc)->display_name(), (*doc)->path.value_or("")};
     job.layouts = compose_print_pages(*job.version, *args);
+    job.cut = print_job_cut(*job.version, *args, job.layouts);
     return job;
 }
 
@@ -66,8 +68,15 @@ std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& eng
                                                                std::string_view command) {
     const auto job = compose_print_job(engine, params, command);
     if (!job) return std::unexpected(job.error());
-    return render_pages_to_pdf(*job->version, job->layouts, job->display_name, job->path,
-                               system_clock());
+    RenderedPdf pdf = render_pages_to_pdf(*job->version, job->layouts, job->display_name, job->path,
+                                          system_clock());
+    pdf.cut = job->cut;
+    return pdf;
+}
+
+void add_print_cut_warning(Json& reply, bool cut) {
+    static_assert(kMaxPrintPages == 2'000, "the warning names the page limit");
+    if (cut) reply["warnings"] = Json::array({"Only the first 2,000 pages are printed."});
 }
 
 std::expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
@@ -92,10 +101,14 @@ CommandResult export_pdf(Engine& engine, const Json& params) {
     if (const auto path = path_param(params)) {
         if (auto written = write_file_atomically(*path, pdf->bytes); !written)
             return std::unexpected(CommandError::message(written.error()));
-        return Json{{"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"path", *path}};
+        Json result{{"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"path", *path}};
+        add_print_cut_warning(result, pdf->cut);
+        return result;
     }
-    return Json{
+    Json result{
         {"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"base64", base64_of(pdf->bytes)}};
+    add_print_cut_warning(result, pdf->cut);
+    return result;
 }
 
 CommandResult print(Engine& engine, const Json& params) {
@@ -108,6 +121,7 @@ CommandResult print(Engine& engine, const Json& params) {
             return std::unexpected(CommandError::message(written.error()));
         result["path"] = *path;
     }
+    add_print_cut_warning(result, pdf->cut);
     return result;
 }
 

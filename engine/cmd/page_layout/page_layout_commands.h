@@ -40,6 +40,10 @@ std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& eng
                                                                const nlohmann::json& params,
                                                                std::string_view command);
 
+// Adds to a print command's reply the warning that the page limits cut
+// its job; the reply of a whole job stays as it is.
+void add_print_cut_warning(nlohmann::json& reply, bool cut);
+
 namespace page_layout {
 
 // Runs `change` inside `commit` on the page setup of the workbook's active

@@ -53,12 +53,14 @@ CommandResult print_preview(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& wb = (*doc)->workbook();
     Json list = Json::array();
-    for (const PrintLayout& layout : compose_print_pages(wb, *args))
+    const std::vector<PrintLayout> layouts = compose_print_pages(wb, *args);
+    for (const PrintLayout& layout : layouts)
         for (const auto& [r, c] : layout.pages)
             if (r < layout.row_pages.size() && c < layout.col_pages.size())
                 list.push_back(preview_entry(wb, layout, list.size() + 1, layout.row_pages[r],
                                              layout.col_pages[c]));
     const std::size_t count = list.size();
+    const bool cut = print_job_cut(wb, *args, layouts);
     if (params.is_object())
         if (const auto it = params.find("page");
             it != params.end() && it->is_number_integer() && it->get<std::int64_t>() >= 0) {
@@ -69,9 +71,13 @@ CommandResult print_preview(Engine& engine, const Json& params) {
                 return std::unexpected(CommandError::invalid_fmt(
                     command_ids::kFilePrintPreview,
                     "there are only " + std::to_string(count) + " pages"));
-            return Json{{"pages", count}, {"page", std::move(list[index])}};
+            Json result{{"pages", count}, {"page", std::move(list[index])}};
+            add_print_cut_warning(result, cut);
+            return result;
         }
-    return Json{{"pages", count}, {"pageList", std::move(list)}};
+    Json result{{"pages", count}, {"pageList", std::move(list)}};
+    add_print_cut_warning(result, cut);
+    return result;
 }
 
 }  // namespace page_layout

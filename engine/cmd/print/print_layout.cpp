@@ -343,6 +343,42 @@ std::optional<PrintLayout> compose_sheet_pages(const model::Workbook& wb, std::s
     return layout;
 }
 
+namespace {
+
+// An all-sheets job skips a sheet that has nothing to print and no range
+// given for it.
+bool skipped_in_all_sheets(const model::Workbook& wb, std::size_t index,
+                           const std::optional<RangeRef>& override_range) {
+    if (override_range) return false;
+    const model::Sheet* sheet = wb.find_sheet(index);
+    return !sheet || !sheet_print_range(*sheet);
+}
+
+// The lines of the print range a layout leaves out: the split stops at the
+// row or column page limit, the page order at the page limit.
+bool layout_cut(const PrintLayout& l) {
+    return (!l.row_pages.empty() && l.row_pages.back().second < l.range.end.row) ||
+           (!l.col_pages.empty() && l.col_pages.back().second < l.range.end.col) ||
+           l.pages.size() < l.row_pages.size() * l.col_pages.size();
+}
+
+}  // namespace
+
+bool print_job_cut(const model::Workbook& wb, const PrintArgs& args,
+                   std::span<const PrintLayout> layouts) {
+    if (std::ranges::any_of(layouts, layout_cut)) return true;
+    if (!args.all_sheets || layouts.empty()) return false;
+    std::size_t printed = 0;
+    for (const PrintLayout& l : layouts) printed += l.pages.size();
+    if (printed < kMaxPrintPages) return false;
+    const std::size_t active = static_cast<std::size_t>(wb.active_sheet.get());
+    for (const std::size_t index : visible_sheet_indices(wb))
+        if (index > layouts.back().sheet &&
+            !skipped_in_all_sheets(wb, index, index == active ? args.range : std::nullopt))
+            return true;
+    return false;
+}
+
 std::vector<PrintLayout> compose_print_pages(const model::Workbook& wb, const PrintArgs& args) {
     std::vector<PrintLayout> layouts;
     const std::size_t active = static_cast<std::size_t>(wb.active_sheet.get());
@@ -356,10 +392,7 @@ std::vector<PrintLayout> compose_print_pages(const model::Workbook& wb, const Pr
         if (composed >= kMaxPrintPages) break;
         const std::optional<RangeRef> override_range =
             index == active ? args.range : std::optional<RangeRef>{};
-        if (args.all_sheets && !override_range) {
-            const model::Sheet* sheet = wb.find_sheet(index);
-            if (!sheet || !sheet_print_range(*sheet)) continue;
-        }
+        if (args.all_sheets && skipped_in_all_sheets(wb, index, override_range)) continue;
         auto layout = compose_sheet_pages(wb, index, args, override_range);
         if (!layout) continue;
         if (layout->pages.size() > kMaxPrintPages - composed)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,12 @@ PageSplit split_pages(const model::Sheet& sheet, const PrintLayout& layout, std:
 
 // The layouts of a job, in print order; the job holds at most 2,000 pages.
 std::vector<PrintLayout> compose_print_pages(const model::Workbook& wb, const PrintArgs& args);
+
+// Whether the page limits cut the job that `layouts` were composed for with
+// `args`: lines of a sheet past its 2,000 row or column pages, pages past
+// the job's 2,000, or later sheets that would have printed left out.
+bool print_job_cut(const model::Workbook& wb, const PrintArgs& args,
+                   std::span<const PrintLayout> layouts);
 
 // One sheet's layout, `range` replacing its print range; none for an index
 // the workbook lacks.

@@ -22,6 +22,7 @@ namespace calvix::engine {
 struct RenderedPdf {
     std::string bytes;
     std::size_t pages = 0;  // pages drawn; the file holds one blank page when 0
+    bool cut = false;       // the print job's page limits left part of it out
 };
 
 // Every page of `layouts` drawn; `display_name` and `path` are what the

@@ -432,7 +432,7 @@ std::expected<void, std::string> spawn_update_helper(std::string_view app_id,
                                                      const fs::path& running,
                                                      const fs::path& cache_folder,
                                                      const FinishRequest& request) {
-    fs::path folder = cache_folder / "launcher-update-helper";
+    fs::path folder = cache_folder / helper_folder_name;
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
@@ -453,7 +453,9 @@ std::expected<void, std::string> spawn_update_helper(std::string_view app_id,
     return {};
 }
 
-std::expected<void, std::string> finish_update(const FinishRequest& request) {
+namespace {
+
+std::expected<void, std::string> install_update(const FinishRequest& request) {
     // Wait for the program that scheduled the update to exit: its files are
     // about to be replaced.
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, request.parent_pid, 0));
@@ -494,6 +496,34 @@ std::expected<void, std::string> finish_update(const FinishRequest& request) {
     if (!swapped) return swapped;
     if (!request.data_folder.empty()) fs::remove(request.data_folder / self_update_record_name, ec);
     return {};
+}
+
+}  // namespace
+
+void remove_helper_copy(const fs::path& copy, const fs::path& image) {
+    const fs::path folder = copy.parent_path();
+    if (folder.filename() != helper_folder_name) return;
+    struct stat own {};
+    struct stat at {};
+    struct stat holder {};
+    if (::stat(image.c_str(), &own) != 0 || ::lstat(copy.c_str(), &at) != 0 ||
+        ::lstat(folder.c_str(), &holder) != 0)
+        return;
+    if (!S_ISREG(at.st_mode) || !S_ISDIR(holder.st_mode) || at.st_dev != own.st_dev ||
+        at.st_ino != own.st_ino)
+        return;
+    // A running program's file may be unlinked: its image stays until it exits.
+    if (::unlink(copy.c_str()) != 0) return;
+    ::rmdir(folder.c_str());  // refused while anything else lies there
+}
+
+std::expected<void, std::string> finish_update(const FinishRequest& request) {
+    auto outcome = install_update(request);
+    // The copy of the program this helper runs from is never started again:
+    // left in the cache it would hold the program's whole size until the
+    // next update. A helper started from anywhere else removes nothing.
+    if (const auto self = running_executable()) remove_helper_copy(*self, "/proc/self/exe");
+    return outcome;
 }
 
 }  // namespace ostrel::update

@@ -20,6 +20,8 @@
 namespace ostrel::update {
 
 inline constexpr std::string_view self_update_record_name = "self-update.txt";
+// The cache folder that receives the helper's copy of the program.
+inline constexpr std::string_view helper_folder_name = "launcher-update-helper";
 
 std::expected<void, std::string> write_file_replacing(const std::filesystem::path& path,
                                                       std::string_view bytes);
@@ -83,7 +85,15 @@ struct FinishRequest {
 std::expected<FinishRequest, std::string> parse_finish_arguments(std::span<const std::string> args);
 
 // The helper's work once started; on success the new executable is running.
+// Either way the helper's own copy is removed at the end (see below).
 std::expected<void, std::string> finish_update(const FinishRequest& request);
+
+// Removes the helper copy `copy`, and its folder when that is left empty,
+// only when the copy is a plain file (a link is never followed) in a folder
+// named "launcher-update-helper" that is no link itself, and is the very
+// file `image` (the running program's image) names: a newer helper copied
+// over it in the meantime is left alone.
+void remove_helper_copy(const std::filesystem::path& copy, const std::filesystem::path& image);
 
 // Copies `running_executable` into the cache's "launcher-update-helper"
 // folder (emptied first) and starts the copy with "--finish-update" and the

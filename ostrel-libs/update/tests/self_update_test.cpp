@@ -362,5 +362,48 @@ TEST_F(SelfUpdate, HelperIsACopyStartedWithTheJob) {
     EXPECT_EQ(fds, "\n0\n1\n2\n3\n");
 }
 
+TEST_F(SelfUpdate, OnlyTheHelpersOwnCopyIsRemoved) {
+    // `image` stands for the running program's image: the copy is removed
+    // only when it is that very file, a plain one, in a helper folder.
+    const fs::path helper = dir / "cache" / "launcher-update-helper";
+    const fs::path other = dir / "other" / "calvix";
+    const fs::path link = dir / "links" / "launcher-update-helper" / "calvix";
+    const fs::path linked_folder = dir / "linked" / "launcher-update-helper";
+    auto fresh = [&] {
+        for (const char* d : {"cache", "other", "links", "linked"}) fs::remove_all(dir / d);
+        write_file(helper / "calvix", "copy");
+        write_file(other, "other");
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(other, link);
+        fs::create_directories(linked_folder.parent_path());
+        fs::create_directory_symlink(other.parent_path(), linked_folder);
+    };
+    struct Case {
+        const char* what;
+        fs::path copy;
+        fs::path image;
+        bool removed;  // the copy and its folder
+    } cases[] = {
+        {"own copy", helper / "calvix", helper / "calvix", true},
+        {"a newer copy over it", helper / "calvix", other, false},
+        {"not in a helper folder", other, other, false},
+        {"a link to the image", link, other, false},
+        {"a helper folder that is a link", linked_folder / "calvix", other, false},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        remove_helper_copy(c.copy, c.image);
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.copy)), !c.removed) << c.what;
+        EXPECT_EQ(fs::exists(c.copy.parent_path()), !c.removed) << c.what;
+        EXPECT_EQ(read_file(other), "other") << c.what;
+    }
+    // Beside anything else the copy goes and the folder stays.
+    fresh();
+    write_file(helper / "notes.txt", "");
+    remove_helper_copy(helper / "calvix", helper / "calvix");
+    EXPECT_FALSE(fs::exists(helper / "calvix"));
+    EXPECT_TRUE(fs::exists(helper / "notes.txt"));
+}
+
 }  // namespace
 }  // namespace ostrel::update

@@ -205,6 +205,9 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
     EXPECT_EQ(read_file(copy / "share" / "readme.txt"), "99");
     EXPECT_TRUE(fs::exists(copy / "portable.txt"));
     EXPECT_TRUE(wait_until([&] { return !fs::exists(where.data / "self-update.txt"); }));
+    // The helper's copy of the program goes with the helper; the download stays.
+    EXPECT_TRUE(wait_until([&] { return !fs::exists(where.cache / "launcher-update-helper"); }));
+    EXPECT_TRUE(fs::exists(where.cache / "downloads" / archive_name));
 }
 
 TEST_F(WholeUpdate, TamperedFilesAreRefusedAndNothingRuns) {

@@ -2,6 +2,8 @@
 // job's outcome once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ui/app/tests/app_fixture.h"
 
 namespace calvix::ui::test {
@@ -86,6 +88,33 @@ TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
     EXPECT_EQ(f.jobs_started, 0);
     EXPECT_FALSE(f.app.print_dialog.submission);
     EXPECT_FALSE(f.app.toast);
+}
+
+// A job the page limit cuts still prints or exports; a toast says what was
+// left out, and an ordinary job shows none.
+TEST(AppPrint, AJobThePageLimitCutsIsToldInAToast) {
+    const std::string pdf = ::testing::TempDir() + "tessary_cut_toast_test.pdf";
+    const std::pair<std::string, Json> commands[] = {
+        {"file.exportPdf", Json{{"path", pdf}}},
+        {"file.save", Json{{"path", pdf}}},
+        {"file.print", Json::object()},
+    };
+    PrintApp f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    for (const auto& [id, params] : commands) {
+        ASSERT_TRUE(f.app.execute_command(id, params)) << id;
+        EXPECT_FALSE(f.app.toast) << id;
+    }
+    // One row a page at 400% between margins that leave an inch.
+    f.run("pageLayout.pageSetup",
+          Json{{"printArea", "A1:A2100"}, {"scale", 400}, {"top", 20}, {"bottom", 20}});
+    for (const auto& [id, params] : commands) {
+        f.app.toast.reset();
+        ASSERT_TRUE(f.app.execute_command(id, params)) << id;
+        ASSERT_TRUE(f.app.toast) << id;
+        EXPECT_EQ(f.app.toast->text, "Only the first 2,000 pages are printed.") << id;
+    }
+    std::filesystem::remove(pdf);
 }
 
 TEST(AppPrint, ASubmittedJobIsToastedOnceAndEachNewJobAgain) {

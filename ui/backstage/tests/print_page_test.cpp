@@ -140,6 +140,20 @@ TEST(PrintPage, TheTileHandsThePdfToThePrintServiceAndTheViewStays) {
     EXPECT_FALSE(f.app.message_box);
 }
 
+TEST(PrintPage, ThePreviewSaysWhenThePageLimitCutsTheJob) {
+    const std::string note = "text:Only the first 2,000 pages are printed.";
+    PrintFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Revenue"}});
+    f.open(BackstagePage::Print);
+    EXPECT_FALSE(f.widget_centre(note));
+    // One row a page at 400% between margins that leave an inch.
+    f.run("pageLayout.pageSetup",
+          Json{{"printArea", "A1:A2100"}, {"scale", 400}, {"top", 20}, {"bottom", 20}});
+    f.frames(2);
+    EXPECT_EQ(backstage::preview_page_list(f.state()).size(), 2'000u);
+    EXPECT_TRUE(f.widget_centre(note));
+}
+
 TEST(PrintPage, AFailedCompositionIsRememberedAndNotRetried) {
     PrintFixture f;
     f.open(BackstagePage::Print);

@@ -368,6 +368,74 @@ TEST(PageComposition, EdgeCases) {
     }
 }
 
+// A print area of `rows` by `cols` cells with a manual break before every
+// row and column but the first: one cell a page.
+void cell_per_page(Book& b, std::uint32_t rows, std::uint32_t cols, std::size_t i = 0) {
+    (void)b.sheet(i).set_cell(0, 0, number_cell(1));
+    auto& s = b.sheet(i).print.write();
+    s.print_area = rng(0, 0, rows - 1, cols - 1);
+    for (std::uint32_t r = 1; r < rows; ++r) s.row_breaks.push_back(r);
+    for (std::uint32_t c = 1; c < cols; ++c) s.col_breaks.push_back(c);
+}
+
+TEST(PageComposition, AJobKnowsWhetherTheLimitsCutIt) {
+    PrintArgs all;
+    all.all_sheets = true;
+    struct Case {
+        const char* job;
+        std::function<void(Book&)> setup;
+        PrintArgs args;
+        bool cut;
+    } cases[] = {
+        {"an ordinary sheet", [](Book& b) { b.fill(200, 30); }, {}, false},
+        {"exactly 2,000 pages", [](Book& b) { cell_per_page(b, 2'000, 1); }, {}, false},
+        {"2,001 row pages", [](Book& b) { cell_per_page(b, 2'001, 1); }, {}, true},
+        {"2,001 column pages", [](Book& b) { cell_per_page(b, 1, 2'001); }, {}, true},
+        {"50 by 50 pages, each axis within its limit",
+         [](Book& b) { cell_per_page(b, 50, 50); },
+         {},
+         true},
+        {"a later sheet past the job's 2,000 pages",
+         [](Book& b) {
+             ASSERT_TRUE(b.wb.add_sheet("Two"));
+             cell_per_page(b, 2'000, 1);
+             b.fill(1, 1, 1);
+         },
+         all, true},
+        {"the second sheet cut to the pages left",
+         [](Book& b) {
+             ASSERT_TRUE(b.wb.add_sheet("Two"));
+             cell_per_page(b, 1'500, 1, 0);
+             cell_per_page(b, 1'500, 1, 1);
+         },
+         all, true},
+        {"after 2,000 pages only an empty and a hidden sheet",
+         [](Book& b) {
+             ASSERT_TRUE(b.wb.add_sheet("Two"));
+             ASSERT_TRUE(b.wb.add_sheet("Three"));
+             cell_per_page(b, 2'000, 1);
+             b.fill(1, 1, 2);
+             b.sheet(2).visibility = model::SheetVisibility::Hidden;
+         },
+         all, false},
+        {"the active sheet alone, another sheet not asked",
+         [](Book& b) {
+             ASSERT_TRUE(b.wb.add_sheet("Two"));
+             cell_per_page(b, 2'000, 1);
+             b.fill(1, 1, 1);
+         },
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        Book b;
+        c.setup(b);
+        const Layouts layouts = compose_print_pages(b.wb, c.args);
+        EXPECT_EQ(print_job_cut(b.wb, c.args, layouts), c.cut);
+    }
+}
+
 TEST(PageComposition, PositionLookupsSplitAsTheRowWalkDoes) {
     std::mt19937 rng_engine(7);
     for (int round = 0; round < 60; ++round) {
