@@ -491,9 +491,16 @@ const InterfaceRow* find_interface_row(std::string_view id) noexcept {
 }
 
 ChordHit find_chord(ChordTable table, Key key, ChordMods mods, bool shift) noexcept {
-    for (const InterfaceRow& row : kRows)
-        for (const KeyChord& chord : row.chords)
-            if (chord.table == table && chord.matches(key, mods, shift)) return {&row, &chord};
+    // The used chords alone, built once: the grid asks for every key press.
+    static const std::vector<ChordHit> chords = [] {
+        std::vector<ChordHit> out;
+        for (const InterfaceRow& row : kRows)
+            for (const KeyChord& chord : row.chords)
+                if (chord.used()) out.push_back({&row, &chord});
+        return out;
+    }();
+    for (const ChordHit& hit : chords)
+        if (hit.chord->table == table && hit.chord->matches(key, mods, shift)) return hit;
     return {};
 }
 
