@@ -141,6 +141,13 @@ KeyAction borders_command(std::string_view preset) {
     return Command{engine::command_ids::kHomeBorders, Json{{"preset", preset}}};
 }
 
+std::vector<std::string_view> key_map_dialogs() {
+    std::vector<std::string_view> out;
+    for (const Row& row : kRows)
+        if (row.kind == Kind::Dialog) out.push_back(row.id);
+    return out;
+}
+
 std::optional<KeyAction> key_to_command(Key logical, std::optional<Key> physical, bool alt,
                                         bool ctrl, bool shift) {
     const Key key = (logical_key(logical) || !physical) ? logical : *physical;

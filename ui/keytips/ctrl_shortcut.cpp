@@ -50,6 +50,12 @@ bool whole_columns(const RangeRef& r) noexcept {
 }
 
 // The Ctrl+key dialogs; the commands' keys are their interface rows'.
+// The dialogs of Ctrl+F and Ctrl+H, and of Ctrl+Shift+Plus and Ctrl+Minus
+// over cells that are not whole rows or columns.
+constexpr std::string_view kFind = "find";
+constexpr std::string_view kInsertCells = "insertCells";
+constexpr std::string_view kDeleteCells = "deleteCells";
+
 struct DialogKey {
     KeyChord chord;
     std::string_view dialog;
@@ -61,7 +67,7 @@ constexpr DialogKey dialog_key(toolkit::Key key, ChordShift shift, std::string_v
 
 constexpr DialogKey kDialogKeys[] = {
     dialog_key(toolkit::Key::Num1, ChordShift::Any, "formatCells"),
-    dialog_key(toolkit::Key::F, ChordShift::No, "find"),
+    dialog_key(toolkit::Key::F, ChordShift::No, kFind),
     dialog_key(toolkit::Key::G, ChordShift::Any, "goTo"),
     dialog_key(toolkit::Key::K, ChordShift::Any, "insertLink"),
 };
@@ -77,8 +83,15 @@ void run_target(App& app, std::string_view id, bool dialog, nlohmann::json param
 
 }  // namespace
 
+std::vector<std::string_view> ctrl_shortcut_dialogs() {
+    std::vector<std::string_view> out;
+    for (const DialogKey& row : kDialogKeys) out.push_back(row.dialog);
+    for (const std::string_view dialog : {kFind, kInsertCells, kDeleteCells}) out.push_back(dialog);
+    return out;
+}
+
 CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert) {
-    const std::string_view dialog = insert ? "insertCells" : "deleteCells";
+    const std::string_view dialog = insert ? kInsertCells : kDeleteCells;
     if (!selection) return {true, dialog};
     const auto& ranges = selection->ranges;
     if (insert) {
@@ -132,7 +145,7 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
             return;
         }
         case toolkit::Key::H:
-            open_dialog_by_name(app, "find", nlohmann::json{{"replace", true}});
+            open_dialog_by_name(app, std::string(kFind), nlohmann::json{{"replace", true}});
             return;
         case toolkit::Key::P:
             show_error(app, engine::CommandError::not_available(

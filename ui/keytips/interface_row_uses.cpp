@@ -5,6 +5,8 @@
 #include "engine/commands/command_registry.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/command_rows/interface_rows.h"
+#include "ui/keymap/key_map.h"
+#include "ui/keytips/ctrl_shortcut.h"
 #include "ui/keytips/keytip_table.h"
 
 namespace calvix::ui::keytips {
@@ -36,9 +38,19 @@ std::vector<RowUse> keytip_row_uses() {
     return uses;
 }
 
+std::vector<RowUse> shortcut_row_uses() {
+    std::vector<RowUse> uses;
+    for (const std::string_view dialog : keymap::key_map_dialogs())
+        uses.push_back({"a key of the key map", dialog, true});
+    for (const std::string_view dialog : ctrl_shortcut_dialogs())
+        uses.push_back({"a Ctrl key", dialog, true});
+    return uses;
+}
+
 std::expected<void, std::string> check_interface_rows_in_use(
     std::span<const std::string_view> dialogs) {
-    const std::vector<RowUse> uses = keytip_row_uses();
+    std::vector<RowUse> uses = keytip_row_uses();
+    for (RowUse& use : shortcut_row_uses()) uses.push_back(std::move(use));
     return check_interface_rows(interface_rows(), is_command, dialogs, uses);
 }
 

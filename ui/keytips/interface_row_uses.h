@@ -17,8 +17,12 @@ namespace calvix::ui::keytips {
 // command id, or of a dialog name.
 std::vector<RowUse> keytip_row_uses();
 
+// One use per dialog a key opens by name: of the key map, then of the
+// Ctrl+key table (the keys of commands are their rows' own).
+std::vector<RowUse> shortcut_row_uses();
+
 // `check_interface_rows` over every row, with the registry's and the App's
-// own commands, the catalogue's `dialogs` and the keytips' uses.
+// own commands, the catalogue's `dialogs` and the keytips' and keys' uses.
 [[nodiscard]] std::expected<void, std::string> check_interface_rows_in_use(
     std::span<const std::string_view> dialogs);
 

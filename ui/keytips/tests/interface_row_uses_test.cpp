@@ -26,6 +26,20 @@ TEST(InterfaceRowUses, EveryKeytipButTabsAndGroupsIsAUse) {
     EXPECT_EQ(at, uses.size());
 }
 
+TEST(InterfaceRowUses, EveryDialogAKeyOpensIsAUse) {
+    std::set<std::string_view> named;
+    for (const RowUse& use : shortcut_row_uses()) {
+        EXPECT_TRUE(use.dialog) << use.id;
+        named.insert(use.id);
+    }
+    const std::set<std::string_view> expected = {
+        "comment",   "deleteCells",  "errorChecking",  "find",       "formatCells",
+        "goTo",      "insertCells",  "insertFunction", "insertLink", "nameManager",
+        "pasteName", "pasteSpecial", "spelling",       "statistics",
+    };
+    EXPECT_EQ(named, expected);
+}
+
 TEST(InterfaceRowUses, KeytipsOfIdsNoCommandHoldsDoNothingOrOpenAControl) {
     std::set<std::string_view> later;
     for (const KeytipEntry& e : KEYTIP_TABLE) {
