@@ -21,20 +21,13 @@ bool is_command(std::string_view id) {
 
 std::vector<RowUse> keytip_row_uses() {
     std::vector<RowUse> uses;
-    for (const KeytipEntry& e : KEYTIP_TABLE) switch (static_cast<KeytipAction>(e.kind)) {
-            case KeytipAction::Command:
-            case KeytipAction::CommandWithArguments:
-            case KeytipAction::CommandIfPresent:
-            case KeytipAction::OpenControl:
-                uses.push_back({"keytip \"" + std::string(e.keys) + "\"", e.target});
-                break;
-            case KeytipAction::Dialog:
-            case KeytipAction::DialogWithArguments:
-                uses.push_back({"keytip \"" + std::string(e.keys) + "\"", e.target, true});
-                break;
-            default:
-                break;
-        }
+    for (const KeytipEntry& e : KEYTIP_TABLE) {
+        const auto kind = static_cast<KeytipAction>(e.kind);
+        if (kind == KeytipAction::RibbonTab || kind == KeytipAction::Group) continue;
+        const bool dialog =
+            kind == KeytipAction::Dialog || kind == KeytipAction::DialogWithArguments;
+        uses.push_back({"keytip \"" + std::string(e.keys) + "\"", e.target, dialog});
+    }
     return uses;
 }
 
