@@ -26,6 +26,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/keytips/interface_row_uses.h"
 #include "ui/macro_editor/editor_open.h"
 #include "ui/macro_editor/run_actions.h"
 #include "ui/panes/task_pane_host.h"
@@ -98,6 +99,11 @@ int run_app(std::span<const std::string> args) {
     ui::install_macro_editor_run_actions(*app);
     ui::panes::install_task_panes(*app);
     ui::install_ribbon(*app);
+    // A keytip naming an id no interface row has would do nothing; the
+    // tests refuse such a table, a build that slipped by says so here.
+    if (auto checked = ui::keytips::check_interface_rows_in_use(ui::dialogs::catalogue_names());
+        !checked)
+        ui::log_error("Tessary", "interface rows: " + checked.error());
     ui::backstage::install_backstage(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();

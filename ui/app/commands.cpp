@@ -14,6 +14,7 @@
 #include "ui/app/reply_warnings.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/ui_command_rows.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/i18n/tr.h"
 
@@ -36,31 +37,28 @@ bool switch_target(const Json& params) {
     return non_null_member(params, "window") || non_null_member(params, "doc");
 }
 
-bool needs_edit_guard(std::string_view id, const Json& params) {
-    return starts_with(id, "window.") || id == engine::command_ids::kViewNewWindow ||
-           id == engine::command_ids::kViewHideWindow ||
-           id == engine::command_ids::kViewUnhideWindow ||
-           (id == engine::command_ids::kViewSwitchWindows && switch_target(params)) ||
-           starts_with(id, "file.");
-}
-
-bool needs_text_box_guard(std::string_view id) {
-    static constexpr std::string_view kIds[] = {
-        engine::command_ids::kEditUndo,        engine::command_ids::kEditRedo,
-        engine::command_ids::kSheetNext,       engine::command_ids::kSheetPrevious,
-        engine::command_ids::kSheetMove,       engine::command_ids::kSheetHide,
-        engine::command_ids::kSheetUnhide,     engine::command_ids::kSheetActivate,
-        engine::command_ids::kObjectDelete,    engine::command_ids::kObjectMove,
-        engine::command_ids::kHomeInsertSheet, engine::command_ids::kHomeDeleteSheet};
-    for (const std::string_view k : kIds)
-        if (k == id) return true;
-    return false;
-}
-
-const Json* member(const Json& params, const char* key) {
+const Json* member(const Json& params, std::string_view key) {
     if (!params.is_object()) return nullptr;
     const auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
+}
+
+// The guard of `id`'s interface row; none for an id without one.
+RowGuard guard_of(std::string_view id, const Json& params) {
+    const InterfaceRow* row = find_interface_row(id);
+    if (!row) return RowGuard::None;
+    if (row->guard == RowGuard::CellEditToTarget)
+        return switch_target(params) ? RowGuard::CellEdit : RowGuard::None;
+    return row->guard;
+}
+
+// Whether `params` give none of the parameters that make `dialog`'s
+// command do something without it.
+bool opens_dialog(const RowDialog& dialog, const Json& params) {
+    if (dialog.name.empty()) return false;
+    for (const std::string_view name : dialog.unless)
+        if (!name.empty() && member(params, name)) return false;
+    return true;
 }
 
 }  // namespace
@@ -103,16 +101,14 @@ void App::dispatch(const std::string& id, Json params) {
         switch_windows_menu = true;
         return;
     }
-    if (id == engine::command_ids::kPageLayoutPrintTitles && !member(params, "rows") &&
-        !member(params, "cols")) {
-        // Without the rows and columns to repeat the command changes
-        // nothing: a person asking for Print Titles (its button, its keytip)
-        // chooses them on the Sheet page of Page Setup.
-        open_dialog_by_name("pageSetup", Json{{"tab", "Sheet"}});
-        return;
-    }
-    if (id == engine::command_ids::kInsertRecommendedCharts && !member(params, "type")) {
-        open_dialog_by_name("recommendedCharts", Json::object());
+    // Without the parameters that say what to do, some commands change
+    // nothing: a person asking for them (a button, a keytip) chooses them
+    // in the dialog their row names.
+    if (const InterfaceRow* row = find_interface_row(id);
+        row && opens_dialog(row->dialog, params)) {
+        open_dialog_by_name(std::string(row->dialog.name), row->dialog.params.empty()
+                                                               ? Json::object()
+                                                               : Json::parse(row->dialog.params));
         return;
     }
     CommandOutcome result = try_command(id, std::move(params));
@@ -140,16 +136,16 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
 }
 
 std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& params) {
-    if (needs_edit_guard(id, params)) {
+    const RowGuard guard = guard_of(id, params);
+    if (guard == RowGuard::CellEdit) {
         if (!finish_cell_edit(0, 0, false, false))
             return std::unexpected(message_box ? message_box->text
                                                : "The cell being edited can't be entered.");
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
     }
-    if (id == engine::command_ids::kFileSave || id == engine::command_ids::kFileSaveAs ||
-        id == engine::command_ids::kFileSaveBytes)
+    if (const InterfaceRow* row = find_interface_row(id); row && row->stores_view)
         store_view_state();
-    if (needs_text_box_guard(id))
+    if (guard == RowGuard::TextBox)
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
     // Closing the macro editor's workbook waits for the editor's close flow
     // while it holds unsaved changes; a forced close keeps its meaning.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/window_state.h"
 
 namespace calvix::ui {
@@ -65,13 +66,13 @@ void Dialog::set_field(const std::string& key, Json value) {
         if (key == "preset" && value.is_string()) {
             const std::string text = value.get<std::string>();
             if (text == "fit") {
-                ok_command = "view.zoomToSelection";
+                ok_command = engine::command_ids::kViewZoomToSelection;
             } else {
-                ok_command = "view.zoom";
+                ok_command = engine::command_ids::kViewZoom;
                 if (auto n = parse_whole_number(text)) values["percent"] = finite_or_null(*n);
             }
         } else if (key == "percent") {
-            ok_command = "view.zoom";
+            ok_command = engine::command_ids::kViewZoom;
             values["preset"] = zoom_preset_for_percent(value.is_number() ? value.get<double>() : 0);
         }
     }

@@ -116,7 +116,7 @@ void App::toggle_workbook_protection() {
     auto doc = engine->active_document();
     if (doc && (*doc)->workbook().protected_structure) {
         if (!(*doc)->workbook().structure_password)
-            dispatch("review.protectWorkbook", Json{{"on", false}});
+            dispatch(engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
         else
             open_dialog_by_name("unprotectWorkbook", Json::object());
         return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/enabled_checks.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -138,13 +139,13 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     row.save = icon_button(context, Icon::Save, muted, "Save", 26, 26);
     if (row.save.clicked &&
         (!window_of(app).cell_edit || finish_cell_edit(app, 0, 0, false, false)))
-        dispatch(app, "file.save", Json::object());
+        dispatch(app, engine::command_ids::kFileSave, Json::object());
     ImGui::SameLine();
     const bool undo = !engine::can_undo(engine_of(app)).has_value();
     const bool redo = !engine::can_redo(engine_of(app)).has_value();
     row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
     theme::describe([&] { return undo_access_info(app); });
-    if (row.undo.clicked && undo) dispatch(app, "edit.undo", Json::object());
+    if (row.undo.clicked && undo) dispatch(app, engine::command_ids::kEditUndo, Json::object());
     ImGui::SameLine();
     // The undo list's and the More menu's entries are the ribbon's menus;
     // without the ribbon their popups open empty.
@@ -168,7 +169,7 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     ImGui::SameLine();
     row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint, "Redo", 26, 26);
     theme::describe([&] { return redo_access_info(app); });
-    if (row.redo.clicked && redo) dispatch(app, "edit.redo", Json::object());
+    if (row.redo.clicked && redo) dispatch(app, engine::command_ids::kEditRedo, Json::object());
     ImGui::SameLine();
     row.more = icon_button(context, Icon::More, muted, "More commands", 26, 26);
     menu(row.more, "more_commands_menu");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/backstage/file_pages.h"
@@ -68,7 +69,7 @@ void nav_save(PageFrame& f) {
         f.request.page = BackstagePage::SaveAs;
         return;
     }
-    f.app.dispatch("file.save", Json::object());
+    f.app.dispatch(engine::command_ids::kFileSave, Json::object());
     f.request.close = true;
 }
 
@@ -86,7 +87,7 @@ void nav_column(PageFrame& f) {
     nav_page_row(f, kIconPrint, "Print", BackstagePage::Print);
     nav_page_row(f, kIconExport, "Export", BackstagePage::Export);
     if (nav_row(f, kIconClose, "Close", false) && f.app.finish_cell_edit(0, 0, false, false)) {
-        f.app.dispatch("file.close", Json::object());
+        f.app.dispatch(engine::command_ids::kFileClose, Json::object());
         f.request.close = true;
     }
     // Account and Options sit at the foot of the column, Options lowest.

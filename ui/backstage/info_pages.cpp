@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/doc_props.h"
 #include "model/workbook.h"
@@ -91,7 +92,8 @@ void document_properties_rows(PageFrame& f, const std::optional<std::string>& pa
         ImGui::InputText(id.c_str(), &pending);
         announce_last_item(f, tr(row.label, f.language));
         if (ImGui::IsItemDeactivated() && pending != current[i])
-            f.app.dispatch("file.properties", Json{{std::string(row.key), pending}});
+            f.app.dispatch(engine::command_ids::kFileProperties,
+                           Json{{std::string(row.key), pending}});
     }
 }
 

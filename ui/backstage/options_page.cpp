@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/calc_settings.h"
 #include "model/workbook.h"
@@ -78,13 +79,14 @@ void formulas_section(PageFrame& f, const model::CalcSettings& settings) {
         const bool clicked = ImGui::RadioButton(shown.c_str(), current);
         announce_last_item(f, shown, current);
         if (clicked && !current)
-            f.app.dispatch("formulas.calculationOptions", Json{{"mode", std::string(m.value)}});
+            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                           Json{{"mode", std::string(m.value)}});
     }
     ImGui::Dummy(ImVec2(0, 4));
     bool iterative = settings.iterative;
     if (auto on = check_box(f, "Enable iterative calculation", settings.iterative)) {
         iterative = *on;
-        f.app.dispatch("formulas.calculationOptions", Json{{"iterative", *on}});
+        f.app.dispatch(engine::command_ids::kFormulasCalculationOptions, Json{{"iterative", *on}});
     }
     ImGui::BeginDisabled(!iterative);
     ImGui::Dummy(ImVec2(24, 0));
@@ -158,7 +160,8 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
         if (const auto n = parse_max_iterations(*iterations); !n)
             show_option_error(f.app, f.context, kIterationsMessage);
         else if (*n != settings.max_iterations)
-            f.app.dispatch("formulas.calculationOptions", Json{{"maxIterations", *n}});
+            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                           Json{{"maxIterations", *n}});
     }
     caption(f, "Maximum Change:");
     const std::optional<std::string> change =
@@ -172,7 +175,8 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
             !x)
             show_option_error(f.app, f.context, kChangeMessage);
         else if (*x != settings.max_change)
-            f.app.dispatch("formulas.calculationOptions", Json{{"maxChange", double(*x)}});
+            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                           Json{{"maxChange", double(*x)}});
     }
 }
 
@@ -188,7 +192,7 @@ void options_page(PageFrame& f) {
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 6));
     if (auto on = check_box(f, "Show formula bar", f.app.engine->prefs.formula_bar))
-        f.app.dispatch("view.formulaBar", Json{{"on", *on}});
+        f.app.dispatch(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Editing");
     if (auto on = check_box(f, "Enable AutoComplete for cell values", f.app.ui_state.autocomplete))

@@ -84,7 +84,8 @@ bool refresh_print_preview(App& app, PrintPageState& state, const Json& params) 
                          state.preview_edit == (*doc)->edit_count &&
                          state.preview_fit == state.fit_to_page;
     if (current) return false;
-    auto result = engine::run_command_text(*app.engine, "file.printPreview", params);
+    auto result =
+        engine::run_command_text(*app.engine, engine::command_ids::kFilePrintPreview, params);
     // A failure is remembered as null: nothing to print until a key changes.
     state.preview_result = result ? std::move(*result) : Json();
     // The command may have been the first to touch the document: read again.

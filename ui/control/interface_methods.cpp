@@ -22,6 +22,7 @@
 #include "ui/dialogs/confirm.h"
 #include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui::control {
 
@@ -304,11 +305,11 @@ constexpr MethodRow kRows[] = {
     {"ui.ribbon", run_ribbon},
     {"ui.focus", run_focus},
     {"ui.resize", run_resize},
-    {"ui.dialog", run_dialog},
+    {ui_command_ids::kUiDialog, run_dialog},
     {"ui.dialog.set", run_dialog_set},
     {"ui.dialog.confirm", run_dialog_confirm},
     {"ui.dialog.cancel", run_dialog_cancel},
-    {"ui.message.dismiss", run_message_dismiss},
+    {ui_command_ids::kUiMessageDismiss, run_message_dismiss},
     {"ui.edit.begin", run_edit_begin},
     {"ui.edit.text", run_edit_text},
     {"ui.edit.commit", run_edit_commit},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/open.h"
@@ -32,7 +33,7 @@ Dialog define_name(const SharedValues& shared, const Json& params) {
         if (auto v = form::string_param(params, key)) values[key] = *v;
     const char* title = form::string_param(params, "oldName") ? "Edit Name" : "New Name";
     return Dialog::form_dialog(
-        "defineName", title, "formulas.defineName",
+        "defineName", title, engine::command_ids::kFormulasDefineName,
         {form::text("name", "Name:"), form::text("scope", "Scope (Workbook or sheet name):"),
          form::text("comment", "Comment:"), form::text("refersTo", "Refers to:")},
         std::move(values));
@@ -40,7 +41,7 @@ Dialog define_name(const SharedValues& shared, const Json& params) {
 
 Dialog protect_sheet() {
     return Dialog::form_dialog(
-        "protectSheet", "Protect Sheet", "review.protectSheet",
+        "protectSheet", "Protect Sheet", engine::command_ids::kReviewProtectSheet,
         {form::password("password", "Password (optional):"),
          form::note("Allow all users of this sheet to:"),
          form::check("selectLockedCells", "Select locked cells"),
@@ -56,7 +57,7 @@ Dialog protect_sheet() {
 Dialog series(const Json& params) {
     const bool rows = form::string_param(params, "direction") == "rows";
     return Dialog::form_dialog(
-        "series", "Series", "edit.fillSeries",
+        "series", "Series", engine::command_ids::kEditFillSeries,
         {form::choice("direction", "Series in", {{"columns", "Columns"}, {"rows", "Rows"}}),
          form::choice("type", "Type",
                       {{"linear", "Linear"}, {"growth", "Growth"}, {"date", "Date"}}),
@@ -84,43 +85,44 @@ double column_width_chars(double w) {
 std::optional<Dialog> open_form(const SharedValues& shared, const std::string& name,
                                 const Json& params) {
     if (name == "insertCells")
-        return shift_dialog(name, "Insert", "home.insertCells", "Insert",
+        return shift_dialog(name, "Insert", engine::command_ids::kHomeInsertCells, "Insert",
                             {{"right", "Shift cells right"},
                              {"down", "Shift cells down"},
                              {"row", "Entire row"},
                              {"column", "Entire column"}},
                             "down");
     if (name == "deleteCells")
-        return shift_dialog(name, "Delete", "home.deleteCells", "Delete",
+        return shift_dialog(name, "Delete", engine::command_ids::kHomeDeleteCells, "Delete",
                             {{"left", "Shift cells left"},
                              {"up", "Shift cells up"},
                              {"row", "Entire row"},
                              {"column", "Entire column"}},
                             "up");
     if (name == "insertPaste")
-        return shift_dialog(name, "Insert Paste", "home.insertCopiedCells", "Insert",
+        return shift_dialog(name, "Insert Paste", engine::command_ids::kHomeInsertCopiedCells,
+                            "Insert",
                             {{"right", "Shift cells right"}, {"down", "Shift cells down"}}, "down");
     if (name == "rowHeight") {
         const double points =
             shared.sheet ? row_height_points(shared.sheet->row_height(shared.active.row)) : 15.0;
-        return Dialog::form_dialog(name, "Row Height", "home.rowHeight",
+        return Dialog::form_dialog(name, "Row Height", engine::command_ids::kHomeRowHeight,
                                    {form::number("points", "Row height (points):")},
                                    Json{{"points", finite_or_null(points)}});
     }
     if (name == "columnWidth") {
         const double chars =
             shared.sheet ? column_width_chars(shared.sheet->col_width(shared.active.col)) : 8.43;
-        return Dialog::form_dialog(name, "Column Width", "home.columnWidth",
+        return Dialog::form_dialog(name, "Column Width", engine::command_ids::kHomeColumnWidth,
                                    {form::number("chars", "Column width (characters):")},
                                    Json{{"chars", finite_or_null(chars)}});
     }
     if (name == "defaultWidth")
-        return Dialog::form_dialog(name, "Standard Width", "home.defaultWidth",
+        return Dialog::form_dialog(name, "Standard Width", engine::command_ids::kHomeDefaultWidth,
                                    {form::number("width", "Standard column width (pixels):")},
                                    Json{{"width", 64}});
     if (name == "series") return series(params);
     if (name == "subtotal")
-        return Dialog::form_dialog(name, "Subtotal", "data.subtotal",
+        return Dialog::form_dialog(name, "Subtotal", engine::command_ids::kDataSubtotal,
                                    {form::text("groupBy", "At each change in (column letter):"),
                                     form::choice("function", "Use function",
                                                  {{"sum", "Sum"},
@@ -134,7 +136,8 @@ std::optional<Dialog> open_form(const SharedValues& shared, const std::string& n
     if (name == "defineName") return define_name(shared, params);
     if (name == "protectSheet") return protect_sheet();
     if (name == "unprotectSheet")
-        return Dialog::form_dialog(name, "Unprotect Sheet", "review.unprotectSheet",
+        return Dialog::form_dialog(name, "Unprotect Sheet",
+                                   engine::command_ids::kReviewUnprotectSheet,
                                    {form::password("password", "Password:")}, Json::object());
     return open_more_form(shared, name, params);
 }

@@ -2,6 +2,7 @@
 // layout, sheet and table, data tool, review and insert dialogs: titles,
 // rows, OK commands and the values each opens with, read from the active
 // sheet (the defaults stand in without one).
+#include "engine/cmd/command_ids.h"
 #include "model/objects/comment.h"
 #include "model/objects/table.h"
 #include "model/page_setup.h"
@@ -44,7 +45,7 @@ Dialog move_sheet_form(const SharedValues& shared, const Json& params) {
             names.push_back(shared.workbook->sheet(i).name);
     Json values{{"to", 0}, {"copy", false}};
     copy_param(params, "sheet", values);
-    return Dialog::form_dialog("moveSheet", "Move or Copy", "sheet.move",
+    return Dialog::form_dialog("moveSheet", "Move or Copy", engine::command_ids::kSheetMove,
                                {number("to", "Before sheet (position, 0 = first):"),
                                 check("copy", "Create a copy"), note("Sheets: " + joined(names))},
                                std::move(values));
@@ -55,7 +56,7 @@ Dialog unhide_sheet(const Json& params) {
     if (params.contains("sheets") && params["sheets"].is_array())
         for (const Json& s : params["sheets"])
             if (s.is_string()) hidden.push_back(s.get<std::string>());
-    return Dialog::form_dialog("unhideSheet", "Unhide", "sheet.unhide",
+    return Dialog::form_dialog("unhideSheet", "Unhide", engine::command_ids::kSheetUnhide,
                                {text("sheet", "Unhide sheet:"), note("Hidden: " + joined(hidden))},
                                Json{{"sheet", hidden.empty() ? std::string() : hidden.front()}});
 }
@@ -74,14 +75,14 @@ Dialog table_resize(const SharedValues& shared) {
             break;
         }
     }
-    return Dialog::form_dialog("tableResize", "Resize Table", "table.resize",
+    return Dialog::form_dialog("tableResize", "Resize Table", engine::command_ids::kTableResize,
                                {text("range", "New range for the table:")},
                                Json{{"range", range}, {"table", table}});
 }
 
 Dialog forecast_sheet() {
     return Dialog::form_dialog(
-        "forecastSheet", "Create Forecast Worksheet", "data.forecastSheet",
+        "forecastSheet", "Create Forecast Worksheet", engine::command_ids::kDataForecastSheet,
         {text("timeline", "Timeline range (blank: first column of the selection):"),
          text("values", "Values range (blank: second column of the selection):"),
          text("end", "Forecast end (date or number; blank: a third of the history):"),
@@ -119,16 +120,16 @@ Dialog comment_form(const SharedValues& shared, const Json& params) {
         if (it != shared.sheet->comments->end()) initial = std::string(it->second.text.view());
     }
     if (note_form)
-        return Dialog::form_dialog("note", "New Note", "review.newNote", {text("text", "Note:")},
-                                   Json{{"text", initial}});
-    return Dialog::form_dialog("comment", "New Comment", "review.newComment",
+        return Dialog::form_dialog("note", "New Note", engine::command_ids::kReviewNewNote,
+                                   {text("text", "Note:")}, Json{{"text", initial}});
+    return Dialog::form_dialog("comment", "New Comment", engine::command_ids::kReviewNewComment,
                                {text("text", "Start a conversation:")}, Json{{"text", initial}});
 }
 
 Dialog open_link_form(const Json& params) {
     const std::string url = string_param(params, "url").value_or("");
     return Dialog::form_dialog(
-        "openLink", "Open Hyperlink", "link.open",
+        "openLink", "Open Hyperlink", engine::command_ids::kLinkOpen,
         {note("This workbook asks to open the address below. Links can lead to harmful sites or "
               "start other programs: open it only if you trust the workbook.\n\n" +
               url)},
@@ -168,8 +169,8 @@ Dialog cf_quick(const Json& params) {
                            {"redBorder", "Red Border"}}));
     Json values{{"preset", "lightRedFillDarkRedText"}, {"period", "today"}, {"type", type}};
     copy_param(params, "operator", values);
-    return Dialog::form_dialog("cfQuick", title, "home.conditionalFormat", std::move(rows),
-                               std::move(values));
+    return Dialog::form_dialog("cfQuick", title, engine::command_ids::kHomeConditionalFormat,
+                               std::move(rows), std::move(values));
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
                                      const Json& params) {
     // View and page layout.
     if (name == "arrangeAll")
-        return Dialog::form_dialog(name, "Arrange Windows", "view.arrangeAll",
+        return Dialog::form_dialog(name, "Arrange Windows", engine::command_ids::kViewArrangeAll,
                                    {choice("arrange", "Arrange",
                                            {{"tiled", "Tiled"},
                                             {"horizontal", "Horizontal"},
@@ -189,14 +190,15 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
     if (name == "headerFooter") return header_footer(shared);
     // Sheets and tables.
     if (name == "renameSheet")
-        return Dialog::form_dialog(name, "Rename Sheet", "sheet.rename", {text("name", "Name:")},
+        return Dialog::form_dialog(name, "Rename Sheet", engine::command_ids::kSheetRename,
+                                   {text("name", "Name:")},
                                    Json{{"name", shared.sheet ? Json(shared.sheet_name) : Json()}});
     if (name == "moveSheet") return move_sheet_form(shared, params);
     if (name == "unhideSheet") return unhide_sheet(params);
     if (name == "tableResize") return table_resize(shared);
     // Editing and data tools.
     if (name == "goToSpecial")
-        return Dialog::form_dialog(name, "Go To Special", "edit.goToSpecial",
+        return Dialog::form_dialog(name, "Go To Special", engine::command_ids::kEditGoToSpecial,
                                    {choice("kind", "Select",
                                            {{"blanks", "Blanks"},
                                             {"constants", "Constants"},
@@ -213,13 +215,13 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
                                    Json{{"kind", "blanks"}});
     if (name == "removeDuplicates")
         return Dialog::form_dialog(
-            name, "Remove Duplicates", "data.removeDuplicates",
+            name, "Remove Duplicates", engine::command_ids::kDataRemoveDuplicates,
             {text("range", "Range:"), check("header", "My data has headers"),
              text("columns", "Columns (blank = all, e.g. A,C):")},
             Json{{"range", default_data_range(shared, shared.selection_text)}, {"header", true}});
     if (name == "textToColumns")
         return Dialog::form_dialog(
-            name, "Convert Text to Columns", "data.textToColumns",
+            name, "Convert Text to Columns", engine::command_ids::kDataTextToColumns,
             {check("tab", "Tab"), check("semicolon", "Semicolon"), check("comma", "Comma"),
              check("space", "Space"), text("other", "Other:"),
              check("treatConsecutive", "Treat consecutive delimiters as one"),
@@ -227,7 +229,7 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
             Json{{"tab", true}, {"comma", true}, {"destination", shared.active_cell_text}});
     if (name == "outlineSettings")
         return Dialog::form_dialog(
-            name, "Settings", "data.outlineSettings",
+            name, "Settings", engine::command_ids::kDataOutlineSettings,
             {check("summaryBelow", "Summary rows below detail"),
              check("summaryRight", "Summary columns to right of detail")},
             Json{{"summaryBelow", shared.sheet ? shared.sheet->summary_below : true},
@@ -236,19 +238,20 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
     // Review and protection.
     if (name == "protectWorkbook")
         return Dialog::form_dialog(
-            name, "Protect Structure and Windows", "review.protectWorkbook",
+            name, "Protect Structure and Windows", engine::command_ids::kReviewProtectWorkbook,
             {password("password", "Password (optional):"),
              note("Protect workbook for: Structure (sheets can't be added, moved, renamed, "
                   "hidden or deleted).")},
             Json{{"on", true}});
     if (name == "unprotectWorkbook")
-        return Dialog::form_dialog(name, "Unprotect Workbook", "review.protectWorkbook",
+        return Dialog::form_dialog(name, "Unprotect Workbook",
+                                   engine::command_ids::kReviewProtectWorkbook,
                                    {password("password", "Password:")}, Json{{"on", false}});
     if (name == "comment") return comment_form(shared, params);
     // Insert, charts and formatting.
     if (name == "insertLink")
         return Dialog::form_dialog(
-            name, "Insert Hyperlink", "insert.link",
+            name, "Insert Hyperlink", engine::command_ids::kInsertLink,
             {text("text", "Display:"), text("target", "Link to (web address, e-mail or Sheet!A1):"),
              text("tooltip", "ScreenTip:")},
             Json{{"target", "https://"}});
@@ -257,7 +260,7 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
         Json values{{"range", shared.selection_text}, {"location", shared.active_cell_text}};
         copy_param(params, "type", values);
         return Dialog::form_dialog(
-            name, "Create Sparklines", "insert.sparkline",
+            name, "Create Sparklines", engine::command_ids::kInsertSparkline,
             {text("range", "Data Range:"), text("location", "Location Range:"),
              check("markers", "Markers")},
             std::move(values));
@@ -265,15 +268,15 @@ std::optional<Dialog> open_more_form(const SharedValues& shared, const std::stri
     if (name == "pivotCalculatedField") {
         Json values = Json::object();
         for (const char* key : {"name", "formula", "pivot"}) copy_param(params, key, values);
-        return Dialog::form_dialog(name, "Insert Calculated Field", "pivot.calculatedField",
-                                   {text("name", "Name:"), text("formula", "Formula:")},
-                                   std::move(values));
+        return Dialog::form_dialog(
+            name, "Insert Calculated Field", engine::command_ids::kPivotCalculatedField,
+            {text("name", "Name:"), text("formula", "Formula:")}, std::move(values));
     }
     if (name == "chartTitle") {
         Json values = Json::object();
         copy_param(params, "chart", values);
         return Dialog::form_dialog(
-            name, "Chart Title", "chart.set",
+            name, "Chart Title", engine::command_ids::kChartSet,
             {text("title", "Title:"), text("xTitle", "Horizontal axis title:"),
              text("yTitle", "Vertical axis title:")},
             std::move(values));

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "ui/app/app.h"
@@ -37,7 +38,7 @@ Dialog insert_picture_record(const App& app, const Json& params) {
         if (auto it = params.find("placement"); it != params.end() && it->is_string())
             values["placement"] = *it;
     Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
-    d.ok_command = "insert.picture";
+    d.ok_command = engine::command_ids::kInsertPicture;
     d.payload = opened_on(app);
     return d;
 }

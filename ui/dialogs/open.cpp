@@ -1,11 +1,13 @@
-// ui/dialogs/open.cpp — the name dispatch of dialog openings: the shared
-// values, the catalogue's names, the task-pane names and the dialogs this
-// version draws; every other catalogue name says it is not available yet.
+// ui/dialogs/open.cpp — opening a dialog by name through its row: the shared
+// values, the row's opener, the generic forms and the result views; every
+// other catalogue name says it is not available yet. And the openers of the
+// edit-ranges and password dialogs.
 #include "ui/dialogs/open.h"
 
 #include <algorithm>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
@@ -13,111 +15,14 @@
 #include "ui/app/app.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
-#include "ui/dialogs/analysis/goal_seek.h"
-#include "ui/dialogs/analysis/solver_dialog.h"
-#include "ui/dialogs/analysis/solver_results.h"
-#include "ui/dialogs/analysis/toolpak.h"
-#include "ui/dialogs/analysis/what_if_dialogs.h"
-#include "ui/dialogs/charts/insert_chart.h"
-#include "ui/dialogs/charts/select_data.h"
-#include "ui/dialogs/data/data_dialogs.h"
-#include "ui/dialogs/data/paste_special.h"
-#include "ui/dialogs/find/find_dialog.h"
-#include "ui/dialogs/find/go_to_dialog.h"
-#include "ui/dialogs/format_cells/format_cells.h"
-#include "ui/dialogs/insert_picture.h"
-#include "ui/dialogs/macros/macros_dialog.h"
-#include "ui/dialogs/macros/record_macro.h"
-#include "ui/dialogs/names/names_dialogs.h"
-#include "ui/dialogs/page_layout/page_setup.h"
-#include "ui/dialogs/spelling/spelling_dialog.h"
+#include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window.h"
-#include "ui/dialogs/zoom.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {
 
 namespace {
-
-constexpr std::string_view kCatalogue[]{
-    "zoom",
-    "find",
-    "goTo",
-    "sort",
-    "about",
-    "start",
-    "watch",
-    "series",
-    "solver",
-    "agents",
-    "macros",
-    "comment",
-    "cfQuick",
-    "journal",
-    "openLink",
-    "goalSeek",
-    "subtotal",
-    "spelling",
-    "pickList",
-    "saveCopy",
-    "comments",
-    "rowHeight",
-    "moveSheet",
-    "sparkline",
-    "pageSetup",
-    "dataTable",
-    "scenarioAdd",
-    "scenarioManager",
-    "pasteName",
-    "arrangeAll",
-    "insertLink",
-    "defineName",
-    "selectData",
-    "statistics",
-    "chartTitle",
-    "insertCells",
-    "insertPaste",
-    "deleteCells",
-    "columnWidth",
-    "renameSheet",
-    "unhideSheet",
-    "tableResize",
-    "formatCells",
-    "goToSpecial",
-    "nameManager",
-    "manageRules",
-    "recordMacro",
-    "macroEditor",
-    "saveChanges",
-    "formatChart",
-    "defaultWidth",
-    "protectSheet",
-    "openPassword",
-    "pasteSpecial",
-    "headerFooter",
-    "textToColumns",
-    "forecastSheet",
-    "solverResults",
-    "commandSearch",
-    "accessibility",
-    "errorChecking",
-    "insertPicture",
-    "selectionPane",
-    "unprotectSheet",
-    "advancedFilter",
-    "dataValidation",
-    "insertFunction",
-    "allowEditRanges",
-    "protectWorkbook",
-    "analysisToolPak",
-    "outlineSettings",
-    "evaluateFormula",
-    "removeDuplicates",
-    "unprotectWorkbook",
-    "recommendedCharts",
-    "pivotCalculatedField",
-};
 
 // One line per listed range: its title, ": " and its cells, marked when a
 // password guards it; "No ranges yet." when the list is missing or empty.
@@ -141,12 +46,15 @@ std::string edit_range_lines(const std::expected<Json, std::string>& listed,
 
 // The range password is a password row: it shows as dots and is masked to
 // agents like every other password.
-Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared,
-                         std::uint8_t language) {
+}  // namespace
+
+Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,
+                                std::uint8_t language) {
     using Kind = DialogField::Kind;
-    const auto listed = engine::run_command_text(engine, "review.allowEditRanges", Json::object());
+    const auto listed = engine::run_command_text(
+        engine, engine::command_ids::kReviewAllowEditRanges, Json::object());
     return Dialog::form_dialog(
-        "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
+        "allowEditRanges", "Allow Edit Ranges", engine::command_ids::kReviewAllowEditRanges,
         {{Kind::Note,
           {},
           std::string(tr("Ranges that stay editable when the sheet is protected:", language)) +
@@ -166,6 +74,8 @@ Dialog allow_edit_ranges(engine::Engine& engine, const SharedValues& shared,
         Json{{"action", "add"}, {"range", shared.selection_text}});
 }
 
+namespace {
+
 // The file's name for the prompt: the last part of "path" (of "name"
 // without a path); "This workbook" without either or for a part that is no
 // valid text.
@@ -181,27 +91,16 @@ std::string protected_file_name(const Json& params) {
     return last;
 }
 
-// The password prompt of an encrypted file: its values are the opener's
-// params (the path goes back to "file.open") with the password added.
+}  // namespace
+
 Dialog open_password_dialog(const Json& params) {
     Json values = params;
     values["password"] = "";
     return Dialog::form_dialog(
-        "openPassword", "Password", "file.open",
+        "openPassword", "Password", engine::command_ids::kFileOpen,
         {{DialogField::Kind::Note, {}, "'" + protected_file_name(params) + "' is protected."},
          {DialogField::Kind::Password, "password", "Password:"}},
         std::move(values));
-}
-
-bool in_catalogue(std::string_view name) {
-    const auto names = catalogue_names();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-}  // namespace
-
-std::span<const std::string_view> catalogue_names() noexcept {
-    return kCatalogue;
 }
 
 SharedValues shared_values(const App& app) {
@@ -225,18 +124,10 @@ SharedValues shared_values(const App& app) {
 
 std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params) {
     if (!params.is_object()) params = Json::object();
-    if (!in_catalogue(name)) return std::nullopt;
-    if (name == "watch" || name == "formatChart" || name == "selectionPane") {
-        app.task_pane = name == "selectionPane" ? "selection" : name;
-        return std::nullopt;
-    }
-    if (name == "comments") {
-        app.task_pane.reset();
-        app.dispatch("review.showComments", Json{{"on", true}});
-        return std::nullopt;
-    }
-    if (name == "zoom") return open_zoom_dialog(app);
+    const DialogRow* row = find_dialog_row(name);
+    if (!row || !row->listed) return std::nullopt;
     const SharedValues shared = shared_values(app);
+    if (row->open) return row->open(app, shared, params);
     if (auto form = open_form(shared, name, params)) {
         // A rule by formula starts picking the cells it formats.
         if (form->name == "cfQuick" && form->values.value("type", "") == "expression") {
@@ -252,63 +143,6 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         }
         return form;
     }
-    if (name == "allowEditRanges")
-        return allow_edit_ranges(*app.engine, shared, app.ui_state.language);
-    if (name == "journal") return Dialog::make(name, "Action Journal", Json::object());
-    if (name == "start") return Dialog::make(name, "Tessary", Json::object());
-    if (name == "find") return find_dialog_record(params);
-    if (name == "goTo") return go_to_dialog_record(*app.engine);
-    if (name == "pasteSpecial") return paste_special_dialog();
-    if (name == "dataValidation") return data_validation_record(*app.engine);
-    if (name == "advancedFilter") return advanced_filter_record(shared.selection_text, params);
-    if (name == "sort") return sort_record(*app.engine);
-    if (name == "nameManager") return Dialog::make(name, "Name Manager", Json::object());
-    if (name == "macros") return open_macros_dialog(app, params);
-    if (name == "recordMacro") return open_record_macro_dialog(app, params);
-    if (name == "insertFunction") return Dialog::make(name, "Insert Function", Json::object());
-    if (name == "pasteName") return paste_name_record(*app.engine);
-    if (name == "pickList") return Dialog::make(name, "Pick From List", Json::object());
-    if (name == "spelling") return spelling_record(*app.engine);
-    if (name == "formatCells") {
-        Json style;
-        if (auto cell = engine::run_command_text(*app.engine, "cell.get", Json::object()))
-            style = cell->value("style", Json());
-        return format_cells_dialog(params, std::move(style));
-    }
-    if (name == "goalSeek")
-        return goal_seek_dialog_record(shared, app.engine->has_active_document());
-    if (name == "dataTable") return data_table_record(shared);
-    if (name == "scenarioManager") return scenario_manager_record();
-    if (name == "scenarioAdd") return scenario_add_record(shared, params);
-    if (name == "pageSetup") return page_setup_record(shared, params);
-    if (name == "solver") return solver_dialog_record(app);
-    if (name == "solverResults") return solver_results_record(app, std::move(params));
-    if (name == "insertPicture") return insert_picture_record(app, params);
-    if (name == "recommendedCharts") return insert_chart_record(app, params);
-    if (name == "selectData") return select_data_record(app, params);
-    if (name == "analysisToolPak") return toolpak_dialog_record(shared.selection_text, params);
-    if (name == "manageRules")
-        return Dialog::make(name, "Conditional Formatting Rules Manager", Json::object());
-    if (name == "saveChanges") {
-        Dialog d = Dialog::make(name, "Save Changes?", Json::object());
-        d.values =
-            Json{{"title", params.value("title", Json())}, {"quit", params.value("quit", Json())}};
-        return d;
-    }
-    if (name == "saveCopy") {
-        Dialog d = Dialog::make(name, "Save a Copy", Json::object());
-        d.values = Json{{"format", params.value("format", Json())}};
-        d.select_all_pending = true;
-        return d;
-    }
-    if (name == "about") {
-        Dialog d = Dialog::make(name, "Morvane Website", Json::object());
-        const Json tab = params.value("tab", Json());
-        d.tab = tab == "Models" || tab == "Contributors" ? tab.get<std::string>() : "About";
-        return d;
-    }
-    if (name == "agents") return Dialog::make(name, "Agent Control", Json::object());
-    if (name == "openPassword") return open_password_dialog(params);
     if (const auto kind = result_dialog(name)) {
         Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
         // The command's error text is dropped: the view then shows null.

@@ -10,6 +10,9 @@
 
 #include "ui/app/window_state.h"
 
+namespace calvix::engine {
+class Engine;
+}
 namespace calvix::model {
 struct Sheet;
 struct Workbook;
@@ -42,6 +45,14 @@ std::span<const std::string_view> catalogue_names() noexcept;
 // opening, or a name that sets the task pane instead. A catalogue name
 // whose dialog this version does not draw yet shows a message saying so.
 std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params);
+
+// Allow Edit Ranges with the ranges listed now, in the interface language.
+Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,
+                                std::uint8_t language);
+
+// The password prompt of an encrypted file: its values are the opener's
+// params (the path goes back to "file.open") with the password added.
+Dialog open_password_dialog(const Json& params);
 
 // Installs the opener and the dialog window into the App's panels.
 void install_dialogs(App& app);

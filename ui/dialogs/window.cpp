@@ -35,20 +35,6 @@ ImVec4 to_vec(theme::Color c) {
 
 }  // namespace
 
-float dialog_width(std::string_view name) noexcept {
-    if (name == "journal" || name == "agents" || name == "manageRules") return 520;
-    if (name == "analysisToolPak") return 420;
-    if (name == "solver") return 460;
-    if (name == "nameManager" || name == "insertFunction") return 520;
-    if (name == "recommendedCharts") return 600;
-    if (name == "about") return 660;
-    if (name == "pasteSpecial" || name == "scenarioManager") return 480;
-    if (name == "pageSetup") return 520;
-    if (name == "formatCells") return 560;
-    if (name == "macros") return 500;
-    return kDialogWidth;
-}
-
 ImVec2 dialog_centre(ImVec2 centre) noexcept {
     return ImVec2(centre.x, centre.y - kDialogLift);
 }

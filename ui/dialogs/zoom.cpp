@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -44,7 +45,7 @@ Dialog open_zoom_dialog(const App& app) {
                                  {"preset", zoom_preset_for_percent(zoom)},
                                  {"viewWidth", w},
                                  {"viewHeight", h}});
-    d.ok_command = "view.zoom";
+    d.ok_command = engine::command_ids::kViewZoom;
     return d;
 }
 

@@ -1,10 +1,12 @@
-// ui/keymap/key_map.cpp — the grid's shortcut table.
+// ui/keymap/key_map.cpp — the grid's shortcut table: the keys of commands,
+// which their interface rows hold, then the keys of dialogs and of the
+// grid's own actions.
 #include "ui/keymap/key_map.h"
 
 #include <array>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/ui_command_ids.h"
+#include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui::keymap {
 
@@ -13,16 +15,13 @@ namespace {
 using toolkit::Key;
 using Json = nlohmann::json;
 
-// Which of Ctrl and Alt a row wants.
-enum class Mod : std::uint8_t { None, Ctrl, Alt, CtrlAlt };
-// Whether a row wants Shift.
-enum class Shift : std::uint8_t { No, Yes, Any };
+// Which of Ctrl and Alt a row wants, and whether it wants Shift: as a
+// command's chord does.
+using Mod = ChordMods;
+using Shift = ChordShift;
 
 enum class Kind : std::uint8_t {
-    Command,
     Dialog,
-    NumberFormat,
-    Borders,
     InsertTime,
     FormulaFromAbove,
     ValueFromAbove,
@@ -41,9 +40,9 @@ struct Row {
     Mod mod;
     Shift shift;
     Kind kind;
-    // The command id, dialog name, format code or border preset.
+    // The dialog name.
     std::string_view id = {};
-    // The parameters as JSON text (commands and dialogs).
+    // The dialog's parameters as JSON text.
     std::string_view params = {};
     std::int32_t step = 0;
 };
@@ -53,59 +52,6 @@ constexpr Key function_key(int n) {
 }
 
 constexpr std::array kRows{
-    Row{Key::Num1, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "#,##0.00"},
-    Row{Key::Num2, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "h:mm AM/PM"},
-    Row{Key::Num3, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "d-mmm-yy"},
-    Row{Key::Num4, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "$#,##0.00_);($#,##0.00)"},
-    Row{Key::Num5, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "0%"},
-    Row{Key::Num6, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "0.00E+00"},
-    Row{Key::Backtick, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kHomeNumberFormat,
-        R"({"format":"General"})"},
-    Row{Key::Num7, Mod::Ctrl, Shift::Yes, Kind::Borders, "outside"},
-    Row{Key::Minus, Mod::Ctrl, Shift::Yes, Kind::Borders, "none"},
-    Row{Key::Num2, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeBold},
-    Row{Key::Num3, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeItalic},
-    Row{Key::Num4, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeUnderline},
-    Row{Key::Num5, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeStrikethrough},
-    Row{Key::Num6, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kViewShowObjects},
-    Row{Key::Num8, Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kSelectionCurrentRegion},
-    Row{Key::Comma, Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kHomeDecreaseFontSize},
-    Row{Key::Period, Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kHomeIncreaseFontSize},
-    Row{Key::OpenBracket, Mod::Ctrl, Shift::No, Kind::Command,
-        engine::command_ids::kFormulasSelectPrecedents},
-    Row{Key::OpenBracket, Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kFormulasSelectPrecedents, R"({"all":true})"},
-    Row{Key::CloseBracket, Mod::Ctrl, Shift::No, Kind::Command,
-        engine::command_ids::kFormulasSelectDependents},
-    Row{Key::CloseBracket, Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kFormulasSelectDependents, R"({"all":true})"},
-    Row{Key::Space, Mod::None, Shift::Yes, Kind::Command, engine::command_ids::kSelectionRow},
-    Row{Key::Space, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kSelectionColumn},
-    Row{Key::Space, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kEditSelectAll},
-    Row{Key::ArrowRight, Mod::Alt, Shift::Yes, Kind::Command, engine::command_ids::kDataGroup},
-    Row{Key::ArrowLeft, Mod::Alt, Shift::Yes, Kind::Command, engine::command_ids::kDataUngroup},
-    Row{Key::L, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kInsertTable},
-    Row{Key::L, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kDataFilter},
-    Row{Key::P, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kFilePrint},
-    Row{Key::U, Mod::Ctrl, Shift::Yes, Kind::Command, ui_command_ids::kViewExpandFormulaBar},
-    Row{function_key(1), Mod::Ctrl, Shift::No, Kind::Command, ui_command_ids::kViewCollapseRibbon},
-    Row{Key::Equals, Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kFormulasAutoSum},
-    Row{function_key(1), Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kInsertChart},
-    Row{function_key(1), Mod::Alt, Shift::Yes, Kind::Command,
-        engine::command_ids::kHomeInsertSheet},
-    Row{function_key(11), Mod::None, Shift::Yes, Kind::Command,
-        engine::command_ids::kHomeInsertSheet},
-    Row{function_key(3), Mod::Ctrl, Shift::Yes, Kind::Command,
-        engine::command_ids::kFormulasCreateFromSelection},
-    Row{function_key(4), Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kFileClose},
-    Row{function_key(9), Mod::None, Shift::Yes, Kind::Command,
-        engine::command_ids::kFormulasCalculateSheet},
-    Row{function_key(9), Mod::CtrlAlt, Shift::Any, Kind::Command,
-        engine::command_ids::kFormulasCalculateNow},
-    Row{function_key(12), Mod::None, Shift::No, Kind::Command, engine::command_ids::kFileSaveAs},
     Row{Key::F, Mod::Ctrl, Shift::Yes, Kind::Dialog, "formatCells", R"({"tab":"Font"})"},
     Row{Key::G, Mod::Ctrl, Shift::Yes, Kind::Dialog, "statistics"},
     Row{Key::V, Mod::CtrlAlt, Shift::Any, Kind::Dialog, "pasteSpecial"},
@@ -157,14 +103,8 @@ KeyAction row_action(const Row& row) {
         return row.params.empty() ? Json::object() : Json::parse(row.params);
     };
     switch (row.kind) {
-        case Kind::Command:
-            return Command{row.id, params()};
         case Kind::Dialog:
             return OpenDialog{row.id, params()};
-        case Kind::NumberFormat:
-            return number_format_command(row.id);
-        case Kind::Borders:
-            return borders_command(row.id);
         case Kind::InsertTime:
             return InsertTime{};
         case Kind::FormulaFromAbove:
@@ -201,6 +141,13 @@ KeyAction borders_command(std::string_view preset) {
     return Command{engine::command_ids::kHomeBorders, Json{{"preset", preset}}};
 }
 
+std::vector<std::string_view> key_map_dialogs() {
+    std::vector<std::string_view> out;
+    for (const Row& row : kRows)
+        if (row.kind == Kind::Dialog) out.push_back(row.id);
+    return out;
+}
+
 std::optional<KeyAction> key_to_command(Key logical, std::optional<Key> physical, bool alt,
                                         bool ctrl, bool shift) {
     const Key key = (logical_key(logical) || !physical) ? logical : *physical;
@@ -210,6 +157,10 @@ std::optional<KeyAction> key_to_command(Key logical, std::optional<Key> physical
         if (row.shift != Shift::Any && (row.shift == Shift::Yes) != shift) continue;
         return row_action(row);
     }
+    // A command's chord that a key above shadows fails the key map test.
+    if (const ChordHit hit = find_chord(ChordTable::KeyMap, key, mod, shift); hit.row)
+        return Command{hit.row->id,
+                       hit.chord->params.empty() ? Json::object() : Json::parse(hit.chord->params)};
     return std::nullopt;
 }
 

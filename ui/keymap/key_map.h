@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "ui/toolkit/keys.h"
 
@@ -60,6 +61,9 @@ using KeyAction = std::variant<Command, OpenDialog, InsertTime, FormulaFromAbove
 // The action of a key press, or none.
 std::optional<KeyAction> key_to_command(toolkit::Key logical, std::optional<toolkit::Key> physical,
                                         bool alt, bool ctrl, bool shift);
+
+// The dialogs keys open, in table order (a dialog once per key).
+std::vector<std::string_view> key_map_dialogs();
 
 // "home.numberFormat" with the format code; "home.borders" with a preset.
 KeyAction number_format_command(std::string_view code);

@@ -1,5 +1,6 @@
-// ui/keytips/ctrl_shortcut.cpp — the Ctrl+key table and the selection rules
-// of its insert and delete keys.
+// ui/keytips/ctrl_shortcut.cpp — the Ctrl+key table (its dialogs here, its
+// commands in their interface rows) and the selection rules of its insert
+// and delete keys.
 #include "ui/keytips/ctrl_shortcut.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/window_state.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/keys.h"
 
@@ -47,49 +49,27 @@ bool whole_columns(const RangeRef& r) noexcept {
     return r.start.row == 0 && r.end.row == kLastRow && !whole_sheet(r);
 }
 
-struct Row {
-    toolkit::Key key;
-    // Without and with Shift: a command id or a dialog name (empty: none).
-    std::string_view plain;
-    bool plain_dialog;
-    std::string_view shifted;
-    bool shifted_dialog;
+// The Ctrl+key dialogs; the commands' keys are their interface rows'.
+// The dialogs of Ctrl+F and Ctrl+H, and of Ctrl+Shift+Plus and Ctrl+Minus
+// over cells that are not whole rows or columns.
+constexpr std::string_view kFind = "find";
+constexpr std::string_view kInsertCells = "insertCells";
+constexpr std::string_view kDeleteCells = "deleteCells";
+
+struct DialogKey {
+    KeyChord chord;
+    std::string_view dialog;
 };
 
-constexpr Row kRows[] = {
-    {toolkit::Key::Backtick, engine::command_ids::kFormulasShowFormulas, false,
-     engine::command_ids::kFormulasShowFormulas, false},
-    {toolkit::Key::Num0, engine::command_ids::kHomeHideColumns, false,
-     engine::command_ids::kHomeUnhideColumns, false},
-    {toolkit::Key::Num1, "formatCells", true, "formatCells", true},
-    {toolkit::Key::Num9, engine::command_ids::kHomeHideRows, false,
-     engine::command_ids::kHomeUnhideRows, false},
-    {toolkit::Key::A, engine::command_ids::kEditSelectAll, false,
-     engine::command_ids::kEditSelectAll, false},
-    {toolkit::Key::B, engine::command_ids::kHomeBold, false, engine::command_ids::kHomeBold, false},
-    {toolkit::Key::D, engine::command_ids::kEditFillDown, false, engine::command_ids::kEditFillDown,
-     false},
-    {toolkit::Key::E, engine::command_ids::kEditFlashFill, false,
-     engine::command_ids::kEditFlashFill, false},
-    {toolkit::Key::F, "find", true, engine::command_ids::kDataFilter, false},
-    {toolkit::Key::G, "goTo", true, "goTo", true},
-    {toolkit::Key::I, engine::command_ids::kHomeItalic, false, engine::command_ids::kHomeItalic,
-     false},
-    {toolkit::Key::K, "insertLink", true, "insertLink", true},
-    {toolkit::Key::N, engine::command_ids::kFileNew, false, engine::command_ids::kFileNew, false},
-    {toolkit::Key::O, engine::command_ids::kFileOpen, false, engine::command_ids::kFileOpen, false},
-    {toolkit::Key::R, engine::command_ids::kEditFillRight, false,
-     engine::command_ids::kEditFillRight, false},
-    {toolkit::Key::S, engine::command_ids::kFileSave, false, engine::command_ids::kFileSaveAs,
-     false},
-    {toolkit::Key::T, engine::command_ids::kInsertTable, false,
-     engine::command_ids::kFormulasAutoSum, false},
-    {toolkit::Key::U, engine::command_ids::kHomeUnderline, false,
-     engine::command_ids::kHomeUnderline, false},
-    {toolkit::Key::W, engine::command_ids::kFileClose, false, engine::command_ids::kFileClose,
-     false},
-    {toolkit::Key::Y, engine::command_ids::kEditRedo, false, engine::command_ids::kEditRedo, false},
-    {toolkit::Key::Z, engine::command_ids::kEditUndo, false, engine::command_ids::kEditRedo, false},
+constexpr DialogKey dialog_key(toolkit::Key key, ChordShift shift, std::string_view dialog) {
+    return {KeyChord{key, ChordMods::Ctrl, shift, ChordTable::CtrlKeys, {}}, dialog};
+}
+
+constexpr DialogKey kDialogKeys[] = {
+    dialog_key(toolkit::Key::Num1, ChordShift::Any, "formatCells"),
+    dialog_key(toolkit::Key::F, ChordShift::No, kFind),
+    dialog_key(toolkit::Key::G, ChordShift::Any, "goTo"),
+    dialog_key(toolkit::Key::K, ChordShift::Any, "insertLink"),
 };
 
 void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
@@ -103,8 +83,15 @@ void run_target(App& app, std::string_view id, bool dialog, nlohmann::json param
 
 }  // namespace
 
+std::vector<std::string_view> ctrl_shortcut_dialogs() {
+    std::vector<std::string_view> out;
+    for (const DialogKey& row : kDialogKeys) out.push_back(row.dialog);
+    for (const std::string_view dialog : {kFind, kInsertCells, kDeleteCells}) out.push_back(dialog);
+    return out;
+}
+
 CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert) {
-    const std::string_view dialog = insert ? "insertCells" : "deleteCells";
+    const std::string_view dialog = insert ? kInsertCells : kDeleteCells;
     if (!selection) return {true, dialog};
     const auto& ranges = selection->ranges;
     if (insert) {
@@ -158,7 +145,7 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
             return;
         }
         case toolkit::Key::H:
-            open_dialog_by_name(app, "find", nlohmann::json{{"replace", true}});
+            open_dialog_by_name(app, std::string(kFind), nlohmann::json{{"replace", true}});
             return;
         case toolkit::Key::P:
             show_error(app, engine::CommandError::not_available(
@@ -169,14 +156,13 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
         default:
             break;
     }
-    for (const Row& row : kRows) {
-        if (row.key != key) continue;
-        if (shift)
-            run_target(app, row.shifted, row.shifted_dialog, nlohmann::json::object());
-        else
-            run_target(app, row.plain, row.plain_dialog, nlohmann::json::object());
-        return;
-    }
+    for (const DialogKey& row : kDialogKeys)
+        if (row.chord.matches(key, ChordMods::Ctrl, shift)) {
+            run_target(app, row.dialog, true, nlohmann::json::object());
+            return;
+        }
+    if (const ChordHit hit = find_chord(ChordTable::CtrlKeys, key, ChordMods::Ctrl, shift); hit.row)
+        run_target(app, hit.row->id, false, nlohmann::json::object());
 }
 
 }  // namespace calvix::ui::keytips

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/clock.h"
 #include "ui/toolkit/input.h"
@@ -25,6 +26,9 @@ namespace calvix::ui::keytips {
 // implied). Keys without one are ignored. Today's date comes from `clock`.
 void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifiers,
                    const Clock& clock = system_clock());
+
+// The dialogs the Ctrl+key table opens by name, in table order.
+std::vector<std::string_view> ctrl_shortcut_dialogs();
 
 // What Ctrl+Minus (insert false) or Ctrl+Shift+Plus (insert true) does for a
 // selection (none: no active window): a command id, or a dialog name.

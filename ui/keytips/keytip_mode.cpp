@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "ui/app/app_access.h"
 #include "ui/app/keytip_state.h"
@@ -230,15 +231,15 @@ void run_keytip_request(App& app, const KeytipRequest& request) {
             }
             break;
         case 1:
-            if (request.target == "edit.paste")
+            if (request.target == engine::command_ids::kEditPaste)
                 paste(app);
             else
                 dispatch(app, request.target, Json::object());
             break;
         case 2: {
             const Json arguments = parsed_arguments(request.arguments);
-            if (request.target == "home.borders" && arguments.contains("preset") &&
-                arguments["preset"].is_string())
+            if (request.target == engine::command_ids::kHomeBorders &&
+                arguments.contains("preset") && arguments["preset"].is_string())
                 window_of(app).border_preset = arguments["preset"].get<std::string>();
             dispatch(app, request.target, arguments);
             break;
@@ -266,7 +267,8 @@ void keytip_step(App& app, toolkit::Context& context) {
         keytip_input_filter(keytips_of(app), context.events(), focused.value_or(true));
     for (const KeytipRequest& request : requests) {
         // Cut and copy put their result on the clipboard.
-        if (request.kind == 1 && (request.target == "edit.cut" || request.target == "edit.copy"))
+        if (request.kind == 1 && (request.target == engine::command_ids::kEditCut ||
+                                  request.target == engine::command_ids::kEditCopy))
             copy_to_clipboard(app, context, request.target);
         else
             run_keytip_request(app, request);

@@ -6,6 +6,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/json_format/macro_records.h"
@@ -135,8 +136,8 @@ bool editor_save_action(MacroEditorHost& host, MacroEditorState& state) {
     bool replace = false;
     if (state.saved_name) {
         if (!eq_ignore_ascii_case(*state.saved_name, state.macro.name)) {
-            auto renamed =
-                host.run("macro.rename", {{"name", *state.saved_name}, {"to", state.macro.name}});
+            auto renamed = host.run(engine::command_ids::kMacroRename,
+                                    {{"name", *state.saved_name}, {"to", state.macro.name}});
             if (!renamed) {
                 host.message(std::string(kSaveTitle), strip_command_prefix(renamed.error()));
                 return false;
@@ -152,7 +153,7 @@ bool editor_save_action(MacroEditorHost& host, MacroEditorState& state) {
                 return false;
             }
     }
-    auto saved = host.run("macro.save",
+    auto saved = host.run(engine::command_ids::kMacroSave,
                           {{"macro", engine::to_json_value(state.macro)}, {"replace", replace}});
     if (!saved) {
         host.message(std::string(kSaveTitle), strip_command_prefix(saved.error()));
@@ -168,8 +169,8 @@ void editor_check_action(MacroEditorHost& host, MacroEditorState& state) {
     if (!require_live_document(host, state, kCheckTitle)) return;
     if ((state.modified || !state.saved_name) && !editor_save_action(host, state)) return;
     state.step_errors.clear();
-    auto reply =
-        host.run("macro.check", {{"name", state.macro.name}, {"inputs", example_inputs(state)}});
+    auto reply = host.run(engine::command_ids::kMacroCheck,
+                          {{"name", state.macro.name}, {"inputs", example_inputs(state)}});
     if (!reply) {
         state.check_result.reset();
         state.status = strip_command_prefix(reply.error());

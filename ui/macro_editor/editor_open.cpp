@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"
@@ -117,7 +118,7 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
     if (!boxes.snapshot) return;
     const RefBoxSnapshot& s = *boxes.snapshot;
     (void)engine::run_command_text(
-        engine, "selection.set",
+        engine, engine::command_ids::kSelectionSet,
         Json{{"sheet", s.sheet}, {"range", s.ranges}, {"active", s.active_cell}});
 }
 

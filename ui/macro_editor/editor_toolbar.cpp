@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -113,15 +114,16 @@ void send_run_button(ToolbarButton button, bool debugging, MacroEditorHost& host
             if (!has_step_selection(state)) return;
             params["step"] = *state.selection;
         }
-        show_answer(state, host.run("macro.debug", std::move(params)), false);
+        show_answer(state, host.run(engine::command_ids::kMacroDebug, std::move(params)), false);
     };
     switch (button) {
         case B::Run:
             if (ready_to_run(host, state, "Run Macro"))
-                show_answer(state,
-                            host.run("macro.run", {{"name", state.macro.name},
-                                                   {"inputs", example_inputs(state)}}),
-                            true);
+                show_answer(
+                    state,
+                    host.run(engine::command_ids::kMacroRun,
+                             {{"name", state.macro.name}, {"inputs", example_inputs(state)}}),
+                    true);
             break;
         case B::Step:
             debug("step");
@@ -138,7 +140,9 @@ void send_run_button(ToolbarButton button, bool debugging, MacroEditorHost& host
 }
 
 void send_debug_stop(bool keep, MacroEditorHost& host, MacroEditorState& state) {
-    show_answer(state, host.run("macro.debug", {{"action", "stop"}, {"keep", keep}}), false);
+    show_answer(state,
+                host.run(engine::command_ids::kMacroDebug, {{"action", "stop"}, {"keep", keep}}),
+                false);
     state.debug_state.reset();
 }
 

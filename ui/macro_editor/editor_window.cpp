@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/window.h"
@@ -208,7 +209,8 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     // What follows may open the workbook's own save prompt, which needs the
     // dialog slot: the editor's dialog goes first (`dialog` with it).
     app.dialog.reset();
-    if (state.close_document_after) app.dispatch("file.close", state.close_document_after->get());
+    if (state.close_document_after)
+        app.dispatch(engine::command_ids::kFileClose, state.close_document_after->get());
     if (state.quit_after_close) app.prompt_save_or_quit(context);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/overlay/macro_overlay.h"
@@ -65,7 +66,8 @@ bool ready(MacroEditorHost& host, MacroEditorState& state, std::string_view titl
 std::optional<Json> send_debug(App& app, MacroEditorState& state, Json params) {
     const Json breakpoints = debug_start_params(state.macro.steps);
     for (const auto& [key, value] : breakpoints.items()) params[key] = value;
-    std::optional<Json> reply = run_with_confirmation(app, "Debug Macro", "macro.debug", params);
+    std::optional<Json> reply =
+        run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug, params);
     // Shown here at once; the App's copy would show it a second time.
     if (reply) app.pending_debug_reply.reset();
     return reply;
@@ -108,7 +110,7 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
     MacroEditorState* const direct = &state;
     auto returned = std::make_shared<bool>(false);
     run_with_confirmation(
-        app, "Run Macro", "macro.run",
+        app, "Run Macro", engine::command_ids::kMacroRun,
         Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}},
         [&app, editor, direct, returned](const std::optional<Json>& reply) {
             const std::shared_ptr<MacroEditorState> held = editor.lock();
@@ -147,7 +149,7 @@ void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& stat
 }
 
 void editor_stop_action(App& app, MacroEditorState& state, bool keep) {
-    if (auto reply = run_with_confirmation(app, "Debug Macro", "macro.debug",
+    if (auto reply = run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug,
                                            Json{{"action", "stop"}, {"keep", keep}})) {
         app.pending_debug_reply.reset();
         apply_debug_reply(state, *reply);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "engine/macros/recorder/step_policy.h"
 
@@ -95,9 +96,10 @@ std::string step_summary(const model::Step& step) {
             const auto cell = params.find("cell");
             const auto input = params.find("input");
             const auto range = params.find("range");
-            if (command->id == "cell.set" && cell != params.end() && input != params.end())
+            if (command->id == engine::command_ids::kCellSet && cell != params.end() &&
+                input != params.end())
                 return cat({"Set ", value_text(*cell), " to ", value_text(*input)});
-            if (command->id == "selection.set" && range != params.end())
+            if (command->id == engine::command_ids::kSelectionSet && range != params.end())
                 return cat({"Select ", value_text(*range)});
         }
         std::string title = command_title(command->id);

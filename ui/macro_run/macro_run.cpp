@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_definition.h"
 #include "model/workbook.h"
@@ -130,7 +131,9 @@ std::optional<Json> run_with_confirmation(App& app, std::string_view title,
     // A macro run, and a debugger action that runs steps, may take minutes:
     // they go on over frames, so the window keeps drawing and Esc stops
     // them. Tests answering the commands themselves keep them whole.
-    if ((command == "macro.run" || command == "macro.debug") && !app.macro_command_runner) {
+    if ((command == engine::command_ids::kMacroRun ||
+         command == engine::command_ids::kMacroDebug) &&
+        !app.macro_command_runner) {
         auto now = std::make_shared<std::optional<Json>>();
         auto later = std::make_shared<bool>(false);
         app.execute_command_in_slices(command, params,
@@ -178,7 +181,8 @@ bool ask_macro_question(App& app, std::string_view title, const std::string& com
 }
 
 void run_macro_by_name(App& app, std::string_view name) {
-    run_with_confirmation(app, "Run Macro", "macro.run", Json{{"name", std::string(name)}});
+    run_with_confirmation(app, "Run Macro", engine::command_ids::kMacroRun,
+                          Json{{"name", std::string(name)}});
 }
 
 void run_macro_or_script(App& app, std::string_view name, bool script) {
@@ -186,7 +190,7 @@ void run_macro_or_script(App& app, std::string_view name, bool script) {
         run_macro_by_name(app, name);
         return;
     }
-    run_with_confirmation(app, "Run Script", "automate.runScript",
+    run_with_confirmation(app, "Run Script", engine::command_ids::kAutomateRunScript,
                           Json{{"name", std::string(name)}});
 }
 
@@ -199,11 +203,11 @@ void remember_recent_macro(App& app, std::string_view name) {
 
 void note_macro_command_result(App& app, std::string_view command, const Json& params,
                                const Json& result) {
-    if (command == "macro.debug") {
+    if (command == engine::command_ids::kMacroDebug) {
         app.pending_debug_reply = result;
         return;
     }
-    if (command != "macro.run") return;
+    if (command != engine::command_ids::kMacroRun) return;
     std::optional<std::string> name = string_member(result, "macro");
     if (!name) name = string_member(params, "name");
     if (!name) return;
@@ -305,7 +309,8 @@ std::optional<std::uint64_t> recording_steps(const App& app) {
 }
 
 void stop_macro_recording(App& app) {
-    CommandOutcome result = run_macro_command(app, "macro.record", Json{{"stop", true}}, false);
+    CommandOutcome result =
+        run_macro_command(app, engine::command_ids::kMacroRecord, Json{{"stop", true}}, false);
     if (!result) {
         app.message_box = MessageBox{"Record Macro", strip_command_prefix(result.error())};
         return;

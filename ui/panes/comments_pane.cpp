@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/cow.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/objects/comment.h"
@@ -52,7 +53,7 @@ void comment_card_header(App& app, const std::string& reference, const model::Co
                                         ImGui::CalcTextSize(reference.c_str()));
     ImGui::PopStyleColor();
     if (link) {
-        (void)app.execute_command("selection.set", Json{{"cell", reference}});
+        (void)app.execute_command(engine::command_ids::kSelectionSet, Json{{"cell", reference}});
         app.reveal_active_cell = true;
     }
     ImGui::SameLine();

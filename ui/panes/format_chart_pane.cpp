@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/resolved_chart.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_kind.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -36,7 +37,7 @@ struct SizeDraft {
 };
 
 void send_chart_format(App& app, std::uint32_t chart, const char* key, Json value) {
-    dispatch(app, "chart.set", Json{{"chart", chart}, {key, std::move(value)}});
+    dispatch(app, engine::command_ids::kChartSet, Json{{"chart", chart}, {key, std::move(value)}});
 }
 
 void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const char* salt,
@@ -114,7 +115,7 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
     if (width_ended || height_ended) {
         context.memory().remove<SizeDraft>(id);
         if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
-            dispatch(app, "chart.set",
+            dispatch(app, engine::command_ids::kChartSet,
                      Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
     } else if (width_busy || height_busy) {
         context.memory().insert(id, draft);
@@ -169,7 +170,7 @@ std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
         drawn.back().clicked = clicked;
         // Sent also for the entry already shown: the user asked for it.
         if (clicked)
-            dispatch(app, "chart.set",
+            dispatch(app, engine::command_ids::kChartSet,
                      Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
     }
     return drawn;
@@ -187,7 +188,7 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            dispatch(app, "chart.changeColors",
+            dispatch(app, engine::command_ids::kChartChangeColors,
                      Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
     }
     // The layouts on a row of their own, wrapping too: six do not fit the
@@ -200,7 +201,8 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            dispatch(app, "chart.quickLayout", Json{{"chart", chart.id}, {"layout", layout}});
+            dispatch(app, engine::command_ids::kChartQuickLayout,
+                     Json{{"chart", chart.id}, {"layout", layout}});
     }
     return drawn;
 }
@@ -233,7 +235,7 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
         if (clicked) ImGui::OpenPopup("series_color");
         if (ImGui::BeginPopup("series_color")) {
             if (auto picked = color_palette(context, theme, "Automatic", false)) {
-                dispatch(app, "chart.formatSelection",
+                dispatch(app, engine::command_ids::kChartFormatSelection,
                          Json{{"chart", chart.id},
                               {"series", i},
                               {"color", series_color_value(*picked)}});

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/object_selection.h"
@@ -58,19 +59,20 @@ void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& 
     toolkit::note_item("item:object=" + object.name);
     ImGui::SameLine();
     if (arrow_button("##forward", ImGuiDir_Up, context, "Bring Forward"))
-        app.dispatch("arrange.bringForward", params);
+        app.dispatch(engine::command_ids::kArrangeBringForward, params);
     ImGui::SameLine();
     if (arrow_button("##backward", ImGuiDir_Down, context, "Send Backward"))
-        app.dispatch("arrange.sendBackward", params);
+        app.dispatch(engine::command_ids::kArrangeSendBackward, params);
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize).clicked)
-        app.dispatch("object.delete", params);
+        app.dispatch(engine::command_ids::kObjectDelete, params);
 }
 
 }  // namespace
 
 void selection_pane_body(App& app, toolkit::Context& context) {
-    auto listed = engine::run_command_text(*app.engine, "arrange.selectionPane", Json::object());
+    auto listed = engine::run_command_text(*app.engine, engine::command_ids::kArrangeSelectionPane,
+                                           Json::object());
     if (!listed || !listed->is_array() || listed->empty()) {
         ImGui::TextDisabled("There are no shapes, pictures or charts on this sheet.");
         return;

@@ -189,8 +189,8 @@ float show_pivot_pane(App& app, toolkit::Context& context, float width, float he
     if (cache->document != doc.id || !cache->version.same(doc.workbook_ptr()) ||
         cache->pivot != *pivot || cache->result.is_null()) {
         ++cache->queries;
-        auto answer =
-            engine::run_command_text(engine_of(app), "pivot.fields", Json{{"pivot", *pivot}});
+        auto answer = engine::run_command_text(engine_of(app), engine::command_ids::kPivotFields,
+                                               Json{{"pivot", *pivot}});
         if (!answer) return 0;
         cache->document = doc.id;
         cache->version = doc.workbook_ptr();

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -22,7 +23,7 @@ namespace calvix::ui::panes {
 
 namespace {
 
-constexpr const char* kWatchCommand = "formulas.watchWindow";
+constexpr const char* kWatchCommand = engine::command_ids::kFormulasWatchWindow;
 constexpr float kDeleteSize = 18;
 
 std::string member_text(const Json& element, const char* key) {

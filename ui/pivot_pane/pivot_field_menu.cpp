@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -54,22 +55,25 @@ std::vector<FieldMenuItem> pivot_field_menu_items(std::string_view area, std::st
         json params = base;
         params["from"] = area;
         params["to"] = to;
-        items.push_back({caption, "pivot.moveField", std::move(params)});
+        items.push_back({caption, engine::command_ids::kPivotMoveField, std::move(params)});
     }
     if (sigma) return items;
     items.push_back({});
     if (area != "values") {
-        for (const auto& [order, caption] : kSort) add(caption, "pivot.sort", "order", order);
-        for (const auto& [by, caption] : kGroup) add(caption, "pivot.group", "by", by);
+        for (const auto& [order, caption] : kSort)
+            add(caption, engine::command_ids::kPivotSort, "order", order);
+        for (const auto& [by, caption] : kGroup)
+            add(caption, engine::command_ids::kPivotGroup, "by", by);
     } else {
         for (const auto& [func, caption] : kSummarize)
-            add(caption, "pivot.valueSettings", "func", func);
-        for (const auto& [as, caption] : kShowAs) add(caption, "pivot.valueSettings", "showAs", as);
+            add(caption, engine::command_ids::kPivotValueSettings, "func", func);
+        for (const auto& [as, caption] : kShowAs)
+            add(caption, engine::command_ids::kPivotValueSettings, "showAs", as);
     }
     items.push_back({});
     json remove = base;
     remove["area"] = area;
-    items.push_back({"Remove Field", "pivot.removeField", std::move(remove)});
+    items.push_back({"Remove Field", engine::command_ids::kPivotRemoveField, std::move(remove)});
     return items;
 }
 

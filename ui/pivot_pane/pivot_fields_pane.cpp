@@ -10,6 +10,7 @@
 #include <array>
 #include <span>
 
+#include "engine/cmd/command_ids.h"
 #include "ostrel-libs/ui/combo/combo.h"
 #include "ui/app/app_access.h"
 #include "ui/app/window_state.h"
@@ -96,11 +97,11 @@ void field_checklist(App& app, const nlohmann::json& result, std::string_view pi
             if (changed) {
                 const CommandOutcome outcome =
                     ticked
-                        ? execute_command(app, "pivot.addField",
+                        ? execute_command(app, engine::command_ids::kPivotAddField,
                                           nlohmann::json{{"pivot", pivot},
                                                          {"field", name},
                                                          {"area", area_for_new_field(is_numeric)}})
-                        : execute_command(app, "pivot.removeField",
+                        : execute_command(app, engine::command_ids::kPivotRemoveField,
                                           nlohmann::json{{"pivot", pivot}, {"field", name}});
                 if (!outcome)
                     window_of(app).message_box =
@@ -186,10 +187,10 @@ void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
     const std::vector<bool> breaks =
         row_breaks(widths, ImGui::GetContentRegionAvail().x, style.ItemSpacing.x);
     if (ImGui::Button(refresh.c_str()))
-        dispatch(app, "pivot.refresh", nlohmann::json{{"pivot", pivot}});
+        dispatch(app, engine::command_ids::kPivotRefresh, nlohmann::json{{"pivot", pivot}});
     if (!breaks[1]) ImGui::SameLine();
     if (ImGui::Button(calculated.c_str()))
-        dispatch(app, "pivot.calculatedField", nlohmann::json{{"pivot", pivot}});
+        dispatch(app, engine::command_ids::kPivotCalculatedField, nlohmann::json{{"pivot", pivot}});
     if (!breaks[2]) ImGui::SameLine();
     report_layout_combo(context, pivot, lang,
                         [&app](std::string_view command, const nlohmann::json& params) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"
@@ -251,7 +252,7 @@ void circular_reference_items(std::span<const CircularReference> entries, const 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(entries[i].label.c_str(), false)) {
-            dispatch("selection.set",
+            dispatch(engine::command_ids::kSelectionSet,
                      Json{{"range", entries[i].range}, {"sheet", std::uint64_t{entries[i].sheet}}});
             reveal_active_cell = true;
         }
@@ -427,8 +428,9 @@ void report_layout_combo(toolkit::Context& context, std::string_view pivot, std:
             // Plain buttons: the box does not show the current layout.
             for (std::size_t i = 0; i < labels.size(); ++i)
                 if (ImGui::Button(labels[i].c_str()))
-                    dispatch("pivot.layout", Json{{"pivot", std::string(pivot)},
-                                                  {"layout", std::string(kValues[i])}});
+                    dispatch(
+                        engine::command_ids::kPivotLayout,
+                        Json{{"pivot", std::string(pivot)}, {"layout", std::string(kValues[i])}});
         });
 }
 

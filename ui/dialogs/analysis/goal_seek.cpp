@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
@@ -97,7 +98,8 @@ bool converged(const Json& outcome) {
 void run_goal_seek(App& app, const std::string& set, const std::string& to,
                    const std::string& changing) {
     Json params{{"set", set}, {"to", goal_seek_target(to)}, {"changing", changing}};
-    CommandOutcome outcome = execute_command(app, "data.goalSeek", std::move(params));
+    CommandOutcome outcome =
+        execute_command(app, engine::command_ids::kDataGoalSeek, std::move(params));
     if (!outcome) {
         window_of(app).message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
         return;

@@ -3,6 +3,7 @@
 // the workbook rather than every frame.
 #include <imgui.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -32,7 +33,8 @@ const Json& active_sheet_scenarios(engine::Engine& engine, Dialog& dialog) {
     const std::pair<std::uint64_t, std::uint64_t> key =
         doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
     if (c.key == key) return c.scenarios;
-    auto result = engine::run_command_text(engine, "data.scenarioManager", Json::object());
+    auto result =
+        engine::run_command_text(engine, engine::command_ids::kDataScenarioManager, Json::object());
     c.scenarios = result && result->is_object() && result->contains("scenarios") &&
                           (*result)["scenarios"].is_array()
                       ? std::move((*result)["scenarios"])
@@ -85,7 +87,7 @@ Dialog scenario_add_record(const SharedValues& shared, const Json& params) {
     using namespace form;
     Json values{{"name", ""}, {"changing", shared.selection_text}, {"comment", ""}};
     for (const char* key : {"name", "changing", "comment"}) copy_param(params, key, values);
-    return Dialog::form_dialog("scenarioAdd", "Add Scenario", "data.scenarioAdd",
+    return Dialog::form_dialog("scenarioAdd", "Add Scenario", engine::command_ids::kDataScenarioAdd,
                                {text("name", "Scenario name:"), text("changing", "Changing cells:"),
                                 note("The scenario keeps the values the changing cells hold now."),
                                 text("comment", "Comment:")},
@@ -115,10 +117,10 @@ void scenario_manager_body(BodyFrame& frame) {
     ImGui::SameLine();
     ImGui::BeginDisabled(chosen.empty());
     if (translated_button("Show", language) && !chosen.empty())
-        app.dispatch("data.scenarioShow", Json{{"name", chosen}});
+        app.dispatch(engine::command_ids::kDataScenarioShow, Json{{"name", chosen}});
     ImGui::SameLine();
     if (translated_button("Delete", language) && !chosen.empty())
-        app.dispatch("data.scenarioDelete", Json{{"name", chosen}});
+        app.dispatch(engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (translated_button("Close", language)) frame.outcome.keep_open = false;

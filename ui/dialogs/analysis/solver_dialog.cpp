@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
@@ -121,7 +122,7 @@ Dialog solver_dialog_record(const App& app) {
                 values[key] = key == "value" && !v.is_string() ? Json(v.dump()) : v;
     values["newOp"] = "<=";
     Dialog d = Dialog::make("solver", "Solver Parameters", std::move(values));
-    d.ok_command = "data.solver";
+    d.ok_command = engine::command_ids::kDataSolver;
     return d;
 }
 

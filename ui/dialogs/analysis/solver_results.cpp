@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -95,7 +96,7 @@ void solver_results_dialog(BodyFrame& frame) {
     if (own.confirm) {
         if (changed && flag(values, "restore")) {
             if (solver_change_is_newest(app, d))
-                app.dispatch("edit.undo", Json::object());
+                app.dispatch(engine::command_ids::kEditUndo, Json::object());
             else
                 app.message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
         }
@@ -105,7 +106,7 @@ void solver_results_dialog(BodyFrame& frame) {
             params["reports"] = reports;
             for (const char* key : {"model", "values", "original", "message"})
                 params[key] = copy_or_null(values, key);
-            app.dispatch("data.solverReport", std::move(params));
+            app.dispatch(engine::command_ids::kDataSolverReport, std::move(params));
         }
     }
     frame.outcome.confirm = own.confirm || !own.keep_open;

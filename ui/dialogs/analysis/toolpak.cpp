@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
@@ -199,7 +200,7 @@ Dialog toolpak_dialog_record(const std::string& selection, const Json& params) {
         if (auto it = params.find("tool"); it != params.end() && it->is_string())
             tool = it->get<std::string>();
     Dialog d = Dialog::make("analysisToolPak", "Data Analysis", Json{{"tool", ""}, {"pick", tool}});
-    d.ok_command = "data.analysisToolPak";
+    d.ok_command = engine::command_ids::kDataAnalysisToolPak;
     if (find_toolpak_tool(tool)) d.values = toolpak_default_values(selection, tool);
     return d;
 }

@@ -12,6 +12,7 @@
 #include "chart/render/render_chart.h"
 #include "chart/resolved_chart.h"
 #include "chart/view/paint_primitives.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -217,8 +218,8 @@ void set_chart_choice(Dialog& dialog, std::size_t index) {
 }
 
 std::optional<Dialog> insert_chart_record(App& app, const Json& params) {
-    auto recommended =
-        engine::run_command_text(*app.engine, "insert.chartRecommendations", Json::object());
+    auto recommended = engine::run_command_text(
+        *app.engine, engine::command_ids::kInsertChartRecommendations, Json::object());
     if (!recommended) {
         app.message_box = MessageBox{"Insert Chart", strip_command_prefix(recommended.error())};
         return std::nullopt;
@@ -251,9 +252,9 @@ void insert_chart_dialog(BodyFrame& frame) {
     dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    CommandOutcome outcome =
-        app.execute_command("insert.chart", Json{{"type", value_or_null(d.values, "type")},
-                                                 {"subtype", value_or_null(d.values, "subtype")}});
+    CommandOutcome outcome = app.execute_command(
+        engine::command_ids::kInsertChart, Json{{"type", value_or_null(d.values, "type")},
+                                                {"subtype", value_or_null(d.values, "subtype")}});
     if (!outcome) {
         app.message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
         return;

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "engine/engine.h"
 #include "model/rules/conditional_format.h"
@@ -19,7 +20,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-constexpr const char* kCommand = "home.manageRules";
+constexpr const char* kCommand = engine::command_ids::kHomeManageRules;
 
 struct RulesCache {
     std::uint64_t document = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "chart/resolved_chart.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"
@@ -169,7 +170,7 @@ void select_data_dialog(BodyFrame& frame) {
         frame.outcome.keep_open = false;
         return;
     }
-    CommandOutcome outcome = app.execute_command("chart.selectData", *changes);
+    CommandOutcome outcome = app.execute_command(engine::command_ids::kChartSelectData, *changes);
     if (!outcome) {
         app.message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
         return;

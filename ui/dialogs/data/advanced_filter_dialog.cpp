@@ -1,5 +1,6 @@
 // ui/dialogs/data/advanced_filter_dialog.cpp — the Advanced Filter dialog:
 // its form shows "Copy to:" only while the copy action is chosen.
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/data/data_dialogs.h"
 
@@ -10,7 +11,8 @@ using Kind = DialogField::Kind;
 }  // namespace
 
 Dialog advanced_filter_record(const std::string& selection_text, const Json& params) {
-    Dialog d = Dialog::form_dialog("advancedFilter", "Advanced Filter", "data.advancedFilter", {},
+    Dialog d = Dialog::form_dialog("advancedFilter", "Advanced Filter",
+                                   engine::command_ids::kDataAdvancedFilter, {},
                                    Json{{"action", "inPlace"},
                                         {"range", selection_text},
                                         {"criteria", ""},

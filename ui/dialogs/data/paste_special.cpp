@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/host/ui_state.h"
@@ -90,7 +91,7 @@ Dialog paste_special_dialog() {
                       {"multiply", "Multiply"},
                       {"divide", "Divide"}};
     return Dialog::form_dialog(
-        "pasteSpecial", "Paste Special", "edit.pasteSpecial",
+        "pasteSpecial", "Paste Special", engine::command_ids::kEditPasteSpecial,
         {{DialogField::Kind::Choice, "what", "Paste", std::move(what)},
          {DialogField::Kind::Choice, "operation", "Operation", std::move(operation)},
          {DialogField::Kind::Check, "skipBlanks", "Skip blanks"},

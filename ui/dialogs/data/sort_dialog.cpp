@@ -154,7 +154,8 @@ void sort_dialog(BodyFrame& frame) {
     d.values["levels"] = levels;
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
-    if (row.confirm) app.dispatch("data.sort", Json{{"header", header}, {"keys", levels}});
+    if (row.confirm)
+        app.dispatch(engine::command_ids::kDataSort, Json{{"header", header}, {"keys", levels}});
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }
 

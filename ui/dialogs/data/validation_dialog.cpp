@@ -1,6 +1,7 @@
 // ui/dialogs/data/validation_dialog.cpp — the Data Validation dialog: the
 // values taken from the rule over the active cell, and the form rebuilt each
 // frame from the chosen type and comparison.
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/rules/data_validation.h"
@@ -120,7 +121,8 @@ std::vector<DialogField> validation_form(const std::string& type, const std::str
 }
 
 Dialog data_validation_record(const engine::Engine& engine) {
-    return Dialog::form_dialog("dataValidation", "Data Validation", "data.validation",
+    return Dialog::form_dialog("dataValidation", "Data Validation",
+                               engine::command_ids::kDataValidation,
                                validation_form("any", "between"), validation_values(engine));
 }
 

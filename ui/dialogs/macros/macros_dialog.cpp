@@ -10,6 +10,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -45,7 +46,8 @@ std::string string_field(const Dialog& dialog, const char* key) {
 }
 
 std::optional<Json> fetch_macro_list(App& app) {
-    auto list = engine::run_command_text(engine_of(app), "view.macros", Json::object());
+    auto list =
+        engine::run_command_text(engine_of(app), engine::command_ids::kViewMacros, Json::object());
     if (!list) return std::nullopt;
     return std::move(*list);
 }
@@ -268,7 +270,8 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
             question.message = std::string("Do you want to delete ") +
                                (is_script ? "script" : "macro") + " \u201C" + entry.name +
                                "\u201D?";
-            question.command = is_script ? "automate.deleteScript" : "macro.delete";
+            question.command = is_script ? engine::command_ids::kAutomateDeleteScript
+                                         : engine::command_ids::kMacroDelete;
             question.buttons = {{"Delete", Json::object()}};
             question.params = Json{{"name", entry.name}};
             if (auto doc = engine::active_document(engine_of(app))) question.document = (*doc)->id;
@@ -305,8 +308,8 @@ std::optional<std::string> macro_options_problem(const App& app, std::string_vie
 
 bool save_macro_options(App& app, std::string_view name, std::optional<char> letter,
                         std::string_view description) {
-    CommandOutcome got =
-        run_macro_command(app, "macro.get", Json{{"name", std::string(name)}}, true);
+    CommandOutcome got = run_macro_command(app, engine::command_ids::kMacroGet,
+                                           Json{{"name", std::string(name)}}, true);
     if (!got) {
         window_of(app).message_box = MessageBox{"Macro Options", strip_command_prefix(got.error())};
         return false;
@@ -320,8 +323,9 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     else
         macro.erase("shortcut");
     macro["description"] = std::string(description);
-    CommandOutcome saved = run_macro_command(
-        app, "macro.save", Json{{"macro", std::move(macro)}, {"replace", true}}, false);
+    CommandOutcome saved =
+        run_macro_command(app, engine::command_ids::kMacroSave,
+                          Json{{"macro", std::move(macro)}, {"replace", true}}, false);
     if (!saved) {
         window_of(app).message_box =
             MessageBox{"Macro Options", strip_command_prefix(saved.error())};

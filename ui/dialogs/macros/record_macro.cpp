@@ -7,6 +7,7 @@
 #include <cfloat>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/macros/macro_definition.h"
@@ -111,7 +112,8 @@ bool start_macro_recording(App& app, const Dialog& dialog) {
                 {"relative", record_relative_of(app)}};
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);
-    CommandOutcome started = run_macro_command(app, "macro.record", std::move(params), false);
+    CommandOutcome started =
+        run_macro_command(app, engine::command_ids::kMacroRecord, std::move(params), false);
     if (!started) {
         window_of(app).message_box =
             MessageBox{"Record Macro", strip_command_prefix(started.error())};

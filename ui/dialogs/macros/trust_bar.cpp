@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/macro_run/macro_run.h"
@@ -37,8 +38,10 @@ void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
 
 void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
-    (void)run_macro_command(app, "automate.trustScripts", nlohmann::json{{"trusted", true}}, false);
-    auto fresh = engine::run_command_text(*app.engine, "view.macros", nlohmann::json::object());
+    (void)run_macro_command(app, engine::command_ids::kAutomateTrustScripts,
+                            nlohmann::json{{"trusted", true}}, false);
+    auto fresh = engine::run_command_text(*app.engine, engine::command_ids::kViewMacros,
+                                          nlohmann::json::object());
     list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
 }
 

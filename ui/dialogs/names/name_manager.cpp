@@ -3,6 +3,7 @@
 // the engine once per change of the workbook rather than every frame.
 #include <imgui.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -33,7 +34,8 @@ const Json& name_manager_names(engine::Engine& engine, Dialog& dialog) {
     const std::pair<std::uint64_t, std::uint64_t> key =
         doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
     if (c.key == key) return c.names;
-    auto result = engine::run_command_text(engine, "formulas.nameManager", Json::object());
+    auto result =
+        engine::run_command_text(engine, engine::command_ids::kFormulasNameManager, Json::object());
     c.names = result && result->is_array() ? std::move(*result) : Json::array();
     c.key = key;
     ++g_queries;
@@ -130,8 +132,9 @@ void name_manager_body(BodyFrame& frame) {
     }
     ImGui::SameLine();
     if (named_button("Delete") && chosen)
-        app.dispatch("formulas.deleteName", Json{{"name", json_text(*chosen, "name")},
-                                                 {"scope", json_text(*chosen, "scope")}});
+        app.dispatch(
+            engine::command_ids::kFormulasDeleteName,
+            Json{{"name", json_text(*chosen, "name")}, {"scope", json_text(*chosen, "scope")}});
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.

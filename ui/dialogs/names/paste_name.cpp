@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -99,9 +100,10 @@ const std::optional<std::vector<std::string>>& cached_pick_values(const engine::
 
 Dialog paste_name_record(engine::Engine& engine) {
     Dialog d = Dialog::make("pasteName", "Paste Name", Json::object());
-    d.ok_command = "formulas.pasteName";
+    d.ok_command = engine::command_ids::kFormulasPasteName;
     Json names = Json::array();
-    if (auto r = engine::run_command_text(engine, "formulas.pasteName", Json::object()))
+    if (auto r = engine::run_command_text(engine, engine::command_ids::kFormulasPasteName,
+                                          Json::object()))
         if (auto it = r->find("names"); it != r->end() && it->is_array())
             for (const Json& n : *it)
                 if (n.is_object() && n.contains("name")) names.push_back(n["name"]);
@@ -149,7 +151,7 @@ void paste_name_body(BodyFrame& frame) {
     const bool paste_list = ImGui::Button(std::string(tr("Paste List", lang)).c_str());
     ImGui::EndDisabled();
     if (paste_list) {
-        app.dispatch("formulas.pasteName", Json{{"list", true}});
+        app.dispatch(engine::command_ids::kFormulasPasteName, Json{{"list", true}});
         frame.outcome.keep_open = false;
         return;
     }
@@ -247,7 +249,7 @@ void pick_list_body(BodyFrame& frame) {
         const bool clicked = literal_button((*values)[i]);
         ImGui::PopID();
         if (clicked) {
-            frame.app.dispatch("cell.set", Json{{"input", (*values)[i]}});
+            frame.app.dispatch(engine::command_ids::kCellSet, Json{{"input", (*values)[i]}});
             frame.outcome.keep_open = false;
             return;
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/json_reads.h"
@@ -32,7 +33,8 @@ void move_on(Dialog& dialog) {
 
 Dialog spelling_record(engine::Engine& engine) {
     Dialog d = Dialog::make("spelling", "Spelling", Json::object());
-    auto result = engine::run_command_text(engine, "review.spelling", Json::object());
+    auto result =
+        engine::run_command_text(engine, engine::command_ids::kReviewSpelling, Json::object());
     d.payload = result ? std::move(*result) : Json{{"error", result.error()}};
     return d;
 }
@@ -43,15 +45,15 @@ void spelling_act(Dialog& dialog, App& app, SpellingAction action, const std::st
         case SpellingAction::IgnoreOnce:
             break;
         case SpellingAction::AddToDictionary:
-            (void)engine::run_command_text(*app.engine, "review.addToDictionary",
+            (void)engine::run_command_text(*app.engine, engine::command_ids::kReviewAddToDictionary,
                                            Json{{"word", word}});
             break;
         case SpellingAction::Change:
-            app.dispatch("review.changeSpelling",
+            app.dispatch(engine::command_ids::kReviewChangeSpelling,
                          Json{{"cell", cell}, {"word", word}, {"to", pick}});
             break;
         case SpellingAction::ChangeAll:
-            app.dispatch("review.changeSpelling",
+            app.dispatch(engine::command_ids::kReviewChangeSpelling,
                          Json{{"word", word}, {"to", pick}, {"all", true}});
             break;
     }
@@ -129,7 +131,8 @@ void spelling_dialog_body(BodyFrame& frame) {
     if (!any) ImGui::TextDisabled("(No suggestions)");
     d.values["pick"] = pick;
     if (d.selected_shown != d.selected) {
-        (void)engine::run_command_text(*app.engine, "selection.set", Json{{"cell", cell}});
+        (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+                                       Json{{"cell", cell}});
         d.selected_shown = d.selected;
     }
     spelling_buttons(d, app, word, pick, cell);

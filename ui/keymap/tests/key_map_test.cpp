@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/command_rows/interface_rows.h"
+
 namespace calvix::ui::keymap {
 namespace {
 
@@ -94,6 +96,27 @@ TEST(KeyMap, ShortcutsFollowThePhysicalKey) {
     EXPECT_EQ(press({Key::A, false, A}, Key::P), KeyAction(Command{"file.print", Json::object()}));
     // Arrows go by their logical key whatever the physical key says.
     EXPECT_EQ(press({Key::ArrowDown, A}, Key::ArrowUp), KeyAction(OpenDropDown{}));
+}
+
+TEST(KeyMap, EveryCommandChordOfTheRowsReachesItsCommand) {
+    // A dialog's or a grid action's key that shadowed a command's chord
+    // would answer here instead of the command.
+    std::size_t chords = 0;
+    for (const InterfaceRow& row : interface_rows())
+        for (const KeyChord& chord : row.chords) {
+            if (!chord.used() || chord.table != ChordTable::KeyMap) continue;
+            ++chords;
+            const bool ctrl = chord.mods == ChordMods::Ctrl || chord.mods == ChordMods::CtrlAlt;
+            const bool alt = chord.mods == ChordMods::Alt || chord.mods == ChordMods::CtrlAlt;
+            const Json params = chord.params.empty() ? Json::object() : Json::parse(chord.params);
+            for (const bool shift : {false, true}) {
+                if (chord.shift != ChordShift::Any && (chord.shift == ChordShift::Yes) != shift)
+                    continue;
+                EXPECT_EQ(press({chord.key, alt, ctrl, shift}), KeyAction(Command{row.id, params}))
+                    << row.id;
+            }
+        }
+    EXPECT_GT(chords, 0u);
 }
 
 }  // namespace

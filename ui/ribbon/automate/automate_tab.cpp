@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -27,7 +28,7 @@ void record_column(const TabFrame& tab) {
                                                       "Stop recording and save the macro", false)
                                           : tab_small(tab, "Record Macro", 122, "Record Macro",
                                                       "Record your actions as a macro", false);
-        tab.badge("macro.record", record);
+        tab.badge(engine::command_ids::kMacroRecord, record);
         if (record.clicked) {
             if (recording)
                 stop_macro_recording(app);
@@ -72,7 +73,7 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
         large_split_button(context, icon_code(121), "Run\nMacro", "Run a macro on the selection");
     tab.note("Run Macro", run);
     tab.note("Run Macro arrow", run_arrow);
-    tab.badge("macro.run", run_arrow);
+    tab.badge(engine::command_ids::kMacroRun, run_arrow);
     // The first recent macro the workbook still has; else its only macro;
     // else the user chooses in the Macros dialog.
     if (run.clicked) {

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/object_selection.h"
 #include "ui/ribbon/tab_frame.h"
@@ -21,14 +22,14 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     const Json chart{{"chart", id}};
     const Response element =
         tab_large(tab, "Add Chart Element", 61, "Add Chart\nElement", "Add Chart Element", true);
-    static constexpr std::array<std::string_view, 1> kSet = {"chart.set"};
+    static constexpr std::array<std::string_view, 1> kSet = {engine::command_ids::kChartSet};
     tab.group_prefix_badges(kSet, element);
     // The menus read the chart from the selection, as the buttons do.
     tab_menu(tab, "add_chart_element_menu", element);
     const Response swap =
         tab_large(tab, "Switch Row/Column", 43, "Switch\nRow/Column", "Switch Row/Column", false);
-    tab.badge("chart.switchRowColumn", swap);
-    if (swap.clicked) tab.send("chart.switchRowColumn", chart);
+    tab.badge(engine::command_ids::kChartSwitchRowColumn, swap);
+    if (swap.clicked) tab.send(engine::command_ids::kChartSwitchRowColumn, chart);
     if (tab_large(tab, "Select Data", 59, "Select\nData", "Select Data", false).clicked)
         tab.open("selectData", chart);
     const Response type =
@@ -43,9 +44,9 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     tab.badge("chartTitle", title);
     if (title.clicked) tab.open("chartTitle", chart);
     const Response del = tab_large(tab, "Delete chart", 35, "Delete\nChart", "Delete chart", false);
-    tab.badge("chart.delete", del);
+    tab.badge(engine::command_ids::kChartDelete, del);
     if (del.clicked) {
-        tab.send("chart.delete", chart);
+        tab.send(engine::command_ids::kChartDelete, chart);
         // Whatever the command answered, the chart is no longer selected.
         clear_object_selection(app);
     }

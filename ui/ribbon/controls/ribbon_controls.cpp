@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/restyle.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
@@ -193,6 +194,7 @@ void menu_command_item(App& app, toolkit::Context& context, std::span<const Menu
             continue;
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
+        if (g_menu_recording) g_menu_recording->commands.emplace_back(item.command);
         if (app.keytips.on())
             if (const auto keys = menu_keytip(app.keytips.prefix(), item.command))
                 keytips::paint_keytip(app, context, *keys,
@@ -201,7 +203,7 @@ void menu_command_item(App& app, toolkit::Context& context, std::span<const Menu
         constexpr std::string_view kDialog = "dialog:";
         if (item.command.starts_with(kDialog))
             app.open_dialog_by_name(std::string(item.command.substr(kDialog.size())), item.params);
-        else if (item.command == "edit.paste")
+        else if (item.command == engine::command_ids::kEditPaste)
             app.paste();
         else
             app.dispatch(std::string(item.command), item.params);

@@ -25,9 +25,11 @@ class Context;
 }
 using Json = nlohmann::json;
 
-// The controls a tab drew in this frame, by name, in drawing order.
+// The controls a tab drew in this frame, by name, in drawing order, and
+// the command ids of the command menu entries drawn.
 struct RibbonControls {
     std::vector<std::pair<std::string, Response>> drawn;
+    std::vector<std::string> commands;
     void note(std::string_view name, const Response& r) { drawn.emplace_back(name, r); }
     const Response* find(std::string_view name) const {
         for (const auto& [n, r] : drawn)

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/ribbon/menus/what_if.h"
 #include "ui/ribbon/tab_frame.h"
@@ -51,22 +52,27 @@ void small_stack(const TabFrame& tab, std::span<const DataItem> items) {
 }
 
 constexpr std::array<DataItem, 2> kSort = {{
-    {80, "", "Sort A to Z", "data.sortAscending", "data.sortAscending"},
-    {81, "", "Sort Z to A", "data.sortDescending", "data.sortDescending"},
+    {80, "", "Sort A to Z", engine::command_ids::kDataSortAscending,
+     engine::command_ids::kDataSortAscending},
+    {81, "", "Sort Z to A", engine::command_ids::kDataSortDescending,
+     engine::command_ids::kDataSortDescending},
 }};
 constexpr std::array<DataItem, 3> kFilter = {{
-    {39, "Clear", "Clear Filter", "data.clearFilter", "data.clearFilter"},
-    {43, "Reapply", "Reapply", "data.reapply", "data.reapply"},
+    {39, "Clear", "Clear Filter", engine::command_ids::kDataClearFilter,
+     engine::command_ids::kDataClearFilter},
+    {43, "Reapply", "Reapply", engine::command_ids::kDataReapply,
+     engine::command_ids::kDataReapply},
     {79, "Advanced", "Advanced Filter", "dialog:advancedFilter", "dialog:advancedFilter"},
 }};
 constexpr std::array<DataItem, 3> kOutline = {{
-    {85, "Group", "Group", "data.group", "data.group"},
-    {86, "Ungroup", "Ungroup", "data.ungroup", "data.ungroup"},
+    {85, "Group", "Group", engine::command_ids::kDataGroup, engine::command_ids::kDataGroup},
+    {86, "Ungroup", "Ungroup", engine::command_ids::kDataUngroup,
+     engine::command_ids::kDataUngroup},
     {87, "Subtotal", "Subtotal", "dialog:subtotal", "dialog:subtotal"},
 }};
 constexpr std::array<DataItem, 3> kDetail = {{
-    {52, "Show Detail", "Show Detail", "data.showDetail", std::nullopt},
-    {58, "Hide Detail", "Hide Detail", "data.hideDetail", std::nullopt},
+    {52, "Show Detail", "Show Detail", engine::command_ids::kDataShowDetail, std::nullopt},
+    {58, "Hide Detail", "Hide Detail", engine::command_ids::kDataHideDetail, std::nullopt},
     {103, "Settings", "Outline Settings", "dialog:outlineSettings", std::nullopt},
 }};
 
@@ -75,22 +81,24 @@ constexpr std::array<DataItem, 3> kDetail = {{
 void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
     large(tab, {108, "Get Data\n(Text/CSV)", "Import a text or CSV file", "dialog:open",
-                "data.getData"});
+                engine::command_ids::kDataGetData});
     tab_separator();
     small_stack(tab, kSort);
     large(tab, {40, "Sort", "Custom Sort", "dialog:sort", "dialog:sort"});
-    large(tab, {79, "Filter", "Filter", "data.filter", "data.filter"});
+    large(tab, {79, "Filter", "Filter", engine::command_ids::kDataFilter,
+                engine::command_ids::kDataFilter});
     small_stack(tab, kFilter);
     tab_separator();
     large(tab, {83, "Text to\nColumns", "Text to Columns", "dialog:textToColumns",
                 "dialog:textToColumns"});
-    large(tab, {38, "Flash\nFill", "Flash Fill", "edit.flashFill", "edit.flashFill"});
+    large(tab, {38, "Flash\nFill", "Flash Fill", engine::command_ids::kEditFlashFill,
+                engine::command_ids::kEditFlashFill});
     large(tab, {82, "Remove\nDuplicates", "Remove Duplicates", "dialog:removeDuplicates",
                 "dialog:removeDuplicates"});
     const Response validation =
         tab_large(tab, "Data Validation", 84, "Data\nValidation", "Data Validation", true);
-    static constexpr std::array<std::string_view, 2> kValidation = {"data.validation",
-                                                                    "data.circleInvalid"};
+    static constexpr std::array<std::string_view, 2> kValidation = {
+        engine::command_ids::kDataValidation, engine::command_ids::kDataCircleInvalid};
     tab.group_prefix_badges(kValidation, validation);
     tab_menu(tab, "data_validation_menu", validation);
     tab_separator();

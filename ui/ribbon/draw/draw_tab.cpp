@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/tab_frame.h"
@@ -30,26 +31,26 @@ void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const std::string tool = app.engine->ink_tool;
     const Response lasso = tab_large(tab, "Select Objects", 67, "Select\nObjects",
                                      "Select and move ink and shapes", false);
-    tab.badge("draw.lasso", lasso);
-    if (lasso.clicked) tab.send("draw.lasso");
+    tab.badge(engine::command_ids::kDrawLasso, lasso);
+    if (lasso.clicked) tab.send(engine::command_ids::kDrawLasso);
     tab_separator();
     for (const PenPreset& pen : PEN_PRESETS) {
         const bool active = tool == "pen" && eq_ignore_ascii_case(app.engine->pen_color, pen.color);
         const Response r = tab_large(tab, pen.label, 100, pen.label, "Draw with ink", false);
         if (active) paint_outline(r, tab.palette.accent, 2);
         if (r.clicked)
-            tab.send("draw.pen", Json{{"on", !active},
-                                      {"color", std::string(pen.color)},
-                                      {"width", pen_preset_width(pen.label)}});
+            tab.send(engine::command_ids::kDrawPen, Json{{"on", !active},
+                                                         {"color", std::string(pen.color)},
+                                                         {"width", pen_preset_width(pen.label)}});
     }
     const Response eraser = tab_large(tab, "Eraser", 39, "Eraser", "Erase ink strokes", false);
     if (tool == "eraser") paint_outline(eraser, tab.palette.accent, 2);
-    if (eraser.clicked) tab.send("draw.eraser");
+    if (eraser.clicked) tab.send(engine::command_ids::kDrawEraser);
     tab_separator();
     const Response shape = tab_large(tab, "Ink to Shape", 67, "Ink to\nShape",
                                      "Convert the last ink stroke to a shape", false);
-    tab.badge("draw.inkToShape", shape);
-    if (shape.clicked) tab.send("draw.inkToShape");
+    tab.badge(engine::command_ids::kDrawInkToShape, shape);
+    if (shape.clicked) tab.send(engine::command_ids::kDrawInkToShape);
 }
 
 }  // namespace calvix::ui

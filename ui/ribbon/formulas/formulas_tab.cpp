@@ -7,8 +7,10 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -22,13 +24,13 @@ struct Category {
 };
 
 constexpr std::array<Category, 7> kCategories = {{
-    {"Financial", "Financial", "formulas.financial"},
-    {"Logical", "Logical", "formulas.logical"},
-    {"Text", "Text", "formulas.text"},
-    {"Date &\nTime", "DateTime", "formulas.dateTime"},
-    {"Lookup &\nReference", "Lookup", "formulas.lookup"},
-    {"Math &\nTrig", "MathTrig", "formulas.mathTrig"},
-    {"More\nFunctions", "Statistical", "formulas.moreFunctions"},
+    {"Financial", "Financial", engine::command_ids::kFormulasFinancial},
+    {"Logical", "Logical", engine::command_ids::kFormulasLogical},
+    {"Text", "Text", engine::command_ids::kFormulasText},
+    {"Date &\nTime", "DateTime", engine::command_ids::kFormulasDateTime},
+    {"Lookup &\nReference", "Lookup", reserved_ids::kFormulasLookup},
+    {"Math &\nTrig", "MathTrig", engine::command_ids::kFormulasMathTrig},
+    {"More\nFunctions", "Statistical", engine::command_ids::kFormulasMoreFunctions},
 }};
 
 // A small button that runs one command with {} (or opens a dialog, for a
@@ -53,8 +55,8 @@ void function_library(const TabFrame& tab) {
         large_split_button(tab.context, icon_code(37), "AutoSum", "AutoSum");
     tab.note("AutoSum", sum);
     tab.note("AutoSum arrow", sum_arrow);
-    tab.badge("formulas.autoSum", sum_arrow);
-    if (sum.clicked) tab.send("formulas.autoSum");
+    tab.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
+    if (sum.clicked) tab.send(engine::command_ids::kFormulasAutoSum);
     tab_menu(tab, "autosum_menu", sum_arrow);
     ImGui::SameLine();
     for (const Category& c : kCategories) {
@@ -79,7 +81,7 @@ void defined_names(const TabFrame& tab) {
         tab.group_badge(kPaste, use);
         tab_menu(tab, "use_in_formula_menu", use);
         small_command(tab, 59, "Create from Selection", "Create from Selection",
-                      "formulas.createFromSelection", true);
+                      engine::command_ids::kFormulasCreateFromSelection, true);
     });
 }
 
@@ -87,14 +89,16 @@ void auditing(const TabFrame& tab) {
     // The arrows themselves follow the commands' answers wherever they are
     // sent from; the tab only sends them.
     tab_column([&] {
-        small_command(tab, 77, "Trace Precedents", "Trace Precedents", "formulas.tracePrecedents",
-                      false);
-        small_command(tab, 77, "Trace Dependents", "Trace Dependents", "formulas.traceDependents",
-                      false);
-        small_command(tab, 49, "Remove Arrows", "Remove Arrows", "formulas.removeArrows", false);
+        small_command(tab, 77, "Trace Precedents", "Trace Precedents",
+                      engine::command_ids::kFormulasTracePrecedents, false);
+        small_command(tab, 77, "Trace Dependents", "Trace Dependents",
+                      engine::command_ids::kFormulasTraceDependents, false);
+        small_command(tab, 49, "Remove Arrows", "Remove Arrows",
+                      engine::command_ids::kFormulasRemoveArrows, false);
     });
     tab_column([&] {
-        small_command(tab, 51, "Show Formulas", "Show Formulas", "formulas.showFormulas", true);
+        small_command(tab, 51, "Show Formulas", "Show Formulas",
+                      engine::command_ids::kFormulasShowFormulas, true);
         const auto [check, check_arrow] =
             small_split_button(tab.context, icon_code(84), "Error Checking", "Error Checking");
         tab.note("Error Checking", check);
@@ -113,14 +117,15 @@ void auditing(const TabFrame& tab) {
 void calculation(const TabFrame& tab) {
     const Response options = tab_large(tab, "Calculation Options", 78, "Calculation\nOptions",
                                        "Calculation Options", true);
-    static constexpr std::array<std::string_view, 1> kOptions = {"formulas.calculationOptions"};
+    static constexpr std::array<std::string_view, 1> kOptions = {
+        engine::command_ids::kFormulasCalculationOptions};
     tab.group_prefix_badges(kOptions, options);
     tab_menu(tab, "calculation_options_menu", options);
     tab_column([&] {
-        small_command(tab, 78, "Calculate Now", "Calculate Now (F9)", "formulas.calculateNow",
-                      true);
+        small_command(tab, 78, "Calculate Now", "Calculate Now (F9)",
+                      engine::command_ids::kFormulasCalculateNow, true);
         small_command(tab, 105, "Calculate Sheet", "Calculate Sheet (⇧F9)",
-                      "formulas.calculateSheet", true);
+                      engine::command_ids::kFormulasCalculateSheet, true);
     });
 }
 

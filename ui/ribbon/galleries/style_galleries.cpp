@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -218,7 +219,7 @@ void cell_style_cells(std::span<const std::string_view> names, const model::Them
         if (r.hovered) hover_ring(palette, r);
         note_menu_entry(name, r);
         if (r.clicked) {
-            dispatch(app, "home.cellStyle", Json{{"name", name}});
+            dispatch(app, engine::command_ids::kHomeCellStyle, Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
         if ((i + 1) % 6 != 0 && i + 1 != names.size()) ImGui::SameLine();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -83,14 +84,14 @@ void font_name_box(const HomeFrame& home) {
     const std::string& name = home.style.font.name;
     const Response face = box_face(home, "calvix.font_name_box", name, 150);
     home.note("Font", face);
-    home.badge("home.fontName", face);
+    home.badge(engine::command_ids::kHomeFontName, face);
     RibbonComboOptions options;
-    options.open_now = take_pending_control(home.app, "home.fontName");
+    options.open_now = take_pending_control(home.app, engine::command_ids::kHomeFontName);
     options.with_filter = true;
     static const std::vector<RibbonComboItem> kItems = items_of(kFontNames);
     // The command reads the typeface from `name`.
     if (auto pick = ribbon_combo(home.context, face, "font", name, kItems, options))
-        dispatch_home(home, "home.fontName", Json{{"name", *pick}});
+        dispatch_home(home, engine::command_ids::kHomeFontName, Json{{"name", *pick}});
 }
 
 void font_size_box(const HomeFrame& home) {
@@ -107,7 +108,8 @@ void font_size_box(const HomeFrame& home) {
     layers.Split(&painter, 2);
     layers.SetCurrentChannel(&painter, 1);
     // The size field.
-    if (take_pending_control(home.app, "home.fontSize")) ImGui::SetKeyboardFocusHere();
+    if (take_pending_control(home.app, engine::command_ids::kHomeFontSize))
+        ImGui::SetKeyboardFocusHere();
     ImGui::SetCursorScreenPos(ImVec2(min.x + 6, min.y));
     ImGui::SetNextItemWidth(24);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, (24 - ImGui::GetFontSize()) / 2));
@@ -131,14 +133,14 @@ void font_size_box(const HomeFrame& home) {
     const bool field_hovered = ImGui::IsItemHovered();
     const Response field{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
     home.note("Font Size", field);
-    home.badge("home.fontSize", field);
+    home.badge(engine::command_ids::kHomeFontSize, field);
     // Enter commits the size without also moving the cell cursor.
     if (entered) (void)consume_enter(home.context);
     if (ImGui::IsItemDeactivated() || entered || tabbed) {
         memory.remove<std::string>(draft_id);
         if (entered)
             if (const std::optional<double> typed = parse_font_size(text))
-                dispatch_home(home, "home.fontSize", Json{{"size", *typed}});
+                dispatch_home(home, engine::command_ids::kHomeFontSize, Json{{"size", *typed}});
     } else if (focused) {
         memory.insert(draft_id, text);
     } else {
@@ -168,7 +170,8 @@ void font_size_box(const HomeFrame& home) {
         float value = 0;
         const auto [end, ec] = std::from_chars(pick->data(), pick->data() + pick->size(), value);
         if (ec == std::errc() && end == pick->data() + pick->size())
-            dispatch_home(home, "home.fontSize", Json{{"size", static_cast<double>(value)}});
+            dispatch_home(home, engine::command_ids::kHomeFontSize,
+                          Json{{"size", static_cast<double>(value)}});
     }
 }
 
@@ -258,19 +261,19 @@ void font_group(const HomeFrame& home) {
     const Response up =
         icon_button(home.context, Icon::Plus, home.palette.text, "Increase Font Size", 22, 23);
     home.note("Increase Font Size", up);
-    home.badge("home.increaseFontSize", up);
-    if (up.clicked) dispatch_home(home, "home.increaseFontSize");
+    home.badge(engine::command_ids::kHomeIncreaseFontSize, up);
+    if (up.clicked) dispatch_home(home, engine::command_ids::kHomeIncreaseFontSize);
     ImGui::SameLine();
     const Response down =
         icon_button(home.context, Icon::Minus, home.palette.text, "Decrease Font Size", 22, 23);
     home.note("Decrease Font Size", down);
-    home.badge("home.decreaseFontSize", down);
-    if (down.clicked) dispatch_home(home, "home.decreaseFontSize");
+    home.badge(engine::command_ids::kHomeDecreaseFontSize, down);
+    if (down.clicked) dispatch_home(home, engine::command_ids::kHomeDecreaseFontSize);
     // Row 2: the font's toggles and split buttons.
     const model::Font& font = home.style.font;
     const std::array<std::tuple<Icon, bool, std::string_view, std::string_view>, 2> kToggles = {{
-        {Icon::Bold, font.bold, "Bold", "home.bold"},
-        {Icon::Italic, font.italic, "Italic", "home.italic"},
+        {Icon::Bold, font.bold, "Bold", engine::command_ids::kHomeBold},
+        {Icon::Italic, font.italic, "Italic", engine::command_ids::kHomeItalic},
     }};
     for (const auto& [icon, on, tooltip, command] : kToggles) {
         const Response r = icon_toggle_button(home.context, icon, on, tooltip);
@@ -280,29 +283,31 @@ void font_group(const HomeFrame& home) {
         ImGui::SameLine();
     }
     split_command(
-        home, Icon::Underline, std::nullopt, "Underline", "home.underline",
+        home, Icon::Underline, std::nullopt, "Underline", engine::command_ids::kHomeUnderline,
         [] { return Json::object(); }, "underline_menu", false);
     const Response strike =
         icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
     home.note("Strikethrough", strike);
-    home.badge("home.strikethrough", strike);
-    if (strike.clicked) dispatch_home(home, "home.strikethrough");
+    home.badge(engine::command_ids::kHomeStrikethrough, strike);
+    if (strike.clicked) dispatch_home(home, engine::command_ids::kHomeStrikethrough);
     ImGui::SameLine();
     const App& app = home.app;
     split_command(
-        home, Icon::BorderBottom, std::nullopt, "Borders", "home.borders",
+        home, Icon::BorderBottom, std::nullopt, "Borders", engine::command_ids::kHomeBorders,
         [&app] {
             return Json{{"preset", window_of(app).border_preset}};
         },
         "borders_menu", false);
     split_command(
-        home, Icon::FillColor, swatch(window_of(app).fill_color), "Fill Color", "home.fillColor",
+        home, Icon::FillColor, swatch(window_of(app).fill_color), "Fill Color",
+        engine::command_ids::kHomeFillColor,
         [&app] {
             return Json{{"color", window_of(app).fill_color}};
         },
         "fill_color_menu", true);
     split_command(
-        home, Icon::FontColor, swatch(window_of(app).font_color), "Font Color", "home.fontColor",
+        home, Icon::FontColor, swatch(window_of(app).font_color), "Font Color",
+        engine::command_ids::kHomeFontColor,
         [&app] {
             return Json{{"color", window_of(app).font_color}};
         },
@@ -315,9 +320,9 @@ void number_group(const HomeFrame& home) {
     const Response face = box_face(home, "calvix.number_format_box",
                                    tr(category, ui_state_of(home.app).language), 150);
     home.note("Number Format", face);
-    home.badge("home.numberFormat", face);
+    home.badge(engine::command_ids::kHomeNumberFormat, face);
     RibbonComboOptions options;
-    options.open_now = take_pending_control(home.app, "home.numberFormat");
+    options.open_now = take_pending_control(home.app, engine::command_ids::kHomeNumberFormat);
     options.with_filter = true;
     // The list shows each preset rendering the active value: twelve labels
     // made only while the list is open or opens in this frame, not in every
@@ -340,18 +345,21 @@ void number_group(const HomeFrame& home) {
         if (*pick == "__more")
             open_dialog_by_name(home.app, "formatCells", Json{{"tab", "Number"}});
         else
-            dispatch_home(home, "home.numberFormat", Json{{"format", *pick}});
+            dispatch_home(home, engine::command_ids::kHomeNumberFormat, Json{{"format", *pick}});
     }
     // The button row.
     split_command(
-        home, Icon::Accounting, std::nullopt, "Accounting Number Format", "home.accounting",
-        [] { return Json::object(); }, "accounting_format_menu", false);
+        home, Icon::Accounting, std::nullopt, "Accounting Number Format",
+        engine::command_ids::kHomeAccounting, [] { return Json::object(); },
+        "accounting_format_menu", false);
     constexpr std::array<std::tuple<Icon, std::string_view, std::string_view, float>, 4> kButtons =
         {{
-            {Icon::Percent, "Percent Style", "home.percent", 24},
-            {Icon::Comma, "Comma Style", "home.comma", 24},
-            {Icon::DecimalIncrease, "Increase Decimal", "home.increaseDecimal", 26},
-            {Icon::DecimalDecrease, "Decrease Decimal", "home.decreaseDecimal", 26},
+            {Icon::Percent, "Percent Style", engine::command_ids::kHomePercent, 24},
+            {Icon::Comma, "Comma Style", engine::command_ids::kHomeComma, 24},
+            {Icon::DecimalIncrease, "Increase Decimal", engine::command_ids::kHomeIncreaseDecimal,
+             26},
+            {Icon::DecimalDecrease, "Decrease Decimal", engine::command_ids::kHomeDecreaseDecimal,
+             26},
         }};
     for (const auto& [icon, tooltip, command, width] : kButtons) {
         const Response r = icon_button(home.context, icon, home.palette.text, tooltip, width, 23);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
 #include "ui/app/keytip_state.h"
@@ -60,8 +61,9 @@ bool held_by_keys(std::string_view popup, bool by_keys) {
 void paste_button(const HomeFrame& home) {
     const Response r = large_button(home.context, Icon::Paste, "Paste", "Paste", true);
     home.note("Paste", r);
-    constexpr std::array<std::string_view, 3> kPasteCommands = {"edit.paste", "edit.pasteSpecial",
-                                                                "dialog:pasteSpecial"};
+    constexpr std::array<std::string_view, 3> kPasteCommands = {
+        engine::command_ids::kEditPaste, engine::command_ids::kEditPasteSpecial,
+        "dialog:pasteSpecial"};
     home.group_prefix_badges(kPasteCommands, r);
     ImGui::SameLine();
     if (r.clicked) paste(home.app);
@@ -153,22 +155,22 @@ void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
 void clipboard_group(const HomeFrame& home) {
     const Response cut = icon_button(home.context, Icon::Cut, home.palette.text, "Cut", 26, 23);
     home.note("Cut", cut);
-    home.badge("edit.cut", cut);
-    if (cut.clicked) copy_to_clipboard(home.app, home.context, "edit.cut");
+    home.badge(engine::command_ids::kEditCut, cut);
+    if (cut.clicked) copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCut);
     const Response copy = icon_button(home.context, Icon::Copy, home.palette.text, "Copy", 26, 23);
     home.note("Copy", copy);
-    home.badge("edit.copy", copy);
-    if (copy.clicked) copy_to_clipboard(home.app, home.context, "edit.copy");
+    home.badge(engine::command_ids::kEditCopy, copy);
+    if (copy.clicked) copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCopy);
     // The painter's state follows the engine's slot, read before anything.
     const bool checked = engine::format_painter_loaded(engine_of(home.app));
     const Response painter = icon_toggle_button(home.context, Icon::FormatPainter, checked,
                                                 "Format Painter (double-click to keep it on)");
     home.note("Format Painter", painter);
-    home.badge("edit.formatPainter", painter);
+    home.badge(engine::command_ids::kEditFormatPainter, painter);
     if (painter.double_clicked)
-        dispatch_home(home, "edit.formatPainter", Json{{"sticky", true}});
+        dispatch_home(home, engine::command_ids::kEditFormatPainter, Json{{"sticky", true}});
     else if (painter.clicked && !checked)
-        dispatch_home(home, "edit.formatPainter");
+        dispatch_home(home, engine::command_ids::kEditFormatPainter);
     else if (painter.clicked)
         engine::clear_format_painter(engine_of(home.app));
 }
@@ -177,33 +179,37 @@ void alignment_group(const HomeFrame& home) {
     const model::Alignment& align = home.style.align;
     // Row 1: the vertical toggles, Orientation, Wrap Text.
     constexpr std::array<std::pair<ToggleRow, model::VAlign>, 3> kVertical = {{
-        {{"home.alignTop", Icon::AlignTop, "Top Align"}, model::VAlign::Top},
-        {{"home.alignMiddle", Icon::AlignMiddle, "Middle Align"}, model::VAlign::Center},
-        {{"home.alignBottom", Icon::AlignBottom, "Bottom Align"}, model::VAlign::Bottom},
+        {{engine::command_ids::kHomeAlignTop, Icon::AlignTop, "Top Align"}, model::VAlign::Top},
+        {{engine::command_ids::kHomeAlignMiddle, Icon::AlignMiddle, "Middle Align"},
+         model::VAlign::Center},
+        {{engine::command_ids::kHomeAlignBottom, Icon::AlignBottom, "Bottom Align"},
+         model::VAlign::Bottom},
     }};
     toggles(home, kVertical, align.v);
     const Response orientation =
         small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
     home.note("Orientation", orientation);
-    home.badge("home.orientation", orientation);
+    home.badge(engine::command_ids::kHomeOrientation, orientation);
     ribbon_dropdown(home.app, home.context, "orientation_menu", orientation,
-                    take_pending_control(home.app, "home.orientation"));
+                    take_pending_control(home.app, engine::command_ids::kHomeOrientation));
     ImGui::SameLine();
     const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
     home.note("Wrap Text", wrap);
-    home.badge("home.wrapText", wrap);
-    if (wrap.clicked) dispatch_home(home, "home.wrapText");
+    home.badge(engine::command_ids::kHomeWrapText, wrap);
+    if (wrap.clicked) dispatch_home(home, engine::command_ids::kHomeWrapText);
     button_caption(home, "Wrap Text");
     // Row 2: the horizontal toggles, the indents, Merge & Center.
     constexpr std::array<std::pair<ToggleRow, model::HAlign>, 3> kHorizontal = {{
-        {{"home.alignLeft", Icon::AlignLeft, "Align Left"}, model::HAlign::Left},
-        {{"home.alignCenter", Icon::AlignCenter, "Center"}, model::HAlign::Center},
-        {{"home.alignRight", Icon::AlignRight, "Align Right"}, model::HAlign::Right},
+        {{engine::command_ids::kHomeAlignLeft, Icon::AlignLeft, "Align Left"}, model::HAlign::Left},
+        {{engine::command_ids::kHomeAlignCenter, Icon::AlignCenter, "Center"},
+         model::HAlign::Center},
+        {{engine::command_ids::kHomeAlignRight, Icon::AlignRight, "Align Right"},
+         model::HAlign::Right},
     }};
     toggles(home, kHorizontal, align.h);
     constexpr std::array<ToggleRow, 2> kIndents = {{
-        {"home.decreaseIndent", Icon::IndentDecrease, "Decrease Indent"},
-        {"home.increaseIndent", Icon::IndentIncrease, "Increase Indent"},
+        {engine::command_ids::kHomeDecreaseIndent, Icon::IndentDecrease, "Decrease Indent"},
+        {engine::command_ids::kHomeIncreaseIndent, Icon::IndentIncrease, "Increase Indent"},
     }};
     for (const ToggleRow& row : kIndents) {
         const Response r =
@@ -216,26 +222,36 @@ void alignment_group(const HomeFrame& home) {
     const auto [merge, merge_arrow] =
         split_icon_button(home.context, Icon::MergeCenter, std::nullopt, "Merge & Center");
     home.note("Merge & Center", merge_arrow);
-    home.badge("home.mergeCenter", merge_arrow);
-    if (merge) dispatch_home(home, "home.mergeCenter");
+    home.badge(engine::command_ids::kHomeMergeCenter, merge_arrow);
+    if (merge) dispatch_home(home, engine::command_ids::kHomeMergeCenter);
     ribbon_dropdown(home.app, home.context, "merge_menu", merge_arrow);
     button_caption(home, "Merge & Center");
 }
 
 void cells_group(const HomeFrame& home) {
     static constexpr std::array<std::string_view, 4> kInsert = {
-        "dialog:insertCells", "home.insertRows", "home.insertColumns", "home.insertSheet"};
+        "dialog:insertCells", engine::command_ids::kHomeInsertRows,
+        engine::command_ids::kHomeInsertColumns, engine::command_ids::kHomeInsertSheet};
     static constexpr std::array<std::string_view, 4> kDelete = {
-        "dialog:deleteCells", "home.deleteRows", "home.deleteColumns", "home.deleteSheet"};
+        "dialog:deleteCells", engine::command_ids::kHomeDeleteRows,
+        engine::command_ids::kHomeDeleteColumns, engine::command_ids::kHomeDeleteSheet};
     static constexpr std::array<std::string_view, 16> kFormat = {
-        "dialog:rowHeight",    "home.autofitRowHeight",
-        "dialog:columnWidth",  "home.autofitColumnWidth",
-        "dialog:defaultWidth", "home.hideRows",
-        "home.hideColumns",    "home.unhideRows",
-        "home.unhideColumns",  "sheet.hide",
-        "sheet.unhide",        "dialog:renameSheet",
-        "dialog:moveSheet",    "dialog:protectSheet",
-        "home.lockCell",       "dialog:formatCells"};
+        "dialog:rowHeight",
+        engine::command_ids::kHomeAutofitRowHeight,
+        "dialog:columnWidth",
+        engine::command_ids::kHomeAutofitColumnWidth,
+        "dialog:defaultWidth",
+        engine::command_ids::kHomeHideRows,
+        engine::command_ids::kHomeHideColumns,
+        engine::command_ids::kHomeUnhideRows,
+        engine::command_ids::kHomeUnhideColumns,
+        engine::command_ids::kSheetHide,
+        engine::command_ids::kSheetUnhide,
+        "dialog:renameSheet",
+        "dialog:moveSheet",
+        "dialog:protectSheet",
+        engine::command_ids::kHomeLockCell,
+        "dialog:formatCells"};
     constexpr std::array<
         std::tuple<Icon, std::string_view, std::string_view, std::span<const std::string_view>>, 3>
         kButtons = {{
@@ -260,21 +276,25 @@ void editing_group(const HomeFrame& home) {
     const auto [sum, sum_arrow] =
         split_icon_button(home.context, Icon::Sum, std::nullopt, "AutoSum");
     home.note("AutoSum", sum_arrow);
-    home.badge("formulas.autoSum", sum_arrow);
-    if (sum) dispatch_home(home, "formulas.autoSum");
+    home.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
+    if (sum) dispatch_home(home, engine::command_ids::kFormulasAutoSum);
     ribbon_dropdown(home.app, home.context, "autosum_menu", sum_arrow);
     const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
     home.note("Fill", fill);
-    static constexpr std::array<std::string_view, 6> kFill = {"edit.fillDown", "edit.fillRight",
-                                                              "edit.fillUp",   "edit.fillLeft",
-                                                              "dialog:series", "edit.flashFill"};
+    static constexpr std::array<std::string_view, 6> kFill = {engine::command_ids::kEditFillDown,
+                                                              engine::command_ids::kEditFillRight,
+                                                              engine::command_ids::kEditFillUp,
+                                                              engine::command_ids::kEditFillLeft,
+                                                              "dialog:series",
+                                                              engine::command_ids::kEditFlashFill};
     home.group_prefix_badges(kFill, fill);
     ribbon_dropdown(home.app, home.context, "editing_fill_menu", fill);
     const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
     home.note("Clear", clear);
     static constexpr std::array<std::string_view, 5> kClear = {
-        "edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
-        "edit.clearHyperlinks"};
+        engine::command_ids::kEditClearAll, engine::command_ids::kEditClearFormats,
+        engine::command_ids::kEditClearContents, engine::command_ids::kEditClearComments,
+        engine::command_ids::kEditClearHyperlinks};
     home.group_prefix_badges(kClear, clear);
     ribbon_dropdown(home.app, home.context, "editing_clear_menu", clear);
 }
@@ -287,14 +307,21 @@ void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
                          drawn,
                          keytips_of(app).prefix()};
     static constexpr std::array<std::string_view, 3> kConditional = {
-        "home.conditionalFormat", "home.manageRules", "home.clearRules"};
-    static constexpr std::array<std::string_view, 1> kTableStyle = {"table.style"};
-    static constexpr std::array<std::string_view, 1> kCellStyles = {"home.newCellStyle"};
+        engine::command_ids::kHomeConditionalFormat, engine::command_ids::kHomeManageRules,
+        engine::command_ids::kHomeClearRules};
+    static constexpr std::array<std::string_view, 1> kTableStyle = {
+        engine::command_ids::kTableStyle};
+    static constexpr std::array<std::string_view, 1> kCellStyles = {
+        engine::command_ids::kHomeNewCellStyle};
     static constexpr std::array<std::string_view, 6> kSortFilter = {
-        "data.sortAscending", "data.sortDescending", "dialog:sort",
-        "data.filter",        "data.clearFilter",    "data.reapply"};
+        engine::command_ids::kDataSortAscending,
+        engine::command_ids::kDataSortDescending,
+        "dialog:sort",
+        engine::command_ids::kDataFilter,
+        engine::command_ids::kDataClearFilter,
+        engine::command_ids::kDataReapply};
     static constexpr std::array<std::string_view, 4> kFindSelect = {
-        "dialog:find", "dialog:goTo", "dialog:goToSpecial", "edit.goToSpecial"};
+        "dialog:find", "dialog:goTo", "dialog:goToSpecial", engine::command_ids::kEditGoToSpecial};
     paste_button(home);
     group_column([&] { clipboard_group(home); });
     group_separator(home);

@@ -6,11 +6,13 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"
+#include "ui/ui_command_ids.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -56,7 +58,7 @@ void header_footer_button(const TabFrame& tab) {
     if (!r.clicked) return;
     if (const model::Sheet* sheet = active_sheet(tab.app);
         sheet && sheet->view != model::SheetView::PageLayout)
-        tab.send("view.pageLayout");
+        tab.send(engine::command_ids::kViewPageLayout);
     paper_view::paper_view_state(tab.context).header_footer_request = true;
 }
 
@@ -65,7 +67,7 @@ void header_footer_button(const TabFrame& tab) {
 std::vector<ChartTypeButton> chart_type_buttons() {
     return {
         {"Column or Bar",
-         "insert.chart.column",
+         reserved_ids::kInsertChartColumn,
          62,
          {{"Clustered Column", "column", ""},
           {"Stacked Column", "column", "stacked"},
@@ -74,7 +76,7 @@ std::vector<ChartTypeButton> chart_type_buttons() {
           {"Stacked Bar", "bar", "stacked"},
           {"100% Stacked Bar", "bar", "stacked100"}}},
         {"Line or Area",
-         "insert.chart.line",
+         reserved_ids::kInsertChartLine,
          63,
          {{"Line", "line", ""},
           {"Line with Markers", "line", "markers"},
@@ -83,21 +85,21 @@ std::vector<ChartTypeButton> chart_type_buttons() {
           {"Stacked Area", "area", "stacked"},
           {"100% Stacked Area", "area", "stacked100"}}},
         {"Pie or Doughnut",
-         "insert.chart.pie",
+         reserved_ids::kInsertChartPie,
          64,
          {{"Pie", "pie", ""}, {"Doughnut", "doughnut", ""}}},
         {"Scatter or Bubble",
-         "insert.chart.scatter",
+         reserved_ids::kInsertChartScatter,
          65,
          {{"Scatter", "scatter", ""},
           {"Scatter with Lines", "scatter", "lines"},
           {"Bubble", "bubble", ""}}},
         {"Statistic",
-         "insert.chart.statistic",
+         reserved_ids::kInsertChartStatistic,
          61,
          {{"Histogram", "histogram", ""}, {"Box & Whisker", "boxWhisker", ""}}},
         {"Hierarchy & more",
-         "insert.chart.hierarchy",
+         reserved_ids::kInsertChartHierarchy,
          93,
          {{"Treemap", "treemap", ""},
           {"Sunburst", "sunburst", ""},
@@ -115,23 +117,26 @@ Json chart_insert_params(const ChartSubtype& entry) {
 
 void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
-    command_button(tab, 60, "PivotTable", "PivotTable", "insert.pivotTable");
-    command_button(tab, 59, "Table", "Table", "insert.table");
+    command_button(tab, 60, "PivotTable", "PivotTable", engine::command_ids::kInsertPivotTable);
+    command_button(tab, 59, "Table", "Table", engine::command_ids::kInsertTable);
     tab_separator();
-    menu_button(tab, 66, "Pictures", "Insert a picture", "insert.picture", "pictures_menu");
-    menu_button(tab, 67, "Shapes", "Shapes", "insert.shape", "shapes_menu");
-    menu_button(tab, 93, "Icons", "Insert an icon", "insert.icons", "icons_menu");
+    menu_button(tab, 66, "Pictures", "Insert a picture", engine::command_ids::kInsertPicture,
+                "pictures_menu");
+    menu_button(tab, 67, "Shapes", "Shapes", engine::command_ids::kInsertShape, "shapes_menu");
+    menu_button(tab, 93, "Icons", "Insert an icon", engine::command_ids::kInsertIcons,
+                "icons_menu");
     tab_separator();
     command_button(tab, 61, "Recommended\nCharts", "Recommended Charts",
-                   "insert.recommendedCharts");
+                   engine::command_ids::kInsertRecommendedCharts);
     charts_group(tab);
     tab_separator();
-    command_button(tab, 79, "Slicer", "Insert a slicer to filter a table", "insert.slicer", false);
+    command_button(tab, 79, "Slicer", "Insert a slicer to filter a table",
+                   engine::command_ids::kInsertSlicer, false);
     tab_separator();
     menu_button(tab, 73, "Sparklines", "Sparklines", "dialog:sparkline", "sparklines_menu");
     tab_separator();
     command_button(tab, 74, "Checkbox", "Insert checkboxes in the selected cells",
-                   "insert.checkbox", false);
+                   engine::command_ids::kInsertCheckbox, false);
     tab_separator();
     const Response link = tab_large(tab, "Insert Link", 68, "Link", "Insert Link", false);
     tab.badge("dialog:insertLink", link);
@@ -140,10 +145,10 @@ void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab.badge("dialog:comment", comment);
     if (comment.clicked) tab.open("comment", Json{{"threaded", true}});
     tab_separator();
-    command_button(tab, 71, "Text\nBox", "Text Box", "insert.textBox");
+    command_button(tab, 71, "Text\nBox", "Text Box", engine::command_ids::kInsertTextBox);
     header_footer_button(tab);
     const Response symbol = tab_large(tab, "Symbol", 72, "Symbol", "Symbol", true);
-    tab.badge("insert.symbol", symbol);
+    tab.badge(engine::command_ids::kInsertSymbol, symbol);
     tab_menu(tab, "symbol_menu", symbol);
 }
 

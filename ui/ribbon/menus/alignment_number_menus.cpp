@@ -3,6 +3,7 @@
 // groups.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -42,13 +43,14 @@ std::span<const AccountingFormat> accounting_formats() noexcept {
 
 void text_orientation_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 8> items = {{
-        {"Angle Counterclockwise", "home.orientation", Json{{"angle", "counterclockwise"}}},
-        {"Angle Clockwise", "home.orientation", Json{{"angle", "clockwise"}}},
-        {"Vertical Text", "home.orientation", Json{{"angle", "vertical"}}},
-        {"Rotate Text Up", "home.orientation", Json{{"angle", "up"}}},
-        {"Rotate Text Down", "home.orientation", Json{{"angle", "down"}}},
+        {"Angle Counterclockwise", engine::command_ids::kHomeOrientation,
+         Json{{"angle", "counterclockwise"}}},
+        {"Angle Clockwise", engine::command_ids::kHomeOrientation, Json{{"angle", "clockwise"}}},
+        {"Vertical Text", engine::command_ids::kHomeOrientation, Json{{"angle", "vertical"}}},
+        {"Rotate Text Up", engine::command_ids::kHomeOrientation, Json{{"angle", "up"}}},
+        {"Rotate Text Down", engine::command_ids::kHomeOrientation, Json{{"angle", "down"}}},
         // The number zero: the engine reads a number as the angle itself.
-        {"Horizontal", "home.orientation", Json{{"angle", 0}}},
+        {"Horizontal", engine::command_ids::kHomeOrientation, Json{{"angle", 0}}},
         {"-", "", Json::object()},
         {"Format Cell Alignment…", "dialog:formatCells", Json{{"tab", "Alignment"}}},
     }};
@@ -57,10 +59,10 @@ void text_orientation_menu(App& app, toolkit::Context& context) {
 
 void merge_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
-        {"Merge & Center", "home.mergeCenter"},
-        {"Merge Across", "home.mergeAcross"},
-        {"Merge Cells", "home.mergeCells"},
-        {"Unmerge Cells", "home.unmergeCells"},
+        {"Merge & Center", engine::command_ids::kHomeMergeCenter},
+        {"Merge Across", engine::command_ids::kHomeMergeAcross},
+        {"Merge Cells", engine::command_ids::kHomeMergeCells},
+        {"Unmerge Cells", engine::command_ids::kHomeUnmergeCells},
     }};
     menu_command_item(app, context, items);
 }
@@ -68,7 +70,8 @@ void merge_menu(App& app, toolkit::Context& context) {
 void accounting_format_menu(App& app, toolkit::Context& context) {
     std::array<MenuItem, 13> items;
     for (std::size_t i = 0; i < kAccounting.size(); ++i)
-        items[i] = {kAccounting[i].label, "home.numberFormat", Json{{"code", kAccounting[i].code}}};
+        items[i] = {kAccounting[i].label, engine::command_ids::kHomeNumberFormat,
+                    Json{{"code", kAccounting[i].code}}};
     items[11] = {"-", ""};
     items[12] = {"More Accounting Formats…", "dialog:formatCells", Json{{"tab", "Number"}}};
     menu_command_item(app, context, items);

@@ -3,6 +3,7 @@
 // the selection and the active sheet.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -23,9 +24,9 @@ std::string_view protection_menu_label(const App& app) {
 void insert_cells_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Insert Cells…", "dialog:insertCells"},
-        {"Insert Sheet Rows", "home.insertRows"},
-        {"Insert Sheet Columns", "home.insertColumns"},
-        {"Insert Sheet", "home.insertSheet"},
+        {"Insert Sheet Rows", engine::command_ids::kHomeInsertRows},
+        {"Insert Sheet Columns", engine::command_ids::kHomeInsertColumns},
+        {"Insert Sheet", engine::command_ids::kHomeInsertSheet},
     }};
     menu_command_item(app, context, items);
 }
@@ -33,9 +34,9 @@ void insert_cells_menu(App& app, toolkit::Context& context) {
 void delete_cells_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Delete Cells…", "dialog:deleteCells"},
-        {"Delete Sheet Rows", "home.deleteRows"},
-        {"Delete Sheet Columns", "home.deleteColumns"},
-        {"Delete Sheet", "home.deleteSheet"},
+        {"Delete Sheet Rows", engine::command_ids::kHomeDeleteRows},
+        {"Delete Sheet Columns", engine::command_ids::kHomeDeleteColumns},
+        {"Delete Sheet", engine::command_ids::kHomeDeleteSheet},
     }};
     menu_command_item(app, context, items);
 }
@@ -46,23 +47,23 @@ void cells_format_menu(App& app, toolkit::Context& context, std::string_view pro
     // unprotects at once, on a sheet already protected.
     const std::array<MenuItem, 19> items = {{
         {"Row Height…", "dialog:rowHeight"},
-        {"AutoFit Row Height", "home.autofitRowHeight"},
+        {"AutoFit Row Height", engine::command_ids::kHomeAutofitRowHeight},
         {"Column Width…", "dialog:columnWidth"},
-        {"AutoFit Column Width", "home.autofitColumnWidth"},
+        {"AutoFit Column Width", engine::command_ids::kHomeAutofitColumnWidth},
         {"Default Width…", "dialog:defaultWidth"},
         {"-", ""},
-        {"Hide Rows", "home.hideRows"},
-        {"Hide Columns", "home.hideColumns"},
-        {"Unhide Rows", "home.unhideRows"},
-        {"Unhide Columns", "home.unhideColumns"},
-        {"Hide Sheet", "sheet.hide"},
-        {"Unhide Sheet…", "sheet.unhide"},
+        {"Hide Rows", engine::command_ids::kHomeHideRows},
+        {"Hide Columns", engine::command_ids::kHomeHideColumns},
+        {"Unhide Rows", engine::command_ids::kHomeUnhideRows},
+        {"Unhide Columns", engine::command_ids::kHomeUnhideColumns},
+        {"Hide Sheet", engine::command_ids::kSheetHide},
+        {"Unhide Sheet…", engine::command_ids::kSheetUnhide},
         {"-", ""},
         {"Rename Sheet", "dialog:renameSheet"},
         {"Move or Copy Sheet…", "dialog:moveSheet"},
         {"-", ""},
         {protection_label, "dialog:protectSheet"},
-        {"Lock Cell", "home.lockCell"},
+        {"Lock Cell", engine::command_ids::kHomeLockCell},
         {"Format Cells…", "dialog:formatCells"},
     }};
     menu_command_item(app, context, items);

@@ -2,6 +2,7 @@
 // Element and Change Chart Type drop-downs, for the selected chart's id.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 
@@ -28,15 +29,22 @@ constexpr std::array<ChartMenuEntry, 12> kChartTypes = {{
 
 void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& context) {
     const std::array<MenuItem, 9> items = {{
-        {"Legend: Bottom", "chart.set", Json{{"chart", chart}, {"legend", "bottom"}}},
-        {"Legend: Right", "chart.set", Json{{"chart", chart}, {"legend", "right"}}},
-        {"Legend: Top", "chart.set", Json{{"chart", chart}, {"legend", "top"}}},
-        {"Legend: None", "chart.set", Json{{"chart", chart}, {"legend", "none"}}},
+        {"Legend: Bottom", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"legend", "bottom"}}},
+        {"Legend: Right", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"legend", "right"}}},
+        {"Legend: Top", engine::command_ids::kChartSet, Json{{"chart", chart}, {"legend", "top"}}},
+        {"Legend: None", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"legend", "none"}}},
         {"-", ""},
-        {"Data Labels: Show", "chart.set", Json{{"chart", chart}, {"dataLabels", true}}},
-        {"Data Labels: None", "chart.set", Json{{"chart", chart}, {"dataLabels", false}}},
-        {"Gridlines: Show", "chart.set", Json{{"chart", chart}, {"gridlines", true}}},
-        {"Gridlines: None", "chart.set", Json{{"chart", chart}, {"gridlines", false}}},
+        {"Data Labels: Show", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"dataLabels", true}}},
+        {"Data Labels: None", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"dataLabels", false}}},
+        {"Gridlines: Show", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"gridlines", true}}},
+        {"Gridlines: None", engine::command_ids::kChartSet,
+         Json{{"chart", chart}, {"gridlines", false}}},
     }};
     menu_command_item(app, context, items);
 }
@@ -44,7 +52,7 @@ void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& contex
 void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context&) {
     for (const ChartMenuEntry& entry : kChartTypes)
         if (plain_menu_button(entry.label).clicked)
-            app.dispatch("chart.set",
+            app.dispatch(engine::command_ids::kChartSet,
                          Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
 }
 

@@ -6,10 +6,12 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/undo.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui {
 
@@ -59,12 +61,12 @@ constexpr std::array<ChartMenuEntry, 7> kHierarchy = {{
 }  // namespace
 
 std::span<const ChartMenuEntry> chart_button_entries(std::string_view button_command) noexcept {
-    if (button_command == "insert.chart.column") return kColumn;
-    if (button_command == "insert.chart.line") return kLine;
-    if (button_command == "insert.chart.pie") return kPie;
-    if (button_command == "insert.chart.scatter") return kScatter;
-    if (button_command == "insert.chart.statistic") return kStatistic;
-    if (button_command == "insert.chart.hierarchy") return kHierarchy;
+    if (button_command == reserved_ids::kInsertChartColumn) return kColumn;
+    if (button_command == reserved_ids::kInsertChartLine) return kLine;
+    if (button_command == reserved_ids::kInsertChartPie) return kPie;
+    if (button_command == reserved_ids::kInsertChartScatter) return kScatter;
+    if (button_command == reserved_ids::kInsertChartStatistic) return kStatistic;
+    if (button_command == reserved_ids::kInsertChartHierarchy) return kHierarchy;
     return {};
 }
 
@@ -72,16 +74,17 @@ void insert_chart_menu(std::span<const ChartMenuEntry> entries, App& app, toolki
     // "subtype" is always sent, empty for the kinds without one.
     for (const ChartMenuEntry& entry : entries)
         if (plain_menu_button(entry.label).clicked)
-            app.dispatch("insert.chart", Json{{"type", entry.type}, {"subtype", entry.subtype}});
+            app.dispatch(engine::command_ids::kInsertChart,
+                         Json{{"type", entry.type}, {"subtype", entry.subtype}});
 }
 
 void quick_access_more_menu(App& app, toolkit::Context&) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kCommands = {{
-        {"New Workbook", "file.new"},
-        {"Open…", "file.open"},
-        {"Save As…", "file.saveAs"},
-        {"Sort A to Z", "data.sortAscending"},
-        {"Calculate Now", "formulas.calculateNow"},
+        {"New Workbook", engine::command_ids::kFileNew},
+        {"Open…", engine::command_ids::kFileOpen},
+        {"Save As…", engine::command_ids::kFileSaveAs},
+        {"Sort A to Z", engine::command_ids::kDataSortAscending},
+        {"Calculate Now", engine::command_ids::kFormulasCalculateNow},
     }};
     for (const auto& [label, command] : kCommands)
         if (plain_menu_button(label).clicked) app.dispatch(std::string(command), Json::object());
@@ -104,7 +107,7 @@ void undo_list_menu(bool can_undo, App& app, toolkit::Context&) {
         ImGui::PushID(static_cast<int>(i));
         const bool clicked = plain_menu_button("Undo " + labels[i]).clicked;
         ImGui::PopID();
-        if (clicked) app.dispatch("edit.undo", Json{{"steps", i + 1}});
+        if (clicked) app.dispatch(engine::command_ids::kEditUndo, Json{{"steps", i + 1}});
     }
 }
 

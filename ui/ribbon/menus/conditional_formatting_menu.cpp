@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 
@@ -16,7 +17,7 @@ namespace calvix::ui {
 
 namespace {
 
-constexpr std::string_view kRule = "home.conditionalFormat";
+constexpr std::string_view kRule = engine::command_ids::kHomeConditionalFormat;
 
 void send_rule(App& app, Json rule) {
     app.dispatch(std::string(kRule), Json{{"rule", std::move(rule)}});
@@ -116,8 +117,9 @@ void icon_sets_menu(App& app, toolkit::Context& context) {
 
 void clear_rules_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
-        {"Clear Rules from Selected Cells", "home.clearRules"},
-        {"Clear Rules from Entire Sheet", "home.clearRules", Json{{"sheet", true}}},
+        {"Clear Rules from Selected Cells", engine::command_ids::kHomeClearRules},
+        {"Clear Rules from Entire Sheet", engine::command_ids::kHomeClearRules,
+         Json{{"sheet", true}}},
     }};
     menu_command_item(app, context, items);
 }

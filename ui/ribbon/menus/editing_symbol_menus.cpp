@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
@@ -25,23 +26,23 @@ std::span<const std::string_view> palette_symbols() noexcept {
 
 void clear_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 5> items = {{
-        {"Clear All", "edit.clearAll"},
-        {"Clear Formats", "edit.clearFormats"},
-        {"Clear Contents", "edit.clearContents"},
-        {"Clear Comments and Notes", "edit.clearComments"},
-        {"Clear Hyperlinks", "edit.clearHyperlinks"},
+        {"Clear All", engine::command_ids::kEditClearAll},
+        {"Clear Formats", engine::command_ids::kEditClearFormats},
+        {"Clear Contents", engine::command_ids::kEditClearContents},
+        {"Clear Comments and Notes", engine::command_ids::kEditClearComments},
+        {"Clear Hyperlinks", engine::command_ids::kEditClearHyperlinks},
     }};
     menu_command_item(app, context, items);
 }
 
 void fill_commands_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 6> items = {{
-        {"Down", "edit.fillDown"},
-        {"Right", "edit.fillRight"},
-        {"Up", "edit.fillUp"},
-        {"Left", "edit.fillLeft"},
+        {"Down", engine::command_ids::kEditFillDown},
+        {"Right", engine::command_ids::kEditFillRight},
+        {"Up", engine::command_ids::kEditFillUp},
+        {"Left", engine::command_ids::kEditFillLeft},
         {"Series…", "dialog:series"},
-        {"Flash Fill", "edit.flashFill"},
+        {"Flash Fill", engine::command_ids::kEditFlashFill},
     }};
     menu_command_item(app, context, items);
 }
@@ -54,7 +55,7 @@ void symbol_palette(App& app, toolkit::Context& context) {
         const Response r = glyph_button(context, symbol, tooltip);
         ImGui::PopID();
         note_menu_entry(symbol, r);
-        if (r.clicked) app.dispatch("insert.symbol", Json{{"char", symbol}});
+        if (r.clicked) app.dispatch(engine::command_ids::kInsertSymbol, Json{{"char", symbol}});
         // Rows wrap inside the drop-down's fixed width.
         const float right = r.max.x + ImGui::GetStyle().ItemSpacing.x + r.width();
         if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)

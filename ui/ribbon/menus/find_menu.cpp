@@ -3,6 +3,7 @@
 // kind of cell.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -14,11 +15,13 @@ void find_select_menu(App& app, toolkit::Context& context) {
         {"Go To…", "dialog:goTo"},
         {"Go To Special…", "dialog:goToSpecial"},
         {"-", ""},
-        {"Formulas", "edit.goToSpecial", Json{{"kind", "formulas"}}},
-        {"Notes", "edit.goToSpecial", Json{{"kind", "notes"}}},
-        {"Conditional Formatting", "edit.goToSpecial", Json{{"kind", "conditionalFormats"}}},
-        {"Constants", "edit.goToSpecial", Json{{"kind", "constants"}}},
-        {"Data Validation", "edit.goToSpecial", Json{{"kind", "dataValidation"}}},
+        {"Formulas", engine::command_ids::kEditGoToSpecial, Json{{"kind", "formulas"}}},
+        {"Notes", engine::command_ids::kEditGoToSpecial, Json{{"kind", "notes"}}},
+        {"Conditional Formatting", engine::command_ids::kEditGoToSpecial,
+         Json{{"kind", "conditionalFormats"}}},
+        {"Constants", engine::command_ids::kEditGoToSpecial, Json{{"kind", "constants"}}},
+        {"Data Validation", engine::command_ids::kEditGoToSpecial,
+         Json{{"kind", "dataValidation"}}},
     }};
     menu_command_item(app, context, items);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"
@@ -148,8 +149,8 @@ std::span<const BorderPreset> border_presets() noexcept {
 
 void underline_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
-        {"Underline", "home.underline", Json{{"style", "single"}}},
-        {"Double Underline", "home.underline", Json{{"style", "double"}}},
+        {"Underline", engine::command_ids::kHomeUnderline, Json{{"style", "single"}}},
+        {"Double Underline", engine::command_ids::kHomeUnderline, Json{{"style", "double"}}},
     }};
     menu_command_item(app, context, items);
 }
@@ -159,7 +160,7 @@ void borders_menu(App& app, toolkit::Context& context) {
     for (const BorderPreset& preset : kBorderPresets) {
         if (!border_preset_item(context, preset.label, preset.preset).clicked) continue;
         app.border_preset = std::string(preset.preset);
-        app.dispatch("home.borders", Json{{"preset", preset.preset}});
+        app.dispatch(engine::command_ids::kHomeBorders, Json{{"preset", preset.preset}});
     }
     ImGui::Separator();
     if (menu_entry_button(context, "More Borders…").clicked)
@@ -167,11 +168,13 @@ void borders_menu(App& app, toolkit::Context& context) {
 }
 
 void fill_color_menu(App& app, toolkit::Context& context) {
-    color_menu(app, context, "No Fill", "home.fillColor", "none", app.fill_color);
+    color_menu(app, context, "No Fill", engine::command_ids::kHomeFillColor, "none",
+               app.fill_color);
 }
 
 void font_color_menu(App& app, toolkit::Context& context) {
-    color_menu(app, context, "Automatic", "home.fontColor", "auto", app.font_color);
+    color_menu(app, context, "Automatic", engine::command_ids::kHomeFontColor, "auto",
+               app.font_color);
 }
 
 }  // namespace calvix::ui

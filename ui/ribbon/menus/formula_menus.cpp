@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/name_rules.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
@@ -73,7 +74,8 @@ void autosum_menu(App& app, toolkit::Context& context) {
     // No entry carries a keytip badge: the drop-down answers clicks only.
     for (const std::string_view name : kAutoSumFunctions)
         if (menu_entry_button(context, name).clicked)
-            app.dispatch("formulas.autoSum", Json{{"function", std::string(name)}});
+            app.dispatch(engine::command_ids::kFormulasAutoSum,
+                         Json{{"function", std::string(name)}});
     ImGui::Separator();
     if (menu_entry_button(context, "More Functions…").clicked)
         app.open_dialog_by_name("insertFunction", Json::object());
@@ -83,7 +85,7 @@ void use_in_formula_menu(App& app, toolkit::Context& context) {
     const auto names = names_for_menu(app, context);
     for (const std::string& name : *names)
         if (menu_entry_button(context, name).clicked) {
-            app.dispatch("formulas.useInFormula", Json{{"name", name}});
+            app.dispatch(engine::command_ids::kFormulasUseInFormula, Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
     if (!names->empty()) ImGui::Separator();

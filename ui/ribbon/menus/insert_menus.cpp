@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
@@ -48,7 +49,7 @@ constexpr std::array<LabelValue, 2> kPictures = {{
 void shapes_menu(App& app, toolkit::Context&) {
     for (const LabelValue& shape : kShapes)
         if (plain_menu_button(shape.label).clicked)
-            app.dispatch("insert.shape", Json{{"kind", shape.value}});
+            app.dispatch(engine::command_ids::kInsertShape, Json{{"kind", shape.value}});
 }
 
 void sparklines_menu(App& app, toolkit::Context&) {
@@ -80,7 +81,7 @@ void icon_gallery(App& app, toolkit::Context& context) {
         if (r.hovered) toolkit::tooltip(entry.name);
         note_menu_entry(entry.name, r);
         if (r.clicked) {
-            app.dispatch("insert.icons", Json{{"name", entry.name}});
+            app.dispatch(engine::command_ids::kInsertIcons, Json{{"name", entry.name}});
             ImGui::CloseCurrentPopup();
         }
         if (++drawn % 6 != 0) ImGui::SameLine();

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/enabled_checks.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
@@ -15,6 +16,7 @@
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ui_command_ids.h"
 
 namespace calvix::ui {
 
@@ -64,7 +66,8 @@ const std::array<MenuBody, 50> kBodies = {{
     {"table_style_gallery",
      {DropdownCloses::ByBody, 430, 0},
      [](App& a, toolkit::Context& c, std::string_view command) {
-         table_style_gallery(a, c, command.empty() ? "home.formatAsTable" : command);
+         table_style_gallery(a, c,
+                             command.empty() ? engine::command_ids::kHomeFormatAsTable : command);
      }},
     {"cell_styles_gallery", {DropdownCloses::ByBody, 520, 0}, CALVIX_MENU(cell_styles_gallery)},
     // Quick-access toolbar
@@ -72,29 +75,29 @@ const std::array<MenuBody, 50> kBodies = {{
     {"undo_list_menu", kList,
      [](App& a, toolkit::Context& c, std::string_view) { undo_list_menu(undo_enabled(a), a, c); }},
     // Insert
-    {"insert.chart.column", kList,
+    {reserved_ids::kInsertChartColumn, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.column"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartColumn), a, c);
      }},
-    {"insert.chart.line", kList,
+    {reserved_ids::kInsertChartLine, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.line"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartLine), a, c);
      }},
-    {"insert.chart.pie", kList,
+    {reserved_ids::kInsertChartPie, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.pie"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartPie), a, c);
      }},
-    {"insert.chart.scatter", kList,
+    {reserved_ids::kInsertChartScatter, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.scatter"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartScatter), a, c);
      }},
-    {"insert.chart.statistic", kList,
+    {reserved_ids::kInsertChartStatistic, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.statistic"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartStatistic), a, c);
      }},
-    {"insert.chart.hierarchy", kList,
+    {reserved_ids::kInsertChartHierarchy, kList,
      [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries("insert.chart.hierarchy"), a, c);
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartHierarchy), a, c);
      }},
     {"shapes_menu", kList, CALVIX_MENU(shapes_menu)},
     {"sparklines_menu", kList, CALVIX_MENU(sparklines_menu)},

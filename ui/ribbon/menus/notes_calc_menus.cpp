@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/function_list.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
@@ -54,10 +55,10 @@ std::vector<std::string> category_labels(const std::vector<std::string_view>& na
 void notes_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 5> items = {{
         {"New Note", "dialog:comment", Json{{"threaded", false}}},
-        {"Show/Hide Note", "review.showNote"},
-        {"Show All Notes", "review.showAllNotes"},
+        {"Show/Hide Note", engine::command_ids::kReviewShowNote},
+        {"Show All Notes", engine::command_ids::kReviewShowAllNotes},
         {"-", ""},
-        {"Convert to Comments", "review.convertToComments"},
+        {"Convert to Comments", engine::command_ids::kReviewConvertToComments},
     }};
     menu_command_item(app, context, items);
 }
@@ -65,10 +66,11 @@ void notes_menu(App& app, toolkit::Context& context) {
 void calculation_options_menu(App& app, toolkit::Context& context) {
     // Nothing shows the mode in force: choosing it again still sends it.
     const std::array<MenuItem, 3> items = {{
-        {"Automatic", "formulas.calculationOptions", Json{{"mode", "automatic"}}},
-        {"Automatic Except for Data Tables", "formulas.calculationOptions",
+        {"Automatic", engine::command_ids::kFormulasCalculationOptions,
+         Json{{"mode", "automatic"}}},
+        {"Automatic Except for Data Tables", engine::command_ids::kFormulasCalculationOptions,
          Json{{"mode", "automaticExceptTables"}}},
-        {"Manual", "formulas.calculationOptions", Json{{"mode", "manual"}}},
+        {"Manual", engine::command_ids::kFormulasCalculationOptions, Json{{"mode", "manual"}}},
     }};
     menu_command_item(app, context, items);
 }
@@ -94,7 +96,7 @@ void function_category_menu(std::string_view category, App& app, toolkit::Contex
                 if (const auto description = function_description(name, false, language))
                     toolkit::tooltip(*description);
             if (!entry.clicked) continue;
-            app.dispatch("formulas.insertFunction", Json{{"name", name}});
+            app.dispatch(engine::command_ids::kFormulasInsertFunction, Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
     ImGui::EndChild();

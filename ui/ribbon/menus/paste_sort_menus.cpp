@@ -3,18 +3,21 @@
 // commands take the clipboard, the selection or the sheet's filter.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
 void paste_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 8> items = {{
-        {"Paste", "edit.paste"},
-        {"Paste Values", "edit.pasteSpecial", Json{{"what", "values"}}},
-        {"Paste Formulas", "edit.pasteSpecial", Json{{"what", "formulas"}}},
-        {"Paste Formatting", "edit.pasteSpecial", Json{{"what", "formats"}}},
-        {"Transpose", "edit.pasteSpecial", Json{{"what", "all"}, {"transpose", true}}},
-        {"Paste Link", "edit.pasteSpecial", Json{{"what", "all"}, {"link", true}}},
+        {"Paste", engine::command_ids::kEditPaste},
+        {"Paste Values", engine::command_ids::kEditPasteSpecial, Json{{"what", "values"}}},
+        {"Paste Formulas", engine::command_ids::kEditPasteSpecial, Json{{"what", "formulas"}}},
+        {"Paste Formatting", engine::command_ids::kEditPasteSpecial, Json{{"what", "formats"}}},
+        {"Transpose", engine::command_ids::kEditPasteSpecial,
+         Json{{"what", "all"}, {"transpose", true}}},
+        {"Paste Link", engine::command_ids::kEditPasteSpecial,
+         Json{{"what", "all"}, {"link", true}}},
         {"-", ""},
         {"Paste Special…", "dialog:pasteSpecial"},
     }};
@@ -23,13 +26,13 @@ void paste_menu(App& app, toolkit::Context& context) {
 
 void sort_filter_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 7> items = {{
-        {"Sort A to Z", "data.sortAscending"},
-        {"Sort Z to A", "data.sortDescending"},
+        {"Sort A to Z", engine::command_ids::kDataSortAscending},
+        {"Sort Z to A", engine::command_ids::kDataSortDescending},
         {"Custom Sort…", "dialog:sort"},
         {"-", ""},
-        {"Filter", "data.filter"},
-        {"Clear", "data.clearFilter"},
-        {"Reapply", "data.reapply"},
+        {"Filter", engine::command_ids::kDataFilter},
+        {"Clear", engine::command_ids::kDataClearFilter},
+        {"Reapply", engine::command_ids::kDataReapply},
     }};
     menu_command_item(app, context, items);
 }

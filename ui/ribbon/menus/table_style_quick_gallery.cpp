@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -58,7 +59,9 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         if (r.clicked) picked = style;
         ImGui::SameLine();
     }
-    if (picked) app.dispatch("table.style", Json{{"style", *picked}, {"table", inputs.table_name}});
+    if (picked)
+        app.dispatch(engine::command_ids::kTableStyle,
+                     Json{{"style", *picked}, {"table", inputs.table_name}});
     const theme::Color icon{static_cast<std::uint8_t>(inputs.icon_colour & 0xFF),
                             static_cast<std::uint8_t>(inputs.icon_colour >> 8 & 0xFF),
                             static_cast<std::uint8_t>(inputs.icon_colour >> 16 & 0xFF),
@@ -66,7 +69,7 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
     const Response more =
         icon_button(context, static_cast<Icon>(47), icon, "More Table Styles", 18, 40);
     note_menu_entry("More Table Styles", more);
-    constexpr std::array<std::string_view, 1> kStyle = {"table.style"};
+    constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
     if (app.keytips.on())
         keytips::paint_control_keytip(app, context,
                                       keytips::keytip_for_group(app.keytips.prefix(), kStyle),

@@ -2,6 +2,7 @@
 // drop-down.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -9,8 +10,8 @@ namespace calvix::ui {
 void data_validation_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 3> items = {{
         {"Data Validation…", "dialog:dataValidation"},
-        {"Circle Invalid Data", "data.circleInvalid"},
-        {"Clear Validation", "data.validation", Json{{"clear", true}}},
+        {"Circle Invalid Data", engine::command_ids::kDataCircleInvalid},
+        {"Clear Validation", engine::command_ids::kDataValidation, Json{{"clear", true}}},
     }};
     menu_command_item(app, context, items);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/ribbon/menus/menus.h"
@@ -14,10 +15,10 @@ namespace calvix::ui {
 
 void freeze_panes_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
-        {"Freeze Panes", "view.freezePanes"},
-        {"Freeze Top Row", "view.freezeTopRow"},
-        {"Freeze First Column", "view.freezeFirstColumn"},
-        {"Unfreeze Panes", "view.unfreezePanes"},
+        {"Freeze Panes", engine::command_ids::kViewFreezePanes},
+        {"Freeze Top Row", engine::command_ids::kViewFreezeTopRow},
+        {"Freeze First Column", engine::command_ids::kViewFreezeFirstColumn},
+        {"Unfreeze Panes", engine::command_ids::kViewUnfreezePanes},
     }};
     menu_command_item(app, context, items);
 }
@@ -51,7 +52,7 @@ void switch_windows_menu(App& app, toolkit::Context& context) {
         ImGui::PopID();
         if (!r.clicked) continue;
         // The active window's row still sends its id.
-        app.dispatch("view.switchWindows", Json{{"window", entry.window}});
+        app.dispatch(engine::command_ids::kViewSwitchWindows, Json{{"window", entry.window}});
         ImGui::CloseCurrentPopup();
     }
 }

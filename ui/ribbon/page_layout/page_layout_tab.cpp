@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
@@ -103,15 +104,15 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     const SheetFlags flags = sheet_flags(app);
     const std::string view_caption(tr("Sheet Options|View", ui_state_of(app).language));
     const std::string print_caption(tr("Print", ui_state_of(app).language));
-    options_column(tab, "Gridlines", "view.gridlines", flags.view_gridlines,
+    options_column(tab, "Gridlines", engine::command_ids::kViewGridlines, flags.view_gridlines,
                    "pageLayout.printGridlines", flags.print_gridlines, view_caption, print_caption);
-    options_column(tab, "Headings", "view.headings", flags.view_headings,
+    options_column(tab, "Headings", engine::command_ids::kViewHeadings, flags.view_headings,
                    "pageLayout.printHeadings", flags.print_headings, view_caption, print_caption);
     const bool rtl = active_sheet(app) ? active_sheet(app)->right_to_left : false;
     const Response r = tab_large(tab, "Sheet Right-to-Left", 96, "Sheet\nRight-to-Left",
                                  "Sheet Right-to-Left", false);
     if (rtl) paint_outline(r, tab.palette.separator, 1);
-    if (r.clicked) tab.send("view.rightToLeft", Json{{"on", !rtl}});
+    if (r.clicked) tab.send(engine::command_ids::kViewRightToLeft, Json{{"on", !rtl}});
 }
 
 void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& colors,

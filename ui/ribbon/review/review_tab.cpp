@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
@@ -35,7 +36,7 @@ void toggle_workbook_protection(App& app) {
     else if (wb->structure_password)
         app.open_dialog_by_name("unprotectWorkbook", Json::object());
     else
-        app.dispatch("review.protectWorkbook", Json{{"on", false}});
+        app.dispatch(engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
 }
 
 void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
@@ -50,13 +51,13 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     dialog_button(tab, 69, "New\nComment", "New Comment", "comment", true,
                   Json{{"threaded", true}});
     const Response del = tab_large(tab, "Delete Comment", 35, "Delete", "Delete Comment", false);
-    tab.badge("review.deleteComment", del);
-    if (del.clicked) tab.send("review.deleteComment");
+    tab.badge(engine::command_ids::kReviewDeleteComment, del);
+    if (del.clicked) tab.send(engine::command_ids::kReviewDeleteComment);
     tab_column([&] {
         if (tab_small(tab, "Previous Comment", 53, "Previous", "Previous Comment", false).clicked)
-            tab.send("review.previousComment");
+            tab.send(engine::command_ids::kReviewPreviousComment);
         if (tab_small(tab, "Next Comment", 54, "Next", "Next Comment", false).clicked)
-            tab.send("review.nextComment");
+            tab.send(engine::command_ids::kReviewNextComment);
     });
     // The pane's state as the engine holds it before this frame's click.
     const bool shown = engine::comments_pane_shown(*app.engine);
@@ -64,11 +65,12 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
         tab_large(tab, "Comments pane", 69, "Show\nComments", "Comments pane", false);
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
-        tab.send("review.showComments", Json{{"on", !shown}});
+        tab.send(engine::command_ids::kReviewShowComments, Json{{"on", !shown}});
         if (engine::comments_pane_shown(*app.engine)) app.task_pane.reset();
     }
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
-    static constexpr std::array<std::string_view, 1> kNotes = {"review.nextComment"};
+    static constexpr std::array<std::string_view, 1> kNotes = {
+        engine::command_ids::kReviewNextComment};
     tab.group_badge(kNotes, notes);
     tab_menu(tab, "notes_menu", notes);
     tab_separator();
@@ -84,7 +86,7 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     if (protect.clicked) tab.open("protectSheet");
     const Response book = tab_large(tab, "Protect Workbook structure", 107, "Protect\nWorkbook",
                                     "Protect Workbook structure", false);
-    tab.badge("review.protectWorkbook", book);
+    tab.badge(engine::command_ids::kReviewProtectWorkbook, book);
     if (book.clicked) toggle_workbook_protection(app);
     dialog_button(tab, 84, "Allow Edit\nRanges", "Allow Edit Ranges", "allowEditRanges", false);
 }

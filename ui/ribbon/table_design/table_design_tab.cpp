@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/objects/table.h"
@@ -51,7 +52,7 @@ void name_column(const TabFrame& tab, const std::string& name) {
         tab.note("Table Name", r);
         // The text goes as typed: the command judges the name.
         if (typed && *typed != name)
-            tab.send("table.rename", Json{{"table", name}, {"name", *typed}});
+            tab.send(engine::command_ids::kTableRename, Json{{"table", name}, {"name", *typed}});
     });
 }
 
@@ -92,11 +93,12 @@ void styles_row(const TabFrame& tab, const TableView& table) {
         ImGui::SameLine();
     }
     if (picked)
-        tab.send("table.style", Json{{"table", table.name}, {"style", std::string(*picked)}});
+        tab.send(engine::command_ids::kTableStyle,
+                 Json{{"table", table.name}, {"style", std::string(*picked)}});
     const Response more = icon_button(tab.context, icon_code(47), tab.palette.text_secondary,
                                       "More Table Styles", 18, 40);
     tab.note("More Table Styles", more);
-    static constexpr std::array<std::string_view, 1> kStyle = {"table.style"};
+    static constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
     tab.group_badge(kStyle, more);
     ribbon_dropdown(
         "table_styles_more", more, false, [&] { table_style_menu_body(tab.app, tab.context); },
@@ -110,7 +112,7 @@ const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES = {
     "TableStyleLight5", "TableStyleLight6", "TableStyleLight7"};
 
 void table_style_menu_body(App& app, toolkit::Context& context) {
-    table_style_gallery(app, context, "table.style");
+    table_style_gallery(app, context, engine::command_ids::kTableStyle);
 }
 
 void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
@@ -126,24 +128,26 @@ void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     tab_separator();
     const Response dups =
         tab_large(tab, "Remove Duplicates", 82, "Remove\nDuplicates", "Remove Duplicates", false);
-    tab.badge("data.removeDuplicates", dups);
-    if (dups.clicked) tab.send("data.removeDuplicates");
+    tab.badge(engine::command_ids::kDataRemoveDuplicates, dups);
+    if (dups.clicked) tab.send(engine::command_ids::kDataRemoveDuplicates);
     const Response convert =
         tab_large(tab, "Convert to Range", 59, "Convert\nto Range", "Convert to Range", false);
-    tab.badge("table.convertToRange", convert);
-    if (convert.clicked) tab.send("table.convertToRange", named);
+    tab.badge(engine::command_ids::kTableConvertToRange, convert);
+    if (convert.clicked) tab.send(engine::command_ids::kTableConvertToRange, named);
     tab_separator();
     if (tab_large(tab, "Insert Slicer", 79, "Insert\nSlicer", "Insert Slicer", false).clicked)
-        tab.send("table.insertSlicer", named);
+        tab.send(engine::command_ids::kTableInsertSlicer, named);
     tab_separator();
     option_column(tab, table->name,
-                  {{"Header Row", table->header_row && table->filter_button, "table.headerRow"},
-                   {"Total Row", table->totals_row, "table.totalRow"},
-                   {"Banded Rows", table->banded_rows, "table.bandedRows"}});
-    option_column(tab, table->name,
-                  {{"First Column", table->first_col, "table.firstColumn"},
-                   {"Last Column", table->last_col, "table.lastColumn"},
-                   {"Banded Columns", table->banded_cols, "table.bandedColumns"}});
+                  {{"Header Row", table->header_row && table->filter_button,
+                    engine::command_ids::kTableHeaderRow},
+                   {"Total Row", table->totals_row, engine::command_ids::kTableTotalRow},
+                   {"Banded Rows", table->banded_rows, engine::command_ids::kTableBandedRows}});
+    option_column(
+        tab, table->name,
+        {{"First Column", table->first_col, engine::command_ids::kTableFirstColumn},
+         {"Last Column", table->last_col, engine::command_ids::kTableLastColumn},
+         {"Banded Columns", table->banded_cols, engine::command_ids::kTableBandedColumns}});
     tab_separator();
     styles_row(tab, *table);
 }

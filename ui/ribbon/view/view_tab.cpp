@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "model/sheet.h"
@@ -27,9 +28,9 @@ struct ViewButton {
 };
 
 constexpr std::array<ViewButton, 3> kViews = {{
-    {"Normal", 55, "view.normal"},
-    {"Page Break\nPreview", 57, "view.pageBreakPreview"},
-    {"Page\nLayout", 56, "view.pageLayout"},
+    {"Normal", 55, engine::command_ids::kViewNormal},
+    {"Page Break\nPreview", 57, engine::command_ids::kViewPageBreakPreview},
+    {"Page\nLayout", 56, engine::command_ids::kViewPageLayout},
 }};
 
 Dispatch dispatcher(App& app) {
@@ -55,18 +56,18 @@ void show_columns(const TabFrame& tab) {
             if (const Response* r = tab.drawn->find(command)) tab.badge(command, *r);
         if (changed)
             tab.send(command, Json{{"on", value}});
-        else if (command == "view.formulaBar" && tab.take_pending(command))
+        else if (command == engine::command_ids::kViewFormulaBar && tab.take_pending(command))
             tab.send(command, Json{{"on", !shown}});
     };
     tab_column([&] {
-        box("view.ruler", "Ruler", ruler, page_layout);
-        box("view.gridlines", "Gridlines", gridlines, true);
+        box(engine::command_ids::kViewRuler, "Ruler", ruler, page_layout);
+        box(engine::command_ids::kViewGridlines, "Gridlines", gridlines, true);
     });
     ImGui::Dummy(ImVec2(6, 1));
     ImGui::SameLine();
     tab_column([&] {
-        box("view.formulaBar", "Formula Bar", formula_bar, true);
-        box("view.headings", "Headings", headings, true);
+        box(engine::command_ids::kViewFormulaBar, "Formula Bar", formula_bar, true);
+        box(engine::command_ids::kViewHeadings, "Headings", headings, true);
     });
 }
 
@@ -75,37 +76,39 @@ void zoom_buttons(const TabFrame& tab) {
     tab.badge("dialog:zoom", zoom);
     if (zoom.clicked) tab.open("zoom");
     const Response hundred = tab_large(tab, "Zoom to 100%", 102, "100%", "Zoom to 100%", false);
-    tab.badge("view.zoom", hundred);
-    if (hundred.clicked || tab.take_pending("view.zoom"))
-        tab.send("view.zoom", Json{{"percent", 100}});
+    tab.badge(engine::command_ids::kViewZoom, hundred);
+    if (hundred.clicked || tab.take_pending(engine::command_ids::kViewZoom))
+        tab.send(engine::command_ids::kViewZoom, Json{{"percent", 100}});
     const Response fit =
         tab_large(tab, "Zoom to Selection", 91, "Zoom to\nSelection", "Zoom to Selection", false);
-    tab.badge("view.zoomToSelection", fit);
+    tab.badge(engine::command_ids::kViewZoomToSelection, fit);
     if (fit.clicked) {
         const auto [w, h] = grid_view_size(tab.app);
-        tab.send("view.zoomToSelection", Json{{"viewWidth", w}, {"viewHeight", h}});
+        tab.send(engine::command_ids::kViewZoomToSelection,
+                 Json{{"viewWidth", w}, {"viewHeight", h}});
     }
 }
 
 void window_buttons(const TabFrame& tab) {
     const Response window = tab_large(tab, "New Window", 117, "New\nWindow", "New Window", false);
-    tab.badge("view.newWindow", window);
-    if (window.clicked) tab.send("view.newWindow");
+    tab.badge(engine::command_ids::kViewNewWindow, window);
+    if (window.clicked) tab.send(engine::command_ids::kViewNewWindow);
     const Response arrange =
         tab_large(tab, "Arrange All", 59, "Arrange\nAll", "Arrange All", false);
-    tab.badge("view.arrangeAll", arrange);
+    tab.badge(engine::command_ids::kViewArrangeAll, arrange);
     if (arrange.clicked) tab.open("arrangeAll");
     const Response freeze =
         tab_large(tab, "Freeze Panes", 90, "Freeze\nPanes", "Freeze Panes", true);
     static constexpr std::array<std::string_view, 3> kFreeze = {
-        "view.freezePanes", "view.freezeTopRow", "view.freezeFirstColumn"};
+        engine::command_ids::kViewFreezePanes, engine::command_ids::kViewFreezeTopRow,
+        engine::command_ids::kViewFreezeFirstColumn};
     tab.group_prefix_badges(kFreeze, freeze);
     tab_menu(tab, "freeze_panes_menu", freeze);
     const Response windows =
         tab_large(tab, "Switch Windows", 107, "Switch\nWindows", "Switch Windows", true);
-    tab.badge("view.switchWindows", windows);
+    tab.badge(engine::command_ids::kViewSwitchWindows, windows);
     const bool requested = std::exchange(tab.app.switch_windows_menu, false);
-    const bool by_keys = tab.take_pending("view.switchWindows");
+    const bool by_keys = tab.take_pending(engine::command_ids::kViewSwitchWindows);
     tab_menu(tab, "switch_windows_menu", windows, requested || by_keys);
 }
 

@@ -1,0 +1,73 @@
+// ui/command_rows/interface_row.cpp — the check of a table of interface rows.
+#include "ui/command_rows/interface_row.h"
+
+#include <set>
+
+namespace calvix::ui {
+
+namespace {
+
+std::string quoted(std::string_view id) {
+    return "\"" + std::string(id) + "\"";
+}
+
+bool shifts_overlap(ChordShift a, ChordShift b) noexcept {
+    return a == ChordShift::Any || b == ChordShift::Any || a == b;
+}
+
+bool shadows(const KeyChord& a, const KeyChord& b) noexcept {
+    return a.used() && b.used() && a.table == b.table && a.key == b.key && a.mods == b.mods &&
+           shifts_overlap(a.shift, b.shift);
+}
+
+std::string_view kind_word(RowKind kind) noexcept {
+    return kind == RowKind::Later ? "a later version's" : "a ribbon control's";
+}
+
+}  // namespace
+
+std::expected<void, std::string> check_interface_rows(std::span<const InterfaceRow> rows,
+                                                      bool (*is_command)(std::string_view id),
+                                                      std::span<const std::string_view> dialogs,
+                                                      std::span<const RowUse> uses) {
+    const std::set<std::string_view> catalogue(dialogs.begin(), dialogs.end());
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InterfaceRow& row = rows[i];
+        const std::string at = "interface row " + std::to_string(i + 1);
+        if (row.id.empty()) return std::unexpected(at + " has no id");
+        if (!seen.insert(row.id).second)
+            return std::unexpected(at + " repeats the id " + quoted(row.id));
+        const bool command = is_command(row.id);
+        if (row.kind == RowKind::Command && !command)
+            return std::unexpected(at + ": " + quoted(row.id) + " is no command");
+        if (row.kind != RowKind::Command && command)
+            return std::unexpected(at + ": " + quoted(row.id) + " is a command now, not " +
+                                   std::string(kind_word(row.kind)) + " id");
+        if (!row.dialog.name.empty() && !catalogue.contains(row.dialog.name))
+            return std::unexpected(at + ": " + quoted(row.id) + " opens " +
+                                   quoted(row.dialog.name) + ", which is no dialog");
+        for (const KeyChord& chord : row.chords)
+            for (std::size_t j = 0; j <= i; ++j)
+                for (const KeyChord& other : rows[j].chords) {
+                    if (&other == &chord) break;
+                    if (shadows(chord, other))
+                        return std::unexpected(at + ": a key of " + quoted(row.id) +
+                                               " is already " + quoted(rows[j].id) + "'s");
+                }
+    }
+    for (const RowUse& use : uses) {
+        if (use.dialog) {
+            if (!catalogue.contains(use.id))
+                return std::unexpected(use.where + " opens " + quoted(use.id) +
+                                       ", which is no dialog");
+            continue;
+        }
+        if (!seen.contains(use.id))
+            return std::unexpected(use.where + " names " + quoted(use.id) +
+                                   ", which no interface row has");
+    }
+    return {};
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,98 @@
+// ui/command_rows/interface_row.h — InterfaceRow: what a person meets of one
+// command, as constant data keyed by the command's id constant: the keys
+// that run it (the grid's key map and its Ctrl+key table), the dialog it
+// opens when it is run without the parameters that say what to do, and the
+// guard the App puts in front of it. And the check of a table of them.
+//
+// The row is the command's one home in the interface, as the engine's row is
+// in the engine: the key map, the Ctrl+key table and the App's guards are
+// built from the rows, and the keytip table is checked against them at
+// start-up (its order is its own: it decides ties between sequences).
+// Light: no JSON, no App.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/keys.h"
+
+namespace calvix::ui {
+
+// A command of the registry or of the App's own rows; a keytip's command
+// that a later version brings (the keytip runs it only once the registry
+// holds it); a ribbon control whose drop-down a keytip opens.
+enum class RowKind : std::uint8_t { Command, Later, Control };
+
+// What the App settles before the command runs: nothing; a text box being
+// edited is committed; the cell edit is finished and then a text box
+// committed (windows and files, whose switch would lose the edit); the
+// same, but only when the parameters name a window or document to go to.
+enum class RowGuard : std::uint8_t { None, TextBox, CellEdit, CellEditToTarget };
+
+// Which of Ctrl and Alt a chord wants, and whether it wants Shift.
+enum class ChordMods : std::uint8_t { None, Ctrl, Alt, CtrlAlt };
+enum class ChordShift : std::uint8_t { No, Yes, Any };
+
+// The grid's key map, looked up first, or its Ctrl+key table, which a
+// macro's Ctrl+Shift letter comes before.
+enum class ChordTable : std::uint8_t { KeyMap, CtrlKeys };
+
+struct KeyChord {
+    toolkit::Key key{};  // the empty key: an unused slot
+    ChordMods mods = ChordMods::Ctrl;
+    ChordShift shift = ChordShift::No;
+    ChordTable table = ChordTable::KeyMap;
+    std::string_view params;  // a JSON object's text; empty: {}
+
+    constexpr bool used() const noexcept { return key != toolkit::Key{}; }
+    // Whether a press of `key` with these modifiers is this chord.
+    constexpr bool matches(toolkit::Key pressed, ChordMods held, bool shifted) const noexcept {
+        return used() && key == pressed && mods == held &&
+               (shift == ChordShift::Any || (shift == ChordShift::Yes) == shifted);
+    }
+};
+
+// The dialog a command opens instead of running when none of the `unless`
+// parameters is given: without them the command changes nothing, so the
+// person chooses them there.
+struct RowDialog {
+    std::string_view name;    // empty: the command always runs
+    std::string_view params;  // a JSON object's text; empty: {}
+    std::array<std::string_view, 2> unless{};
+};
+
+struct InterfaceRow {
+    std::string_view id;
+    RowKind kind = RowKind::Command;
+    RowGuard guard = RowGuard::None;
+    // The view state (sheet, scroll, zoom) goes into the workbook first.
+    bool stores_view = false;
+    // The number formats of Ctrl+Shift+1 … 6 and General are one command's.
+    std::array<KeyChord, 7> chords{};
+    RowDialog dialog{};
+};
+
+// Where a table names a command id ("keytip \"HBA\""), or a dialog name.
+struct RowUse {
+    std::string where;
+    std::string_view id;
+    bool dialog = false;
+};
+
+// Whether `rows` make the interface's table, given the ids the command
+// registry and the App's own rows hold (`is_command`), the catalogue's
+// dialog names and the places that name ids (`uses`): none fails naming
+// the first row with an empty or repeated id, a command row whose id is no
+// command, a later or control row whose id is one (its keytip would now run
+// something its row does not say), a chord another row's chord shadows, or
+// a dialog the catalogue lacks; then the first use whose id no row has (or
+// whose dialog the catalogue lacks).
+[[nodiscard]] std::expected<void, std::string> check_interface_rows(
+    std::span<const InterfaceRow> rows, bool (*is_command)(std::string_view id),
+    std::span<const std::string_view> dialogs, std::span<const RowUse> uses);
+
+}  // namespace calvix::ui

@@ -1,0 +1,25 @@
+// ui/command_rows/interface_rows.h — the interface's rows of every command it
+// names (ui/command_rows/interface_rows.cpp) and the lookups over them.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "ui/command_rows/interface_row.h"
+
+namespace calvix::ui {
+
+// Every row, by family and then by id.
+std::span<const InterfaceRow> interface_rows() noexcept;
+
+// The row of `id`, or none.
+const InterfaceRow* find_interface_row(std::string_view id) noexcept;
+
+// The row and chord a key press is, in `table`, or none.
+struct ChordHit {
+    const InterfaceRow* row = nullptr;
+    const KeyChord* chord = nullptr;
+};
+ChordHit find_chord(ChordTable table, toolkit::Key key, ChordMods mods, bool shift) noexcept;
+
+}  // namespace calvix::ui

@@ -1,0 +1,118 @@
+// The check of an interface table: each fault a row or a use can carry,
+// shown on a small table, and the program's own table.
+#include "ui/command_rows/interface_row.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/command_rows/interface_rows.h"
+
+namespace calvix::ui {
+namespace {
+
+using toolkit::Key;
+
+// The commands of the small tables.
+bool known(std::string_view id) {
+    return id == "home.bold" || id == "home.italic" || id == "file.save";
+}
+
+constexpr KeyChord ctrl(Key key, ChordShift shift = ChordShift::No) {
+    return KeyChord{key, ChordMods::Ctrl, shift, ChordTable::KeyMap, {}};
+}
+
+TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
+    struct Case {
+        const char* name;
+        std::vector<InterfaceRow> rows;
+        std::vector<RowUse> uses;
+        std::string error;  // empty: the table passes
+    };
+    const Case cases[] = {
+        {"sound",
+         {{.id = "home.bold"}, {.id = "home.italic"}},
+         {{"keytip \"H1\"", "home.bold"}},
+         ""},
+        {"empty id", {{.id = "home.bold"}, {.id = ""}}, {}, "interface row 2 has no id"},
+        {"repeated id",
+         {{.id = "home.bold"}, {.id = "home.bold"}},
+         {},
+         "interface row 2 repeats the id \"home.bold\""},
+        {"unknown command",
+         {{.id = "home.bolder"}},
+         {},
+         "interface row 1: \"home.bolder\" is no command"},
+        {"later id that is a command now",
+         {{.id = "home.bold", .kind = RowKind::Later}},
+         {},
+         "interface row 1: \"home.bold\" is a command now, not a later version's id"},
+        {"control id that is a command",
+         {{.id = "file.save", .kind = RowKind::Control}},
+         {},
+         "interface row 1: \"file.save\" is a command now, not a ribbon control's id"},
+        {"later id that is none", {{.id = "review.translate", .kind = RowKind::Later}}, {}, ""},
+        {"shadowed chord",
+         {{.id = "home.bold", .chords = {ctrl(Key::B, ChordShift::Any)}},
+          {.id = "home.italic", .chords = {ctrl(Key::B, ChordShift::Yes)}}},
+         {},
+         "interface row 2: a key of \"home.italic\" is already \"home.bold\"'s"},
+        {"one row's own chords",
+         {{.id = "home.bold", .chords = {ctrl(Key::B), ctrl(Key::B, ChordShift::Yes)}}},
+         {},
+         ""},
+        {"one row shadowing itself",
+         {{.id = "home.bold", .chords = {ctrl(Key::B), ctrl(Key::B, ChordShift::Any)}}},
+         {},
+         "interface row 1: a key of \"home.bold\" is already \"home.bold\"'s"},
+        {"same key in the other table",
+         {{.id = "home.bold", .chords = {ctrl(Key::B)}},
+          {.id = "home.italic",
+           .chords = {KeyChord{
+               Key::B, ChordMods::Ctrl, ChordShift::No, ChordTable::CtrlKeys, {}}}}},
+         {},
+         ""},
+        {"dialog the catalogue has",
+         {{.id = "home.bold", .dialog = {"formatCells", "", {}}}},
+         {{"keytip \"HFM\"", "formatCells", true}},
+         ""},
+        {"dialog the catalogue lacks",
+         {{.id = "home.bold", .dialog = {"formatCell", "", {}}}},
+         {},
+         "interface row 1: \"home.bold\" opens \"formatCell\", which is no dialog"},
+        {"dialog use the catalogue lacks",
+         {{.id = "home.bold"}},
+         {{"keytip \"HFM\"", "formatCell", true}},
+         "keytip \"HFM\" opens \"formatCell\", which is no dialog"},
+        {"dangling use",
+         {{.id = "home.bold"}},
+         {{"keytip \"H1\"", "home.bold"}, {"keytip \"HBE\"", "home.eraseBorder"}},
+         "keytip \"HBE\" names \"home.eraseBorder\", which no interface row has"},
+    };
+    for (const Case& c : cases) {
+        constexpr std::string_view kDialogs[] = {"formatCells", "sort"};
+        const auto checked = check_interface_rows(c.rows, known, kDialogs, c.uses);
+        if (c.error.empty())
+            EXPECT_TRUE(checked.has_value()) << c.name << ": " << checked.error();
+        else
+            EXPECT_EQ(checked.has_value() ? std::string() : checked.error(), c.error) << c.name;
+    }
+}
+
+TEST(InterfaceRows, LookupsFindEachRowAndEachChord) {
+    for (const InterfaceRow& row : interface_rows()) {
+        EXPECT_EQ(find_interface_row(row.id), &row) << row.id;
+        for (const KeyChord& chord : row.chords) {
+            if (!chord.used()) continue;
+            const bool shift = chord.shift == ChordShift::Yes;
+            const ChordHit hit = find_chord(chord.table, chord.key, chord.mods, shift);
+            EXPECT_EQ(hit.row, &row) << row.id;
+            EXPECT_EQ(hit.chord, &chord) << row.id;
+        }
+    }
+    EXPECT_EQ(find_interface_row("home.noSuchThing"), nullptr);
+    EXPECT_EQ(find_interface_row(""), nullptr);
+}
+
+}  // namespace
+}  // namespace calvix::ui
