@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/sheet_walks.h"
@@ -67,7 +68,7 @@ void write_table(ReportGrid& grid, std::uint32_t col, std::span<const BinRow> ro
 }  // namespace
 
 ToolResult histogram_tool(const Engine& engine, const Json& params) {
-    const bool labels = param_flag(params, "labels");
+    const bool labels = *param_bool(params, "labels", false, BoolType::Truthy);
     auto sample = range_numbers(engine, params, {"range", "input"}, labels);
     if (!sample) return std::unexpected(sample.error());
     const std::size_t n = sample->size();
@@ -120,10 +121,10 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
         rows.push_back({number_value(edges[i]), counts[i]});
     rows.push_back({Value::text_from_str("More"), counts.back()});
 
-    const bool cumulative = param_flag(params, "cumulative");
+    const bool cumulative = *param_bool(params, "cumulative", false, BoolType::Truthy);
     ReportGrid grid;
     write_table(grid, 0, rows, cumulative, n);
-    if (param_flag(params, "pareto")) {
+    if (*param_bool(params, "pareto", false, BoolType::Truthy)) {
         std::vector<BinRow> sorted = rows;
         std::ranges::stable_sort(
             sorted, [](const BinRow& a, const BinRow& b) { return a.count > b.count; });

@@ -54,9 +54,6 @@ std::string one_decimal(double x);
 
 // -- Parameters ---------------------------------------------------------------
 
-// True for JSON true, a number other than 0, the text 1 and "true" in any
-// ASCII case; false for everything else and when the key is absent.
-bool param_flag(const nlohmann::json& params, std::string_view key);
 // Whether "groupedBy" is a text beginning "row" in any ASCII case.
 bool grouped_by_rows(const nlohmann::json& params);
 // A JSON number, or a text (trimmed, trailing percent signs dropped, trimmed

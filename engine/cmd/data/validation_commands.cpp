@@ -68,10 +68,6 @@ std::optional<T> validation_named(const std::array<std::pair<std::string_view, T
     return std::nullopt;
 }
 
-std::string text_param(const Json& params, std::string_view key) {
-    return std::string(param_str(params, key).value_or(""));
-}
-
 std::string operator_names() {
     std::string out;
     for (const auto& [name, op] : kOperators) {
@@ -129,7 +125,7 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         return std::unexpected(CommandError::invalid_fmt(
             kId, "unknown type `" + std::string(*type) +
                      "` (any, whole, decimal, list, date, time, textLength, custom)"));
-    const std::string f1 = text_param(params, "formula1");
+    const std::string f1 = std::string(param_str(params, "formula1").value_or(""));
     if (*kind == model::ValidationKind::List && is_only_equals(f1))
         return std::unexpected(CommandError::invalid(kId, "a list validation needs `formula1`"));
     model::Validation rule;
@@ -155,10 +151,10 @@ CommandResult set_validation(Engine& engine, const Json& params) {
     rule.ranges = *ranges;
     rule.allow_blank = param_bool(params, "ignoreBlank").value_or(true);
     rule.in_cell_dropdown = param_bool(params, "dropdown").value_or(true);
-    rule.input_title = text_param(params, "inputTitle");
-    rule.input_message = text_param(params, "inputMessage");
-    rule.error_title = text_param(params, "errorTitle");
-    rule.error_message = text_param(params, "errorMessage");
+    rule.input_title = std::string(param_str(params, "inputTitle").value_or(""));
+    rule.input_message = std::string(param_str(params, "inputMessage").value_or(""));
+    rule.error_title = std::string(param_str(params, "errorTitle").value_or(""));
+    rule.error_message = std::string(param_str(params, "errorMessage").value_or(""));
     rule.show_input = true;
     rule.show_error = true;
     return edit_rules(engine, *sheet, *ranges, std::move(rule));
@@ -171,7 +167,7 @@ CommandResult validate_input(Engine& engine, const Json& params) {
     auto cell = cell_arg(engine, params, "cell", sheet);
     if (!cell) return std::unexpected(cell.error());
     const CellRef at = cell->value_or((*doc)->selection.active);
-    const std::string input = text_param(params, "input");
+    const std::string input = std::string(param_str(params, "input").value_or(""));
     const auto failure = check_validation_input((*doc)->workbook(), sheet, at.row, at.col, input);
     if (!failure) return Json{{"ok", true}};
     return Json{{"ok", false},

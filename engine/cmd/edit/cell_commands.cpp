@@ -194,15 +194,11 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
     if (!values || !values->is_array())
         return std::unexpected(CommandError::invalid(command_ids::kRangeSetValues,
                                                      "missing `values` (array of rows)"));
-    bool parse = true;
-    if (params.contains("parse")) {
-        const Json& p = params["parse"];
-        if (p.is_boolean())
-            parse = p.get<bool>();
-        else if (!p.is_null())
-            return std::unexpected(CommandError::invalid_fmt(
-                command_ids::kRangeSetValues, "parse " + p.dump() + ": true or false"));
-    }
+    const std::optional<bool> parse_given = param_bool(params, "parse", true, BoolType::Strict);
+    if (!parse_given)
+        return std::unexpected(CommandError::invalid_fmt(
+            command_ids::kRangeSetValues, "parse " + params["parse"].dump() + ": true or false"));
+    const bool parse = *parse_given;
     if (values->size() > kMaxRows)
         return std::unexpected(
             CommandError::invalid(command_ids::kRangeSetValues, "too many rows"));

@@ -38,11 +38,6 @@ struct FindMatch {
     std::string text;
 };
 
-bool text_is(const Json& params, const char* key, std::string_view expected) {
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
-}
-
 [[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
                                                                     std::string_view id,
                                                                     bool all_default) {
@@ -55,10 +50,10 @@ bool text_is(const Json& params, const char* key, std::string_view expected) {
         o.with = it->get<std::string>();
     o.match_case = param_bool(params, "matchCase").value_or(false);
     o.whole_cell = param_bool(params, "wholeCell").value_or(false);
-    o.values = text_is(params, "lookIn", "values");
+    o.values = (param_str(params, "lookIn") == "values");
     o.by_columns = param_bool(params, "byColumns").value_or(false);
     o.all = param_bool(params, "all").value_or(all_default);
-    o.workbook = text_is(params, "within", "workbook");
+    o.workbook = (param_str(params, "within") == "workbook");
     return o;
 }
 

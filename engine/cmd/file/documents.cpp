@@ -45,12 +45,6 @@ std::optional<std::uint64_t> id_value(const Json& params, const char* key) {
     return std::nullopt;
 }
 
-bool holds_value(const Json& params, const char* key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && !it->is_null();
-}
-
 }  // namespace
 
 CommandResult file_new(Engine& engine, const Json& params) {
@@ -114,7 +108,8 @@ CommandResult window_close(Engine& engine, const Json& params) {
 CommandResult window_activate(Engine& engine, const Json& params) {
     std::uint64_t chosen = 0;
     const std::optional<std::uint64_t> index = id_value(params, "index");
-    if (index && !holds_value(params, "window") && !holds_value(params, "doc")) {
+    if (index && !param_member(params, "window", NullIs::Absent) &&
+        !param_member(params, "doc", NullIs::Absent)) {
         if (*index >= engine.documents.size())
             return std::unexpected(
                 CommandError::invalid(command_ids::kWindowActivate, "no such window"));
@@ -124,7 +119,8 @@ CommandResult window_activate(Engine& engine, const Json& params) {
             return std::unexpected(
                 CommandError::invalid(command_ids::kWindowActivate, "no such window"));
         chosen = engine.windows[*at].id;
-    } else if (holds_value(params, "window") || holds_value(params, "doc")) {
+    } else if (param_member(params, "window", NullIs::Absent) ||
+               param_member(params, "doc", NullIs::Absent)) {
         auto target = resolve_window_param(engine, command_ids::kWindowActivate, params);
         if (!target) return std::unexpected(target.error());
         chosen = *target;

@@ -160,8 +160,7 @@ CommandResult auto_sum(Engine& engine, const Json& params) {
             return Json();
         }
         const std::string text = auto_sum_formula(fn, summed);
-        const bool enter = !(params.is_object() && params.contains("enter") &&
-                             params["enter"].is_boolean() && !params["enter"].get<bool>());
+        const bool enter = *param_bool(params, "enter", true);
         if (!enter) {
             start_formula(engine, text);
             return Json{{"formula", text}};

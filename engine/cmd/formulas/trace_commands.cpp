@@ -73,8 +73,7 @@ enum class Related : std::uint8_t { Precedents, Dependents };
 CommandResult select_related_cells(Engine& engine, const Json& params, Related mode) {
     auto target = trace_target(engine, params);
     if (!target) return std::unexpected(target.error());
-    const bool every_level = params.is_object() && params.contains("all") &&
-                             params["all"].is_boolean() && params["all"].get<bool>();
+    const bool every_level = *param_bool(params, "all", false);
     const Document& doc = *target->doc;
     const model::Workbook& wb = doc.workbook();
     const calc::DependencyIndex& deps = doc.calc.deps;

@@ -22,14 +22,8 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kMaxTextBoxChars = 32'767;
 
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
 std::optional<std::uint32_t> id_param(const Json& params) {
-    const Json* v = member(params, "id");
+    const Json* v = param_member(params, "id");
     return v ? saturated_id(*v) : std::nullopt;
 }
 
@@ -161,7 +155,7 @@ CommandResult set_anchor_mode(Engine& engine, const Json& params) {
 }
 
 CommandResult set_shape_text(Engine& engine, const Json& params) {
-    const Json* id_value = member(params, "id");
+    const Json* id_value = param_member(params, "id");
     std::optional<std::uint32_t> id;
     if (id_value && id_value->is_number_integer() &&
         (id_value->is_number_unsigned() ? id_value->get<std::uint64_t>() <= UINT32_MAX
@@ -171,7 +165,7 @@ CommandResult set_shape_text(Engine& engine, const Json& params) {
     if (!id)
         return std::unexpected(
             CommandError::invalid("shape.setText", "`id` must be a text box id"));
-    const Json* text_value = member(params, "text");
+    const Json* text_value = param_member(params, "text");
     if (!text_value || !text_value->is_string())
         return std::unexpected(CommandError::invalid("shape.setText", "`text` must be a string"));
     const std::string& text = text_value->get_ref<const std::string&>();

@@ -39,11 +39,6 @@ CommandError page_setup_invalid(std::string message) {
     return CommandError::invalid_fmt(command_ids::kPageLayoutPageSetup, std::move(message));
 }
 
-const nlohmann::json* param_member(const nlohmann::json& params, const char* key) {
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
 // The first `limit` characters of well-formed UTF-8 `text`.
 std::string first_chars_of(const std::string& text, std::size_t limit) {
     std::size_t leads = 0;

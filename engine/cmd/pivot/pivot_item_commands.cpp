@@ -10,6 +10,7 @@
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_names.h"
 #include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_items.h"
@@ -28,21 +29,9 @@ constexpr std::string_view kCollapse = "pivot.collapse";
 // Item lists longer than this are refused (filter) or cut (collapse).
 constexpr std::size_t kMaxItemLabels = 100'000;
 
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-std::optional<std::string_view> item_text_param(const Json& params, const char* key) {
-    const Json* v = member(params, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return std::string_view(v->get_ref<const std::string&>());
-}
-
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {
-    if (auto f = item_text_param(params, "field")) return *f;
+    if (auto f = param_str(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
 
@@ -67,7 +56,7 @@ CommandError not_in_source(std::string_view command, std::string_view field) {
 CommandResult pivot_sort_command(Engine& engine, const Json& params) {
     auto field = field_arg(kSort, params);
     if (!field) return std::unexpected(field.error());
-    const std::string order = ascii_lowercase(item_text_param(params, "order").value_or("asc"));
+    const std::string order = ascii_lowercase(param_str(params, "order").value_or("asc"));
     model::PivotSort sort;
     if (order == "asc" || order == "a-z" || order == "ascending")
         sort = model::PivotSort::Asc;
@@ -92,7 +81,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
     auto field = field_arg(kFilter, params);
     if (!field) return std::unexpected(field.error());
     std::optional<std::vector<std::string>> selected;
-    if (const Json* s = member(params, "selected"); s && !s->is_null()) {
+    if (const Json* s = param_member(params, "selected"); s && !s->is_null()) {
         if (s->is_string()) {
             selected.emplace(1, s->get<std::string>());
         } else if (s->is_array()) {
@@ -139,7 +128,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
 CommandResult pivot_group_command(Engine& engine, const Json& params) {
     auto field = field_arg(kGroup, params);
     if (!field) return std::unexpected(field.error());
-    const std::string_view by = item_text_param(params, "by").value_or("months");
+    const std::string_view by = param_str(params, "by").value_or("months");
     const PivotGroupChoice choice = pivot_group_from_name(by);
     if (choice.kind == PivotGroupName::NotGiven)
         return std::unexpected(CommandError::invalid_fmt(
@@ -168,10 +157,9 @@ CommandResult pivot_group_command(Engine& engine, const Json& params) {
 CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
     auto field = field_arg(kCollapse, params);
     if (!field) return std::unexpected(field.error());
-    const Json* flag = member(params, "collapse");
-    const bool collapse = !(flag && flag->is_boolean() && !flag->get<bool>());
+    const bool collapse = *param_bool(params, "collapse", true);
     std::optional<std::vector<std::string>> items;
-    if (const Json* list = member(params, "items"); list && list->is_array()) {
+    if (const Json* list = param_member(params, "items"); list && list->is_array()) {
         items.emplace();
         const std::size_t n = std::min(list->size(), kMaxItemLabels);
         for (std::size_t i = 0; i < n; ++i)

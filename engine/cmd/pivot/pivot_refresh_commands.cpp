@@ -6,6 +6,7 @@
 #include "core/name_compare.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
@@ -51,7 +52,7 @@ CommandResult pivot_refresh_command(Engine& engine, const Json& params) {
 }
 
 CommandResult data_refresh_all_command(Engine& engine, const Json& params) {
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         std::size_t refreshed = 0;
         Json errors = Json::array();
@@ -86,7 +87,7 @@ CommandResult pivot_change_source_command(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(CommandError::no_workbook());
     auto fresh = build_pivot_cache((*doc)->workbook(), *source, at->sheet);
     if (!fresh) return std::unexpected(CommandError::message(fresh.error()));
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
         if (!sheet || at->index >= sheet->pivots->size())

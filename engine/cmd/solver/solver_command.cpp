@@ -10,6 +10,7 @@
 #include "engine/cmd/solver/solve.h"
 #include "engine/cmd/solver/solver_params.h"
 #include "engine/cmd/solver/solver_reports.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/dialog_request.h"
@@ -89,11 +90,6 @@ double integer_optimality_of(const nlohmann::json& params) {
     return std::clamp(x, 0.0, 100.0) / 100.0;
 }
 
-bool flag_of(const nlohmann::json& params, const char* key) {
-    const auto it = params.find(key);
-    return it == params.end() || !it->is_boolean() || it->get<bool>();
-}
-
 double start_value(const Value& v) {
     double x = 0.0;
     if (v.kind() == ValueKind::Number) x = v.as_number();
@@ -113,8 +109,7 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     const std::size_t active_sheet = (*doc)->active_sheet();
     nlohmann::json params = given.is_object() ? given : nlohmann::json::object();
     if (given.is_object()) {
-        if (const auto it = given.find("saved");
-            it != given.end() && it->is_boolean() && it->get<bool>()) {
+        if (*param_bool(given, "saved", false)) {
             auto saved = load_solver_model((*doc)->workbook(), active_sheet);
             if (!saved)
                 return std::unexpected(
@@ -135,8 +130,8 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     const SolverModel model = std::move(*parsed);
     const std::uint64_t max_evaluations = max_evaluations_of(params);
     const double integer_optimality = integer_optimality_of(params);
-    const bool keep = flag_of(params, "keep");
-    const bool save_model = flag_of(params, "saveModel");
+    const bool keep = *param_bool(params, "keep", true);
+    const bool save_model = *param_bool(params, "saveModel", true);
     auto report_kinds = parse_report_kinds(params, "data.solver");
     if (!report_kinds) return std::unexpected(report_kinds.error());
     const SolverProblem problem = compile_solver_problem(model);

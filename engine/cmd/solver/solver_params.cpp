@@ -9,6 +9,7 @@
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "engine/cmd/whatif/solver_cells.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 
@@ -274,9 +275,7 @@ EvolutionaryOptions parse_evolutionary_options(const Json& params) {
     e.convergence = option(params, "convergence", 0.0001, 0, 1);
     e.generations_without_improvement = static_cast<std::uint64_t>(
         std::trunc(option(params, "generationsWithoutImprovement", 50, 1, 100000)));
-    if (params.is_object())
-        if (auto it = params.find("requireBounds"); it != params.end() && it->is_boolean())
-            e.require_bounds = it->get<bool>();
+    e.require_bounds = *param_bool(params, "requireBounds", e.require_bounds);
     return e;
 }
 
@@ -352,8 +351,7 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
         }
     }
 
-    if (auto it = params.find("nonNegative"); it != params.end() && it->is_boolean())
-        m.non_negative = it->get<bool>();
+    m.non_negative = *param_bool(params, "nonNegative", m.non_negative);
     if (const Json* method = string_at(params, {"method"})) {
         std::string word;
         for (const char ch : ascii_lowercase(method->get<std::string>()))

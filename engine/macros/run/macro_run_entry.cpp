@@ -11,6 +11,7 @@
 #include "engine/cmd/command_row.h"
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/command_registry.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
@@ -301,8 +302,7 @@ std::optional<CommandError> check_macro_run_options(const model::Macro& macro, c
         return macro_message(macro,
                              "`onConflict` must be ask, fail, overwrite, shiftDown or shiftRight.");
     for (const char* key : {"overwrite", "approve"}) {
-        auto flag = params.find(key);
-        if (flag != params.end() && !flag->is_null() && !flag->is_boolean())
+        if (!param_bool(params, key, false, BoolType::Strict))
             return macro_message(macro, "`" + std::string(key) + "` must be true or false.");
     }
     if (auto limit = params.find("timeLimit"); limit != params.end() && !limit->is_null()) {
@@ -352,9 +352,7 @@ std::expected<model::OnConflict, CommandError> resolve_on_conflict(const Json& p
         mode = *parsed;
     }
     if (mode == model::OnConflict::Ask) {
-        auto overwrite = params.find("overwrite");
-        if (overwrite != params.end() && overwrite->is_boolean() && overwrite->get<bool>())
-            return model::OnConflict::Overwrite;
+        if (*param_bool(params, "overwrite", false)) return model::OnConflict::Overwrite;
     }
     return mode;
 }
@@ -384,8 +382,7 @@ std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& e
     request.untrusted = (*doc)->from_file;
     auto reasons = check_macro_step_policies(macro, request.untrusted);
     if (!reasons) return std::unexpected(reasons.error());
-    const bool approve = params.is_object() && params.contains("approve") &&
-                         params["approve"].is_boolean() && params["approve"].get<bool>();
+    const bool approve = *param_bool(params, "approve", false);
     if (auto refused = check_macro_approval(engine, macro, (*doc)->id, *reasons, approve))
         return std::unexpected(*refused);
     const Json no_inputs;

@@ -154,8 +154,7 @@ CommandResult theme_fonts(Engine& engine, const Json& params, const CommandRegis
 }
 
 CommandResult background(Engine& engine, const Json& params, const CommandRegistry& registry) {
-    if (params.is_object() && params.contains("clear") && params["clear"].is_boolean() &&
-        params["clear"].get<bool>()) {
+    if (*param_bool(params, "clear", false)) {
         auto doc = engine.active_document();
         if (!doc) return std::unexpected(CommandError::no_workbook());
         const std::size_t sheet = (*doc)->workbook().active_sheet.get();

@@ -38,13 +38,6 @@ constexpr std::size_t kGetDataMaxRows = 1'048'576;
 constexpr std::size_t kGetDataMaxCols = 16'384;
 constexpr std::size_t kSheetNameChars = 31;
 
-std::optional<std::string_view> string_param(const Json& params, std::string_view key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return std::string_view(it->get_ref<const std::string&>());
-}
-
 // The first `limit` characters (scalar values) of `text`.
 std::string first_chars(std::string_view text, std::size_t limit) {
     std::size_t pos = 0;
@@ -77,7 +70,7 @@ std::size_t skip_white_space(std::string_view text) {
 // holds one, else the comma.
 std::expected<std::uint8_t, CommandError> pick_delimiter(const Json& params,
                                                          std::string_view decoded) {
-    if (const auto given = string_param(params, "delimiter"); given && !given->empty()) {
+    if (const auto given = param_str(params, "delimiter"); given && !given->empty()) {
         std::size_t pos = 0;
         const char32_t cp = next_code_point(*given, pos);
         if (cp > 0xFF)
@@ -195,8 +188,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
 
-    const std::optional<std::string_view> text = string_param(params, "text");
-    const std::optional<std::string_view> path = string_param(params, "path");
+    const std::optional<std::string_view> text = param_str(params, "text");
+    const std::optional<std::string_view> path = param_str(params, "path");
     std::string bytes;
     if (text) {
         bytes = std::string(*text);
@@ -224,7 +217,7 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
         return std::unexpected(CommandError::message(kNothing));
 
     Json name = nullptr;
-    if (const auto sheet = string_param(params, "sheet"))
+    if (const auto sheet = param_str(params, "sheet"))
         name = std::string(*sheet);
     else if (path)
         if (const std::optional<std::string> stem = file_stem(*path))

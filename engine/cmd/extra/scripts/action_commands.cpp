@@ -4,6 +4,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/debug/macro_debugger.h"
@@ -39,7 +40,7 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
 }  // namespace
 
 CommandResult record_actions(Engine& engine, const Json& params) {
-    const bool stop = params.is_object() && params.value("stop", Json()) == true;
+    const bool stop = *param_bool(params, "stop", false);
     if (engine.journal.mark) return save_actions(engine, params, *engine.journal.mark);
     if (stop) return Json{{"recording", false}};
     engine.journal.mark = engine.journal.entries.size();

@@ -176,11 +176,8 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
                 kSubject, "unknown function `" + it->get<std::string>() + "`"));
         function = *f;
     }
-    auto flag = [&](const char* key) {
-        const auto it = params.find(key);
-        return it != params.end() && it->is_boolean() && it->get<bool>();
-    };
-    const bool top_row = flag("topRow"), left_column = flag("leftColumn");
+    const bool top_row = *param_bool(params, "topRow", false),
+               left_column = *param_bool(params, "leftColumn", false);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
