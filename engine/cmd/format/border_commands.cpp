@@ -8,7 +8,9 @@
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "model/styles/border_style_names.h"
 
 namespace calvix::engine::format {
 
@@ -16,34 +18,10 @@ namespace {
 
 constexpr std::uint64_t kBorderCellsMax = 2'000'000;
 
-struct LineName {
-    std::string_view name;
-    model::BorderStyle style;
-};
-constexpr LineName kLineNames[] = {
-    {"none", model::BorderStyle::None},
-    {"thin", model::BorderStyle::Thin},
-    {"medium", model::BorderStyle::Medium},
-    {"thick", model::BorderStyle::Thick},
-    {"dashed", model::BorderStyle::Dashed},
-    {"dotted", model::BorderStyle::Dotted},
-    {"double", model::BorderStyle::Double},
-    {"hair", model::BorderStyle::Hair},
-    {"mediumDashed", model::BorderStyle::MediumDashed},
-    {"dashDot", model::BorderStyle::DashDot},
-    {"mediumDashDot", model::BorderStyle::MediumDashDot},
-    {"dashDotDot", model::BorderStyle::DashDotDot},
-    {"mediumDashDotDot", model::BorderStyle::MediumDashDotDot},
-    {"slantDashDot", model::BorderStyle::SlantDashDot},
-};
-
 model::BorderStyle line_style_param(const Json& params) {
-    if (params.is_object() && params.contains("style") && params["style"].is_string()) {
-        const std::string& name = params["style"].get_ref<const std::string&>();
-        for (const LineName& l : kLineNames)
-            if (l.name == name) return l.style;
-    }
-    return model::BorderStyle::Thin;
+    const std::optional<std::string_view> name = param_str(params, "style");
+    return (name ? model::border_style_named(*name) : std::nullopt)
+        .value_or(model::BorderStyle::Thin);
 }
 
 // Clears `line` of the neighbour's effective style when it has one.

@@ -34,11 +34,7 @@ Json watch_entry(const model::Workbook& wb, const std::string& watched) {
     std::string_view cell_part = watched;
     if (const std::size_t bang = watched.rfind('!'); bang != std::string::npos) {
         const std::string name = unquote_sheet_name(std::string_view(watched).substr(0, bang));
-        for (std::size_t i = 0; i < wb.sheets.size(); ++i)
-            if (eq_ignore_ascii_case(wb.sheet(i).name, name)) {
-                sheet = i;
-                break;
-            }
+        if (const auto found = wb.sheet_index(name)) sheet = *found;
         cell_part = std::string_view(watched).substr(bang + 1);
     }
     CellRef at;

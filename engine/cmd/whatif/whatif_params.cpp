@@ -15,26 +15,12 @@
 
 namespace calvix::engine {
 
-namespace {
-
-bool same_name_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
                                                           const std::optional<std::string>& name,
                                                           std::size_t default_sheet,
                                                           std::string_view subject) {
     if (!name) return default_sheet;
-    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
-        if (same_name_ascii(workbook.sheet(i).name, *name)) return i;
+    if (const auto found = workbook.sheet_index(*name)) return *found;
     return std::unexpected(CommandError::invalid_fmt(subject, "no sheet named `" + *name + "`"));
 }
 

@@ -92,9 +92,7 @@ std::optional<SourceArea> range_source(const model::Workbook& workbook, std::siz
     std::size_t sheet_at = sheet_index;
     if (sheet_text) {
         const std::string wanted = unquote_sheet_name(*sheet_text);
-        std::optional<std::size_t> found;
-        for (std::size_t i = 0; i < workbook.sheets.size() && !found; ++i)
-            if (eq_ignore_ascii_case(workbook.sheet(i).name, wanted)) found = i;
+        const std::optional<std::size_t> found = workbook.sheet_index(wanted);
         if (!found) return std::nullopt;
         sheet_at = *found;
     }
