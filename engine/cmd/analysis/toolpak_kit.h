@@ -22,6 +22,7 @@
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
 #include "core/value.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/report_grid.h"
 #include "engine/commands/command_error.h"
 
@@ -30,7 +31,7 @@ namespace calvix::engine {
 class Engine;
 
 // The command every tool runs under: the subject of its parameter errors.
-inline constexpr std::string_view kToolPakCommand = "data.analysisToolPak";
+inline constexpr std::string_view kToolPakCommand = command_ids::kDataAnalysisToolPak;
 inline constexpr std::string_view kNonNumeric = "Input range contains non-numeric data.";
 inline constexpr std::string_view kSingleLine = "Input range must be a single row or column.";
 // The largest input range and the most variables of a variable set.

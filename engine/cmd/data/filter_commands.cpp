@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/data_routines.h"
@@ -21,8 +22,8 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kFilterId[] = "data.filter";
-constexpr char kFilterById[] = "data.filterBy";
+constexpr auto& kFilterId = command_ids::kDataFilter;
+constexpr auto& kFilterById = command_ids::kDataFilterBy;
 
 using Json = nlohmann::json;
 using FC = model::FilterCriterion;

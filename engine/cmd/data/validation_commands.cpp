@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/data_routines.h"
 #include "engine/cmd/data/validation/validation_check.h"
@@ -26,7 +27,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr char kId[] = "data.validation";
+constexpr auto& kId = command_ids::kDataValidation;
 
 constexpr std::array<std::pair<std::string_view, model::ValidationKind>, 8> kKinds{{
     {"any", model::ValidationKind::Any},

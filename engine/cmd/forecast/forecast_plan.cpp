@@ -12,6 +12,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/forecast/forecast_sheet.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/insert/table_args.h"
@@ -29,7 +30,7 @@ namespace {
 using Json = nlohmann::json;
 using functions::forecast::EtsTimeline;
 
-constexpr std::string_view kCommand = "data.forecastSheet";
+constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
 constexpr std::size_t kMaxProduct = 500'000;
 constexpr std::size_t kMaxPeriods = 10'000;
 

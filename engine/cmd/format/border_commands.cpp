@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
@@ -41,7 +42,8 @@ CommandResult border_range(model::Sheet& sheet, model::StyleTable& styles, const
     const std::uint64_t cells =
         (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
     if (cells > kBorderCellsMax)
-        return std::unexpected(CommandError::invalid("home.borders", "selection too large"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeBorders, "selection too large"));
     const bool none = preset == "none";
     for (std::uint32_t row = r.start.row;; ++row) {
         for (std::uint32_t col = r.start.col;; ++col) {
@@ -159,7 +161,7 @@ CommandResult draw_border(Engine& engine, const Json& params) {
     }
     Json with = params.is_object() ? params : Json::object();
     with["preset"] = preset;
-    return run_command(engine, "home.borders", std::move(with));
+    return run_command(engine, command_ids::kHomeBorders, std::move(with));
 }
 
 }  // namespace calvix::engine::format

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/cell_styles.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
@@ -225,8 +226,8 @@ CommandResult cell_style(Engine& engine, const Json& params) {
     if (!found) {
         auto builtin = builtin_cell_style(name, *wb.theme);
         if (!builtin)
-            return std::unexpected(
-                CommandError::invalid_fmt("home.cellStyle", "unknown cell style `" + name + "`"));
+            return std::unexpected(CommandError::invalid_fmt(command_ids::kHomeCellStyle,
+                                                             "unknown cell style `" + name + "`"));
         choice.style = std::move(*builtin);
     }
     choice.number_only = std::find(std::begin(kNumberStyles), std::end(kNumberStyles), name) !=
@@ -239,7 +240,8 @@ CommandResult cell_style(Engine& engine, const Json& params) {
 
 CommandResult new_cell_style(Engine& engine, const Json& params) {
     if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
-        return std::unexpected(CommandError::invalid("home.newCellStyle", "missing `name`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeNewCellStyle, "missing `name`"));
     const std::string name = params["name"].get<std::string>();
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());

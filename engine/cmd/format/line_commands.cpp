@@ -6,6 +6,7 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/line_spans.h"
 #include "engine/commands/param_readers.h"
@@ -155,8 +156,8 @@ CommandResult row_height(Engine& engine, const Json& params) {
                 CommandError::message("Row height must be between 0 and 409.5 points."));
         h = static_cast<float>(*pt * 4 / 3);
     } else {
-        return std::unexpected(
-            CommandError::invalid("home.rowHeight", "missing `height` (pixels) or `points`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeRowHeight,
+                                                     "missing `height` (pixels) or `points`"));
     }
     auto target = line_spans_arg(engine, params, true);
     if (!target) return std::unexpected(target.error());
@@ -191,8 +192,8 @@ CommandResult column_width(Engine& engine, const Json& params) {
                 CommandError::message("Column width must be between 0 and 255 characters."));
         w = chars_to_pixels(*chars);
     } else {
-        return std::unexpected(
-            CommandError::invalid("home.columnWidth", "missing `width` (pixels) or `chars`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeColumnWidth,
+                                                     "missing `width` (pixels) or `chars`"));
     }
     auto target = line_spans_arg(engine, params, false);
     if (!target) return std::unexpected(target.error());
@@ -216,7 +217,8 @@ CommandResult column_width(Engine& engine, const Json& params) {
 CommandResult default_width(Engine& engine, const Json& params) {
     const auto width = line_number_param(params, "width");
     if (!width)
-        return std::unexpected(CommandError::invalid("home.defaultWidth", "missing `width`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeDefaultWidth, "missing `width`"));
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     if (auto ok = check_line_protection(engine, *sheet, false); !ok)

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/general_format.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
@@ -123,7 +124,7 @@ std::string number_format_preset(std::string_view name) {
 }
 
 std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
-    constexpr std::string_view kCommand = "data.forecastSheet";
+    constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
     constexpr std::uint64_t kMaxCells = 10'001;
     const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
@@ -174,7 +175,7 @@ CommandResult number_format(Engine& engine, const Json& params) {
         code = number_format_preset(params["format"].get_ref<const std::string&>());
     } else {
         return std::unexpected(
-            CommandError::invalid("home.numberFormat", "missing `format` or `code`"));
+            CommandError::invalid(command_ids::kHomeNumberFormat, "missing `format` or `code`"));
     }
     return apply_number_format(engine, params, code);
 }
@@ -191,7 +192,7 @@ CommandResult accounting(Engine& engine, const Json& params) {
                         static_cast<unsigned char>(symbol[i + 1]) >= 0x80;
         if (b == '"' || b == '\\' || b < 0x20 || b == 0x7F || c1)
             return std::unexpected(CommandError::invalid(
-                "home.accounting",
+                command_ids::kHomeAccounting,
                 "the symbol can't contain a quote, a backslash or a control character"));
     }
     std::string code(kAccountingCode);

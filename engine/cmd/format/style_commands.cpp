@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
@@ -196,7 +197,7 @@ CommandResult lock_cell(Engine& e, const Json& p) {
 CommandResult font_name(Engine& engine, const Json& params) {
     const Json* name = param_member(params, "name");
     if (!name || !name->is_string())
-        return std::unexpected(CommandError::invalid("home.fontName", "missing `name`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeFontName, "missing `name`"));
     const std::string& text = name->get_ref<const std::string&>();
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) {
@@ -211,7 +212,7 @@ CommandResult font_name(Engine& engine, const Json& params) {
 CommandResult font_size(Engine& engine, const Json& params) {
     const Json* size = param_member(params, "size");
     if (!size || !size->is_number())
-        return std::unexpected(CommandError::invalid("home.fontSize", "missing `size`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeFontSize, "missing `size`"));
     const double given = size->get<double>();
     if (!(given >= 1 && given <= kLargestFont))
         return std::unexpected(CommandError::message("The number must be between 1 and 409."));
@@ -292,7 +293,7 @@ CommandResult orientation(Engine& engine, const Json& params) {
 }
 
 CommandResult font_color(Engine& engine, const Json& params) {
-    auto color = color_param(params, "home.fontColor");
+    auto color = color_param(params, command_ids::kHomeFontColor);
     if (!color) return std::unexpected(color.error());
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) { s.font.color = *color; });
@@ -301,7 +302,7 @@ CommandResult font_color(Engine& engine, const Json& params) {
 }
 
 CommandResult fill_color(Engine& engine, const Json& params) {
-    auto color = color_param(params, "home.fillColor");
+    auto color = color_param(params, command_ids::kHomeFillColor);
     if (!color) return std::unexpected(color.error());
     const bool none = color->is_auto();
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {

@@ -9,6 +9,7 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formula_steps.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/cmd/formulas/name_rules.h"
@@ -32,8 +33,8 @@ namespace {
 using Json = nlohmann::json;
 using Scope = std::optional<std::uint64_t>;
 
-constexpr std::string_view kDefine = "formulas.defineName";
-constexpr std::string_view kDelete = "formulas.deleteName";
+constexpr std::string_view kDefine = command_ids::kFormulasDefineName;
+constexpr std::string_view kDelete = command_ids::kFormulasDeleteName;
 
 CommandError program_data_refusal(std::string_view name) {
     return CommandError::message("'" + std::string(name) +

@@ -11,6 +11,7 @@
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/formula_steps.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
@@ -295,7 +296,8 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
 CommandResult evaluate(Engine& engine, const Json& params) {
     const std::string* given = formula_param(params);
     if (!given)
-        return std::unexpected(CommandError::invalid("formulas.evaluate", "missing `formula`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kFormulasEvaluate, "missing `formula`"));
     auto at = evaluate_context(engine, params);
     if (!at) return std::unexpected(at.error());
     std::string_view body = *given;

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -183,7 +184,7 @@ bool keyed_less(const Keyed& a, const Keyed& b) {
 }
 
 CommandResult library_button(Engine& engine, std::string_view category) {
-    return run_command(engine, "formulas.functions", Json{{"category", category}});
+    return run_command(engine, command_ids::kFormulasFunctions, Json{{"category", category}});
 }
 
 }  // namespace

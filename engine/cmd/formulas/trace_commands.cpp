@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "calc/deps/dependency_index.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -127,7 +128,7 @@ CommandResult select_related_cells(Engine& engine, const Json& params, Related m
     }
     Json args{{"range", std::move(joined)}};
     if (chosen != active) args["sheet"] = chosen;
-    return run_command(engine, "selection.set", std::move(args));
+    return run_command(engine, command_ids::kSelectionSet, std::move(args));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/active_sheet.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/cmd/insert/chart_kind.h"
@@ -216,8 +217,8 @@ CommandResult chart_switch_row_column(Engine& engine, const Json& params) {
             range->end.col = std::max(range->start.col, std::min(range->end.col, used->end.col));
         }
         if (area_cells({*range}) > kMaxChartCells)
-            return std::unexpected(
-                CommandError::invalid("chart.switchRowColumn", "range too large for a chart"));
+            return std::unexpected(CommandError::invalid(command_ids::kChartSwitchRowColumn,
+                                                         "range too large for a chart"));
         const bool by_rows = !source->second;
         std::vector<model::Series> series =
             series_from_range(data, quote_sheet_name(data.name), *range, by_rows);

@@ -6,6 +6,7 @@
 
 #include "calc/pass/eval_formula.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_kind.h"
 #include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/chart_series.h"
@@ -66,7 +67,7 @@ std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert
     if (!areas) return std::unexpected(areas.error());
     if (area_cells(*areas) > kMaxChartCells)
         return std::unexpected(
-            CommandError::invalid("insert.chart", "range too large for a chart"));
+            CommandError::invalid(command_ids::kInsertChart, "range too large for a chart"));
     std::string type(text_or(params, "type", "column"));
     std::string subtype(text_or(params, "subtype", ""));
     if (type == "auto") {

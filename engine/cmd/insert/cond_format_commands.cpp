@@ -12,6 +12,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/cmd/insert/cond_format_handlers.h"
@@ -31,7 +32,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kCondFormatCommand = "home.conditionalFormat";
+constexpr std::string_view kCondFormatCommand = command_ids::kHomeConditionalFormat;
 
 const nlohmann::json& rule_member(const nlohmann::json& rule, const char* key) {
     static const nlohmann::json kAbsent;

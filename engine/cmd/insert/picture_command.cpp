@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/image_header.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/active_sheet.h"
 #include "engine/cmd/insert/object_bounds.h"
 #include "engine/commands/param_readers.h"
@@ -26,7 +27,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kSubject = "insert.picture";
+constexpr std::string_view kSubject = command_ids::kInsertPicture;
 constexpr std::uint64_t kMaxOverCellsBytes = 64ull << 20;
 constexpr float kMaxDefaultWidth = 640;
 

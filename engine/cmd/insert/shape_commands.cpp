@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/objects/add_shape.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/cmd/insert/object_bounds.h"
@@ -133,7 +134,7 @@ CommandResult insert_symbol(Engine& engine, const Json& params) {
     if (const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get()))
         if (const model::Cell* cell = sheet->cells().get(target.row, target.col))
             input = cell->input_text();
-    return run_command(engine, "cell.set",
+    return run_command(engine, command_ids::kCellSet,
                        Json{{"cell", target.to_a1()}, {"input", input + symbol}});
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/insert/table_handlers.h"
 #include "engine/cmd/sheet/sheet_carry.h"
@@ -89,7 +90,7 @@ CommandResult insert_table(Engine& engine, const Json& params) {
     const std::uint64_t cells = (std::uint64_t(range.end.row) - range.start.row + 1) *
                                 (std::uint64_t(range.end.col) - range.start.col + 1);
     if (cells > kMaxTableCells)
-        return std::unexpected(CommandError::invalid("insert.table", "range too large"));
+        return std::unexpected(CommandError::invalid(command_ids::kInsertTable, "range too large"));
     const std::optional<bool> header_param = param_bool(params, "header");
     const bool header = header_param ? *header_param : detect_header_row(book, *sheet_index, range);
     const std::string name = std::string(param_str(params, "name").value_or(next_table_name(book)));
@@ -413,7 +414,8 @@ CommandResult table_total_function(Engine& engine, const Json& params) {
     if (!at) return std::unexpected(at.error());
     const auto column = param_str(params, "column");
     if (!column)
-        return std::unexpected(CommandError::invalid("table.totalFunction", "missing `column`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kTableTotalFunction, "missing `column`"));
     const std::string name(*column);
     const TotalsFunction function = function_param(params);
     return commit(engine, [&](Transaction& tx) -> CommandResult {

@@ -3,6 +3,7 @@
 // binding removed).
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_output.h"
@@ -22,8 +23,8 @@ CommandResult pivot_options_command(Engine& engine, const Json& params) {
     if (!at) return std::unexpected(at.error());
     const std::optional<bool> wanted = param_bool(params, "enableShowDetails");
     if (param_member(params, "enableShowDetails", NullIs::Absent) && !wanted)
-        return std::unexpected(
-            CommandError::invalid("pivot.options", "`enableShowDetails` must be true or false"));
+        return std::unexpected(CommandError::invalid(command_ids::kPivotOptions,
+                                                     "`enableShowDetails` must be true or false"));
     auto current = pivot_options_result(engine, at->sheet, at->index);
     if (!current) return current;
     if (!wanted || (*current)["enableShowDetails"].get<bool>() == *wanted) return current;

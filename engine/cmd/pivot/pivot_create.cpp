@@ -220,8 +220,8 @@ CommandResult summarize_pivot_command(Engine& engine, const Json& params) {
         table = wb.sheet((*doc)->active_sheet()).table_at(cell.row, cell.col);
     }
     if (!table)
-        return std::unexpected(
-            CommandError::not_available("table.summarizePivot", "select a cell in a table"));
+        return std::unexpected(CommandError::not_available(command_ids::kTableSummarizePivot,
+                                                           "select a cell in a table"));
     Json with = params.is_object() ? params : Json::object();
     with["source"] = table->name;
     with.erase("table");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_names.h"
@@ -16,9 +17,9 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kAdd = "pivot.addField";
-constexpr std::string_view kRemove = "pivot.removeField";
-constexpr std::string_view kMove = "pivot.moveField";
+constexpr std::string_view kAdd = command_ids::kPivotAddField;
+constexpr std::string_view kRemove = command_ids::kPivotRemoveField;
+constexpr std::string_view kMove = command_ids::kPivotMoveField;
 
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_fields.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -22,10 +23,10 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kSort = "pivot.sort";
-constexpr std::string_view kFilter = "pivot.filter";
-constexpr std::string_view kGroup = "pivot.group";
-constexpr std::string_view kCollapse = "pivot.collapse";
+constexpr std::string_view kSort = command_ids::kPivotSort;
+constexpr std::string_view kFilter = command_ids::kPivotFilter;
+constexpr std::string_view kGroup = command_ids::kPivotGroup;
+constexpr std::string_view kCollapse = command_ids::kPivotCollapse;
 // Item lists longer than this are refused (filter) or cut (collapse).
 constexpr std::size_t kMaxItemLabels = 100'000;
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -14,8 +15,8 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kLayout = "pivot.layout";
-constexpr std::string_view kGrandTotals = "pivot.grandTotals";
+constexpr std::string_view kLayout = command_ids::kPivotLayout;
+constexpr std::string_view kGrandTotals = command_ids::kPivotGrandTotals;
 constexpr std::size_t kMaxStyleName = 64;
 
 std::string_view layout_name(model::PivotLayout layout) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/commands/param_readers.h"
@@ -18,7 +19,7 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kChangeSource = "pivot.changeSource";
+constexpr std::string_view kChangeSource = command_ids::kPivotChangeSource;
 
 // Takes out of `fields` the entries whose source field the new cache lacks,
 // noting each in `dropped`; `values_position` follows the removals when

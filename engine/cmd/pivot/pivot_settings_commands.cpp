@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_fields.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -25,8 +26,8 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kSettings = "pivot.valueSettings";
-constexpr std::string_view kCalc = "pivot.calculatedField";
+constexpr std::string_view kSettings = command_ids::kPivotValueSettings;
+constexpr std::string_view kCalc = command_ids::kPivotCalculatedField;
 
 std::optional<model::ShowAs> show_as_from_name(std::string_view name) {
     const std::string lower = ascii_lowercase(name);

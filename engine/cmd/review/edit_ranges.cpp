@@ -10,6 +10,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/review/protection_commands.h"
 #include "engine/cmd/review/review_handlers.h"
 #include "engine/commands/param_readers.h"
@@ -23,7 +24,7 @@ namespace {
 
 using Json = nlohmann::json;
 using Ranges = std::vector<model::EditRange>;
-constexpr std::string_view kSubject = "review.allowEditRanges";
+constexpr std::string_view kSubject = command_ids::kReviewAllowEditRanges;
 
 // The first range titled `title` (ASCII case folded), skipping `except`.
 std::optional<std::size_t> find_title(const Ranges& ranges, std::string_view title,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/line_args.h"
 #include "engine/cmd/sheet/sheet_carry.h"
 #include "engine/cmd/sheet/structure_edits.h"
@@ -133,9 +134,9 @@ CommandResult insert_lines(Engine& engine, const nlohmann::json& params, bool co
     if (!span) return std::unexpected(span.error());
     const auto [first, count] = *span;
     if (std::uint64_t(first) + count > line_total(columns)) {
-        return std::unexpected(
-            CommandError::invalid(columns ? "home.insertColumns" : "home.insertRows",
-                                  "the inserted lines would extend past the end of the worksheet"));
+        return std::unexpected(CommandError::invalid(
+            columns ? command_ids::kHomeInsertColumns : command_ids::kHomeInsertRows,
+            "the inserted lines would extend past the end of the worksheet"));
     }
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/solver/solve.h"
 #include "engine/cmd/solver/solver_params.h"
 #include "engine/cmd/solver/solver_reports.h"
@@ -132,7 +133,7 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     const double integer_optimality = integer_optimality_of(params);
     const bool keep = *param_bool(params, "keep", true);
     const bool save_model = *param_bool(params, "saveModel", true);
-    auto report_kinds = parse_report_kinds(params, "data.solver");
+    auto report_kinds = parse_report_kinds(params, command_ids::kDataSolver);
     if (!report_kinds) return std::unexpected(report_kinds.error());
     const SolverProblem problem = compile_solver_problem(model);
 

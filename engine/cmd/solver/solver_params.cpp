@@ -8,6 +8,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/solver_cells.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
@@ -18,7 +19,7 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kCommand = "data.solver";
+constexpr std::string_view kCommand = command_ids::kDataSolver;
 
 CommandError solver_params_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/spelling/spell_check.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -102,7 +103,8 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
 CommandResult add_to_dictionary(Engine& engine, const Json& params) {
     const auto word = param_str(params, "word");
     if (!word)
-        return std::unexpected(CommandError::invalid("review.addToDictionary", "missing `word`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kReviewAddToDictionary, "missing `word`"));
     std::vector<std::string>& user = engine.prefs.user_dictionary;
     if (std::ranges::none_of(user,
                              [&](const std::string& u) { return eq_ignore_ascii_case(u, *word); }))
@@ -111,7 +113,7 @@ CommandResult add_to_dictionary(Engine& engine, const Json& params) {
 }
 
 CommandResult change_spelling(Engine& engine, const Json& params) {
-    constexpr std::string_view kSubject = "review.changeSpelling";
+    constexpr std::string_view kSubject = command_ids::kReviewChangeSpelling;
     const auto word = param_str(params, "word");
     if (!word) return std::unexpected(CommandError::invalid(kSubject, "missing `word`"));
     const auto to = param_str(params, "to");

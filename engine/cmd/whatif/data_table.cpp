@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/whatif_params.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -17,7 +18,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.dataTable";
+constexpr std::string_view kSubject = command_ids::kDataDataTable;
 constexpr std::uint64_t kMaxBodyCells = 100'000;
 
 struct BodyValue {

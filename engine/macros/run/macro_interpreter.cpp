@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -183,7 +184,7 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
             return std::nullopt;
         }
     }
-    if (run.preview && id == "data.solver") {
+    if (run.preview && id == command_ids::kDataSolver) {
         run.preview_stop = PreviewStop{label, id + " can't be previewed"};
         run.frames.clear();
         return std::nullopt;

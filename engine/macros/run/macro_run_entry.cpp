@@ -192,7 +192,7 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
         if (sheet.conflict_count && sheet.bounds)
             texts.push_back(sheet_range_text(SheetRange{sheet.index, *sheet.bounds}, context));
     for (const std::string& text : texts) {
-        auto inserted = run_command(engine, "home.insertCells",
+        auto inserted = run_command(engine, command_ids::kHomeInsertCells,
                                     Json{{"range", text}, {"shift", down ? "down" : "right"}});
         if (!inserted) return std::move(inserted.error());
     }

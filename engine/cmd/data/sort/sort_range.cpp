@@ -12,6 +12,7 @@
 
 #include "core/huge_pages.h"
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
@@ -30,7 +31,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kSortId[] = "data.sort";
+constexpr auto& kSortId = command_ids::kDataSort;
 constexpr char kMergedMessage[] = "To do this, all the merged cells need to be the same size.";
 constexpr char kArrayMessage[] = "You can't change part of an array.";
 constexpr std::size_t kMaxKeys = 64;

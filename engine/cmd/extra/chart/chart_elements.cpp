@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/trend/trend_draw.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/chart/chart_move.h"
 #include "engine/cmd/extra/objects/ink_shapes.h"
 #include "engine/cmd/insert/chart_edit.h"
@@ -25,7 +26,7 @@ using Json = nlohmann::json;
 using model::ChartKind;
 using model::TrendlineKind;
 
-constexpr std::string_view kSubject = "chart.addElement";
+constexpr std::string_view kSubject = command_ids::kChartAddElement;
 constexpr double kMaxTrendlinePeriods = 100'000;
 
 // A non-negative integer saturated at 4,294,967,295 and brought within

@@ -14,6 +14,7 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/data/json_records.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -32,7 +33,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Every id of the import reports its parameter errors under this one.
-constexpr std::string_view kSubject = "data.getData";
+constexpr std::string_view kSubject = command_ids::kDataGetData;
 constexpr std::string_view kNothing = "Nothing to import.";
 constexpr std::size_t kGetDataMaxRows = 1'048'576;
 constexpr std::size_t kGetDataMaxCols = 16'384;
@@ -224,8 +225,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
             name = first_chars(*stem, kSheetNameChars);
 
     const ImportStart before(engine, **doc);
-    auto inserted = run_command(engine, "home.insertSheet", Json{{"name", name}});
-    if (!inserted) inserted = run_command(engine, "home.insertSheet", Json::object());
+    auto inserted = run_command(engine, command_ids::kHomeInsertSheet, Json{{"name", name}});
+    if (!inserted) inserted = run_command(engine, command_ids::kHomeInsertSheet, Json::object());
     if (!inserted) return std::unexpected(inserted.error());
     Json sheet_name = nullptr;
     if (const auto it = inserted->find("name"); inserted->is_object() && it != inserted->end())
@@ -236,15 +237,16 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     Json set_values = Json::object();
     set_values["range"] = "A1";
     set_values["values"] = std::move(rows->rows);
-    auto written = run_command(engine, "range.setValues", std::move(set_values));
+    auto written = run_command(engine, command_ids::kRangeSetValues, std::move(set_values));
     if (!written) {
         before.restore(engine);
         return std::unexpected(written.error());
     }
     const RangeRef block{CellRef{0, 0}, CellRef{static_cast<std::uint32_t>(height - 1),
                                                 static_cast<std::uint32_t>(width - 1)}};
-    (void)run_command(engine, "insert.table", Json{{"range", block.to_a1()}, {"header", true}});
-    (void)run_command(engine, "home.autofitColumnWidth",
+    (void)run_command(engine, command_ids::kInsertTable,
+                      Json{{"range", block.to_a1()}, {"header", true}});
+    (void)run_command(engine, command_ids::kHomeAutofitColumnWidth,
                       Json{{"cols", "A:" + column_letters(block.end.col)}});
     return Json{{"sheet", sheet_name}, {"rows", height}, {"cols", width}};
 }

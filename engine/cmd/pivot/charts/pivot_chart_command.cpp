@@ -8,6 +8,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_kind.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Json = nlohmann::json;
 using model::ChartKind;
-constexpr std::string_view kPivotChart = "insert.pivotChart";
+constexpr std::string_view kPivotChart = command_ids::kInsertPivotChart;
 constexpr std::uint32_t kLastColumn = 16'383;
 
 float chart_side(const Json& params, const char* key, double fallback) {

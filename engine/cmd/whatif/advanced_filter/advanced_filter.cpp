@@ -15,6 +15,7 @@
 #include "core/cell_input.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commands/param_readers.h"
@@ -32,7 +33,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kAdvancedFilterId[] = "data.advancedFilter";
+constexpr auto& kAdvancedFilterId = command_ids::kDataAdvancedFilter;
 constexpr std::uint64_t kListCellsMax = 50'000'000;
 constexpr std::uint32_t kCriteriaRowsMax = 10'000;
 constexpr std::uint32_t kCriteriaColsMax = 1'024;

@@ -12,6 +12,7 @@
 
 #include "core/flat_table.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_batch.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -23,7 +24,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.consolidate";
+constexpr std::string_view kSubject = command_ids::kDataConsolidate;
 constexpr std::size_t kMaxSources = 255;
 constexpr std::uint64_t kMaxSourceCells = 5'000'000;
 

@@ -8,6 +8,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/whatif/scenarios/scenario_store.h"
 #include "engine/cmd/whatif/whatif_params.h"
@@ -73,7 +74,7 @@ CommandResult store_list(Engine& engine, const std::vector<ScenarioRecord>& list
 }  // namespace
 
 CommandResult scenario_add(Engine& engine, const nlohmann::json& params) {
-    constexpr std::string_view kSubject = "data.scenarioAdd";
+    constexpr std::string_view kSubject = command_ids::kDataScenarioAdd;
     const auto given = param_str(params, "name");
     const std::string name = given ? std::string(trim_white_space(*given)) : std::string();
     if (name.empty()) return std::unexpected(CommandError::invalid(kSubject, "missing `name`"));
@@ -138,7 +139,7 @@ CommandResult scenario_manager(Engine& engine, const nlohmann::json& params) {
 }
 
 CommandResult scenario_show(Engine& engine, const nlohmann::json& params) {
-    constexpr std::string_view kSubject = "data.scenarioShow";
+    constexpr std::string_view kSubject = command_ids::kDataScenarioShow;
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -198,7 +199,7 @@ CommandResult scenario_show(Engine& engine, const nlohmann::json& params) {
 CommandResult scenario_delete(Engine& engine, const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    auto found = find_scenario((*doc)->workbook(), params, "data.scenarioDelete");
+    auto found = find_scenario((*doc)->workbook(), params, command_ids::kDataScenarioDelete);
     if (!found) return std::unexpected(found.error());
     const std::string name = found->list[found->index].name;
     found->list.erase(found->list.begin() + static_cast<std::ptrdiff_t>(found->index));

@@ -10,6 +10,7 @@
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/cmd/whatif/scenarios/scenario_store.h"
 #include "engine/cmd/whatif/whatif_context.h"
@@ -25,7 +26,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.scenarioSummary";
+constexpr std::string_view kSubject = command_ids::kDataScenarioSummary;
 constexpr std::size_t kMaxResultCells = 255;
 constexpr std::size_t kMaxChangingCells = 32;
 
