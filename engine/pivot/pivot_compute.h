@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "engine/limits.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::model {
@@ -24,17 +25,6 @@ struct Workbook;
 namespace calvix::engine {
 
 struct PivotCache;
-
-// Limits of one computation.
-inline constexpr std::size_t kMaxPivotAxisFields = 32;
-inline constexpr std::size_t kMaxPivotValueFields = 256;
-inline constexpr std::size_t kMaxPivotDataColumns = 16'384;
-inline constexpr std::size_t kMaxPivotAggregationCells = 5'000'000;
-// Cells times accumulators per cell: bounds the memory of the map whatever
-// the number of value fields.
-inline constexpr std::size_t kMaxPivotAccumulators = 10'000'000;
-inline constexpr std::size_t kMaxPivotGridCells = 2'000'000;
-inline constexpr std::size_t kMaxPivotGridRows = 1'048'576;
 
 // Cell roles (ReportCell::style).
 enum PivotCellRole : std::uint8_t {

@@ -10,14 +10,13 @@
 #include "engine/cmd/analysis/toolpak_tools.h"
 #include "engine/commands/param_readers.h"
 #include "engine/helpers/small_lists.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kMaxX = 16;
 
 }  // namespace
 
@@ -144,9 +143,10 @@ ToolResult regression_tool(const Engine& engine, const Json& params) {
     if (yr.end.row - yr.start.row != xr.end.row - xr.start.row)
         return std::unexpected(CommandError::message(
             "Input Y range and input X range must have the same number of rows."));
-    if (xr.end.col - xr.start.col + 1 > kMaxX)
+    if (xr.end.col - xr.start.col + 1 > kMaxRegressionColumns)
         return std::unexpected(CommandError::message("Input X range must have " +
-                                                     std::to_string(kMaxX) + " columns or fewer."));
+                                                     std::to_string(kMaxRegressionColumns) +
+                                                     " columns or fewer."));
     auto y_vars = split_series(engine, y_in->sheet, yr, false, labels,
                                [](std::size_t) { return std::string("Y"); });
     if (!y_vars) return std::unexpected(y_vars.error());

@@ -19,6 +19,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "functions/forecast/ets_series.h"
 #include "model/date_system.h"
 #include "model/styles/style_table.h"
@@ -31,8 +32,6 @@ using Json = nlohmann::json;
 using functions::forecast::EtsTimeline;
 
 constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
-constexpr std::size_t kMaxProduct = 500'000;
-constexpr std::size_t kMaxPeriods = 10'000;
 
 CommandError forecast_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));
@@ -137,8 +136,8 @@ bool same_point(double a, double b) {
 }
 
 std::size_t max_forecast_periods(std::size_t n) {
-    if (n > kMaxProduct) return 1;
-    return std::min(kMaxPeriods, kMaxProduct / std::max<std::size_t>(n, 1));
+    if (n > kMaxForecastProduct) return 1;
+    return std::min(kMaxForecastPeriods, kMaxForecastProduct / std::max<std::size_t>(n, 1));
 }
 
 struct Options {

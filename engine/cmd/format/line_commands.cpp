@@ -12,15 +12,12 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
 namespace {
 
-constexpr float kMostRowHeight = 546;  // pixels: 409.5 points
-constexpr double kMostRowPoints = 409.5;
-constexpr float kMostColumnWidth = 1800;  // pixels
-constexpr double kMostColumnChars = 255;
 constexpr std::uint64_t kLinesPerSpan = 1'048'576;
 
 std::string_view trimmed(std::string_view t) {

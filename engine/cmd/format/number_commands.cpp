@@ -10,6 +10,7 @@
 #include "engine/cmd/format/style_args.h"
 #include "engine/engine.h"
 #include "engine/json_format/style_values.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
@@ -125,12 +126,12 @@ std::string number_format_preset(std::string_view name) {
 
 std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
     constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
-    constexpr std::uint64_t kMaxCells = 10'001;
     const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
-    if (rows * cols > kMaxCells)
+    if (rows * cols > kMaxForecastHistoryCells)
         return std::unexpected(CommandError::invalid_fmt(
-            kCommand, "at most " + std::to_string(kMaxCells - 1) + " rows of history"));
+            kCommand,
+            "at most " + std::to_string(kMaxForecastHistoryCells - 1) + " rows of history"));
     std::vector<CellRef> cells;
     if (cols == 1) {
         cells.reserve(rows);

@@ -12,6 +12,7 @@
 #include "engine/cmd/format/style_args.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
@@ -118,8 +119,6 @@ CommandResult vertical(Engine& engine, const Json& params, model::VAlign value) 
     };
     return run_restyle(engine, params, change);
 }
-
-constexpr int kMostIndent = 250;
 
 CommandResult step_indent(Engine& engine, const Json& params, int delta) {
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {

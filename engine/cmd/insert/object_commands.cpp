@@ -13,6 +13,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "model/sheet_objects.h"
 
 namespace calvix::engine {
@@ -20,8 +21,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kMaxTextBoxChars = 32'767;
 
 std::optional<std::uint32_t> id_param(const Json& params) {
     const Json* v = param_member(params, "id");

@@ -17,6 +17,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
 #include "model/cells/formula.h"
@@ -31,7 +32,6 @@ using Json = nlohmann::json;
 using model::TotalsFunction;
 
 constexpr std::string_view kDefaultStyle = "TableStyleMedium2";
-constexpr std::uint64_t kMaxTableCells = 50'000'000;
 
 // Whether a formula filling more than one cell as one array meets `range`.
 bool array_formula_meets(const model::Sheet& sheet, const RangeRef& range) {

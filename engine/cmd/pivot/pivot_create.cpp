@@ -18,6 +18,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
@@ -28,7 +29,6 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr std::string_view kInsert = command_ids::kInsertPivotTable;
-constexpr std::size_t kMaxListedFields = 512;
 
 Json field_list_arg(const Json& params, const char* key) {
     Json out = Json::array();
@@ -38,7 +38,7 @@ Json field_list_arg(const Json& params, const char* key) {
     if (it->is_string()) {
         out.push_back(*it);
     } else if (it->is_array()) {
-        for (std::size_t i = 0; i < it->size() && i < kMaxListedFields; ++i)
+        for (std::size_t i = 0; i < it->size() && i < kMaxListedPivotFields; ++i)
             out.push_back((*it)[i]);
     }
     return out;

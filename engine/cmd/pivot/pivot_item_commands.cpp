@@ -13,6 +13,7 @@
 #include "engine/cmd/pivot/pivot_placement.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_items.h"
 #include "model/objects/pivot_table.h"
@@ -28,7 +29,6 @@ constexpr std::string_view kFilter = command_ids::kPivotFilter;
 constexpr std::string_view kGroup = command_ids::kPivotGroup;
 constexpr std::string_view kCollapse = command_ids::kPivotCollapse;
 // Item lists longer than this are refused (filter) or cut (collapse).
-constexpr std::size_t kMaxItemLabels = 100'000;
 
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {
@@ -86,7 +86,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
         if (s->is_string()) {
             selected.emplace(1, s->get<std::string>());
         } else if (s->is_array()) {
-            if (s->size() > kMaxItemLabels)
+            if (s->size() > kMaxPivotItemLabels)
                 return std::unexpected(CommandError::invalid(kFilter, "too many items"));
             if (s->empty())
                 return std::unexpected(CommandError::message("You must select at least one item."));
@@ -162,7 +162,7 @@ CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
     std::optional<std::vector<std::string>> items;
     if (const Json* list = param_member(params, "items"); list && list->is_array()) {
         items.emplace();
-        const std::size_t n = std::min(list->size(), kMaxItemLabels);
+        const std::size_t n = std::min(list->size(), kMaxPivotItemLabels);
         for (std::size_t i = 0; i < n; ++i)
             if ((*list)[i].is_string()) items->push_back((*list)[i].get<std::string>());
     }
@@ -177,8 +177,8 @@ CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
                 const model::DateGroup group =
                     grouped ? grouped->date_group : model::DateGroup::None;
                 if (auto col = cache.field_index(*field); col && doc)
-                    labels =
-                        pivot_field_items((*doc)->workbook(), cache, *col, group, kMaxItemLabels);
+                    labels = pivot_field_items((*doc)->workbook(), cache, *col, group,
+                                               kMaxPivotItemLabels);
             }
             model::PivotField* f = axis_field(pivot, *field);
             if (!f) return std::unexpected(not_on_axis(kCollapse, *field));

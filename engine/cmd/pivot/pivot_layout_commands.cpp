@@ -9,6 +9,7 @@
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/commands/param_readers.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -17,7 +18,6 @@ namespace {
 using Json = nlohmann::json;
 constexpr std::string_view kLayout = command_ids::kPivotLayout;
 constexpr std::string_view kGrandTotals = command_ids::kPivotGrandTotals;
-constexpr std::size_t kMaxStyleName = 64;
 
 std::string_view layout_name(model::PivotLayout layout) {
     switch (layout) {
@@ -64,7 +64,7 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
         }
     }
     const std::optional<std::string_view> style = param_str(params, "style");
-    if (style && style->size() > kMaxStyleName)
+    if (style && style->size() > kMaxPivotStyleNameChars)
         return std::unexpected(CommandError::invalid(kLayout, "style name too long"));
     const std::optional<bool> rows = param_bool(params, "grandTotalsRows");
     const std::optional<bool> cols = param_bool(params, "grandTotalsCols");

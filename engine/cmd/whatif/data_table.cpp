@@ -13,13 +13,13 @@
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 constexpr std::string_view kSubject = command_ids::kDataDataTable;
-constexpr std::uint64_t kMaxBodyCells = 100'000;
 
 struct BodyValue {
     std::uint32_t row;
@@ -85,7 +85,7 @@ CommandResult data_table(Engine& engine, const nlohmann::json& params) {
         return std::unexpected(
             CommandError::invalid(kSubject, "the table needs at least two rows and two columns"));
     const std::uint64_t body_cells = std::uint64_t(r1 - r0) * (c1 - c0);
-    if (body_cells > kMaxBodyCells)
+    if (body_cells > kMaxDataTableCells)
         return std::unexpected(
             CommandError::invalid(kSubject, "the table body is too large (100000 cells max)"));
     if (inside(*row_input, sheet, table) || inside(*column_input, sheet, table))

@@ -12,6 +12,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/macro_hooks.h"
 #include "engine/macros/debug/debug_change_summary.h"
 #include "engine/macros/debug/step_preview.h"
@@ -27,7 +28,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxBreakpoints = 10'000;
 constexpr std::string_view kActionProblem =
     "`action` must be start, step, continue, runTo, stop or state";
 

@@ -11,22 +11,20 @@
 
 #include "core/date_serial.h"
 #include "core/general_format.h"
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/pivot_limits.h"
+#include "xlsx/limits.h"
 #include "xlsx/pivot_names.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::uint32_t kCacheLastRow = 1'048'575;
-constexpr std::uint32_t kCacheLastCol = 16'383;
 
 // An array stands for its top-left element; an empty array for a blank.
 const Value* first_of(const Value* value) noexcept {
@@ -99,8 +97,8 @@ std::optional<SourceArea> range_source(const model::Workbook& workbook, std::siz
     if (sheet_at >= workbook.sheets.size()) return std::nullopt;
     const model::Sheet& sheet = workbook.sheet(sheet_at);
     RangeRef rect = range;
-    const bool all_rows = rect.start.row == 0 && rect.end.row >= kCacheLastRow;
-    const bool all_cols = rect.start.col == 0 && rect.end.col >= kCacheLastCol;
+    const bool all_rows = rect.start.row == 0 && rect.end.row >= kLastRow;
+    const bool all_cols = rect.start.col == 0 && rect.end.col >= kLastCol;
     if (all_rows || all_cols) {
         const auto used = sheet.used_range();
         if (!used) return std::nullopt;

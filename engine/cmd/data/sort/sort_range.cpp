@@ -18,6 +18,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/rewrite.h"
 #include "model/cells/band.h"
 #include "model/geometry.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr auto& kSortId = command_ids::kDataSort;
 constexpr char kMergedMessage[] = "To do this, all the merged cells need to be the same size.";
 constexpr char kArrayMessage[] = "You can't change part of an array.";
-constexpr std::size_t kMaxKeys = 64;
 
 struct Axis {
     bool by_columns = false;
@@ -445,7 +445,7 @@ CommandResult sort_command(Engine& engine, const nlohmann::json& params) {
                                                        {"header", request.header}})});
         return nlohmann::json();
     }
-    if (request.keys.size() > kMaxKeys)
+    if (request.keys.size() > kMaxSortKeys)
         return std::unexpected(CommandError::invalid(kSortId, "too many sort levels (64 max)"));
     return run_sort(engine, request);
 }

@@ -16,6 +16,7 @@
 #include "engine/cmd/insert/object_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
+#include "engine/limits.h"
 #include "model/sheet_objects.h"
 
 namespace calvix::engine {
@@ -27,7 +28,6 @@ using model::ChartKind;
 using model::TrendlineKind;
 
 constexpr std::string_view kSubject = command_ids::kChartAddElement;
-constexpr double kMaxTrendlinePeriods = 100'000;
 
 // A non-negative integer saturated at 4,294,967,295 and brought within
 // [lo, hi]; `lo` otherwise.

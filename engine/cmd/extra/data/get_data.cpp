@@ -24,6 +24,7 @@
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/read_file.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/limits.h"
 #include "model/objects/table.h"
 
 namespace calvix::engine {
@@ -35,9 +36,6 @@ using Json = nlohmann::json;
 // Every id of the import reports its parameter errors under this one.
 constexpr std::string_view kSubject = command_ids::kDataGetData;
 constexpr std::string_view kNothing = "Nothing to import.";
-constexpr std::size_t kGetDataMaxRows = 1'048'576;
-constexpr std::size_t kGetDataMaxCols = 16'384;
-constexpr std::size_t kSheetNameChars = 31;
 
 // The first `limit` characters (scalar values) of `text`.
 std::string first_chars(std::string_view text, std::size_t limit) {
@@ -125,7 +123,7 @@ std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
     ImportedRows out;
     out.width = std::size_t{used->end.col} - used->start.col + 1;
     const std::size_t height = std::size_t{used->end.row} - used->start.row + 1;
-    if (height > kGetDataMaxRows || out.width > kGetDataMaxCols)
+    if (height > kMaxRows || out.width > kMaxCols)
         return std::unexpected(CommandError::message(kNothing));
     out.rows = Json::array();
     for (std::uint32_t r = used->start.row; r <= used->end.row; ++r) {
@@ -138,7 +136,7 @@ std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
 }
 
 std::expected<ImportedRows, CommandError> json_rows(std::string_view decoded, std::size_t start) {
-    auto read = json_records_to_rows(decoded, start, kGetDataMaxRows, kGetDataMaxCols);
+    auto read = json_records_to_rows(decoded, start, kMaxRows, kMaxCols);
     if (!read) {
         if (read.error().kind == JsonRowsError::Kind::TooLarge)
             return std::unexpected(CommandError::message(kNothing));
@@ -214,7 +212,7 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     }();
     if (!rows) return std::unexpected(rows.error());
     const std::size_t height = rows->rows.size();
-    if (height < 1 || height > kGetDataMaxRows || rows->width > kGetDataMaxCols)
+    if (height < 1 || height > kMaxRows || rows->width > kMaxCols)
         return std::unexpected(CommandError::message(kNothing));
 
     Json name = nullptr;
@@ -222,7 +220,7 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
         name = std::string(*sheet);
     else if (path)
         if (const std::optional<std::string> stem = file_stem(*path))
-            name = first_chars(*stem, kSheetNameChars);
+            name = first_chars(*stem, model::kMaxSheetNameChars);
 
     const ImportStart before(engine, **doc);
     auto inserted = run_command(engine, command_ids::kHomeInsertSheet, Json{{"name", name}});
@@ -263,10 +261,10 @@ CommandResult from_table_range(Engine& engine, const Json& params) {
     RangeRef range = ranges->empty() ? RangeRef{} : ranges->front();
     if (range.start == range.end) range = current_region(*sheet, range.start.row, range.start.col);
     std::string tsv = range_to_tsv(book, index, range);
-    return get_data_import(engine,
-                           Json{{"text", std::move(tsv)},
-                                {"delimiter", "\t"},
-                                {"sheet", first_chars(sheet->name + " (2)", kSheetNameChars)}});
+    return get_data_import(
+        engine, Json{{"text", std::move(tsv)},
+                     {"delimiter", "\t"},
+                     {"sheet", first_chars(sheet->name + " (2)", model::kMaxSheetNameChars)}});
 }
 
 CommandResult queries_connections(Engine& engine, const Json&) {

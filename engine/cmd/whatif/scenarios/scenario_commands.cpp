@@ -17,12 +17,11 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/data_name.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxChangingCells = 32;
 
 std::string cells_to_text(const std::vector<CellRef>& cells) {
     std::string out;

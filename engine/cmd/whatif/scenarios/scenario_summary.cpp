@@ -19,6 +19,7 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/data_name.h"
+#include "engine/limits.h"
 #include "model/date_system.h"
 #include "model/sheet.h"
 
@@ -27,8 +28,6 @@ namespace calvix::engine {
 namespace {
 
 constexpr std::string_view kSubject = command_ids::kDataScenarioSummary;
-constexpr std::size_t kMaxResultCells = 255;
-constexpr std::size_t kMaxChangingCells = 32;
 
 struct Scenario {
     std::string name;
@@ -95,7 +94,7 @@ CommandResult scenario_summary(Engine& engine, const nlohmann::json& params) {
         if (it != params.end() && it->is_string()) {
             const std::string_view text = trim_white_space(it->get_ref<const std::string&>());
             if (!text.empty()) {
-                auto list = parse_cell_list_param(wb, text, kSubject, kMaxResultCells);
+                auto list = parse_cell_list_param(wb, text, kSubject, kMaxScenarioResultCells);
                 if (!list) return std::unexpected(list.error());
                 if (list->first != active && !list->second.empty())
                     return std::unexpected(CommandError::invalid(
