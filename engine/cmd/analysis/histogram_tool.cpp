@@ -75,10 +75,8 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
 
     bool bin_range = false;
     for (std::string_view key : {"bins", "binRange"}) {
-        if (!params.is_object()) break;
-        const auto it = params.find(key);
-        if (it == params.end() || !it->is_string()) continue;
-        bin_range = !trim_white_space(it->get_ref<const std::string&>()).empty();
+        if (!param_str(params, key)) continue;
+        bin_range = param_str(params, key, TextForm::Trimmed).has_value();
         break;
     }
     std::vector<double> edges;

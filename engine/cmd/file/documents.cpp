@@ -36,9 +36,8 @@ Json ask_to_save(Engine& engine, const Document& doc) {
 }
 
 std::optional<std::uint64_t> id_value(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end()) return std::nullopt;
+    const Json* it = param_member(params, key);
+    if (!it) return std::nullopt;
     if (it->is_number_unsigned()) return it->get<std::uint64_t>();
     if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
         return static_cast<std::uint64_t>(it->get<std::int64_t>());

@@ -24,14 +24,6 @@ namespace {
 using Json = nlohmann::json;
 using model::ChartKind;
 
-std::string_view text_or(const Json& params, const char* key, std::string_view fallback) {
-    if (!params.is_object()) return fallback;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string()
-               ? std::string_view(it->get_ref<const std::string&>())
-               : fallback;
-}
-
 bool round_kind(ChartKind k) noexcept {
     return k == ChartKind::Pie || k == ChartKind::Doughnut;
 }
@@ -68,8 +60,8 @@ std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert
     if (area_cells(*areas) > kMaxChartCells)
         return std::unexpected(
             CommandError::invalid(command_ids::kInsertChart, "range too large for a chart"));
-    std::string type(text_or(params, "type", "column"));
-    std::string subtype(text_or(params, "subtype", ""));
+    std::string type(param_str(params, "type").value_or("column"));
+    std::string subtype(param_str(params, "subtype").value_or(""));
     if (type == "auto") {
         auto best = recommend_charts(engine, params);
         if (!best) return std::unexpected(best.error());

@@ -34,16 +34,17 @@ namespace {
 
 constexpr std::string_view kCondFormatCommand = command_ids::kHomeConditionalFormat;
 
+// The member under `key`, or null when absent: the rule readers below take a
+// value, never a pointer.
 const nlohmann::json& rule_member(const nlohmann::json& rule, const char* key) {
     static const nlohmann::json kAbsent;
-    if (!rule.is_object()) return kAbsent;
-    const auto it = rule.find(key);
-    return it == rule.end() ? kAbsent : *it;
+    const nlohmann::json* v = param_member(rule, key);
+    return v ? *v : kAbsent;
 }
 
 std::optional<std::string> rule_text_of(const nlohmann::json& rule, const char* key) {
-    const nlohmann::json& v = rule_member(rule, key);
-    return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
+    const std::optional<std::string_view> text = param_str(rule, key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 std::string without_leading_equals(std::string text) {

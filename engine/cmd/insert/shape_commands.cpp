@@ -46,9 +46,8 @@ ShapeKind shape_kind(std::string_view name) {
 }
 
 std::optional<model::Color> color_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    return it == params.end() ? std::nullopt : parse_color_param(*it);
+    const Json* v = param_member(params, key);
+    return v ? parse_color_param(*v) : std::nullopt;
 }
 
 // Where a new shape goes: the active sheet, the next id and the "at" cell

@@ -27,8 +27,8 @@ std::optional<model::Margins> margin_preset(std::optional<std::string_view> name
 
 // A fit count: a whole number that is not negative, capped; 0 otherwise.
 std::uint16_t fit_pages(const Json& params, const char* key) {
-    const auto it = params.find(key);
-    if (it == params.end()) return 0;
+    const Json* it = param_member(params, key);
+    if (!it) return 0;
     if (it->is_number_unsigned())
         return static_cast<std::uint16_t>(
             std::min<std::uint64_t>(it->get<std::uint64_t>(), kMaxFitPages));

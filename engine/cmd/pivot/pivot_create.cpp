@@ -32,9 +32,8 @@ constexpr std::string_view kInsert = command_ids::kInsertPivotTable;
 
 Json field_list_arg(const Json& params, const char* key) {
     Json out = Json::array();
-    if (!params.is_object()) return out;
-    auto it = params.find(key);
-    if (it == params.end()) return out;
+    const Json* it = param_member(params, key);
+    if (!it) return out;
     if (it->is_string()) {
         out.push_back(*it);
     } else if (it->is_array()) {

@@ -65,13 +65,8 @@ Status classify(const SolveResult& r, SolverMethod method) {
 }
 
 bool has_objective(const nlohmann::json& params) {
-    if (!params.is_object()) return false;
-    for (const char* key : {"objective", "setObjective", "set"}) {
-        const auto it = params.find(key);
-        if (it != params.end() && it->is_string() &&
-            !trim_white_space(it->get_ref<const std::string&>()).empty())
-            return true;
-    }
+    for (const char* key : {"objective", "setObjective", "set"})
+        if (param_str(params, key, TextForm::Trimmed)) return true;
     return false;
 }
 

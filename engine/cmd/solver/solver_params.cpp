@@ -27,11 +27,8 @@ CommandError solver_params_invalid(std::string message) {
 
 // The first of `keys` present with a string value.
 const Json* string_at(const Json& params, std::initializer_list<std::string_view> keys) {
-    if (!params.is_object()) return nullptr;
-    for (const std::string_view key : keys) {
-        const auto it = params.find(key);
-        if (it != params.end() && it->is_string()) return &*it;
-    }
+    for (const std::string_view key : keys)
+        if (const Json* v = param_member(params, key); v && v->is_string()) return v;
     return nullptr;
 }
 
@@ -62,9 +59,8 @@ std::optional<SolverMethod> method_of(std::string_view word) {
 }
 
 double option(const Json& params, std::string_view key, double fallback, double lo, double hi) {
-    if (!params.is_object()) return fallback;
-    const auto it = params.find(key);
-    if (it == params.end()) return fallback;
+    const Json* it = param_member(params, key);
+    if (!it) return fallback;
     const auto x = number_or_numeric_text(*it);
     if (!x) return fallback;
     return std::clamp(*x, lo, hi);

@@ -31,9 +31,7 @@ struct BodyValue {
 std::expected<std::optional<WhatIfCell>, CommandError> input_param(const Engine& engine,
                                                                    const nlohmann::json& params,
                                                                    std::string_view key) {
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-        return std::nullopt;
+    if (!param_str(params, key, TextForm::NonEmpty)) return std::nullopt;
     auto cell = parse_cell_param(engine, params, key, kSubject);
     if (!cell) return std::unexpected(cell.error());
     return *cell;

@@ -30,11 +30,11 @@ std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
                                                          std::string_view subject) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    const auto it = params.is_object() ? params.find(key) : params.end();
-    if (it == params.end() || !it->is_string())
+    const std::optional<std::string_view> given = param_str(params, key);
+    if (!given)
         return std::unexpected(
             CommandError::invalid_fmt(subject, "missing `" + std::string(key) + "`"));
-    const std::string& text = it->get_ref<const std::string&>();
+    const std::string text(*given);
     const SheetPrefix prefix = split_sheet_prefix(text);
     const model::Workbook& book = (*doc)->workbook();
     auto sheet = find_sheet_param(book, prefix.sheet, (*doc)->active_sheet(), subject);

@@ -33,9 +33,8 @@ constexpr std::string_view kSubject = command_ids::kChartAddElement;
 // [lo, hi]; `lo` otherwise.
 std::uint32_t bounded_count(const Json& params, const char* key, std::uint32_t lo,
                             std::uint32_t hi) {
-    if (!params.is_object()) return lo;
-    const auto it = params.find(key);
-    const auto n = it == params.end() ? std::nullopt : saturated_id(*it);
+    const Json* v = param_member(params, key);
+    const auto n = v ? saturated_id(*v) : std::nullopt;
     return n ? std::clamp(*n, lo, hi) : lo;
 }
 
