@@ -134,8 +134,7 @@ CommandResult range_fill(Engine& engine, const Json& params) {
     if (!ranges) return std::unexpected(ranges.error());
     std::string text;
     if (params.is_object())
-        if (auto it = params.find("input"); it != params.end() && it->is_string())
-            text = it->get<std::string>();
+        if (const auto it = param_str(params, "input")) text = std::string(*it);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const CellRef typed_at = (*doc)->selection.active;

@@ -41,13 +41,11 @@ struct FindMatch {
 [[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
                                                                     std::string_view id,
                                                                     bool all_default) {
-    if (!params.is_object() || !params.contains("what") || !params["what"].is_string() ||
-        params["what"].get_ref<const std::string&>().empty())
-        return std::unexpected(CommandError::invalid(id, "missing `what`"));
+    const std::optional<std::string_view> what = param_str(params, "what", TextForm::NonEmpty);
+    if (!what) return std::unexpected(CommandError::invalid(id, "missing `what`"));
     FindOptions o;
-    o.what = params["what"].get<std::string>();
-    if (auto it = params.find("with"); it != params.end() && it->is_string())
-        o.with = it->get<std::string>();
+    o.what = std::string(*what);
+    if (const auto it = param_str(params, "with")) o.with = std::string(*it);
     o.match_case = param_bool(params, "matchCase").value_or(false);
     o.whole_cell = param_bool(params, "wholeCell").value_or(false);
     o.values = (param_str(params, "lookIn") == "values");

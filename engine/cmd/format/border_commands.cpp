@@ -130,8 +130,7 @@ std::uint32_t apply_border_preset(model::StyleTable& styles, std::uint32_t id,
 
 CommandResult borders(Engine& engine, const Json& params) {
     std::string preset = "bottom";
-    if (params.is_object() && params.contains("preset") && params["preset"].is_string())
-        preset = params["preset"].get<std::string>();
+    if (const auto given = param_str(params, "preset")) preset = std::string(*given);
     std::optional<model::Color> color;
     if (params.is_object() && params.contains("color")) color = parse_color_param(params["color"]);
     const model::BorderStyle style = line_style_param(params);
@@ -152,8 +151,8 @@ CommandResult borders(Engine& engine, const Json& params) {
 
 CommandResult draw_border(Engine& engine, const Json& params) {
     std::string_view preset = "all";
-    if (params.is_object() && params.contains("edge") && params["edge"].is_string()) {
-        const std::string& edge = params["edge"].get_ref<const std::string&>();
+    if (const auto given = param_str(params, "edge")) {
+        const std::string_view edge = *given;
         if (edge == "top" || edge == "bottom" || edge == "left" || edge == "right")
             preset = edge;
         else if (edge == "outline")

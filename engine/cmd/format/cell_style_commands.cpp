@@ -210,8 +210,7 @@ std::optional<model::Style> builtin_cell_style(std::string_view name, const mode
 
 CommandResult cell_style(Engine& engine, const Json& params) {
     std::string name = "Normal";
-    if (params.is_object() && params.contains("name") && params["name"].is_string())
-        name = params["name"].get<std::string>();
+    if (const auto given = param_str(params, "name")) name = std::string(*given);
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -239,10 +238,11 @@ CommandResult cell_style(Engine& engine, const Json& params) {
 }
 
 CommandResult new_cell_style(Engine& engine, const Json& params) {
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
+    const std::optional<std::string_view> given = param_str(params, "name");
+    if (!given)
         return std::unexpected(
             CommandError::invalid(command_ids::kHomeNewCellStyle, "missing `name`"));
-    const std::string name = params["name"].get<std::string>();
+    const std::string name(*given);
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     auto from = cell_arg_active(engine, params, "fromCell");

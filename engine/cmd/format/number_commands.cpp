@@ -8,6 +8,7 @@
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/json_format/style_values.h"
 #include "engine/limits.h"
@@ -170,10 +171,10 @@ std::string stepped_format_code(std::string_view code, const Value& value, int d
 
 CommandResult number_format(Engine& engine, const Json& params) {
     std::string code;
-    if (params.is_object() && params.contains("code") && params["code"].is_string()) {
-        code = params["code"].get<std::string>();
-    } else if (params.is_object() && params.contains("format") && params["format"].is_string()) {
-        code = number_format_preset(params["format"].get_ref<const std::string&>());
+    if (const auto given = param_str(params, "code")) {
+        code = std::string(*given);
+    } else if (const auto format = param_str(params, "format")) {
+        code = number_format_preset(*format);
     } else {
         return std::unexpected(
             CommandError::invalid(command_ids::kHomeNumberFormat, "missing `format` or `code`"));
@@ -183,8 +184,7 @@ CommandResult number_format(Engine& engine, const Json& params) {
 
 CommandResult accounting(Engine& engine, const Json& params) {
     std::string symbol = "$";
-    if (params.is_object() && params.contains("symbol") && params["symbol"].is_string())
-        symbol = params["symbol"].get<std::string>();
+    if (const auto given = param_str(params, "symbol")) symbol = std::string(*given);
     // Code points are checked on the UTF-8 text: U+0080..U+009F are C2 80..C2 9F.
     for (std::size_t i = 0; i < symbol.size(); ++i) {
         const auto b = static_cast<unsigned char>(symbol[i]);

@@ -130,8 +130,7 @@ void start_formula(Engine& engine, const std::string& text) {
 CommandResult auto_sum(Engine& engine, const Json& params) {
     std::string fn = "SUM";
     if (params.is_object())
-        if (auto it = params.find("function"); it != params.end() && it->is_string())
-            fn = it->get<std::string>();
+        if (const auto it = param_str(params, "function")) fn = std::string(*it);
     for (char& ch : fn)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     auto active = engine.active_document();

@@ -91,8 +91,7 @@ std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert
     if (!at) return std::unexpected(at.error());
     chart.anchor.cell = at->value_or(CellRef{layout->range.start.row, layout->range.end.col + 2});
     std::optional<std::string> title;
-    if (params.is_object() && params.contains("title") && params["title"].is_string())
-        title = params["title"].get<std::string>();
+    if (const auto given = param_str(params, "title")) title = std::string(*given);
     chart.title = default_chart_title(title, chart, wb, *sheet_index, chart.anchor.cell);
     chart.anchor.width = object_width(param_f64(params, "width").value_or(480));
     chart.anchor.height = object_height(param_f64(params, "height").value_or(288));

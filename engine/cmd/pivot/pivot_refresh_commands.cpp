@@ -76,9 +76,7 @@ CommandResult data_refresh_all_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_change_source_command(Engine& engine, const Json& params) {
-    const bool has_text =
-        params.is_object() && ((params.contains("source") && params["source"].is_string()) ||
-                               (params.contains("range") && params["range"].is_string()));
+    const bool has_text = param_str(params, "source") || param_str(params, "range");
     if (!has_text) return std::unexpected(CommandError::invalid(kChangeSource, "missing `source`"));
     auto source = pivot_source_arg(engine, params);
     if (!source) return std::unexpected(source.error());

@@ -71,8 +71,7 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());
     std::string action = "list";
-    if (params.is_object() && params.contains("action") && params["action"].is_string())
-        action = params["action"].get<std::string>();
+    if (const auto given = param_str(params, "action")) action = std::string(*given);
     const std::optional<std::string_view> title = param_str(params, "title", TextForm::Trimmed);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());

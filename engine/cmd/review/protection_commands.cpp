@@ -23,9 +23,7 @@ namespace {
 using Json = nlohmann::json;
 
 std::string typed_password(const Json& params) {
-    if (!params.is_object()) return {};
-    const auto it = params.find("password");
-    return it != params.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return std::string(param_str(params, "password").value_or(""));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ CommandResult recently_used(Engine& engine, const Json&) {
 }
 
 CommandResult use_in_formula(Engine& engine, const Json& params) {
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
+    if (!param_str(params, "name"))
         return std::unexpected(
             CommandError::invalid(command_ids::kFormulasUseInFormula, "missing `name`"));
     engine.ui_requests.push_back(UiRequest{

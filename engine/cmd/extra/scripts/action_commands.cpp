@@ -27,10 +27,8 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
         steps.push_back({{"command", entry.id}, {"params", entry.params.get()}});
     }
     const std::size_t count = steps.size();
-    const auto given = params.is_object() ? params.find("name") : params.end();
-    const std::string name = params.is_object() && given != params.end() && given->is_string()
-                                 ? given->get<std::string>()
-                                 : "Script " + std::to_string(start);
+    const std::optional<std::string_view> given = param_str(params, "name");
+    const std::string name = given ? std::string(*given) : "Script " + std::to_string(start);
     auto saved = run_command(engine, command_ids::kAutomateNewScript,
                              Json{{"name", name}, {"commands", std::move(steps)}});
     if (!saved) return saved;

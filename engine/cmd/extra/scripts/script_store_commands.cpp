@@ -22,10 +22,7 @@ Json script_store(const model::Workbook& workbook) {
 
 [[nodiscard]] std::expected<std::string, CommandError> script_name_param(std::string_view command,
                                                                          const Json& params) {
-    if (params.is_object()) {
-        const auto name = params.find("name");
-        if (name != params.end() && name->is_string()) return name->get<std::string>();
-    }
+    if (const auto name = param_str(params, "name")) return std::string(*name);
     return std::unexpected(CommandError::invalid(command, "missing `name`"));
 }
 
