@@ -352,11 +352,69 @@ inline constexpr std::uint32_t kMaxPrintedPictureSide = 4'000;
 // A shape's text prints at most this many lines.
 inline constexpr std::size_t kMaxShapeLines = 500;
 // A printed sparkline draws at most this many points.
-inline constexpr std::size_t kMaxSparklinePoints = 10'000;
+inline constexpr std::size_t kMaxPrintedSparklinePoints = 10'000;
 
 // ---- Threads ----
 
 // Formula rewrites use at most this many threads: past it, memory bandwidth is the bound.
 inline constexpr unsigned kMaxFormulaEditThreads = 8;
+
+// ---- Commands: cells one request may touch ----
+
+// Insert Checkbox sets at most this many cells in one request.
+inline constexpr std::uint64_t kCheckboxCellsMax = 100'000;
+// A merge clears at most this many cells besides its top-left one.
+inline constexpr std::uint64_t kMergeClearCellsMax = 1'000'000;
+// A border command restyles at most this many cells in one request.
+inline constexpr std::uint64_t kBorderCellsMax = 2'000'000;
+// Cells one cell-by-cell restyle may visit.
+inline constexpr std::uint64_t kRestyleCellsMax = 4'000'000;
+// The tallest restyled range whose rows are queued for re-measuring.
+inline constexpr std::uint32_t kRestyleMeasureRowsMax = 100'000;
+// An advanced filter's list range holds at most this many cells.
+inline constexpr std::uint64_t kAdvancedFilterCellsMax = 50'000'000;
+// An advanced filter's criteria range has at most this many rows, each an alternative.
+inline constexpr std::uint32_t kAdvancedFilterCriteriaRowsMax = 10'000;
+// An advanced filter's criteria range has at most this many columns.
+inline constexpr std::uint32_t kAdvancedFilterCriteriaColsMax = 1'024;
+// The largest span one sort takes, in cells.
+inline constexpr std::uint64_t kSortCellsMax = 20'000'000;
+// Circle Invalid Data reports at most this many cells.
+inline constexpr std::uint64_t kInvalidCirclesMax = 100'000;
+// The error report stops here: enough to step through, and a bound for a sheet of a million errors.
+inline constexpr std::size_t kErrorReportMax = 10'000;
+// Evaluate Formula reports at most this many sub-expressions: the dialog shows no more.
+inline constexpr std::size_t kEvalStepsMax = 200;
+// A histogram makes at most this many bins of its own.
+inline constexpr std::size_t kHistogramAutoBinLimit = 1000;
+// A histogram takes at most this many bin edges from a bin range.
+inline constexpr std::size_t kHistogramEdgeLimit = 100'000;
+// The largest input range of an Analysis ToolPak tool, in cells.
+inline constexpr std::size_t kInputCellLimit = 1'000'000;
+// The most variables of an Analysis ToolPak variable set.
+inline constexpr std::size_t kVariableLimit = 256;
+// An Analysis ToolPak report writes at most this many cells.
+inline constexpr std::uint64_t kToolPakReportCellLimit = 4'000'000;
+// A printed area of fewer cells than this is visited cell by cell; a larger one by its stored
+// cells.
+inline constexpr std::uint64_t kPrintCellByCellLimit = 60'001;
+
+// ---- Spelling ----
+
+// Lines read from a word list at most; later ones are ignored.
+inline constexpr std::size_t kWordListLinesMax = 2'000'000;
+// A word-list file larger than 64 MiB is not read: a stray huge file must not take the memory.
+inline constexpr std::size_t kWordListBytesMax = 64u << 20;
+// Words longer than this get no suggestions: candidates grow with the length, and nothing that long
+// is a slip.
+inline constexpr std::size_t kSuggestLengthMax = 64;
+// A misspelt word gets at most this many suggestions.
+inline constexpr std::size_t kSuggestionsMax = 6;
+// The thesaurus answers at most this many words.
+inline constexpr std::size_t kRelatedWordsMax = 20;
+// A related word is at most this many bytes longer than the word asked for.
+inline constexpr std::size_t kRelatedExtraBytesMax = 4;
+// A spelling scan stops after the cell that brings the issues to this many.
+inline constexpr std::size_t kSpellingIssuesMax = 500;
 
 }  // namespace calvix::engine

@@ -258,4 +258,11 @@ inline constexpr std::uint32_t kMaxPivotCacheFields = kMaxCols;
 // Levels of defined names a pivot source may go through.
 inline constexpr int kMaxPivotSourceDepth = 4;
 
+// ---- Array formulas in files ----
+
+// Formula trees are walked at most this deep when array use is decided: the walk recurses.
+inline constexpr std::uint64_t kArrayUseDepthLimit = 64;
+// Nodes one array-use decision visits at most; past it, as past the depth, it gives up as unknown.
+inline constexpr std::uint64_t kArrayUseVisitBudget = 16384;
+
 }  // namespace calvix::xlsx

@@ -13,6 +13,7 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/sheet_walks.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -20,9 +21,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kAutoBinLimit = 1000;
-constexpr std::size_t kEdgeLimit = 100'000;
 
 // The numbers of the range under `keys`, the top-left cell left out with
 // labels, blanks skipped.
@@ -91,7 +89,7 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
         const double lo = *lo_it;
         const double hi = *hi_it;
         auto k = static_cast<std::size_t>(std::floor(std::sqrt(static_cast<double>(n))));
-        k = std::clamp<std::size_t>(k, 1, kAutoBinLimit);
+        k = std::clamp<std::size_t>(k, 1, kHistogramAutoBinLimit);
         if (hi != lo) {
             for (std::size_t i = 0; i <= k; ++i)
                 edges.push_back(static_cast<double>(i) * (hi - lo) / static_cast<double>(k) + lo);
@@ -101,9 +99,10 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
     }
     if (edges.empty())
         return std::unexpected(CommandError::message("The bin range holds no numbers."));
-    if (edges.size() > kEdgeLimit)
+    if (edges.size() > kHistogramEdgeLimit)
         return std::unexpected(CommandError::invalid_fmt(
-            kToolPakCommand, "too many bins (" + std::to_string(kEdgeLimit) + " at most)"));
+            kToolPakCommand,
+            "too many bins (" + std::to_string(kHistogramEdgeLimit) + " at most)"));
     sort_total_order(edges);
 
     std::vector<std::uint64_t> counts(edges.size() + 1, 0);

@@ -17,6 +17,7 @@
 #include "engine/dialog_request.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
+#include "engine/limits.h"
 #include "model/styles/style_table.h"
 
 namespace calvix::engine {
@@ -24,8 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::uint64_t kReportCellLimit = 4'000'000;
 
 constexpr ToolPakTool kTools[] = {
     {"anovaSingle", "Anova: Single Factor", anova_single_factor_tool},
@@ -141,7 +140,7 @@ std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) 
         extent.rows = std::max<std::uint64_t>(extent.rows, std::uint64_t{pos.row} + 1);
         extent.cols = std::max<std::uint64_t>(extent.cols, std::uint64_t{pos.col} + 1);
     }
-    if (extent.rows * extent.cols > kReportCellLimit)
+    if (extent.rows * extent.cols > kToolPakReportCellLimit)
         return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
     return extent;
 }

@@ -25,6 +25,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/report_grid.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -35,8 +36,6 @@ inline constexpr std::string_view kToolPakCommand = command_ids::kDataAnalysisTo
 inline constexpr std::string_view kNonNumeric = "Input range contains non-numeric data.";
 inline constexpr std::string_view kSingleLine = "Input range must be a single row or column.";
 // The largest input range and the most variables of a variable set.
-inline constexpr std::size_t kInputCellLimit = 1'000'000;
-inline constexpr std::size_t kVariableLimit = 256;
 
 // -- The grid -----------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/validation_edits.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -186,7 +187,6 @@ CommandResult circle_invalid(Engine& engine, const Json&) {
     if (!sheet) return std::unexpected(CommandError::no_workbook());
     Json invalid = Json::array();
     const auto used = sheet->used_range();
-    constexpr std::uint64_t kPositionsMax = 100'000;
     for (const model::Validation& rule : *sheet->validations) {
         for (const RangeRef& range : rule.ranges) {
             if (!used || !used->intersects(range)) continue;
@@ -197,7 +197,7 @@ CommandResult circle_invalid(Engine& engine, const Json&) {
                 // Positions count in reading order, stored or not.
                 visited =
                     (std::uint64_t{sc.row} - r.start.row) * width + (sc.col - r.start.col) + 1;
-                if (visited > kPositionsMax) break;
+                if (visited > kInvalidCirclesMax) break;
                 if (sheet->cell_pictures->contains(CellRef{sc.row, sc.col})) continue;
                 const std::string text = sc.cell.input_text();
                 if (text.empty()) continue;

@@ -11,13 +11,12 @@
 #include "engine/cmd/format/style_args.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "engine/limits.h"
 #include "model/styles/border_style_names.h"
 
 namespace calvix::engine::format {
 
 namespace {
-
-constexpr std::uint64_t kBorderCellsMax = 2'000'000;
 
 model::BorderStyle line_style_param(const Json& params) {
     const std::optional<std::string_view> name = param_str(params, "style");

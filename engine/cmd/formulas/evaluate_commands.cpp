@@ -18,6 +18,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
+#include "engine/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -31,11 +32,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// Evaluate Formula reports the innermost, rightmost sub-expressions of a
-// formula past this many: the dialog shows no more, and each is one
-// evaluation.
-constexpr std::size_t kEvalStepsMax = 200;
 
 struct Context {
     const Document* doc = nullptr;

@@ -41,7 +41,7 @@ class StandardFontMeasure final : public chart::TextMeasure {
 void draw_sparkline(pdf::PdfPage& pdf, const PrintPage& page, const model::Sparkline& line) {
     const model::Workbook& wb = *page.workbook;
     const std::vector<chart::PointValue> points =
-        chart::sparkline_points(wb, page.sheet_index, line, kMaxSparklinePoints);
+        chart::sparkline_points(wb, page.sheet_index, line, kMaxPrintedSparklinePoints);
     chart::Rgba color = kSparklineDefault;
     if (const auto rgb = line.color.to_rgb(*wb.theme))
         color = chart::Rgba::from_channels(rgb->r, rgb->g, rgb->b);

@@ -17,6 +17,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "model/cells/cell_store.h"
 
 namespace calvix::engine {
@@ -24,9 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// The scan stops after the cell that brings the issues to this many.
-constexpr std::size_t kSpellingIssuesMax = 500;
 
 // `text` with whole-word occurrences of `word` (case-sensitive) replaced by
 // `to`: the first one, or all; none when nothing matched.

@@ -14,6 +14,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 #include "model/objects/picture.h"
@@ -22,7 +23,6 @@ namespace calvix::engine::cells {
 
 namespace {
 
-constexpr std::uint64_t kCheckboxCellsMax = 100'000;
 constexpr std::string_view kBackgroundAlt = "Sheet background";
 
 std::uint64_t cell_count(const RangeRef& r) {
