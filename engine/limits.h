@@ -75,9 +75,6 @@ inline constexpr unsigned kMaxFormulaTreeThreads = 16;
 // have well under this many keys (a bit set of this size marks those seen).
 inline constexpr std::size_t kMaxRecordKeys = 64;
 inline constexpr std::size_t kMaxValueKeys = 64;
-// The JSON reader follows at most this many nested arrays and objects: it
-// recurses, and no record of the format nests anywhere near this deep.
-inline constexpr std::uint8_t kMaxJsonNesting = 128;
 
 // ---- Files ----
 
@@ -193,5 +190,231 @@ inline constexpr std::size_t kLiteralMaxUnits = 255;
 inline constexpr std::size_t kFormulaMaxUnits = 8'192;
 // Keys are 1 to this many characters.
 inline constexpr std::size_t kDataKeyMaxChars = 200;
+
+// ---- Macros and scripts ----
+
+// A debugger pause lists at most this many changed cells: the summary is read by a person, not
+// walked.
+inline constexpr std::size_t kMaxDebugChangeEntries = 500;
+// A debug session holds at most this many breakpoints: more than a macro has steps is a caller's
+// mistake.
+inline constexpr std::size_t kMaxBreakpoints = 10'000;
+// A run executes at most this many steps, loops included, so that a runaway macro ends.
+inline constexpr std::uint64_t kMaxMacroSteps = 100'000;
+// A repeat step loops at most this many times; beyond it the run stops with a message.
+inline constexpr std::uint32_t kMaxRepeat = 100'000;
+// A step's parameters, inputs substituted, take at most 256 MiB: a substitution must not multiply
+// memory.
+inline constexpr std::uint64_t kMaxParameterBytes = 268'435'456;
+// A dry run lists at most this many ranges it would touch: the list is shown, not replayed.
+inline constexpr std::size_t kMaxDryRunRangeTexts = 500;
+// A macro input that is a range reads at most this many cells into the run's values.
+inline constexpr std::uint64_t kMaxMacroInputCells = 1'000'000;
+
+// ---- Pivot tables ----
+
+// A calculated field's formula is at most this many bytes, the length a cell formula may have.
+inline constexpr std::size_t kMaxCalcFieldFormulaBytes = 8192;
+// Calculated fields refer to each other at most this deep: resolving them recurses.
+inline constexpr unsigned kMaxCalcFieldDepth = 64;
+// At most this many plotted rows go into a pivot chart's series: more is unreadable and slow to lay
+// out.
+inline constexpr std::size_t kMaxPivotChartPoints = 10'000;
+// At most this many calculated fields of a pivot take part, as many as value fields.
+inline constexpr std::size_t kMaxCalcFields = 256;
+// One computation has at most this many row and column fields: each adds a nesting level.
+inline constexpr std::size_t kMaxPivotAxisFields = 32;
+// One computation has at most this many value fields.
+inline constexpr std::size_t kMaxPivotValueFields = 256;
+// A report is at most as wide as a sheet.
+inline constexpr std::size_t kMaxPivotDataColumns = kMaxCols;
+// At most this many row-by-column cells are aggregated: the map of cells lives in memory.
+inline constexpr std::size_t kMaxPivotAggregationCells = 5'000'000;
+// Cells times accumulators per cell: bounds the map's memory whatever the number of value fields.
+inline constexpr std::size_t kMaxPivotAccumulators = 10'000'000;
+// A report writes at most this many cells into the sheet in one refresh.
+inline constexpr std::size_t kMaxPivotGridCells = 2'000'000;
+// A report is at most as tall as a sheet.
+inline constexpr std::size_t kMaxPivotGridRows = kMaxRows;
+// Sources larger than this many cells are refused before anything is read.
+inline constexpr std::uint64_t kMaxPivotSourceCells = 10'000'000;
+// A report column estimated from its texts is at most this many pixels wide, so one long label does
+// not push the rest away.
+inline constexpr float kMaxPivotColumnWidth = 320.0f;
+// The create dialog lists at most this many source fields.
+inline constexpr std::size_t kMaxListedPivotFields = 512;
+// Item lists longer than this are refused (filter) or cut (collapse).
+inline constexpr std::size_t kMaxPivotItemLabels = 100'000;
+// A pivot style's name is at most this many characters; longer is no style name.
+inline constexpr std::size_t kMaxPivotStyleNameChars = 64;
+// At most this many pivot suggestions are offered: a short list a person can choose from.
+inline constexpr std::size_t kMaxPivotSuggestions = 5;
+// A field of more distinct items than this is no category to suggest a pivot by.
+inline constexpr std::size_t kMaxCategoryItems = 1'000;
+
+// ---- Commands: sizes of a request ----
+
+// One ink stroke keeps at most this many points, as the file formats store them.
+inline constexpr std::size_t kMaxStrokePoints = 20'000;
+// The zoom goes up to 400 percent, as the view can draw it.
+inline constexpr double kMaxZoom = 400.0;
+// A trendline is projected at most this many periods forward or backward.
+inline constexpr double kMaxTrendlinePeriods = 100'000;
+// A row is at most 546 pixels (409.5 points) tall, the most the file formats store.
+inline constexpr float kMostRowHeight = 546;
+// The same height in points.
+inline constexpr double kMostRowPoints = 409.5;
+// A column is at most 1800 pixels wide.
+inline constexpr float kMostColumnWidth = 1800;
+// A column is at most 255 characters wide, the most the file formats store.
+inline constexpr double kMostColumnChars = 255;
+// An indent is at most 250 levels, the most the file formats store.
+inline constexpr int kMostIndent = 250;
+// A Solver model has at most this many variable cells.
+inline constexpr std::size_t kMaxVariableCells = 200;
+// Consolidate takes at most this many source ranges.
+inline constexpr std::size_t kMaxConsolidateSources = 255;
+// Consolidate reads at most this many source cells in all.
+inline constexpr std::uint64_t kMaxConsolidateSourceCells = 5'000'000;
+// A data table computes at most this many body cells, each a recalculation.
+inline constexpr std::uint64_t kMaxDataTableCells = 100'000;
+// A scenario changes at most this many cells.
+inline constexpr std::size_t kMaxChangingCells = 32;
+// A scenario summary reports at most this many result cells.
+inline constexpr std::size_t kMaxScenarioResultCells = 255;
+// A formula longer than this does not survive a file: a longer list goes into the chunked store.
+inline constexpr std::size_t kMaxStoredFormulaUnits = 8'192;
+// A sheet keeps at most this many scenarios.
+inline constexpr std::size_t kMaxScenarios = 1'000;
+// A scenario's name is at most 255 characters, as a defined name's.
+inline constexpr std::size_t kMaxScenarioNameChars = 255;
+// History length times forecast periods is at most this much work for one forecast sheet.
+inline constexpr std::size_t kMaxForecastProduct = 500'000;
+// A forecast sheet projects at most this many periods.
+inline constexpr std::size_t kMaxForecastPeriods = 10'000;
+// A sort has at most 64 keys, as the sort dialog offers.
+inline constexpr std::size_t kMaxSortKeys = 64;
+// A defined name is at most 255 characters, the most the file formats store.
+inline constexpr std::size_t kMaxNameChars = 255;
+// A table covers at most this many cells: its header and styles are written cell by cell.
+inline constexpr std::uint64_t kMaxTableCells = 50'000'000;
+// An object's side is at most this many points: larger is no drawing.
+inline constexpr double kMaxObjectSide = 10'000;
+// An object's offset is at most this many points, well past a sheet's far corner.
+inline constexpr double kMaxObjectOffset = 1'000'000;
+// The most cells a chart command lays out in one go.
+inline constexpr std::uint64_t kMaxChartCells = 1'000'000;
+// A picture file is at most 64 MiB: it is decoded whole.
+inline constexpr std::uint64_t kMaxPictureBytes = 64ull << 20;
+// A picture placed at its natural size is at most this many points wide.
+inline constexpr float kMaxPictureDefaultWidth = 640;
+// A text box holds at most this many characters, as a cell does.
+inline constexpr std::size_t kMaxTextBoxChars = 32'767;
+// A regression takes at most 16 X columns, as the Analysis ToolPak does.
+inline constexpr std::size_t kMaxRegressionColumns = 16;
+// A forecast's history line has at most 10,000 cells; the bound is one past it.
+inline constexpr std::uint64_t kMaxForecastHistoryCells = 10'001;
+
+// ---- Page setup and printing ----
+
+// A sheet keeps at most this many manual page breaks, the most the file formats store.
+inline constexpr std::size_t kMaxPageBreaks = 1'026;
+// A header or footer is at most 255 characters, the most the file formats store.
+inline constexpr std::size_t kMaxHeaderFooterChars = 255;
+// A margin is at most 20 inches.
+inline constexpr double kMaxMarginInches = 20.0;
+// Fit to at most this many pages across or down, the most the file formats store.
+inline constexpr std::int64_t kMaxFitPages = 32'767;
+// At most this many pages a job, and row or column pages a sheet.
+inline constexpr std::size_t kMaxPrintPages = 2'000;
+// Repeated title bands hold at most this many rows or columns.
+inline constexpr std::uint32_t kMaxTitleLines = 500;
+// Fitting to pages tries at most this many scales before it takes the last.
+inline constexpr int kMaxFitPasses = 40;
+// A printed cell text is laid out in at most this many lines: no page holds more.
+inline constexpr std::size_t kMaxPrintTextLines = 2'000;
+// A header or footer section is read up to this many characters, past the 255 a file stores.
+inline constexpr std::size_t kMaxHeaderFooterTextChars = 10'000;
+// A header or footer section prints at most this many lines.
+inline constexpr std::size_t kMaxHeaderFooterLines = 20;
+// A printed text run is measured at most this many points wide.
+inline constexpr float kMaxPrintTextRun = 20'000;
+// Floating pictures printed on one page decode to at most this many pixels in all.
+inline constexpr std::uint64_t kMaxFloatingPixels = 60'000'000;
+// A picture in a cell is at most 16 MiB to be printed.
+inline constexpr std::size_t kMaxCellPictureBytes = 16'777'216;
+// A picture in a cell is at most this many pixels a side to be printed.
+inline constexpr std::uint32_t kMaxCellPictureSide = 8'192;
+// A picture in a cell has at most this many pixels to be printed.
+inline constexpr std::uint64_t kMaxCellPicturePixels = 16'000'000;
+// A printed picture is scaled to at most this many pixels a side.
+inline constexpr std::uint32_t kMaxPrintedPictureSide = 4'000;
+// A shape's text prints at most this many lines.
+inline constexpr std::size_t kMaxShapeLines = 500;
+// A printed sparkline draws at most this many points.
+inline constexpr std::size_t kMaxPrintedSparklinePoints = 10'000;
+
+// ---- Threads ----
+
+// Formula rewrites use at most this many threads: past it, memory bandwidth is the bound.
+inline constexpr unsigned kMaxFormulaEditThreads = 8;
+
+// ---- Commands: cells one request may touch ----
+
+// Insert Checkbox sets at most this many cells in one request.
+inline constexpr std::uint64_t kCheckboxCellsMax = 100'000;
+// A merge clears at most this many cells besides its top-left one.
+inline constexpr std::uint64_t kMergeClearCellsMax = 1'000'000;
+// A border command restyles at most this many cells in one request.
+inline constexpr std::uint64_t kBorderCellsMax = 2'000'000;
+// Cells one cell-by-cell restyle may visit.
+inline constexpr std::uint64_t kRestyleCellsMax = 4'000'000;
+// The tallest restyled range whose rows are queued for re-measuring.
+inline constexpr std::uint32_t kRestyleMeasureRowsMax = 100'000;
+// An advanced filter's list range holds at most this many cells.
+inline constexpr std::uint64_t kAdvancedFilterCellsMax = 50'000'000;
+// An advanced filter's criteria range has at most this many rows, each an alternative.
+inline constexpr std::uint32_t kAdvancedFilterCriteriaRowsMax = 10'000;
+// An advanced filter's criteria range has at most this many columns.
+inline constexpr std::uint32_t kAdvancedFilterCriteriaColsMax = 1'024;
+// The largest span one sort takes, in cells.
+inline constexpr std::uint64_t kSortCellsMax = 20'000'000;
+// Circle Invalid Data reports at most this many cells.
+inline constexpr std::uint64_t kInvalidCirclesMax = 100'000;
+// The error report stops here: enough to step through, and a bound for a sheet of a million errors.
+inline constexpr std::size_t kErrorReportMax = 10'000;
+// Evaluate Formula reports at most this many sub-expressions: the dialog shows no more.
+inline constexpr std::size_t kEvalStepsMax = 200;
+// A histogram makes at most this many bins of its own.
+inline constexpr std::size_t kHistogramAutoBinLimit = 1000;
+// A histogram takes at most this many bin edges from a bin range.
+inline constexpr std::size_t kHistogramEdgeLimit = 100'000;
+// The largest input range of an Analysis ToolPak tool, in cells.
+inline constexpr std::size_t kInputCellLimit = 1'000'000;
+// The most variables of an Analysis ToolPak variable set.
+inline constexpr std::size_t kVariableLimit = 256;
+// An Analysis ToolPak report writes at most this many cells.
+inline constexpr std::uint64_t kToolPakReportCellLimit = 4'000'000;
+// A printed area of fewer cells than this is visited cell by cell; a larger one by its stored
+// cells.
+inline constexpr std::uint64_t kPrintCellByCellLimit = 60'001;
+
+// ---- Spelling ----
+
+// Lines read from a word list at most; later ones are ignored.
+inline constexpr std::size_t kWordListLinesMax = 2'000'000;
+// A word-list file larger than 64 MiB is not read: a stray huge file must not take the memory.
+inline constexpr std::size_t kWordListBytesMax = 64u << 20;
+// Words longer than this get no suggestions: candidates grow with the length, and nothing that long
+// is a slip.
+inline constexpr std::size_t kSuggestLengthMax = 64;
+// A misspelt word gets at most this many suggestions.
+inline constexpr std::size_t kSuggestionsMax = 6;
+// The thesaurus answers at most this many words.
+inline constexpr std::size_t kRelatedWordsMax = 20;
+// A related word is at most this many bytes longer than the word asked for.
+inline constexpr std::size_t kRelatedExtraBytesMax = 4;
+// A spelling scan stops after the cell that brings the issues to this many.
+inline constexpr std::size_t kSpellingIssuesMax = 500;
 
 }  // namespace calvix::engine

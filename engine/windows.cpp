@@ -22,14 +22,10 @@ void WindowView::restore(Document& document) const {
     const model::Workbook& book = document.workbook();
     std::uint64_t index = sheet_index;
     const model::Sheet* at = book.find_sheet(index);
-    if (!at || at->name != sheet_name) {
-        for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-            if (book.sheets[i]->name == sheet_name) {
-                index = i;
-                break;
-            }
-        }
-    }
+    if (!at || at->name != sheet_name)
+        if (const auto found = book.sheet_index(sheet_name);
+            found && book.sheet(*found).name == sheet_name)
+            index = *found;
     const std::uint64_t last = book.sheets.empty() ? 0 : book.sheets.size() - 1;
     book.active_sheet.set(std::min(index, last));
     document.selection = selection;

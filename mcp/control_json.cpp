@@ -7,16 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "mcp/limits.h"
 #include "mcp/reply_text.h"
 #include "mcp/simple_json.h"
 
 namespace calvix::mcp {
 
 namespace {
-
-// A syntax message may quote what it read last; a line of megabytes must not
-// come back as a reply of megabytes.
-constexpr std::size_t kMaxErrorText = 240;
 
 std::string describe_parse_error(const nlohmann::json::exception& error) {
     std::string_view text = error.what();

@@ -14,10 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace calvix::mcp {
+#include "mcp/limits.h"
 
-// Arrays and objects may nest this deep (the outermost counts as 1).
-inline constexpr std::size_t kMaxJsonDepth = 128;
+namespace calvix::mcp {
 
 // The deepest nesting of arrays and objects in `text`, counted outside
 // strings, stopping as soon as it passes `limit` (then limit + 1).

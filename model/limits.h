@@ -1,6 +1,7 @@
 // model/limits.h — the workbook model's hard ceilings, each with its reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace calvix::model {
@@ -42,5 +43,10 @@ inline constexpr std::uint32_t kStepTextChars = 4096;
 // A whole definition's compact JSON text, in characters: the most a workbook
 // keeps of one macro.
 inline constexpr std::uint32_t kMacroJsonChars = 4'194'304;
+
+// ---- Sheets ----
+
+// A sheet's name is at most 31 characters, the most the file formats store.
+inline constexpr std::size_t kMaxSheetNameChars = 31;
 
 }  // namespace calvix::model

@@ -10,15 +10,13 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "model/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::model {
 
 namespace {
 
-// The longest sheet name, in characters (Unicode scalar values): references
-// and files carry sheet names, and every reader limits them to this.
-constexpr std::size_t kMaxSheetNameChars = 31;
 // The refusal's message names the number.
 static_assert(kMaxSheetNameChars == 31);
 

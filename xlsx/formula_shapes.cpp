@@ -4,18 +4,11 @@
 #include "core/limits.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-// A shape whose moved tree keeps printing differently is given up: each try
-// costs a move (and, off its column, a print) on top of the parse.
-constexpr std::uint32_t kMaxMisses = 8;
-// Distinct shapes remembered per sheet; past this every formula is parsed.
-constexpr std::size_t kMaxModels = 1 << 16;
-// Digits of a row number (1,048,576).
-constexpr std::uint32_t kMaxRowDigits = 7;
 
 // Texts the shape is not tried on: error literals (a moved reference that
 // leaves the grid prints as one) and bracketed references.
@@ -57,7 +50,9 @@ void digit_runs(std::string_view text, std::string& key, std::vector<Run>& runs)
 // The value of a run written as a row number is (no leading zero, at most
 // seven digits); none otherwise.
 std::optional<std::uint32_t> row_number(std::string_view digits) {
-    if (digits.empty() || digits.size() > kMaxRowDigits || digits[0] == '0') return std::nullopt;
+    if (digits.empty() || digits.size() > static_cast<std::size_t>(kMaxRowDigits) ||
+        digits[0] == '0')
+        return std::nullopt;
     std::uint32_t v = 0;
     for (const char c : digits) v = v * 10 + static_cast<std::uint32_t>(c - '0');
     return v;
@@ -130,7 +125,7 @@ bool FormulaShapes::runs_match(const Model& m, std::string_view text, std::int64
 std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRef at) {
     if (!shape_candidate(text)) return std::nullopt;
     const auto it = models_.find(key_of(text));
-    if (it == models_.end() || it->second.misses >= kMaxMisses) return std::nullopt;
+    if (it == models_.end() || it->second.misses >= kMaxShapeMisses) return std::nullopt;
     Model& m = it->second;
     const std::int64_t dr = std::int64_t{at.row} - m.at.row;
     const std::int64_t dc = std::int64_t{at.col} - m.at.col;
@@ -161,7 +156,7 @@ void FormulaShapes::remember(std::string_view text, const formula::Expr& tree, C
     const std::string_view key = key_of(text);
     auto it = models_.find(key);
     if (it == models_.end()) {
-        if (models_.size() >= kMaxModels) return;
+        if (models_.size() >= kMaxShapeModels) return;
         it = models_.emplace(std::string(key), Model{}).first;
     }
     Model& m = it->second;

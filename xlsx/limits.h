@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/cell_text_limit.h"
 #include "core/limits.h"
+#include "model/limits.h"
 
 namespace calvix::xlsx {
 
@@ -162,5 +164,105 @@ inline constexpr std::size_t kMaxBiffTokenBytes = 16384;
 inline constexpr std::uint64_t kMaxBiffFormulaDepth = 256;
 inline constexpr std::size_t kMaxBiffStackEntries = 16384;
 inline constexpr std::uint64_t kMaxBiffArrayElements = 65536;
+
+// ---- Reading: XML, threads and shapes ----
+
+// The largest element a scanner reads (4 MiB); a longer one goes to the tree, so the input held
+// stays bounded.
+inline constexpr std::size_t kMaxScannedElementBytes = std::size_t{4} << 20;
+// The most threads one sheet's implicit-intersection scan takes.
+inline constexpr unsigned kMaxImplicitScanThreads = 8;
+// Threads that make the plain formulas of the batches, beside the parsing and reading ones.
+inline constexpr unsigned kMaxFormulaMakers = 3;
+// A shared formula shape that keeps printing differently is given up after this many tries.
+inline constexpr std::uint32_t kMaxShapeMisses = 8;
+// Distinct formula shapes remembered per sheet; past this every formula is parsed.
+inline constexpr std::size_t kMaxShapeModels = 1 << 16;
+// The most script fonts read from one majorFont or minorFont.
+inline constexpr std::size_t kMaxThemeScriptFonts = 64;
+// Ink coordinates past this many units are no drawing; both directions refuse them.
+inline constexpr double kMaxInkLength = 10'000'000.0;
+// One ink stroke keeps at most this many points, as the engine's stroke does.
+inline constexpr std::size_t kMaxInkPoints = 20000;
+// An ink pen is at most this many points wide.
+inline constexpr std::uint32_t kMaxInkPenWidth = 40;
+// One delimited field held while splitting: the longest cell text and a character more, at any
+// width.
+inline constexpr std::size_t kMaxDelimitedFieldBytes = 4 * (kMaxCellTextChars + 1);
+// The most of a manifest read when a package has no "mimetype" entry; a larger one is no
+// spreadsheet.
+inline constexpr std::uint64_t kMaxOdsManifestSniffBytes = 1024 * 1024;
+
+// ---- Encrypted packages ----
+
+// A descriptor asks for at most as many password-hash rounds as a stored
+// protection hash may: one opened file must not make a key take hours.
+inline constexpr std::uint32_t kMaxSpinCount = model::kMaxSpinCount;
+
+// ---- Compound files ----
+
+// The largest stream read from a compound file: 1 GiB, as a package.
+inline constexpr std::uint64_t kMaxCompoundStreamBytes = 1024ull * 1024 * 1024;
+// The most DIFAT sectors an open follows, besides the file's own bound.
+inline constexpr std::uint64_t kMaxDifatSectors = 65536;
+// The most DIFAT and directory sectors that recognising an encrypted package walks.
+inline constexpr std::size_t kMaxRecognitionSectors = 1024;
+
+// ---- XLSB ----
+
+// An XLSB workbook has at most this many sheets.
+inline constexpr std::size_t kMaxXlsbSheets = 1024;
+// An XLSB shared string table has at most this many entries.
+inline constexpr std::uint32_t kMaxXlsbSharedStrings = 1000000;
+// The texts of an XLSB workbook decode to at most 64 MiB in all.
+inline constexpr std::uint64_t kMaxXlsbTextBytes = 64 * 1024 * 1024;
+// An XLSB workbook has at most this many stored cells.
+inline constexpr std::uint64_t kMaxXlsbCells = 1000000;
+// An XLSB sheet has at most this many merged ranges.
+inline constexpr std::size_t kMaxXlsbMerges = 100000;
+// An XLSB formula has at most this many bytes of tokens.
+inline constexpr std::uint32_t kMaxXlsbFormulaTokens = 16384;
+// An XLSB metadata part is at most 1 MiB.
+inline constexpr std::uint64_t kMaxXlsbMetadataBytes = 1024 * 1024;
+// XLSB metadata blocks nest at most this deep.
+inline constexpr std::size_t kMaxXlsbMetadataDepth = 256;
+// An XLSB part has at most this many records.
+inline constexpr std::uint64_t kMaxXlsbRecords = 5000000;
+// XLSB begin and end records nest at most this deep.
+inline constexpr std::size_t kMaxXlsbBlockDepth = 64;
+// An XLSB rich text has at most this many characters, as a cell.
+inline constexpr std::uint32_t kMaxXlsbRichText = 32767;
+
+// ---- Writing ----
+
+// The most data points of a series that get a fill of their own.
+inline constexpr std::size_t kMaxPointFills = 10000;
+// The most compression workers a save uses: each holds a deflate state and a slice's output, a few
+// MiB.
+inline constexpr unsigned kMaxCompressThreads = 32;
+// A chart's categories are written with at most this many levels.
+inline constexpr std::size_t kMaxCategoryLevels = 4;
+
+// ---- Pivot caches ----
+
+// Cells of one pivot's source rectangle; a larger source is not saved.
+inline constexpr std::uint64_t kMaxPivotSourceCells = 10'000'000;
+// Record rows times source fields of one cache; past it the cache is saved without records.
+inline constexpr std::uint64_t kMaxPivotRecordValues = 2'000'000;
+// Shared items of one cache field, as many as a sheet has rows; later distinct values go inline.
+inline constexpr std::uint32_t kMaxPivotFieldItems = kMaxRows;
+// Years of one date-group level past the first.
+inline constexpr std::int32_t kMaxPivotYearSpan = 10'000;
+// Cache fields read from one cache definition, as many as a sheet has columns.
+inline constexpr std::uint32_t kMaxPivotCacheFields = kMaxCols;
+// Levels of defined names a pivot source may go through.
+inline constexpr int kMaxPivotSourceDepth = 4;
+
+// ---- Array formulas in files ----
+
+// Formula trees are walked at most this deep when array use is decided: the walk recurses.
+inline constexpr std::uint64_t kArrayUseDepthLimit = 64;
+// Nodes one array-use decision visits at most; past it, as past the depth, it gives up as unknown.
+inline constexpr std::uint64_t kArrayUseVisitBudget = 16384;
 
 }  // namespace calvix::xlsx

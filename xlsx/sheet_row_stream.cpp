@@ -18,6 +18,7 @@
 
 #include "core/limits.h"
 #include "core/usable_processors.h"
+#include "xlsx/limits.h"
 #include "xlsx/sheet_row_scanner.h"
 #include "xlsx/xml/xml_tree.h"
 
@@ -69,11 +70,6 @@ constexpr std::size_t kCmField = 3;
 constexpr std::size_t kFormulaTypeField = 0;
 static_assert(kCellFields[kCmField] == &SheetCellFields::cm);
 static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
-
-// Threads that make the plain formulas of the batches, beside the parsing
-// and the reading ones: making formulas is most of a formula cell's
-// reading, and batches are made apart from each other.
-constexpr unsigned kMaxFormulaMakers = 3;
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
 // a third of their size, so that copying them over costs little. The

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/name_compare.h"
+#include "model/styles/border_style_names.h"
 #include "xlsx/builtin_number_format.h"
 #include "xlsx/feature_property_bags.h"
 #include "xlsx/read_color.h"
@@ -132,34 +133,12 @@ model::Fill read_fill(const XmlElement& f, const IndexedPalette& palette, bool d
     return fill;
 }
 
-model::BorderStyle border_style(std::string_view name) {
-    static constexpr std::pair<std::string_view, model::BorderStyle> kNames[] = {
-        {"thin", model::BorderStyle::Thin},
-        {"medium", model::BorderStyle::Medium},
-        {"thick", model::BorderStyle::Thick},
-        {"dashed", model::BorderStyle::Dashed},
-        {"dotted", model::BorderStyle::Dotted},
-        {"double", model::BorderStyle::Double},
-        {"hair", model::BorderStyle::Hair},
-        {"mediumDashed", model::BorderStyle::MediumDashed},
-        {"dashDot", model::BorderStyle::DashDot},
-        {"mediumDashDot", model::BorderStyle::MediumDashDot},
-        {"dashDotDot", model::BorderStyle::DashDotDot},
-        {"mediumDashDotDot", model::BorderStyle::MediumDashDotDot},
-        {"slantDashDot", model::BorderStyle::SlantDashDot},
-    };
-    for (const auto& [text, style] : kNames) {
-        if (text == name) return style;
-    }
-    return model::BorderStyle::None;
-}
-
 model::BorderLine read_border_side(const XmlElement* side, const IndexedPalette& palette) {
     model::BorderLine line;
     if (!side) return line;
     const auto style = side->attr("style");
     if (!style) return line;
-    line.style = border_style(*style);
+    line.style = model::border_style_named(*style).value_or(model::BorderStyle::None);
     if (line.style == model::BorderStyle::None) return line;
     if (const XmlElement* c = side->child("color")) line.color = read_color(*c, palette);
     return line;

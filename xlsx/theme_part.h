@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/styles/theme.h"
+#include "xlsx/limits.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
@@ -19,9 +20,6 @@ inline constexpr std::pair<std::string_view, std::size_t> kThemeColorSlots[] = {
     {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7},
     {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11},
 };
-
-// The most script fonts read from one majorFont or minorFont.
-inline constexpr std::size_t kMaxThemeScriptFonts = 64;
 
 // The (script, typeface) of the element's font children, the first 64.
 std::vector<model::ScriptTypeface> theme_script_fonts(const XmlElement& font_group);

@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
+#include "core/unicode.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 
@@ -26,12 +27,6 @@ const std::string* member_text(const Json& params, std::string_view key) {
     return v && v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
 }
 
-std::optional<std::size_t> sheet_named(const model::Workbook& book, std::string_view name) {
-    for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        if (eq_ignore_ascii_case(book.sheets[i]->name, name)) return i;
-    return std::nullopt;
-}
-
 CommandError no_sheet_named(std::string_view subject, std::string_view name) {
     return CommandError::invalid_fmt(subject, "no sheet named `" + std::string(name) + "`");
 }
@@ -45,7 +40,7 @@ std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine, const J
     if (const Json* sheet = member(params, "sheet")) {
         if (sheet->is_string()) {
             const std::string& name = sheet->get_ref<const std::string&>();
-            if (auto index = sheet_named(book, name)) return *index;
+            if (auto index = book.sheet_index(name)) return *index;
             return std::unexpected(no_sheet_named("sheet", name));
         }
         if (sheet->is_number_unsigned() ||
@@ -61,7 +56,7 @@ std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine, const J
         const std::size_t bang = text->find('!');
         if (bang != std::string::npos) {
             const std::string name = unquote_sheet_name(std::string_view(*text).substr(0, bang));
-            if (auto index = sheet_named(book, name)) return *index;
+            if (auto index = book.sheet_index(name)) return *index;
             return std::unexpected(no_sheet_named("range", name));
         }
     }
@@ -94,7 +89,7 @@ std::expected<std::optional<CellRef>, CommandError> cell_arg(const Engine& engin
     if (!prefix) return std::optional<CellRef>(cell);
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    const auto index = sheet_named((*active)->workbook(), *prefix);
+    const auto index = (*active)->workbook().sheet_index(*prefix);
     if (!index || *index != sheet)
         return std::unexpected(CommandError::invalid_fmt(
             "cell", "`" + whole + "` for `" + std::string(key) +
@@ -143,13 +138,19 @@ std::optional<RangeRef> parse_range_arg(std::string_view text) {
     return parse_range_ref(std::string(text) + ":" + std::string(text));
 }
 
+std::optional<RangeRef> param_range(const Json& params, std::string_view key, LoneLine lines) {
+    const std::string* text = member_text(params, key);
+    if (!text) return std::nullopt;
+    return lines == LoneLine::Whole ? parse_range_arg(*text) : parse_range_ref(*text);
+}
+
 std::expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
     const model::Workbook& book, std::string_view text, std::string_view param) {
     std::string_view range_text = text;
     std::size_t sheet = static_cast<std::size_t>(book.active_sheet.get());
     if (const std::size_t bang = text.find('!'); bang != std::string_view::npos) {
         const std::string name = unquote_sheet_name(text.substr(0, bang));
-        const auto index = sheet_named(book, name);
+        const auto index = book.sheet_index(name);
         if (!index) return std::unexpected(no_sheet_named(param, name));
         sheet = *index;
         range_text = text.substr(bang + 1);
@@ -201,14 +202,38 @@ std::vector<std::uint32_t> parse_column_list(const Json& values, std::uint32_t f
     return cols;
 }
 
-std::optional<std::string_view> param_str(const Json& params, std::string_view key) {
-    if (const std::string* text = member_text(params, key)) return std::string_view(*text);
-    return std::nullopt;
+std::optional<std::string_view> param_str(const Json& params, std::string_view key, TextForm form) {
+    const std::string* text = member_text(params, key);
+    if (!text) return std::nullopt;
+    std::string_view view = *text;
+    if (form == TextForm::Trimmed) view = trim_white_space(view);
+    if (form != TextForm::AsIs && view.empty()) return std::nullopt;
+    return view;
 }
 
-std::optional<bool> param_bool(const Json& params, std::string_view key) {
+const Json* param_member(const Json& params, std::string_view key, NullIs null) {
     const Json* v = member(params, key);
-    if (v && v->is_boolean()) return v->get<bool>();
+    return v && null == NullIs::Absent && v->is_null() ? nullptr : v;
+}
+
+std::optional<bool> param_bool(const Json& params, std::string_view key, std::optional<bool> absent,
+                               BoolType type) {
+    const Json* v = member(params, key);
+    if (!v || v->is_null()) return absent;
+    if (v->is_boolean()) return v->get<bool>();
+    switch (type) {
+        case BoolType::Exact:
+            return absent;
+        case BoolType::Truthy:
+            if (v->is_number()) return v->get<double>() != 0.0;
+            if (v->is_string()) {
+                const std::string& text = v->get_ref<const std::string&>();
+                return text == "1" || eq_ignore_ascii_case(text, "true");
+            }
+            return false;
+        case BoolType::Strict:
+            break;
+    }
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "core/name_compare.h"
 #include "core/side_by_side.h"
 #include "core/usable_processors.h"
+#include "engine/limits.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
@@ -26,10 +27,9 @@ namespace {
 
 // Below this many formulas a slice is not worth a thread of its own.
 constexpr std::size_t kFormulasPerThread = 16384;
-constexpr unsigned kMaxThreads = 8;
 
 // Calls work(begin, end) over slices that together cover [0, count), on up
-// to kMaxThreads threads (the calling one among them), one thread per
+// to kMaxFormulaEditThreads threads (the calling one among them), one thread per
 // kFormulasPerThread of `weight` (the formulas or cells the whole job
 // looks at), and no more threads than the processors the process may run
 // on: threads past those only take turns on them, and the calling one then
@@ -39,9 +39,9 @@ constexpr unsigned kMaxThreads = 8;
 void run_in_slices(std::size_t count, std::size_t weight,
                    FunctionRef<void(std::size_t, std::size_t)> work) {
     const unsigned hardware = usable_processors();
-    const std::size_t threads =
-        std::min<std::size_t>({std::size_t(std::min(hardware, kMaxThreads)),
-                               weight / kFormulasPerThread, count, std::size_t(kMaxThreads)});
+    const std::size_t threads = std::min<std::size_t>(
+        {std::size_t(std::min(hardware, kMaxFormulaEditThreads)), weight / kFormulasPerThread,
+         count, std::size_t(kMaxFormulaEditThreads)});
     if (threads <= 1) {
         work(0, count);
         return;

@@ -15,12 +15,6 @@ namespace calvix::engine {
 
 namespace {
 
-std::optional<std::size_t> sheet_by_name(const model::Workbook& workbook, std::string_view name) {
-    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
-        if (eq_ignore_ascii_case(workbook.sheet(i).name, name)) return i;
-    return std::nullopt;
-}
-
 // The data rows of a table; the whole table when it has none.
 RangeRef table_body(const model::Table& table) {
     const RangeRef r = table.range;
@@ -80,7 +74,7 @@ std::optional<GotoTarget> resolve_goto_reference(const model::Workbook& workbook
     const SheetPrefix prefix = split_sheet_prefix(text);
     std::size_t target = sheet;
     if (prefix.sheet) {
-        const auto found = sheet_by_name(workbook, *prefix.sheet);
+        const auto found = workbook.sheet_index(*prefix.sheet);
         if (!found) return std::nullopt;
         target = *found;
     }

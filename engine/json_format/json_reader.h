@@ -62,7 +62,8 @@ inline constexpr std::string_view kMap = "a map";
 
 class JsonReader {
   public:
-    static constexpr std::uint8_t kNestingBudget = kMaxJsonNesting;
+    static constexpr std::uint8_t kNestingBudget = kMaxJsonDepth;
+    static_assert(kMaxJsonDepth <= 255, "the nesting budget is one byte");
 
     explicit JsonReader(std::string_view input) noexcept : input_(input) {}
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/limits.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 
@@ -12,9 +13,8 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::uint32_t kLastRow = 1'048'575;
-constexpr std::uint32_t kLastCol = 16'383;
-constexpr std::size_t kViewPageLimit = 1'048'576;
+// A page per row is the most a sheet can be split into.
+constexpr std::size_t kViewPageLimit = kMaxRows;
 
 std::size_t page_of_line(const std::vector<LineSpan>& pages, std::uint32_t line) {
     const auto it =

@@ -105,13 +105,7 @@ std::expected<PivotSourceRange, std::string> resolve_pivot_source(const model::W
     if (const std::optional<RangeRef> range = parse_range_ref(range_text)) {
         std::size_t sheet = default_sheet;
         if (sheet_part) {
-            const auto& sheets = workbook.sheets;
-            std::optional<std::size_t> found;
-            for (std::size_t i = 0; i < sheets.size(); ++i)
-                if (eq_ignore_ascii_case(sheets[i]->name, *sheet_part)) {
-                    found = i;
-                    break;
-                }
+            const std::optional<std::size_t> found = workbook.sheet_index(*sheet_part);
             if (!found) return fail(kInvalidReference);
             sheet = *found;
         } else if (sheet >= workbook.sheets.size()) {

@@ -14,6 +14,7 @@
 
 #include "core/cell_ref.h"
 #include "core/value.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_text_numbers.h"
 
 namespace calvix::model {
@@ -21,9 +22,6 @@ struct Workbook;
 }
 
 namespace calvix::engine {
-
-// Sources larger than this many cells are refused before anything is read.
-inline constexpr std::uint64_t kMaxPivotSourceCells = 10'000'000;
 
 struct PivotCache {
     std::vector<std::string> names;           // unique under ASCII case folding

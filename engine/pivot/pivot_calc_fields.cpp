@@ -7,6 +7,7 @@
 #include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_aggregate.h"
 #include "engine/pivot/pivot_cache.h"
 #include "formula/parser.h"
@@ -18,9 +19,6 @@ namespace calvix::engine {
 using formula::ExprKind;
 
 namespace {
-
-constexpr std::size_t kMaxFormulaBytes = 8192;
-constexpr unsigned kMaxCalcDepth = 64;
 
 std::string placeholder(std::vector<std::string>& refs, const std::string& name) {
     std::size_t i = 0;
@@ -66,7 +64,7 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
     text = trim_white_space(text);
     if (!text.empty() && text.front() == '=') text = trim_white_space(text.substr(1));
     if (text.empty()) return std::unexpected("The formula is empty.");
-    if (text.size() > kMaxFormulaBytes) return std::unexpected("The formula is too long.");
+    if (text.size() > kMaxCalcFieldFormulaBytes) return std::unexpected("The formula is too long.");
 
     CompiledCalcField out;
     std::string rewritten;
@@ -294,7 +292,7 @@ struct CalcEvaluation {
     Value field(std::size_t i, unsigned depth) {
         std::vector<std::optional<Value>>& memo = scratch.memo;
         if (i < memo.size() && memo[i]) return *memo[i];
-        if (depth > kMaxCalcDepth || i >= set.names.size() || scratch.active[i])
+        if (depth > kMaxCalcFieldDepth || i >= set.names.size() || scratch.active[i])
             return Value::error(ErrorKind::Ref);
         if (i >= set.compiled.size() || !set.compiled[i]) return Value::error(ErrorKind::Name);
         scratch.active[i] = true;

@@ -17,6 +17,7 @@
 #include "calc/pass/eval_formula.h"
 #include "core/function_ref.h"
 #include "core/value.h"
+#include "engine/limits.h"
 #include "formula/expr.h"
 #include "model/objects/pivot_table.h"
 
@@ -33,9 +34,6 @@ namespace calvix::engine {
 // The placeholder names that stand for a pivot's fields in a calculated field
 // formula begin with this.
 inline constexpr std::string_view kPivotFieldPlaceholder = "__pcf";
-
-// At most this many calculated fields of a pivot take part.
-inline constexpr std::size_t kMaxCalcFields = 256;
 
 // The visit step that validates a calculated field formula: the first
 // reference to cells or tables, or name that is not a field placeholder, puts

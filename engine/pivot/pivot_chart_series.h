@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/limits.h"
 #include "model/objects/chart.h"
 
 namespace calvix::model {
@@ -22,9 +23,6 @@ namespace calvix::engine {
 
 struct PivotReport;
 struct PivotSeries;
-
-// At most this many plotted rows go into a series.
-inline constexpr std::size_t kMaxPivotChartPoints = 10'000;
 
 // "Sheet2!PivotTable1": the sheet name as references write it (quoted when
 // it needs quoting), the pivot name unchanged.

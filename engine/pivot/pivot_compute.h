@@ -16,6 +16,7 @@
 
 #include "calc/base/limits.h"
 #include "core/value.h"
+#include "engine/limits.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::model {
@@ -25,17 +26,6 @@ struct Workbook;
 namespace calvix::engine {
 
 struct PivotCache;
-
-// Limits of one computation.
-inline constexpr std::size_t kMaxPivotAxisFields = 32;
-inline constexpr std::size_t kMaxPivotValueFields = 256;
-inline constexpr std::size_t kMaxPivotDataColumns = 16'384;
-inline constexpr std::size_t kMaxPivotAggregationCells = 5'000'000;
-// Cells times accumulators per cell: bounds the memory of the map whatever
-// the number of value fields.
-inline constexpr std::size_t kMaxPivotAccumulators = 10'000'000;
-inline constexpr std::size_t kMaxPivotGridCells = 2'000'000;
-inline constexpr std::size_t kMaxPivotGridRows = 1'048'576;
 
 // Limits of one computation a test may lower; the defaults are the
 // computation's own.

@@ -9,6 +9,7 @@
 #include "core/limits.h"
 #include "core/sheet_name.h"
 #include "engine/display/cell_text.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_chart_series.h"
 #include "engine/pivot/pivot_compute.h"
@@ -20,8 +21,6 @@
 namespace calvix::engine {
 
 namespace {
-
-constexpr float kMaxEstimatedWidth = 320.0f;
 
 struct QueuedWrite {
     std::uint32_t row = 0;
@@ -160,7 +159,7 @@ std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
             *numfmt::compile_number_format_cached(style.num_fmt.view()), date1904, w.value);
         const float px = std::min(estimate_text_width(text, style.font.size, style.font.bold) +
                                       9.0f * style.align.indent + 14.0f,
-                                  kMaxEstimatedWidth);
+                                  kMaxPivotColumnWidth);
         float& best = estimates[w.col];
         best = std::max(best, px);
     }

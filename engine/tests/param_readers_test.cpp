@@ -136,6 +136,77 @@ TEST(ParamReaders, TypedValues) {
     EXPECT_EQ(param_str(Json::array({"s"}), "s"), std::nullopt);
 }
 
+// Each way of taking a member that is not a boolean, with the fallback a
+// command gives for absence: absent and null give the fallback everywhere.
+TEST(ParamReaders, BoolTypes) {
+    using B = BoolType;
+    const std::optional<bool> none;
+    struct Case {
+        Json value;
+        std::optional<bool> exact, truthy, strict;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {false, false, false, false},
+        {nullptr, none, none, none},
+        {1, none, true, none},
+        {2.5, none, true, none},
+        {0, none, false, none},
+        {"1", none, true, none},
+        {"TRUE", none, true, none},
+        {"True", none, true, none},
+        {"yes", none, false, none},
+        {"on", none, false, none},
+        {"0", none, false, none},
+        {" true", none, false, none},
+        {Json::array({true}), none, false, none},
+        {Json::object(), none, false, none},
+    };
+    for (const Case& c : cases) {
+        const Json p = {{"k", c.value}};
+        EXPECT_EQ(param_bool(p, "k"), c.exact) << c.value.dump();
+        EXPECT_EQ(param_bool(p, "k", std::nullopt, B::Truthy), c.truthy) << c.value.dump();
+        EXPECT_EQ(param_bool(p, "k", std::nullopt, B::Strict), c.strict) << c.value.dump();
+        // A fallback stands in for absence, not for a value of another type,
+        // except where the type is Exact.
+        const bool wrong_type = !c.value.is_boolean() && !c.value.is_null();
+        EXPECT_EQ(param_bool(p, "k", true), wrong_type ? true : c.exact.value_or(true));
+        EXPECT_EQ(param_bool(p, "k", true, B::Strict),
+                  wrong_type ? none : std::optional(c.exact.value_or(true)))
+            << c.value.dump();
+    }
+    for (const B type : {B::Exact, B::Truthy, B::Strict}) {
+        EXPECT_EQ(param_bool(Json::object(), "k", false, type), false);
+        EXPECT_EQ(param_bool(Json::object(), "k", true, type), true);
+        EXPECT_EQ(param_bool(Json::array({1}), "k", true, type), true);
+        EXPECT_EQ(param_bool(Json::object(), "k", std::nullopt, type), none);
+    }
+}
+
+TEST(ParamReaders, MembersTextsAndRanges) {
+    const Json p = {{"n", nullptr}, {"e", ""},  {"w", "  a b "}, {"b", " \t"},
+                    {"r", "B2:C3"}, {"c", "C"}, {"x", 3}};
+    EXPECT_NE(param_member(p, "n"), nullptr);
+    EXPECT_EQ(param_member(p, "n", NullIs::Absent), nullptr);
+    EXPECT_EQ(param_member(p, "missing"), nullptr);
+    EXPECT_EQ(param_member(Json::array({"n"}), "n"), nullptr);
+    EXPECT_EQ(param_member(p, "x", NullIs::Absent), &p.at("x"));
+
+    EXPECT_EQ(param_str(p, "e"), "");
+    EXPECT_EQ(param_str(p, "e", TextForm::NonEmpty), std::nullopt);
+    EXPECT_EQ(param_str(p, "b", TextForm::NonEmpty), " \t");
+    EXPECT_EQ(param_str(p, "b", TextForm::Trimmed), std::nullopt);
+    EXPECT_EQ(param_str(p, "w", TextForm::Trimmed), "a b");
+    EXPECT_EQ(param_str(p, "x", TextForm::Trimmed), std::nullopt);
+
+    EXPECT_EQ(param_range(p, "r"), parse_range_ref("B2:C3"));
+    EXPECT_EQ(param_range(p, "c"), std::nullopt);
+    EXPECT_EQ(param_range(p, "c", LoneLine::Whole),
+              (RangeRef{CellRef{0, 2}, CellRef{kLastRow, 2}}));
+    EXPECT_EQ(param_range(p, "x", LoneLine::Whole), std::nullopt);
+    EXPECT_EQ(param_range(p, "missing"), std::nullopt);
+}
+
 TEST(ParamReaders, ColumnsAndAnchorModes) {
     EXPECT_EQ(parse_column_list(Json::array({0, 2, "$c", "XFD", "XFE", -1, 1.5, "A1", 2}), 3),
               (std::vector<std::uint32_t>{3, 5, 2, 16383, 5}));

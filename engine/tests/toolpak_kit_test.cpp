@@ -38,22 +38,6 @@ TEST(ToolPakGrid, NumberValueRule) {
     EXPECT_TRUE(number_value(2.5).eq(N(2.5)));
 }
 
-TEST(ToolPakParams, FlagValues) {
-    const std::pair<Json, bool> cases[] = {
-        {true, true},     {1, true},
-        {2.5, true},      {"1", true},
-        {"TRUE", true},   {"True", true},
-        {"yes", false},   {"on", false},
-        {"0", false},     {" true", false},
-        {0, false},       {false, false},
-        {nullptr, false}, {Json::array({true}), false},
-    };
-    for (const auto& [value, want] : cases)
-        EXPECT_EQ(param_flag(Json{{"labels", value}}, "labels"), want) << value.dump();
-    EXPECT_FALSE(param_flag(Json::object(), "labels"));
-    EXPECT_FALSE(param_flag(Json::array({1}), "labels"));
-}
-
 TEST(ToolPakParams, GroupedByRows) {
     const std::pair<Json, bool> cases[] = {
         {"rows", true}, {"ROWS", true}, {"row", true},      {"rowwise", true}, {"row-wise", true},

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
@@ -126,7 +127,7 @@ int run_tool(std::string_view name, std::uint64_t seed, std::uint32_t rows, std:
 
     engine::Engine eng;
     eng.add_document(engine::Document(std::move(book), "Probe", std::nullopt, false));
-    auto result = engine::run_command(eng, "data.analysisToolPak", params);
+    auto result = engine::run_command(eng, engine::command_ids::kDataAnalysisToolPak, params);
     if (!result) {
         std::cout << Json{{"error", result.error().text()}}.dump() << "\n";
         return 2;
@@ -228,14 +229,14 @@ int run_solve(const Json& problem) {
 
     engine::Engine eng;
     eng.add_document(engine::Document(std::move(book), "Probe", std::nullopt, false));
-    auto result = engine::run_command(eng, "data.solver", params);
+    auto result = engine::run_command(eng, engine::command_ids::kDataSolver, params);
     if (!result) {
         std::cout << Json{{"error", result.error().text()}}.dump() << "\n";
         return 2;
     }
     Json out{{"result", *result}};
     if (problem.value("limits", false) && result->value("changed", false)) {
-        auto report = engine::run_command(eng, "data.solverReport",
+        auto report = engine::run_command(eng, engine::command_ids::kDataSolverReport,
                                           Json{{"reports", Json::array({"limits"})}});
         if (!report) {
             std::cout << Json{{"error", report.error().text()}}.dump() << "\n";

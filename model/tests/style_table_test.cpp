@@ -1,5 +1,5 @@
 // model/tests/style_table_test.cpp — the default style, style equality and
-// the style table's lookup and interning.
+// the style table's lookup and interning, and the border line style names.
 #include "model/styles/style_table.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <limits>
 #include <thread>
 #include <vector>
+
+#include "model/styles/border_style_names.h"
 
 namespace calvix::model {
 namespace {
@@ -296,6 +298,24 @@ TEST(StyleTableTest, ManyStylesKeepTheirIndices) {
     for (int i = kCount - 1; i >= 0; --i)
         ASSERT_EQ(t.intern(make(i)), static_cast<std::uint32_t>(i + 1)) << i;
     EXPECT_EQ(t.styles.size(), static_cast<std::size_t>(kCount + 1));
+}
+
+// The border line style names the commands and the file formats share.
+TEST(BorderStyleNames, EveryStyleReadsBackByItsName) {
+    for (std::size_t i = 0; i < kBorderStyleNames.size(); ++i) {
+        const auto style = static_cast<BorderStyle>(i);
+        EXPECT_EQ(border_style_named(border_style_name(style)), style) << i;
+    }
+    EXPECT_EQ(border_style_name(BorderStyle::MediumDashDotDot), "mediumDashDotDot");
+    EXPECT_EQ(border_style_name(BorderStyle::None), "none");
+}
+
+TEST(BorderStyleNames, OtherTextsNameNoStyle) {
+    for (const char* text : {"", "Thin", "THIN", "thin ", "dash", "mediumdashed", "none2"})
+        EXPECT_EQ(border_style_named(text), std::nullopt) << text;
+    // A number past the enumeration, as a damaged style could carry, is
+    // written as no line rather than read past the table.
+    EXPECT_EQ(border_style_name(static_cast<BorderStyle>(200)), "none");
 }
 
 }  // namespace

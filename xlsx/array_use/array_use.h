@@ -17,6 +17,7 @@
 
 #include "formula/expr.h"
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 
 namespace calvix::model {
 struct Workbook;
@@ -38,11 +39,8 @@ struct ArrayUseContext {
     std::uint32_t row = 0;
     std::uint32_t col = 0;
     std::vector<Binding> bindings;
-    std::uint64_t visit_budget = 16384;
+    std::uint64_t visit_budget = kArrayUseVisitBudget;
 };
-
-inline constexpr std::uint64_t kArrayUseDepthLimit = 64;
-inline constexpr std::uint64_t kArrayUseVisitBudget = 16384;
 
 ArrayUse analyze_array_use(ArrayUseContext& context, formula::Node node, std::uint64_t sheet,
                            bool array_context, std::uint64_t depth);

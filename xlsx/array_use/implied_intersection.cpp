@@ -16,6 +16,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "xlsx/array_use/array_use.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 
@@ -130,7 +131,6 @@ struct Update {
 // A sheet of at least this many stored cells is scanned by several threads.
 constexpr std::uint64_t kSplitFrom = 1 << 16;
 // The most threads one sheet's scan takes.
-constexpr unsigned kMaxScanThreads = 8;
 
 // The formulas of `rows` of sheet `s` that need an implied @, in row-major
 // order. Only reads the workbook, so that threads may scan parts of a sheet
@@ -169,8 +169,9 @@ std::vector<Update> sheet_updates(const model::Workbook& workbook, std::size_t s
     if (!extent) return updates;
     const std::uint32_t first = extent->start.row;
     const std::uint32_t rows = extent->end.row - first + 1;
-    const unsigned threads =
-        sheet.cells().len() < kSplitFrom ? 1 : std::min(usable_processors(), kMaxScanThreads);
+    const unsigned threads = sheet.cells().len() < kSplitFrom
+                                 ? 1
+                                 : std::min(usable_processors(), kMaxImplicitScanThreads);
     const std::uint32_t per = (rows + threads - 1) / threads;
     const auto part_rows = [&](unsigned i) {
         const std::uint32_t top = first + std::min(rows, per * i);

@@ -17,12 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace calvix::xlsx {
+#include "xlsx/limits.h"
 
-// The largest stream read.
-inline constexpr std::uint64_t kMaxCompoundStreamBytes = 1024ull * 1024 * 1024;
-// The most DIFAT sectors an open follows (besides the file's own bound).
-inline constexpr std::uint64_t kMaxDifatSectors = 65536;
+namespace calvix::xlsx {
 
 struct DirEntry {
     std::string name;
@@ -79,8 +76,5 @@ bool is_xls_compound_file(std::string_view bytes) noexcept;
 // directory sectors that builds no FAT; when the walk cannot be made, whether
 // either name occurs anywhere in the bytes in UTF-16LE. Never fails.
 bool is_encrypted_package(std::string_view bytes) noexcept;
-
-// The most DIFAT and directory sectors that recognition walks.
-inline constexpr std::size_t kMaxRecognitionSectors = 1024;
 
 }  // namespace calvix::xlsx

@@ -19,6 +19,7 @@
 #include "core/wide_text_encoding.h"
 #include "model/cells/store_builder.h"
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/text_lists.h"
 #include "xlsx/utf16_text.h"
@@ -295,11 +296,6 @@ class SpecialBytes {
 #endif
 };
 
-// The most bytes of one field held while the text is split: the longest
-// cell text and one character more, whatever the characters' widths, so the
-// cut at the cell's limit still sees that the field was longer.
-constexpr std::size_t kMaxFieldBytes = 4 * (kMaxCellTextChars + 1);
-
 // True when anything but line breaks is left from `pos` on.
 bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcept {
     return text.find_first_not_of("\r\n"sv, pos) != std::string_view::npos;
@@ -340,11 +336,11 @@ std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
     const int ascii_delimiter = delimiter < 0x80 ? static_cast<int>(delimiter) : -1;
     std::string field;
     // Appends the bytes of `text` from `from` to the field in progress, up
-    // to kMaxFieldBytes: the cell keeps no more of it, so however long the
+    // to kMaxDelimitedFieldBytes: the cell keeps no more of it, so however long the
     // field, it is never held whole.
     const auto take = [&](std::size_t from, std::size_t count) {
-        if (field.size() < kMaxFieldBytes)
-            field.append(text, from, std::min(count, kMaxFieldBytes - field.size()));
+        if (field.size() < kMaxDelimitedFieldBytes)
+            field.append(text, from, std::min(count, kMaxDelimitedFieldBytes - field.size()));
     };
     // A field that lies whole in the text, unquoted and ended by the
     // delimiter, a line break or the end: read where it lies, never copied.

@@ -7,14 +7,13 @@
 #include <initializer_list>
 
 #include "model/styles/color.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 
 namespace {
 
 constexpr double kEmu = 9525.0;
-constexpr double kMaxLength = 10'000'000.0;
-constexpr std::size_t kMaxPoints = 20000;
 constexpr std::int64_t kHighlighterEmu = 85724;  // wider is a pen of 9 pixels or more
 
 bool only_attributes(const XmlElement& e, std::initializer_list<std::string_view> names) {
@@ -48,7 +47,7 @@ bool transform_fits(const XmlElement& xfrm, const model::Anchor& anchor) {
     const auto cy = ext->attr_i64("cy");
     if (!cx || !cy || *cx < 1 || *cy < 1) return false;
     const double w = anchor.width, h = anchor.height;
-    if (!(w > 0 && w <= kMaxLength && h > 0 && h <= kMaxLength)) return false;
+    if (!(w > 0 && w <= kMaxInkLength && h > 0 && h <= kMaxInkLength)) return false;
     return close_to(static_cast<double>(*cx), w) && close_to(static_cast<double>(*cy), h);
 }
 
@@ -117,7 +116,7 @@ std::optional<std::string> read_points(const XmlElement& path, const model::Anch
     if (!only_attributes(path, {"w", "h", "fill", "stroke", "extrusionOk"})) return std::nullopt;
     if (path.attr("stroke") && path.attr_bool("stroke") != true) return std::nullopt;
     if (path.attr("extrusionOk") && path.attr_bool("extrusionOk") != false) return std::nullopt;
-    if (path.children.size() < 2 || path.children.size() > kMaxPoints) return std::nullopt;
+    if (path.children.size() < 2 || path.children.size() > kMaxInkPoints) return std::nullopt;
     std::string text;
     for (std::size_t i = 0; i < path.children.size(); ++i) {
         const XmlElement& step = path.children[i];
@@ -134,7 +133,7 @@ std::optional<std::string> read_points(const XmlElement& path, const model::Anch
         if (!x || !y) return std::nullopt;
         const double px = static_cast<double>(*x) * anchor.width / static_cast<double>(*w);
         const double py = static_cast<double>(*y) * anchor.height / static_cast<double>(*h);
-        if (!(std::abs(px) <= kMaxLength && std::abs(py) <= kMaxLength)) return std::nullopt;
+        if (!(std::abs(px) <= kMaxInkLength && std::abs(py) <= kMaxInkLength)) return std::nullopt;
         if (i) text += ';';
         push_float(text, static_cast<float>(px));
         text += ',';

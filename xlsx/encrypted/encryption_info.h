@@ -14,11 +14,9 @@
 #include <variant>
 
 #include "xlsx/decrypt_error.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
-
-// The most password-hash rounds a descriptor may ask for.
-inline constexpr std::uint32_t kMaxSpinCount = 10000000;
 
 enum class HashAlgorithm : std::uint8_t { Sha1, Sha256, Sha384, Sha512 };
 

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "xlsx/limits.h"
+
 namespace calvix::xlsx {
 
 inline constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
-
-// The most of a manifest the test reads when the package has no "mimetype"
-// entry; a larger one answers false.
-inline constexpr std::uint64_t kMaxOdsManifestSniffBytes = 1024 * 1024;
 
 // True when the bytes open as a package (the same reader as every other
 // package) with an entry named exactly "mimetype", declared and read as

@@ -7,6 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_storage.h"
+#include "model/styles/border_style_names.h"
 
 namespace calvix::xlsx {
 
@@ -65,13 +66,11 @@ model::Workbook formatting(std::vector<std::string>* failures) {
                   {"color", "#C00000"}});
         row += 3;
     }
-    const char* lines[] = {"thin",        "medium",        "thick",      "dashed",
-                           "dotted",      "double",        "hair",       "mediumDashed",
-                           "dashDot",     "mediumDashDot", "dashDotDot", "mediumDashDotDot",
-                           "slantDashDot"};
-    for (int i = 0; i < 13; ++i)
-        step("home.borders",
-             Json{{"range", at(4, 2 * i + 1)}, {"preset", "all"}, {"style", lines[i]}});
+    // Every line style but "none", one cell pair each.
+    for (std::size_t i = 1; i < model::kBorderStyleNames.size(); ++i)
+        step("home.borders", Json{{"range", at(4, 2 * static_cast<int>(i) - 1)},
+                                  {"preset", "all"},
+                                  {"style", model::kBorderStyleNames[i]}});
 
     // Fills and fonts in column G.
     step("home.fillColor", Json{{"range", "G1"}, {"color", "#FFFF00"}});

@@ -22,10 +22,6 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::uint32_t kLastRow = 1048575;
-constexpr std::uint32_t kLastCol = 16383;
-constexpr std::size_t kMaxCategoryLevels = 4;
-
 constexpr std::array<std::string_view, 11> kDashNames = {
     "solid",        "dot",     "dash",   "lgDash",     "dashDot",      "lgDashDot",
     "lgDashDotDot", "sysDash", "sysDot", "sysDashDot", "sysDashDotDot"};

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "model/workbook.h"
+#include "xlsx/limits.h"
 #include "xlsx/write/chart_series_writer.h"
 #include "xlsx/write/drawing_part_writer.h"
 #include "xlsx/xml/xml_text.h"
@@ -14,9 +15,6 @@ namespace calvix::xlsx {
 namespace {
 
 using model::ChartKind;
-
-// The most data points of a series that get a fill of their own.
-constexpr std::size_t kMaxPointFills = 10000;
 
 constexpr std::string_view kLineColor =
     "<a:schemeClr val=\"tx1\"><a:lumMod val=\"25000\"/><a:lumOff val=\"75000\"/></a:schemeClr>";

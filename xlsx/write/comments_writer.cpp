@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/limits.h"
 #include "model/objects/comment.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/xml/xml_text.h"
@@ -58,11 +59,11 @@ void push_corner(std::string& out, const CellRef& at, const model::NoteCorner& c
     const std::int64_t col =
         std::clamp<std::int64_t>(static_cast<std::int64_t>(at.col) +
                                      std::clamp<std::int64_t>(corner.col, -(1ll << 40), 1ll << 40),
-                                 0, 16383);
+                                 0, kLastCol);
     const std::int64_t row =
         std::clamp<std::int64_t>(static_cast<std::int64_t>(at.row) +
                                      std::clamp<std::int64_t>(corner.row, -(1ll << 40), 1ll << 40),
-                                 0, 1048575);
+                                 0, kLastRow);
     push_decimal(out, static_cast<std::uint64_t>(col));
     out += ", ";
     push_decimal(out, corner.col_px);

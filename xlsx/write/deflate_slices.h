@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsx/limits.h"
+
 namespace calvix::xlsx {
 
 // The size of one compression slice.
@@ -27,10 +29,6 @@ struct CompressedPart {
 
     friend bool operator==(const CompressedPart&, const CompressedPart&) = default;
 };
-
-// The most compression workers a save uses: each holds a deflate state and
-// a slice's output buffer, a few mebibytes in all.
-inline constexpr unsigned kMaxCompressThreads = 32;
 
 // The number of compression workers a save uses: the threads the process
 // may run at once, at least 1 and at most kMaxCompressThreads. A part of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xlsx/drawing/anchor_geometry.h"
+#include "xlsx/limits.h"
 #include "xlsx/write/drawing_part_writer.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -13,16 +14,13 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr double kMaxLength = 10'000'000.0;
-constexpr std::size_t kMaxPoints = 20000;
-constexpr std::uint32_t kMaxPen = 40;
 constexpr std::uint32_t kHighlighterPen = 8;  // wider pens draw translucent
 
 std::optional<double> read_number(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!(std::abs(value) <= kMaxLength)) return std::nullopt;
+    if (!(std::abs(value) <= kMaxInkLength)) return std::nullopt;
     return value;
 }
 
@@ -39,7 +37,7 @@ std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> points_of(std:
         const auto x = read_number(item.substr(0, comma));
         const auto y = read_number(item.substr(comma + 1));
         if (!x || !y) return std::nullopt;
-        if (out.size() == kMaxPoints) return std::nullopt;
+        if (out.size() == kMaxInkPoints) return std::nullopt;
         out.emplace_back(std::llround(*x * kEmuPerPixel), std::llround(*y * kEmuPerPixel));
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -58,10 +56,10 @@ std::optional<std::string> write_ink_shape(const model::Shape& shape, const mode
     std::uint32_t pen = 2;
     if (shape.fill.kind() == model::Color::Kind::Rgb) {
         pen = std::max<std::uint32_t>((shape.fill.rgb_value() >> 16) & 0xFF, 1);
-        if (pen > kMaxPen) return std::nullopt;
+        if (pen > kMaxInkPenWidth) return std::nullopt;
     }
     const model::Anchor& a = shape.anchor;
-    if (!(a.width > 0 && a.width <= kMaxLength && a.height > 0 && a.height <= kMaxLength) ||
+    if (!(a.width > 0 && a.width <= kMaxInkLength && a.height > 0 && a.height <= kMaxInkLength) ||
         !std::isfinite(a.dx) || !std::isfinite(a.dy)) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/enum_text.h"
+#include "model/styles/border_style_names.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -16,21 +17,6 @@ constexpr std::array<std::string_view, 19> kPatternNames = {
     "gray125",   "gray0625", "darkHorizontal", "darkVertical",    "darkDown",
     "darkUp",    "darkGrid", "darkTrellis",    "lightHorizontal", "lightVertical",
     "lightDown", "lightUp",  "lightGrid",      "lightTrellis"};
-
-constexpr std::array<std::string_view, 14> kBorderNames = {"none",
-                                                           "thin",
-                                                           "medium",
-                                                           "thick",
-                                                           "dashed",
-                                                           "dotted",
-                                                           "double",
-                                                           "hair",
-                                                           "mediumDashed",
-                                                           "dashDot",
-                                                           "mediumDashDot",
-                                                           "dashDotDot",
-                                                           "mediumDashDotDot",
-                                                           "slantDashDot"};
 
 constexpr std::array<std::string_view, 8> kHAlignNames = {
     "general", "left", "center", "right", "fill", "justify", "centerContinuous", "distributed"};
@@ -155,7 +141,7 @@ std::string write_border_side_xml(std::string_view element, const model::BorderL
     out += element;
     if (line.style == model::BorderStyle::None) return out + "/>";
     out += " style=\"";
-    out += name_of(kBorderNames, line.style);
+    out += model::border_style_name(line.style);
     out += "\">";
     out += line.color.is_auto() ? std::string("<color indexed=\"64\"/>")
                                 : "<color " + color_attrs_xml(line.color) + "/>";

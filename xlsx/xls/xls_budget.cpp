@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "xlsx/xls/formula/biff_formula.h"
+#include "xlsx/binary_error_code.h"
 
 namespace calvix::xlsx {
 
@@ -53,7 +53,7 @@ std::expected<std::vector<Value>, XlsxError> read_biff_shared_strings(RecordCurs
 }
 
 ErrorKind biff_error_kind(std::uint8_t code) noexcept {
-    return biff_error_code(code).value_or(ErrorKind::NA);
+    return binary_error_kind(code).value_or(ErrorKind::NA);
 }
 
 }  // namespace calvix::xlsx

@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/package.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 
-inline constexpr std::uint64_t kMaxXlsbMetadataBytes = 1024 * 1024;
-inline constexpr std::size_t kMaxXlsbMetadataDepth = 256;
 inline constexpr std::string_view kXlsbWorkbookType = "application/vnd.ms-excel.main";
 
 struct MetadataElement {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/workbook.h"
+#include "xlsx/binary_error_code.h"
 #include "xlsx/ordered_cells.h"
 #include "xlsx/xlsb/xlsb_records.h"
 
@@ -36,26 +37,8 @@ std::expected<void, XlsxError> count_text(XlsbImportBudget& budget, std::size_t 
 }
 
 std::expected<ErrorKind, XlsxError> error_code(std::uint8_t code) {
-    switch (code) {
-        case 0x00:
-            return ErrorKind::Null;
-        case 0x07:
-            return ErrorKind::Div0;
-        case 0x0F:
-            return ErrorKind::Value;
-        case 0x17:
-            return ErrorKind::Ref;
-        case 0x1D:
-            return ErrorKind::Name;
-        case 0x24:
-            return ErrorKind::Num;
-        case 0x2A:
-            return ErrorKind::NA;
-        case 0x2B:
-            return ErrorKind::GettingData;
-        default:
-            return std::unexpected(xlsb_error("unknown cell error code"));
-    }
+    if (const std::optional<ErrorKind> kind = binary_error_kind(code)) return *kind;
+    return std::unexpected(xlsb_error("unknown cell error code"));
 }
 
 std::expected<bool, XlsxError> boolean_byte(XlsbCursor& c) {

@@ -12,6 +12,7 @@
 
 #include "core/value.h"
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::model {
@@ -19,13 +20,6 @@ struct Workbook;
 }  // namespace calvix::model
 
 namespace calvix::xlsx {
-
-inline constexpr std::size_t kMaxXlsbSheets = 1024;
-inline constexpr std::uint32_t kMaxXlsbSharedStrings = 1000000;
-inline constexpr std::uint64_t kMaxXlsbTextBytes = 64 * 1024 * 1024;
-inline constexpr std::uint64_t kMaxXlsbCells = 1000000;
-inline constexpr std::size_t kMaxXlsbMerges = 100000;
-inline constexpr std::uint32_t kMaxXlsbFormulaTokens = 16384;
 
 inline constexpr std::string_view kXlsbMergesNote = "Invalid XLSB merged ranges were skipped.";
 

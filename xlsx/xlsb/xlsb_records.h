@@ -14,13 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
-
-inline constexpr std::uint64_t kMaxXlsbRecords = 5000000;
-inline constexpr std::size_t kMaxXlsbBlockDepth = 64;
-inline constexpr std::uint32_t kMaxXlsbRichText = 32767;
 
 inline constexpr std::string_view kXlsbBlocksNote =
     "Unsupported XLSB future-record and alternate-content blocks were skipped.";

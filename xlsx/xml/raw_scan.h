@@ -12,11 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace calvix::xlsx {
+#include "xlsx/limits.h"
 
-// The largest element a scanner reads; a longer one goes to the tree, so
-// the input held while an element is incomplete stays bounded.
-inline constexpr std::size_t kMaxScannedElementBytes = std::size_t{4} << 20;
+namespace calvix::xlsx {
 
 enum class ScanStep { Ok, Declined, Short };
 enum class ScanTagEnd { Open, Empty };

@@ -5,6 +5,7 @@
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 
 namespace calvix::engine {
 
@@ -18,8 +19,9 @@ ToolResult anova_single_factor_tool(const Engine& engine, const nlohmann::json& 
     }
     auto input = read_input_range(engine, params, {"range", "input"});
     if (!input) return std::unexpected(input.error());
-    auto vars = split_series(engine, input->sheet, input->range, grouped_by_rows(params),
-                             param_flag(params, "labels"), column_name_spaced);
+    auto vars =
+        split_series(engine, input->sheet, input->range, grouped_by_rows(params),
+                     *param_bool(params, "labels", false, BoolType::Truthy), column_name_spaced);
     if (!vars) return std::unexpected(vars.error());
     std::vector<std::vector<double>> groups;
     groups.reserve(vars->size());

@@ -8,6 +8,7 @@
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 
 namespace calvix::engine {
 
@@ -145,12 +146,13 @@ void write_variable(ReportGrid& grid, std::uint32_t col, const std::string& name
 ToolResult descriptive_statistics_tool(const Engine& engine, const Json& params) {
     auto input = read_input_range(engine, params, {"range", "input"});
     if (!input) return std::unexpected(input.error());
-    auto vars = split_series(engine, input->sheet, input->range, grouped_by_rows(params),
-                             param_flag(params, "labels"), column_name_tight);
+    auto vars =
+        split_series(engine, input->sheet, input->range, grouped_by_rows(params),
+                     *param_bool(params, "labels", false, BoolType::Truthy), column_name_tight);
     if (!vars) return std::unexpected(vars.error());
     Choices choices;
     if (params.is_object() && params.contains("summary"))
-        choices.summary = param_flag(params, "summary");
+        choices.summary = *param_bool(params, "summary", false, BoolType::Truthy);
     auto level = read_confidence_level(params);
     if (!level) return std::unexpected(level.error());
     choices.confidence = *level;

@@ -6,6 +6,7 @@
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 
 namespace calvix::engine {
 
@@ -17,7 +18,7 @@ ReportGrid write_forecast_columns(std::span<const double> actual,
     for (std::size_t j = 0; j < forecasts.size(); ++j)
         put_report_value(grid, static_cast<std::uint32_t>(j), 0,
                          forecasts[j] ? number_value(*forecasts[j]) : na);
-    if (!param_flag(params, "standardErrors")) return grid;
+    if (!*param_bool(params, "standardErrors", false, BoolType::Truthy)) return grid;
     std::size_t c = 0;
     double w = 0;
     auto squared_error = [&](std::size_t j) {

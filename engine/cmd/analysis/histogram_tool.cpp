@@ -9,9 +9,11 @@
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/sheet_walks.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -19,9 +21,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kAutoBinLimit = 1000;
-constexpr std::size_t kEdgeLimit = 100'000;
 
 // The numbers of the range under `keys`, the top-left cell left out with
 // labels, blanks skipped.
@@ -67,17 +66,15 @@ void write_table(ReportGrid& grid, std::uint32_t col, std::span<const BinRow> ro
 }  // namespace
 
 ToolResult histogram_tool(const Engine& engine, const Json& params) {
-    const bool labels = param_flag(params, "labels");
+    const bool labels = *param_bool(params, "labels", false, BoolType::Truthy);
     auto sample = range_numbers(engine, params, {"range", "input"}, labels);
     if (!sample) return std::unexpected(sample.error());
     const std::size_t n = sample->size();
 
     bool bin_range = false;
     for (std::string_view key : {"bins", "binRange"}) {
-        if (!params.is_object()) break;
-        const auto it = params.find(key);
-        if (it == params.end() || !it->is_string()) continue;
-        bin_range = !trim_white_space(it->get_ref<const std::string&>()).empty();
+        if (!param_str(params, key)) continue;
+        bin_range = param_str(params, key, TextForm::Trimmed).has_value();
         break;
     }
     std::vector<double> edges;
@@ -92,7 +89,7 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
         const double lo = *lo_it;
         const double hi = *hi_it;
         auto k = static_cast<std::size_t>(std::floor(std::sqrt(static_cast<double>(n))));
-        k = std::clamp<std::size_t>(k, 1, kAutoBinLimit);
+        k = std::clamp<std::size_t>(k, 1, kHistogramAutoBinLimit);
         if (hi != lo) {
             for (std::size_t i = 0; i <= k; ++i)
                 edges.push_back(static_cast<double>(i) * (hi - lo) / static_cast<double>(k) + lo);
@@ -102,9 +99,10 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
     }
     if (edges.empty())
         return std::unexpected(CommandError::message("The bin range holds no numbers."));
-    if (edges.size() > kEdgeLimit)
+    if (edges.size() > kHistogramEdgeLimit)
         return std::unexpected(CommandError::invalid_fmt(
-            kToolPakCommand, "too many bins (" + std::to_string(kEdgeLimit) + " at most)"));
+            kToolPakCommand,
+            "too many bins (" + std::to_string(kHistogramEdgeLimit) + " at most)"));
     sort_total_order(edges);
 
     std::vector<std::uint64_t> counts(edges.size() + 1, 0);
@@ -120,10 +118,10 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
         rows.push_back({number_value(edges[i]), counts[i]});
     rows.push_back({Value::text_from_str("More"), counts.back()});
 
-    const bool cumulative = param_flag(params, "cumulative");
+    const bool cumulative = *param_bool(params, "cumulative", false, BoolType::Truthy);
     ReportGrid grid;
     write_table(grid, 0, rows, cumulative, n);
-    if (param_flag(params, "pareto")) {
+    if (*param_bool(params, "pareto", false, BoolType::Truthy)) {
         std::vector<BinRow> sorted = rows;
         std::ranges::stable_sort(
             sorted, [](const BinRow& a, const BinRow& b) { return a.count > b.count; });

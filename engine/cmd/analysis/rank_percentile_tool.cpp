@@ -7,6 +7,7 @@
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 
 namespace calvix::engine {
 
@@ -22,8 +23,9 @@ struct RankPoint {
 ToolResult rank_percentile_tool(const Engine& engine, const nlohmann::json& params) {
     auto input = read_input_range(engine, params, {"range", "input"});
     if (!input) return std::unexpected(input.error());
-    auto vars = split_series(engine, input->sheet, input->range, grouped_by_rows(params),
-                             param_flag(params, "labels"), column_name_tight);
+    auto vars =
+        split_series(engine, input->sheet, input->range, grouped_by_rows(params),
+                     *param_bool(params, "labels", false, BoolType::Truthy), column_name_tight);
     if (!vars) return std::unexpected(vars.error());
     ReportGrid grid;
     for (std::size_t g = 0; g < vars->size(); ++g) {

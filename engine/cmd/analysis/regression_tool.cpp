@@ -8,15 +8,15 @@
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/commands/param_readers.h"
 #include "engine/helpers/small_lists.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kMaxX = 16;
 
 }  // namespace
 
@@ -131,7 +131,7 @@ double t_multiplier(double p, double df) {
 }  // namespace
 
 ToolResult regression_tool(const Engine& engine, const Json& params) {
-    const bool labels = param_flag(params, "labels");
+    const bool labels = *param_bool(params, "labels", false, BoolType::Truthy);
     auto y_in = read_input_range(engine, params, {"inputY", "y"});
     if (!y_in) return std::unexpected(y_in.error());
     auto x_in = read_input_range(engine, params, {"inputX", "x"});
@@ -143,9 +143,10 @@ ToolResult regression_tool(const Engine& engine, const Json& params) {
     if (yr.end.row - yr.start.row != xr.end.row - xr.start.row)
         return std::unexpected(CommandError::message(
             "Input Y range and input X range must have the same number of rows."));
-    if (xr.end.col - xr.start.col + 1 > kMaxX)
+    if (xr.end.col - xr.start.col + 1 > kMaxRegressionColumns)
         return std::unexpected(CommandError::message("Input X range must have " +
-                                                     std::to_string(kMaxX) + " columns or fewer."));
+                                                     std::to_string(kMaxRegressionColumns) +
+                                                     " columns or fewer."));
     auto y_vars = split_series(engine, y_in->sheet, yr, false, labels,
                                [](std::size_t) { return std::string("Y"); });
     if (!y_vars) return std::unexpected(y_vars.error());
@@ -165,7 +166,7 @@ ToolResult regression_tool(const Engine& engine, const Json& params) {
     }
     const std::size_t n = y->size();
     const std::size_t k = x.size();
-    const bool origin = param_flag(params, "constantZero");
+    const bool origin = *param_bool(params, "constantZero", false, BoolType::Truthy);
     if (origin ? k >= n : k + 1 >= n)
         return std::unexpected(
             CommandError::message("Too few observations for this many X variables."));
@@ -176,9 +177,9 @@ ToolResult regression_tool(const Engine& engine, const Json& params) {
     auto level = read_confidence_level(params);
     if (!level) return std::unexpected(level.error());
     const double c = level->value_or(95.0);
-    const bool residuals = param_flag(params, "residuals");
-    const bool standardized = param_flag(params, "standardizedResiduals");
-    const bool normal = param_flag(params, "normalProbability");
+    const bool residuals = *param_bool(params, "residuals", false, BoolType::Truthy);
+    const bool standardized = *param_bool(params, "standardizedResiduals", false, BoolType::Truthy);
+    const bool normal = *param_bool(params, "normalProbability", false, BoolType::Truthy);
 
     const double ss_tot = fit->ss_reg + fit->ss_res;
     const double r2 = ss_tot > 0 ? fit->ss_reg / ss_tot : std::numeric_limits<double>::quiet_NaN();

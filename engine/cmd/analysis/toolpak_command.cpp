@@ -17,6 +17,7 @@
 #include "engine/dialog_request.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
+#include "engine/limits.h"
 #include "model/styles/style_table.h"
 
 namespace calvix::engine {
@@ -24,8 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::uint64_t kReportCellLimit = 4'000'000;
 
 constexpr ToolPakTool kTools[] = {
     {"anovaSingle", "Anova: Single Factor", anova_single_factor_tool},
@@ -51,21 +50,6 @@ std::string tool_key(std::string_view text) {
     return key;
 }
 
-// The trimmed text of `key` when it is a JSON text that is not blank.
-std::optional<std::string> text_param(const Json& params, std::string_view key) {
-    const std::optional<std::string_view> text = param_str(params, key);
-    if (!text) return std::nullopt;
-    const std::string_view trimmed = trim_white_space(*text);
-    if (trimmed.empty()) return std::nullopt;
-    return std::string(trimmed);
-}
-
-bool toolpak_param_is_text(const Json& params, std::string_view key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string();
-}
-
 Json listing(Engine& engine) {
     request_dialog(engine, "analysisToolPak");
     Json tools = Json::array();
@@ -84,9 +68,9 @@ struct Placement {
 std::expected<Placement, CommandError> choose_output(const model::Workbook& book,
                                                      const Json& params) {
     // `output` decides whenever it is a text, even a blank one.
-    const std::optional<std::string> output = toolpak_param_is_text(params, "output")
-                                                  ? text_param(params, "output")
-                                                  : text_param(params, "outputRange");
+    const std::optional<std::string_view> output =
+        param_str(params, "output") ? param_str(params, "output", TextForm::Trimmed)
+                                    : param_str(params, "outputRange", TextForm::Trimmed);
     std::string to(param_str(params, "outputTo").value_or(""));
     for (char& c : to)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -98,7 +82,8 @@ std::expected<Placement, CommandError> choose_output(const model::Workbook& book
         if (book.protected_structure)
             return std::unexpected(
                 CommandError::message("The workbook is protected and cannot be changed."));
-        std::string name = text_param(params, "newSheet").value_or(book.next_sheet_name());
+        std::string name = std::string(
+            param_str(params, "newSheet", TextForm::Trimmed).value_or(book.next_sheet_name()));
         if (auto ok = book.check_sheet_name(name, std::nullopt); !ok)
             return std::unexpected(CommandError::message(ok.error()));
         place.sheet = book.sheets.size();
@@ -155,18 +140,18 @@ std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) 
         extent.rows = std::max<std::uint64_t>(extent.rows, std::uint64_t{pos.row} + 1);
         extent.cols = std::max<std::uint64_t>(extent.cols, std::uint64_t{pos.col} + 1);
     }
-    if (extent.rows * extent.cols > kReportCellLimit)
+    if (extent.rows * extent.cols > kToolPakReportCellLimit)
         return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
     return extent;
 }
 
 CommandResult analysis_toolpak(Engine& engine, const Json& params) {
-    const std::optional<std::string> request = text_param(params, "tool");
+    const std::optional<std::string_view> request = param_str(params, "tool", TextForm::Trimmed);
     if (!request) return listing(engine);
     const ToolPakTool* tool = find_toolpak_tool(*request);
     if (!tool)
-        return std::unexpected(
-            CommandError::invalid_fmt(kToolPakCommand, "unknown tool `" + *request + "`"));
+        return std::unexpected(CommandError::invalid_fmt(
+            kToolPakCommand, "unknown tool `" + std::string(*request) + "`"));
     auto grid = tool->run(engine, params);
     if (!grid) return std::unexpected(grid.error());
 
@@ -197,7 +182,7 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
         const model::Sheet& target = book.sheet(place->sheet);
         sheet_name = target.name;
         to_clear = occupied_cells(target, rect);
-        if (!to_clear.empty() && !param_flag(params, "overwrite"))
+        if (!to_clear.empty() && !*param_bool(params, "overwrite", false, BoolType::Truthy))
             return std::unexpected(
                 CommandError::message("The output range " + range_text +
                                       " already holds data; pass overwrite: true to replace it."));

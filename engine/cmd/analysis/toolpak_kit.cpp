@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_host.h"
 #include "engine/commands/param_readers.h"
@@ -24,23 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-const Json* find_key(const Json& params, std::string_view key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
 
 std::optional<double> read_decimal(std::string_view text) {
     text = trim_white_space(text);
@@ -95,27 +79,15 @@ std::string one_decimal(double x) {
 
 // -- Parameters ---------------------------------------------------------------
 
-bool param_flag(const Json& params, std::string_view key) {
-    const Json* v = find_key(params, key);
-    if (!v) return false;
-    if (v->is_boolean()) return v->get<bool>();
-    if (v->is_number()) return v->get<double>() != 0.0;
-    if (v->is_string()) {
-        const std::string& text = v->get_ref<const std::string&>();
-        return text == "1" || ascii_iequals(text, "true");
-    }
-    return false;
-}
-
 bool grouped_by_rows(const Json& params) {
-    const Json* v = find_key(params, "groupedBy");
+    const Json* v = param_member(params, "groupedBy");
     if (!v || !v->is_string()) return false;
     const std::string& text = v->get_ref<const std::string&>();
-    return text.size() >= 3 && ascii_iequals(std::string_view(text).substr(0, 3), "row");
+    return text.size() >= 3 && eq_ignore_ascii_case(std::string_view(text).substr(0, 3), "row");
 }
 
 std::optional<double> param_number(const Json& params, std::string_view key) {
-    const Json* v = find_key(params, key);
+    const Json* v = param_member(params, key);
     if (!v) return std::nullopt;
     std::optional<double> x;
     if (v->is_number())
@@ -142,7 +114,7 @@ std::expected<InputRange, CommandError> read_input_range(
     const Engine& engine, const Json& params, std::initializer_list<std::string_view> keys) {
     std::optional<std::string_view> text;
     for (std::string_view key : keys) {
-        const Json* v = find_key(params, key);
+        const Json* v = param_member(params, key);
         if (!v || !v->is_string()) continue;
         text = trim_white_space(v->get_ref<const std::string&>());
         break;
@@ -235,7 +207,8 @@ std::expected<std::vector<Variable>, CommandError> read_single_line(
     const RangeRef& r = input->range;
     const bool wide = r.end.col > r.start.col;
     if (wide && r.end.row > r.start.row) return std::unexpected(CommandError::message(kSingleLine));
-    return split_series(engine, input->sheet, r, wide, param_flag(params, "labels"), naming);
+    return split_series(engine, input->sheet, r, wide,
+                        *param_bool(params, "labels", false, BoolType::Truthy), naming);
 }
 
 }  // namespace
@@ -283,8 +256,9 @@ std::expected<std::vector<NumericVariable>, CommandError> read_variable_set(cons
         return std::unexpected(CommandError::invalid_fmt(
             kToolPakCommand,
             "too many variables (" + std::to_string(kVariableLimit) + " at most)"));
-    auto vars = split_series(engine, input->sheet, r, by_rows, param_flag(params, "labels"),
-                             column_name_spaced);
+    auto vars =
+        split_series(engine, input->sheet, r, by_rows,
+                     *param_bool(params, "labels", false, BoolType::Truthy), column_name_spaced);
     if (!vars) return std::unexpected(vars.error());
     std::vector<NumericVariable> out;
     out.reserve(vars->size());

@@ -22,20 +22,20 @@
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
 #include "core/value.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/report_grid.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 class Engine;
 
 // The command every tool runs under: the subject of its parameter errors.
-inline constexpr std::string_view kToolPakCommand = "data.analysisToolPak";
+inline constexpr std::string_view kToolPakCommand = command_ids::kDataAnalysisToolPak;
 inline constexpr std::string_view kNonNumeric = "Input range contains non-numeric data.";
 inline constexpr std::string_view kSingleLine = "Input range must be a single row or column.";
 // The largest input range and the most variables of a variable set.
-inline constexpr std::size_t kInputCellLimit = 1'000'000;
-inline constexpr std::size_t kVariableLimit = 256;
 
 // -- The grid -----------------------------------------------------------------
 
@@ -54,9 +54,6 @@ std::string one_decimal(double x);
 
 // -- Parameters ---------------------------------------------------------------
 
-// True for JSON true, a number other than 0, the text 1 and "true" in any
-// ASCII case; false for everything else and when the key is absent.
-bool param_flag(const nlohmann::json& params, std::string_view key);
 // Whether "groupedBy" is a text beginning "row" in any ASCII case.
 bool grouped_by_rows(const nlohmann::json& params);
 // A JSON number, or a text (trimmed, trailing percent signs dropped, trimmed

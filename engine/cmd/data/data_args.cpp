@@ -21,13 +21,6 @@ bool has_range(const nlohmann::json& params) {
     return params.is_object() && params.contains("range");
 }
 
-// The first sheet whose name matches `name`, ignoring ASCII case.
-std::optional<std::size_t> sheet_named(const model::Workbook& book, std::string_view name) {
-    for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        if (eq_ignore_ascii_case(book.sheets[i]->name, name)) return i;
-    return std::nullopt;
-}
-
 bool bold_at(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
              std::uint32_t col) {
     return book.styles->get(sheet.style_at(row, col)).font.bold;
@@ -45,7 +38,7 @@ std::expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
     if (has_range(params) && params["range"].is_string()) {
         const std::string& text = params["range"].get_ref<const std::string&>();
         if (const auto bang = text.find('!'); bang != std::string::npos) {
-            const auto named = sheet_named(book, unquote_sheet_name(text.substr(0, bang)));
+            const auto named = book.sheet_index(unquote_sheet_name(text.substr(0, bang)));
             if (!named || *named != *sheet)
                 return std::unexpected(CommandError::invalid_fmt(
                     subject, "`" + text + "` names a sheet other than `sheet`"));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/data_routines.h"
@@ -21,8 +22,8 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kFilterId[] = "data.filter";
-constexpr char kFilterById[] = "data.filterBy";
+constexpr auto& kFilterId = command_ids::kDataFilter;
+constexpr auto& kFilterById = command_ids::kDataFilterBy;
 
 using Json = nlohmann::json;
 using FC = model::FilterCriterion;
@@ -54,27 +55,21 @@ bool whole_number(const Json& v) {
     return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
 }
 
-const Json* member(const Json& params, std::string_view key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
 std::string member_text(const Json& object, std::string_view key) {
-    const Json* v = member(object, key);
+    const Json* v = param_member(object, key);
     return v ? json_to_cell_text(*v) : std::string();
 }
 
 // The criterion the parameters ask for; none removes the column's.
 std::optional<FC> criterion_from(const Json& params) {
     if (param_bool(params, "clear") == std::optional(true)) return std::nullopt;
-    if (const Json* values = member(params, "values"); values && values->is_array()) {
+    if (const Json* values = param_member(params, "values"); values && values->is_array()) {
         FC::Values v;
         for (const Json& item : *values) v.values.push_back(json_to_cell_text(item));
         v.blanks = param_bool(params, "blanks") == std::optional(true);
         return FC{std::move(v)};
     }
-    if (const Json* custom = member(params, "custom")) {
+    if (const Json* custom = param_member(params, "custom")) {
         FC::Custom c;
         c.a = {std::string(param_str(*custom, "op").value_or("=")), member_text(*custom, "value")};
         if (auto op2 = param_str(*custom, "op2")) {
@@ -84,9 +79,9 @@ std::optional<FC> criterion_from(const Json& params) {
         c.and_ = param_bool(*custom, "and").value_or(true);
         return FC{std::move(c)};
     }
-    if (const Json* top = member(params, "top")) {
+    if (const Json* top = param_member(params, "top")) {
         FC::Top10 t;
-        const Json* count = member(*top, "count");
+        const Json* count = param_member(*top, "count");
         t.count = count && whole_number(*count)
                       ? static_cast<std::uint32_t>(
                             std::min<std::uint64_t>(count->get<std::uint64_t>(), 0xFFFF'FFFFu))
@@ -103,7 +98,7 @@ std::optional<FC> criterion_from(const Json& params) {
 std::expected<std::uint32_t, CommandError> filter_column(const Json& params,
                                                          const RangeRef& range) {
     const Json none;
-    const Json* column = member(params, "column");
+    const Json* column = param_member(params, "column");
     const auto col = parse_column_param(column ? *column : none, range.start.col);
     if (col && *col >= range.start.col && *col <= range.end.col) return *col - range.start.col;
     if (col || (column && whole_number(*column)))

@@ -3,12 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 
 namespace calvix::engine {
 
 CommandResult data_flash_fill(Engine& engine, const nlohmann::json& params) {
-    return run_command(engine, "edit.flashFill", params);
+    return run_command(engine, command_ids::kEditFlashFill, params);
 }
 
 }  // namespace calvix::engine

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/data_routines.h"
 #include "engine/cmd/data/validation/validation_check.h"
@@ -18,6 +19,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/validation_edits.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -26,7 +28,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr char kId[] = "data.validation";
+constexpr auto& kId = command_ids::kDataValidation;
 
 constexpr std::array<std::pair<std::string_view, model::ValidationKind>, 8> kKinds{{
     {"any", model::ValidationKind::Any},
@@ -66,10 +68,6 @@ std::optional<T> validation_named(const std::array<std::pair<std::string_view, T
     for (const auto& [n, v] : names)
         if (n == name) return v;
     return std::nullopt;
-}
-
-std::string text_param(const Json& params, std::string_view key) {
-    return std::string(param_str(params, key).value_or(""));
 }
 
 std::string operator_names() {
@@ -129,7 +127,7 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         return std::unexpected(CommandError::invalid_fmt(
             kId, "unknown type `" + std::string(*type) +
                      "` (any, whole, decimal, list, date, time, textLength, custom)"));
-    const std::string f1 = text_param(params, "formula1");
+    const std::string f1 = std::string(param_str(params, "formula1").value_or(""));
     if (*kind == model::ValidationKind::List && is_only_equals(f1))
         return std::unexpected(CommandError::invalid(kId, "a list validation needs `formula1`"));
     model::Validation rule;
@@ -155,10 +153,10 @@ CommandResult set_validation(Engine& engine, const Json& params) {
     rule.ranges = *ranges;
     rule.allow_blank = param_bool(params, "ignoreBlank").value_or(true);
     rule.in_cell_dropdown = param_bool(params, "dropdown").value_or(true);
-    rule.input_title = text_param(params, "inputTitle");
-    rule.input_message = text_param(params, "inputMessage");
-    rule.error_title = text_param(params, "errorTitle");
-    rule.error_message = text_param(params, "errorMessage");
+    rule.input_title = std::string(param_str(params, "inputTitle").value_or(""));
+    rule.input_message = std::string(param_str(params, "inputMessage").value_or(""));
+    rule.error_title = std::string(param_str(params, "errorTitle").value_or(""));
+    rule.error_message = std::string(param_str(params, "errorMessage").value_or(""));
     rule.show_input = true;
     rule.show_error = true;
     return edit_rules(engine, *sheet, *ranges, std::move(rule));
@@ -171,7 +169,7 @@ CommandResult validate_input(Engine& engine, const Json& params) {
     auto cell = cell_arg(engine, params, "cell", sheet);
     if (!cell) return std::unexpected(cell.error());
     const CellRef at = cell->value_or((*doc)->selection.active);
-    const std::string input = text_param(params, "input");
+    const std::string input = std::string(param_str(params, "input").value_or(""));
     const auto failure = check_validation_input((*doc)->workbook(), sheet, at.row, at.col, input);
     if (!failure) return Json{{"ok", true}};
     return Json{{"ok", false},
@@ -189,7 +187,6 @@ CommandResult circle_invalid(Engine& engine, const Json&) {
     if (!sheet) return std::unexpected(CommandError::no_workbook());
     Json invalid = Json::array();
     const auto used = sheet->used_range();
-    constexpr std::uint64_t kPositionsMax = 100'000;
     for (const model::Validation& rule : *sheet->validations) {
         for (const RangeRef& range : rule.ranges) {
             if (!used || !used->intersects(range)) continue;
@@ -200,7 +197,7 @@ CommandResult circle_invalid(Engine& engine, const Json&) {
                 // Positions count in reading order, stored or not.
                 visited =
                     (std::uint64_t{sc.row} - r.start.row) * width + (sc.col - r.start.col) + 1;
-                if (visited > kPositionsMax) break;
+                if (visited > kInvalidCirclesMax) break;
                 if (sheet->cell_pictures->contains(CellRef{sc.row, sc.col})) continue;
                 const std::string text = sc.cell.input_text();
                 if (text.empty()) continue;

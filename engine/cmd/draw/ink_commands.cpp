@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/objects/add_shape.h"
 #include "engine/cmd/extra/objects/ink_shapes.h"
 #include "engine/cmd/insert/active_sheet.h"
@@ -109,7 +110,7 @@ CommandResult draw_stroke(Engine& engine, const Json& params) {
     std::vector<std::pair<double, double>> points = stroke_points_arg(params);
     if (points.size() < 2)
         return std::unexpected(
-            CommandError::invalid("draw.stroke", "a stroke needs at least two points"));
+            CommandError::invalid(command_ids::kDrawStroke, "a stroke needs at least two points"));
     std::string color(param_str(params, "color").value_or(""));
     if (!param_str(params, "color"))
         color = engine.pen_color.empty() ? "#1F5FC9" : engine.pen_color;
@@ -181,7 +182,7 @@ CommandResult ink_to_shape(Engine& engine, const Json& params) {
         }
         if (!target)
             return std::unexpected(
-                CommandError::invalid("draw.inkToShape", "no ink stroke to convert"));
+                CommandError::invalid(command_ids::kDrawInkToShape, "no ink stroke to convert"));
         model::Shape& shape = (*sheet)->shapes.write()[*target];
         const auto points = parse_ink_points(shape.text.view());
         const model::ShapeKind kind = classify_ink(points, shape.anchor.width, shape.anchor.height);

@@ -9,14 +9,12 @@
 #include <utility>
 
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 #include "model/objects/shape.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// The most points one stroke keeps.
-inline constexpr std::size_t kMaxStrokePoints = 20'000;
 
 // The ink point text: "x,y" with one decimal each, joined by ";".
 std::string ink_point_texts(std::span<const std::pair<double, double>> points, double min_x,

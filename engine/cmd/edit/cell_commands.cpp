@@ -134,8 +134,7 @@ CommandResult range_fill(Engine& engine, const Json& params) {
     if (!ranges) return std::unexpected(ranges.error());
     std::string text;
     if (params.is_object())
-        if (auto it = params.find("input"); it != params.end() && it->is_string())
-            text = it->get<std::string>();
+        if (const auto it = param_str(params, "input")) text = std::string(*it);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const CellRef typed_at = (*doc)->selection.active;
@@ -194,15 +193,11 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
     if (!values || !values->is_array())
         return std::unexpected(CommandError::invalid(command_ids::kRangeSetValues,
                                                      "missing `values` (array of rows)"));
-    bool parse = true;
-    if (params.contains("parse")) {
-        const Json& p = params["parse"];
-        if (p.is_boolean())
-            parse = p.get<bool>();
-        else if (!p.is_null())
-            return std::unexpected(CommandError::invalid_fmt(
-                command_ids::kRangeSetValues, "parse " + p.dump() + ": true or false"));
-    }
+    const std::optional<bool> parse_given = param_bool(params, "parse", true, BoolType::Strict);
+    if (!parse_given)
+        return std::unexpected(CommandError::invalid_fmt(
+            command_ids::kRangeSetValues, "parse " + params["parse"].dump() + ": true or false"));
+    const bool parse = *parse_given;
     if (values->size() > kMaxRows)
         return std::unexpected(
             CommandError::invalid(command_ids::kRangeSetValues, "too many rows"));

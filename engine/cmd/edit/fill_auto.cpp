@@ -13,11 +13,6 @@ namespace calvix::engine {
 
 namespace {
 
-std::optional<RangeRef> range_member(const nlohmann::json& params, std::string_view key) {
-    const auto text = param_str(params, key);
-    return text ? parse_range_ref(*text) : std::nullopt;
-}
-
 std::uint64_t cell_count(const RangeRef& r) {
     return (std::uint64_t{r.end.row} - r.start.row + 1) *
            (std::uint64_t{r.end.col} - r.start.col + 1);
@@ -37,14 +32,14 @@ bool source_in_corner(const RangeRef& s, const RangeRef& t) {
 CommandResult run_auto_fill(Engine& engine, const nlohmann::json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
-    std::optional<RangeRef> source = range_member(params, "source");
+    std::optional<RangeRef> source = param_range(params, "source");
     if (!source) {
         auto ranges = ranges_arg(engine, params);
         if (!ranges) return std::unexpected(ranges.error());
         if (ranges->empty()) return nlohmann::json();
         source = ranges->front();
     }
-    const std::optional<RangeRef> target = range_member(params, "target");
+    const std::optional<RangeRef> target = param_range(params, "target");
     if (!target)
         return std::unexpected(
             CommandError::invalid(command_ids::kEditAutoFill, "missing `target`"));

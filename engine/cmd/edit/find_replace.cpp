@@ -38,27 +38,20 @@ struct FindMatch {
     std::string text;
 };
 
-bool text_is(const Json& params, const char* key, std::string_view expected) {
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
-}
-
 [[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
                                                                     std::string_view id,
                                                                     bool all_default) {
-    if (!params.is_object() || !params.contains("what") || !params["what"].is_string() ||
-        params["what"].get_ref<const std::string&>().empty())
-        return std::unexpected(CommandError::invalid(id, "missing `what`"));
+    const std::optional<std::string_view> what = param_str(params, "what", TextForm::NonEmpty);
+    if (!what) return std::unexpected(CommandError::invalid(id, "missing `what`"));
     FindOptions o;
-    o.what = params["what"].get<std::string>();
-    if (auto it = params.find("with"); it != params.end() && it->is_string())
-        o.with = it->get<std::string>();
+    o.what = std::string(*what);
+    if (const auto it = param_str(params, "with")) o.with = std::string(*it);
     o.match_case = param_bool(params, "matchCase").value_or(false);
     o.whole_cell = param_bool(params, "wholeCell").value_or(false);
-    o.values = text_is(params, "lookIn", "values");
+    o.values = (param_str(params, "lookIn") == "values");
     o.by_columns = param_bool(params, "byColumns").value_or(false);
     o.all = param_bool(params, "all").value_or(all_default);
-    o.workbook = text_is(params, "within", "workbook");
+    o.workbook = (param_str(params, "within") == "workbook");
     return o;
 }
 

@@ -152,8 +152,7 @@ CommandResult go_to(Engine& engine, const Json& params) {
 CommandResult go_to_special(Engine& engine, const Json& params) {
     std::string kind = "blanks";
     if (params.is_object())
-        if (auto it = params.find("kind"); it != params.end() && it->is_string())
-            kind = it->get<std::string>();
+        if (const auto it = param_str(params, "kind")) kind = std::string(*it);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     Document& d = **doc;

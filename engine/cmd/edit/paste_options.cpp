@@ -21,15 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string_view word_param(const Json& params, std::string_view key, std::string_view fallback) {
-    const std::optional<std::string_view> word = param_str(params, key);
-    return word ? *word : fallback;
-}
-
-bool flag_param(const Json& params, std::string_view key) {
-    return param_bool(params, key).value_or(false);
-}
-
 // The index of the sheet whose runtime id is `id`, or none.
 std::optional<std::size_t> sheet_by_runtime_id(const model::Workbook& book, std::uint64_t id) {
     for (std::size_t i = 0; i < book.sheets.size(); ++i)
@@ -63,17 +54,17 @@ CommandResult run_paste_special(Engine& engine, const Json& params) {
     // Held while the transfer runs: the clipboard itself may be replaced later.
     const std::shared_ptr<void> keep = engine.clipboard;
 
-    const std::string_view what_word = word_param(params, "what", "all");
+    const std::string_view what_word = param_str(params, "what").value_or("all");
     const std::optional<PasteWhat> what = paste_what_from_word(what_word);
     if (!what)
         return std::unexpected(CommandError::invalid_fmt(
             command_ids::kEditPasteSpecial, "unknown `what`: " + std::string(what_word)));
     PasteRequest req;
     req.what = *what;
-    req.operation = paste_operation_from_word(word_param(params, "operation", "none"));
-    req.skip_blanks = flag_param(params, "skipBlanks");
-    req.transpose = flag_param(params, "transpose");
-    req.link = flag_param(params, "link");
+    req.operation = paste_operation_from_word(param_str(params, "operation").value_or("none"));
+    req.skip_blanks = *param_bool(params, "skipBlanks", false);
+    req.transpose = *param_bool(params, "transpose", false);
+    req.link = *param_bool(params, "link", false);
     if (req.link && !clip->source_ranges.empty())
         return std::unexpected(
             CommandError::message("This action won't work on multiple selections."));

@@ -41,9 +41,8 @@ document_and_sheet(Engine& engine) {
 
 // A JSON whole number within signed 64 bits, else 0.
 std::int64_t whole_number(const Json& params, const char* key) {
-    if (!params.is_object()) return 0;
-    const auto it = params.find(key);
-    if (it == params.end()) return 0;
+    const Json* it = param_member(params, key);
+    if (!it) return 0;
     if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<std::int64_t>();
     if (it->is_number_unsigned()) {
         const auto u = it->get<std::uint64_t>();

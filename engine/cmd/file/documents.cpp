@@ -36,19 +36,12 @@ Json ask_to_save(Engine& engine, const Document& doc) {
 }
 
 std::optional<std::uint64_t> id_value(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end()) return std::nullopt;
+    const Json* it = param_member(params, key);
+    if (!it) return std::nullopt;
     if (it->is_number_unsigned()) return it->get<std::uint64_t>();
     if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
         return static_cast<std::uint64_t>(it->get<std::int64_t>());
     return std::nullopt;
-}
-
-bool holds_value(const Json& params, const char* key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && !it->is_null();
 }
 
 }  // namespace
@@ -114,7 +107,8 @@ CommandResult window_close(Engine& engine, const Json& params) {
 CommandResult window_activate(Engine& engine, const Json& params) {
     std::uint64_t chosen = 0;
     const std::optional<std::uint64_t> index = id_value(params, "index");
-    if (index && !holds_value(params, "window") && !holds_value(params, "doc")) {
+    if (index && !param_member(params, "window", NullIs::Absent) &&
+        !param_member(params, "doc", NullIs::Absent)) {
         if (*index >= engine.documents.size())
             return std::unexpected(
                 CommandError::invalid(command_ids::kWindowActivate, "no such window"));
@@ -124,7 +118,8 @@ CommandResult window_activate(Engine& engine, const Json& params) {
             return std::unexpected(
                 CommandError::invalid(command_ids::kWindowActivate, "no such window"));
         chosen = engine.windows[*at].id;
-    } else if (holds_value(params, "window") || holds_value(params, "doc")) {
+    } else if (param_member(params, "window", NullIs::Absent) ||
+               param_member(params, "doc", NullIs::Absent)) {
         auto target = resolve_window_param(engine, command_ids::kWindowActivate, params);
         if (!target) return std::unexpected(target.error());
         chosen = *target;

@@ -7,6 +7,7 @@
 
 #include "core/json_value.h"
 #include "engine/cmd/file/file_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 
@@ -46,8 +47,7 @@ CommandResult file_properties(Engine& engine, const Json& params) {
                 {"keywords", &props.keywords}, {"description", &props.description},
             };
             for (const auto& [key, field] : fields) {
-                const auto it = params.find(key);
-                if (it != params.end() && it->is_string()) *field = it->get<std::string>();
+                if (const auto text = param_str(params, key)) *field = std::string(*text);
             }
         }
         return props_json(props);

@@ -12,11 +12,14 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/forecast/forecast_sheet.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/insert/table_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "functions/forecast/ets_series.h"
 #include "model/date_system.h"
 #include "model/styles/style_table.h"
@@ -28,9 +31,7 @@ namespace {
 using Json = nlohmann::json;
 using functions::forecast::EtsTimeline;
 
-constexpr std::string_view kCommand = "data.forecastSheet";
-constexpr std::size_t kMaxProduct = 500'000;
-constexpr std::size_t kMaxPeriods = 10'000;
+constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
 
 CommandError forecast_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));
@@ -40,23 +41,10 @@ std::string backticked(std::string_view key) {
     return "`" + std::string(key) + "`";
 }
 
-const Json* find_param(const Json& params, std::string_view key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-// A non-empty text parameter, else none.
-std::optional<std::string> text_param(const Json& params, std::string_view key) {
-    const Json* v = find_param(params, key);
-    if (!v || !v->is_string() || v->get_ref<const std::string&>().empty()) return std::nullopt;
-    return v->get<std::string>();
-}
-
 // A number, or a text of one with any trailing "%" dropped (not applied).
 std::expected<std::optional<double>, CommandError> forecast_number_param(const Json& params,
                                                                          std::string_view key) {
-    const Json* v = find_param(params, key);
+    const Json* v = param_member(params, key);
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
     if (!v->is_string())
@@ -76,7 +64,7 @@ std::expected<std::optional<double>, CommandError> forecast_number_param(const J
 std::expected<std::optional<double>, CommandError> forecast_date_param(const Json& params,
                                                                        std::string_view key,
                                                                        bool date_1904) {
-    const Json* v = find_param(params, key);
+    const Json* v = param_member(params, key);
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
     if (!v->is_string())
@@ -148,8 +136,8 @@ bool same_point(double a, double b) {
 }
 
 std::size_t max_forecast_periods(std::size_t n) {
-    if (n > kMaxProduct) return 1;
-    return std::min(kMaxPeriods, kMaxProduct / std::max<std::size_t>(n, 1));
+    if (n > kMaxForecastProduct) return 1;
+    return std::min(kMaxForecastPeriods, kMaxForecastProduct / std::max<std::size_t>(n, 1));
 }
 
 struct Options {
@@ -164,7 +152,7 @@ struct Options {
 
 std::expected<Options, CommandError> read_options(const Json& params) {
     Options o;
-    const Json* season = find_param(params, "seasonality");
+    const Json* season = param_member(params, "seasonality");
     const bool detect =
         !season || season->is_null() ||
         (season->is_string() && (season->get_ref<const std::string&>().empty() ||
@@ -177,7 +165,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
                 "`seasonality` is \"auto\", 0 (none) or a season length from 2 to 8,760"));
         o.seasonality = static_cast<std::uint32_t>(**x);
     }
-    if (auto fill = text_param(params, "fillMissing")) {
+    if (auto fill = param_str(params, "fillMissing", TextForm::NonEmpty)) {
         const std::string word = ascii_lowercase(*fill);
         if (word == "zero" || word == "zeros")
             o.fill_missing = 0;
@@ -185,7 +173,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
             return std::unexpected(
                 forecast_invalid("`fillMissing` is interpolate or zeros, not " + backticked(word)));
     }
-    if (auto aggregate = text_param(params, "aggregate")) {
+    if (auto aggregate = param_str(params, "aggregate", TextForm::NonEmpty)) {
         static constexpr std::pair<std::string_view, std::uint8_t> kCodes[] = {
             {"count", 2}, {"counta", 3}, {"max", 4}, {"median", 5}, {"min", 6}, {"sum", 7}};
         const std::string word = ascii_lowercase(*aggregate);
@@ -198,8 +186,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
             o.aggregate = it->second;
         }
     }
-    if (const Json* on = find_param(params, "confidenceInterval"); on && on->is_boolean())
-        o.confidence_interval = on->get<bool>();
+    o.confidence_interval = *param_bool(params, "confidenceInterval", o.confidence_interval);
     if (o.confidence_interval) {
         auto c = forecast_number_param(params, "confidence");
         if (!c) return std::unexpected(c.error());
@@ -210,7 +197,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
                 forecast_invalid("`confidence` is between 0 and 1 (or 0 and 100%)"));
         o.confidence = level;
     }
-    if (auto chart = text_param(params, "chart")) {
+    if (auto chart = param_str(params, "chart", TextForm::NonEmpty)) {
         const std::string word = ascii_lowercase(*chart);
         if (word == "column")
             o.chart = ChartChoice::Column;
@@ -218,8 +205,7 @@ std::expected<Options, CommandError> read_options(const Json& params) {
             return std::unexpected(
                 forecast_invalid("`chart` is line or column, not " + backticked(word)));
     }
-    if (const Json* s = find_param(params, "statistics"); s && s->is_boolean())
-        o.statistics = s->get<bool>();
+    o.statistics = *param_bool(params, "statistics", o.statistics);
     return o;
 }
 
@@ -231,8 +217,9 @@ struct Source {
 
 std::expected<Source, CommandError> find_source(const Document& doc, const Json& params) {
     const model::Workbook& book = doc.workbook();
-    const std::optional<std::string> timeline = text_param(params, "timeline");
-    const std::optional<std::string> values = text_param(params, "values");
+    const std::optional<std::string_view> timeline =
+        param_str(params, "timeline", TextForm::NonEmpty);
+    const std::optional<std::string_view> values = param_str(params, "values", TextForm::NonEmpty);
     if (timeline.has_value() != values.has_value())
         return std::unexpected(forecast_invalid("give both `timeline` and `values`, or neither"));
     SheetRange t, v;
@@ -248,7 +235,8 @@ std::expected<Source, CommandError> find_source(const Document& doc, const Json&
         v = *vr;
     } else {
         SheetRange block{book.active_sheet.get(), {}};
-        if (const std::optional<std::string> range = text_param(params, "range")) {
+        if (const std::optional<std::string_view> range =
+                param_str(params, "range", TextForm::NonEmpty)) {
             auto r = forecast_range_param(book, *range);
             if (!r) return std::unexpected(r.error());
             block = *r;

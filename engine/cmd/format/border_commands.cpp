@@ -5,45 +5,23 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "engine/limits.h"
+#include "model/styles/border_style_names.h"
 
 namespace calvix::engine::format {
 
 namespace {
 
-constexpr std::uint64_t kBorderCellsMax = 2'000'000;
-
-struct LineName {
-    std::string_view name;
-    model::BorderStyle style;
-};
-constexpr LineName kLineNames[] = {
-    {"none", model::BorderStyle::None},
-    {"thin", model::BorderStyle::Thin},
-    {"medium", model::BorderStyle::Medium},
-    {"thick", model::BorderStyle::Thick},
-    {"dashed", model::BorderStyle::Dashed},
-    {"dotted", model::BorderStyle::Dotted},
-    {"double", model::BorderStyle::Double},
-    {"hair", model::BorderStyle::Hair},
-    {"mediumDashed", model::BorderStyle::MediumDashed},
-    {"dashDot", model::BorderStyle::DashDot},
-    {"mediumDashDot", model::BorderStyle::MediumDashDot},
-    {"dashDotDot", model::BorderStyle::DashDotDot},
-    {"mediumDashDotDot", model::BorderStyle::MediumDashDotDot},
-    {"slantDashDot", model::BorderStyle::SlantDashDot},
-};
-
 model::BorderStyle line_style_param(const Json& params) {
-    if (params.is_object() && params.contains("style") && params["style"].is_string()) {
-        const std::string& name = params["style"].get_ref<const std::string&>();
-        for (const LineName& l : kLineNames)
-            if (l.name == name) return l.style;
-    }
-    return model::BorderStyle::Thin;
+    const std::optional<std::string_view> name = param_str(params, "style");
+    return (name ? model::border_style_named(*name) : std::nullopt)
+        .value_or(model::BorderStyle::Thin);
 }
 
 // Clears `line` of the neighbour's effective style when it has one.
@@ -63,7 +41,8 @@ CommandResult border_range(model::Sheet& sheet, model::StyleTable& styles, const
     const std::uint64_t cells =
         (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
     if (cells > kBorderCellsMax)
-        return std::unexpected(CommandError::invalid("home.borders", "selection too large"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeBorders, "selection too large"));
     const bool none = preset == "none";
     for (std::uint32_t row = r.start.row;; ++row) {
         for (std::uint32_t col = r.start.col;; ++col) {
@@ -150,8 +129,7 @@ std::uint32_t apply_border_preset(model::StyleTable& styles, std::uint32_t id,
 
 CommandResult borders(Engine& engine, const Json& params) {
     std::string preset = "bottom";
-    if (params.is_object() && params.contains("preset") && params["preset"].is_string())
-        preset = params["preset"].get<std::string>();
+    if (const auto given = param_str(params, "preset")) preset = std::string(*given);
     std::optional<model::Color> color;
     if (params.is_object() && params.contains("color")) color = parse_color_param(params["color"]);
     const model::BorderStyle style = line_style_param(params);
@@ -172,8 +150,8 @@ CommandResult borders(Engine& engine, const Json& params) {
 
 CommandResult draw_border(Engine& engine, const Json& params) {
     std::string_view preset = "all";
-    if (params.is_object() && params.contains("edge") && params["edge"].is_string()) {
-        const std::string& edge = params["edge"].get_ref<const std::string&>();
+    if (const auto given = param_str(params, "edge")) {
+        const std::string_view edge = *given;
         if (edge == "top" || edge == "bottom" || edge == "left" || edge == "right")
             preset = edge;
         else if (edge == "outline")
@@ -181,7 +159,7 @@ CommandResult draw_border(Engine& engine, const Json& params) {
     }
     Json with = params.is_object() ? params : Json::object();
     with["preset"] = preset;
-    return run_command(engine, "home.borders", std::move(with));
+    return run_command(engine, command_ids::kHomeBorders, std::move(with));
 }
 
 }  // namespace calvix::engine::format

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/cell_styles.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
@@ -209,8 +210,7 @@ std::optional<model::Style> builtin_cell_style(std::string_view name, const mode
 
 CommandResult cell_style(Engine& engine, const Json& params) {
     std::string name = "Normal";
-    if (params.is_object() && params.contains("name") && params["name"].is_string())
-        name = params["name"].get<std::string>();
+    if (const auto given = param_str(params, "name")) name = std::string(*given);
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -225,8 +225,8 @@ CommandResult cell_style(Engine& engine, const Json& params) {
     if (!found) {
         auto builtin = builtin_cell_style(name, *wb.theme);
         if (!builtin)
-            return std::unexpected(
-                CommandError::invalid_fmt("home.cellStyle", "unknown cell style `" + name + "`"));
+            return std::unexpected(CommandError::invalid_fmt(command_ids::kHomeCellStyle,
+                                                             "unknown cell style `" + name + "`"));
         choice.style = std::move(*builtin);
     }
     choice.number_only = std::find(std::begin(kNumberStyles), std::end(kNumberStyles), name) !=
@@ -238,9 +238,11 @@ CommandResult cell_style(Engine& engine, const Json& params) {
 }
 
 CommandResult new_cell_style(Engine& engine, const Json& params) {
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
-        return std::unexpected(CommandError::invalid("home.newCellStyle", "missing `name`"));
-    const std::string name = params["name"].get<std::string>();
+    const std::optional<std::string_view> given = param_str(params, "name");
+    if (!given)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeNewCellStyle, "missing `name`"));
+    const std::string name(*given);
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     auto from = cell_arg_active(engine, params, "fromCell");

@@ -6,33 +6,24 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/line_spans.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
 namespace {
 
-constexpr float kMostRowHeight = 546;  // pixels: 409.5 points
-constexpr double kMostRowPoints = 409.5;
-constexpr float kMostColumnWidth = 1800;  // pixels
-constexpr double kMostColumnChars = 255;
 constexpr std::uint64_t kLinesPerSpan = 1'048'576;
 
 std::string_view trimmed(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
     return t;
-}
-
-std::optional<double> line_number_param(const Json& params, std::string_view key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
 }
 
 // The last line a span visits: at most kLinesPerSpan lines from its first.
@@ -88,15 +79,15 @@ std::expected<LineTarget, CommandError> line_spans_arg(const Engine& engine, con
     const auto span_of = [&](const RangeRef& r) {
         return rows ? LineSpan{r.start.row, r.end.row} : LineSpan{r.start.col, r.end.col};
     };
-    const auto given = params.is_object() ? params.find(key) : params.end();
-    if (!params.is_object() || given == params.end() || !given->is_string()) {
+    const std::optional<std::string_view> given = param_str(params, key);
+    if (!given) {
         if (*sheet != wb.active_sheet.get())
             return std::unexpected(CommandError::invalid_fmt(
                 key, "missing `" + std::string(key) + "`: the selection is on the active sheet"));
         for (const RangeRef& r : (*doc)->selection.ranges) out.spans.push_back(span_of(r));
         return out;
     }
-    std::string_view text = given->get_ref<const std::string&>();
+    std::string_view text = *given;
     if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos) {
         const std::string name = unquote_sheet_name(text.substr(0, bang));
         const auto index = wb.sheet_index(name);
@@ -144,19 +135,19 @@ float chars_to_pixels(double chars) {
 
 CommandResult row_height(Engine& engine, const Json& params) {
     float h = 0;
-    if (const auto px = line_number_param(params, "height")) {
+    if (const auto px = param_f64(params, "height")) {
         if (!(*px >= 0 && *px <= kMostRowHeight))
             return std::unexpected(CommandError::message(
                 "Row height must be between 0 and 546 pixels (409.5 points)."));
         h = static_cast<float>(*px);
-    } else if (const auto pt = line_number_param(params, "points")) {
+    } else if (const auto pt = param_f64(params, "points")) {
         if (!(*pt >= 0 && *pt <= kMostRowPoints))
             return std::unexpected(
                 CommandError::message("Row height must be between 0 and 409.5 points."));
         h = static_cast<float>(*pt * 4 / 3);
     } else {
-        return std::unexpected(
-            CommandError::invalid("home.rowHeight", "missing `height` (pixels) or `points`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeRowHeight,
+                                                     "missing `height` (pixels) or `points`"));
     }
     auto target = line_spans_arg(engine, params, true);
     if (!target) return std::unexpected(target.error());
@@ -180,19 +171,19 @@ CommandResult row_height(Engine& engine, const Json& params) {
 
 CommandResult column_width(Engine& engine, const Json& params) {
     float w = 0;
-    if (const auto px = line_number_param(params, "width")) {
+    if (const auto px = param_f64(params, "width")) {
         if (!(*px >= 0 && *px <= kMostColumnWidth))
             return std::unexpected(
                 CommandError::message("Column width must be between 0 and 1800 pixels."));
         w = static_cast<float>(*px);
-    } else if (const auto chars = line_number_param(params, "chars")) {
+    } else if (const auto chars = param_f64(params, "chars")) {
         if (!(*chars >= 0 && *chars <= kMostColumnChars))
             return std::unexpected(
                 CommandError::message("Column width must be between 0 and 255 characters."));
         w = chars_to_pixels(*chars);
     } else {
-        return std::unexpected(
-            CommandError::invalid("home.columnWidth", "missing `width` (pixels) or `chars`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeColumnWidth,
+                                                     "missing `width` (pixels) or `chars`"));
     }
     auto target = line_spans_arg(engine, params, false);
     if (!target) return std::unexpected(target.error());
@@ -214,9 +205,10 @@ CommandResult column_width(Engine& engine, const Json& params) {
 }
 
 CommandResult default_width(Engine& engine, const Json& params) {
-    const auto width = line_number_param(params, "width");
+    const auto width = param_f64(params, "width");
     if (!width)
-        return std::unexpected(CommandError::invalid("home.defaultWidth", "missing `width`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kHomeDefaultWidth, "missing `width`"));
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     if (auto ok = check_line_protection(engine, *sheet, false); !ok)

@@ -9,14 +9,13 @@
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
 namespace {
 
 enum class MergeMode : std::uint8_t { Center, Across, Cells, Unmerge };
-
-constexpr std::uint64_t kClearCellsMax = 1'000'000;
 
 std::uint64_t cell_count(const RangeRef& r) {
     return (std::uint64_t{r.end.row} - r.start.row + 1) *
@@ -69,7 +68,7 @@ CommandResult merge_edit(Transaction& tx, std::size_t sheet_index,
             continue;
         }
         if (cell_count(range) > 1) merges.push_back(range);
-        if (cell_count(range) <= kClearCellsMax)
+        if (cell_count(range) <= kMergeClearCellsMax)
             if (auto done = clear_cells(tx, sheet_index, sheet, range); !done) return done;
     }
     // Spilled formulas near the areas may now spill differently.

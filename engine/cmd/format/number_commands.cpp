@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/general_format.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/json_format/style_values.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
@@ -123,13 +126,13 @@ std::string number_format_preset(std::string_view name) {
 }
 
 std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
-    constexpr std::string_view kCommand = "data.forecastSheet";
-    constexpr std::uint64_t kMaxCells = 10'001;
+    constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
     const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
-    if (rows * cols > kMaxCells)
+    if (rows * cols > kMaxForecastHistoryCells)
         return std::unexpected(CommandError::invalid_fmt(
-            kCommand, "at most " + std::to_string(kMaxCells - 1) + " rows of history"));
+            kCommand,
+            "at most " + std::to_string(kMaxForecastHistoryCells - 1) + " rows of history"));
     std::vector<CellRef> cells;
     if (cols == 1) {
         cells.reserve(rows);
@@ -168,21 +171,20 @@ std::string stepped_format_code(std::string_view code, const Value& value, int d
 
 CommandResult number_format(Engine& engine, const Json& params) {
     std::string code;
-    if (params.is_object() && params.contains("code") && params["code"].is_string()) {
-        code = params["code"].get<std::string>();
-    } else if (params.is_object() && params.contains("format") && params["format"].is_string()) {
-        code = number_format_preset(params["format"].get_ref<const std::string&>());
+    if (const auto given = param_str(params, "code")) {
+        code = std::string(*given);
+    } else if (const auto format = param_str(params, "format")) {
+        code = number_format_preset(*format);
     } else {
         return std::unexpected(
-            CommandError::invalid("home.numberFormat", "missing `format` or `code`"));
+            CommandError::invalid(command_ids::kHomeNumberFormat, "missing `format` or `code`"));
     }
     return apply_number_format(engine, params, code);
 }
 
 CommandResult accounting(Engine& engine, const Json& params) {
     std::string symbol = "$";
-    if (params.is_object() && params.contains("symbol") && params["symbol"].is_string())
-        symbol = params["symbol"].get<std::string>();
+    if (const auto given = param_str(params, "symbol")) symbol = std::string(*given);
     // Code points are checked on the UTF-8 text: U+0080..U+009F are C2 80..C2 9F.
     for (std::size_t i = 0; i < symbol.size(); ++i) {
         const auto b = static_cast<unsigned char>(symbol[i]);
@@ -191,7 +193,7 @@ CommandResult accounting(Engine& engine, const Json& params) {
                         static_cast<unsigned char>(symbol[i + 1]) >= 0x80;
         if (b == '"' || b == '\\' || b < 0x20 || b == 0x7F || c1)
             return std::unexpected(CommandError::invalid(
-                "home.accounting",
+                command_ids::kHomeAccounting,
                 "the symbol can't contain a quote, a backslash or a control character"));
     }
     std::string code(kAccountingCode);

@@ -15,6 +15,7 @@
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/commit/transaction.h"
+#include "engine/limits.h"
 #include "model/cells/cell_store.h"
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
@@ -36,8 +37,6 @@ inline constexpr std::string_view kCellProtectionMessage =
     "You can't change cell protection on a protected sheet. Unprotect it first.";
 // Cells one cell-by-cell range may visit, and the tallest range whose rows
 // are queued for re-measuring.
-inline constexpr std::uint64_t kRestyleCellsMax = 4'000'000;
-inline constexpr std::uint32_t kRestyleMeasureRowsMax = 100'000;
 
 struct CellStyleAt {
     std::uint32_t row = 0;

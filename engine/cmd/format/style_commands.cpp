@@ -6,20 +6,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/format/restyle.h"
 #include "engine/cmd/format/style_args.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::format {
 
 namespace {
-
-const Json* member(const Json& params, std::string_view key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
 
 // -- On/off formats ------------------------------------------------------------
 
@@ -30,8 +27,8 @@ struct StyleFlag {
 
 CommandResult toggle_style_flag(Engine& engine, const Json& params, StyleFlag flag) {
     bool value = false;
-    if (const Json* on = member(params, "on"); on && on->is_boolean()) {
-        value = on->get<bool>();
+    if (const std::optional<bool> on = param_bool(params, "on")) {
+        value = *on;
     } else {
         auto active = active_cell_style(engine);
         if (!active) return std::unexpected(active.error());
@@ -109,7 +106,7 @@ CommandResult horizontal(Engine& engine, const Json& params, model::HAlign reque
     auto active = active_cell_style(engine);
     if (!active) return std::unexpected(active.error());
     model::HAlign value = requested;
-    if (active->align.h == requested && !member(params, "on")) value = model::HAlign::General;
+    if (active->align.h == requested && !param_member(params, "on")) value = model::HAlign::General;
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) { s.align.h = value; });
     };
@@ -122,8 +119,6 @@ CommandResult vertical(Engine& engine, const Json& params, model::VAlign value) 
     };
     return run_restyle(engine, params, change);
 }
-
-constexpr int kMostIndent = 250;
 
 CommandResult step_indent(Engine& engine, const Json& params, int delta) {
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
@@ -143,7 +138,7 @@ CommandResult step_indent(Engine& engine, const Json& params, int delta) {
 constexpr std::int16_t kVerticalText = 255;
 
 std::int16_t angle_param(const Json& params) {
-    const Json* angle = member(params, "angle");
+    const Json* angle = param_member(params, "angle");
     if (!angle) return 0;
     if (angle->is_string()) {
         const std::string& t = angle->get_ref<const std::string&>();
@@ -165,7 +160,7 @@ std::int16_t angle_param(const Json& params) {
 // -- Colours ------------------------------------------------------------------------
 
 std::expected<model::Color, CommandError> color_param(const Json& params, std::string_view id) {
-    const Json* given = member(params, "color");
+    const Json* given = param_member(params, "color");
     std::optional<model::Color> color = given ? parse_color_param(*given) : std::nullopt;
     if (!color) return std::unexpected(CommandError::invalid(id, "missing or invalid `color`"));
     return *color;
@@ -199,9 +194,9 @@ CommandResult lock_cell(Engine& e, const Json& p) {
 }
 
 CommandResult font_name(Engine& engine, const Json& params) {
-    const Json* name = member(params, "name");
+    const Json* name = param_member(params, "name");
     if (!name || !name->is_string())
-        return std::unexpected(CommandError::invalid("home.fontName", "missing `name`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeFontName, "missing `name`"));
     const std::string& text = name->get_ref<const std::string&>();
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) {
@@ -214,9 +209,9 @@ CommandResult font_name(Engine& engine, const Json& params) {
 }
 
 CommandResult font_size(Engine& engine, const Json& params) {
-    const Json* size = member(params, "size");
+    const Json* size = param_member(params, "size");
     if (!size || !size->is_number())
-        return std::unexpected(CommandError::invalid("home.fontSize", "missing `size`"));
+        return std::unexpected(CommandError::invalid(command_ids::kHomeFontSize, "missing `size`"));
     const double given = size->get<double>();
     if (!(given >= 1 && given <= kLargestFont))
         return std::unexpected(CommandError::message("The number must be between 1 and 409."));
@@ -233,7 +228,7 @@ CommandResult decrease_font_size(Engine& e, const Json& p) {
 CommandResult underline(Engine& engine, const Json& params) {
     using U = model::Underline;
     U requested = U::Single;
-    if (const Json* style = member(params, "style"); style && style->is_string()) {
+    if (const Json* style = param_member(params, "style"); style && style->is_string()) {
         const std::string& t = style->get_ref<const std::string&>();
         requested = t == "none"               ? U::None
                     : t == "double"           ? U::Double
@@ -244,8 +239,7 @@ CommandResult underline(Engine& engine, const Json& params) {
     auto active = active_cell_style(engine);
     if (!active) return std::unexpected(active.error());
     bool on = active->font.underline != requested;
-    if (const Json* given = member(params, "on"); given && given->is_boolean())
-        on = given->get<bool>();
+    on = *param_bool(params, "on", on);
     const U value = on ? requested : U::None;
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) { s.font.underline = value; });
@@ -298,7 +292,7 @@ CommandResult orientation(Engine& engine, const Json& params) {
 }
 
 CommandResult font_color(Engine& engine, const Json& params) {
-    auto color = color_param(params, "home.fontColor");
+    auto color = color_param(params, command_ids::kHomeFontColor);
     if (!color) return std::unexpected(color.error());
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {
         return changed_style(styles, id, [&](model::Style& s) { s.font.color = *color; });
@@ -307,7 +301,7 @@ CommandResult font_color(Engine& engine, const Json& params) {
 }
 
 CommandResult fill_color(Engine& engine, const Json& params) {
-    auto color = color_param(params, "home.fillColor");
+    auto color = color_param(params, command_ids::kHomeFillColor);
     if (!color) return std::unexpected(color.error());
     const bool none = color->is_auto();
     const auto change = [&](model::StyleTable& styles, std::uint32_t id) {

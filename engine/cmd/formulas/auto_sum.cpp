@@ -130,8 +130,7 @@ void start_formula(Engine& engine, const std::string& text) {
 CommandResult auto_sum(Engine& engine, const Json& params) {
     std::string fn = "SUM";
     if (params.is_object())
-        if (auto it = params.find("function"); it != params.end() && it->is_string())
-            fn = it->get<std::string>();
+        if (const auto it = param_str(params, "function")) fn = std::string(*it);
     for (char& ch : fn)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     auto active = engine.active_document();
@@ -160,8 +159,7 @@ CommandResult auto_sum(Engine& engine, const Json& params) {
             return Json();
         }
         const std::string text = auto_sum_formula(fn, summed);
-        const bool enter = !(params.is_object() && params.contains("enter") &&
-                             params["enter"].is_boolean() && !params["enter"].get<bool>());
+        const bool enter = *param_bool(params, "enter", true);
         if (!enter) {
             start_formula(engine, text);
             return Json{{"formula", text}};

@@ -6,6 +6,7 @@
 
 #include "calc/pass/recalc.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -34,8 +35,7 @@ std::optional<CalcMode> requested_mode(const Json& params) {
 // ignored on its own.
 void apply_iteration(const Json& params, model::CalcSettings& calc) {
     if (!params.is_object()) return;
-    if (auto it = params.find("iterative"); it != params.end() && it->is_boolean())
-        calc.iterative = it->get<bool>();
+    calc.iterative = *param_bool(params, "iterative", calc.iterative);
     if (auto it = params.find("maxIterations"); it != params.end()) {
         if (it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0)) {
             const std::uint64_t n = it->get<std::uint64_t>();
@@ -99,9 +99,7 @@ CommandResult show_formulas(Engine& engine, const Json& params) {
     const std::size_t index = static_cast<std::size_t>((*active)->active_sheet());
     const model::Sheet* sheet = (*active)->workbook().find_sheet(index);
     bool target = sheet ? !sheet->show_formulas : true;
-    if (params.is_object())
-        if (auto it = params.find("on"); it != params.end() && it->is_boolean())
-            target = it->get<bool>();
+    target = *param_bool(params, "on", target);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* current = tx.workbook.find_sheet(index);
         if (!current) return std::unexpected(CommandError::message("no such sheet"));

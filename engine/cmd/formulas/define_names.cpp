@@ -9,9 +9,11 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formula_steps.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/cmd/formulas/name_rules.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_walks.h"
@@ -31,18 +33,8 @@ namespace {
 using Json = nlohmann::json;
 using Scope = std::optional<std::uint64_t>;
 
-constexpr std::string_view kDefine = "formulas.defineName";
-constexpr std::string_view kDelete = "formulas.deleteName";
-
-const std::string* text_param(const Json& params, const char* key) {
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
-bool force_param(const Json& params) {
-    const auto it = params.find("force");
-    return it != params.end() && it->is_boolean() && it->get<bool>();
-}
+constexpr std::string_view kDefine = command_ids::kFormulasDefineName;
+constexpr std::string_view kDelete = command_ids::kFormulasDeleteName;
 
 CommandError program_data_refusal(std::string_view name) {
     return CommandError::message("'" + std::string(name) +
@@ -214,7 +206,7 @@ void remove_names_exact_scope(model::Workbook& wb, std::string_view name, Scope 
 [[nodiscard]] std::expected<Scope, CommandError> scope_param(const model::Workbook& wb,
                                                              const Json& params, const char* key,
                                                              std::string_view command) {
-    const std::string* text = text_param(params, key);
+    const auto text = param_str(params, key);
     if (!text) return Scope();
     auto scope = scope_from_text(wb, *text);
     if (!scope) return std::unexpected(CommandError::invalid(command, "no such sheet"));
@@ -224,7 +216,7 @@ void remove_names_exact_scope(model::Workbook& wb, std::string_view name, Scope 
 }  // namespace
 
 CommandResult define_name(Engine& engine, const Json& params) {
-    const std::string* name = params.is_object() ? text_param(params, "name") : nullptr;
+    const auto name = param_str(params, "name");
     if (!name) {
         engine.ui_requests.push_back(UiRequest{
             .dialog = "defineName",
@@ -238,21 +230,21 @@ CommandResult define_name(Engine& engine, const Json& params) {
     if (!active) return std::unexpected(active.error());
     const Document& doc = **active;
     const model::Workbook& wb = doc.workbook();
-    const bool force = force_param(params);
-    const std::string* old_name = text_param(params, "oldName");
-    for (const std::string* guarded : {name, old_name})
+    const bool force = *param_bool(params, "force", false);
+    const auto old_name = param_str(params, "oldName");
+    for (const std::optional<std::string_view> guarded : {name, old_name})
         if (guarded && !force && is_program_data_name(wb, *guarded))
             return std::unexpected(program_data_refusal(*guarded));
     auto scope = scope_param(wb, params, "scope", kDefine);
     if (!scope) return std::unexpected(scope.error());
     std::string refers;
-    if (const std::string* given = text_param(params, "refersTo"))
+    if (const auto given = param_str(params, "refersTo"))
         refers = stored_refers_to(*given, doc.selection.active);
     else
         refers = selection_refers_to(doc);
     if (!formula::parse_formula(refers, false, true))
         return std::unexpected(CommandError::message("There's a problem with this formula."));
-    const std::string* comment = text_param(params, "comment");
+    const auto comment = param_str(params, "comment");
     Scope old_scope;
     if (old_name) {
         auto given = scope_param(wb, params, "oldScope", kDefine);
@@ -292,16 +284,16 @@ CommandResult define_name(Engine& engine, const Json& params) {
 }
 
 CommandResult delete_name(Engine& engine, const Json& params) {
-    const std::string* name = params.is_object() ? text_param(params, "name") : nullptr;
+    const auto name = param_str(params, "name");
     if (!name) return std::unexpected(CommandError::invalid(kDelete, "missing `name`"));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     const model::Workbook& wb = (*active)->workbook();
-    if (!force_param(params) && is_program_data_name(wb, *name))
+    if (!*param_bool(params, "force", false) && is_program_data_name(wb, *name))
         return std::unexpected(program_data_refusal(*name));
     // Absent: every scope.
     std::optional<Scope> only;
-    if (text_param(params, "scope")) {
+    if (param_str(params, "scope")) {
         auto scope = scope_param(wb, params, "scope", kDelete);
         if (!scope) return std::unexpected(scope.error());
         only = *scope;

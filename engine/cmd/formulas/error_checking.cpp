@@ -8,6 +8,7 @@
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "model/cells/cell_store.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"
@@ -17,10 +18,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// The report stops here: enough for anyone stepping through it, and a bound
-// on the answer for a sheet of a million errors.
-constexpr std::size_t kErrorReportMax = 10'000;
 
 }  // namespace
 

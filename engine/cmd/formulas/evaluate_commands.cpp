@@ -11,12 +11,14 @@
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/formula_steps.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
+#include "engine/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -30,11 +32,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// Evaluate Formula reports the innermost, rightmost sub-expressions of a
-// formula past this many: the dialog shows no more, and each is one
-// evaluation.
-constexpr std::size_t kEvalStepsMax = 200;
 
 struct Context {
     const Document* doc = nullptr;
@@ -295,7 +292,8 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
 CommandResult evaluate(Engine& engine, const Json& params) {
     const std::string* given = formula_param(params);
     if (!given)
-        return std::unexpected(CommandError::invalid("formulas.evaluate", "missing `formula`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kFormulasEvaluate, "missing `formula`"));
     auto at = evaluate_context(engine, params);
     if (!at) return std::unexpected(at.error());
     std::string_view body = *given;

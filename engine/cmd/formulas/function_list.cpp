@@ -10,7 +10,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "functions/catalogue.h"
@@ -143,10 +145,9 @@ bool contains_lowered(std::string_view text, std::string_view needle) {
 }
 
 std::optional<std::string> lowered_text(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    std::string text = it->get<std::string>();
+    const std::optional<std::string_view> given = param_str(params, key);
+    if (!given) return std::nullopt;
+    std::string text(*given);
     for (char& c : text) c = lower_ascii(c);
     return text;
 }
@@ -183,7 +184,7 @@ bool keyed_less(const Keyed& a, const Keyed& b) {
 }
 
 CommandResult library_button(Engine& engine, std::string_view category) {
-    return run_command(engine, "formulas.functions", Json{{"category", category}});
+    return run_command(engine, command_ids::kFormulasFunctions, Json{{"category", category}});
 }
 
 }  // namespace

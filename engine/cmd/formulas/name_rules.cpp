@@ -9,14 +9,13 @@
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/hidden_names/data_name.h"
+#include "engine/limits.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxNameChars = 255;
 
 bool ascii_digits(std::string_view text) {
     for (const char c : text)

@@ -28,12 +28,6 @@ Json names_to_json(const std::vector<ScopedName>& names) {
     return out;
 }
 
-bool flag(const Json& params, const char* key, bool fallback) {
-    if (!params.is_object()) return fallback;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
 std::string absolute_cell(std::uint32_t row, std::uint32_t col) {
     return "$" + column_letters(col) + "$" + std::to_string(row + 1);
 }
@@ -89,7 +83,8 @@ CommandResult paste_name(Engine& engine, const Json& params) {
     if (!active) return std::unexpected(active.error());
     const std::vector<ScopedName> names = names_in_scope((*active)->workbook());
     Json listed = names_to_json(names);
-    if (flag(params, "list", false)) return paste_list(engine, params, names, std::move(listed));
+    if (*param_bool(params, "list", false))
+        return paste_list(engine, params, names, std::move(listed));
     if (params.is_object())
         if (auto it = params.find("name"); it != params.end() && it->is_string()) {
             const std::string_view wanted = trim_white_space(it->get_ref<const std::string&>());
@@ -111,9 +106,11 @@ CommandResult create_from_selection(Engine& engine, const Json& params) {
     auto ranges = ranges_arg(engine, params);
     if (!ranges) return std::unexpected(ranges.error());
     const RangeRef given = ranges->empty() ? RangeRef{} : ranges->front();
-    const bool top = flag(params, "top", true), left = flag(params, "left", false),
-               bottom = flag(params, "bottom", false), right = flag(params, "right", false),
-               replace = flag(params, "replace", false), force = flag(params, "force", false);
+    const bool top = *param_bool(params, "top", true), left = *param_bool(params, "left", false),
+               bottom = *param_bool(params, "bottom", false),
+               right = *param_bool(params, "right", false),
+               replace = *param_bool(params, "replace", false),
+               force = *param_bool(params, "force", false);
     auto active = engine.active_document();
     if (!active) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*active)->workbook();

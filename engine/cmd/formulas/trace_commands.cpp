@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "calc/deps/dependency_index.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -73,8 +74,7 @@ enum class Related : std::uint8_t { Precedents, Dependents };
 CommandResult select_related_cells(Engine& engine, const Json& params, Related mode) {
     auto target = trace_target(engine, params);
     if (!target) return std::unexpected(target.error());
-    const bool every_level = params.is_object() && params.contains("all") &&
-                             params["all"].is_boolean() && params["all"].get<bool>();
+    const bool every_level = *param_bool(params, "all", false);
     const Document& doc = *target->doc;
     const model::Workbook& wb = doc.workbook();
     const calc::DependencyIndex& deps = doc.calc.deps;
@@ -128,7 +128,7 @@ CommandResult select_related_cells(Engine& engine, const Json& params, Related m
     }
     Json args{{"range", std::move(joined)}};
     if (chosen != active) args["sheet"] = chosen;
-    return run_command(engine, "selection.set", std::move(args));
+    return run_command(engine, command_ids::kSelectionSet, std::move(args));
 }
 
 }  // namespace

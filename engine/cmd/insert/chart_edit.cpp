@@ -9,6 +9,7 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/active_sheet.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/cmd/insert/chart_kind.h"
@@ -29,16 +30,10 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kNoSuchChart = "no such chart";
 
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
 // "title", "xTitle", "yTitle": a text sets, any other value removes, absence
 // keeps.
 void apply_title(const Json& params, const char* key, std::optional<std::string>& field) {
-    const Json* v = member(params, key);
+    const Json* v = param_member(params, key);
     if (!v) return;
     if (v->is_string())
         field = v->get<std::string>();
@@ -98,7 +93,7 @@ std::expected<std::pair<std::size_t, std::size_t>, CommandError> find_chart(
     if (!active) return std::unexpected(active.error());
     const std::size_t s = active->index;
     const auto& charts = *active->sheet->charts;
-    const Json* id = member(params, "chart");
+    const Json* id = param_member(params, "chart");
     if (const auto want = id ? saturated_id(*id) : std::nullopt) {
         for (std::size_t i = 0; i < charts.size(); ++i)
             if (charts[i].id == *want) return std::pair{s, i};
@@ -145,7 +140,7 @@ CommandResult chart_set(Engine& engine, const Json& params) {
     auto at = cell_arg(engine, params, "at", s);
     if (!at) return std::unexpected(at.error());
     std::optional<model::QuartileMethod> quartiles;
-    if (const Json* q = member(params, "quartiles")) {
+    if (const Json* q = param_member(params, "quartiles")) {
         if (q->is_string() && *q == "exclusive")
             quartiles = model::QuartileMethod::Exclusive;
         else if (q->is_string() && *q == "inclusive")
@@ -167,7 +162,7 @@ CommandResult chart_set(Engine& engine, const Json& params) {
         if (auto legend = param_str(params, "legend")) c.legend = legend_from(*legend);
         if (auto labels = param_bool(params, "dataLabels")) c.data_labels = *labels;
         if (auto grid = param_bool(params, "gridlines")) c.gridlines = *grid;
-        if (const Json* style = member(params, "style"))
+        if (const Json* style = param_member(params, "style"))
             if (auto n = style_from(*style)) c.style = *n;
         apply_title(params, "xTitle", c.x_title);
         apply_title(params, "yTitle", c.y_title);
@@ -222,8 +217,8 @@ CommandResult chart_switch_row_column(Engine& engine, const Json& params) {
             range->end.col = std::max(range->start.col, std::min(range->end.col, used->end.col));
         }
         if (area_cells({*range}) > kMaxChartCells)
-            return std::unexpected(
-                CommandError::invalid("chart.switchRowColumn", "range too large for a chart"));
+            return std::unexpected(CommandError::invalid(command_ids::kChartSwitchRowColumn,
+                                                         "range too large for a chart"));
         const bool by_rows = !source->second;
         std::vector<model::Series> series =
             series_from_range(data, quote_sheet_name(data.name), *range, by_rows);

@@ -6,6 +6,7 @@
 
 #include "calc/pass/eval_formula.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_kind.h"
 #include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/chart_series.h"
@@ -22,14 +23,6 @@ namespace {
 
 using Json = nlohmann::json;
 using model::ChartKind;
-
-std::string_view text_or(const Json& params, const char* key, std::string_view fallback) {
-    if (!params.is_object()) return fallback;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string()
-               ? std::string_view(it->get_ref<const std::string&>())
-               : fallback;
-}
 
 bool round_kind(ChartKind k) noexcept {
     return k == ChartKind::Pie || k == ChartKind::Doughnut;
@@ -66,9 +59,9 @@ std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert
     if (!areas) return std::unexpected(areas.error());
     if (area_cells(*areas) > kMaxChartCells)
         return std::unexpected(
-            CommandError::invalid("insert.chart", "range too large for a chart"));
-    std::string type(text_or(params, "type", "column"));
-    std::string subtype(text_or(params, "subtype", ""));
+            CommandError::invalid(command_ids::kInsertChart, "range too large for a chart"));
+    std::string type(param_str(params, "type").value_or("column"));
+    std::string subtype(param_str(params, "subtype").value_or(""));
     if (type == "auto") {
         auto best = recommend_charts(engine, params);
         if (!best) return std::unexpected(best.error());
@@ -98,8 +91,7 @@ std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert
     if (!at) return std::unexpected(at.error());
     chart.anchor.cell = at->value_or(CellRef{layout->range.start.row, layout->range.end.col + 2});
     std::optional<std::string> title;
-    if (params.is_object() && params.contains("title") && params["title"].is_string())
-        title = params["title"].get<std::string>();
+    if (const auto given = param_str(params, "title")) title = std::string(*given);
     chart.title = default_chart_title(title, chart, wb, *sheet_index, chart.anchor.cell);
     chart.anchor.width = object_width(param_f64(params, "width").value_or(480));
     chart.anchor.height = object_height(param_f64(params, "height").value_or(288));

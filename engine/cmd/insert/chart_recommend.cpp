@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_series.h"
 #include "engine/commands/param_readers.h"
 #include "engine/document.h"
@@ -119,7 +120,7 @@ std::expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
     if (!areas) return std::unexpected(areas.error());
     if (area_cells(*areas) > kMaxChartCells)
         return std::unexpected(
-            CommandError::invalid("insert.chart", "range too large for a chart"));
+            CommandError::invalid(command_ids::kInsertChart, "range too large for a chart"));
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     auto doc = active_document(engine);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
@@ -153,7 +154,8 @@ std::expected<SeriesLayout, CommandError> build_chart_series(const model::Sheet&
             }
         }
     }
-    if (!shape_ok) return std::unexpected(CommandError::invalid("insert.chart", kMultiAreaShape));
+    if (!shape_ok)
+        return std::unexpected(CommandError::invalid(command_ids::kInsertChart, kMultiAreaShape));
     const std::string categories =
         series_from_range(sheet, sheet_part, first, false).front().values;
     SeriesLayout out;
@@ -161,8 +163,8 @@ std::expected<SeriesLayout, CommandError> build_chart_series(const model::Sheet&
     for (std::size_t i = 1; i < areas.size(); ++i) {
         model::Series s = std::move(series_from_range(sheet, sheet_part, areas[i], false).front());
         if (!s.name)
-            return std::unexpected(
-                CommandError::invalid("insert.chart", "multi-area series columns require headers"));
+            return std::unexpected(CommandError::invalid(
+                command_ids::kInsertChart, "multi-area series columns require headers"));
         s.categories = categories;
         out.series.push_back(std::move(s));
         const RangeRef& a = areas[i];

@@ -18,6 +18,7 @@
 
 #include "core/cell_ref.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 #include "model/objects/chart.h"
 
 namespace calvix::model {
@@ -27,9 +28,6 @@ struct Sheet;
 namespace calvix::engine {
 
 class Engine;
-
-// The most cells a chart command lays out in one go.
-inline constexpr std::uint64_t kMaxChartCells = 1'000'000;
 
 struct SeriesLayout {
     RangeRef range;  // the single area, or the bounding box of all areas

@@ -12,6 +12,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/cmd/insert/cond_format_handlers.h"
@@ -31,23 +32,19 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kCondFormatCommand = "home.conditionalFormat";
+constexpr std::string_view kCondFormatCommand = command_ids::kHomeConditionalFormat;
 
+// The member under `key`, or null when absent: the rule readers below take a
+// value, never a pointer.
 const nlohmann::json& rule_member(const nlohmann::json& rule, const char* key) {
     static const nlohmann::json kAbsent;
-    if (!rule.is_object()) return kAbsent;
-    const auto it = rule.find(key);
-    return it == rule.end() ? kAbsent : *it;
+    const nlohmann::json* v = param_member(rule, key);
+    return v ? *v : kAbsent;
 }
 
 std::optional<std::string> rule_text_of(const nlohmann::json& rule, const char* key) {
-    const nlohmann::json& v = rule_member(rule, key);
-    return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
-}
-
-bool flag_of(const nlohmann::json& rule, const char* key, bool fallback) {
-    const nlohmann::json& v = rule_member(rule, key);
-    return v.is_boolean() ? v.get<bool>() : fallback;
+    const std::optional<std::string_view> text = param_str(rule, key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 std::string without_leading_equals(std::string text) {
@@ -179,11 +176,12 @@ std::uint32_t rank_of(const nlohmann::json& rule) {
     if (type == "duplicate") return model::CfRule{model::CfRule::Duplicate{style}};
     if (type == "unique") return model::CfRule{model::CfRule::Unique{style}};
     if (type == "top10")
-        return model::CfRule{model::CfRule::Top10{
-            flag_of(rule, "bottom", false), flag_of(rule, "percent", false), rank_of(rule), style}};
+        return model::CfRule{model::CfRule::Top10{*param_bool(rule, "bottom", false),
+                                                  *param_bool(rule, "percent", false),
+                                                  rank_of(rule), style}};
     if (type == "aboveAverage")
         return model::CfRule{
-            model::CfRule::AboveAverage{flag_of(rule, "below", false), false, 0, style}};
+            model::CfRule::AboveAverage{*param_bool(rule, "below", false), false, 0, style}};
     if (type == "timePeriod")
         return model::CfRule{
             model::CfRule::TimePeriod{rule_text_of(rule, "period").value_or("today"), style}};
@@ -194,14 +192,14 @@ std::uint32_t rank_of(const nlohmann::json& rule) {
         bar.max = cf_threshold_param(rule_member(rule, "max"), {model::CfValueKind::Max{}});
         bar.color =
             parse_color_param(rule_member(rule, "color")).value_or(model::Color::rgb(0x638EC6));
-        bar.gradient = flag_of(rule, "gradient", true);
+        bar.gradient = *param_bool(rule, "gradient", true);
         bar.show_value = true;
         return model::CfRule{bar};
     }
     if (type == "iconSet") {
         model::CfRule::IconSet icons;
         icons.set = rule_text_of(rule, "set").value_or("3TrafficLights1");
-        icons.reverse = flag_of(rule, "reverse", false);
+        icons.reverse = *param_bool(rule, "reverse", false);
         icons.show_value = true;
         return model::CfRule{icons};
     }
@@ -310,7 +308,7 @@ CommandResult add_conditional_format(Engine& engine, const nlohmann::json& param
 CommandResult clear_rules(Engine& engine, const nlohmann::json& params) {
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
-    const bool whole_sheet = flag_of(params, "sheet", false);
+    const bool whole_sheet = *param_bool(params, "sheet", false);
     auto ranges = ranges_arg(engine, params);
     if (!ranges) return std::unexpected(ranges.error());
     return commit(engine, [&](Transaction& tx) -> CommandResult {

@@ -20,12 +20,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::string* text_param(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
 bool is_range(std::string_view text) {
     return parse_range_ref(text).has_value();
 }
@@ -66,8 +60,7 @@ bool hyperlink_is_external(const model::Workbook& workbook, std::uint64_t sheet,
 CommandResult insert_link(Engine& engine, const Json& params) {
     auto at = link_cell(engine, params);
     if (!at) return std::unexpected(at.error());
-    const bool remove = params.is_object() && params.contains("remove") &&
-                        params["remove"].is_boolean() && params["remove"].get<bool>();
+    const bool remove = *param_bool(params, "remove", false);
     if (remove) {
         return commit(engine, [&](Transaction& tx) -> CommandResult {
             const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
@@ -82,13 +75,13 @@ CommandResult insert_link(Engine& engine, const Json& params) {
             return Json();
         });
     }
-    const std::string* target = text_param(params, "target");
+    const auto target = param_str(params, "target");
     if (!target) {
         engine.ui_requests.push_back(UiRequest{"insertLink", JsonValue(Json::object())});
         return Json();
     }
-    const std::string* text = text_param(params, "text");
-    const std::string* tooltip = text_param(params, "tooltip");
+    const auto text = param_str(params, "text");
+    const auto tooltip = param_str(params, "tooltip");
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     const bool external = hyperlink_is_external((*active)->workbook(), at->sheet, *target);
@@ -111,19 +104,19 @@ CommandResult insert_link(Engine& engine, const Json& params) {
         }
         auto writable = tx.sheet_mut(at->sheet);
         if (!writable) return std::unexpected(writable.error());
-        (*writable)->hyperlinks.write()[c] =
-            model::Hyperlink{.target = *target,
-                             .tooltip = tooltip ? std::optional(*tooltip) : std::nullopt,
-                             .external = external};
+        (*writable)->hyperlinks.write()[c] = model::Hyperlink{
+            .target = std::string(*target),
+            .tooltip = tooltip ? std::optional<std::string>(*tooltip) : std::nullopt,
+            .external = external};
         return Json();
     });
 }
 
 CommandResult open_link(Engine& engine, const Json& params) {
     std::string link;
-    if (const std::string* url = text_param(params, "url")) {
+    if (const auto url = param_str(params, "url")) {
         link = *url;
-    } else if (const std::string* target = text_param(params, "target")) {
+    } else if (const auto target = param_str(params, "target")) {
         link = *target;
     } else {
         auto at = link_cell(engine, params);

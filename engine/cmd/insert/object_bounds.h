@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
+#include "engine/limits.h"
+
 namespace calvix::engine {
 
 inline constexpr double kMinObjectWidth = 1;
-inline constexpr double kMaxObjectSide = 10'000;
-inline constexpr double kMaxObjectOffset = 1'000'000;
 
 inline float object_width(double w) noexcept {
     return static_cast<float>(std::clamp(w, kMinObjectWidth, kMaxObjectSide));

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/object_bounds.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "model/sheet_objects.h"
 
 namespace calvix::engine {
@@ -20,16 +22,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxTextBoxChars = 32'767;
-
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
 std::optional<std::uint32_t> id_param(const Json& params) {
-    const Json* v = member(params, "id");
+    const Json* v = param_member(params, "id");
     return v ? saturated_id(*v) : std::nullopt;
 }
 
@@ -95,7 +89,8 @@ std::optional<std::uint32_t> saturated_id(const Json& value) {
 
 CommandResult move_object(Engine& engine, const Json& params) {
     const auto id = id_param(params);
-    if (!id) return std::unexpected(CommandError::invalid("object.move", "missing `id`"));
+    if (!id)
+        return std::unexpected(CommandError::invalid(command_ids::kObjectMove, "missing `id`"));
     const std::string kind = kind_param(params);
     auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
@@ -105,7 +100,9 @@ CommandResult move_object(Engine& engine, const Json& params) {
         auto sheet = tx.sheet_mut(*s);
         if (!sheet) return std::unexpected(sheet.error());
         model::Anchor* anchor = find_anchor(**sheet, kind, *id);
-        if (!anchor) return std::unexpected(CommandError::invalid("object.move", "no such object"));
+        if (!anchor)
+            return std::unexpected(
+                CommandError::invalid(command_ids::kObjectMove, "no such object"));
         if (*at) anchor->cell = **at;
         if (auto dx = param_f64(params, "dx")) anchor->dx = object_offset(*dx);
         if (auto dy = param_f64(params, "dy")) anchor->dy = object_offset(*dy);
@@ -117,7 +114,8 @@ CommandResult move_object(Engine& engine, const Json& params) {
 
 CommandResult delete_object(Engine& engine, const Json& params) {
     const auto id = id_param(params);
-    if (!id) return std::unexpected(CommandError::invalid("object.delete", "missing `id`"));
+    if (!id)
+        return std::unexpected(CommandError::invalid(command_ids::kObjectDelete, "missing `id`"));
     const std::string kind = kind_param(params);
     auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
@@ -138,15 +136,17 @@ CommandResult delete_object(Engine& engine, const Json& params) {
 
 CommandResult set_anchor_mode(Engine& engine, const Json& params) {
     const auto id = id_param(params);
-    if (!id) return std::unexpected(CommandError::invalid("object.setAnchorMode", "missing `id`"));
+    if (!id)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kObjectSetAnchorMode, "missing `id`"));
     const std::string kind = kind_param(params);
     if (kind != "chart" && kind != "image" && kind != "shape")
-        return std::unexpected(
-            CommandError::invalid("object.setAnchorMode", "kind must be chart, image or shape"));
+        return std::unexpected(CommandError::invalid(command_ids::kObjectSetAnchorMode,
+                                                     "kind must be chart, image or shape"));
     const auto mode = anchor_mode_arg(params);
     if (!mode)
         return std::unexpected(CommandError::invalid(
-            "object.setAnchorMode", "mode must be moveAndSize, moveOnly or absolute"));
+            command_ids::kObjectSetAnchorMode, "mode must be moveAndSize, moveOnly or absolute"));
     auto s = object_active_sheet(engine);
     if (!s) return std::unexpected(s.error());
     return commit(engine, [&](Transaction& tx) -> CommandResult {
@@ -154,14 +154,15 @@ CommandResult set_anchor_mode(Engine& engine, const Json& params) {
         if (!sheet) return std::unexpected(sheet.error());
         model::Anchor* anchor = find_anchor(**sheet, kind, *id);
         if (!anchor)
-            return std::unexpected(CommandError::invalid("object.setAnchorMode", "no such object"));
+            return std::unexpected(
+                CommandError::invalid(command_ids::kObjectSetAnchorMode, "no such object"));
         anchor->mode = *mode;
         return Json{{"mode", anchor_mode_text(*mode)}};
     });
 }
 
 CommandResult set_shape_text(Engine& engine, const Json& params) {
-    const Json* id_value = member(params, "id");
+    const Json* id_value = param_member(params, "id");
     std::optional<std::uint32_t> id;
     if (id_value && id_value->is_number_integer() &&
         (id_value->is_number_unsigned() ? id_value->get<std::uint64_t>() <= UINT32_MAX
@@ -170,14 +171,15 @@ CommandResult set_shape_text(Engine& engine, const Json& params) {
         id = static_cast<std::uint32_t>(id_value->get<std::uint64_t>());
     if (!id)
         return std::unexpected(
-            CommandError::invalid("shape.setText", "`id` must be a text box id"));
-    const Json* text_value = member(params, "text");
+            CommandError::invalid(command_ids::kShapeSetText, "`id` must be a text box id"));
+    const Json* text_value = param_member(params, "text");
     if (!text_value || !text_value->is_string())
-        return std::unexpected(CommandError::invalid("shape.setText", "`text` must be a string"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kShapeSetText, "`text` must be a string"));
     const std::string& text = text_value->get_ref<const std::string&>();
     if (count_lead_bytes_up_to(text, kMaxTextBoxChars) > kMaxTextBoxChars)
-        return std::unexpected(
-            CommandError::invalid("shape.setText", "`text` is longer than 32,767 characters"));
+        return std::unexpected(CommandError::invalid(command_ids::kShapeSetText,
+                                                     "`text` is longer than 32,767 characters"));
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const std::size_t s = (*doc)->workbook().active_sheet.get();
@@ -189,10 +191,12 @@ CommandResult set_shape_text(Engine& engine, const Json& params) {
                 shape = &sh;
                 break;
             }
-    if (!shape) return std::unexpected(CommandError::invalid("shape.setText", "no such text box"));
+    if (!shape)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kShapeSetText, "no such text box"));
     if (shape->kind != model::ShapeKind::TextBox)
         return std::unexpected(
-            CommandError::invalid("shape.setText", "the shape is not a text box"));
+            CommandError::invalid(command_ids::kShapeSetText, "the shape is not a text box"));
     if (sheet->protection->has_value())
         return std::unexpected(CommandError::message(
             "The cell or chart you're trying to change is on a protected sheet."));
@@ -204,7 +208,8 @@ CommandResult set_shape_text(Engine& engine, const Json& params) {
         const auto it = std::find_if(shapes.begin(), shapes.end(),
                                      [&](const model::Shape& sh) { return sh.id == *id; });
         if (it == shapes.end())
-            return std::unexpected(CommandError::invalid("shape.setText", "no such text box"));
+            return std::unexpected(
+                CommandError::invalid(command_ids::kShapeSetText, "no such text box"));
         it->text = model::SharedText(text);
         return Json();
     });

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/image_header.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/active_sheet.h"
 #include "engine/cmd/insert/object_bounds.h"
 #include "engine/commands/param_readers.h"
@@ -16,6 +17,7 @@
 #include "engine/files/cell_picture_limits.h"
 #include "engine/files/picture_size.h"
 #include "engine/files/read_file.h"
+#include "engine/limits.h"
 #include "model/cells/cell_picture.h"
 #include "model/objects/picture.h"
 #include "model/sheet.h"
@@ -26,9 +28,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kSubject = "insert.picture";
-constexpr std::uint64_t kMaxOverCellsBytes = 64ull << 20;
-constexpr float kMaxDefaultWidth = 640;
+constexpr std::string_view kSubject = command_ids::kInsertPicture;
 
 CommandError refuse(std::string_view message) {
     return CommandError::invalid(kSubject, message);
@@ -89,8 +89,7 @@ CommandResult picture_in_cell(Engine& engine, const Json& params, std::vector<st
 
 CommandResult picture_over_cells(Engine& engine, const Json& params,
                                  std::vector<std::uint8_t> bytes) {
-    if (bytes.size() > kMaxOverCellsBytes)
-        return std::unexpected(refuse("image larger than 64 MB"));
+    if (bytes.size() > kMaxPictureBytes) return std::unexpected(refuse("image larger than 64 MB"));
     std::string mime(
         param_str(params, "mime").value_or(is_png(bytes) ? "image/png" : "image/jpeg"));
     const auto size = image_pixel_size(
@@ -107,7 +106,8 @@ CommandResult picture_over_cells(Engine& engine, const Json& params,
     model::Image image;
     image.id = *id;
     image.anchor.cell = at->value_or((*doc)->selection.active);
-    const float scale = std::min(kMaxDefaultWidth / static_cast<float>(std::max(w, 1.0)), 1.0f);
+    const float scale =
+        std::min(kMaxPictureDefaultWidth / static_cast<float>(std::max(w, 1.0)), 1.0f);
     image.anchor.width =
         object_width(param_f64(params, "width").value_or(static_cast<float>(w) * scale));
     image.anchor.height =

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/objects/add_shape.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/cmd/insert/object_bounds.h"
@@ -45,9 +46,8 @@ ShapeKind shape_kind(std::string_view name) {
 }
 
 std::optional<model::Color> color_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    return it == params.end() ? std::nullopt : parse_color_param(*it);
+    const Json* v = param_member(params, key);
+    return v ? parse_color_param(*v) : std::nullopt;
 }
 
 // Where a new shape goes: the active sheet, the next id and the "at" cell
@@ -133,7 +133,7 @@ CommandResult insert_symbol(Engine& engine, const Json& params) {
     if (const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get()))
         if (const model::Cell* cell = sheet->cells().get(target.row, target.col))
             input = cell->input_text();
-    return run_command(engine, "cell.set",
+    return run_command(engine, command_ids::kCellSet,
                        Json{{"cell", target.to_a1()}, {"input", input + symbol}});
 }
 

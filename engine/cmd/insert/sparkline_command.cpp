@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -14,7 +15,8 @@ namespace calvix::engine {
 CommandResult insert_sparkline(Engine& engine, const nlohmann::json& params) {
     const auto range = param_str(params, "range");
     if (!range)
-        return std::unexpected(CommandError::invalid("insert.sparkline", "missing `range`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kInsertSparkline, "missing `range`"));
     model::Sparkline line;
     line.source = std::string(*range);
     auto doc = engine.active_document();
@@ -23,7 +25,8 @@ CommandResult insert_sparkline(Engine& engine, const nlohmann::json& params) {
     auto at = cell_arg(engine, params, "location", s);
     if (!at) return std::unexpected(at.error());
     if (!*at)
-        return std::unexpected(CommandError::invalid("insert.sparkline", "missing `location`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kInsertSparkline, "missing `location`"));
     line.cell = **at;
     const std::string_view type = param_str(params, "type").value_or("");
     line.kind = type == "column"    ? model::SparklineKind::Column

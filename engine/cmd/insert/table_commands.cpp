@@ -9,6 +9,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/insert/table_handlers.h"
 #include "engine/cmd/sheet/sheet_carry.h"
@@ -16,6 +17,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
 #include "model/cells/formula.h"
@@ -30,7 +32,6 @@ using Json = nlohmann::json;
 using model::TotalsFunction;
 
 constexpr std::string_view kDefaultStyle = "TableStyleMedium2";
-constexpr std::uint64_t kMaxTableCells = 50'000'000;
 
 // Whether a formula filling more than one cell as one array meets `range`.
 bool array_formula_meets(const model::Sheet& sheet, const RangeRef& range) {
@@ -67,13 +68,6 @@ std::vector<std::string> unique_column_names(const model::Sheet& sheet, const Ra
     return names;
 }
 
-std::optional<std::string> text_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 }  // namespace
 
 CommandResult insert_table(Engine& engine, const Json& params) {
@@ -96,13 +90,10 @@ CommandResult insert_table(Engine& engine, const Json& params) {
     const std::uint64_t cells = (std::uint64_t(range.end.row) - range.start.row + 1) *
                                 (std::uint64_t(range.end.col) - range.start.col + 1);
     if (cells > kMaxTableCells)
-        return std::unexpected(CommandError::invalid("insert.table", "range too large"));
-    const std::optional<bool> header_param =
-        params.is_object() && params.contains("header") && params["header"].is_boolean()
-            ? std::optional<bool>(params["header"].get<bool>())
-            : std::nullopt;
+        return std::unexpected(CommandError::invalid(command_ids::kInsertTable, "range too large"));
+    const std::optional<bool> header_param = param_bool(params, "header");
     const bool header = header_param ? *header_param : detect_header_row(book, *sheet_index, range);
-    const std::string name = text_param(params, "name").value_or(next_table_name(book));
+    const std::string name = std::string(param_str(params, "name").value_or(next_table_name(book)));
     if (!is_valid_table_name(name))
         return std::unexpected(CommandError::message(kInvalidTableName));
     if (book.find_table(name) || defined_name_exists(book, name))
@@ -117,7 +108,7 @@ CommandResult insert_table(Engine& engine, const Json& params) {
                     "worksheet."));
         }
     }
-    const std::string style = text_param(params, "style").value_or(std::string(kDefaultStyle));
+    const std::string style = std::string(param_str(params, "style").value_or(kDefaultStyle));
     auto id = book.next_object_id();
     if (!id) return std::unexpected(CommandError::message(id.error()));
 
@@ -188,7 +179,7 @@ CommandResult insert_table(Engine& engine, const Json& params) {
 CommandResult table_style(Engine& engine, const Json& params) {
     auto at = resolve_table_param(engine, params);
     if (!at) return std::unexpected(at.error());
-    const std::string style = text_param(params, "style").value_or(std::string(kDefaultStyle));
+    const std::string style = std::string(param_str(params, "style").value_or(kDefaultStyle));
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
@@ -303,10 +294,7 @@ CommandResult switch_total_row(Transaction& tx, std::size_t sheet_index, std::si
 CommandResult style_option(Engine& engine, const Json& params, TableOption option) {
     auto at = resolve_table_param(engine, params);
     if (!at) return std::unexpected(at.error());
-    const std::optional<bool> on =
-        params.is_object() && params.contains("on") && params["on"].is_boolean()
-            ? std::optional<bool>(params["on"].get<bool>())
-            : std::nullopt;
+    const std::optional<bool> on = param_bool(params, "on");
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
@@ -426,7 +414,8 @@ CommandResult table_total_function(Engine& engine, const Json& params) {
     if (!at) return std::unexpected(at.error());
     const auto column = param_str(params, "column");
     if (!column)
-        return std::unexpected(CommandError::invalid("table.totalFunction", "missing `column`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kTableTotalFunction, "missing `column`"));
     const std::string name(*column);
     const TotalsFunction function = function_param(params);
     return commit(engine, [&](Transaction& tx) -> CommandResult {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/formula_renames.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/insert/table_handlers.h"
@@ -41,7 +42,8 @@ CommandResult table_rename(Engine& engine, const nlohmann::json& params) {
     auto at = resolve_table_param(engine, params);
     if (!at) return std::unexpected(at.error());
     const auto given = param_str(params, "name");
-    if (!given) return std::unexpected(CommandError::invalid("table.rename", "missing `name`"));
+    if (!given)
+        return std::unexpected(CommandError::invalid(command_ids::kTableRename, "missing `name`"));
     const std::string name(*given);
     if (!is_valid_table_name(name))
         return std::unexpected(CommandError::message(kInvalidTableName));

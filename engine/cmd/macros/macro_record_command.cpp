@@ -28,11 +28,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kCommand = command_ids::kMacroRecord;
 
-bool present(const Json& params, std::string_view key) {
-    const auto it = params.find(key);
-    return it != params.end() && !it->is_null();
-}
-
 std::size_t char_count(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size(); ++n) next_code_point(text, pos);
@@ -60,12 +55,12 @@ RecordingStart capture_start(const Document& doc, bool relative) {
 
 std::optional<CommandError> check_types(const Json& params) {
     for (std::string_view key : {"stop", "cancel", "relative"}) {
-        if (present(params, key) && !params.at(std::string(key)).is_boolean())
+        if (!param_bool(params, key, false, BoolType::Strict))
             return CommandError::invalid_fmt(kCommand,
                                              "`" + std::string(key) + "` must be true or false");
     }
     for (std::string_view key : {"name", "description", "shortcut"}) {
-        if (present(params, key) && !params.at(std::string(key)).is_string())
+        if (param_member(params, key, NullIs::Absent) && !params.at(std::string(key)).is_string())
             return CommandError::invalid_fmt(kCommand, "`" + std::string(key) + "` must be text");
     }
     return std::nullopt;
@@ -222,9 +217,9 @@ CommandResult macro_record(Engine& engine, const Json& raw) {
     const Json params = raw.is_object() ? raw : Json::object();
     if (auto error = check_types(params)) return std::unexpected(std::move(*error));
     const bool recording = engine.recorder.has_value();
-    if (params.value("cancel", Json()) == true) {
+    if (*param_bool(params, "cancel", false)) {
         for (std::string_view key : {"stop", "relative", "name", "description", "shortcut"}) {
-            if (present(params, key))
+            if (param_member(params, key, NullIs::Absent))
                 return std::unexpected(CommandError::invalid_fmt(
                     kCommand, "`cancel: true` ends the recording without saving it, so `" +
                                   std::string(key) + "` would be ignored"));
@@ -241,7 +236,7 @@ CommandResult macro_record(Engine& engine, const Json& raw) {
             "true` to end it unsaved"));
     if (stop == true || (recording && !stop)) {
         for (std::string_view key : {"relative", "shortcut"}) {
-            if (present(params, key))
+            if (param_member(params, key, NullIs::Absent))
                 return std::unexpected(CommandError::invalid_fmt(
                     kCommand, "`" + std::string(key) + "` is chosen when recording starts"));
         }

@@ -5,6 +5,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/macros/macro_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
@@ -50,15 +51,12 @@ CommandResult macro_save(Engine& engine, const Json& params) {
     auto macro = parse_macro_definition(wrapped ? params["macro"] : params);
     if (!macro)
         return std::unexpected(CommandError::invalid(command_ids::kMacroSave, macro.error()));
-    bool replace = false;
-    if (params.is_object()) {
-        if (auto value = params.find("replace"); value != params.end() && !value->is_null()) {
-            if (!value->is_boolean())
-                return std::unexpected(CommandError::invalid(command_ids::kMacroSave,
-                                                             "`replace` must be true or false"));
-            replace = value->get<bool>();
-        }
-    }
+    const std::optional<bool> replace_given =
+        param_bool(params, "replace", false, BoolType::Strict);
+    if (!replace_given)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kMacroSave, "`replace` must be true or false"));
+    const bool replace = *replace_given;
     const std::uint64_t steps = model::count_macro_steps(macro->steps);
     const std::string name = macro->name;
     return commit(engine, [&](Transaction& tx) -> CommandResult {

@@ -10,14 +10,13 @@
 #include "engine/cmd/print/header_footer/header_footer_text.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::size_t kMaxStoredChars = 255;
 
 std::size_t char_count(std::string_view text) {
     std::size_t n = 0;
@@ -28,7 +27,7 @@ std::size_t char_count(std::string_view text) {
 std::string first_stored_chars(std::string_view text) {
     std::size_t leads = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++leads > kMaxStoredChars)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++leads > kMaxHeaderFooterChars)
             return std::string(text.substr(0, i));
     return std::string(text);
 }
@@ -139,7 +138,7 @@ CommandResult header_footer(Engine& engine, const Json& given) {
             sections[static_cast<std::size_t>(e.section)] = e.text;
             std::string joined = join_header_footer(sections);
             // Cutting the joined text would drop sections nobody touched.
-            if (const std::size_t n = char_count(joined); n > kMaxStoredChars)
+            if (const std::size_t n = char_count(joined); n > kMaxHeaderFooterChars)
                 return std::unexpected(CommandError::message("the header or footer would hold " +
                                                              std::to_string(n) +
                                                              " characters; it can hold 255"));

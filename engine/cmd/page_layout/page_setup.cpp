@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
@@ -21,6 +22,7 @@
 #include "engine/engine_access.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/print_records.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -28,20 +30,8 @@ namespace {
 
 using MaybeLineRange = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
 
-constexpr std::size_t kMaxBreaks = 1'026;
-constexpr std::size_t kMaxHeaderFooterChars = 255;
-constexpr double kMaxMargin = 20.0;
-constexpr std::int64_t kMaxFitPages = 32'767;
-constexpr std::uint64_t kRowCount = 1'048'576;
-constexpr std::uint64_t kColCount = 16'384;
-
 CommandError page_setup_invalid(std::string message) {
     return CommandError::invalid_fmt(command_ids::kPageLayoutPageSetup, std::move(message));
-}
-
-const nlohmann::json* param_member(const nlohmann::json& params, const char* key) {
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
 }
 
 // The first `limit` characters of well-formed UTF-8 `text`.
@@ -115,7 +105,7 @@ std::optional<std::vector<std::uint32_t>> breaks_arg(const nlohmann::json* value
     if (!value || !value->is_array()) return std::nullopt;
     std::vector<std::uint32_t> breaks;
     for (const nlohmann::json& item : *value) {
-        if (breaks.size() == kMaxBreaks) break;
+        if (breaks.size() == kMaxPageBreaks) break;
         const std::optional<std::uint64_t> n = read(item);
         if (n && *n >= 2 && *n <= count) breaks.push_back(static_cast<std::uint32_t>(*n - 1));
     }
@@ -125,7 +115,7 @@ std::optional<std::vector<std::uint32_t>> breaks_arg(const nlohmann::json* value
 }
 
 std::optional<std::vector<std::uint32_t>> row_breaks_arg(const nlohmann::json* value) {
-    return breaks_arg(value, kRowCount,
+    return breaks_arg(value, std::uint64_t{kMaxRows},
                       [](const nlohmann::json& item) -> std::optional<std::uint64_t> {
                           if (item.is_string())
                               return page_digits(item.get_ref<const std::string&>());
@@ -134,7 +124,7 @@ std::optional<std::vector<std::uint32_t>> row_breaks_arg(const nlohmann::json* v
 }
 
 std::optional<std::vector<std::uint32_t>> col_breaks_arg(const nlohmann::json* value) {
-    return breaks_arg(value, kColCount,
+    return breaks_arg(value, std::uint64_t{kMaxCols},
                       [](const nlohmann::json& item) -> std::optional<std::uint64_t> {
                           if (item.is_string())
                               return page_column_letters(item.get_ref<const std::string&>());
@@ -211,7 +201,7 @@ CommandResult page_setup(Engine& engine, const nlohmann::json& given) {
         if (*inches < 0)
             return std::unexpected(page_setup_invalid("margin `" + std::string(margin_names[i]) +
                                                       "` must be a non-negative number of inches"));
-        margins[i] = static_cast<float>(std::min(*inches, kMaxMargin));
+        margins[i] = static_cast<float>(std::min(*inches, kMaxMarginInches));
     }
     const auto title_rows = range_request(param_member(params, "titleRows"));
     if (!title_rows) {

@@ -10,15 +10,13 @@
 #include "engine/cmd/page_layout/page_layout_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr double kMaxMargin = 20.0;  // inches
-constexpr std::int64_t kMaxFitPages = 32'767;
 
 std::optional<model::Margins> margin_preset(std::optional<std::string_view> name) {
     if (name == "normal") return model::Margins{};
@@ -29,8 +27,8 @@ std::optional<model::Margins> margin_preset(std::optional<std::string_view> name
 
 // A fit count: a whole number that is not negative, capped; 0 otherwise.
 std::uint16_t fit_pages(const Json& params, const char* key) {
-    const auto it = params.find(key);
-    if (it == params.end()) return 0;
+    const Json* it = param_member(params, key);
+    if (!it) return 0;
     if (it->is_number_unsigned())
         return static_cast<std::uint16_t>(
             std::min<std::uint64_t>(it->get<std::uint64_t>(), kMaxFitPages));
@@ -65,7 +63,8 @@ CommandResult margins(Engine& engine, const Json& params) {
         const char* const names[] = {"left", "right", "top", "bottom", "header", "footer"};
         for (std::size_t i = 0; i < std::size(fields); ++i)
             if (const auto inches = param_f64(params, names[i]))
-                p.margins.*fields[i] = static_cast<float>(std::clamp(*inches, 0.0, kMaxMargin));
+                p.margins.*fields[i] =
+                    static_cast<float>(std::clamp(*inches, 0.0, kMaxMarginInches));
     });
 }
 

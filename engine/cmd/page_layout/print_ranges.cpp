@@ -18,10 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool is_true(const Json& params, const char* key) {
-    return param_bool(params, key) == true;
-}
-
 void insert_break(std::vector<std::uint32_t>& breaks, std::uint32_t at) {
     if (at == 0 || std::find(breaks.begin(), breaks.end(), at) != breaks.end()) return;
     breaks.push_back(at);
@@ -56,7 +52,7 @@ std::expected<PrintTitlesRequest, CommandError> print_titles_arg(const Json& par
 namespace page_layout {
 
 CommandResult print_area(Engine& engine, const Json& params) {
-    const bool clear = is_true(params, "clear");
+    const bool clear = *param_bool(params, "clear", false);
     const auto ranges = ranges_arg(engine, params);
     if (!ranges) return std::unexpected(ranges.error());
     const RangeRef area = ranges->empty() ? RangeRef{} : ranges->front();
@@ -85,9 +81,9 @@ CommandResult breaks(Engine& engine, const Json& params) {
     const auto cell = cell_arg(engine, params, "cell", (*doc)->active_sheet());
     if (!cell) return std::unexpected(cell.error());
     const CellRef at = cell->value_or((*doc)->selection.active);
-    const bool insert = is_true(params, "insert");
-    const bool remove = is_true(params, "remove");
-    const bool reset = is_true(params, "reset");
+    const bool insert = *param_bool(params, "insert", false);
+    const bool remove = *param_bool(params, "remove", false);
+    const bool reset = *param_bool(params, "reset", false);
     return edit_active_print(engine, [&](model::PrintSettings& p) {
         if (reset) {
             p.row_breaks.clear();

@@ -3,10 +3,12 @@
 // binding removed).
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_output.h"
 #include "engine/cmd/pivot/pivot_routines.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/pivot/pivot_chart_series.h"
 #include "model/objects/chart.h"
@@ -19,14 +21,10 @@ using Json = nlohmann::json;
 CommandResult pivot_options_command(Engine& engine, const Json& params) {
     auto at = resolve_pivot_arg(engine, params);
     if (!at) return std::unexpected(at.error());
-    std::optional<bool> wanted;
-    if (params.is_object())
-        if (auto it = params.find("enableShowDetails"); it != params.end() && !it->is_null()) {
-            if (!it->is_boolean())
-                return std::unexpected(CommandError::invalid(
-                    "pivot.options", "`enableShowDetails` must be true or false"));
-            wanted = it->get<bool>();
-        }
+    const std::optional<bool> wanted = param_bool(params, "enableShowDetails");
+    if (param_member(params, "enableShowDetails", NullIs::Absent) && !wanted)
+        return std::unexpected(CommandError::invalid(command_ids::kPivotOptions,
+                                                     "`enableShowDetails` must be true or false"));
     auto current = pivot_options_result(engine, at->sheet, at->index);
     if (!current) return current;
     if (!wanted || (*current)["enableShowDetails"].get<bool>() == *wanted) return current;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
@@ -58,12 +59,6 @@ std::expected<PivotPosition, CommandError> resolve_pivot_arg(const Engine& engin
     return PivotPosition{active, pivots.size() - 1};
 }
 
-bool replace_arg(const nlohmann::json& params) {
-    if (!params.is_object()) return false;
-    auto it = params.find("replace");
-    return it != params.end() && it->is_boolean() && it->get<bool>();
-}
-
 std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at, bool replace,
                                                    const PivotCache* cache) {
     std::optional<RangeRef> old;
@@ -98,7 +93,7 @@ std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPositio
 CommandResult run_pivot_edit(Engine& engine, const nlohmann::json& params, PivotChange change) {
     auto at = resolve_pivot_arg(engine, params);
     if (!at) return std::unexpected(at.error());
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
         if (!sheet) return std::unexpected(CommandError::message("no such sheet"));

@@ -30,9 +30,6 @@ struct PivotPosition {
 [[nodiscard]] std::expected<PivotPosition, CommandError> resolve_pivot_arg(
     const Engine& engine, const nlohmann::json& params);
 
-// `replace`: true only for the JSON boolean true.
-bool replace_arg(const nlohmann::json& params);
-
 // Rewrites the report of the pivot at `at` inside the edit, recording the
 // cells of its old and new area; the range it occupies, or the refresh's
 // message. `cache` is the one the edit already built.

@@ -14,9 +14,11 @@
 #include "engine/cmd/pivot/pivot_placement.h"
 #include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
@@ -27,23 +29,15 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr std::string_view kInsert = command_ids::kInsertPivotTable;
-constexpr std::size_t kMaxListedFields = 512;
-
-const std::string* string_param(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it != params.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
-}
 
 Json field_list_arg(const Json& params, const char* key) {
     Json out = Json::array();
-    if (!params.is_object()) return out;
-    auto it = params.find(key);
-    if (it == params.end()) return out;
+    const Json* it = param_member(params, key);
+    if (!it) return out;
     if (it->is_string()) {
         out.push_back(*it);
     } else if (it->is_array()) {
-        for (std::size_t i = 0; i < it->size() && i < kMaxListedFields; ++i)
+        for (std::size_t i = 0; i < it->size() && i < kMaxListedPivotFields; ++i)
             out.push_back((*it)[i]);
     }
     return out;
@@ -74,8 +68,8 @@ std::string default_pivot_name(const model::Workbook& workbook) {
 
 std::expected<std::string, CommandError> pivot_source_arg(const Engine& engine,
                                                           const Json& params) {
-    const std::string* given = string_param(params, "source");
-    if (!given) given = string_param(params, "range");
+    auto given = param_str(params, "source");
+    if (!given) given = param_str(params, "range");
     std::string_view text = given ? trim_white_space(*given) : std::string_view();
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
@@ -118,8 +112,8 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t active = (*doc)->active_sheet();
 
-    const std::string* dest_param = string_param(params, "destination");
-    if (!dest_param) dest_param = string_param(params, "location");
+    auto dest_param = param_str(params, "destination");
+    if (!dest_param) dest_param = param_str(params, "location");
     const std::string destination(trim_white_space(dest_param ? *dest_param : "new"));
     const bool new_sheet = destination.empty() || eq_ignore_ascii_case(destination, "new");
     if (wb.protected_structure && new_sheet)
@@ -132,8 +126,7 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
     if (!cache) return std::unexpected(CommandError::message(cache.error()));
 
     std::string name;
-    if (const std::string* given = string_param(params, "name");
-        given && !trim_white_space(*given).empty()) {
+    if (const auto given = param_str(params, "name"); given && !trim_white_space(*given).empty()) {
         name = std::string(trim_white_space(*given));
         for (std::size_t s = 0; s < wb.sheets.size(); ++s)
             for (const model::PivotTable& p : *wb.sheet(s).pivots)
@@ -157,7 +150,7 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
         if (!range) return std::unexpected(pivot_not_a_cell_error(destination));
         anchor = range->start;
     }
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     std::vector<PivotSourceField> fields;
     for (std::size_t i = 0; i < cache->names.size(); ++i)
         // A row or column field groups by date only when its column is numeric.
@@ -219,15 +212,15 @@ CommandResult summarize_pivot_command(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
     const model::Table* table = nullptr;
-    if (const std::string* given = string_param(params, "table")) {
+    if (const auto given = param_str(params, "table")) {
         if (auto at = wb.find_table(*given)) table = &(*wb.sheet(at->sheet).tables)[at->table];
     } else {
         const CellRef cell = (*doc)->selection.active;
         table = wb.sheet((*doc)->active_sheet()).table_at(cell.row, cell.col);
     }
     if (!table)
-        return std::unexpected(
-            CommandError::not_available("table.summarizePivot", "select a cell in a table"));
+        return std::unexpected(CommandError::not_available(command_ids::kTableSummarizePivot,
+                                                           "select a cell in a table"));
     Json with = params.is_object() ? params : Json::object();
     with["source"] = table->name;
     with.erase("table");

@@ -11,6 +11,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_probes.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/pivot_table.h"
@@ -26,7 +27,6 @@ using Json = nlohmann::json;
 // Widths are estimated from the first records only; every record is written.
 constexpr std::size_t kWidthSampleRecords = 1'000;
 constexpr float kColumnPadding = 14.0f;
-constexpr float kMaxColumnWidth = 320.0f;
 
 // Writes the header row and the records onto the new sheet `at`, each field
 // with its number format, and widens the columns to fit.
@@ -55,7 +55,7 @@ std::expected<void, CommandError> write_details(Transaction& tx, std::size_t at,
                 estimate_text_width(format->render(v, date1904).text, base.font.size, false);
             if (!std::isnan(w)) widest = std::max(widest, w);
         }
-        widths[j] = std::min(widest + kColumnPadding, kMaxColumnWidth);
+        widths[j] = std::min(widest + kColumnPadding, kMaxPivotColumnWidth);
     }
     auto sheet = tx.sheet_mut(at);
     if (!sheet) return std::unexpected(sheet.error());

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_names.h"
 #include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/commands/param_readers.h"
 #include "engine/pivot/pivot_cache.h"
 
 namespace calvix::engine {
@@ -15,20 +17,13 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kAdd = "pivot.addField";
-constexpr std::string_view kRemove = "pivot.removeField";
-constexpr std::string_view kMove = "pivot.moveField";
-
-std::optional<std::string_view> field_text_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return std::string_view(it->get_ref<const std::string&>());
-}
+constexpr std::string_view kAdd = command_ids::kPivotAddField;
+constexpr std::string_view kRemove = command_ids::kPivotRemoveField;
+constexpr std::string_view kMove = command_ids::kPivotMoveField;
 
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {
-    if (auto f = field_text_param(params, "field")) return *f;
+    if (auto f = param_str(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
 
@@ -49,16 +44,16 @@ std::optional<std::size_t> position_arg(const Json& params) {
 CommandResult pivot_add_field_command(Engine& engine, const Json& params) {
     auto field = field_arg(kAdd, params);
     if (!field) return std::unexpected(field.error());
-    auto area = parse_pivot_area(kAdd, field_text_param(params, "area"));
+    auto area = parse_pivot_area(kAdd, param_str(params, "area"));
     if (!area) return std::unexpected(area.error());
     std::optional<model::PivotFunc> func;
-    if (auto name = field_text_param(params, "func")) {
+    if (auto name = param_str(params, "func")) {
         func = pivot_func_from_name(*name);
         if (!func)
             return std::unexpected(
                 CommandError::invalid_fmt(kAdd, "unknown function `" + std::string(*name) + "`"));
     }
-    const std::optional<std::string_view> caption = field_text_param(params, "name");
+    const std::optional<std::string_view> caption = param_str(params, "name");
     const std::optional<std::size_t> position = position_arg(params);
     return run_pivot_edit(
         engine, params,
@@ -77,7 +72,7 @@ CommandResult pivot_remove_field_command(Engine& engine, const Json& params) {
     auto field = field_arg(kRemove, params);
     if (!field) return std::unexpected(field.error());
     std::optional<std::string> area;
-    if (auto text = field_text_param(params, "area")) {
+    if (auto text = param_str(params, "area")) {
         auto parsed = parse_pivot_area(kRemove, text);
         if (!parsed) return std::unexpected(parsed.error());
         area = *parsed;
@@ -103,9 +98,9 @@ CommandResult pivot_remove_field_command(Engine& engine, const Json& params) {
 CommandResult pivot_move_field_command(Engine& engine, const Json& params) {
     auto field = field_arg(kMove, params);
     if (!field) return std::unexpected(field.error());
-    auto from = parse_pivot_area(kMove, field_text_param(params, "from"));
+    auto from = parse_pivot_area(kMove, param_str(params, "from"));
     if (!from) return std::unexpected(from.error());
-    auto to = parse_pivot_area(kMove, field_text_param(params, "to"));
+    auto to = parse_pivot_area(kMove, param_str(params, "to"));
     if (!to) return std::unexpected(to.error());
     const std::optional<std::size_t> position = position_arg(params);
     return run_pivot_edit(

@@ -9,17 +9,13 @@
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_names.h"
+#include "engine/commands/param_readers.h"
 
 namespace calvix::engine {
 
 namespace {
 
 constexpr std::string_view kInsertPivot = command_ids::kInsertPivotTable;
-
-const std::string* string_member(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
-}
 
 // Writes a date grouping into the first row field of that name, else the
 // first column field, when the source marks the field as a date field.
@@ -53,22 +49,22 @@ std::expected<void, CommandError> parse_pivot_area_fields(model::PivotTable& piv
         if (!item.is_object())
             return std::unexpected(
                 CommandError::invalid(kInsertPivot, "fields are names or {field, func?, name?}"));
-        const std::string* field = string_member(item, "field");
+        const std::optional<std::string_view> field = param_str(item, "field");
         if (!field)
             return std::unexpected(
                 CommandError::invalid(kInsertPivot, "a field object needs `field`"));
         std::optional<model::PivotFunc> func;
-        if (const std::string* name = string_member(item, "func")) {
+        if (const auto name = param_str(item, "func")) {
             func = pivot_func_from_name(*name);
             if (!func)
-                return std::unexpected(
-                    CommandError::invalid_fmt(kInsertPivot, "unknown function `" + *name + "`"));
+                return std::unexpected(CommandError::invalid_fmt(
+                    kInsertPivot, "unknown function `" + std::string(*name) + "`"));
         }
         std::optional<std::string_view> caption;
-        if (const std::string* name = string_member(item, "name")) caption = *name;
+        caption = param_str(item, "name");
         if (auto ok = add(pivot, source, *field, area, func, caption); !ok) return ok;
         if (area != "rows" && area != "columns") continue;
-        if (const std::string* group = string_member(item, "group")) {
+        if (const auto group = param_str(item, "group")) {
             const PivotGroupChoice choice = pivot_group_from_name(*group);
             if (choice.kind == PivotGroupName::Group)
                 apply_group(pivot, source, *field, choice.group);

@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_fields.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_names.h"
 #include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_items.h"
 #include "model/objects/pivot_table.h"
@@ -21,28 +24,15 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kSort = "pivot.sort";
-constexpr std::string_view kFilter = "pivot.filter";
-constexpr std::string_view kGroup = "pivot.group";
-constexpr std::string_view kCollapse = "pivot.collapse";
+constexpr std::string_view kSort = command_ids::kPivotSort;
+constexpr std::string_view kFilter = command_ids::kPivotFilter;
+constexpr std::string_view kGroup = command_ids::kPivotGroup;
+constexpr std::string_view kCollapse = command_ids::kPivotCollapse;
 // Item lists longer than this are refused (filter) or cut (collapse).
-constexpr std::size_t kMaxItemLabels = 100'000;
-
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-std::optional<std::string_view> item_text_param(const Json& params, const char* key) {
-    const Json* v = member(params, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return std::string_view(v->get_ref<const std::string&>());
-}
 
 std::expected<std::string_view, CommandError> field_arg(std::string_view command,
                                                         const Json& params) {
-    if (auto f = item_text_param(params, "field")) return *f;
+    if (auto f = param_str(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
 
@@ -67,7 +57,7 @@ CommandError not_in_source(std::string_view command, std::string_view field) {
 CommandResult pivot_sort_command(Engine& engine, const Json& params) {
     auto field = field_arg(kSort, params);
     if (!field) return std::unexpected(field.error());
-    const std::string order = ascii_lowercase(item_text_param(params, "order").value_or("asc"));
+    const std::string order = ascii_lowercase(param_str(params, "order").value_or("asc"));
     model::PivotSort sort;
     if (order == "asc" || order == "a-z" || order == "ascending")
         sort = model::PivotSort::Asc;
@@ -92,11 +82,11 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
     auto field = field_arg(kFilter, params);
     if (!field) return std::unexpected(field.error());
     std::optional<std::vector<std::string>> selected;
-    if (const Json* s = member(params, "selected"); s && !s->is_null()) {
+    if (const Json* s = param_member(params, "selected"); s && !s->is_null()) {
         if (s->is_string()) {
             selected.emplace(1, s->get<std::string>());
         } else if (s->is_array()) {
-            if (s->size() > kMaxItemLabels)
+            if (s->size() > kMaxPivotItemLabels)
                 return std::unexpected(CommandError::invalid(kFilter, "too many items"));
             if (s->empty())
                 return std::unexpected(CommandError::message("You must select at least one item."));
@@ -139,7 +129,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
 CommandResult pivot_group_command(Engine& engine, const Json& params) {
     auto field = field_arg(kGroup, params);
     if (!field) return std::unexpected(field.error());
-    const std::string_view by = item_text_param(params, "by").value_or("months");
+    const std::string_view by = param_str(params, "by").value_or("months");
     const PivotGroupChoice choice = pivot_group_from_name(by);
     if (choice.kind == PivotGroupName::NotGiven)
         return std::unexpected(CommandError::invalid_fmt(
@@ -168,12 +158,11 @@ CommandResult pivot_group_command(Engine& engine, const Json& params) {
 CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
     auto field = field_arg(kCollapse, params);
     if (!field) return std::unexpected(field.error());
-    const Json* flag = member(params, "collapse");
-    const bool collapse = !(flag && flag->is_boolean() && !flag->get<bool>());
+    const bool collapse = *param_bool(params, "collapse", true);
     std::optional<std::vector<std::string>> items;
-    if (const Json* list = member(params, "items"); list && list->is_array()) {
+    if (const Json* list = param_member(params, "items"); list && list->is_array()) {
         items.emplace();
-        const std::size_t n = std::min(list->size(), kMaxItemLabels);
+        const std::size_t n = std::min(list->size(), kMaxPivotItemLabels);
         for (std::size_t i = 0; i < n; ++i)
             if ((*list)[i].is_string()) items->push_back((*list)[i].get<std::string>());
     }
@@ -188,8 +177,8 @@ CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
                 const model::DateGroup group =
                     grouped ? grouped->date_group : model::DateGroup::None;
                 if (auto col = cache.field_index(*field); col && doc)
-                    labels =
-                        pivot_field_items((*doc)->workbook(), cache, *col, group, kMaxItemLabels);
+                    labels = pivot_field_items((*doc)->workbook(), cache, *col, group,
+                                               kMaxPivotItemLabels);
             }
             model::PivotField* f = axis_field(pivot, *field);
             if (!f) return std::unexpected(not_on_axis(kCollapse, *field));

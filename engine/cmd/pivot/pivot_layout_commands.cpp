@@ -4,36 +4,20 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/commands/param_readers.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kLayout = "pivot.layout";
-constexpr std::string_view kGrandTotals = "pivot.grandTotals";
-constexpr std::size_t kMaxStyleName = 64;
-
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-std::optional<std::string_view> layout_text_param(const Json& params, const char* key) {
-    const Json* v = member(params, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return std::string_view(v->get_ref<const std::string&>());
-}
-
-std::optional<bool> flag(const Json& params, const char* key) {
-    const Json* v = member(params, key);
-    if (!v || !v->is_boolean()) return std::nullopt;
-    return v->get<bool>();
-}
+constexpr std::string_view kLayout = command_ids::kPivotLayout;
+constexpr std::string_view kGrandTotals = command_ids::kPivotGrandTotals;
 
 std::string_view layout_name(model::PivotLayout layout) {
     switch (layout) {
@@ -51,7 +35,7 @@ std::string_view layout_name(model::PivotLayout layout) {
 
 CommandResult pivot_layout_command(Engine& engine, const Json& params) {
     std::optional<model::PivotLayout> layout;
-    if (auto name = layout_text_param(params, "layout")) {
+    if (auto name = param_str(params, "layout")) {
         const std::string lower = ascii_lowercase(*name);
         if (lower == "compact")
             layout = model::PivotLayout::Compact;
@@ -63,9 +47,9 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
             return std::unexpected(CommandError::invalid_fmt(
                 kLayout, "unknown layout `" + lower + "` (compact|outline|tabular)"));
     }
-    std::optional<bool> subtotals = flag(params, "subtotals");
+    std::optional<bool> subtotals = param_bool(params, "subtotals");
     std::optional<bool> top;
-    if (auto name = layout_text_param(params, "subtotals")) {
+    if (auto name = param_str(params, "subtotals")) {
         const std::string lower = ascii_lowercase(*name);
         if (lower == "top") {
             subtotals = top = true;
@@ -79,12 +63,12 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
                 kLayout, "unknown subtotals `" + lower + "` (top|bottom|none)"));
         }
     }
-    const std::optional<std::string_view> style = layout_text_param(params, "style");
-    if (style && style->size() > kMaxStyleName)
+    const std::optional<std::string_view> style = param_str(params, "style");
+    if (style && style->size() > kMaxPivotStyleNameChars)
         return std::unexpected(CommandError::invalid(kLayout, "style name too long"));
-    const std::optional<bool> rows = flag(params, "grandTotalsRows");
-    const std::optional<bool> cols = flag(params, "grandTotalsCols");
-    const std::optional<bool> headers = flag(params, "showHeaders");
+    const std::optional<bool> rows = param_bool(params, "grandTotalsRows");
+    const std::optional<bool> cols = param_bool(params, "grandTotalsCols");
+    const std::optional<bool> headers = param_bool(params, "showHeaders");
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot, const PivotCache&) -> std::expected<Json, CommandError> {
@@ -103,14 +87,14 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_subtotals_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> mode = layout_text_param(params, "mode");
+    const std::optional<std::string_view> mode = param_str(params, "mode");
     return pivot_layout_command(engine,
                                 with_param(params, "subtotals", std::string(mode.value_or("top"))));
 }
 
 CommandResult pivot_grand_totals_command(Engine& engine, const Json& params) {
     std::optional<bool> rows, cols;
-    if (auto mode = layout_text_param(params, "mode")) {
+    if (auto mode = param_str(params, "mode")) {
         const std::string lower = ascii_lowercase(*mode);
         if (lower == "on") {
             rows = cols = true;
@@ -127,8 +111,8 @@ CommandResult pivot_grand_totals_command(Engine& engine, const Json& params) {
                 kGrandTotals, "unknown mode `" + lower + "` (off|on|rows|columns)"));
         }
     } else {
-        rows = flag(params, "rows");
-        cols = flag(params, "cols");
+        rows = param_bool(params, "rows");
+        cols = param_bool(params, "cols");
     }
     Json with = params.is_object() ? params : Json::object();
     if (rows) with["grandTotalsRows"] = *rows;

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
@@ -17,7 +19,7 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kChangeSource = "pivot.changeSource";
+constexpr std::string_view kChangeSource = command_ids::kPivotChangeSource;
 
 // Takes out of `fields` the entries whose source field the new cache lacks,
 // noting each in `dropped`; `values_position` follows the removals when
@@ -51,7 +53,7 @@ CommandResult pivot_refresh_command(Engine& engine, const Json& params) {
 }
 
 CommandResult data_refresh_all_command(Engine& engine, const Json& params) {
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         std::size_t refreshed = 0;
         Json errors = Json::array();
@@ -74,9 +76,7 @@ CommandResult data_refresh_all_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_change_source_command(Engine& engine, const Json& params) {
-    const bool has_text =
-        params.is_object() && ((params.contains("source") && params["source"].is_string()) ||
-                               (params.contains("range") && params["range"].is_string()));
+    const bool has_text = param_str(params, "source") || param_str(params, "range");
     if (!has_text) return std::unexpected(CommandError::invalid(kChangeSource, "missing `source`"));
     auto source = pivot_source_arg(engine, params);
     if (!source) return std::unexpected(source.error());
@@ -86,7 +86,7 @@ CommandResult pivot_change_source_command(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(CommandError::no_workbook());
     auto fresh = build_pivot_cache((*doc)->workbook(), *source, at->sheet);
     if (!fresh) return std::unexpected(CommandError::message(fresh.error()));
-    const bool replace = replace_arg(params);
+    const bool replace = *param_bool(params, "replace", false);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         const model::Sheet* sheet = tx.workbook.find_sheet(at->sheet);
         if (!sheet || at->index >= sheet->pivots->size())

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 
@@ -33,22 +34,23 @@ bool caption_in_use(std::span<const model::PivotValue> values, std::optional<std
 }
 
 CommandError slicer_missing_column_error(std::string_view column) {
-    return CommandError::invalid_fmt("insert.slicer",
+    return CommandError::invalid_fmt(command_ids::kInsertSlicer,
                                      "table has no column `" + std::string(column) + "`");
 }
 
 CommandError pivot_no_sheet_error(std::string_view sheet) {
-    return CommandError::invalid_fmt("insert.pivotTable",
+    return CommandError::invalid_fmt(command_ids::kInsertPivotTable,
                                      "no sheet named `" + std::string(sheet) + "`");
 }
 
 CommandError pivot_not_a_cell_error(std::string_view text) {
-    return CommandError::invalid_fmt("insert.pivotTable",
+    return CommandError::invalid_fmt(command_ids::kInsertPivotTable,
                                      "not a cell: `" + std::string(text) + "`");
 }
 
 CommandError show_details_unavailable() {
-    return CommandError::not_available("pivot.showDetails", "select a value cell in a PivotTable");
+    return CommandError::not_available(command_ids::kPivotShowDetails,
+                                       "select a value cell in a PivotTable");
 }
 
 CommandResult pivot_options_result(const Engine& engine, std::size_t sheet, std::size_t pivot) {

@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_fields.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -25,20 +26,8 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kSettings = "pivot.valueSettings";
-constexpr std::string_view kCalc = "pivot.calculatedField";
-
-const Json* member(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-std::optional<std::string_view> settings_text_param(const Json& params, const char* key) {
-    const Json* v = member(params, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return std::string_view(v->get_ref<const std::string&>());
-}
+constexpr std::string_view kSettings = command_ids::kPivotValueSettings;
+constexpr std::string_view kCalc = command_ids::kPivotCalculatedField;
 
 std::optional<model::ShowAs> show_as_from_name(std::string_view name) {
     const std::string lower = ascii_lowercase(name);
@@ -68,9 +57,9 @@ std::size_t char_count(std::string_view s) {
 }  // namespace
 
 CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> field = settings_text_param(params, "field");
+    const std::optional<std::string_view> field = param_str(params, "field");
     std::optional<std::size_t> index;
-    if (const Json* i = member(params, "index")) {
+    if (const Json* i = param_member(params, "index")) {
         if (i->is_number_unsigned())
             index = static_cast<std::size_t>(
                 std::min<std::uint64_t>(i->get<std::uint64_t>(), 4'294'967'295ull));
@@ -78,21 +67,21 @@ CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
             index = static_cast<std::size_t>(i->get<std::int64_t>());
     }
     std::optional<model::PivotFunc> func;
-    if (auto name = settings_text_param(params, "func")) {
+    if (auto name = param_str(params, "func")) {
         func = pivot_func_from_name(*name);
         if (!func)
             return std::unexpected(CommandError::invalid_fmt(
                 kSettings, "unknown function `" + std::string(*name) + "`"));
     }
     std::optional<model::ShowAs> show_as;
-    if (auto name = settings_text_param(params, "showAs")) {
+    if (auto name = param_str(params, "showAs")) {
         show_as = show_as_from_name(*name);
         if (!show_as)
             return std::unexpected(CommandError::invalid_fmt(
                 kSettings, "unknown showAs `" + std::string(*name) + "`"));
     }
-    const std::optional<std::string_view> caption = settings_text_param(params, "name");
-    const Json* format = member(params, "numberFormat");
+    const std::optional<std::string_view> caption = param_str(params, "name");
+    const Json* format = param_member(params, "numberFormat");
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
@@ -157,7 +146,7 @@ CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
 }
 
 CommandResult pivot_calculated_field_command(Engine& engine, const Json& params) {
-    const std::optional<std::string_view> given = settings_text_param(params, "name");
+    const std::optional<std::string_view> given = param_str(params, "name");
     if (!given) {
         auto at = resolve_pivot_arg(engine, params);
         if (!at) return std::unexpected(at.error());
@@ -181,13 +170,11 @@ CommandResult pivot_calculated_field_command(Engine& engine, const Json& params)
         return std::unexpected(CommandError::invalid(kCalc, "`name` must be 1 to 255 characters"));
     const bool remove = param_bool(params, "delete").value_or(false);
     std::optional<std::string> formula;
-    if (auto f = settings_text_param(params, "formula")) {
+    if (auto f = param_str(params, "formula")) {
         std::string t(trim_white_space(*f));
         formula = t.starts_with('=') ? t : "=" + t;
     }
-    const Json* values_member = member(params, "values");
-    const bool to_values =
-        !(values_member && values_member->is_boolean() && !values_member->get<bool>());
+    const bool to_values = *param_bool(params, "values", true);
     if (!formula && !remove)
         return std::unexpected(CommandError::invalid(kCalc, "missing `formula`"));
     return run_pivot_edit(

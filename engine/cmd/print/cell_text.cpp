@@ -6,9 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/limits.h"
 #include "core/unicode.h"
 #include "engine/cmd/print/text/print_text_layout.h"
 #include "engine/display/cell_text.h"
+#include "engine/limits.h"
 #include "model/styles/indexed_colors.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
@@ -18,9 +20,6 @@
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::uint32_t kLastCol = 16'383;
-constexpr float kMaxRun = 20'000;
 
 // The colour a number format section names, packed for the page.
 std::optional<pdf::PdfColor> section_color(numfmt::FormatColor c) {
@@ -162,7 +161,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
     float extension = 0;
     if (align.h == model::HAlign::CenterAcross && !merged && rotation == 0 && !align.wrap) {
         float run = 0;
-        for (std::uint32_t c = col + 1; c <= kLastCol && run < kMaxRun; ++c) {
+        for (std::uint32_t c = col + 1; c <= kLastCol && run < kMaxPrintTextRun; ++c) {
             const model::Cell* stored = sheet.cells().get(row, c);
             if (stored && !stored->value.is_empty()) break;
             if (!(stored && stored->has_formula())) {
@@ -188,7 +187,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
                 const Value* shown = sheet.value_ref_at(row, cc);
                 if ((shown && !shown->is_empty()) || in_merges(merges, row, cc)) break;
                 total += sheet.col_width(cc) * ppp;
-                if (total > kMaxRun || total >= share) break;
+                if (total > kMaxPrintTextRun || total >= share) break;
             }
             return total;
         };

@@ -10,6 +10,7 @@
 #include "engine/cmd/print/print_cells.h"
 #include "engine/cmd/print/sheet_objects.h"
 #include "engine/helpers/sheet_walks.h"
+#include "engine/limits.h"
 #include "model/cells/cell_picture.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -21,7 +22,6 @@ namespace calvix::engine {
 namespace {
 
 constexpr pdf::PdfColor kGridColor = 0xB0B0B0;
-constexpr std::uint64_t kCellByCellLimit = 60'001;
 
 struct CellRecord {
     CellRef at;
@@ -55,7 +55,7 @@ std::vector<CellRef> painted_candidates(const model::Sheet& sheet, const RangeRe
     std::vector<CellRef> out;
     const std::uint64_t cells = (std::uint64_t{range.end.row} - range.start.row + 1) *
                                 (std::uint64_t{range.end.col} - range.start.col + 1);
-    if (cells >= kCellByCellLimit) {
+    if (cells >= kPrintCellByCellLimit) {
         out = stored_cells_in_range(sheet, range);
         for (auto it = sheet.spill_values->lower_bound(range.start);
              it != sheet.spill_values->end() && it->first.row <= range.end.row; ++it)

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/limits.h"
 #include "engine/cmd/print/paper_size.h"
+#include "engine/limits.h"
 #include "model/geometry.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
@@ -22,17 +24,14 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::uint32_t kLayoutLastRow = 1'048'575;
-constexpr std::uint32_t kLayoutLastCol = 16'383;
-constexpr int kMaxFitPasses = 40;
 // A fitted range this many rows tall or more counts as endlessly tall.
 constexpr std::uint32_t kEndlessRows = 200'000;
 
 // A print area or range override of whole columns or whole rows, clipped
 // to the used range.
 RangeRef clip_whole_lines(const model::Sheet& sheet, RangeRef area) {
-    const bool whole_cols = area.start.row == 0 && area.end.row == kLayoutLastRow;
-    const bool whole_rows = area.start.col == 0 && area.end.col == kLayoutLastCol;
+    const bool whole_cols = area.start.row == 0 && area.end.row == kLastRow;
+    const bool whole_rows = area.start.col == 0 && area.end.col == kLastCol;
     if (!whole_cols && !whole_rows) return area;
     const auto used = sheet.used_range();
     if (used && used->end.row >= area.start.row && used->end.col >= area.start.col) {
@@ -59,9 +58,9 @@ void widen_over_objects(const model::Sheet& sheet, const Objects& objects,
         const double top = sheet.row_top(a.cell.row) + a.dy;
         const double left = sheet.col_left(a.cell.col) + a.dx;
         const std::uint32_t last_row =
-            far_line(top, a.height, sheet.default_row_height, *sheet.rows, kLayoutLastRow + 1);
+            far_line(top, a.height, sheet.default_row_height, *sheet.rows, kLastRow + 1);
         const std::uint32_t last_col =
-            far_line(left, a.width, sheet.default_col_width, *sheet.cols, kLayoutLastCol + 1);
+            far_line(left, a.width, sheet.default_col_width, *sheet.cols, kLastCol + 1);
         const RangeRef covered{a.cell,
                                {std::max(last_row, a.cell.row), std::max(last_col, a.cell.col)}};
         if (!range) {
@@ -192,8 +191,8 @@ struct SheetAxes {
 };
 
 SheetAxes sheet_axes(const model::Sheet& sheet) {
-    return {model::axis_offsets(*sheet.rows, sheet.default_row_height, kLayoutLastRow + 1),
-            model::axis_offsets(*sheet.cols, sheet.default_col_width, kLayoutLastCol + 1)};
+    return {model::axis_offsets(*sheet.rows, sheet.default_row_height, kLastRow + 1),
+            model::axis_offsets(*sheet.cols, sheet.default_col_width, kLastCol + 1)};
 }
 
 std::vector<std::uint32_t> sorted_breaks(const std::vector<std::uint32_t>& stored) {
@@ -279,11 +278,11 @@ std::optional<PrintLayout> compose_sheet_pages(const model::Workbook& wb, std::s
     else
         layout.range = sheet_print_range(*sheet).value_or(RangeRef{});
 
-    if (const auto band = title_band(s.title_rows, kLayoutLastRow)) {
+    if (const auto band = title_band(s.title_rows, kLastRow)) {
         layout.has_title_rows = true;
         layout.title_rows = *band;
     }
-    if (const auto band = title_band(s.title_cols, kLayoutLastCol)) {
+    if (const auto band = title_band(s.title_cols, kLastCol)) {
         layout.has_title_cols = true;
         layout.title_cols = *band;
     }

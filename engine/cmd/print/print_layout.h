@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 #include "model/page_setup.h"
 
 namespace calvix::model {
@@ -30,11 +31,6 @@ struct PrintArgs {
     std::optional<RangeRef> range;    // of the active sheet, instead of its print range
     std::optional<bool> fit_to_page;  // true: one page; false: the own scale; none: the sheet's
 };
-
-// At most this many pages a job, and row or column pages a sheet.
-inline constexpr std::size_t kMaxPrintPages = 2'000;
-// Repeated title bands hold at most this many rows or columns.
-inline constexpr std::uint32_t kMaxTitleLines = 500;
 
 using LineSpan = std::pair<std::uint32_t, std::uint32_t>;
 

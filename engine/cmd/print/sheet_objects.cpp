@@ -15,6 +15,7 @@
 #include "engine/cmd/print/cell_print_format.h"
 #include "engine/cmd/print/chart_primitives.h"
 #include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/limits.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
@@ -27,13 +28,6 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::uint64_t kMaxFloatingPixels = 60'000'000;
-constexpr std::size_t kMaxCellPictureBytes = 16'777'216;
-constexpr std::uint32_t kMaxCellPictureSide = 8'192;
-constexpr std::uint64_t kMaxCellPicturePixels = 16'000'000;
-constexpr std::uint32_t kMaxTargetSide = 4'000;
-constexpr std::size_t kMaxShapeLines = 500;
-constexpr std::size_t kMaxSparklinePoints = 10'000;
 constexpr chart::Rgba kSparklineDefault = chart::Rgba::from_channels(21, 96, 130);
 
 // Chart texts measured as the page prints them.
@@ -47,7 +41,7 @@ class StandardFontMeasure final : public chart::TextMeasure {
 void draw_sparkline(pdf::PdfPage& pdf, const PrintPage& page, const model::Sparkline& line) {
     const model::Workbook& wb = *page.workbook;
     const std::vector<chart::PointValue> points =
-        chart::sparkline_points(wb, page.sheet_index, line, kMaxSparklinePoints);
+        chart::sparkline_points(wb, page.sheet_index, line, kMaxPrintedSparklinePoints);
     chart::Rgba color = kSparklineDefault;
     if (const auto rgb = line.color.to_rgb(*wb.theme))
         color = chart::Rgba::from_channels(rgb->r, rgb->g, rgb->b);
@@ -61,7 +55,7 @@ void draw_sparkline(pdf::PdfPage& pdf, const PrintPage& page, const model::Spark
 std::uint32_t target_side(float points) {
     const double px = std::ceil(static_cast<double>(points) / 72.0 * 150.0);
     return static_cast<std::uint32_t>(
-        std::clamp(std::isfinite(px) ? px : 1.0, 1.0, double{kMaxTargetSide}));
+        std::clamp(std::isfinite(px) ? px : 1.0, 1.0, double{kMaxPrintedPictureSide}));
 }
 
 // Reduced, keeping its aspect, to fit target_w × target_h; a smaller

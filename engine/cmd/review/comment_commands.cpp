@@ -16,12 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::string* text_param(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
 struct CommentTarget {
     std::size_t sheet = 0;
     CellRef cell;
@@ -39,8 +33,8 @@ struct CommentTarget {
 }
 
 std::string author_of(const Engine& engine, const Json& params) {
-    const std::string* given = text_param(params, "author");
-    return given ? *given : engine.prefs.user_name;
+    const auto given = param_str(params, "author");
+    return given ? std::string(*given) : engine.prefs.user_name;
 }
 
 using Outcome = std::expected<std::pair<bool, Json>, CommandError>;
@@ -76,8 +70,8 @@ CommandResult edit_comment(Engine& engine, const CommentTarget& at, Change chang
 CommandResult new_comment_or_note(Engine& engine, const Json& params, bool threaded) {
     auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
-    const std::string* text = text_param(params, "text");
-    const std::string* author = text_param(params, "author");
+    const auto text = param_str(params, "text");
+    const auto author = param_str(params, "author");
     const std::string resolved_author = author_of(engine, params);
     const Json result{{"cell", column_letters(at->cell.col) + std::to_string(at->cell.row + 1)}};
     return edit_comment(engine, *at, [&](std::optional<model::Comment>& slot) -> Outcome {
@@ -111,7 +105,7 @@ CommandResult new_comment(Engine& engine, const Json& params) {
 CommandResult reply_comment(Engine& engine, const Json& params) {
     auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
-    const std::string* text = text_param(params, "text");
+    const auto text = param_str(params, "text");
     const std::string author = author_of(engine, params);
     return edit_comment(engine, *at, [&](std::optional<model::Comment>& slot) -> Outcome {
         if (!slot)
@@ -125,10 +119,7 @@ CommandResult reply_comment(Engine& engine, const Json& params) {
 CommandResult resolve_comment(Engine& engine, const Json& params) {
     auto at = comment_target(engine, params);
     if (!at) return std::unexpected(at.error());
-    bool resolved = true;
-    if (params.is_object())
-        if (auto it = params.find("resolved"); it != params.end() && it->is_boolean())
-            resolved = it->get<bool>();
+    const bool resolved = *param_bool(params, "resolved", true);
     return edit_comment(engine, *at, [&](std::optional<model::Comment>& slot) -> Outcome {
         if (!slot || slot->resolved == resolved) return std::pair{false, Json()};
         slot->resolved = resolved;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/review/review_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
@@ -44,10 +45,7 @@ CommandResult step_comment(Engine& engine, bool forwards) {
 }
 
 CommandResult switch_flag(bool& flag, const Json& params) {
-    if (params.is_object() && params.contains("on") && params["on"].is_boolean())
-        flag = params["on"].get<bool>();
-    else
-        flag = !flag;
+    flag = *param_bool(params, "on", !flag);
     return Json{{"on", flag}};
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/review/protection_commands.h"
 #include "engine/cmd/review/review_handlers.h"
 #include "engine/commands/param_readers.h"
@@ -23,15 +24,7 @@ namespace {
 
 using Json = nlohmann::json;
 using Ranges = std::vector<model::EditRange>;
-constexpr std::string_view kSubject = "review.allowEditRanges";
-
-std::optional<std::string> trimmed_text(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    const std::string_view t = trim_white_space(it->get_ref<const std::string&>());
-    return t.empty() ? std::nullopt : std::optional<std::string>(t);
-}
+constexpr std::string_view kSubject = command_ids::kReviewAllowEditRanges;
 
 // The first range titled `title` (ASCII case folded), skipping `except`.
 std::optional<std::size_t> find_title(const Ranges& ranges, std::string_view title,
@@ -67,8 +60,9 @@ Json ranges_json(const Document& doc, const model::Sheet& sheet) {
     return out;
 }
 
-CommandError already_exists(const std::string& title) {
-    return CommandError::invalid_fmt(kSubject, "a range titled `" + title + "` already exists");
+CommandError already_exists(std::string_view title) {
+    return CommandError::invalid_fmt(kSubject,
+                                     "a range titled `" + std::string(title) + "` already exists");
 }
 
 }  // namespace
@@ -77,9 +71,8 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());
     std::string action = "list";
-    if (params.is_object() && params.contains("action") && params["action"].is_string())
-        action = params["action"].get<std::string>();
-    const std::optional<std::string> title = trimmed_text(params, "title");
+    if (const auto given = param_str(params, "action")) action = std::string(*given);
+    const std::optional<std::string_view> title = param_str(params, "title", TextForm::Trimmed);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     Document& d = **doc;
@@ -122,7 +115,7 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
     const std::optional<std::size_t> at = find_title(ranges, *title);
     if (!at)
         return std::unexpected(
-            CommandError::invalid_fmt(kSubject, "no range titled `" + *title + "`"));
+            CommandError::invalid_fmt(kSubject, "no range titled `" + std::string(*title) + "`"));
     const model::EditRange& found = ranges[*at];
 
     if (action == "delete")
@@ -142,7 +135,8 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
 
     // "modify"
     model::EditRange changed = found;
-    if (const std::optional<std::string> renamed = trimmed_text(params, "newTitle")) {
+    if (const std::optional<std::string_view> renamed =
+            param_str(params, "newTitle", TextForm::Trimmed)) {
         if (find_title(ranges, *renamed, *at)) return std::unexpected(already_exists(*renamed));
         changed.title = *renamed;
     }

@@ -22,16 +22,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<bool> flag(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_boolean() ? std::optional(it->get<bool>()) : std::nullopt;
-}
-
 std::string typed_password(const Json& params) {
-    if (!params.is_object()) return {};
-    const auto it = params.find("password");
-    return it != params.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return std::string(param_str(params, "password").value_or(""));
 }
 
 }  // namespace
@@ -65,18 +57,19 @@ CommandResult protect_sheet(Engine& engine, const Json& params) {
             "The sheet is protected with a password. Unprotect it first (Review › Unprotect "
             "Sheet)."));
     model::SheetProtection next;
-    next.select_locked = flag(params, "selectLockedCells").value_or(!old || old->select_locked);
+    next.select_locked =
+        param_bool(params, "selectLockedCells").value_or(!old || old->select_locked);
     next.select_unlocked =
-        flag(params, "selectUnlockedCells").value_or(!old || old->select_unlocked);
-    next.format_cells = flag(params, "formatCells").value_or(false);
-    next.format_columns = flag(params, "formatColumns").value_or(false);
-    next.format_rows = flag(params, "formatRows").value_or(false);
-    next.insert_columns = flag(params, "insertColumns").value_or(false);
-    next.insert_rows = flag(params, "insertRows").value_or(false);
-    next.delete_columns = flag(params, "deleteColumns").value_or(false);
-    next.delete_rows = flag(params, "deleteRows").value_or(false);
-    next.sort = flag(params, "sort").value_or(false);
-    next.autofilter = flag(params, "autofilter").value_or(false);
+        param_bool(params, "selectUnlockedCells").value_or(!old || old->select_unlocked);
+    next.format_cells = param_bool(params, "formatCells").value_or(false);
+    next.format_columns = param_bool(params, "formatColumns").value_or(false);
+    next.format_rows = param_bool(params, "formatRows").value_or(false);
+    next.insert_columns = param_bool(params, "insertColumns").value_or(false);
+    next.insert_rows = param_bool(params, "insertRows").value_or(false);
+    next.delete_columns = param_bool(params, "deleteColumns").value_or(false);
+    next.delete_rows = param_bool(params, "deleteRows").value_or(false);
+    next.sort = param_bool(params, "sort").value_or(false);
+    next.autofilter = param_bool(params, "autofilter").value_or(false);
     auto hash = hash_new_password(params);
     if (!hash) return std::unexpected(hash.error());
     next.password = std::move(*hash);
@@ -116,7 +109,7 @@ CommandResult protect_workbook(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& wb = (*doc)->workbook();
     const bool current = wb.protected_structure;
-    const std::optional<bool> on = flag(params, "on");
+    const std::optional<bool> on = param_bool(params, "on");
     const bool target = on.value_or(!current);
     if (target == current) return Json{{"on", current}};
     std::optional<model::PasswordHash> password;

@@ -20,7 +20,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "home.insertCopiedCells";
+constexpr std::string_view kSubject = command_ids::kHomeInsertCopiedCells;
 
 struct Inserted {
     nlohmann::json result;
@@ -78,7 +78,7 @@ std::expected<Inserted, CommandError> insert_copied_cells(Engine& engine, Clipbo
                 CommandError::message("The copied cells don't fit on the sheet at this position."));
         block = {at, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
         step = run_command(
-            engine, "home.insertCells",
+            engine, command_ids::kHomeInsertCells,
             nlohmann::json{{"range", block.to_a1()}, {"shift", shift}, {"sheet", sheet}});
         paste = at;
     }

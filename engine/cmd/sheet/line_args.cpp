@@ -35,16 +35,13 @@ std::expected<LineRange, CommandError> line_span_arg(const Engine& engine,
                                                      const nlohmann::json& params, bool columns) {
     const std::string_view key = columns ? "cols" : "rows";
     std::optional<RangeRef> range;
-    const auto text_of = [&](std::string_view k) -> const std::string* {
-        if (!params.is_object()) return nullptr;
-        const auto it = params.find(k);
-        return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-    };
-    const std::string* text = text_of(key);
-    if (!text) text = text_of("range");
+    std::optional<std::string_view> text = param_str(params, key);
+    if (!text) text = param_str(params, "range");
     if (text) {
         range = parse_range_arg(*text);
-        if (!range) return std::unexpected(CommandError::invalid(key, "not a range: " + *text));
+        if (!range)
+            return std::unexpected(
+                CommandError::invalid(key, "not a range: " + std::string(*text)));
     } else {
         auto doc = engine.active_document();
         if (!doc) return std::unexpected(doc.error());

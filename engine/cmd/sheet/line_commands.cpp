@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/line_args.h"
 #include "engine/cmd/sheet/sheet_carry.h"
 #include "engine/cmd/sheet/structure_edits.h"
@@ -133,9 +134,9 @@ CommandResult insert_lines(Engine& engine, const nlohmann::json& params, bool co
     if (!span) return std::unexpected(span.error());
     const auto [first, count] = *span;
     if (std::uint64_t(first) + count > line_total(columns)) {
-        return std::unexpected(
-            CommandError::invalid(columns ? "home.insertColumns" : "home.insertRows",
-                                  "the inserted lines would extend past the end of the worksheet"));
+        return std::unexpected(CommandError::invalid(
+            columns ? command_ids::kHomeInsertColumns : command_ids::kHomeInsertRows,
+            "the inserted lines would extend past the end of the worksheet"));
     }
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());
@@ -171,19 +172,15 @@ CommandResult insert_lines(Engine& engine, const nlohmann::json& params, bool co
 CommandResult delete_lines(Engine& engine, const nlohmann::json& params, bool columns) {
     std::vector<Interval> intervals;
     const std::string_view key = columns ? "cols" : "rows";
-    const auto text_of = [&](std::string_view k) -> const std::string* {
-        if (!params.is_object()) return nullptr;
-        const auto it = params.find(k);
-        return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-    };
     if (count_param(params)) {
         auto span = line_span_arg(engine, params, columns);
         if (!span) return std::unexpected(span.error());
         const std::uint32_t room = line_total(columns) - std::min(span->first, line_total(columns));
         const std::uint32_t n = std::min(span->count, room);
         intervals.emplace_back(span->first, span->first + std::max<std::uint32_t>(n, 1) - 1);
-    } else if (const std::string* text = text_of(key) ? text_of(key) : text_of("range")) {
-        auto list = line_list_arg(params, columns, *text);
+    } else if (const auto text =
+                   param_str(params, key) ? param_str(params, key) : param_str(params, "range")) {
+        auto list = line_list_arg(params, columns, std::string(*text));
         if (!list) return std::unexpected(list.error());
         intervals = std::move(*list);
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/line_args.h"
 #include "engine/cmd/sheet/line_commands.h"
 #include "engine/cmd/sheet/sheet_carry.h"
@@ -22,7 +23,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "sheet.moveColumns";
+constexpr std::string_view kSubject = command_ids::kSheetMoveColumns;
 
 RangeRef whole_columns(std::uint32_t first, std::uint32_t count) {
     return RangeRef{{0, first}, {kLastRow, first + count - 1}};

@@ -7,6 +7,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/cmd/slicer/slicer_handlers.h"
@@ -96,7 +97,7 @@ void apply_slicer_filter(model::Workbook& workbook, std::size_t sheet_index, std
 }
 
 CommandResult insert_slicer(Engine& engine, const Json& params) {
-    constexpr std::string_view kSubject = "insert.slicer";
+    constexpr std::string_view kSubject = command_ids::kInsertSlicer;
     auto doc = engine.active_document();
     std::size_t sheet_index = 0;
     const model::Table* table = nullptr;
@@ -171,7 +172,8 @@ CommandResult toggle_slicer(Engine& engine, const Json& params) {
     if (!found) return std::unexpected(found.error());
     const auto value_param = param_str(params, "value");
     if (!value_param)
-        return std::unexpected(CommandError::invalid("slicer.toggle", "missing `value`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kSlicerToggle, "missing `value`"));
     const std::string value(*value_param);
     const bool multi = param_bool(params, "multi").value_or(false);
     auto doc = engine.active_document();
@@ -180,14 +182,14 @@ CommandResult toggle_slicer(Engine& engine, const Json& params) {
     const std::size_t sheet_index = book.active_sheet.get();
     const model::Sheet* sheet = book.find_sheet(sheet_index);
     if (!sheet || found->position >= sheet->slicers->size())
-        return std::unexpected(CommandError::invalid("slicer.toggle", "no slicer"));
+        return std::unexpected(CommandError::invalid(command_ids::kSlicerToggle, "no slicer"));
     const model::Slicer& slicer = (*sheet->slicers)[found->position];
     const std::vector<std::string> items =
         slicer_items(book, sheet_index, slicer.table, slicer.column);
     const auto same = [&](const std::string& t) { return eq_ignore_ascii_case(t, value); };
     if (std::ranges::none_of(items, same))
         return std::unexpected(
-            CommandError::invalid("slicer.toggle", "value is not in the column"));
+            CommandError::invalid(command_ids::kSlicerToggle, "value is not in the column"));
     std::optional<std::vector<std::string>> next;
     if (!multi) {
         const bool only_this =

@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/solver/solve.h"
 #include "engine/cmd/solver/solver_params.h"
 #include "engine/cmd/solver/solver_reports.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/dialog_request.h"
@@ -63,13 +65,8 @@ Status classify(const SolveResult& r, SolverMethod method) {
 }
 
 bool has_objective(const nlohmann::json& params) {
-    if (!params.is_object()) return false;
-    for (const char* key : {"objective", "setObjective", "set"}) {
-        const auto it = params.find(key);
-        if (it != params.end() && it->is_string() &&
-            !trim_white_space(it->get_ref<const std::string&>()).empty())
-            return true;
-    }
+    for (const char* key : {"objective", "setObjective", "set"})
+        if (param_str(params, key, TextForm::Trimmed)) return true;
     return false;
 }
 
@@ -87,11 +84,6 @@ double integer_optimality_of(const nlohmann::json& params) {
     const double x = it->get<double>();
     if (!std::isfinite(x)) return 0.0;
     return std::clamp(x, 0.0, 100.0) / 100.0;
-}
-
-bool flag_of(const nlohmann::json& params, const char* key) {
-    const auto it = params.find(key);
-    return it == params.end() || !it->is_boolean() || it->get<bool>();
 }
 
 double start_value(const Value& v) {
@@ -113,8 +105,7 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     const std::size_t active_sheet = (*doc)->active_sheet();
     nlohmann::json params = given.is_object() ? given : nlohmann::json::object();
     if (given.is_object()) {
-        if (const auto it = given.find("saved");
-            it != given.end() && it->is_boolean() && it->get<bool>()) {
+        if (*param_bool(given, "saved", false)) {
             auto saved = load_solver_model((*doc)->workbook(), active_sheet);
             if (!saved)
                 return std::unexpected(
@@ -135,9 +126,9 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     const SolverModel model = std::move(*parsed);
     const std::uint64_t max_evaluations = max_evaluations_of(params);
     const double integer_optimality = integer_optimality_of(params);
-    const bool keep = flag_of(params, "keep");
-    const bool save_model = flag_of(params, "saveModel");
-    auto report_kinds = parse_report_kinds(params, "data.solver");
+    const bool keep = *param_bool(params, "keep", true);
+    const bool save_model = *param_bool(params, "saveModel", true);
+    auto report_kinds = parse_report_kinds(params, command_ids::kDataSolver);
     if (!report_kinds) return std::unexpected(report_kinds.error());
     const SolverProblem problem = compile_solver_problem(model);
 

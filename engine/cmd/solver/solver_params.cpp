@@ -8,7 +8,9 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/solver_cells.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 
@@ -17,7 +19,7 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kCommand = "data.solver";
+constexpr std::string_view kCommand = command_ids::kDataSolver;
 
 CommandError solver_params_invalid(std::string message) {
     return CommandError::invalid_fmt(kCommand, std::move(message));
@@ -25,11 +27,8 @@ CommandError solver_params_invalid(std::string message) {
 
 // The first of `keys` present with a string value.
 const Json* string_at(const Json& params, std::initializer_list<std::string_view> keys) {
-    if (!params.is_object()) return nullptr;
-    for (const std::string_view key : keys) {
-        const auto it = params.find(key);
-        if (it != params.end() && it->is_string()) return &*it;
-    }
+    for (const std::string_view key : keys)
+        if (const Json* v = param_member(params, key); v && v->is_string()) return v;
     return nullptr;
 }
 
@@ -60,9 +59,8 @@ std::optional<SolverMethod> method_of(std::string_view word) {
 }
 
 double option(const Json& params, std::string_view key, double fallback, double lo, double hi) {
-    if (!params.is_object()) return fallback;
-    const auto it = params.find(key);
-    if (it == params.end()) return fallback;
+    const Json* it = param_member(params, key);
+    if (!it) return fallback;
     const auto x = number_or_numeric_text(*it);
     if (!x) return fallback;
     return std::clamp(*x, lo, hi);
@@ -274,9 +272,7 @@ EvolutionaryOptions parse_evolutionary_options(const Json& params) {
     e.convergence = option(params, "convergence", 0.0001, 0, 1);
     e.generations_without_improvement = static_cast<std::uint64_t>(
         std::trunc(option(params, "generationsWithoutImprovement", 50, 1, 100000)));
-    if (params.is_object())
-        if (auto it = params.find("requireBounds"); it != params.end() && it->is_boolean())
-            e.require_bounds = it->get<bool>();
+    e.require_bounds = *param_bool(params, "requireBounds", e.require_bounds);
     return e;
 }
 
@@ -352,8 +348,7 @@ std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& 
         }
     }
 
-    if (auto it = params.find("nonNegative"); it != params.end() && it->is_boolean())
-        m.non_negative = it->get<bool>();
+    m.non_negative = *param_bool(params, "nonNegative", m.non_negative);
     if (const Json* method = string_at(params, {"method"})) {
         std::string word;
         for (const char ch : ascii_lowercase(method->get<std::string>()))

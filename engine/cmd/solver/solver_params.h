@@ -13,13 +13,11 @@
 
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// The most variable cells a model may have.
-inline constexpr std::size_t kMaxVariableCells = 200;
 
 // The model the parameters describe against the active document.
 [[nodiscard]] std::expected<SolverModel, CommandError> solver_model_from_params(

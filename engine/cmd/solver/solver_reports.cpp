@@ -9,6 +9,7 @@
 #include "core/general_format.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/cmd/solver/solve.h"
 #include "engine/cmd/solver/solver_params.h"
@@ -20,7 +21,7 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::string_view kReportCommand = "data.solverReport";
+constexpr std::string_view kReportCommand = command_ids::kDataSolverReport;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string address(CellRef c) {

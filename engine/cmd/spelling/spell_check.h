@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "engine/cmd/spelling/word_list.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
-
-// Words longer than this get no suggestions: the candidates grow with the
-// length (54N + 25 lookups), and nothing that long is a typing slip.
-inline constexpr std::size_t kSuggestLengthMax = 64;
-inline constexpr std::size_t kSuggestionsMax = 6;
-// The thesaurus answers at most this many words, each at most this many
-// bytes longer than the word asked for.
-inline constexpr std::size_t kRelatedWordsMax = 20;
-inline constexpr std::size_t kRelatedExtraBytesMax = 4;
 
 // Where a word lies in its text, in bytes.
 struct WordSpan {

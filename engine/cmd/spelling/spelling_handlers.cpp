@@ -11,11 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/spelling/spell_check.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "model/cells/cell_store.h"
 
 namespace calvix::engine {
@@ -23,15 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// The scan stops after the cell that brings the issues to this many.
-constexpr std::size_t kSpellingIssuesMax = 500;
-
-const std::string* string_param(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
 
 // `text` with whole-word occurrences of `word` (case-sensitive) replaced by
 // `to`: the first one, or all; none when nothing matched.
@@ -73,7 +66,7 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
     if (!doc) return std::unexpected(doc.error());
     const model::Sheet& sheet = (*doc)->workbook().sheet(*index);
     RangeRef area;
-    if (string_param(params, "range")) {
+    if (param_str(params, "range")) {
         auto ranges = ranges_arg(engine, params);
         if (!ranges) return std::unexpected(ranges.error());
         area = ranges->empty() ? RangeRef{} : ranges->front();
@@ -106,24 +99,24 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
 }
 
 CommandResult add_to_dictionary(Engine& engine, const Json& params) {
-    const std::string* word = string_param(params, "word");
+    const auto word = param_str(params, "word");
     if (!word)
-        return std::unexpected(CommandError::invalid("review.addToDictionary", "missing `word`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kReviewAddToDictionary, "missing `word`"));
     std::vector<std::string>& user = engine.prefs.user_dictionary;
     if (std::ranges::none_of(user,
                              [&](const std::string& u) { return eq_ignore_ascii_case(u, *word); }))
-        user.push_back(*word);
+        user.emplace_back(*word);
     return Json();
 }
 
 CommandResult change_spelling(Engine& engine, const Json& params) {
-    constexpr std::string_view kSubject = "review.changeSpelling";
-    const std::string* word = string_param(params, "word");
+    constexpr std::string_view kSubject = command_ids::kReviewChangeSpelling;
+    const auto word = param_str(params, "word");
     if (!word) return std::unexpected(CommandError::invalid(kSubject, "missing `word`"));
-    const std::string* to = string_param(params, "to");
+    const auto to = param_str(params, "to");
     if (!to) return std::unexpected(CommandError::invalid(kSubject, "missing `to`"));
-    const bool all = params.is_object() && params.contains("all") && params["all"].is_boolean() &&
-                     params["all"].get<bool>();
+    const bool all = *param_bool(params, "all", false);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const std::size_t sheet_index = (*doc)->active_sheet();
@@ -159,7 +152,7 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
 }
 
 CommandResult thesaurus(Engine&, const Json& params) {
-    const std::string* word = string_param(params, "word");
+    const auto word = param_str(params, "word");
     return Json(
         related_words(word ? std::string_view(*word) : std::string_view(), system_word_list));
 }

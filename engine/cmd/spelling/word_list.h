@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/limits.h"
+
 namespace calvix::engine {
 
 // The files tried, in order; the first that reads whole as UTF-8 is used.
@@ -27,11 +29,9 @@ inline constexpr std::string_view kWordListFiles[] = {
     "/usr/share/dict/british-english",
 };
 // Lines read from a word list at most; later ones are ignored.
-inline constexpr std::size_t kWordListLinesMax = 2'000'000;
 // A word-list file larger than this is not read at all: two million lines of
 // ordinary words fit in far less, and the bound keeps a stray huge file from
 // taking the memory.
-inline constexpr std::size_t kWordListBytesMax = 64u << 20;
 
 class WordList {
   public:

@@ -7,6 +7,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/cmd/views/view_commands.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -18,12 +19,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-const std::string* text_param(const Json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
 
 bool whole_nonneg(const Json& v) {
     return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
@@ -84,7 +79,7 @@ CommandResult custom_views(Engine& engine, const Json& params) {
         return std::unexpected(
             CommandError::message("The stored custom views can't be read; nothing was changed."));
     };
-    if (const std::string* name = text_param(params, "save")) {
+    if (const auto name = param_str(params, "save")) {
         if (!stored) return unreadable();
         const Document& doc = **active;
         const std::size_t index = doc.active_sheet();
@@ -97,14 +92,14 @@ CommandResult custom_views(Engine& engine, const Json& params) {
                             {"sheet", index},
                             {"zoom", sheet ? sheet->zoom : 100}};
         if (auto done = store_views(engine, views); !done) return done;
-    } else if (const std::string* show = text_param(params, "show")) {
+    } else if (const auto show = param_str(params, "show")) {
         const auto it = views.find(*show);
         if (it == views.end())
             return std::unexpected(
                 CommandError::invalid(command_ids::kViewCustomViews, "no such view"));
         const Json view = *it;
         if (auto done = show_custom_view(engine, view); !done) return done;
-    } else if (const std::string* gone = text_param(params, "delete")) {
+    } else if (const auto gone = param_str(params, "delete")) {
         if (!stored) return unreadable();
         views.erase(*gone);
         if (auto done = store_views(engine, views); !done) return done;

@@ -10,6 +10,7 @@
 #include "core/sheet_name.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/cmd/views/view_commands.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "model/workbook.h"
@@ -34,11 +35,7 @@ Json watch_entry(const model::Workbook& wb, const std::string& watched) {
     std::string_view cell_part = watched;
     if (const std::size_t bang = watched.rfind('!'); bang != std::string::npos) {
         const std::string name = unquote_sheet_name(std::string_view(watched).substr(0, bang));
-        for (std::size_t i = 0; i < wb.sheets.size(); ++i)
-            if (eq_ignore_ascii_case(wb.sheet(i).name, name)) {
-                sheet = i;
-                break;
-            }
+        if (const auto found = wb.sheet_index(name)) sheet = *found;
         cell_part = std::string_view(watched).substr(bang + 1);
     }
     CellRef at;
@@ -62,14 +59,9 @@ CommandResult watch_window(Engine& engine, const Json& params) {
     Document& doc = **active;
     std::vector<std::string> list = watch_list(doc.workbook());
     if (params.is_object()) {
-        const auto text = [&](const char* key) -> const std::string* {
-            const auto it = params.find(key);
-            return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>()
-                                                         : nullptr;
-        };
-        const std::string* add = text("add");
-        const std::string* remove = text("remove");
-        if (add && std::find(list.begin(), list.end(), *add) == list.end()) list.push_back(*add);
+        const auto add = param_str(params, "add");
+        const auto remove = param_str(params, "remove");
+        if (add && std::find(list.begin(), list.end(), *add) == list.end()) list.emplace_back(*add);
         if (remove) std::erase(list, *remove);
         if (add || remove) store_hidden_json(doc.workbook_mut(), kWatchSlot, Json(list));
     }

@@ -11,6 +11,7 @@
 #include "engine/cmd/views/view_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -20,7 +21,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr double kMinZoom = 10.0;
-constexpr double kMaxZoom = 400.0;
 constexpr double kDefaultViewWidth = 1200.0;
 constexpr double kDefaultViewHeight = 700.0;
 

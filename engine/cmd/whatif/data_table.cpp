@@ -7,18 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/whatif_params.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.dataTable";
-constexpr std::uint64_t kMaxBodyCells = 100'000;
+constexpr std::string_view kSubject = command_ids::kDataDataTable;
 
 struct BodyValue {
     std::uint32_t row;
@@ -30,9 +31,7 @@ struct BodyValue {
 std::expected<std::optional<WhatIfCell>, CommandError> input_param(const Engine& engine,
                                                                    const nlohmann::json& params,
                                                                    std::string_view key) {
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-        return std::nullopt;
+    if (!param_str(params, key, TextForm::NonEmpty)) return std::nullopt;
     auto cell = parse_cell_param(engine, params, key, kSubject);
     if (!cell) return std::unexpected(cell.error());
     return *cell;
@@ -84,7 +83,7 @@ CommandResult data_table(Engine& engine, const nlohmann::json& params) {
         return std::unexpected(
             CommandError::invalid(kSubject, "the table needs at least two rows and two columns"));
     const std::uint64_t body_cells = std::uint64_t(r1 - r0) * (c1 - c0);
-    if (body_cells > kMaxBodyCells)
+    if (body_cells > kMaxDataTableCells)
         return std::unexpected(
             CommandError::invalid(kSubject, "the table body is too large (100000 cells max)"));
     if (inside(*row_input, sheet, table) || inside(*column_input, sheet, table))

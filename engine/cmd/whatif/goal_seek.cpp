@@ -9,6 +9,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/whatif/whatif_params.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
@@ -18,7 +19,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.goalSeek";
+constexpr std::string_view kSubject = command_ids::kDataGoalSeek;
 
 bool finite(double x) {
     return std::isfinite(x);

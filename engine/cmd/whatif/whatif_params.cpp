@@ -15,26 +15,12 @@
 
 namespace calvix::engine {
 
-namespace {
-
-bool same_name_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
                                                           const std::optional<std::string>& name,
                                                           std::size_t default_sheet,
                                                           std::string_view subject) {
     if (!name) return default_sheet;
-    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
-        if (same_name_ascii(workbook.sheet(i).name, *name)) return i;
+    if (const auto found = workbook.sheet_index(*name)) return *found;
     return std::unexpected(CommandError::invalid_fmt(subject, "no sheet named `" + *name + "`"));
 }
 
@@ -44,11 +30,11 @@ std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
                                                          std::string_view subject) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    const auto it = params.is_object() ? params.find(key) : params.end();
-    if (it == params.end() || !it->is_string())
+    const std::optional<std::string_view> given = param_str(params, key);
+    if (!given)
         return std::unexpected(
             CommandError::invalid_fmt(subject, "missing `" + std::string(key) + "`"));
-    const std::string& text = it->get_ref<const std::string&>();
+    const std::string text(*given);
     const SheetPrefix prefix = split_sheet_prefix(text);
     const model::Workbook& book = (*doc)->workbook();
     auto sheet = find_sheet_param(book, prefix.sheet, (*doc)->active_sheet(), subject);

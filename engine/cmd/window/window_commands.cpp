@@ -23,12 +23,8 @@ using Json = nlohmann::json;
 
 // Whether "window" or "doc" names a target (present and not null).
 bool names_window(const Json& params) {
-    if (!params.is_object()) return false;
-    for (const char* key : {"window", "doc"}) {
-        const auto it = params.find(key);
-        if (it != params.end() && !it->is_null()) return true;
-    }
-    return false;
+    return param_member(params, "window", NullIs::Absent) ||
+           param_member(params, "doc", NullIs::Absent);
 }
 
 Json window_list(const Engine& engine) {

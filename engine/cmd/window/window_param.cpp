@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
@@ -16,8 +17,8 @@ namespace {
 // whole number that is not negative.
 [[nodiscard]] std::expected<std::optional<std::uint64_t>, CommandError> id_param(
     const nlohmann::json& params, const char* key, std::string_view fault) {
-    const auto it = params.find(key);
-    if (it == params.end() || it->is_null()) return std::nullopt;
+    const nlohmann::json* it = param_member(params, key, NullIs::Absent);
+    if (!it) return std::nullopt;
     if (it->is_number_unsigned()) return it->get<std::uint64_t>();
     if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
         return static_cast<std::uint64_t>(it->get<std::int64_t>());

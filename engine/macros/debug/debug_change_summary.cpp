@@ -8,6 +8,7 @@
 
 #include "core/sheet_name.h"
 #include "engine/document.h"
+#include "engine/limits.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "model/cells/cell_store.h"
 #include "model/workbook.h"
@@ -15,8 +16,6 @@
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxEntries = 500;
 
 std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b
@@ -98,14 +97,14 @@ DebugChangeSummary debug_change_summary(const std::vector<Document>& documents,
             next.cells[i] = cells;
         }
         out.cells = add_saturating(out.cells, cells.size());
-        if (out.entries.size() >= kMaxEntries || cells.empty()) continue;
+        if (out.entries.size() >= kMaxDebugChangeEntries || cells.empty()) continue;
         const std::string prefix = quote_sheet_name(new_sheet.name) + "!";
         for (const std::string& range : cells_to_range_texts(cells, true))
             out.entries.push_back(prefix + range);
     }
     for (std::size_t j = 0; j < paired.size(); ++j)
         if (!paired[j]) out.entries.push_back(now.sheet(j).name + " (new sheet)");
-    if (out.entries.size() > kMaxEntries) out.entries.resize(kMaxEntries);
+    if (out.entries.size() > kMaxDebugChangeEntries) out.entries.resize(kMaxDebugChangeEntries);
     if (cache) *cache = std::move(next);
     return out;
 }

@@ -10,7 +10,9 @@
 
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/macro_hooks.h"
 #include "engine/macros/debug/debug_change_summary.h"
 #include "engine/macros/debug/step_preview.h"
@@ -26,7 +28,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::size_t kMaxBreakpoints = 10'000;
 constexpr std::string_view kActionProblem =
     "`action` must be start, step, continue, runTo, stop or state";
 
@@ -44,16 +45,6 @@ std::string stale_text(std::string_view name) {
     return "Macro '" + std::string(name) +
            "' was no longer being debugged: its undo group had been closed outside the debugger, "
            "so nothing was kept or rolled back.";
-}
-
-// A boolean parameter: its value, none when null or absent, or the problem.
-std::expected<std::optional<bool>, CommandError> flag(const Json& params, const char* key) {
-    auto at = params.find(key);
-    if (at == params.end() || at->is_null()) return std::nullopt;
-    if (!at->is_boolean())
-        return std::unexpected(
-            debugger_invalid("`" + std::string(key) + "` must be true or false"));
-    return at->get<bool>();
 }
 
 void collect(const std::vector<model::Step>& steps, const std::string& prefix,
@@ -383,12 +374,14 @@ CommandResult debug_action(Engine& engine, const Json& given) {
             debugger_invalid(std::string(kActionProblem) + ", not '" + action + "'"));
     if (stale && action != "start")
         return std::unexpected(CommandError::message(stale_text(*stale)));
-    auto only = flag(params, "breakpointsOnly");
-    if (!only) return std::unexpected(std::move(only.error()));
-    if (action == "start") return debug_start(engine, params, only->value_or(false));
+    const std::optional<bool> only =
+        param_bool(params, "breakpointsOnly", std::nullopt, BoolType::Strict);
+    if (!only && param_member(params, "breakpointsOnly", NullIs::Absent))
+        return std::unexpected(debugger_invalid("`breakpointsOnly` must be true or false"));
+    if (action == "start") return debug_start(engine, params, only.value_or(false));
 
-    auto keep = flag(params, "keep");
-    if (!keep) return std::unexpected(std::move(keep.error()));
+    const std::optional<bool> keep = param_bool(params, "keep", false, BoolType::Strict);
+    if (!keep) return std::unexpected(debugger_invalid("`keep` must be true or false"));
     if (!engine.macro_run) return std::unexpected(no_session());
     MacroDebugSession& session = *engine.macro_run;
     std::string target;
@@ -414,11 +407,11 @@ CommandResult debug_action(Engine& engine, const Json& given) {
         if (!parsed) return std::unexpected(std::move(parsed.error()));
         session.breakpoints = std::move(*parsed);
     }
-    if (*only) session.breakpoints_only = **only;
+    if (only) session.breakpoints_only = *only;
     if (action == "step") return debug_advance(engine, Advance::Step, target);
     if (action == "continue") return debug_advance(engine, Advance::Continue, target);
     if (action == "runTo") return debug_advance(engine, Advance::RunTo, target);
-    if (action == "stop") return debug_stop(engine, keep->value_or(false));
+    if (action == "stop") return debug_stop(engine, *keep);
     return debug_state(engine);
 }
 

@@ -416,14 +416,6 @@ std::expected<SheetRange, ResolveError> TokenReader::run() {
     }
 }
 
-// The sheet a name's refers-to text names, by its (unquoted) name.
-std::optional<std::size_t> sheet_named(const model::Workbook& book, std::string_view name) {
-    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
-        if (eq_ignore_ascii_case(book.sheet(s).name, name)) return s;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool is_macro_token(std::string_view text, const StepContext& context) {
@@ -476,7 +468,7 @@ std::expected<SheetRange, ResolveError> resolve_name_or_table(std::string_view t
                                                         : std::optional<std::size_t>(sheet);
         std::string_view range_text = refers;
         if (const std::size_t bang = refers.rfind('!'); bang != std::string_view::npos) {
-            target = sheet_named(workbook, unquote_sheet_name(refers.substr(0, bang)));
+            target = workbook.sheet_index(unquote_sheet_name(refers.substr(0, bang)));
             range_text = refers.substr(bang + 1);
         }
         std::string plain;

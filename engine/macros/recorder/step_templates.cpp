@@ -160,10 +160,7 @@ std::expected<SheetRange, ResolveError> resolve_step_reference(std::string_view 
     const model::Workbook& book = *context.workbook;
     if (const std::size_t bang = t.rfind('!'); bang != std::string_view::npos) {
         const std::string sheet_name = unquote_sheet_name(t.substr(0, bang));
-        std::optional<std::size_t> sheet;
-        for (std::size_t s = 0; s < book.sheets.size() && !sheet; ++s) {
-            if (eq_ignore_ascii_case(book.sheet(s).name, sheet_name)) sheet = s;
-        }
+        const std::optional<std::size_t> sheet = book.sheet_index(sheet_name);
         if (!sheet)
             return std::unexpected(ResolveError{"There is no sheet named '" + sheet_name + "'."});
         const std::optional<RangeRef> range = parse_range_ref(t.substr(bang + 1));

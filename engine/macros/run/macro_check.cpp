@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
+#include "engine/limits.h"
 #include "engine/macros/macro_names.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_inputs.h"
@@ -176,7 +177,7 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
         problems.push_back("The run would execute more than " + std::to_string(run.step_limit) +
                            " steps, counting the check before it (" + std::to_string(r.step_count) +
                            " here).");
-    if (product_above(n, r.parameter_bytes, interp::kMaxParameterBytes))
+    if (product_above(n, r.parameter_bytes, kMaxParameterBytes))
         problems.push_back(
             "The run would pass more than 256 MB of parameters, counting the check before it.");
     report["ok"] = problems.empty();

@@ -11,6 +11,7 @@
 #include "core/name_compare.h"
 #include "engine/cmd/format/cell_styles.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/macros/run/overwrite_check.h"
 #include "model/cells/cell_store.h"
 #include "model/objects/chart.h"
@@ -23,7 +24,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::size_t kMaxRangeTexts = 500;
 constexpr std::size_t kLookBack = 64;
 
 bool row_major_less(CellRef a, CellRef b) {
@@ -258,7 +258,7 @@ std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool 
     std::optional<RangeRef> segment;
     for (CellRef cell : cells) {
         // Later cells only grow the last rectangles, past the listed ones.
-        if (rects.size() >= kMaxRangeTexts + kLookBack) {
+        if (rects.size() >= kMaxDryRunRangeTexts + kLookBack) {
             segment.reset();
             break;
         }
@@ -271,7 +271,7 @@ std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool 
     }
     if (segment) place(*segment);
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < rects.size() && i < kMaxRangeTexts; ++i)
+    for (std::size_t i = 0; i < rects.size() && i < kMaxDryRunRangeTexts; ++i)
         texts.push_back(rects[i].to_a1());
     return texts;
 }

@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_interpreter.h"
 #include "model/workbook.h"
@@ -20,7 +21,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::uint64_t kMaxInputCells = 1'000'000;
 
 std::string counted(std::uint64_t n, std::string_view noun) {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
@@ -118,7 +118,7 @@ void check_input(const model::Workbook& book, const model::NamedInput& input,
     if (auto need = check_count_bounds("column", static_cast<std::uint32_t>(cols), input.cols))
         problems.push_back(input.name + " needs " + *need + "; " + text + " has " +
                            std::to_string(cols) + ".");
-    if (rows * cols > kMaxInputCells) {
+    if (rows * cols > kMaxMacroInputCells) {
         problems.push_back(input.name + " is too large to check (" + std::to_string(rows * cols) +
                            " cells; at most 1000000).");
         return;

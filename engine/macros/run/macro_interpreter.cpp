@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -21,8 +23,6 @@ namespace calvix::engine::interp {
 namespace {
 
 using Json = nlohmann::json;
-constexpr std::uint32_t kMacroLastRow = 1'048'575;
-constexpr std::uint32_t kMacroLastCol = 16'383;
 
 std::uint32_t add_saturating32(std::uint32_t a, std::uint32_t b) {
     return a > std::numeric_limits<std::uint32_t>::max() - b
@@ -183,7 +183,7 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
             return std::nullopt;
         }
     }
-    if (run.preview && id == "data.solver") {
+    if (run.preview && id == command_ids::kDataSolver) {
         run.preview_stop = PreviewStop{label, id + " can't be previewed"};
         run.frames.clear();
         return std::nullopt;
@@ -327,8 +327,8 @@ void MacroRun::advance() {
 }
 
 RangeRef clip_to_used_range(const model::Workbook& workbook, std::size_t sheet, RangeRef range) {
-    const bool whole_columns = range.start.row == 0 && range.end.row == kMacroLastRow;
-    const bool whole_rows = range.start.col == 0 && range.end.col == kMacroLastCol;
+    const bool whole_columns = range.start.row == 0 && range.end.row == kLastRow;
+    const bool whole_rows = range.start.col == 0 && range.end.col == kLastCol;
     if ((!whole_columns && !whole_rows) || sheet >= workbook.sheets.size()) return range;
     const auto used = workbook.sheet(sheet).used_range();
     if (!used || !used->intersects(range)) return range;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/json_value.h"
+#include "engine/limits.h"
 #include "engine/macros/recorder/macro_refs.h"
 #include "engine/macros/run/overwrite_check.h"
 #include "model/macros/macro.h"
@@ -27,9 +28,6 @@ namespace interp {
 using MonotonicClock = std::chrono::steady_clock::time_point (*)();
 std::chrono::steady_clock::time_point steady_now();
 
-inline constexpr std::uint64_t kMaxMacroSteps = 100'000;
-inline constexpr std::uint32_t kMaxRepeat = 100'000;
-inline constexpr std::uint64_t kMaxParameterBytes = 268'435'456;
 inline constexpr double kDefaultTimeLimitMs = 60'000;
 // The message of a run the user stopped (Esc) between two steps.
 inline constexpr std::string_view kStoppedByUser = "The macro was stopped by the user.";

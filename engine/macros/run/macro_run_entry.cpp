@@ -11,6 +11,7 @@
 #include "engine/cmd/command_row.h"
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/command_registry.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
@@ -192,7 +193,7 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
         if (sheet.conflict_count && sheet.bounds)
             texts.push_back(sheet_range_text(SheetRange{sheet.index, *sheet.bounds}, context));
     for (const std::string& text : texts) {
-        auto inserted = run_command(engine, "home.insertCells",
+        auto inserted = run_command(engine, command_ids::kHomeInsertCells,
                                     Json{{"range", text}, {"shift", down ? "down" : "right"}});
         if (!inserted) return std::move(inserted.error());
     }
@@ -303,8 +304,7 @@ std::optional<CommandError> check_macro_run_options(const model::Macro& macro, c
         return macro_message(macro,
                              "`onConflict` must be ask, fail, overwrite, shiftDown or shiftRight.");
     for (const char* key : {"overwrite", "approve"}) {
-        auto flag = params.find(key);
-        if (flag != params.end() && !flag->is_null() && !flag->is_boolean())
+        if (!param_bool(params, key, false, BoolType::Strict))
             return macro_message(macro, "`" + std::string(key) + "` must be true or false.");
     }
     if (auto limit = params.find("timeLimit"); limit != params.end() && !limit->is_null()) {
@@ -354,9 +354,7 @@ std::expected<model::OnConflict, CommandError> resolve_on_conflict(const Json& p
         mode = *parsed;
     }
     if (mode == model::OnConflict::Ask) {
-        auto overwrite = params.find("overwrite");
-        if (overwrite != params.end() && overwrite->is_boolean() && overwrite->get<bool>())
-            return model::OnConflict::Overwrite;
+        if (*param_bool(params, "overwrite", false)) return model::OnConflict::Overwrite;
     }
     return mode;
 }
@@ -386,8 +384,7 @@ std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& e
     request.untrusted = (*doc)->from_file;
     auto reasons = check_macro_step_policies(macro, request.untrusted);
     if (!reasons) return std::unexpected(reasons.error());
-    const bool approve = params.is_object() && params.contains("approve") &&
-                         params["approve"].is_boolean() && params["approve"].get<bool>();
+    const bool approve = *param_bool(params, "approve", false);
     if (auto refused = check_macro_approval(engine, macro, (*doc)->id, *reasons, approve))
         return std::unexpected(*refused);
     const Json no_inputs;

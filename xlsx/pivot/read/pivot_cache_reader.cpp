@@ -8,7 +8,7 @@
 #include "xlsx/absolute_range_text.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/iso_date.h"
-#include "xlsx/pivot/pivot_limits.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 

@@ -11,22 +11,20 @@
 
 #include "core/date_serial.h"
 #include "core/general_format.h"
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/pivot_limits.h"
+#include "xlsx/limits.h"
 #include "xlsx/pivot_names.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::uint32_t kCacheLastRow = 1'048'575;
-constexpr std::uint32_t kCacheLastCol = 16'383;
 
 // An array stands for its top-left element; an empty array for a blank.
 const Value* first_of(const Value* value) noexcept {
@@ -92,17 +90,15 @@ std::optional<SourceArea> range_source(const model::Workbook& workbook, std::siz
     std::size_t sheet_at = sheet_index;
     if (sheet_text) {
         const std::string wanted = unquote_sheet_name(*sheet_text);
-        std::optional<std::size_t> found;
-        for (std::size_t i = 0; i < workbook.sheets.size() && !found; ++i)
-            if (eq_ignore_ascii_case(workbook.sheet(i).name, wanted)) found = i;
+        const std::optional<std::size_t> found = workbook.sheet_index(wanted);
         if (!found) return std::nullopt;
         sheet_at = *found;
     }
     if (sheet_at >= workbook.sheets.size()) return std::nullopt;
     const model::Sheet& sheet = workbook.sheet(sheet_at);
     RangeRef rect = range;
-    const bool all_rows = rect.start.row == 0 && rect.end.row >= kCacheLastRow;
-    const bool all_cols = rect.start.col == 0 && rect.end.col >= kCacheLastCol;
+    const bool all_rows = rect.start.row == 0 && rect.end.row >= kLastRow;
+    const bool all_cols = rect.start.col == 0 && rect.end.col >= kLastCol;
     if (all_rows || all_cols) {
         const auto used = sheet.used_range();
         if (!used) return std::nullopt;

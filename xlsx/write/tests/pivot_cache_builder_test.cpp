@@ -11,7 +11,7 @@
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/pivot_limits.h"
+#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "formula/expr_builder.h"
+#include "xlsx/binary_error_code.h"
 #include "xlsx/limits.h"
 #include "xlsx/utf16_text.h"
 
@@ -98,33 +99,6 @@ std::expected<std::string, std::string_view> read_formula_string(Bytes& in, std:
     in.at += bytes;
     return out;
 }
-
-}  // namespace
-
-std::optional<ErrorKind> biff_error_code(std::uint8_t code) noexcept {
-    switch (code) {
-        case 0x00:
-            return ErrorKind::Null;
-        case 0x07:
-            return ErrorKind::Div0;
-        case 0x0F:
-            return ErrorKind::Value;
-        case 0x17:
-            return ErrorKind::Ref;
-        case 0x1D:
-            return ErrorKind::Name;
-        case 0x24:
-            return ErrorKind::Num;
-        case 0x2A:
-            return ErrorKind::NA;
-        case 0x2B:
-            return ErrorKind::GettingData;
-        default:
-            return std::nullopt;
-    }
-}
-
-namespace {
 
 formula::BinaryOp biff_binary_op(std::uint8_t token) noexcept {
     switch (token) {
@@ -303,7 +277,7 @@ class Decoder {
             case 0x1C: {
                 auto p = payload(1);
                 if (!p) return Refusal(p.error());
-                const auto kind = biff_error_code(p->u8(0));
+                const auto kind = binary_error_kind(p->u8(0));
                 if (!kind) return Refusal(kUnknownError);
                 return push_leaf(builder_.error(*kind));
             }
@@ -537,7 +511,7 @@ class Decoder {
                     elements_.push_back(builder_.boolean(extra_.u8(0) != 0));
                     break;
                 case 0x10: {
-                    const auto kind = biff_error_code(extra_.u8(0));
+                    const auto kind = binary_error_kind(extra_.u8(0));
                     if (!kind) return Refusal(kUnknownError);
                     elements_.push_back(builder_.error(*kind));
                     break;

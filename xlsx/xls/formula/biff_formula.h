@@ -58,10 +58,6 @@ enum class BiffFormulaMode : std::uint8_t { Cell = 0, SharedInstance = 1, Define
     std::string_view tokens, std::string_view extra, std::int32_t base_row, std::uint32_t base_col,
     BiffFormulaMode mode, const XlsLinkTables& links);
 
-// The error of a one-byte BIFF8 error code; none for a code the format does
-// not define.
-std::optional<ErrorKind> biff_error_code(std::uint8_t code) noexcept;
-
 // A built-in function of the BIFF8 table; `fixed_args` 255 means variable.
 struct BiffFunction {
     std::uint16_t number;

@@ -16,15 +16,6 @@ namespace calvix::engine {
 
 namespace {
 
-bool has_member(const nlohmann::json& params, std::string_view key) {
-    return params.is_object() && params.contains(key);
-}
-
-std::optional<RangeRef> range_text(const nlohmann::json& params, std::string_view key) {
-    const auto text = param_str(params, key);
-    return text ? parse_range_arg(*text) : std::nullopt;
-}
-
 OutlineTarget rows_of(const RangeRef& r) {
     return {r.start.row, r.end.row, true};
 }
@@ -36,8 +27,8 @@ OutlineTarget cols_of(const RangeRef& r) {
 
 std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
                                                           const nlohmann::json& params) {
-    if (auto r = range_text(params, "rows")) return rows_of(*r);
-    if (auto r = range_text(params, "cols")) return cols_of(*r);
+    if (auto r = param_range(params, "rows", LoneLine::Whole)) return rows_of(*r);
+    if (auto r = param_range(params, "cols", LoneLine::Whole)) return cols_of(*r);
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const Selection& selection = (*doc)->selection;
@@ -59,7 +50,7 @@ std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engin
     if (!sheet) return std::unexpected(sheet.error());
     auto doc = active_document(engine);
     const bool on_active = doc && (*doc)->active_sheet() == *sheet;
-    if (!on_active && !has_member(params, "rows") && !has_member(params, "cols"))
+    if (!on_active && !param_member(params, "rows") && !param_member(params, "cols"))
         return std::unexpected(CommandError::invalid(
             id, "missing `rows` or `cols`: the selection is on the active sheet"));
     auto target = outline_target(engine, params);

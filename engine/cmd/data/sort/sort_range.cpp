@@ -12,11 +12,13 @@
 
 #include "core/huge_pages.h"
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/rewrite.h"
 #include "model/cells/band.h"
 #include "model/geometry.h"
@@ -30,10 +32,9 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kSortId[] = "data.sort";
+constexpr auto& kSortId = command_ids::kDataSort;
 constexpr char kMergedMessage[] = "To do this, all the merged cells need to be the same size.";
 constexpr char kArrayMessage[] = "You can't change part of an array.";
-constexpr std::size_t kMaxKeys = 64;
 
 struct Axis {
     bool by_columns = false;
@@ -444,7 +445,7 @@ CommandResult sort_command(Engine& engine, const nlohmann::json& params) {
                                                        {"header", request.header}})});
         return nlohmann::json();
     }
-    if (request.keys.size() > kMaxKeys)
+    if (request.keys.size() > kMaxSortKeys)
         return std::unexpected(CommandError::invalid(kSortId, "too many sort levels (64 max)"));
     return run_sort(engine, request);
 }

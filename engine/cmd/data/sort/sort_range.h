@@ -12,6 +12,7 @@
 #include "core/function_ref.h"
 #include "engine/cmd/data/sort/sort_keys.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 #include "model/objects/anchor.h"
 
 namespace calvix::model {
@@ -22,9 +23,6 @@ struct Sheet;
 namespace calvix::engine {
 
 class Engine;
-
-// The largest span one sort takes, in cells.
-inline constexpr std::uint64_t kSortCellsMax = 20'000'000;
 
 // Rewrites the relative references of the cell's formula for a move by
 // (dr, dc); absolute parts stay, a reference moved off the grid becomes

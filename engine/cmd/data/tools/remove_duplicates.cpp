@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/sort/sort_range.h"
 #include "engine/cmd/solver/solver_services.h"
@@ -26,7 +27,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kId[] = "data.removeDuplicates";
+constexpr auto& kId = command_ids::kDataRemoveDuplicates;
 
 // The block clipped to the used range; its top-left cell alone when the two
 // do not meet.

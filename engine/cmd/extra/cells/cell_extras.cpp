@@ -8,11 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 #include "model/objects/picture.h"
@@ -21,7 +23,6 @@ namespace calvix::engine::cells {
 
 namespace {
 
-constexpr std::uint64_t kCheckboxCellsMax = 100'000;
 constexpr std::string_view kBackgroundAlt = "Sheet background";
 
 std::uint64_t cell_count(const RangeRef& r) {
@@ -63,7 +64,8 @@ CommandResult insert_checkbox(Engine& engine, const Json& params) {
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         for (const RangeRef& r : *ranges) {
             if (cell_count(r) > kCheckboxCellsMax)
-                return std::unexpected(CommandError::invalid("insert.checkbox", "range too large"));
+                return std::unexpected(
+                    CommandError::invalid(command_ids::kInsertCheckbox, "range too large"));
             auto s = tx.sheet_mut(*sheet);
             if (!s) return std::unexpected(s.error());
             model::StyleTable& styles = tx.workbook.styles.write();
@@ -154,8 +156,7 @@ CommandResult theme_fonts(Engine& engine, const Json& params, const CommandRegis
 }
 
 CommandResult background(Engine& engine, const Json& params, const CommandRegistry& registry) {
-    if (params.is_object() && params.contains("clear") && params["clear"].is_boolean() &&
-        params["clear"].get<bool>()) {
+    if (*param_bool(params, "clear", false)) {
         auto doc = engine.active_document();
         if (!doc) return std::unexpected(CommandError::no_workbook());
         const std::size_t sheet = (*doc)->workbook().active_sheet.get();
@@ -174,7 +175,7 @@ CommandResult background(Engine& engine, const Json& params, const CommandRegist
     Json with = params.is_object() && !params.empty() ? params : Json::object();
     with["alt"] = kBackgroundAlt;
     with["at"] = "A1";
-    return run_command(engine, "insert.picture", std::move(with), registry);
+    return run_command(engine, command_ids::kInsertPicture, std::move(with), registry);
 }
 
 CommandResult theme_colors(Engine& e, const Json& p) {
@@ -195,7 +196,7 @@ CommandResult recently_used(Engine& engine, const Json&) {
     std::vector<std::string> names;
     const auto& entries = engine.journal.entries;
     for (auto it = entries.rbegin(); it != entries.rend() && names.size() < 10; ++it) {
-        if (it->id != "cell.set") continue;
+        if (it->id != command_ids::kCellSet) continue;
         const Json& p = it->params.get();
         if (!p.is_object() || !p.contains("input") || !p["input"].is_string()) continue;
         std::string_view text = p["input"].get_ref<const std::string&>();
@@ -213,8 +214,9 @@ CommandResult recently_used(Engine& engine, const Json&) {
 }
 
 CommandResult use_in_formula(Engine& engine, const Json& params) {
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
-        return std::unexpected(CommandError::invalid("formulas.useInFormula", "missing `name`"));
+    if (!param_str(params, "name"))
+        return std::unexpected(
+            CommandError::invalid(command_ids::kFormulasUseInFormula, "missing `name`"));
     engine.ui_requests.push_back(UiRequest{
         std::nullopt, JsonValue(Json{{"request", "insertText"}, {"text", params["name"]}})});
     return Json();

@@ -9,6 +9,7 @@
 
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/chart/chart_move.h"
 #include "engine/cmd/insert/chart_edit.h"
 #include "engine/cmd/insert/chart_insert.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kSubject = "chart.selectData";
+constexpr std::string_view kSubject = command_ids::kChartSelectData;
 
 std::string_view drop_equals(std::string_view text) {
     while (text.starts_with('=')) text.remove_prefix(1);

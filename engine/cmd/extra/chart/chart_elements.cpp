@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "chart/trend/trend_draw.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/chart/chart_move.h"
 #include "engine/cmd/extra/objects/ink_shapes.h"
 #include "engine/cmd/insert/chart_edit.h"
 #include "engine/cmd/insert/object_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
+#include "engine/limits.h"
 #include "model/sheet_objects.h"
 
 namespace calvix::engine {
@@ -25,16 +27,14 @@ using Json = nlohmann::json;
 using model::ChartKind;
 using model::TrendlineKind;
 
-constexpr std::string_view kSubject = "chart.addElement";
-constexpr double kMaxTrendlinePeriods = 100'000;
+constexpr std::string_view kSubject = command_ids::kChartAddElement;
 
 // A non-negative integer saturated at 4,294,967,295 and brought within
 // [lo, hi]; `lo` otherwise.
 std::uint32_t bounded_count(const Json& params, const char* key, std::uint32_t lo,
                             std::uint32_t hi) {
-    if (!params.is_object()) return lo;
-    const auto it = params.find(key);
-    const auto n = it == params.end() ? std::nullopt : saturated_id(*it);
+    const Json* v = param_member(params, key);
+    const auto n = v ? saturated_id(*v) : std::nullopt;
     return n ? std::clamp(*n, lo, hi) : lo;
 }
 

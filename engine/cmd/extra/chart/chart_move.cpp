@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_edit.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -36,7 +37,8 @@ CommandResult move_chart(Engine& engine, const nlohmann::json& params) {
         auto doc = engine.active_document();
         if (!doc) return std::unexpected(CommandError::no_workbook());
         auto i = (*doc)->workbook().sheet_index(*name);
-        if (!i) return std::unexpected(CommandError::invalid("chart.move", "no such sheet"));
+        if (!i)
+            return std::unexpected(CommandError::invalid(command_ids::kChartMove, "no such sheet"));
         to = *i;
     }
     auto at = cell_arg(engine, params, "at", to);
@@ -57,7 +59,7 @@ CommandResult move_chart(Engine& engine, const nlohmann::json& params) {
 }
 
 CommandResult change_chart_type(Engine& engine, const nlohmann::json& params) {
-    return run_command(engine, "chart.set", params);
+    return run_command(engine, command_ids::kChartSet, params);
 }
 
 }  // namespace calvix::engine

@@ -23,9 +23,8 @@ namespace {
 using Json = nlohmann::json;
 
 std::optional<std::uint32_t> count_param(const Json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    return it == params.end() ? std::nullopt : saturated_id(*it);
+    const Json* v = param_member(params, key);
+    return v ? saturated_id(*v) : std::nullopt;
 }
 
 std::int16_t ramp(std::size_t index, std::int64_t step, std::int64_t start) {

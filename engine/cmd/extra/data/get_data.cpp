@@ -14,6 +14,7 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/data/json_records.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -23,6 +24,7 @@
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/read_file.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/limits.h"
 #include "model/objects/table.h"
 
 namespace calvix::engine {
@@ -32,18 +34,8 @@ namespace {
 using Json = nlohmann::json;
 
 // Every id of the import reports its parameter errors under this one.
-constexpr std::string_view kSubject = "data.getData";
+constexpr std::string_view kSubject = command_ids::kDataGetData;
 constexpr std::string_view kNothing = "Nothing to import.";
-constexpr std::size_t kGetDataMaxRows = 1'048'576;
-constexpr std::size_t kGetDataMaxCols = 16'384;
-constexpr std::size_t kSheetNameChars = 31;
-
-std::optional<std::string_view> string_param(const Json& params, std::string_view key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return std::string_view(it->get_ref<const std::string&>());
-}
 
 // The first `limit` characters (scalar values) of `text`.
 std::string first_chars(std::string_view text, std::size_t limit) {
@@ -77,7 +69,7 @@ std::size_t skip_white_space(std::string_view text) {
 // holds one, else the comma.
 std::expected<std::uint8_t, CommandError> pick_delimiter(const Json& params,
                                                          std::string_view decoded) {
-    if (const auto given = string_param(params, "delimiter"); given && !given->empty()) {
+    if (const auto given = param_str(params, "delimiter"); given && !given->empty()) {
         std::size_t pos = 0;
         const char32_t cp = next_code_point(*given, pos);
         if (cp > 0xFF)
@@ -131,7 +123,7 @@ std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
     ImportedRows out;
     out.width = std::size_t{used->end.col} - used->start.col + 1;
     const std::size_t height = std::size_t{used->end.row} - used->start.row + 1;
-    if (height > kGetDataMaxRows || out.width > kGetDataMaxCols)
+    if (height > kMaxRows || out.width > kMaxCols)
         return std::unexpected(CommandError::message(kNothing));
     out.rows = Json::array();
     for (std::uint32_t r = used->start.row; r <= used->end.row; ++r) {
@@ -144,7 +136,7 @@ std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
 }
 
 std::expected<ImportedRows, CommandError> json_rows(std::string_view decoded, std::size_t start) {
-    auto read = json_records_to_rows(decoded, start, kGetDataMaxRows, kGetDataMaxCols);
+    auto read = json_records_to_rows(decoded, start, kMaxRows, kMaxCols);
     if (!read) {
         if (read.error().kind == JsonRowsError::Kind::TooLarge)
             return std::unexpected(CommandError::message(kNothing));
@@ -195,8 +187,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
 
-    const std::optional<std::string_view> text = string_param(params, "text");
-    const std::optional<std::string_view> path = string_param(params, "path");
+    const std::optional<std::string_view> text = param_str(params, "text");
+    const std::optional<std::string_view> path = param_str(params, "path");
     std::string bytes;
     if (text) {
         bytes = std::string(*text);
@@ -220,19 +212,19 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     }();
     if (!rows) return std::unexpected(rows.error());
     const std::size_t height = rows->rows.size();
-    if (height < 1 || height > kGetDataMaxRows || rows->width > kGetDataMaxCols)
+    if (height < 1 || height > kMaxRows || rows->width > kMaxCols)
         return std::unexpected(CommandError::message(kNothing));
 
     Json name = nullptr;
-    if (const auto sheet = string_param(params, "sheet"))
+    if (const auto sheet = param_str(params, "sheet"))
         name = std::string(*sheet);
     else if (path)
         if (const std::optional<std::string> stem = file_stem(*path))
-            name = first_chars(*stem, kSheetNameChars);
+            name = first_chars(*stem, model::kMaxSheetNameChars);
 
     const ImportStart before(engine, **doc);
-    auto inserted = run_command(engine, "home.insertSheet", Json{{"name", name}});
-    if (!inserted) inserted = run_command(engine, "home.insertSheet", Json::object());
+    auto inserted = run_command(engine, command_ids::kHomeInsertSheet, Json{{"name", name}});
+    if (!inserted) inserted = run_command(engine, command_ids::kHomeInsertSheet, Json::object());
     if (!inserted) return std::unexpected(inserted.error());
     Json sheet_name = nullptr;
     if (const auto it = inserted->find("name"); inserted->is_object() && it != inserted->end())
@@ -243,15 +235,16 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
     Json set_values = Json::object();
     set_values["range"] = "A1";
     set_values["values"] = std::move(rows->rows);
-    auto written = run_command(engine, "range.setValues", std::move(set_values));
+    auto written = run_command(engine, command_ids::kRangeSetValues, std::move(set_values));
     if (!written) {
         before.restore(engine);
         return std::unexpected(written.error());
     }
     const RangeRef block{CellRef{0, 0}, CellRef{static_cast<std::uint32_t>(height - 1),
                                                 static_cast<std::uint32_t>(width - 1)}};
-    (void)run_command(engine, "insert.table", Json{{"range", block.to_a1()}, {"header", true}});
-    (void)run_command(engine, "home.autofitColumnWidth",
+    (void)run_command(engine, command_ids::kInsertTable,
+                      Json{{"range", block.to_a1()}, {"header", true}});
+    (void)run_command(engine, command_ids::kHomeAutofitColumnWidth,
                       Json{{"cols", "A:" + column_letters(block.end.col)}});
     return Json{{"sheet", sheet_name}, {"rows", height}, {"cols", width}};
 }
@@ -268,10 +261,10 @@ CommandResult from_table_range(Engine& engine, const Json& params) {
     RangeRef range = ranges->empty() ? RangeRef{} : ranges->front();
     if (range.start == range.end) range = current_region(*sheet, range.start.row, range.start.col);
     std::string tsv = range_to_tsv(book, index, range);
-    return get_data_import(engine,
-                           Json{{"text", std::move(tsv)},
-                                {"delimiter", "\t"},
-                                {"sheet", first_chars(sheet->name + " (2)", kSheetNameChars)}});
+    return get_data_import(
+        engine, Json{{"text", std::move(tsv)},
+                     {"delimiter", "\t"},
+                     {"sheet", first_chars(sheet->name + " (2)", model::kMaxSheetNameChars)}});
 }
 
 CommandResult queries_connections(Engine& engine, const Json&) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/objects/drawn_objects.h"
 #include "engine/cmd/extra/objects/stacking_order.h"
 #include "engine/cmd/insert/active_sheet.h"
@@ -199,7 +200,7 @@ CommandResult rotate_shape(Engine& engine, const Json& raw) {
     const Json& params = object_params(raw);
     if (const auto it = params.find("flip"); it != params.end() && !it->is_null())
         return std::unexpected(CommandError::invalid(
-            "arrange.rotate", "`flip` is not supported: shapes have no flip state"));
+            command_ids::kArrangeRotate, "`flip` is not supported: shapes have no flip state"));
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const auto id = id_of(params);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/object_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -52,7 +53,7 @@ CommandResult set_shape_color(Engine& engine, const Json& params,
 
 CommandResult shape_fill(Engine& engine, const Json& params) {
     if (param_str(params, "kind") != std::optional<std::string_view>("shape"))
-        return run_command(engine, "chart.formatSelection", params);
+        return run_command(engine, command_ids::kChartFormatSelection, params);
     return set_shape_color(engine, params, &model::Shape::fill);
 }
 

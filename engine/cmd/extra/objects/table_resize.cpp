@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/table_args.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -17,7 +18,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kCommand = "table.resize";
+constexpr std::string_view kCommand = command_ids::kTableResize;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/debug/macro_debugger.h"
@@ -26,10 +27,8 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
         steps.push_back({{"command", entry.id}, {"params", entry.params.get()}});
     }
     const std::size_t count = steps.size();
-    const auto given = params.is_object() ? params.find("name") : params.end();
-    const std::string name = params.is_object() && given != params.end() && given->is_string()
-                                 ? given->get<std::string>()
-                                 : "Script " + std::to_string(start);
+    const std::optional<std::string_view> given = param_str(params, "name");
+    const std::string name = given ? std::string(*given) : "Script " + std::to_string(start);
     auto saved = run_command(engine, command_ids::kAutomateNewScript,
                              Json{{"name", name}, {"commands", std::move(steps)}});
     if (!saved) return saved;
@@ -39,7 +38,7 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
 }  // namespace
 
 CommandResult record_actions(Engine& engine, const Json& params) {
-    const bool stop = params.is_object() && params.value("stop", Json()) == true;
+    const bool stop = *param_bool(params, "stop", false);
     if (engine.journal.mark) return save_actions(engine, params, *engine.journal.mark);
     if (stop) return Json{{"recording", false}};
     engine.journal.mark = engine.journal.entries.size();

@@ -4,6 +4,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
@@ -21,10 +22,7 @@ Json script_store(const model::Workbook& workbook) {
 
 [[nodiscard]] std::expected<std::string, CommandError> script_name_param(std::string_view command,
                                                                          const Json& params) {
-    if (params.is_object()) {
-        const auto name = params.find("name");
-        if (name != params.end() && name->is_string()) return name->get<std::string>();
-    }
+    if (const auto name = param_str(params, "name")) return std::string(*name);
     return std::unexpected(CommandError::invalid(command, "missing `name`"));
 }
 
@@ -93,19 +91,17 @@ CommandResult all_scripts(Engine& engine, const Json&) {
 }
 
 CommandResult trust_scripts(Engine& engine, const Json& params) {
-    bool trusted = true;
-    if (params.is_object()) {
-        if (auto given = params.find("trusted"); given != params.end()) {
-            if (!given->is_boolean())
-                return std::unexpected(CommandError::invalid(command_ids::kAutomateTrustScripts,
-                                                             "`trusted` must be true or false"));
-            trusted = given->get<bool>();
-        }
-    }
+    // Unlike most flags, a null `trusted` is refused rather than read as absent:
+    // trusting scripts is never the result of a value that says nothing.
+    const Json* given = param_member(params, "trusted");
+    const std::optional<bool> trusted = param_bool(params, "trusted", true, BoolType::Strict);
+    if (!trusted || (given && given->is_null()))
+        return std::unexpected(CommandError::invalid(command_ids::kAutomateTrustScripts,
+                                                     "`trusted` must be true or false"));
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    (*doc)->scripts_trusted = trusted;
-    return Json{{"trusted", trusted}};
+    (*doc)->scripts_trusted = *trusted;
+    return Json{{"trusted", *trusted}};
 }
 
 }  // namespace calvix::engine

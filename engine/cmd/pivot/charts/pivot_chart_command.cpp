@@ -5,9 +5,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/insert/chart_kind.h"
 #include "engine/cmd/pivot/pivot_conventions.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
@@ -27,8 +29,7 @@ namespace {
 
 using Json = nlohmann::json;
 using model::ChartKind;
-constexpr std::string_view kPivotChart = "insert.pivotChart";
-constexpr std::uint32_t kLastColumn = 16'383;
+constexpr std::string_view kPivotChart = command_ids::kInsertPivotChart;
 
 float chart_side(const Json& params, const char* key, double fallback) {
     const double given = param_f64(params, key).value_or(fallback);
@@ -106,7 +107,7 @@ CommandResult insert_pivot_chart_command(Engine& engine, const Json& params) {
     auto anchor_cell = cell_arg_active(engine, params, "at");
     if (!anchor_cell) return std::unexpected(anchor_cell.error());
     chart.anchor.cell = anchor_cell->value_or(
-        CellRef{pivot.last_range->start.row, std::min(pivot.last_range->end.col + 2, kLastColumn)});
+        CellRef{pivot.last_range->start.row, std::min(pivot.last_range->end.col + 2, kLastCol)});
     chart.anchor.width = chart_side(params, "width", 480);
     chart.anchor.height = chart_side(params, "height", 288);
     chart.anchor.mode = anchor_mode_arg(params).value_or(model::AnchorMode::MoveAndSize);

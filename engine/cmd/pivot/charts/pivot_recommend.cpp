@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
@@ -108,7 +109,7 @@ CommandResult insert_recommended_pivot_tables_command(Engine& engine, const Json
         }
     if (!apply) return Json{{"source", *source}, {"suggestions", std::move(suggestions)}};
     if (*apply >= suggestions.size())
-        return std::unexpected(CommandError::invalid("insert.recommendedPivotTables",
+        return std::unexpected(CommandError::invalid(command_ids::kInsertRecommendedPivotTables,
                                                      "no suggestion with that index"));
     Json& chosen = suggestions[*apply];
     Json create = {{"source", *source},

@@ -6,6 +6,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/limits.h"
+
 namespace calvix::model {
 struct Workbook;
 }
@@ -13,11 +15,6 @@ struct Workbook;
 namespace calvix::engine {
 
 struct PivotCache;
-
-// At most this many suggestions are offered.
-inline constexpr std::size_t kMaxPivotSuggestions = 5;
-// A field of more distinct items than this is no category.
-inline constexpr std::size_t kMaxCategoryItems = 1'000;
 
 // Appends {"index", "title", "rows", "columns", "values"} while the list
 // holds fewer than five suggestions.

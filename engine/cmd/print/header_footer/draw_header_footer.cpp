@@ -7,12 +7,11 @@
 #include "core/unicode.h"
 #include "engine/cmd/print/print_layout.h"
 #include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxLines = 20;
 
 bool blank(std::string_view text) {
     return trim_white_space(text).empty();
@@ -21,7 +20,7 @@ bool blank(std::string_view text) {
 // At most 20 lines; the 20th keeps the rest, line feeds and all.
 std::vector<std::string_view> section_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (lines.size() + 1 < kMaxLines) {
+    while (lines.size() + 1 < kMaxHeaderFooterLines) {
         const std::size_t feed = text.find('\n');
         if (feed == std::string_view::npos) break;
         lines.push_back(text.substr(0, feed));

@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/value.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
@@ -16,8 +17,6 @@
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxChars = 10'000;
 
 struct FieldCode {
     char letter;
@@ -37,10 +36,11 @@ char upper_ascii(char c) noexcept {
 // The first 10,000 characters of UTF-8 `text`.
 std::string_view first_chars(std::string_view text) {
     // No more bytes than the cap cannot hold more characters.
-    if (text.size() <= kMaxChars) return text;
+    if (text.size() <= kMaxHeaderFooterTextChars) return text;
     std::size_t leads = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++leads > kMaxChars)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 &&
+            ++leads > kMaxHeaderFooterTextChars)
             return text.substr(0, i);
     return text;
 }

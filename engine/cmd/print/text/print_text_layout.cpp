@@ -3,12 +3,11 @@
 #include "engine/cmd/print/text/print_text_layout.h"
 
 #include "core/unicode.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxLines = 2'000;
 
 // The byte offsets of each character's start, and the text's end.
 std::vector<std::size_t> char_starts(std::string_view text) {
@@ -55,7 +54,7 @@ std::vector<std::string> wrap_print_text(std::string_view text, pdf::PdfStandard
                 }
             }
             // A line still too wide gives up the longest prefix that fits.
-            while (lines.size() <= kMaxLines && width(current) > max_width) {
+            while (lines.size() <= kMaxPrintTextLines && width(current) > max_width) {
                 const std::vector<std::size_t> starts = char_starts(current);
                 const std::size_t count = starts.size() - 1;
                 if (count < 2) break;
@@ -70,7 +69,7 @@ std::vector<std::string> wrap_print_text(std::string_view text, pdf::PdfStandard
                 lines.push_back(current.substr(0, starts[low]));
                 current.erase(0, starts[low]);
             }
-            if (lines.size() > kMaxLines) return lines;
+            if (lines.size() > kMaxPrintTextLines) return lines;
             if (word_end >= para.size()) break;
             word_start = word_end + 1;
         }

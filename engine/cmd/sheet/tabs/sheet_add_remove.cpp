@@ -32,9 +32,8 @@ CommandResult insert_sheet_command(Engine& engine, const nlohmann::json& params)
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& book = (*doc)->workbook();
     if (auto open = structure_unprotected(book); !open) return std::unexpected(open.error());
-    const auto given = params.is_object() ? params.find("name") : params.end();
-    const std::string name = given != params.end() && given->is_string() ? given->get<std::string>()
-                                                                         : book.next_sheet_name();
+    const std::optional<std::string_view> given = param_str(params, "name");
+    const std::string name = given ? std::string(*given) : book.next_sheet_name();
     if (auto checked = book.check_sheet_name(name); !checked)
         return std::unexpected(CommandError::message(checked.error()));
     const std::size_t before = before_param(params).value_or(book.active_sheet.get() + 1);

@@ -9,6 +9,7 @@
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/style_args.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/cmd/sheet/tabs/tab_commands.h"
@@ -83,7 +84,7 @@ CommandResult rename_sheet_command(Engine& engine, const nlohmann::json& params)
     const std::size_t* index = &target->sheet;
     const auto given = params.is_object() ? params.find("name") : params.end();
     if (given == params.end() || !given->is_string())
-        return std::unexpected(CommandError::invalid("sheet.rename", "missing `name`"));
+        return std::unexpected(CommandError::invalid(command_ids::kSheetRename, "missing `name`"));
     const std::string name(trim_white_space(given->get_ref<const std::string&>()));
     if (auto checked = book.check_sheet_name(name, *index); !checked)
         return std::unexpected(CommandError::message(checked.error()));
@@ -116,13 +117,14 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
     const auto to_it = params.is_object() ? params.find("to") : params.end();
     const std::optional<std::size_t> to_given =
         to_it == params.end() ? std::nullopt : whole_number_param(*to_it);
-    if (!to_given) return std::unexpected(CommandError::invalid("sheet.move", "missing `to`"));
+    if (!to_given)
+        return std::unexpected(CommandError::invalid(command_ids::kSheetMove, "missing `to`"));
     const std::size_t to = *to_given;
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         model::Workbook& wb = tx.workbook;
         const std::size_t i = *index;
         if (i >= wb.sheets.size())
-            return std::unexpected(CommandError::invalid("sheet.move", "no such sheet"));
+            return std::unexpected(CommandError::invalid(command_ids::kSheetMove, "no such sheet"));
         if (!copy) {
             const std::uint64_t was_active = wb.active_sheet.get();
             // The workbook keeps the active sheet on its sheet as it moves.

@@ -15,6 +15,7 @@
 #include "core/cell_input.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commands/param_readers.h"
@@ -24,6 +25,7 @@
 #include "engine/engine_access.h"
 #include "engine/helpers/line_hiding.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "formula/parser.h"
 #include "formula/rewrite.h"
 #include "model/workbook.h"
@@ -32,10 +34,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr char kAdvancedFilterId[] = "data.advancedFilter";
-constexpr std::uint64_t kListCellsMax = 50'000'000;
-constexpr std::uint32_t kCriteriaRowsMax = 10'000;
-constexpr std::uint32_t kCriteriaColsMax = 1'024;
+constexpr auto& kAdvancedFilterId = command_ids::kDataAdvancedFilter;
 
 struct ValueCondition {
     std::uint32_t offset = 0;
@@ -297,7 +296,7 @@ CommandResult advanced_filter(Engine& engine, const nlohmann::json& params) {
     auto criteria_range = range_param(book, params, "criteria");
     if (!criteria_range) return std::unexpected(criteria_range.error());
     const std::uint32_t cols = list.end.col - list.start.col + 1;
-    if (std::uint64_t{list.end.row - list.start.row + 1} * cols > kListCellsMax)
+    if (std::uint64_t{list.end.row - list.start.row + 1} * cols > kAdvancedFilterCellsMax)
         return std::unexpected(
             CommandError::invalid(kAdvancedFilterId, "the list range is too large"));
     ShownTexts shown(book, *sheet);
@@ -305,8 +304,8 @@ CommandResult advanced_filter(Engine& engine, const nlohmann::json& params) {
     std::vector<std::vector<CriteriaCondition>> criteria;
     if (*criteria_range) {
         const auto [cs, cr] = **criteria_range;
-        if (cr.end.row - cr.start.row + 1 > kCriteriaRowsMax ||
-            cr.end.col - cr.start.col + 1 > kCriteriaColsMax)
+        if (cr.end.row - cr.start.row + 1 > kAdvancedFilterCriteriaRowsMax ||
+            cr.end.col - cr.start.col + 1 > kAdvancedFilterCriteriaColsMax)
             return std::unexpected(
                 CommandError::invalid(kAdvancedFilterId, "the criteria range is too large"));
         const model::Sheet* csheet = book.find_sheet(cs);

@@ -11,21 +11,22 @@
 #include <unordered_map>
 
 #include "core/flat_table.h"
+#include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_batch.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.consolidate";
-constexpr std::size_t kMaxSources = 255;
-constexpr std::uint64_t kMaxSourceCells = 5'000'000;
+constexpr std::string_view kSubject = command_ids::kDataConsolidate;
 
 enum class ConsolidateFunction { Sum, Count, CountNums, Average, Max, Min, Product };
 
@@ -176,11 +177,8 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
                 kSubject, "unknown function `" + it->get<std::string>() + "`"));
         function = *f;
     }
-    auto flag = [&](const char* key) {
-        const auto it = params.find(key);
-        return it != params.end() && it->is_boolean() && it->get<bool>();
-    };
-    const bool top_row = flag("topRow"), left_column = flag("leftColumn");
+    const bool top_row = *param_bool(params, "topRow", false),
+               left_column = *param_bool(params, "leftColumn", false);
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
@@ -204,7 +202,7 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
     if (texts.empty())
         return std::unexpected(
             CommandError::invalid(kSubject, "give at least one source range in `sources`"));
-    if (texts.size() > kMaxSources)
+    if (texts.size() > kMaxConsolidateSources)
         return std::unexpected(CommandError::invalid(kSubject, "too many sources (255 max)"));
 
     std::size_t dest_sheet = (*doc)->active_sheet();
@@ -227,8 +225,8 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
         const auto [sheet_index, r] = *parsed;
         const std::uint64_t cells =
             std::uint64_t(r.end.row - r.start.row + 1) * (r.end.col - r.start.col + 1);
-        total = std::min<std::uint64_t>(total + cells, kMaxSourceCells + 1);
-        if (total > kMaxSourceCells)
+        total = std::min<std::uint64_t>(total + cells, kMaxConsolidateSourceCells + 1);
+        if (total > kMaxConsolidateSourceCells)
             return std::unexpected(CommandError::invalid(kSubject, "the sources are too large"));
         const std::uint64_t first_row = r.start.row + (top_row ? 1 : 0);
         const std::uint64_t first_col = r.start.col + (left_column ? 1 : 0);
@@ -291,7 +289,7 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
     const std::uint64_t n = rows.keys.size(), m = cols.keys.size();
     const std::uint64_t out_row = dest.row + (top_row ? 1 : 0);
     const std::uint64_t out_col = dest.col + (left_column ? 1 : 0);
-    if (out_row + n > 1'048'576 || out_col + m > 16'384)
+    if (out_row + n > kMaxRows || out_col + m > kMaxCols)
         return std::unexpected(CommandError::message(
             "The consolidated data doesn't fit below and right of the destination."));
 

@@ -8,6 +8,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/whatif/scenarios/scenario_store.h"
 #include "engine/cmd/whatif/whatif_params.h"
@@ -16,19 +17,11 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/data_name.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
-
-constexpr std::size_t kMaxChangingCells = 32;
-
-std::optional<std::string> text_param(const nlohmann::json& params, std::string_view key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
 
 std::string cells_to_text(const std::vector<CellRef>& cells) {
     std::string out;
@@ -52,7 +45,7 @@ struct Found {
 std::expected<Found, CommandError> find_scenario(const model::Workbook& wb,
                                                  const nlohmann::json& params,
                                                  std::string_view subject) {
-    const auto name = text_param(params, "name");
+    const auto name = param_str(params, "name");
     if (!name) return std::unexpected(CommandError::invalid(subject, "missing `name`"));
     Found found{load_scenarios(wb)};
     const std::string sheet = active_sheet_name(wb);
@@ -65,7 +58,8 @@ std::expected<Found, CommandError> find_scenario(const model::Workbook& wb,
             }
         }
     }
-    return std::unexpected(CommandError::invalid_fmt(subject, "no scenario named `" + *name + "`"));
+    return std::unexpected(
+        CommandError::invalid_fmt(subject, "no scenario named `" + std::string(*name) + "`"));
 }
 
 CommandResult store_list(Engine& engine, const std::vector<ScenarioRecord>& list,
@@ -79,14 +73,14 @@ CommandResult store_list(Engine& engine, const std::vector<ScenarioRecord>& list
 }  // namespace
 
 CommandResult scenario_add(Engine& engine, const nlohmann::json& params) {
-    constexpr std::string_view kSubject = "data.scenarioAdd";
-    const auto given = text_param(params, "name");
+    constexpr std::string_view kSubject = command_ids::kDataScenarioAdd;
+    const auto given = param_str(params, "name");
     const std::string name = given ? std::string(trim_white_space(*given)) : std::string();
     if (name.empty()) return std::unexpected(CommandError::invalid(kSubject, "missing `name`"));
     if (count_lead_bytes_up_to(name, kMaxScenarioNameChars) > kMaxScenarioNameChars)
         return std::unexpected(
             CommandError::invalid(kSubject, "the name is too long (255 characters max)"));
-    const auto changing = text_param(params, "changing");
+    const auto changing = param_str(params, "changing");
     if (!changing) return std::unexpected(CommandError::invalid(kSubject, "missing `changing`"));
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
@@ -136,7 +130,7 @@ CommandResult scenario_manager(Engine& engine, const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
-    const std::string filter = text_param(params, "sheet").value_or(active_sheet_name(wb));
+    const std::string filter(param_str(params, "sheet").value_or(active_sheet_name(wb)));
     nlohmann::json kept = nlohmann::json::array();
     for (const ScenarioRecord& s : load_scenarios(wb))
         if (filter == "*" || same_data_key(s.sheet, filter)) kept.push_back(scenario_to_json(s));
@@ -144,7 +138,7 @@ CommandResult scenario_manager(Engine& engine, const nlohmann::json& params) {
 }
 
 CommandResult scenario_show(Engine& engine, const nlohmann::json& params) {
-    constexpr std::string_view kSubject = "data.scenarioShow";
+    constexpr std::string_view kSubject = command_ids::kDataScenarioShow;
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -204,7 +198,7 @@ CommandResult scenario_show(Engine& engine, const nlohmann::json& params) {
 CommandResult scenario_delete(Engine& engine, const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    auto found = find_scenario((*doc)->workbook(), params, "data.scenarioDelete");
+    auto found = find_scenario((*doc)->workbook(), params, command_ids::kDataScenarioDelete);
     if (!found) return std::unexpected(found.error());
     const std::string name = found->list[found->index].name;
     found->list.erase(found->list.begin() + static_cast<std::ptrdiff_t>(found->index));

@@ -6,6 +6,7 @@
 
 #include "engine/hidden_names/data_name.h"
 #include "engine/hidden_names/hidden_name_store.h"
+#include "engine/limits.h"
 #include "model/defined_name.h"
 #include "model/scenario.h"
 #include "model/workbook.h"
@@ -18,7 +19,6 @@ constexpr std::string_view kKey = "scenarios";
 constexpr std::size_t kPieceChars = 250;
 // A formula longer than this does not survive a file: a longer list goes
 // into the chunked store, which the reading looks at first.
-constexpr std::size_t kMaxFormulaUnits = 8'192;
 
 std::size_t utf8_length(unsigned char lead) {
     return lead < 0x80         ? 1
@@ -96,7 +96,7 @@ void store_scenarios(model::Workbook& workbook, const std::vector<ScenarioRecord
         text = "[]";
     }
     std::string formula = scenario_store_formula(text);
-    if (utf16_units(formula) > kMaxFormulaUnits) {
+    if (utf16_units(formula) > kMaxStoredFormulaUnits) {
         const HiddenText entry{std::string(kKey), text};
         if (store_hidden_texts(workbook, std::span(&entry, 1))) return;
         formula = scenario_store_formula("[]");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/json_format/scenario_records.h"
+#include "engine/limits.h"
 #include "model/sheet.h"
 
 namespace calvix::model {
@@ -16,9 +17,6 @@ struct Workbook;
 }  // namespace calvix::model
 
 namespace calvix::engine {
-
-inline constexpr std::size_t kMaxScenarios = 1'000;
-inline constexpr std::size_t kMaxScenarioNameChars = 255;
 
 // The list as stored; empty when there is none or it does not read.
 std::vector<ScenarioRecord> load_scenarios(const model::Workbook& workbook);

@@ -10,6 +10,7 @@
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/cmd/whatif/scenarios/scenario_store.h"
 #include "engine/cmd/whatif/whatif_context.h"
@@ -18,6 +19,7 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/data_name.h"
+#include "engine/limits.h"
 #include "model/date_system.h"
 #include "model/sheet.h"
 
@@ -25,9 +27,7 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kSubject = "data.scenarioSummary";
-constexpr std::size_t kMaxResultCells = 255;
-constexpr std::size_t kMaxChangingCells = 32;
+constexpr std::string_view kSubject = command_ids::kDataScenarioSummary;
 
 struct Scenario {
     std::string name;
@@ -94,7 +94,7 @@ CommandResult scenario_summary(Engine& engine, const nlohmann::json& params) {
         if (it != params.end() && it->is_string()) {
             const std::string_view text = trim_white_space(it->get_ref<const std::string&>());
             if (!text.empty()) {
-                auto list = parse_cell_list_param(wb, text, kSubject, kMaxResultCells);
+                auto list = parse_cell_list_param(wb, text, kSubject, kMaxScenarioResultCells);
                 if (!list) return std::unexpected(list.error());
                 if (list->first != active && !list->second.empty())
                     return std::unexpected(CommandError::invalid(
