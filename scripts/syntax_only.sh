@@ -13,10 +13,13 @@ dir=$1 jobs=$2
 shift 2
 (($#)) || exit 0
 
-# What the compiles read that the build makes first (precompiled headers,
-# generated sources): every input of the objects that is some edge's output.
+# What the compiles read that the build makes first: the precompiled headers
+# and the generated sources among the objects' inputs. Not the programs a
+# test's objects wait for (their order-only inputs): those would be built
+# whole.
 mapfile -t made < <(comm -12 <(ninja -C "$dir" -t inputs "$@" | sort -u) \
-    <(ninja -C "$dir" -t targets all | sed 's/: [^:]*$//' | sort -u))
+    <(ninja -C "$dir" -t targets all |
+        sed -nE 's/^(.*): CUSTOM_COMMAND$/\1/p; s/^(.*\.(gch|pch)): CXX_COMPILER_.*$/\1/p' | sort -u))
 if ((${#made[@]})); then
     ninja -C "$dir" -j "$jobs" "${made[@]}"
 fi
