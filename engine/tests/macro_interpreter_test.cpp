@@ -120,12 +120,12 @@ TEST_F(MacroRuns, DisabledStepsAreNeitherRunNorCounted) {
 }
 
 TEST_F(MacroRuns, TheStepLimitIsTheRunsOwn) {
-    EXPECT_EQ(interp::kMaxMacroSteps, 100'000u);
-    EXPECT_EQ(macro_step_limit(), interp::kMaxMacroSteps);
+    EXPECT_EQ(kMaxMacroSteps, 100'000u);
+    EXPECT_EQ(macro_step_limit(), kMaxMacroSteps);
     set_macro_step_limit(10);
     EXPECT_EQ(macro_step_limit(), 10u);
     set_macro_step_limit(0);
-    EXPECT_EQ(macro_step_limit(), interp::kMaxMacroSteps);
+    EXPECT_EQ(macro_step_limit(), kMaxMacroSteps);
 }
 
 TEST_F(MacroRuns, StepAndTimeLimits) {

@@ -32,7 +32,7 @@ namespace {
 using Json = nlohmann::json;
 
 interp::MonotonicClock macro_clock = interp::steady_now;
-std::uint64_t run_step_limit = interp::kMaxMacroSteps;
+std::uint64_t run_step_limit = kMaxMacroSteps;
 
 CommandError macro_message(const model::Macro& macro, std::string_view problem) {
     return CommandError::message("Macro '" + macro.name + "': " + std::string(problem));
@@ -432,7 +432,7 @@ std::uint64_t macro_step_limit() noexcept {
 }
 
 void set_macro_step_limit(std::uint64_t limit) noexcept {
-    run_step_limit = limit == 0 ? interp::kMaxMacroSteps : limit;
+    run_step_limit = limit == 0 ? kMaxMacroSteps : limit;
 }
 
 }  // namespace calvix::engine
