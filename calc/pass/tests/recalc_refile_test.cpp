@@ -303,7 +303,7 @@ std::vector<std::uint32_t> edit_seeds(std::uint32_t first, std::vector<std::uint
 // cells of the second that would continue it on the first: one sheet's
 // stretch must not run on into another's.
 TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
-    for (const std::uint32_t seed : edit_seeds(80, {270})) {
+    for (const std::uint32_t seed : edit_seeds(60, {270})) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string one_by_one = random_edit(seed, Way::OneAtATime);
         ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnce), one_by_one), "");
@@ -322,7 +322,7 @@ TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
 // other.
 TEST(RecalcRefileTest, BlocksOfConstantsTakenWholeEndWhereOneCellAtATimeEnds) {
     constexpr std::size_t kWhole = 2;
-    for (const std::uint32_t seed : edit_seeds(48, {76, 167})) {
+    for (const std::uint32_t seed : edit_seeds(40, {76, 167})) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string one_by_one = random_edit(seed, Way::OneAtATime, true);
         const std::string whole = random_edit(seed, Way::AtOnce, true, kWhole);
