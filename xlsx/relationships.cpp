@@ -24,8 +24,11 @@ std::string target_of(std::string_view target, bool external,
 }  // namespace
 
 std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
-                                                      std::optional<std::string_view> folder) {
-    auto root = parse_xml_tree(bytes);
+                                                      std::optional<std::string_view> folder,
+                                                      std::size_t max_elements) {
+    XmlLimits limits;
+    limits.max_elements = max_elements;
+    auto root = parse_xml_tree(bytes, {}, discard_element, limits);
     if (!root) return {};
     ReadRelationshipList list(folder);
     for (const XmlElement& rel : root->children) {

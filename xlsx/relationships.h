@@ -44,11 +44,13 @@ std::string rels_part_name(std::string_view source);
 [[nodiscard]] std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(
     Package& package, std::string_view source);
 
-// The reader's view of a .rels part's bytes through its element tree: none
-// when the part is malformed. relationships_of reads the common form from
+// The reader's view of a .rels part's bytes through its element tree, which
+// holds at most `max_elements` elements below its root: none when the part
+// is malformed or holds more. relationships_of reads the common form from
 // the bytes instead (relationships_scan.h), with the same result.
 std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
-                                                      std::optional<std::string_view> folder);
+                                                      std::optional<std::string_view> folder,
+                                                      std::size_t max_elements = kMaxXmlElements);
 
 // The pass-through's view; a message when the .rels part cannot be read.
 [[nodiscard]] std::expected<std::vector<Relationship>, std::string> read_kept_relationships(

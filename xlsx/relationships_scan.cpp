@@ -54,7 +54,7 @@ void ReadRelationshipList::add(std::optional<std::string_view> id,
 }
 
 std::optional<std::vector<PartRelationship>> scan_relationships_part(
-    std::string_view bytes, std::optional<std::string_view> folder) {
+    std::string_view bytes, std::optional<std::string_view> folder, std::size_t max_elements) {
     // A mark, UTF-16 or bytes that are not UTF-8 are the tree's to decode.
     if (bytes.empty() || bytes[0] != '<' || !scanned_bytes_are_utf8(bytes)) return std::nullopt;
     std::size_t at = 0;
@@ -82,7 +82,7 @@ std::optional<std::vector<PartRelationship>> scan_relationships_part(
             break;
         }
         // The tree holds so many children below its root, and fails past it.
-        if (!cur.at_tag("Relationship") || ++count > kMaxXmlElements) return std::nullopt;
+        if (!cur.at_tag("Relationship") || ++count > max_elements) return std::nullopt;
         cur.advance(13);
         std::optional<std::string_view> id, type, target, mode;
         // The first of each name, as the tree's attr() answers.

@@ -9,6 +9,7 @@
 // and more relationships than the tree may hold.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ class ReadRelationshipList {
 };
 
 // The relationships of a .rels part's bytes, when the part has the common
-// form; none (the tree reads it) otherwise. `folder` is the source part's.
+// form and at most `max_elements` relationships, as the tree holds below its
+// root; none (the tree reads it) otherwise. `folder` is the source part's.
 std::optional<std::vector<PartRelationship>> scan_relationships_part(
-    std::string_view bytes, std::optional<std::string_view> folder);
+    std::string_view bytes, std::optional<std::string_view> folder,
+    std::size_t max_elements = kMaxXmlElements);
 
 }  // namespace calvix::xlsx

@@ -19,31 +19,59 @@
 
 namespace calvix::calc::testing {
 
+// The dumps below are built by appending to one string: the tests that
+// compare them dump thousands of small workbooks.
+
+// "sheet!A1" for a cell of sheet index `sheet`.
+inline void append_cell(std::string& out, std::uint64_t sheet, std::uint32_t row,
+                        std::uint32_t col) {
+    out += std::to_string(sheet);
+    out += '!';
+    out += CellRef{row, col}.to_a1();
+}
+
 // Every stored cell of every sheet with its value, and the spill maps.
 inline std::string dump(const model::Workbook& wb) {
     std::string out;
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
         const model::Sheet& sheet = wb.sheet(s);
-        for (const model::StoredCell c : sheet.cells().range_iter(everything))
-            out += std::to_string(s) + "!" + CellRef{c.row, c.col}.to_a1() + "=" +
-                   show(c.cell.value) + "\n";
-        for (const auto& [range, anchor] : *sheet.spill_ranges)
-            out += "spill " + anchor.to_a1() + " " + range.to_a1() + "\n";
+        for (const model::StoredCell c : sheet.cells().range_iter(everything)) {
+            append_cell(out, s, c.row, c.col);
+            out += '=';
+            out += show(c.cell.value);
+            out += '\n';
+        }
+        for (const auto& [range, anchor] : *sheet.spill_ranges) {
+            out += "spill ";
+            out += anchor.to_a1();
+            out += ' ';
+            out += range.to_a1();
+            out += '\n';
+        }
     }
     return out;
 }
 
+inline void append_keys(std::string& out, const std::vector<CellKey>& cells) {
+    for (const CellKey& k : cells) {
+        append_cell(out, k.sheet, k.row, k.col);
+        out += ' ';
+    }
+}
+
 inline std::string keys(const std::vector<CellKey>& cells) {
     std::string out;
-    for (const CellKey& k : cells)
-        out += std::to_string(k.sheet) + "!" + CellRef{k.row, k.col}.to_a1() + " ";
+    append_keys(out, cells);
     return out;
 }
 
 inline std::string area_text(const Area& a) {
-    return std::to_string(a.sheet) + "!" + CellRef{a.start_row, a.start_col}.to_a1() + ":" +
-           CellRef{a.end_row, a.end_col}.to_a1();
+    std::string out;
+    append_cell(out, a.sheet, a.start_row, a.start_col);
+    out += ':';
+    out += CellRef{a.end_row, a.end_col}.to_a1();
+    return out;
 }
 
 // For every stored cell: whether it is a filed formula, what it reads and
@@ -51,19 +79,28 @@ inline std::string area_text(const Area& a) {
 inline std::string index_answers(const DependencyIndex& deps, const model::Workbook& wb) {
     std::string out;
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
+    std::vector<std::string> reads;
+    std::vector<CellKey> readers;
     for (std::uint64_t s = 0; s < wb.sheets.size(); ++s) {
         for (const model::StoredCell c : wb.sheet(s).cells().range_iter(everything)) {
             const CellKey key{s, c.row, c.col};
-            std::vector<std::string> reads;
+            reads.clear();
             for (const Area& a : deps.precedents_of(key)) reads.push_back(area_text(a));
             std::sort(reads.begin(), reads.end());
-            std::vector<CellKey> readers;
+            readers.clear();
             deps.dependents_of_cell(s, c.row, c.col, readers);
             std::sort(readers.begin(), readers.end());
             readers.erase(std::unique(readers.begin(), readers.end()), readers.end());
-            out += keys({key}) + (deps.is_formula(key) ? "formula" : "-") + " reads";
-            for (const std::string& r : reads) out += " " + r;
-            out += " read by " + keys(readers) + (deps.is_volatile(key) ? " volatile" : "") + "\n";
+            append_cell(out, s, c.row, c.col);
+            out += deps.is_formula(key) ? " formula reads" : " - reads";
+            for (const std::string& r : reads) {
+                out += ' ';
+                out += r;
+            }
+            out += " read by ";
+            append_keys(out, readers);
+            if (deps.is_volatile(key)) out += " volatile";
+            out += '\n';
         }
     }
     return out;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "xlsx/limits.h"
+#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -198,18 +199,28 @@ TEST(RelationshipsScan, ReadsTheCommonForm) {
     EXPECT_EQ(*scan, relationships_from_tree(part, "xl/drawings"));
 }
 
-// The tree holds at most kMaxXmlElements children below its root and reads
-// a part with more as malformed: the scan takes the first and leaves the
-// second to the tree.
+// Both read a part under the tree's element limit unless told otherwise.
+TEST(RelationshipsScan, TheElementLimitIsTheTreesOwn) {
+    EXPECT_EQ(XmlLimits().max_elements, kMaxXmlElements);
+    EXPECT_EQ(kMaxXmlElements, 1'000'000u);
+    const std::string part = "<Relationships><Relationship Id=\"a\" Target=\"b\"/></Relationships>";
+    EXPECT_EQ(relationships_from_tree(part, "xl").size(), 1u);
+    EXPECT_EQ(scan_relationships_part(part, "xl").value().size(), 1u);
+}
+
+// The tree holds at most so many children below its root (kMaxXmlElements,
+// lowered here to 1,000) and reads a part with more as malformed: the scan
+// takes the first and leaves the second to the tree.
 TEST(RelationshipsScan, ElementLimitAtItsEdge) {
-    for (const std::size_t n : {kMaxXmlElements, kMaxXmlElements + 1}) {
+    constexpr std::size_t kLimit = 1'000;
+    for (const std::size_t n : {kLimit, kLimit + 1}) {
         std::string part = "<Relationships>";
         part.reserve(n * 36 + 32);
         for (std::size_t i = 0; i < n; ++i) part += "<Relationship Id=\"a\" Target=\"b\"/>";
         part += "</Relationships>";
-        const auto tree = relationships_from_tree(part, "xl");
-        const auto scan = scan_relationships_part(part, "xl");
-        if (n == kMaxXmlElements) {
+        const auto tree = relationships_from_tree(part, "xl", kLimit);
+        const auto scan = scan_relationships_part(part, "xl", kLimit);
+        if (n == kLimit) {
             EXPECT_EQ(tree.size(), n);
             ASSERT_TRUE(scan.has_value());
             EXPECT_EQ(scan->size(), n);

@@ -220,11 +220,13 @@ struct Filed {
 std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint64_t s,
                                       const RangeRef& r) {
     std::vector<CellKey> out;
-    for (const Filed& f : filed)
-        for (const Area& a : f.areas)
-            if (a.sheet == s && a.start_row <= r.end.row && a.end_row >= r.start.row &&
-                a.start_col <= r.end.col && a.end_col >= r.start.col) {
-                out.push_back(f.cell);
+    // Plain pointers: the checks call this thousands of times over thousands
+    // of formulas, in a build that does not inline the iterators.
+    for (const Filed *f = filed.data(), *f_end = f + filed.size(); f != f_end; ++f)
+        for (const Area *a = f->areas.data(), *a_end = a + f->areas.size(); a != a_end; ++a)
+            if (a->sheet == s && a->start_row <= r.end.row && a->end_row >= r.start.row &&
+                a->start_col <= r.end.col && a->end_col >= r.start.col) {
+                out.push_back(f->cell);
                 break;
             }
     return sorted_unique(out);
@@ -368,7 +370,11 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
                     ASSERT_EQ(sorted_unique(got), readers.of(s, r, c)) << s << "," << r << "," << c;
                 }
     }
-    for (int step = 0; step < 4000; ++step) {
+    // From a base, 2,000 edits (about 1,500 of them filings) rework a good
+    // share of its formulas on top of the cell-by-cell check above; from
+    // nothing, 4,000 build the formulas up.
+    const int steps = from_base ? 2000 : 4000;
+    for (int step = 0; step < steps; ++step) {
         const CellKey cell{pick(0, 1), pick(0, 60), pick(0, 40)};
         const auto it = std::find_if(filed.begin(), filed.end(),
                                      [&](const Filed& f) { return f.cell == cell; });

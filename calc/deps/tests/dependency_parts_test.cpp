@@ -84,29 +84,82 @@ std::vector<CellKey> dependents(const DependencyIndex& index, const CellKey& k) 
     return dependency_parts_sorted_unique(std::move(out));
 }
 
-void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
-    ASSERT_EQ(parts.formula_count(), one.formula_count());
-    ASSERT_EQ(parts.formula_cells(), one.formula_cells());
-    ASSERT_EQ(parts.volatile_cells(), one.volatile_cells());
+// What the checks ask of an index: its formula cells, every cell's
+// precedents and dependents over the sheets the book fills, the closures
+// of a few cells and the dependents of a few ranges.
+struct IndexAnswers {
+    std::size_t formula_count = 0;
+    std::vector<CellKey> formula_cells;
+    std::vector<CellKey> volatile_cells;
+    // Cell by cell, in the order for_each_checked_cell takes them.
+    std::vector<std::vector<Area>> precedents;
+    std::vector<std::vector<CellKey>> dependents;
+    std::vector<std::vector<CellKey>> closures;
+    std::vector<std::vector<CellKey>> range_dependents;
+};
+
+template <class F>
+void for_each_checked_cell(F&& fn) {
     for (std::uint64_t s = 0; s < 3; ++s)
         for (std::uint32_t r = 0; r < kRows + 4; ++r)
-            for (std::uint32_t c = 0; c < kCols; ++c) {
-                const CellKey k{s, r, c};
-                ASSERT_EQ(parts.precedents_of(k), one.precedents_of(k))
-                    << s << "," << r << "," << c;
-                ASSERT_EQ(dependents(parts, k), dependents(one, k)) << s << "," << r << "," << c;
-            }
-    for (const CellKey& k : {CellKey{0, 0, 0}, CellKey{0, 0, 1}, CellKey{0, 350, 0},
-                             CellKey{0, 2, 2}, CellKey{2, 699, 1}, CellKey{0, 3'000'000, 2}})
-        ASSERT_EQ(parts.dependency_closure({&k, 1}), one.dependency_closure({&k, 1}))
-            << k.sheet << "," << k.row << "," << k.col;
-    for (const RangeRef& range : {RangeRef{{0, 0}, {kRows, kCols}}, RangeRef{{120, 1}, {130, 2}},
-                                  RangeRef{{0, 0}, {2, 77}}})
+            for (std::uint32_t c = 0; c < kCols; ++c) fn(CellKey{s, r, c});
+}
+
+constexpr CellKey kClosureSeeds[] = {CellKey{0, 0, 0},   CellKey{0, 0, 1},
+                                     CellKey{0, 350, 0}, CellKey{0, 2, 2},
+                                     CellKey{2, 699, 1}, CellKey{0, 3'000'000, 2}};
+constexpr RangeRef kRanges[] = {RangeRef{{0, 0}, {kRows, kCols}}, RangeRef{{120, 1}, {130, 2}},
+                                RangeRef{{0, 0}, {2, 77}}};
+
+// The answers of the one-thread index, taken once for the rebuilds in parts
+// to be compared with.
+IndexAnswers answers_of(const DependencyIndex& index) {
+    IndexAnswers out{
+        index.formula_count(), index.formula_cells(), index.volatile_cells(), {}, {}, {}, {}};
+    for_each_checked_cell([&](const CellKey& k) {
+        out.precedents.push_back(index.precedents_of(k));
+        out.dependents.push_back(dependents(index, k));
+    });
+    for (const CellKey& k : kClosureSeeds)
+        out.closures.push_back(index.dependency_closure({&k, 1}));
+    for (const RangeRef& range : kRanges)
         for (std::uint64_t s = 0; s < 3; ++s) {
-            std::vector<CellKey> a, b;
-            parts.dependents_of_range(s, range, a);
-            one.dependents_of_range(s, range, b);
-            ASSERT_EQ(dependency_parts_sorted_unique(a), dependency_parts_sorted_unique(b)) << s;
+            std::vector<CellKey> cells;
+            index.dependents_of_range(s, range, cells);
+            out.range_dependents.push_back(dependency_parts_sorted_unique(std::move(cells)));
+        }
+    return out;
+}
+
+void expect_same(const DependencyIndex& parts, const IndexAnswers& one) {
+    ASSERT_EQ(parts.formula_count(), one.formula_count);
+    ASSERT_EQ(parts.formula_cells(), one.formula_cells);
+    ASSERT_EQ(parts.volatile_cells(), one.volatile_cells);
+    std::size_t at = 0;
+    bool same = true;
+    // Stops at the first cell that differs, as an assertion would.
+    for_each_checked_cell([&](const CellKey& k) {
+        if (!same) return;
+        const std::vector<Area> precedents = parts.precedents_of(k);
+        const std::vector<CellKey> found = dependents(parts, k);
+        EXPECT_EQ(precedents, one.precedents[at]) << k.sheet << "," << k.row << "," << k.col;
+        EXPECT_EQ(found, one.dependents[at]) << k.sheet << "," << k.row << "," << k.col;
+        same = precedents == one.precedents[at] && found == one.dependents[at];
+        ++at;
+    });
+    ASSERT_TRUE(same);
+    for (std::size_t i = 0; i < std::size(kClosureSeeds); ++i) {
+        const CellKey& k = kClosureSeeds[i];
+        ASSERT_EQ(parts.dependency_closure({&k, 1}), one.closures[i])
+            << k.sheet << "," << k.row << "," << k.col;
+    }
+    at = 0;
+    for (const RangeRef& range : kRanges)
+        for (std::uint64_t s = 0; s < 3; ++s) {
+            std::vector<CellKey> cells;
+            parts.dependents_of_range(s, range, cells);
+            ASSERT_EQ(dependency_parts_sorted_unique(std::move(cells)), one.range_dependents[at++])
+                << s;
         }
 }
 
@@ -118,26 +171,33 @@ TEST(RebuildInParts, AnswersAsOneThread) {
         std::vector<CellKey> one_circular;
         rebuild_dependencies(one, one_circular, wb);
         ASSERT_EQ(one_circular, (std::vector<CellKey>{{0, 100, 11}, {0, 300, 11}}));
+        // Edits after the rebuild: a formula withdrawn, one filed again with
+        // other areas, a new one, in stretches other than the first.
+        const auto edit = [](DependencyIndex& edited) {
+            const std::vector<Area> one_cell{Area{2, 0, 2, 0, 1}};
+            const std::vector<Area> a_range{Area{10, 0, 400, 2, 0}};
+            edited.unindex_formula({0, 640, 3});
+            edited.index_formula({0, 641, 4}, one_cell, false);
+            edited.index_formula({2, 333, 7}, a_range, true);
+            edited.rebuild_intervals();
+        };
+        // The one-thread answers, before and after the edits, are the same
+        // for every number of parts: they are taken once.
+        const IndexAnswers rebuilt = answers_of(one);
+        edit(one);
+        const IndexAnswers edited = answers_of(one);
+        // Rebuilt again from the same workbook, the edits are gone.
+        rebuild_dependencies(one, one_circular, wb);
+        expect_same(one, rebuilt);
         for (const unsigned parts : {2u, 3u, 4u, 7u, 40u}) {
             SCOPED_TRACE(parts);
             DependencyIndex index;
             std::vector<CellKey> circular;
             rebuild_dependencies(index, circular, wb, parts);
             EXPECT_EQ(circular, one_circular);
-            expect_same(index, one);
-            // Edits after the rebuild: a formula withdrawn, one filed again
-            // with other areas, a new one, in stretches other than the first.
-            const std::vector<Area> one_cell{Area{2, 0, 2, 0, 1}};
-            const std::vector<Area> a_range{Area{10, 0, 400, 2, 0}};
-            for (DependencyIndex* edited : {&index, &one}) {
-                edited->unindex_formula({0, 640, 3});
-                edited->index_formula({0, 641, 4}, one_cell, false);
-                edited->index_formula({2, 333, 7}, a_range, true);
-                edited->rebuild_intervals();
-            }
-            expect_same(index, one);
-            // Rebuilt again from the same workbook, the edits are gone.
-            rebuild_dependencies(one, one_circular, wb);
+            expect_same(index, rebuilt);
+            edit(index);
+            expect_same(index, edited);
         }
     }
 }

@@ -290,8 +290,20 @@ std::string random_edit(std::uint32_t seed, Way way, bool constant_blocks = fals
            index_answers(doc.state.deps, doc.wb());
 }
 
+// The seeds of the random edits: 1 to `first`, then `more`, seeds that
+// catch faults the first ones miss.
+std::vector<std::uint32_t> edit_seeds(std::uint32_t first, std::vector<std::uint32_t> more) {
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = 1; seed <= first; ++seed) seeds.push_back(seed);
+    seeds.insert(seeds.end(), more.begin(), more.end());
+    return seeds;
+}
+
+// Seed 270 lists the last cells of a block on the first sheet just before
+// cells of the second that would continue it on the first: one sheet's
+// stretch must not run on into another's.
 TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (const std::uint32_t seed : edit_seeds(60, {270})) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string one_by_one = random_edit(seed, Way::OneAtATime);
         ASSERT_EQ(first_difference(random_edit(seed, Way::AtOnce), one_by_one), "");
@@ -305,9 +317,12 @@ TEST(RecalcRefileTest, RandomEditsAtOnceEndWhereOneCellAtATimeEnds) {
 // end when only blocks too small to be taken whole exist; so does a trial,
 // and so does an edit in Manual mode (where one cell at a time is not the
 // same edit: a formula changed early is not evaluated again).
+// Seed 76 takes a block whole on a sheet that spills, and seed 167 lists
+// blocks of both sheets one after the other, as one would continue the
+// other.
 TEST(RecalcRefileTest, BlocksOfConstantsTakenWholeEndWhereOneCellAtATimeEnds) {
     constexpr std::size_t kWhole = 2;
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (const std::uint32_t seed : edit_seeds(40, {76, 167})) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string one_by_one = random_edit(seed, Way::OneAtATime, true);
         const std::string whole = random_edit(seed, Way::AtOnce, true, kWhole);

@@ -68,14 +68,21 @@ class Occupancy {
                 at_[std::size_t{r} * cols + c] =
                     sheet.cells().has_content(r, c) ||
                     sheet.spill_values->find(CellRef{r, c}) != sheet.spill_values->end();
+        held_ = at_.data();
     }
     bool operator()(std::uint32_t r, std::uint32_t c) const {
-        return r < rows_ && c < cols_ && at_[std::size_t{r} * cols_ + c];
+        return r < rows_ && c < cols_ && held_[std::size_t{r} * cols_ + c] != 0;
     }
+
+    Occupancy(const Occupancy&) = delete;
+    Occupancy& operator=(const Occupancy&) = delete;
 
   private:
     std::uint32_t rows_, cols_;
-    std::vector<bool> at_;
+    // Bytes, not bits, and read through a plain pointer: the search asks
+    // millions of times in a build that does not inline.
+    std::vector<unsigned char> at_;
+    const unsigned char* held_ = nullptr;
 };
 
 // The region found one position at a time: the reference the band-wise

@@ -115,11 +115,12 @@ TEST(KeptChartSheets, OneParsePerChartPartWhateverTheSheets) {
 }
 
 TEST(KeptChartSheets, ALargeSharedChartIsParsedOnce) {
-    // 4,096 chart sheets reaching one 64 MiB chart: parsed once, not once a
-    // sheet (which would parse 256 GiB of markup).
+    // 4,096 chart sheets reaching one 24 MiB chart of 1.4 million elements,
+    // more than a part's tree may hold: parsed (and refused) once, not once
+    // a sheet (which would parse 96 GiB of markup).
     model::Workbook book;
-    const KeptContent kept = chart_sheets(4096, "Sheet1!$A$1:$A$3", std::size_t{64} << 20);
-    ASSERT_GE(kept.parts.front().bytes().size(), std::size_t{64} << 20);
+    const KeptContent kept = chart_sheets(4096, "Sheet1!$A$1:$A$3", std::size_t{24} << 20);
+    ASSERT_GE(kept.parts.front().bytes().size(), std::size_t{24} << 20);
     KeptChartSheets check(book, kept);
     for (const KeptSheet& s : kept.sheets) ASSERT_TRUE(check.writable(s));
     EXPECT_EQ(check.parses(), 4097u);
