@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "core/unicode.h"
 #include "engine/pivot/pivot_items.h"
 #include "engine/pivot/tests/pivot_fixture.h"
 
@@ -119,6 +120,54 @@ TEST(PivotTextNumbers, ManyTextsKeepTheirNumbers) {
     }
     EXPECT_GT(plain.size(), 5000u);
     EXPECT_EQ(texts.count(), plain.size());
+}
+
+// Fields of tens of thousands of distinct texts, enough for the numbering to
+// size its tables from the records read so far: texts all new, new ones
+// first and then only earlier ones in another case, texts repeating first
+// and new ones only late, and a text a record ending in texts met before.
+// Every number is the plain map's.
+TEST(PivotTextNumbers, FieldsOfManyTextsNumberedAsAPlainMap) {
+    constexpr std::size_t kRecords = 60'000;
+    enum class Pattern { AllNew, NewThenAgain, AgainThenNew, NewThenOld };
+    for (const Pattern pattern :
+         {Pattern::AllNew, Pattern::NewThenAgain, Pattern::AgainThenNew, Pattern::NewThenOld}) {
+        std::mt19937_64 rng(77 + static_cast<int>(pattern));
+        std::vector<Value> cells;
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            std::size_t id = r;
+            bool upper = false;
+            switch (pattern) {
+                case Pattern::AllNew:
+                    break;
+                case Pattern::NewThenAgain:
+                    if (r >= 20'000) id = rng() % 20'000, upper = rng() % 2;
+                    break;
+                case Pattern::AgainThenNew:
+                    if (r < 40'000) id = rng() % 50;
+                    break;
+                case Pattern::NewThenOld:
+                    if (r >= 50'000) id = rng() % 50'000, upper = true;
+                    break;
+            }
+            cells.push_back(Value::text_from_string((upper ? "ID-" : "id-") + std::to_string(id)));
+        }
+        PivotTextNumbering numbering;
+        for (const Value& v : cells) numbering.add(v, kRecords);
+        const PivotTextNumbers out = numbering.finish();
+        ASSERT_EQ(out.numbers.size(), kRecords);
+        std::map<std::string, std::uint32_t> plain;
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            const std::string key = "t" + lowercase_full(cells[r].as_text());
+            const auto want =
+                plain.try_emplace(key, static_cast<std::uint32_t>(plain.size())).first->second;
+            ASSERT_EQ(out.numbers[r], want) << static_cast<int>(pattern) << " record " << r;
+        }
+        ASSERT_EQ(out.count(), plain.size());
+        for (const auto& [key, number] : plain) EXPECT_EQ(out.key(number), key);
+        std::uint32_t rank = 0;
+        for (const auto& [key, number] : plain) ASSERT_EQ(out.ranks[number], rank++) << key;
+    }
 }
 
 // The same index fed with and without the numbers gives the same items.
