@@ -87,10 +87,12 @@ struct KeyPrefix {
 };
 
 std::uint64_t key_prefix(std::string_view key) noexcept {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return prefix;
+    // One load of the bytes there are, zero bytes past them, read as a
+    // big-endian number.
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data(), std::min<std::size_t>(key.size(), 8));
+    if constexpr (std::endian::native == std::endian::little) word = std::byteswap(word);
+    return word;
 }
 
 // Sorts by prefix, a byte at a time from the lowest (a field of a million
