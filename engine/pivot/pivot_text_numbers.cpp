@@ -20,6 +20,15 @@ namespace {
 // past them, the records read so far tell how many texts are to come.
 constexpr std::size_t kForeseeFrom = std::size_t{1} << 14;
 
+// The `size` (below 8) bytes at `bytes` as the low bytes of a word, zero
+// bytes above them: a loop the compiler keeps inline, where a copy of a
+// length it cannot know calls the library.
+std::uint64_t tail_word(const char* bytes, std::size_t size) noexcept {
+    std::uint64_t word = 0;
+    for (std::size_t k = size; k-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[k]);
+    return word;
+}
+
 // The hash of a folded text, eight bytes at a time (the last word padded
 // with zero bytes, the length mixed in first): a few instructions for the
 // short texts of a field, where a general byte hash spent many times that.
@@ -36,11 +45,7 @@ std::uint64_t folded_hash(std::string_view folded) noexcept {
         std::memcpy(&word, folded.data() + i, 8);
         mix(word);
     }
-    if (i < folded.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, folded.data() + i, folded.size() - i);
-        mix(word);
-    }
+    if (i < folded.size()) mix(tail_word(folded.data() + i, folded.size() - i));
     // The low bits place a slot and the low half is kept as its tag: every
     // bit of the words reaches both.
     h ^= h >> 32;
@@ -66,14 +71,14 @@ void fold_text(std::string_view text, std::string& out) {
         std::memcpy(out.data() + i, &word, 8);
     }
     if (i < text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, text.size() - i);
+        std::uint64_t word = tail_word(text.data() + i, text.size() - i);
         if (word & kHigh) {
             out = lowercase_full(text);
             return;
         }
         word = ascii_lowercase_word(word);
-        std::memcpy(out.data() + i, &word, text.size() - i);
+        for (std::size_t k = 0; i + k < text.size(); ++k)
+            out[i + k] = static_cast<char>((word >> (8 * k)) & 0xFF);
     }
 }
 

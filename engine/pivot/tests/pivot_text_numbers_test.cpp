@@ -57,9 +57,14 @@ model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
 
 TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
     std::mt19937_64 rng(2027);
-    for (int round = 0; round < 30; ++round) {
-        const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
-        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
+    // Thirty small sources, then a few of several thousand rows, which the
+    // cache reads and numbers in more than one batch.
+    for (int round = 0; round < 33; ++round) {
+        const std::uint32_t most = round < 30 ? 120 : 7'000;
+        const auto rows =
+            static_cast<std::uint32_t>(round < 30 ? 1 + rng() % most : 5'000 + rng() % 2'000);
+        const model::Workbook wb = texts_source(rng, rows);
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E" + std::to_string(most + 10), 0);
         ASSERT_TRUE(cache);
         ASSERT_EQ(cache->texts.size(), cache->width());
         for (std::size_t f = 0; f < cache->width(); ++f) {
