@@ -2,6 +2,7 @@
 // pivot source into its cache.
 #include "engine/pivot/pivot_cache.h"
 
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -229,7 +230,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
         any = true;
         seen[i] = 1;
         if (value.kind() != ValueKind::Number) other[i] = 1;
-        cache.cells[start + i] = value;
+        // Over the Empty the row was made with: nothing to release first.
+        new (&cache.cells[start + i]) Value(value);
     };
     const auto end_row = [&] {
         if (!any) cache.cells.resize(start);
