@@ -56,10 +56,11 @@ class FieldNumbering {
         : numberings_(width), expected_(expected_records), batch_cells_(kBatch * width) {}
 
     // Numbers the records read since the last call when a batch of them
-    // (`all`: any) is waiting. Counted in cells: a check a row.
-    void number_read(const PivotCache& cache, bool all) {
+    // (`all`: any) is waiting. Counted in cells: a check a row. The fields
+    // without `other` values so far hold no text in them: counted, not read.
+    void number_read(const PivotCache& cache, const std::vector<std::uint8_t>& other, bool all) {
         const std::size_t waiting = cache.cells.size() - done_ * numberings_.size();
-        if (waiting >= (all ? 1 : batch_cells_)) number_up_to(cache);
+        if (waiting >= (all ? 1 : batch_cells_)) number_up_to(cache, other);
     }
     // The numbers of the fields holding something other than numbers
     // (`other`), empty for the rest.
@@ -71,12 +72,19 @@ class FieldNumbering {
     }
 
   private:
-    [[gnu::noinline]] void number_up_to(const PivotCache& cache) {
+    [[gnu::noinline]] void number_up_to(const PivotCache& cache,
+                                        const std::vector<std::uint8_t>& other) {
         const std::size_t records = cache.record_count();
+        fields_.clear();
+        for (std::size_t i = 0; i < numberings_.size(); ++i) {
+            if (other[i])
+                fields_.push_back(i);
+            else
+                numberings_[i].add_no_texts(records - done_);
+        }
         for (std::size_t r = done_; r < records; ++r) {
             const std::span<const Value> record = cache.record(r);
-            for (std::size_t i = 0; i < record.size(); ++i)
-                numberings_[i].add(record[i], expected_);
+            for (const std::size_t i : fields_) numberings_[i].add(record[i], expected_);
         }
         done_ = records;
     }
@@ -84,7 +92,8 @@ class FieldNumbering {
     std::vector<PivotTextNumbering> numberings_;
     std::size_t expected_ = 0;
     std::size_t batch_cells_ = 0;
-    std::size_t done_ = 0;  // records numbered
+    std::size_t done_ = 0;             // records numbered
+    std::vector<std::size_t> fields_;  // those a batch reads
 };
 
 // An array's top-left element (Empty for an empty array), any other value
@@ -235,7 +244,7 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
     };
     const auto end_row = [&] {
         if (!any) cache.cells.resize(start);
-        numbering.number_read(cache, false);
+        numbering.number_read(cache, other, false);
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
@@ -271,7 +280,7 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
         }
     }
-    numbering.number_read(cache, true);
+    numbering.number_read(cache, other, true);
     cache.texts = numbering.finish(other);
     cache.numeric.resize(width);
     cache.dates.resize(width);

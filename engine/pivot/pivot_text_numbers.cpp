@@ -21,12 +21,38 @@ namespace {
 constexpr std::size_t kForeseeFrom = std::size_t{1} << 14;
 
 // The `size` (below 8) bytes at `bytes` as the low bytes of a word, zero
-// bytes above them: a loop the compiler keeps inline, where a copy of a
-// length it cannot know calls the library.
+// bytes above them, read with two loads that may overlap (equal bytes at
+// equal places): a copy of a length the compiler cannot know calls the
+// library, and a loop over the bytes costs as much.
 std::uint64_t tail_word(const char* bytes, std::size_t size) noexcept {
-    std::uint64_t word = 0;
-    for (std::size_t k = size; k-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[k]);
-    return word;
+    const auto byte = [&](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    };
+    if (size >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + size - 4, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            return std::uint64_t{low} | (std::uint64_t{high} << (8 * (size - 4)));
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < size; ++i) word |= byte(i);
+        return word;
+    }
+    if (size == 0) return 0;
+    return byte(0) | byte(size / 2) | byte(size - 1);
+}
+
+// Writes the low `size` (1 to 7) bytes of `word` at `out`, the inverse of
+// tail_word.
+void put_tail_word(char* out, std::uint64_t word, std::size_t size) noexcept {
+    if (size >= 4 && std::endian::native == std::endian::little) {
+        const auto low = static_cast<std::uint32_t>(word);
+        const auto high = static_cast<std::uint32_t>(word >> (8 * (size - 4)));
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + size - 4, &high, 4);
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
 }
 
 // The hash of a folded text, eight bytes at a time (the last word padded
@@ -76,9 +102,7 @@ void fold_text(std::string_view text, std::string& out) {
             out = lowercase_full(text);
             return;
         }
-        word = ascii_lowercase_word(word);
-        for (std::size_t k = 0; i + k < text.size(); ++k)
-            out[i + k] = static_cast<char>((word >> (8 * k)) & 0xFF);
+        put_tail_word(out.data() + i, ascii_lowercase_word(word), text.size() - i);
     }
 }
 

@@ -54,6 +54,12 @@ class PivotTextNumbering {
         else if (!out_.numbers.empty())
             out_.numbers.push_back(PivotTextNumbers::kNotText);
     }
+    // The same as adding `count` cells none of which holds a text.
+    void add_no_texts(std::size_t count) {
+        records_ += count;
+        if (!out_.numbers.empty())
+            out_.numbers.resize(out_.numbers.size() + count, PivotTextNumbers::kNotText);
+    }
     PivotTextNumbers finish();
 
   private:

@@ -16,8 +16,9 @@ namespace {
 using G = model::DateGroup;
 using S = model::PivotSort;
 
-// Columns: Name (texts in several cases and scripts, the same spelling in
-// shared and in separate storage), Mixed (texts among numbers, booleans,
+// Columns: Name (texts in several cases and scripts, an ASCII text and
+// another folding alike, the same spelling in shared and in separate
+// storage), Mixed (texts among numbers, booleans,
 // errors and blanks), Late (numbers, then texts from some record on),
 // Amount (numbers only), Word (texts only). Some rows are left empty and are
 // no records.
@@ -27,9 +28,11 @@ model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
     const char* headers[] = {"Name", "Mixed", "Late", "Amount", "Word"};
     for (std::uint32_t c = 0; c < 5; ++c)
         EXPECT_TRUE(s.set_value(0, c, Value::text_from_str(headers[c])));
-    const char* words[] = {"East", "EAST",      "east",      "eAsT",  "West", "Süd",
-                           "SÜD",  "süd",       "Ärger",     "ärger", "",     "A",
-                           "a",    "Region 12", "REGION 12", "İx"};
+    // clang-format off
+    const char* words[] = {"East", "EAST", "east", "eAsT", "West", "Süd", "SÜD", "süd", "Ärger",
+                           "ärger", "", "A", "a", "Region 12", "REGION 12", "İx", "KEY",
+                           "\xE2\x84\xAA" "ey"};  // the Kelvin sign folds to k
+    // clang-format on
     std::vector<Value> shared;
     for (const char* w : words) shared.push_back(Value::text_from_str(w));
     auto text = [&] {
