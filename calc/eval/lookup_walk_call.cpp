@@ -167,16 +167,19 @@ std::optional<Value> settle_stored_table(EvalState& ctx, functions::LookupWalk w
     }
     const std::optional<Area> part = used_part(ctx, *search, table);
     if (!part) return search_result(workbook, *search, table, std::nullopt);
-    if (std::optional<Value> shared = ctx.host->shared_range(part->sheet, part->range())) {
-        args[1].value = std::move(*shared);
-        return std::nullopt;
-    }
-    // Ranges that overlap without being equal share their keys' stretch.
+    // Tables equal once cut, or overlapping without being equal, share the
+    // index over their keys' stretch: it holds pointers to the stored keys
+    // alone, where a shared array would copy every cell of the table (both
+    // columns of a VLOOKUP's) and be indexed again.
     if (!search->wildcards)
         if (const auto indexed =
                 ctx.host->find_in_stored_keys(part->sheet, key_line(*part, *search).range(),
                                               search->down, args[0].value, search->backward))
             return search_result(workbook, *search, *part, *indexed);
+    if (std::optional<Value> shared = ctx.host->shared_range(part->sheet, part->range())) {
+        args[1].value = std::move(*shared);
+        return std::nullopt;
+    }
     return search_result(workbook, *search, *part,
                          find_stored(workbook, *part, *search, args[0].value));
 }

@@ -10,11 +10,13 @@
 // in place instead, each compared as the implementation compares it, and
 // only the found cell is read. Such a search never matches a blank, so the
 // rows (or columns) past the sheet's used range are cut off first: calls
-// whose tables differ only in their blank tails read one range, which the
-// pass shares from its second reading on (calc/pass/pass_cache.h), with its
-// index; tables that overlap without being equal are searched through the
-// index the pass keeps over the stretch of keys they read again
-// (EvalHost::find_in_stored_keys). Every other call takes the general path.
+// whose tables differ only in their blank tails read one range. From the
+// second reading of a stretch of keys on, a search of a table without
+// wildcards is answered by the index the pass keeps over that stretch
+// (EvalHost::find_in_stored_keys), whether the tables are equal or only
+// overlap; a search with wildcards reads the array the pass shares from its
+// second reading on (calc/pass/pass_cache.h). Every other call takes the
+// general path.
 // The result is the implementation's.
 #pragma once
 

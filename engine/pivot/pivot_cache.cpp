@@ -2,6 +2,7 @@
 // pivot source into its cache.
 #include "engine/pivot/pivot_cache.h"
 
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,27 +36,65 @@ bool has_date_section(std::string_view code) {
     return false;
 }
 
-// The numbered texts of every field, all fields numbered in one read of the
-// records (a read per field went over a million records once for each).
-// A pass of its own, out of line: done while the records were read, it left
-// the compiler inlining less of the values' own code into that loop.
-// Only fields with something other than numbers (`other`) can hold texts.
-[[gnu::noinline]] std::vector<PivotTextNumbers> number_texts(
-    const PivotCache& cache, const std::vector<std::uint8_t>& other) {
-    const std::size_t width = cache.width(), records = cache.record_count();
-    std::vector<std::size_t> fields;
-    for (std::size_t i = 0; i < width; ++i)
-        if (other[i]) fields.push_back(i);
-    std::vector<PivotTextNumbering> numberings(fields.size());
-    for (std::size_t r = 0; r < records; ++r) {
-        const std::span<const Value> record = cache.record(r);
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            numberings[k].add(record[fields[k]], records);
+// The numbered texts of every field, numbered a batch of records at a time
+// while the records are read: one read of the records for all fields (a
+// read per field went over a million records once for each), and a batch's
+// texts are numbered while the storage their cells just copied is still in
+// cache (numbered after the whole read, each text of an identifier column
+// was fetched from memory again). The numbering is a pass of its own, out of
+// line: done cell by cell inside the read, it left the compiler inlining
+// less of the values' own code into that loop. Every field is numbered, as
+// which hold something other than numbers is known only at the end; a
+// field of numbers costs a check a cell.
+class FieldNumbering {
+  public:
+    // Batches of this many records fit in cache with their texts' storage.
+    static constexpr std::size_t kBatch = 2048;
+
+    // `expected_records` bounds the records to come.
+    FieldNumbering(std::size_t width, std::size_t expected_records)
+        : numberings_(width), expected_(expected_records), batch_cells_(kBatch * width) {}
+
+    // Numbers the records read since the last call when a batch of them
+    // (`all`: any) is waiting. Counted in cells: a check a row. The fields
+    // without `other` values so far hold no text in them: counted, not read.
+    void number_read(const PivotCache& cache, const std::vector<std::uint8_t>& other, bool all) {
+        const std::size_t waiting = cache.cells.size() - done_ * numberings_.size();
+        if (waiting >= (all ? 1 : batch_cells_)) number_up_to(cache, other);
     }
-    std::vector<PivotTextNumbers> out(width);
-    for (std::size_t k = 0; k < fields.size(); ++k) out[fields[k]] = numberings[k].finish();
-    return out;
-}
+    // The numbers of the fields holding something other than numbers
+    // (`other`), empty for the rest.
+    std::vector<PivotTextNumbers> finish(const std::vector<std::uint8_t>& other) {
+        std::vector<PivotTextNumbers> out(numberings_.size());
+        for (std::size_t i = 0; i < numberings_.size(); ++i)
+            if (other[i]) out[i] = numberings_[i].finish();
+        return out;
+    }
+
+  private:
+    [[gnu::noinline]] void number_up_to(const PivotCache& cache,
+                                        const std::vector<std::uint8_t>& other) {
+        const std::size_t records = cache.record_count();
+        fields_.clear();
+        for (std::size_t i = 0; i < numberings_.size(); ++i) {
+            if (other[i])
+                fields_.push_back(i);
+            else
+                numberings_[i].add_no_texts(records - done_);
+        }
+        for (std::size_t r = done_; r < records; ++r) {
+            const std::span<const Value> record = cache.record(r);
+            for (const std::size_t i : fields_) numberings_[i].add(record[i], expected_);
+        }
+        done_ = records;
+    }
+
+    std::vector<PivotTextNumbering> numberings_;
+    std::size_t expected_ = 0;
+    std::size_t batch_cells_ = 0;
+    std::size_t done_ = 0;             // records numbered
+    std::vector<std::size_t> fields_;  // those a batch reads
+};
 
 // An array's top-left element (Empty for an empty array), any other value
 // itself.
@@ -176,6 +215,9 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
     }
 
     std::vector<std::uint8_t> seen(width, 0), other(width, 0);
+    // The cells of the records never move while they are read (room for
+    // every row is reserved first): the numbering keeps their texts' addresses.
+    FieldNumbering numbering(width, r1 < r2 ? r2 - r1 : 0);
     // The record being read is the last `width` cells, from `start`; values
     // go straight into it, and a row of nothing but empty cells is taken
     // back at its end.
@@ -191,10 +233,12 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
         any = true;
         seen[i] = 1;
         if (value.kind() != ValueKind::Number) other[i] = 1;
-        cache.cells[start + i] = value;
+        // Over the Empty the row was made with: nothing to release first.
+        new (&cache.cells[start + i]) Value(value);
     };
     const auto end_row = [&] {
         if (!any) cache.cells.resize(start);
+        numbering.number_read(cache, other, false);
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
@@ -230,7 +274,8 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
         }
     }
-    cache.texts = number_texts(cache, other);
+    numbering.number_read(cache, other, true);
+    cache.texts = numbering.finish(other);
     cache.numeric.resize(width);
     cache.dates.resize(width);
     for (std::size_t i = 0; i < width; ++i) {

@@ -54,15 +54,27 @@ class PivotTextNumbering {
         else if (!out_.numbers.empty())
             out_.numbers.push_back(PivotTextNumbers::kNotText);
     }
+    // The same as adding `count` cells none of which holds a text.
+    void add_no_texts(std::size_t count) {
+        records_ += count;
+        if (!out_.numbers.empty())
+            out_.numbers.resize(out_.numbers.size() + count, PivotTextNumbers::kNotText);
+    }
     PivotTextNumbers finish();
 
   private:
     void add_text(std::string_view text, std::size_t record, std::size_t expected_records);
     // Numbers the texts waiting, in the order they came.
     void number_waiting();
+    // Makes room at once for the texts the records to come are likely to
+    // add, when the table of folded texts is full and large: a field of a
+    // text a record (an identifier column) would otherwise double its
+    // table, and its keys, a dozen times over a million records.
+    void foresee(std::size_t record);
 
     PivotTextNumbers out_;
     std::size_t records_ = 0;
+    std::size_t expected_records_ = 0;
     // The storage addresses met last, a slot each by address: texts shared
     // between cells are met again in the same storage. Room for a few times
     // the texts of a field of a thousand: with as many slots as texts, a

@@ -34,8 +34,16 @@ class TextPositions {
     }
     // Adds a text known to be absent.
     void add(std::uint64_t hash, std::uint32_t position);
+    // The texts the table holds before it next grows.
+    std::size_t room() const noexcept { return slots_.size() / 2; }
+    // Grows the table at once to hold `count` texts without growing again,
+    // when so many are known to come: growing by doubling rewrites every
+    // slot of each smaller table on the way.
+    void reserve(std::size_t count);
 
   private:
+    void grow_to(std::size_t slots);
+
     // The hash's low half only: it places the slot in any table of up to
     // 2^32 slots, and a table of a million texts takes half the memory.
     struct Slot {

@@ -80,6 +80,39 @@ TEST_F(PivotRecommendTest, CategoryLimits) {
     }
 }
 
+// Texts folding alike are one item, and numbers among texts are items of
+// their own: against the same limit.
+TEST_F(PivotRecommendTest, CategoryLimitsCountItemsNotSpellings) {
+    struct Case {
+        const char* what;
+        std::function<Json(std::size_t)> value;
+        bool category;
+    };
+    const Case cases[] = {
+        {"600 texts in two cases",
+         [](std::size_t r) { return (r % 2 ? "K" : "k") + std::to_string(r % 600); }, true},
+        {"1,001 texts in two cases",
+         [](std::size_t r) { return (r % 3 ? "KEY " : "key ") + std::to_string(r % 1'001); },
+         false},
+        {"990 texts and 5 numbers",
+         [](std::size_t r) {
+             return r % 3 == 0 ? Json(static_cast<double>(r % 5))
+                               : Json("k" + std::to_string(r % 990));
+         },
+         true},
+        {"1,000 texts and 5 numbers",
+         [](std::size_t r) {
+             return r % 3 == 0 ? Json(static_cast<double>(r % 5))
+                               : Json("k" + std::to_string(r % 1'000));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        column(0, "Key", 3'000, c.value);
+        EXPECT_EQ(category("A1:A3001"), c.category) << c.what;
+    }
+}
+
 TEST_F(PivotRecommendTest, SingleMeasuresAndDates) {
     column(0, "Amount", 4, [](std::size_t r) { return static_cast<double>(r); });
     const Json only = ok("insert.recommendedPivotTables", {{"source", "A1:A5"}});

@@ -149,7 +149,7 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         RangeRef keys;  // 0-based, both columns (both rows) of the table
     };
     std::vector<Made> made;
-    for (std::uint32_t i = 0; i < 800; ++i) {
+    for (std::uint32_t i = 0; i < 1'000; ++i) {
         const std::size_t kind = i % kinds.size();
         const bool along_row = kinds[kind].along_row;
         const std::uint32_t keys = along_row ? kAcross : kKeys;
@@ -157,10 +157,11 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
         // be indexed: shifted starts with ends inside the keys or past them,
         // shifted ends, and ranges nested inside the others; then ranges
         // that each end a little lower than the one before, past the index
-        // kept over the earlier ones.
+        // kept over the earlier ones; then ranges from one of two starts
+        // that end past the keys, equal once their blank tails are cut.
         std::uint32_t start = 0;
         std::uint32_t end = 0;
-        switch (i < 600 ? (i / kinds.size()) % 3 : 3) {
+        switch (i < 600 ? (i / kinds.size()) % 3 : i < 800 ? 3 : 4) {
             case 0:
                 start = 1 + random() % 40;
                 end = keys - 200 + random() % 400;
@@ -173,9 +174,13 @@ TEST(LookupWalk, RangesOfTheirOwnGiveThePlainCallsResults) {
                 start = 1 + random() % (keys - 1200);
                 end = start + 1023 + random() % (keys + 100 - start - 1023);
                 break;
-            default:
+            case 3:
                 start = 2 + random() % 2;
                 end = keys - 300 + (i - 600);
+                break;
+            default:
+                start = 1 + random() % 2;
+                end = keys + random() % 300;
                 break;
         }
         // The needle: a value of the list, or the key just before, at or just

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "core/unicode.h"
 #include "engine/pivot/pivot_items.h"
 #include "engine/pivot/tests/pivot_fixture.h"
 
@@ -15,8 +16,9 @@ namespace {
 using G = model::DateGroup;
 using S = model::PivotSort;
 
-// Columns: Name (texts in several cases and scripts, the same spelling in
-// shared and in separate storage), Mixed (texts among numbers, booleans,
+// Columns: Name (texts in several cases and scripts, an ASCII text and
+// another folding alike, the same spelling in shared and in separate
+// storage), Mixed (texts among numbers, booleans,
 // errors and blanks), Late (numbers, then texts from some record on),
 // Amount (numbers only), Word (texts only). Some rows are left empty and are
 // no records.
@@ -26,9 +28,11 @@ model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
     const char* headers[] = {"Name", "Mixed", "Late", "Amount", "Word"};
     for (std::uint32_t c = 0; c < 5; ++c)
         EXPECT_TRUE(s.set_value(0, c, Value::text_from_str(headers[c])));
-    const char* words[] = {"East", "EAST",      "east",      "eAsT",  "West", "Süd",
-                           "SÜD",  "süd",       "Ärger",     "ärger", "",     "A",
-                           "a",    "Region 12", "REGION 12", "İx"};
+    // clang-format off
+    const char* words[] = {"East", "EAST", "east", "eAsT", "West", "Süd", "SÜD", "süd", "Ärger",
+                           "ärger", "", "A", "a", "Region 12", "REGION 12", "İx", "KEY",
+                           "\xE2\x84\xAA" "ey"};  // the Kelvin sign folds to k
+    // clang-format on
     std::vector<Value> shared;
     for (const char* w : words) shared.push_back(Value::text_from_str(w));
     auto text = [&] {
@@ -56,9 +60,14 @@ model::Workbook texts_source(std::mt19937_64& rng, std::uint32_t rows) {
 
 TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
     std::mt19937_64 rng(2027);
-    for (int round = 0; round < 30; ++round) {
-        const model::Workbook wb = texts_source(rng, 1 + static_cast<std::uint32_t>(rng() % 120));
-        auto cache = build_pivot_cache(wb, "Sheet1!A1:E130", 0);
+    // Thirty small sources, then a few of several thousand rows, which the
+    // cache reads and numbers in more than one batch.
+    for (int round = 0; round < 33; ++round) {
+        const std::uint32_t most = round < 30 ? 120 : 7'000;
+        const auto rows =
+            static_cast<std::uint32_t>(round < 30 ? 1 + rng() % most : 5'000 + rng() % 2'000);
+        const model::Workbook wb = texts_source(rng, rows);
+        auto cache = build_pivot_cache(wb, "Sheet1!A1:E" + std::to_string(most + 10), 0);
         ASSERT_TRUE(cache);
         ASSERT_EQ(cache->texts.size(), cache->width());
         for (std::size_t f = 0; f < cache->width(); ++f) {
@@ -119,6 +128,54 @@ TEST(PivotTextNumbers, ManyTextsKeepTheirNumbers) {
     }
     EXPECT_GT(plain.size(), 5000u);
     EXPECT_EQ(texts.count(), plain.size());
+}
+
+// Fields of tens of thousands of distinct texts, enough for the numbering to
+// size its tables from the records read so far: texts all new, new ones
+// first and then only earlier ones in another case, texts repeating first
+// and new ones only late, and a text a record ending in texts met before.
+// Every number is the plain map's.
+TEST(PivotTextNumbers, FieldsOfManyTextsNumberedAsAPlainMap) {
+    constexpr std::size_t kRecords = 60'000;
+    enum class Pattern { AllNew, NewThenAgain, AgainThenNew, NewThenOld };
+    for (const Pattern pattern :
+         {Pattern::AllNew, Pattern::NewThenAgain, Pattern::AgainThenNew, Pattern::NewThenOld}) {
+        std::mt19937_64 rng(77 + static_cast<int>(pattern));
+        std::vector<Value> cells;
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            std::size_t id = r;
+            bool upper = false;
+            switch (pattern) {
+                case Pattern::AllNew:
+                    break;
+                case Pattern::NewThenAgain:
+                    if (r >= 20'000) id = rng() % 20'000, upper = rng() % 2;
+                    break;
+                case Pattern::AgainThenNew:
+                    if (r < 40'000) id = rng() % 50;
+                    break;
+                case Pattern::NewThenOld:
+                    if (r >= 50'000) id = rng() % 50'000, upper = true;
+                    break;
+            }
+            cells.push_back(Value::text_from_string((upper ? "ID-" : "id-") + std::to_string(id)));
+        }
+        PivotTextNumbering numbering;
+        for (const Value& v : cells) numbering.add(v, kRecords);
+        const PivotTextNumbers out = numbering.finish();
+        ASSERT_EQ(out.numbers.size(), kRecords);
+        std::map<std::string, std::uint32_t> plain;
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            const std::string key = "t" + lowercase_full(cells[r].as_text());
+            const auto want =
+                plain.try_emplace(key, static_cast<std::uint32_t>(plain.size())).first->second;
+            ASSERT_EQ(out.numbers[r], want) << static_cast<int>(pattern) << " record " << r;
+        }
+        ASSERT_EQ(out.count(), plain.size());
+        for (const auto& [key, number] : plain) EXPECT_EQ(out.key(number), key);
+        std::uint32_t rank = 0;
+        for (const auto& [key, number] : plain) ASSERT_EQ(out.ranks[number], rank++) << key;
+    }
 }
 
 // The same index fed with and without the numbers gives the same items.

@@ -3,6 +3,7 @@
 // through "insert.pivotTable".
 #include "engine/cmd/pivot/charts/pivot_recommend.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
@@ -44,11 +45,19 @@ bool is_category_field(const model::Workbook& workbook, const PivotCache& cache,
     // The cache's numbered texts find each text's item by its number.
     const PivotTextNumbers* texts =
         field < cache.texts.size() && !cache.texts[field].empty() ? &cache.texts[field] : nullptr;
-    ItemIndex items(workbook, model::DateGroup::None, cache.number_formats[field], texts);
     const std::size_t records = cache.record_count();
-    for (std::size_t r = 0; r < records && items.size() <= kMaxCategoryItems; ++r)
-        items.intern(cache.record(r)[field], r);
-    const std::size_t distinct = items.size();
+    std::size_t distinct = 0;
+    if (texts && texts->numbers.size() == records &&
+        std::ranges::find(texts->numbers, PivotTextNumbers::kNotText) == texts->numbers.end()) {
+        // A text in every record: its items are the numbered texts, already
+        // counted.
+        distinct = texts->count();
+    } else {
+        ItemIndex items(workbook, model::DateGroup::None, cache.number_formats[field], texts);
+        for (std::size_t r = 0; r < records && items.size() <= kMaxCategoryItems; ++r)
+            items.intern(cache.record(r)[field], r);
+        distinct = items.size();
+    }
     if (distinct < 1 || distinct > kMaxCategoryItems) return false;
     return records < 3 || distinct < records;
 }
