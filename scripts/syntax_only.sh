@@ -34,12 +34,20 @@ launcher='^(.* -E env( [^ ]+=[^ ]*)* )?[^ ]*ccache (.*)$'
     echo 'rule syntax'
     echo '  command = $cmd -fsyntax-only && : > $out'
     echo '  description = reading $in'
+    echo '  depfile = $out.d'
+    echo '  deps = gcc'
     while IFS= read -r cmd; do
         [[ $cmd =~ $launcher ]] && cmd=${BASH_REMATCH[3]}
         [[ $cmd =~ \ -o\ ([^ ]+) ]] || { echo "no object in: $cmd" >&2; exit 1; }
         obj=${BASH_REMATCH[1]}
         [[ $cmd =~ \ -c\ ([^ ]+) ]] || { echo "no source in: $cmd" >&2; exit 1; }
-        printf 'build %s.syntax: syntax %s\n  cmd = %s\n' "$obj" "${BASH_REMATCH[1]}" "${cmd//\$/\$\$}"
+        src=${BASH_REMATCH[1]}
+        # A dependency file of its own, named for the check, so that a
+        # second check reads again only what a changed header reaches and the
+        # build's own file is left alone.
+        [[ $cmd =~ \ -MF\ ([^ ]+) ]] && cmd=${cmd/ -MF ${BASH_REMATCH[1]} / -MF $obj.syntax.d }
+        cmd=${cmd/ -MT $obj / -MT $obj.syntax }
+        printf 'build %s.syntax: syntax %s\n  cmd = %s\n' "$obj" "$src" "${cmd//\$/\$\$}"
     done < <(ninja -C "$dir" -t commands -s "$@")
 } >"$dir/syntax_only.ninja"
 mkdir -p "$dir/syntax_only"

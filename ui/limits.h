@@ -18,7 +18,7 @@ namespace calvix::ui {
 // treated as invalid rather than read into memory. Its JSON nests at most
 // this many levels (the reader recurses).
 inline constexpr std::uintmax_t kMaxSettingsBytes = 16u << 20;
-inline constexpr int kMaxSettingsDepth = 128;
+inline constexpr int kMaxSettingsDepth = static_cast<int>(kMaxJsonDepth);
 // Years 0..9999 print as four digits; the format wants at least four, and a
 // clock outside 0000..9999 is not a time this program meets, so it counts as
 // unreadable rather than printing a sign.
@@ -65,7 +65,7 @@ inline constexpr std::size_t kLocalizeDepthMax = 256;
 // Deepest nesting of a JSON value typed into the macro editor (a new
 // parameter's value, a parameter's JSON field). Deeper text is kept as a
 // string: the macro's reader and the commands that take the value recurse.
-inline constexpr std::size_t kTypedJsonDepthMax = 128;
+inline constexpr std::size_t kTypedJsonDepthMax = kMaxJsonDepth;
 
 }  // namespace calvix::ui
 
