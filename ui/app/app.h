@@ -24,6 +24,7 @@
 #include "engine/input_mode.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_fwd.h"
+#include "ui/app/dialog.h"
 #include "ui/app/keytip_state.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"

@@ -11,6 +11,7 @@
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/trace_result.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/formula_text/formula_localize.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/sliced_run.h"

@@ -7,6 +7,7 @@
 #include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/page_picture.h"
 #include "ui/i18n/fill_slot.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pdf/pdf_document.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/cell/texture.h"
 #include "ui/theme/palette.h"

@@ -17,6 +17,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/toolkit_state.h"
+#include "ui/app/trace_result.h"
 #include "ui/grid/note_card.h"
 #include "ui/grid/validation_list_popup.h"
 #include "ui/grid/view_state.h"

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "model/workbook.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/theme/palette.h"

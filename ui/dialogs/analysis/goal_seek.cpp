@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -3,6 +3,7 @@
 #include "ui/grid/interact/fill_and_move.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
