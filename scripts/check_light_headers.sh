@@ -23,7 +23,7 @@ heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 known = {
     # A dialog's field values and payload are JSON documents.
     ("ui/app/dialog.h", "nlohmann/json.hpp"): "a dialog's values are JSON documents",
-    ("ui/macro_run/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
+    ("ui/app/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
     ("ui/app/app.h", "nlohmann/json.hpp"): "the App's command entry and queues pass JSON values",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",

@@ -14,17 +14,6 @@ import os, re, sys
 
 # (from folder, to folder): why the lower folder still reaches up.
 known = {
-    ("formula_bar", "app"): "the formula bar and name box take the App",
-    ("grid", "app"): "the grid view, its pointer and menus take the App",
-    ("keytips", "app"): "keytip mode and the Ctrl shortcuts read the App's keytip and window state",
-    ("macro_editor", "app"): "the macro editor takes the App",
-    ("macro_editor", "grid"): "the macro overlay lays its marks out in the grid's geometry",
-    ("macro_run", "app"): "a macro run answers its questions through the App",
-    ("panes", "app"): "the task panes take the App",
-    ("paper_view", "app"): "the page layout view takes the App",
-    ("paper_view", "grid"): "the page view paints cells with the grid's cell painter",
-    ("pivot_pane", "app"): "the PivotTable Fields pane reads the App's window state",
-    ("tabs", "app"): "the sheet tab and status bars take the App",
 }
 include = re.compile(r'^\s*#\s*include\s*"ui/([^/"]+)/[^"]+"')
 
@@ -106,5 +95,6 @@ if problems:
     sys.exit(1)
 for (a, b) in sorted(known):
     print(f"  known back edge: ui/{a} -> ui/{b} ({len(edges[(a, b)])} includes; {known[(a, b)]})")
-print(f"ui folder cycles checked: {len(folders)} folders, {len(edges)} edges, no cycle but through the known back edges")
+but = " but through the known back edges" if known else ""
+print(f"ui folder cycles checked: {len(folders)} folders, {len(edges)} edges, no cycle{but}")
 PY

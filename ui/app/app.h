@@ -26,6 +26,7 @@
 #include "ui/app/app_fwd.h"
 #include "ui/app/dialog.h"
 #include "ui/app/keytip_state.h"
+#include "ui/app/macro_question.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
@@ -35,7 +36,6 @@
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/macro_run/macro_question.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -57,7 +57,7 @@ class Context;
 }
 class WindowSurface;
 
-// The macro editor's marks on the grid (ui/macro_editor/overlay).
+// The macro editor's marks on the grid (ui/grid/macro_overlay).
 struct MacroOverlay;
 // A command carried out over frames (ui/app/sliced_commands.cpp).
 struct SlicedRun;

@@ -15,8 +15,8 @@
 #include "ui/app/held_optional.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
-#include "ui/grid/selection/grid_drag.h"
-#include "ui/grid/selection/selection_glide.h"
+#include "ui/grid_selection/grid_drag.h"
+#include "ui/grid_selection/selection_glide.h"
 
 namespace calvix::ui {
 

@@ -6,7 +6,7 @@
 #include "model/workbook.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/toolkit_state.h"
-#include "ui/grid/cell/picture_texture.h"
+#include "ui/grid_cell/picture_texture.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::test {

@@ -24,8 +24,8 @@
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
 #include "ui/grid/outline_gutter.h"
-#include "ui/grid/selection/drag_targets.h"
 #include "ui/grid/validation_list_popup.h"
+#include "ui/grid_selection/drag_targets.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
