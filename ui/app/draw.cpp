@@ -74,7 +74,7 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
 
 void App::ui(toolkit::Context& context) {
     // 1. Nothing is drawn until the fonts are in force.
-    if (!fonts_installed) {
+    if (!appearance.fonts_installed) {
         context.repaint().request();
         return;
     }

@@ -96,7 +96,7 @@ CommandOutcome print_submit(App& app, const Json& params) {
 
 CommandOutcome dark_mode(App& app, const Json& params) {
     UiState& state = app.ui_state;
-    const bool current = state.system_theme ? app.dark_effective : state.dark;
+    const bool current = state.system_theme ? app.appearance.dark_effective : state.dark;
     state.dark = engine::param_bool(params, "on").value_or(!current);
     state.system_theme = false;
     return Json{{"on", state.dark}};

@@ -6,7 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include "engine/commands/run_command.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/widget_map.h"
@@ -38,7 +38,7 @@ void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
 void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
     (void)run_macro_command(app, "automate.trustScripts", nlohmann::json{{"trusted", true}}, false);
-    auto fresh = engine::run_command_text(*app.engine, "view.macros", nlohmann::json::object());
+    auto fresh = engine::run_command_text(engine_of(app), "view.macros", nlohmann::json::object());
     list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/cmd/format/restyle.h"
 #include "ui/app/app.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -139,9 +140,9 @@ void close_ribbon_dropdown(std::string_view popup) {
         }
 }
 
-bool take_pending_control(App& app, std::string_view command) {
-    if (!app.pending_control || *app.pending_control != command) return false;
-    app.pending_control.reset();
+bool take_pending_control(RibbonState& ribbon, std::string_view command) {
+    if (!ribbon.pending_control || *ribbon.pending_control != command) return false;
+    ribbon.pending_control.reset();
     return true;
 }
 
@@ -193,8 +194,8 @@ void menu_command_item(App& app, toolkit::Context& context, std::span<const Menu
             continue;
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
-        if (app.keytips.on())
-            if (const auto keys = menu_keytip(app.keytips.prefix(), item.command))
+        if (app.ribbon.keytips.on())
+            if (const auto keys = menu_keytip(app.ribbon.keytips.prefix(), item.command))
                 keytips::paint_keytip(app, context, *keys,
                                       ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
         if (!r.clicked) continue;

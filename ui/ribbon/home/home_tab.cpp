@@ -187,7 +187,7 @@ void alignment_group(const HomeFrame& home) {
     home.note("Orientation", orientation);
     home.badge("home.orientation", orientation);
     ribbon_dropdown(home.app, home.context, "orientation_menu", orientation,
-                    take_pending_control(home.app, "home.orientation"));
+                    take_pending_control(ribbon_of(home.app), "home.orientation"));
     ImGui::SameLine();
     const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
     home.note("Wrap Text", wrap);

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "model/sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"

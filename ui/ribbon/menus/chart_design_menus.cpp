@@ -2,7 +2,7 @@
 // Element and Change Chart Type drop-downs, for the selected chart's id.
 #include <array>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -44,8 +44,8 @@ void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& contex
 void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context&) {
     for (const ChartMenuEntry& entry : kChartTypes)
         if (plain_menu_button(entry.label).clicked)
-            app.dispatch("chart.set",
-                         Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
+            dispatch(app, "chart.set",
+                     Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
 }
 
 }  // namespace calvix::ui

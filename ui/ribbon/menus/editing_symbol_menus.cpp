@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -54,7 +54,7 @@ void symbol_palette(App& app, toolkit::Context& context) {
         const Response r = glyph_button(context, symbol, tooltip);
         ImGui::PopID();
         note_menu_entry(symbol, r);
-        if (r.clicked) app.dispatch("insert.symbol", Json{{"char", symbol}});
+        if (r.clicked) dispatch(app, "insert.symbol", Json{{"char", symbol}});
         // Rows wrap inside the drop-down's fixed width.
         const float right = r.max.x + ImGui::GetStyle().ItemSpacing.x + r.width();
         if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
