@@ -5,9 +5,12 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/commands/run_command.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
@@ -48,7 +51,8 @@ bool arrow_button(const char* id, ImGuiDir dir, toolkit::Context& context, const
 void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& context,
                         theme::Color cross) {
     const Json params{{"kind", object.kind}, {"id", object.id}};
-    const bool selected = app.selected_object && *app.selected_object == object.id;
+    const bool selected =
+        window_of(app).selected_object && *window_of(app).selected_object == object.id;
     ImGui::AlignTextToFramePadding();
     const float buttons =
         ImGui::GetFrameHeight() * 2 + kDeleteSize + ImGui::GetStyle().ItemSpacing.x * 3;
@@ -58,19 +62,19 @@ void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& 
     toolkit::note_item("item:object=" + object.name);
     ImGui::SameLine();
     if (arrow_button("##forward", ImGuiDir_Up, context, "Bring Forward"))
-        app.dispatch("arrange.bringForward", params);
+        dispatch(app, "arrange.bringForward", params);
     ImGui::SameLine();
     if (arrow_button("##backward", ImGuiDir_Down, context, "Send Backward"))
-        app.dispatch("arrange.sendBackward", params);
+        dispatch(app, "arrange.sendBackward", params);
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize).clicked)
-        app.dispatch("object.delete", params);
+        dispatch(app, "object.delete", params);
 }
 
 }  // namespace
 
 void selection_pane_body(App& app, toolkit::Context& context) {
-    auto listed = engine::run_command_text(*app.engine, "arrange.selectionPane", Json::object());
+    auto listed = engine::run_command_text(engine_of(app), "arrange.selectionPane", Json::object());
     if (!listed || !listed->is_array() || listed->empty()) {
         ImGui::TextDisabled("There are no shapes, pictures or charts on this sheet.");
         return;
