@@ -161,11 +161,14 @@ stage_begin format
 if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 stage_end
 
-# The most included headers stay light (one check), once the checkout has the
-# script that knows them.
+# The most included headers stay light, and ui's sub-folders include one
+# another without a cycle (one check each), once the checkout has the scripts.
 stage_begin "header check"
 if [[ -x scripts/check_light_headers.sh ]]; then
     if scripts/check_light_headers.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+if [[ -x scripts/check_ui_cycles.sh ]]; then
+    if scripts/check_ui_cycles.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 

@@ -165,7 +165,7 @@ BENCHMARK(BM_CommandPickerSearch);
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/geometry.h"
-#include "ui/macro_editor/overlay/macro_overlay.h"
+#include "ui/grid/macro_overlay/macro_overlay.h"
 
 namespace calvix::ui {
 namespace {

@@ -21,10 +21,10 @@ named = [
 heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 # (header, heavy header it still reaches): why.
 known = {
-    # Dialog and TraceResult hold JSON documents by value.
-    ("ui/app/window_state.h", "nlohmann/json.hpp"): "a window's dialog fields are JSON values",
-    ("ui/macro_run/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
-    ("ui/app/app.h", "nlohmann/json.hpp"): "App derives from WindowUiState",
+    # A dialog's field values and payload are JSON documents.
+    ("ui/app/dialog.h", "nlohmann/json.hpp"): "a dialog's values are JSON documents",
+    ("ui/app/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
+    ("ui/app/app.h", "nlohmann/json.hpp"): "the App's command entry and queues pass JSON values",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",
     ("ui/widgets/widget_response.h", "imgui.h"): "Response holds the toolkit's rectangle corners by value",

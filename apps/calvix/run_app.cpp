@@ -106,8 +106,8 @@ int run_app(std::span<const std::string> args) {
         ui::log_error("Tessary", "interface rows: " + checked.error());
     ui::backstage::install_backstage(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
-    app->desktop_theme.reset();
-    app->desktop_theme = ui::spawn_desktop_theme_watcher();
+    app->appearance.desktop_theme.reset();
+    app->appearance.desktop_theme = ui::spawn_desktop_theme_watcher();
     app->drain_ui_requests();
 
     ui::load_settings(app->ui_state, app->engine->prefs, place);

@@ -11,7 +11,7 @@
 
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/window_moves.h"
-#include "ui/grid/cell/texture.h"
+#include "ui/grid_cell/texture.h"
 #include "ui/host/log.h"
 #include "ui/toolkit/context.h"
 

@@ -22,7 +22,7 @@
 #include "ui/app/document_windows.h"
 #include "ui/app/frame.h"
 #include "ui/app/visuals.h"
-#include "ui/grid/cell/texture.h"
+#include "ui/grid_cell/texture.h"
 #include "ui/host/log.h"
 #include "ui/printing/print_threads.h"
 #include "ui/toolkit/context.h"

@@ -24,17 +24,18 @@
 #include "engine/input_mode.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_fwd.h"
-#include "ui/app/keytip_state.h"
+#include "ui/app/appearance_state.h"
+#include "ui/app/dialog.h"
+#include "ui/app/macro_question.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"
-#include "ui/app/theme_channel.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/app/update_check.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/macro_run/macro_question.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -56,7 +57,7 @@ class Context;
 }
 class WindowSurface;
 
-// The macro editor's marks on the grid (ui/macro_editor/overlay).
+// The macro editor's marks on the grid (ui/grid/macro_overlay).
 struct MacroOverlay;
 // A command carried out over frames (ui/app/sliced_commands.cpp).
 struct SlicedRun;
@@ -209,8 +210,9 @@ class App : public WindowUiState {
     std::uint64_t window_state_owner = 0;
     std::map<std::uint64_t, WindowUiState> saved_window_states;
 
-    std::optional<ThemeReceiver> desktop_theme;
     UiState ui_state;
+    // The desktop theme and the font atlas (ui/app/appearance_state.h).
+    AppearanceState appearance;
 
     std::deque<std::vector<toolkit::InputEvent>> queued_input;
     bool queued_input_active = false;
@@ -277,11 +279,9 @@ class App : public WindowUiState {
     std::optional<toolkit::Rect> grid_rect;
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
-    // A ribbon control asked to open its drop-down or box (by its command
-    // id); the control that finds its own id here opens and clears it.
-    std::optional<std::string> pending_control;
-    // Keytip mode (the keys typed so far while it is on).
-    KeytipState keytips;
+    // Keytip mode, the control asked to open and the Header & Footer tab
+    // (ui/app/ribbon_state.h).
+    RibbonState ribbon;
     // The recorder option "Use Relative References", which the Record Macro
     // dialog sends as "relative"; and the names of the macros run or
     // recorded lately, most recent first, at most eight.
@@ -301,9 +301,6 @@ class App : public WindowUiState {
     std::shared_ptr<MacroEditorState> macro_editor;
     std::optional<Json> pending_debug_reply;
     MacroEditorHooks macro_editor_hooks;
-    // The page layout view edits a header or footer (the ribbon offers its
-    // tab): set by the ribbon from the view's state each frame.
-    bool header_footer_editing = false;
 
     // The clock toasts age by and frames and the grid are timed with:
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it
@@ -326,13 +323,6 @@ class App : public WindowUiState {
     double frame_rate = 0;
     double last_frame_end_ms = 0;
 
-    bool fonts_installed = false;
-    bool fonts_pending = false;
-    std::optional<bool> fonts_lang_non_japanese;
-    // The language whose table texts the font atlas was asked to hold.
-    std::optional<LanguageIndex> glyphs_language;
-    bool dark_effective = false;
-    DesktopTheme desktop_dark = DesktopTheme::Unknown;
     bool quitting = false;
 
     // The command running over frames, with what follows its end; none.

@@ -26,10 +26,10 @@ const WindowUiState& window_of(const App& app) {
     return app;
 }
 KeytipState& keytips_of(App& app) {
-    return app.keytips;
+    return app.ribbon.keytips;
 }
 const KeytipState& keytips_of(const App& app) {
-    return app.keytips;
+    return app.ribbon.keytips;
 }
 HostHooks& hooks_of(App& app) {
     return app.hooks;
@@ -43,11 +43,20 @@ const MainPanels& panels_of(const App& app) {
 std::optional<std::string>& task_pane_of(App& app) {
     return app.task_pane;
 }
+RibbonState& ribbon_of(App& app) {
+    return app.ribbon;
+}
+AppearanceState& appearance_of(App& app) {
+    return app.appearance;
+}
+const AppearanceState& appearance_of(const App& app) {
+    return app.appearance;
+}
 std::optional<std::string>& pending_control_of(App& app) {
-    return app.pending_control;
+    return app.ribbon.pending_control;
 }
 bool dark_effective(const App& app) {
-    return app.dark_effective;
+    return app.appearance.dark_effective;
 }
 double now_ms(const App& app) {
     return app.now_ms();

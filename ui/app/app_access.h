@@ -27,6 +27,8 @@ namespace calvix::ui {
 struct WindowUiState;
 struct UiState;
 struct KeytipState;
+struct RibbonState;
+struct AppearanceState;
 struct HostHooks;
 struct MainPanels;
 struct MacroEditorHooks;
@@ -50,6 +52,12 @@ const UiState& ui_state_of(const App& app);
 WindowUiState& window_of(App& app);
 const WindowUiState& window_of(const App& app);
 KeytipState& keytips_of(App& app);
+// The ribbon's part: keytip mode, the pending control, the Header & Footer
+// tab (ui/app/ribbon_state.h).
+RibbonState& ribbon_of(App& app);
+// The desktop theme and the font atlas (ui/app/appearance_state.h).
+AppearanceState& appearance_of(App& app);
+const AppearanceState& appearance_of(const App& app);
 const KeytipState& keytips_of(const App& app);
 HostHooks& hooks_of(App& app);
 // The main window's installed drawing steps (ui/app/main_panels.h).
@@ -57,9 +65,9 @@ MainPanels& panels_of(App& app);
 const MainPanels& panels_of(const App& app);
 // The task pane shown beside the grid, by name; none (App::task_pane).
 std::optional<std::string>& task_pane_of(App& app);
-// The ribbon control asked to open its drop-down (App::pending_control).
+// The ribbon control asked to open its drop-down (App::ribbon).
 std::optional<std::string>& pending_control_of(App& app);
-// Whether the interface is drawn dark this frame (App::dark_effective).
+// Whether the interface is drawn dark this frame (App::appearance).
 bool dark_effective(const App& app);
 double now_ms(const App& app);
 

@@ -10,6 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"

@@ -12,6 +12,7 @@
 #include "ui/app/names.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/reply_warnings.h"
+#include "ui/app/trace_result.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/command_rows/interface_rows.h"

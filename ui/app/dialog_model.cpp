@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 

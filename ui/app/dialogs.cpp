@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
 #include "ui/app/typed_path.h"

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/sliced_run.h"
@@ -73,7 +74,7 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
 
 void App::ui(toolkit::Context& context) {
     // 1. Nothing is drawn until the fonts are in force.
-    if (!fonts_installed) {
+    if (!appearance.fonts_installed) {
         context.repaint().request();
         return;
     }

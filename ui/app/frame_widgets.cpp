@@ -7,6 +7,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/command_result_view.h"

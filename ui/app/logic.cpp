@@ -13,8 +13,8 @@
 #include "ui/app/names.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/visuals.h"
-#include "ui/grid/cell/picture_texture.h"
-#include "ui/grid/cell/text_measure.h"
+#include "ui/grid_cell/picture_texture.h"
+#include "ui/grid_cell/text_measure.h"
 #include "ui/i18n/tables.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
@@ -54,19 +54,19 @@ void App::logic(toolkit::Context& context) {
 
     // 3. Fonts: installed in one frame, in force from the next.
     const bool non_japanese = ui_state.language != kJapanese;
-    if (queued_input.empty() && !queued_input_active && fonts_lang_non_japanese &&
-        *fonts_lang_non_japanese != non_japanese) {
-        fonts_installed = false;
-        fonts_pending = false;
+    if (queued_input.empty() && !queued_input_active && appearance.fonts_lang_non_japanese &&
+        *appearance.fonts_lang_non_japanese != non_japanese) {
+        appearance.fonts_installed = false;
+        appearance.fonts_pending = false;
     }
-    if (!fonts_installed) {
-        if (fonts_pending) {
-            fonts_installed = true;
+    if (!appearance.fonts_installed) {
+        if (appearance.fonts_pending) {
+            appearance.fonts_installed = true;
         } else {
             context.install_fonts(theme::setup_fonts(ui_state.language));
             apply_interface_visuals(context, ui_state.dark);
-            fonts_pending = true;
-            fonts_lang_non_japanese = non_japanese;
+            appearance.fonts_pending = true;
+            appearance.fonts_lang_non_japanese = non_japanese;
             context.repaint().request();
         }
     }
@@ -74,20 +74,20 @@ void App::logic(toolkit::Context& context) {
     // 3b. The characters of the interface language's texts join the atlas
     // (it holds Latin alone by default): asked once per language, they are
     // baked with the next font build.
-    if (glyphs_language != ui_state.language) {
-        glyphs_language = ui_state.language;
+    if (appearance.glyphs_language != ui_state.language) {
+        appearance.glyphs_language = ui_state.language;
         const Language language = language_from_index(ui_state.language);
         for (std::size_t i = 0; i < table_size(language); ++i)
             context.need_glyphs(table_entry(language, i).text);
     }
 
     // 4. Theme.
-    if (const DesktopTheme reported = drain_theme_channel(desktop_theme);
+    if (const DesktopTheme reported = drain_theme_channel(appearance.desktop_theme);
         reported != DesktopTheme::Unknown)
-        desktop_dark = reported;
+        appearance.desktop_dark = reported;
     const std::optional<toolkit::Theme> system = context.system_theme();
     toolkit::ThemePreference preference;
-    if (!ui_state.system_theme || (!system && desktop_dark == DesktopTheme::Unknown)) {
+    if (!ui_state.system_theme || (!system && appearance.desktop_dark == DesktopTheme::Unknown)) {
         preference = ui_state.system_theme ? toolkit::ThemePreference::System
                      : ui_state.dark       ? toolkit::ThemePreference::Dark
                                            : toolkit::ThemePreference::Light;
@@ -95,14 +95,15 @@ void App::logic(toolkit::Context& context) {
         preference = *system == toolkit::Theme::Dark ? toolkit::ThemePreference::Dark
                                                      : toolkit::ThemePreference::Light;
     } else {
-        preference = desktop_dark == DesktopTheme::Dark ? toolkit::ThemePreference::Dark
-                                                        : toolkit::ThemePreference::Light;
+        preference = appearance.desktop_dark == DesktopTheme::Dark
+                         ? toolkit::ThemePreference::Dark
+                         : toolkit::ThemePreference::Light;
     }
     if (context.theme_preference() != preference) {
         context.set_theme_preference(preference);
         context.repaint().request();
     }
-    dark_effective = context.theme() == toolkit::Theme::Dark;
+    appearance.dark_effective = context.theme() == toolkit::Theme::Dark;
 
     // 5. The program's own shortcuts handle zoom.
     if (context.keyboard_zoom()) context.set_keyboard_zoom(false);

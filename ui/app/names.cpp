@@ -2,6 +2,7 @@
 #include "ui/app/names.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 

@@ -116,7 +116,7 @@ std::vector<std::string> contextual_ribbon_tabs(const App& app) {
                 }))
                 tabs.emplace_back("Chart Design");
         }
-    if (app.header_footer_editing) tabs.emplace_back("Header & Footer");
+    if (app.ribbon.header_footer_editing) tabs.emplace_back("Header & Footer");
     return tabs;
 }
 

@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "engine/commands/param_readers.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/names.h"
 #include "ui/printing/print_settings.h"
 #include "ui/ui_command_ids.h"
@@ -95,7 +96,7 @@ CommandOutcome print_submit(App& app, const Json& params) {
 
 CommandOutcome dark_mode(App& app, const Json& params) {
     UiState& state = app.ui_state;
-    const bool current = state.system_theme ? app.dark_effective : state.dark;
+    const bool current = state.system_theme ? app.appearance.dark_effective : state.dark;
     state.dark = engine::param_bool(params, "on").value_or(!current);
     state.system_theme = false;
     return Json{{"on", state.dark}};

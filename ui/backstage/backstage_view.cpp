@@ -11,6 +11,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/backstage/file_pages.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/backstage/options_page.h"

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/app/backstage_state.h"
 #include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/widget_response.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pdf/pdf_document.h"
-#include "ui/grid/cell/texture.h"
+#include "ui/grid_cell/texture.h"
 
 namespace calvix::ui::toolkit {
 class Context;

@@ -7,6 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/backstage/print_preview.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"

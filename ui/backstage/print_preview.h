@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "pdf/pdf_document.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/window_state.h"
-#include "ui/grid/cell/texture.h"
+#include "ui/grid_cell/texture.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::backstage {

@@ -12,6 +12,7 @@
 #include "engine/input_mode.h"
 #include "engine/prefs.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/app/window_state.h"

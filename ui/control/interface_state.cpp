@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/window_json.h"
 #include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/names.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/app/ui_state_json.h"

@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 class App;

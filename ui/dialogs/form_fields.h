@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui::dialogs::form {
 

@@ -8,8 +8,11 @@
 
 #include "engine/engine.h"
 #include "engine/journal.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/window_focus.h"
@@ -41,19 +44,19 @@ std::string journal_line(const engine::Journal& journal, std::size_t index) {
 }
 
 bool info_dialog_window(App& app, toolkit::Context& context) {
-    if (!app.dialog || app.dialog->name != "journal") return false;
-    const std::uint8_t lang = app.ui_state.language;
+    if (!window_of(app).dialog || window_of(app).dialog->name != "journal") return false;
+    const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(kInfoWidth, 0), ImGuiCond_Always);
-    if (!app.message_box) toolkit::focus_next_window_unless_popup();
+    if (!window_of(app).message_box) toolkit::focus_next_window_unless_popup();
     bool open = true;
-    const std::string label = dialog_window_label(tr(app.dialog->title, lang));
+    const std::string label = dialog_window_label(tr(window_of(app).dialog->title, lang));
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
-        const engine::Journal& journal = app.engine->journal;
+        const engine::Journal& journal = engine_of(app).journal;
         const std::size_t n = journal_line_count(journal);
         const float line = ImGui::GetTextLineHeightWithSpacing();
         const float height = std::min(kInfoAreaHeight, line * static_cast<float>(n) + 8);
@@ -73,8 +76,8 @@ bool info_dialog_window(App& app, toolkit::Context& context) {
         ImGui::EndChild();
     }
     ImGui::End();
-    if (!open || (!app.message_box && context.consume_key(toolkit::Key::Escape)))
-        app.dialog.reset();
+    if (!open || (!window_of(app).message_box && context.consume_key(toolkit::Key::Escape)))
+        window_of(app).dialog.reset();
     return true;
 }
 

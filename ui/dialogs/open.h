@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/window_state.h"
+#include "core/cell_ref.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::engine {
 class Engine;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 
 namespace calvix::ui {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 class App;

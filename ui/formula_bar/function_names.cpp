@@ -1,7 +1,7 @@
 // ui/formula_bar/function_names.cpp — the process-wide function name list.
 #include "ui/formula_bar/function_names.h"
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_bar/grid_routines.h"
 #include "ui/formula_text/function_help.h"
@@ -21,7 +21,7 @@ const std::vector<std::string>& function_name_list() {
 
 std::vector<std::string> candidate_names(const App& app, const CellEditor& editor) {
     if (!editor.semicolon_lists) return function_name_list();
-    return local_function_names(function_name_list(), true, *app.engine, editor.sheet);
+    return local_function_names(function_name_list(), true, engine_of(app), editor.sheet);
 }
 
 }  // namespace calvix::ui

@@ -10,12 +10,13 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/window_state.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_layout.h"
-#include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/view_state.h"
+#include "ui/grid_cell/effective_cell_style.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
@@ -70,13 +71,13 @@ OverlayBox overlay_box(float cell_w, float cell_h, float font_size, std::size_t 
 }
 
 void cell_editor_overlay(App& app, toolkit::Context& context) {
-    if (!app.cell_edit || app.cell_edit->in_formula_bar) return;
+    if (!window_of(app).cell_edit || window_of(app).cell_edit->in_formula_bar) return;
     const GridViewState& state = grid_view_state(context);
     if (!state.geometry) return;
     const GridGeometry& g = *state.geometry;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
-    const CellEditor& edit = *app.cell_edit;
+    const CellEditor& edit = *window_of(app).cell_edit;
     const model::Workbook& workbook = (*doc)->workbook();
     if (edit.document != (*doc)->id || edit.sheet != (*doc)->active_sheet() ||
         edit.sheet >= workbook.sheets.size())

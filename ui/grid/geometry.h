@@ -22,7 +22,7 @@
 #include "engine/helpers/outline_groups.h"
 #include "engine/paper/page_layout_geometry.h"
 #include "model/geometry.h"
-#include "ui/grid/cell/cell_painter.h"
+#include "ui/grid_cell/cell_painter.h"
 
 namespace calvix::model {
 struct Sheet;

@@ -3,7 +3,8 @@
 
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/cell_editor_overlay.h"
 #include "ui/grid/interact/grid_interact.h"
 #include "ui/grid/interact/selection_overlay.h"
@@ -29,12 +30,12 @@ void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
 
 void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
-    grid_view_state(context).validation_list_before = app.validation_list;
+    grid_view_state(context).validation_list_before = window_of(app).validation_list;
     grid_interact(app, context, response, geometry, sheet);
     grid_keys(app, context, geometry, sheet);
     // A drop-down the keyboard opened drops from its button's cell.
-    if (app.filter_dropdown && app.filter_dropdown->place_at_cell) {
-        FilterDropdownRequest& r = *app.filter_dropdown;
+    if (window_of(app).filter_dropdown && window_of(app).filter_dropdown->place_at_cell) {
+        FilterDropdownRequest& r = *window_of(app).filter_dropdown;
         r.at = ScreenPoint{geometry.col_x(r.col + 1), geometry.row_y(r.header_row + 1)};
         r.place_at_cell = false;
     }
@@ -42,7 +43,7 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
 
 void grid_popups(App& app, toolkit::Context& context) {
     const GridViewState& state = grid_view_state(context);
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     engine::WorkbookPtr workbook;
     const model::Sheet* sheet = nullptr;
     if (doc) {
@@ -54,9 +55,9 @@ void grid_popups(App& app, toolkit::Context& context) {
     cell_editor_overlay(app, context);
     show_filter_dropdown(app, context);
     if (state.geometry)
-        validation_list_popup(
-            app, context, *state.geometry,
-            app.validation_list && state.validation_list_before == app.validation_list);
+        validation_list_popup(app, context, *state.geometry,
+                              window_of(app).validation_list &&
+                                  state.validation_list_before == window_of(app).validation_list);
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/main_panels.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
+#include "ui/host/ui_state.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
@@ -41,15 +43,15 @@ void strip(const char* id, float width, float height, Draw draw) {
 
 void central_area(App& app, toolkit::Context& context) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const bool status = app.ui_state.status_bar;
+    const bool status = ui_state_of(app).status_bar;
     const float below = kSheetTabsHeight + (status ? kStatusBarHeight : 0.0f);
     const float height = std::max(avail.y - below, 1.0f);
     // The side panes sit at the right of the grid's row; the grid takes
     // the width they leave.
     float panes = 0;
-    if (app.panels.side_panes) {
+    if (panels_of(app).side_panes) {
         const ImVec2 start = ImGui::GetCursorScreenPos();
-        panes = std::clamp(app.panels.side_panes(app, context, avail.x, height), 0.0f, avail.x);
+        panes = std::clamp(panels_of(app).side_panes(app, context, avail.x, height), 0.0f, avail.x);
         ImGui::SetCursorScreenPos(start);
     }
     strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
@@ -61,11 +63,11 @@ void central_area(App& app, toolkit::Context& context) {
 }  // namespace
 
 void install_main_panels(App& app) {
-    app.panels.formula_bar_panel = show_formula_bar;
-    app.panels.grid_view = central_area;
+    panels_of(app).formula_bar_panel = show_formula_bar;
+    panels_of(app).grid_view = central_area;
     tabs::install_status_bar_statistics(app);
-    app.panels.sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
-                                     float x1, float y1) {
+    panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
+                                         float x1, float y1) {
         show_hscroll(app, context, ScreenRect{x0, y0, x1, y1}, theme::palette(context));
     };
 }

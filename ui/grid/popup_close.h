@@ -5,7 +5,7 @@
 // does not close it again).
 #pragma once
 
-#include "ui/grid/cell/cell_painter.h"
+#include "ui/grid_cell/cell_painter.h"
 
 namespace calvix::ui::toolkit {
 class Context;

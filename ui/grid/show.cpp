@@ -18,6 +18,7 @@
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
+#include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/grid/object_layer.h"
 #include "ui/grid/outline_gutter.h"
 #include "ui/grid/page_break_preview.h"
@@ -29,7 +30,6 @@
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/grid/zoom_gesture.h"
-#include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 

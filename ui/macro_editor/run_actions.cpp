@@ -8,8 +8,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
+#include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/editor_hooks.h"
-#include "ui/macro_editor/overlay/macro_overlay.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/panes/macro_step_paths.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "ui/app/app_fwd.h"
-#include "ui/macro_run/macro_question.h"
+#include "ui/app/macro_question.h"
 
 namespace calvix::ui {
 

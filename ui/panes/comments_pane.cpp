@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/cow.h"
@@ -18,7 +19,8 @@
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -53,8 +55,8 @@ void comment_card_header(App& app, const std::string& reference, const model::Co
                                         ImGui::CalcTextSize(reference.c_str()));
     ImGui::PopStyleColor();
     if (link) {
-        (void)app.execute_command(engine::command_ids::kSelectionSet, Json{{"cell", reference}});
-        app.reveal_active_cell = true;
+        (void)execute_command(app, engine::command_ids::kSelectionSet, Json{{"cell", reference}});
+        window_of(app).reveal_active_cell = true;
     }
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.text_secondary));
@@ -166,7 +168,7 @@ void refresh_tops(CardHeights& cache, float estimate, float gap) {
 }  // namespace
 
 void comments_pane_body(App& app, toolkit::Context& context) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return;

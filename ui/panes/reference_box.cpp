@@ -13,7 +13,7 @@
 #include "engine/engine_access.h"
 #include "engine/window.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/buttons.h"
 
@@ -28,7 +28,7 @@ constexpr float kButtonRoom = 30;
 
 // The document of the active window: its view is the live one.
 const engine::Document* active_window_document(const App& app) {
-    const engine::Engine& engine = *app.engine;
+    const engine::Engine& engine = engine_of(app);
     const std::optional<std::uint64_t> active = engine::active_window(engine);
     if (!active) return nullptr;
     const engine::Window* window = engine::window_by_id(engine, *active);
@@ -41,7 +41,7 @@ std::string absolute_cell(CellRef cell) {
 
 // A debug run, paused or stepping, is held between frames.
 bool debugging(const App& app) {
-    return engine::macro_run_held(*app.engine);
+    return engine::macro_run_held(engine_of(app));
 }
 
 }  // namespace

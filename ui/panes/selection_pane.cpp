@@ -5,10 +5,13 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
@@ -49,7 +52,8 @@ bool arrow_button(const char* id, ImGuiDir dir, toolkit::Context& context, const
 void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& context,
                         theme::Color cross) {
     const Json params{{"kind", object.kind}, {"id", object.id}};
-    const bool selected = app.selected_object && *app.selected_object == object.id;
+    const bool selected =
+        window_of(app).selected_object && *window_of(app).selected_object == object.id;
     ImGui::AlignTextToFramePadding();
     const float buttons =
         ImGui::GetFrameHeight() * 2 + kDeleteSize + ImGui::GetStyle().ItemSpacing.x * 3;
@@ -59,20 +63,20 @@ void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& 
     toolkit::note_item("item:object=" + object.name);
     ImGui::SameLine();
     if (arrow_button("##forward", ImGuiDir_Up, context, "Bring Forward"))
-        app.dispatch(engine::command_ids::kArrangeBringForward, params);
+        dispatch(app, engine::command_ids::kArrangeBringForward, params);
     ImGui::SameLine();
     if (arrow_button("##backward", ImGuiDir_Down, context, "Send Backward"))
-        app.dispatch(engine::command_ids::kArrangeSendBackward, params);
+        dispatch(app, engine::command_ids::kArrangeSendBackward, params);
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize).clicked)
-        app.dispatch(engine::command_ids::kObjectDelete, params);
+        dispatch(app, engine::command_ids::kObjectDelete, params);
 }
 
 }  // namespace
 
 void selection_pane_body(App& app, toolkit::Context& context) {
-    auto listed = engine::run_command_text(*app.engine, engine::command_ids::kArrangeSelectionPane,
-                                           Json::object());
+    auto listed = engine::run_command_text(
+        engine_of(app), engine::command_ids::kArrangeSelectionPane, Json::object());
     if (!listed || !listed->is_array() || listed->empty()) {
         ImGui::TextDisabled("There are no shapes, pictures or charts on this sheet.");
         return;

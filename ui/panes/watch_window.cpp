@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/sheet_name.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"

@@ -10,7 +10,9 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/toolkit/context.h"
 
@@ -20,11 +22,12 @@ namespace {
 
 // Leaves the "Header & Footer" tab for the one the editor came from.
 void restore_tab(App& app, const HeaderFooterEditor& editor) {
-    if (app.ui_state.ribbon_tab == kHeaderFooterTab) app.ui_state.ribbon_tab = editor.previous_tab;
+    if (ui_state_of(app).ribbon_tab == kHeaderFooterTab)
+        ui_state_of(app).ribbon_tab = editor.previous_tab;
 }
 
 const model::Sheet* document_sheet(const App& app, std::size_t sheet) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     return doc ? (*doc)->workbook().find_sheet(sheet) : nullptr;
 }
 
@@ -91,8 +94,8 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         return;
     }
     commit_header_footer_editor(app, state);
-    if (app.cell_edit && !app.finish_cell_edit(0, 0, false, false)) return;
-    auto doc = app.engine->active_document();
+    if (window_of(app).cell_edit && !finish_cell_edit(app, 0, 0, false, false)) return;
+    auto doc = engine_of(app).active_document();
     if (!doc) return;
     const model::Sheet* s = (*doc)->workbook().find_sheet(sheet);
     if (!s) return;
@@ -109,10 +112,10 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         split_header_footer(header_footer_text(print, kind, footer));
     for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_display_codes(stored[i]);
     e.opened_sections = e.sections;
-    e.previous_tab =
-        app.ui_state.ribbon_tab == kHeaderFooterTab ? std::string("Home") : app.ui_state.ribbon_tab;
-    app.ui_state.ribbon_tab = std::string(kHeaderFooterTab);
-    app.ui_state.ribbon_collapsed = false;
+    e.previous_tab = ui_state_of(app).ribbon_tab == kHeaderFooterTab ? std::string("Home")
+                                                                     : ui_state_of(app).ribbon_tab;
+    ui_state_of(app).ribbon_tab = std::string(kHeaderFooterTab);
+    ui_state_of(app).ribbon_collapsed = false;
     e.sheet = sheet;
     e.page_row = page_row;
     e.page_col = page_col;
@@ -133,10 +136,9 @@ void commit_header_footer_editor(App& app, PaperViewState& state) {
     if (e.sections == e.opened_sections) return;
     HeaderFooterSections stored;
     for (std::size_t i = 0; i < 3; ++i) stored[i] = print_header_footer_codes(e.sections[i]);
-    app.dispatch(
-        engine::command_ids::kPageLayoutHeaderFooter,
-        Json{{"sheet", e.sheet},
-             {std::string(header_footer_key(e.kind, e.footer)), join_header_footer(stored)}});
+    dispatch(app, engine::command_ids::kPageLayoutHeaderFooter,
+             Json{{"sheet", e.sheet},
+                  {std::string(header_footer_key(e.kind, e.footer)), join_header_footer(stored)}});
 }
 
 void cancel_header_footer_editor(App& app, PaperViewState& state) {
@@ -161,8 +163,8 @@ void set_header_footer_option(App& app, PaperViewState& state, const PageGeometr
     if (!state.editor) return;
     const HeaderFooterEditor at = *state.editor;
     commit_header_footer_editor(app, state);
-    app.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
-                 Json{{"sheet", at.sheet}, {std::string(key), value}});
+    dispatch(app, engine::command_ids::kPageLayoutHeaderFooter,
+             Json{{"sheet", at.sheet}, {std::string(key), value}});
     if (document_sheet(app, at.sheet))
         open_header_footer_editor(app, state, pages, at.sheet, at.page_row, at.page_col, at.section,
                                   at.footer);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/paper/page_layout_geometry.h"
-#include "ui/grid/cell/cell_painter.h"
+#include "ui/grid_cell/cell_painter.h"
 
 namespace calvix::model {
 struct PrintSettings;

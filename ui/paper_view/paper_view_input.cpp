@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/margin_drag.h"
@@ -194,7 +194,7 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
 void paper_view_input(App& app, toolkit::Context& context, PaperViewState& state,
                       PageGeometryCache& cache, const PaperViewFrame& f) {
     if (state.editor) {
-        auto doc = app.engine->active_document();
+        auto doc = engine_of(app).active_document();
         const bool same_sheet = doc && (*doc)->active_sheet() == state.editor->sheet;
         if (!f.page_layout_view || !same_sheet || !f.pages) commit_header_footer_editor(app, state);
     }

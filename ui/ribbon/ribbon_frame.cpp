@@ -159,7 +159,7 @@ void ribbon_frame(App& app, toolkit::Context& context) {
     const bool collapsed = app.ui_state.ribbon_collapsed;
     // 2. A contextual tab that no longer applies gives way to Home. The
     // header and footer editor lives in this window's toolkit memory.
-    app.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
+    app.ribbon.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
     const std::string& tab = app.ui_state.ribbon_tab;
     if (std::ranges::find(kContextual, tab) != kContextual.end()) {
         const std::vector<std::string> listed = contextual_ribbon_tabs(app);
@@ -184,9 +184,9 @@ void ribbon_frame(App& app, toolkit::Context& context) {
     ribbon_tab_row(
         context, app,
         RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
-        collapsed, app.keytips.on() ? &tabs : nullptr);
+        collapsed, app.ribbon.keytips.on() ? &tabs : nullptr);
     // With nothing typed yet, each tab shows the letters that select it.
-    if (app.keytips.on() && app.keytips.prefix().empty())
+    if (app.ribbon.keytips.on() && app.ribbon.keytips.prefix().empty())
         for (const auto& [name, r] : tabs)
             if (const auto keys = keytips::keytip_for_tab(name))
                 keytips::paint_keytip(app, context, *keys, ImVec2(r.center().x, r.max.y - 1));

@@ -16,23 +16,23 @@
 namespace calvix::ui {
 
 TabFrame::TabFrame(App& a, toolkit::Context& c, RibbonControls* d)
-    : app(a), context(c), palette(theme::palette(c)), drawn(d), keys(a.keytips.prefix()) {}
+    : app(a), context(c), palette(theme::palette(c)), drawn(d), keys(a.ribbon.keytips.prefix()) {}
 
 void TabFrame::badge(std::string_view command, const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!app.ribbon.keytips.on()) return;
     keytips::paint_control_keytip(app, context, keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!app.ribbon.keytips.on()) return;
     keytips::paint_control_keytip(app, context, keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                    const Response& r) const {
-    if (!app.keytips.on()) return;
+    if (!app.ribbon.keytips.on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
     keytips::paint_control_keytips(app, context, std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
@@ -47,7 +47,7 @@ void TabFrame::open(std::string_view dialog, Json params) const {
 }
 
 bool TabFrame::take_pending(std::string_view command) const {
-    return take_pending_control(app, command);
+    return take_pending_control(app.ribbon, command);
 }
 
 const model::Sheet* active_sheet(const App& app) {

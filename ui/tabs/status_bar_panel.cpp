@@ -10,6 +10,7 @@
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/app/window_state.h"

@@ -1,7 +1,7 @@
 // ui/widgets/toolkit_state.h — the program's own entries in the toolkit's
 // memory: what widgets that hold only the toolkit context read (the
 // interface language above all). The picture caches keep their own entries
-// (ui/grid/cell).
+// (ui/grid_cell).
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
-#include "ui/grid/selection/grid_drag.h"
+#include "ui/grid_selection/grid_drag.h"
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "engine/commands/command_registry.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/app/ui_state_json.h"
 
@@ -147,7 +148,7 @@ TEST(AppCommands, EveryInterfaceRowIsAnsweredByTheAppItself) {
 TEST(AppCommands, DarkModeTogglesTheLookInForce) {
     AppFixture f;
     f.app.ui_state.system_theme = true;
-    f.app.dark_effective = true;
+    f.app.appearance.dark_effective = true;
     auto r = f.app.try_command("view.darkMode", Json::object());
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, (Json{{"on", false}}));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app_fixture.h"
+#include "ui/app/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "app_fixture.h"
 #include "model/workbook.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/toolkit_state.h"
-#include "ui/grid/cell/picture_texture.h"
+#include "ui/grid_cell/picture_texture.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::test {
@@ -15,11 +16,11 @@ TEST(AppFrame, TheFirstFrameInstallsFontsAndDrawsNothing) {
     toolkit::Context context;
     App app(std::make_unique<engine::Engine>(), HostHooks{});
     ImDrawData* first = run_frame(app, context, {});
-    EXPECT_TRUE(app.fonts_pending);
-    EXPECT_FALSE(app.fonts_installed);
+    EXPECT_TRUE(app.appearance.fonts_pending);
+    EXPECT_FALSE(app.appearance.fonts_installed);
     EXPECT_EQ(first->CmdListsCount, 0);
     ImDrawData* second = run_frame(app, context, {});
-    EXPECT_TRUE(app.fonts_installed);
+    EXPECT_TRUE(app.appearance.fonts_installed);
     EXPECT_GT(second->CmdListsCount, 0);
     // The frame logic opened a workbook.
     EXPECT_TRUE(app.engine->has_active_document());
@@ -41,14 +42,14 @@ TEST(AppFrame, ThemeCommandsReachThePaletteNextFrame) {
     EXPECT_EQ(theme::palette(f.context).background, (theme::Color{0xF3, 0xF3, 0xF3, 255}));
     f.app.dispatch("view.theme", Json{{"mode", "dark"}});
     f.frame();
-    EXPECT_TRUE(f.app.dark_effective);
+    EXPECT_TRUE(f.app.appearance.dark_effective);
     EXPECT_EQ(theme::palette(f.context).background, (theme::Color{0x29, 0x29, 0x29, 255}));
 
     // Following the system: the toolkit's report decides.
     f.app.dispatch("view.theme", Json{{"mode", "system"}});
     f.context.set_system_theme(toolkit::Theme::Light);
     f.frame();
-    EXPECT_FALSE(f.app.dark_effective);
+    EXPECT_FALSE(f.app.appearance.dark_effective);
     EXPECT_FALSE(theme::palette(f.context).dark);
 }
 
@@ -195,7 +196,7 @@ TEST(AppFrame, TheLanguageIsPublishedInToolkitMemory) {
     f.app.dispatch("app.language.japanese", Json::object());
     // Crossing into Japanese rebuilds the fonts: that frame draws nothing.
     f.frame();
-    EXPECT_FALSE(f.app.fonts_installed);
+    EXPECT_FALSE(f.app.appearance.fonts_installed);
     EXPECT_EQ(current_language(f.context), 0);
     f.frame();
     EXPECT_EQ(current_language(f.context), 4);

@@ -5,6 +5,7 @@
 
 #include "bar_fixture.h"
 #include "model/objects/comment.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/ribbon_tabs.h"

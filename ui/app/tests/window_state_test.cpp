@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "ui/app/backstage_state.h"
+#include "ui/app/trace_result.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -86,6 +88,41 @@ TEST(WindowState, DialogsForAnotherWindowGoToItsSavedState) {
     // No window given while one is bound: dropped.
     f.app.set_window_dialog(std::nullopt, Dialog{"nowhere"});
     EXPECT_EQ(f.app.dialog->name, "mine");
+}
+
+// The dialog, File view and trace sit on the heap; a copy of the state
+// (what a window leaves behind) owns copies of its own, and a move or a
+// reset leaves no value to read.
+TEST(WindowState, ACopiedStateOwnsItsDialogFileViewAndTrace) {
+    WindowUiState live;
+    live.dialog = Dialog::make("zoom", "Zoom", Json{{"percent", 100}});
+    live.backstage.emplace(BackstagePage::Print);
+    live.trace = TraceResult{Json::array({1}), 7};
+    WindowUiState copy = live;
+    live.dialog->set_field("percent", Json(50));
+    live.backstage->page = BackstagePage::Open;
+    live.trace->elements.push_back(2);
+    EXPECT_EQ(copy.dialog->values.at("percent"), Json(100));
+    EXPECT_EQ(copy.backstage->page, BackstagePage::Print);
+    EXPECT_EQ(copy.trace->elements, Json::array({1}));
+    EXPECT_EQ(copy.trace->document, 7u);
+
+    copy = live;
+    EXPECT_EQ(copy.dialog->values.at("percent"), Json(50));
+    WindowUiState moved = std::move(copy);
+    EXPECT_EQ(moved.backstage->page, BackstagePage::Open);
+    EXPECT_FALSE(copy.dialog);
+    moved.trace.reset();
+    moved.dialog = std::nullopt;
+    EXPECT_FALSE(moved.trace);
+    EXPECT_TRUE(moved.dialog == std::nullopt);
+    // A dialog taken out as a std::optional comes back whole.
+    std::optional<Dialog> taken = std::move(live.dialog);
+    live.dialog.reset();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->name, "zoom");
+    live.dialog = std::move(taken);
+    EXPECT_EQ(live.dialog->values.at("percent"), Json(50));
 }
 
 }  // namespace

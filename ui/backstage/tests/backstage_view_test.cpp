@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backstage_fixture.h"
+#include "ui/app/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "backstage_fixture.h"
+#include "ui/app/backstage_state.h"
 #include "ui/backstage/tiles.h"
 
 namespace calvix::ui::test {

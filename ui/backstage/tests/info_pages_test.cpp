@@ -7,6 +7,7 @@
 
 #include "backstage_fixture.h"
 #include "model/workbook.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/maker_links.h"
 
 namespace calvix::ui::test {

@@ -9,6 +9,7 @@
 
 #include "backstage_fixture.h"
 #include "model/workbook.h"
+#include "ui/app/backstage_state.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/widgets/tests/widget_frame.h"
 

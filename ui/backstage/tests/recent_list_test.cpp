@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backstage_fixture.h"
+#include "ui/app/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -3,7 +3,7 @@
 // itself and reports the outcome, then the dialog closes.
 #pragma once
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui::dialogs {
 

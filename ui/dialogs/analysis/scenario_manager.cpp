@@ -7,7 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/analysis/what_if_dialogs.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
@@ -15,6 +15,7 @@
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
@@ -101,26 +102,26 @@ Dialog scenario_manager_record() {
 void scenario_manager_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const Json& scenarios = active_sheet_scenarios(*app.engine, d);
+    const Json& scenarios = active_sheet_scenarios(engine_of(app), d);
     if (d.selected >= scenarios.size()) d.selected = 0;
     const std::string chosen =
         d.selected < scenarios.size() ? json_text(scenarios[d.selected], "name") : std::string();
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
     scenario_rows(scenarios, d.selected, language);
     ImGui::Dummy(ImVec2(0, 4));
     if (named_button("Add…", "button:Add")) {
         // The dialog window keeps the manager behind Add Scenario.
-        app.open_dialog_by_name("scenarioAdd", Json::object());
+        open_dialog_by_name(app, "scenarioAdd", Json::object());
         frame.replaced = true;
         return;
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(chosen.empty());
     if (translated_button("Show", language) && !chosen.empty())
-        app.dispatch(engine::command_ids::kDataScenarioShow, Json{{"name", chosen}});
+        dispatch(app, engine::command_ids::kDataScenarioShow, Json{{"name", chosen}});
     ImGui::SameLine();
     if (translated_button("Delete", language) && !chosen.empty())
-        app.dispatch(engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
+        dispatch(app, engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (translated_button("Close", language)) frame.outcome.keep_open = false;

@@ -10,9 +10,10 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/combo_instances.h"
@@ -115,7 +116,7 @@ Dialog solver_dialog_record(const App& app) {
                 {"constraints", Json::array()},
                 {"nonNegative", true},
                 {"method", "grg"}};
-    if (auto doc = app.engine->active_document())
+    if (auto doc = engine_of(app).active_document())
         if (auto saved = engine::load_solver_model((*doc)->workbook(), (*doc)->active_sheet());
             saved && saved->is_object())
             for (auto& [key, v] : saved->items())
@@ -146,12 +147,12 @@ std::string_view solver_method_description(std::string_view method) noexcept {
 }
 
 void solver_after_success(App& app, const Dialog& solved, const Json& result) {
-    if (solved.name == "solver") app.open_dialog_by_name("solverResults", result);
+    if (solved.name == "solver") open_dialog_by_name(app, "solverResults", result);
 }
 
 void solver_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Set Objective:");
     ImGui::SameLine();

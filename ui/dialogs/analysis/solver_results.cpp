@@ -10,8 +10,10 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui::dialogs {
 
@@ -33,7 +35,7 @@ Json copy_or_null(const Json& values, const char* key) {
 // its undo list held, and the versions before and after the change (the
 // newest entry keeps the first alive while it is there).
 Json undo_mark(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc || (*doc)->undo.empty()) return Json();
     const engine::Document& d = **doc;
     const engine::UndoEntry& newest = d.undo[d.undo.size() - 1];
@@ -92,13 +94,13 @@ void solver_results_dialog(BodyFrame& frame) {
         }
     }
     FormOutcome own;
-    dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
     if (own.confirm) {
         if (changed && flag(values, "restore")) {
             if (solver_change_is_newest(app, d))
-                app.dispatch(engine::command_ids::kEditUndo, Json::object());
+                dispatch(app, engine::command_ids::kEditUndo, Json::object());
             else
-                app.message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
+                window_of(app).message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
         }
         const std::vector<std::string> reports = chosen_solver_reports(values);
         if (reports_shown && !reports.empty()) {
@@ -106,7 +108,7 @@ void solver_results_dialog(BodyFrame& frame) {
             params["reports"] = reports;
             for (const char* key : {"model", "values", "original", "message"})
                 params[key] = copy_or_null(values, key);
-            app.dispatch(engine::command_ids::kDataSolverReport, std::move(params));
+            dispatch(app, engine::command_ids::kDataSolverReport, std::move(params));
         }
     }
     frame.outcome.confirm = own.confirm || !own.keep_open;

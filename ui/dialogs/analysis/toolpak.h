@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ui/app/app_fwd.h"
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -4,7 +4,7 @@
 // fills the selected table from its row and column input cells.
 #pragma once
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 class App;

@@ -7,10 +7,11 @@
 #include <algorithm>
 
 #include "core/sheet_name.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
@@ -45,7 +46,7 @@ std::size_t after_ignore(std::size_t at, std::size_t remaining) noexcept {
 }
 
 void error_checking_body(BodyFrame& frame) {
-    const std::uint8_t language = frame.app.ui_state.language;
+    const std::uint8_t language = ui_state_of(frame.app).language;
     ErrorCheckState& state = body_state<ErrorCheckState>(frame.dialog);
     if (!state.made) {
         state.entries =

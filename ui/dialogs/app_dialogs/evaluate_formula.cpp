@@ -7,11 +7,12 @@
 
 #include <algorithm>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/shown_value.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 
@@ -87,7 +88,7 @@ std::optional<Evaluation> read_evaluation(const nlohmann::json* payload) {
 }
 
 void evaluate_formula_body(BodyFrame& frame) {
-    const std::uint8_t language = frame.app.ui_state.language;
+    const std::uint8_t language = ui_state_of(frame.app).language;
     EvaluateState& state = body_state<EvaluateState>(frame.dialog);
     if (!state.made) {
         state.evaluation = read_evaluation(frame.dialog.payload ? &*frame.dialog.payload : nullptr);

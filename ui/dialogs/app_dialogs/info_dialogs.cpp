@@ -12,7 +12,7 @@
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/maker_links.h"
 #include "ui/dialogs/info.h"
@@ -131,7 +131,7 @@ void report_body(BodyFrame& frame) {
     ReportState& state = body_state<ReportState>(frame.dialog);
     if (frame.dialog.name == "comments") {
         // The sheet's comments, read again only after the workbook changed.
-        auto doc = frame.app.engine->active_document();
+        auto doc = engine_of(frame.app).active_document();
         const bool same =
             state.made && state.had_document == doc.has_value() &&
             (!doc || (state.version.same((*doc)->workbook_ptr()) && state.document == (*doc)->id &&

@@ -5,8 +5,11 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/typed_path.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
@@ -23,7 +26,7 @@ std::string text_value(const Json& values, const char* key) {
 
 void typed_path_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420);
     ImGui::TextUnformatted(text_value(dialog.values, "reason").c_str());
     ImGui::TextUnformatted(std::string(tr("Type the file's full path instead:", lang)).c_str());
@@ -43,7 +46,8 @@ void typed_path_body(BodyFrame& frame) {
     // open or save failed (its message box says why).
     const Json request = dialog.values;
     if (!use_typed_path(frame.app, request, path)) frame.outcome.confirm = false;
-    frame.replaced = !frame.app.dialog || frame.app.dialog->name != kTypedPathDialog;
+    frame.replaced =
+        !window_of(frame.app).dialog || window_of(frame.app).dialog->name != kTypedPathDialog;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -12,7 +12,7 @@
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/context.h"
 
@@ -32,7 +32,7 @@ struct RulesCache {
 Json read_listing(App& app) {
     const engine::CommandDef* def = engine::find_command(kCommand);
     if (!def || !def->run) return Json::array();
-    auto answer = def->run(*app.engine, Json::object());
+    auto answer = def->run(engine_of(app), Json::object());
     if (!answer || !answer->is_object()) return Json::array();
     auto it = answer->find("rules");
     return it != answer->end() && it->is_array() ? std::move(*it) : Json::array();
@@ -59,7 +59,7 @@ std::string rule_row_label(std::size_t index, const Json& element) {
 
 const Json& rules_listing(App& app, toolkit::Context& context) {
     static const Json kEmpty = Json::array();
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return kEmpty;
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t sheet = (*doc)->active_sheet();
@@ -98,7 +98,7 @@ void rules_manager_dialog(BodyFrame& frame) {
         ImGui::PopID();
     }
     // Sent after the rows: the listing the rows read stays whole this frame.
-    if (change) app.dispatch(kCommand, std::move(*change));
+    if (change) dispatch(app, kCommand, std::move(*change));
 }
 
 }  // namespace calvix::ui::dialogs

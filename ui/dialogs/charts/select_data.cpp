@@ -15,8 +15,10 @@
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 
@@ -103,7 +105,7 @@ std::optional<Dialog> select_data_record(App& app, const Json& params) {
     const model::Chart* found = nullptr;
     std::size_t sheet_index = 0;
     const model::Workbook* wb = nullptr;
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine_of(app).active_document()) {
         wb = &(*doc)->workbook();
         sheet_index = (*doc)->active_sheet();
         auto id = params.is_object() ? params.find("chart") : params.end();
@@ -116,7 +118,7 @@ std::optional<Dialog> select_data_record(App& app, const Json& params) {
                 }
     }
     if (!found) {
-        app.message_box = MessageBox{"Select Data", "Select a chart first."};
+        window_of(app).message_box = MessageBox{"Select Data", "Select a chart first."};
         return std::nullopt;
     }
     const std::string range = found->source.value_or(std::string());
@@ -162,7 +164,7 @@ void select_data_dialog(BodyFrame& frame) {
     ImGui::Dummy(ImVec2(0, 6));
     dialog_text_row(d, "categories", "Horizontal (Category) Axis Labels:");
     FormOutcome own;
-    dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
     const std::optional<Json> changes = select_data_changes(d.values);
@@ -170,9 +172,9 @@ void select_data_dialog(BodyFrame& frame) {
         frame.outcome.keep_open = false;
         return;
     }
-    CommandOutcome outcome = app.execute_command(engine::command_ids::kChartSelectData, *changes);
+    CommandOutcome outcome = execute_command(app, engine::command_ids::kChartSelectData, *changes);
     if (!outcome) {
-        app.message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
+        window_of(app).message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
         return;
     }
     frame.outcome.keep_open = false;

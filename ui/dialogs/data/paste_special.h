@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/input.h"
 

@@ -13,10 +13,11 @@
 #include "engine/helpers/sheet_regions.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
@@ -135,13 +136,13 @@ std::string next_sort_column(const Json& levels, std::span<const SortColumnChoic
 void sort_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     bool header = json_flag(d.values, "header", true);
     ImGui::Checkbox("My list has headers", &header);
     d.values["header"] = header;
     Json levels = d.values.value("levels", Json());
     if (!levels.is_array()) levels = Json::array();
-    const std::vector<SortColumnChoice>& columns = sort_column_choices(*app.engine, d);
+    const std::vector<SortColumnChoice>& columns = sort_column_choices(engine_of(app), d);
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
@@ -155,7 +156,7 @@ void sort_dialog(BodyFrame& frame) {
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm)
-        app.dispatch(engine::command_ids::kDataSort, Json{{"header", header}, {"keys", levels}});
+        dispatch(app, engine::command_ids::kDataSort, Json{{"header", header}, {"keys", levels}});
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui {

@@ -9,9 +9,11 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
@@ -35,7 +37,7 @@ Dialog go_to_dialog_record(const engine::Engine& engine) {
 void go_to_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     // Non-text entries are left out of the rows, so the rows index this.
     std::vector<const std::string*> entries;
     if (d.payload && d.payload->is_array())
@@ -65,7 +67,7 @@ void go_to_dialog(BodyFrame& frame) {
     toolkit::note_item("field:reference");
     d.values["reference"] = reference;
     if (ImGui::Button("Special…")) {
-        app.open_dialog_by_name("goToSpecial", Json::object());
+        open_dialog_by_name(app, "goToSpecial", Json::object());
         frame.replaced = true;
         return;
     }
@@ -73,9 +75,9 @@ void go_to_dialog(BodyFrame& frame) {
     own.confirm = frame.outcome.confirm;
     dialog_button_row(frame.context, lang, own, frame.take_keys);
     if (own.confirm) {
-        app.dispatch(engine::command_ids::kEditGoTo,
-                     Json{{"reference", reference}, {"record", true}});
-        app.reveal_active_cell = true;
+        dispatch(app, engine::command_ids::kEditGoTo,
+                 Json{{"reference", reference}, {"record", true}});
+        window_of(app).reveal_active_cell = true;
     }
     // OK, Enter, a double click and Cancel all close the dialog: it has no
     // OK command of its own, so the window closes it on `confirm`.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/dialogs/format_cells/format_cells.h"
-#include "ui/grid/cell/border_line.h"
+#include "ui/grid_cell/border_line.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"

@@ -12,7 +12,7 @@
 
 #include "core/value.h"
 #include "model/styles/style.h"
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {

@@ -14,6 +14,7 @@
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/window.h"

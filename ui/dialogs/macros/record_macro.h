@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 class App;

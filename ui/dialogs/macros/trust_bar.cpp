@@ -7,7 +7,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/widget_map.h"
@@ -40,7 +40,7 @@ void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
     (void)run_macro_command(app, engine::command_ids::kAutomateTrustScripts,
                             nlohmann::json{{"trusted", true}}, false);
-    auto fresh = engine::run_command_text(*app.engine, engine::command_ids::kViewMacros,
+    auto fresh = engine::run_command_text(engine_of(app), engine::command_ids::kViewMacros,
                                           nlohmann::json::object());
     list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
 }

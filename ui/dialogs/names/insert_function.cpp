@@ -15,6 +15,7 @@
 #include "engine/engine_access.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"

@@ -7,7 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/named_labels.h"
@@ -108,12 +108,12 @@ void name_list_rows(const Json& names, std::size_t& selected) {
 void name_manager_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const Json& names = name_manager_names(*app.engine, d);
+    const Json& names = name_manager_names(engine_of(app), d);
     const std::optional<Json> chosen =
         d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
     if (named_button("New…")) {
         // The dialog window keeps the manager behind Define Name.
-        app.open_dialog_by_name("defineName", Json::object());
+        open_dialog_by_name(app, "defineName", Json::object());
         frame.replaced = true;
         return;
     }
@@ -126,19 +126,19 @@ void name_manager_body(BodyFrame& frame) {
         params["oldName"] = json_text(*chosen, "name");
         params["oldScope"] = json_text(*chosen, "scope");
         ImGui::EndDisabled();
-        app.open_dialog_by_name("defineName", std::move(params));
+        open_dialog_by_name(app, "defineName", std::move(params));
         frame.replaced = true;
         return;
     }
     ImGui::SameLine();
     if (named_button("Delete") && chosen)
-        app.dispatch(
-            engine::command_ids::kFormulasDeleteName,
+        dispatch(
+            app, engine::command_ids::kFormulasDeleteName,
             Json{{"name", json_text(*chosen, "name")}, {"scope", json_text(*chosen, "scope")}});
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.
-    name_list_rows(name_manager_names(*app.engine, d), d.selected);
+    name_list_rows(name_manager_names(engine_of(app), d), d.selected);
     ImGui::Dummy(ImVec2(0, 8));
     if (named_button(" Close ")) frame.outcome.keep_open = false;
 }

@@ -13,12 +13,13 @@
 #include "core/cell_ref.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/paper_sizes.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
@@ -173,7 +174,7 @@ void page_setup_params(Json& p) {
 
 void page_setup_body(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     // The page the dialog opened on is selected over its first frames,
     // until the tab bar has laid it out; after that the bar follows the
     // person's clicks and `tab` records the page shown.

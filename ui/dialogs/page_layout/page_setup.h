@@ -3,7 +3,7 @@
 // settings, confirmed in one "pageLayout.pageSetup".
 #pragma once
 
-#include "ui/app/window_state.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui::dialogs {
 

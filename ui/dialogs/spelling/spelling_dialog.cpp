@@ -12,9 +12,10 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
@@ -45,16 +46,16 @@ void spelling_act(Dialog& dialog, App& app, SpellingAction action, const std::st
         case SpellingAction::IgnoreOnce:
             break;
         case SpellingAction::AddToDictionary:
-            (void)engine::run_command_text(*app.engine, engine::command_ids::kReviewAddToDictionary,
-                                           Json{{"word", word}});
+            (void)engine::run_command_text(
+                engine_of(app), engine::command_ids::kReviewAddToDictionary, Json{{"word", word}});
             break;
         case SpellingAction::Change:
-            app.dispatch(engine::command_ids::kReviewChangeSpelling,
-                         Json{{"cell", cell}, {"word", word}, {"to", pick}});
+            dispatch(app, engine::command_ids::kReviewChangeSpelling,
+                     Json{{"cell", cell}, {"word", word}, {"to", pick}});
             break;
         case SpellingAction::ChangeAll:
-            app.dispatch(engine::command_ids::kReviewChangeSpelling,
-                         Json{{"word", word}, {"to", pick}, {"all", true}});
+            dispatch(app, engine::command_ids::kReviewChangeSpelling,
+                     Json{{"word", word}, {"to", pick}, {"all", true}});
             break;
     }
     move_on(dialog);
@@ -85,7 +86,7 @@ void spelling_dialog_body(BodyFrame& frame) {
     const Json result = d.payload.value_or(Json());
     if (result.is_object())
         if (auto it = result.find("error"); it != result.end() && it->is_string()) {
-            ImGui::TextWrapped("%s", tr_message(language_from_index(app.ui_state.language),
+            ImGui::TextWrapped("%s", tr_message(language_from_index(ui_state_of(app).language),
                                                 strip_command_prefix(it->get<std::string>()))
                                          .c_str());
             return;
@@ -131,7 +132,7 @@ void spelling_dialog_body(BodyFrame& frame) {
     if (!any) ImGui::TextDisabled("(No suggestions)");
     d.values["pick"] = pick;
     if (d.selected_shown != d.selected) {
-        (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+        (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                        Json{{"cell", cell}});
         d.selected_shown = d.selected;
     }

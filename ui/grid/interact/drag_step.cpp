@@ -17,7 +17,7 @@
 #include "ui/grid/interact/object_gestures.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
-#include "ui/grid/selection/drag_targets.h"
+#include "ui/grid_selection/drag_targets.h"
 
 namespace calvix::ui::grid {
 

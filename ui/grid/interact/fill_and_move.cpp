@@ -3,6 +3,7 @@
 #include "ui/grid/interact/fill_and_move.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
@@ -12,7 +13,7 @@
 #include "ui/app/window_state.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/menus/smart_tags.h"
-#include "ui/grid/selection/drag_targets.h"
+#include "ui/grid_selection/drag_targets.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 

@@ -5,7 +5,7 @@
 // gesture, the drag step updates its target, the release runs its command.
 #pragma once
 
-#include "ui/grid/selection/grid_drag.h"
+#include "ui/grid_selection/grid_drag.h"
 
 namespace calvix::ui {
 class App;

@@ -13,6 +13,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/filter_buttons.h"
@@ -23,8 +24,8 @@
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
 #include "ui/grid/outline_gutter.h"
-#include "ui/grid/selection/drag_targets.h"
 #include "ui/grid/validation_list_popup.h"
+#include "ui/grid_selection/drag_targets.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ui/grid/geometry.h"
-#include "ui/grid/selection/grid_drag.h"
+#include "ui/grid_selection/grid_drag.h"
 
 namespace calvix::model {
 struct Sheet;

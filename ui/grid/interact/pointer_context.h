@@ -15,7 +15,7 @@
 #include "engine/workbook_ptr.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/interact/grid_response.h"
-#include "ui/grid/selection/selection_hits.h"
+#include "ui/grid_selection/selection_hits.h"
 
 namespace calvix::model {
 struct Sheet;

@@ -19,7 +19,7 @@
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/pointer_context.h"
-#include "ui/grid/selection/drag_targets.h"
+#include "ui/grid_selection/drag_targets.h"
 
 namespace calvix::ui::grid {
 

@@ -4,6 +4,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/cell_input.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"

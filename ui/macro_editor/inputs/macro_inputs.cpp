@@ -9,7 +9,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
-#include "ui/macro_editor/overlay/macro_overlay.h"
+#include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::ui {

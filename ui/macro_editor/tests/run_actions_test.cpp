@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "model/macros/macro.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/editor_hooks.h"
-#include "ui/macro_editor/overlay/macro_overlay.h"
 
 namespace calvix::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/tab_frame.h"
@@ -22,7 +22,7 @@ namespace {
 
 void record_column(const TabFrame& tab) {
     App& app = tab.app;
-    const bool recording = app.engine->recording_start != nullptr;
+    const bool recording = engine_of(app).recording_start != nullptr;
     tab_column([&] {
         const Response record = recording ? tab_small(tab, "Record Macro", 122, "Stop Recording",
                                                       "Stop recording and save the macro", false)
@@ -35,7 +35,7 @@ void record_column(const TabFrame& tab) {
             else
                 tab.open("recordMacro");
         }
-        const bool relative = app.record_relative;
+        const bool relative = record_relative_of(app);
         if (recording) ImGui::BeginDisabled();
         const Response toggle = small_toggle_button(
             tab.context, icon_code(123), "Use Relative References",
@@ -44,7 +44,7 @@ void record_column(const TabFrame& tab) {
             relative);
         if (recording) ImGui::EndDisabled();
         tab.note("Use Relative References", toggle);
-        if (toggle.clicked && !recording) app.record_relative = !relative;
+        if (toggle.clicked && !recording) record_relative_of(app) = !relative;
         if (tab_small(tab, "New Macro", 121, "New Macro", "Write a macro step by step", false)
                 .clicked)
             tab.open("macroEditor");
@@ -78,9 +78,10 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     // else the user chooses in the Macros dialog.
     if (run.clicked) {
         std::span<const model::Macro> workbook_macros;
-        if (auto doc = app.engine->active_document()) workbook_macros = *(*doc)->workbook().macros;
+        if (auto doc = engine_of(app).active_document())
+            workbook_macros = *(*doc)->workbook().macros;
         const std::vector<std::string> recent =
-            existing_recent_macros(app.recent_macros, workbook_macros);
+            existing_recent_macros(recent_macros_of(app), workbook_macros);
         if (!recent.empty())
             run_macro_by_name(app, recent.front());
         else if (workbook_macros.size() == 1)

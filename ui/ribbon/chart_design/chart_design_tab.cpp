@@ -5,8 +5,9 @@
 #include <imgui.h>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/window_state.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -16,9 +17,9 @@ const std::array<std::string_view, 11> CHART_TYPE_KEYTIP_NAMES = {
     "scatter", "radar", "waterfall", "funnel", "treemap"};
 
 void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    if (!app.selected_chart) return;
+    if (!window_of(app).selected_chart) return;
     const TabFrame tab(app, context, drawn);
-    const std::uint32_t id = *app.selected_chart;
+    const std::uint32_t id = *window_of(app).selected_chart;
     const Json chart{{"chart", id}};
     const Response element =
         tab_large(tab, "Add Chart Element", 61, "Add Chart\nElement", "Add Chart Element", true);
@@ -38,7 +39,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     tab_menu(tab, "change_chart_type_menu", type);
     if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
             .clicked)
-        app.task_pane = "formatChart";
+        task_pane_of(app) = "formatChart";
     const Response title =
         tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);

@@ -13,7 +13,9 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/restyle.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/ribbon_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -40,7 +42,7 @@ void separator_line(const theme::Palette& palette) {
 }  // namespace
 
 model::Style active_cell_style(const App& app) {
-    auto style = engine::active_cell_style(*app.engine);
+    auto style = engine::active_cell_style(engine_of(app));
     return style ? std::move(*style) : model::Style{};
 }
 
@@ -140,9 +142,9 @@ void close_ribbon_dropdown(std::string_view popup) {
         }
 }
 
-bool take_pending_control(App& app, std::string_view command) {
-    if (!app.pending_control || *app.pending_control != command) return false;
-    app.pending_control.reset();
+bool take_pending_control(RibbonState& ribbon, std::string_view command) {
+    if (!ribbon.pending_control || *ribbon.pending_control != command) return false;
+    ribbon.pending_control.reset();
     return true;
 }
 
@@ -187,26 +189,25 @@ Response plain_menu_button(std::string_view label) {
 }
 
 void menu_command_item(App& app, toolkit::Context& context, std::span<const MenuItem> items) {
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
     for (const MenuItem& item : items) {
         if (item.label == "-") {
             ImGui::Separator();
             continue;
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
-        if (g_menu_recording) g_menu_recording->commands.emplace_back(item.command);
-        if (app.keytips.on())
-            if (const auto keys = menu_keytip(app.keytips.prefix(), item.command))
+        if (ribbon_of(app).keytips.on())
+            if (const auto keys = menu_keytip(ribbon_of(app).keytips.prefix(), item.command))
                 keytips::paint_keytip(app, context, *keys,
                                       ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
         if (!r.clicked) continue;
         constexpr std::string_view kDialog = "dialog:";
         if (item.command.starts_with(kDialog))
-            app.open_dialog_by_name(std::string(item.command.substr(kDialog.size())), item.params);
+            open_dialog_by_name(app, std::string(item.command.substr(kDialog.size())), item.params);
         else if (item.command == engine::command_ids::kEditPaste)
-            app.paste();
+            paste(app);
         else
-            app.dispatch(std::string(item.command), item.params);
+            dispatch(app, std::string(item.command), item.params);
     }
 }
 

@@ -20,6 +20,7 @@
 namespace calvix::ui {
 
 class App;
+struct RibbonState;
 namespace toolkit {
 class Context;
 }
@@ -75,8 +76,8 @@ bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup
 // Closes the drop-down `popup` of the current window when it is open.
 void close_ribbon_dropdown(std::string_view popup);
 
-// Takes the App's pending control request when it names `command`.
-bool take_pending_control(App& app, std::string_view command);
+// Takes the ribbon's pending control request when it names `command`.
+bool take_pending_control(RibbonState& ribbon, std::string_view command);
 
 // One entry of a command menu: an English label ("-" alone: a separator),
 // a command id or "dialog:" and a dialog name, and the parameters sent.

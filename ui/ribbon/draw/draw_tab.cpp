@@ -9,7 +9,7 @@
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -28,14 +28,15 @@ double pen_preset_width(std::string_view label) noexcept {
 void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
     // Every button is judged against the tool as the frame found it.
-    const std::string tool = app.engine->ink_tool;
+    const std::string tool = engine_of(app).ink_tool;
     const Response lasso = tab_large(tab, "Select Objects", 67, "Select\nObjects",
                                      "Select and move ink and shapes", false);
     tab.badge(engine::command_ids::kDrawLasso, lasso);
     if (lasso.clicked) tab.send(engine::command_ids::kDrawLasso);
     tab_separator();
     for (const PenPreset& pen : PEN_PRESETS) {
-        const bool active = tool == "pen" && eq_ignore_ascii_case(app.engine->pen_color, pen.color);
+        const bool active =
+            tool == "pen" && eq_ignore_ascii_case(engine_of(app).pen_color, pen.color);
         const Response r = tab_large(tab, pen.label, 100, pen.label, "Draw with ink", false);
         if (active) paint_outline(r, tab.palette.accent, 2);
         if (r.clicked)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/ui_command_ids.h"
 #include "ui/widgets/buttons.h"
@@ -111,7 +111,7 @@ void auditing(const TabFrame& tab) {
     });
     const Response watch =
         tab_large(tab, "Watch Window", 102, "Watch\nWindow", "Watch Window", false);
-    if (watch.clicked) tab.app.task_pane = "watch";
+    if (watch.clicked) task_pane_of(tab.app) = "watch";
 }
 
 void calculation(const TabFrame& tab) {

@@ -11,7 +11,8 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
@@ -34,7 +35,7 @@ void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes,
     tab_column([&] {
         for (const OptionBox& box : boxes) {
             bool value = box.shown;
-            if (tab_check(tab, box.key, tr(box.label, tab.app.ui_state.language), value))
+            if (tab_check(tab, box.key, tr(box.label, ui_state_of(tab.app).language), value))
                 paper_view::set_header_footer_option(
                     tab.app, state, paper_view::page_geometry_cache(tab.context), box.key, value);
         }
@@ -55,7 +56,7 @@ const std::array<HeaderFooterCode, 7> HEADER_FOOTER_CODES = {{
 
 HeaderFooterOptions header_footer_options(const App& app, std::size_t sheet) {
     HeaderFooterOptions o;
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return o;
     const model::Workbook& wb = (*doc)->workbook();
     if (sheet >= wb.sheets.size()) return o;

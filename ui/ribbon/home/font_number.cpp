@@ -86,7 +86,8 @@ void font_name_box(const HomeFrame& home) {
     home.note("Font", face);
     home.badge(engine::command_ids::kHomeFontName, face);
     RibbonComboOptions options;
-    options.open_now = take_pending_control(home.app, engine::command_ids::kHomeFontName);
+    options.open_now =
+        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeFontName);
     options.with_filter = true;
     static const std::vector<RibbonComboItem> kItems = items_of(kFontNames);
     // The command reads the typeface from `name`.
@@ -108,7 +109,7 @@ void font_size_box(const HomeFrame& home) {
     layers.Split(&painter, 2);
     layers.SetCurrentChannel(&painter, 1);
     // The size field.
-    if (take_pending_control(home.app, engine::command_ids::kHomeFontSize))
+    if (take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeFontSize))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetCursorScreenPos(ImVec2(min.x + 6, min.y));
     ImGui::SetNextItemWidth(24);
@@ -193,7 +194,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
     home.badge(command, arrow);
     if (main) dispatch_home(home, command, params());
     ribbon_dropdown(home.app, home.context, popup, arrow,
-                    pending && take_pending_control(home.app, command));
+                    pending && take_pending_control(ribbon_of(home.app), command));
     ImGui::SameLine();
 }
 
@@ -322,7 +323,8 @@ void number_group(const HomeFrame& home) {
     home.note("Number Format", face);
     home.badge(engine::command_ids::kHomeNumberFormat, face);
     RibbonComboOptions options;
-    options.open_now = take_pending_control(home.app, engine::command_ids::kHomeNumberFormat);
+    options.open_now =
+        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeNumberFormat);
     options.with_filter = true;
     // The list shows each preset rendering the active value: twelve labels
     // made only while the list is open or opens in this frame, not in every

@@ -190,8 +190,9 @@ void alignment_group(const HomeFrame& home) {
         small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
     home.note("Orientation", orientation);
     home.badge(engine::command_ids::kHomeOrientation, orientation);
-    ribbon_dropdown(home.app, home.context, "orientation_menu", orientation,
-                    take_pending_control(home.app, engine::command_ids::kHomeOrientation));
+    ribbon_dropdown(
+        home.app, home.context, "orientation_menu", orientation,
+        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeOrientation));
     ImGui::SameLine();
     const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
     home.note("Wrap Text", wrap);

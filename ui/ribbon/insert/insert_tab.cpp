@@ -8,7 +8,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"

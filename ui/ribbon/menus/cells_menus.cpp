@@ -6,13 +6,13 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
 std::string_view protection_menu_label(const App& app) {
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine_of(app).active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size() &&
             wb.sheet((*doc)->active_sheet()).protection->has_value())

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -52,8 +52,8 @@ void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& contex
 void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context&) {
     for (const ChartMenuEntry& entry : kChartTypes)
         if (plain_menu_button(entry.label).clicked)
-            app.dispatch(engine::command_ids::kChartSet,
-                         Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
+            dispatch(app, engine::command_ids::kChartSet,
+                     Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
 }
 
 }  // namespace calvix::ui

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -55,7 +55,7 @@ void symbol_palette(App& app, toolkit::Context& context) {
         const Response r = glyph_button(context, symbol, tooltip);
         ImGui::PopID();
         note_menu_entry(symbol, r);
-        if (r.clicked) app.dispatch(engine::command_ids::kInsertSymbol, Json{{"char", symbol}});
+        if (r.clicked) dispatch(app, engine::command_ids::kInsertSymbol, Json{{"char", symbol}});
         // Rows wrap inside the drop-down's fixed width.
         const float right = r.max.x + ImGui::GetStyle().ItemSpacing.x + r.width();
         if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/cmd/page_layout/theme.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/paper_sizes.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
@@ -47,7 +47,8 @@ void orientation_menu(App& app, toolkit::Context& context) {
 
 void paper_size_menu(App& app, toolkit::Context&) {
     for (const std::string_view name : kOfferedPaperSizes)
-        if (plain_menu_button(name).clicked) app.dispatch("pageLayout.size", Json{{"paper", name}});
+        if (plain_menu_button(name).clicked)
+            dispatch(app, "pageLayout.size", Json{{"paper", name}});
 }
 
 void print_area_menu(App& app, toolkit::Context& context) {

@@ -70,10 +70,10 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         icon_button(context, static_cast<Icon>(47), icon, "More Table Styles", 18, 40);
     note_menu_entry("More Table Styles", more);
     constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
-    if (app.keytips.on())
-        keytips::paint_control_keytip(app, context,
-                                      keytips::keytip_for_group(app.keytips.prefix(), kStyle),
-                                      ImVec2((more.min.x + more.max.x) / 2, more.max.y));
+    if (app.ribbon.keytips.on())
+        keytips::paint_control_keytip(
+            app, context, keytips::keytip_for_group(app.ribbon.keytips.prefix(), kStyle),
+            ImVec2((more.min.x + more.max.x) / 2, more.max.y));
     ribbon_dropdown(app, context, "table_style_gallery:table.style", more);
     ImGui::PopStyleVar();
 }

@@ -1,7 +1,7 @@
 // ui/ribbon/menus/what_if.cpp — the What-If Analysis menu's three entries.
 #include "ui/ribbon/menus/what_if.h"
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 
 namespace calvix::ui {
 

@@ -11,7 +11,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -29,14 +29,14 @@ void dialog_button(const TabFrame& tab, std::uint8_t icon, std::string_view labe
 }  // namespace
 
 void toggle_workbook_protection(App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     const model::Workbook* wb = doc ? &(*doc)->workbook() : nullptr;
     if (!wb || !wb->protected_structure)
-        app.open_dialog_by_name("protectWorkbook", Json::object());
+        open_dialog_by_name(app, "protectWorkbook", Json::object());
     else if (wb->structure_password)
-        app.open_dialog_by_name("unprotectWorkbook", Json::object());
+        open_dialog_by_name(app, "unprotectWorkbook", Json::object());
     else
-        app.dispatch(engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
+        dispatch(app, engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
 }
 
 void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
@@ -60,13 +60,13 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
             tab.send(engine::command_ids::kReviewNextComment);
     });
     // The pane's state as the engine holds it before this frame's click.
-    const bool shown = engine::comments_pane_shown(*app.engine);
+    const bool shown = engine::comments_pane_shown(engine_of(app));
     const Response comments =
         tab_large(tab, "Comments pane", 69, "Show\nComments", "Comments pane", false);
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
         tab.send(engine::command_ids::kReviewShowComments, Json{{"on", !shown}});
-        if (engine::comments_pane_shown(*app.engine)) app.task_pane.reset();
+        if (engine::comments_pane_shown(engine_of(app))) task_pane_of(app).reset();
     }
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {

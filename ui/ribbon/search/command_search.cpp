@@ -9,6 +9,7 @@
 
 #include "engine/commands/command_registry.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
 

@@ -50,7 +50,7 @@ TEST(ContextualTabs, ChartDesignOnlyForASelectedChartOfTheActiveSheet) {
     ASSERT_TRUE(made.contains("chart") && made["chart"].is_number()) << made.dump();
     f.app.selected_chart = made["chart"].get<std::uint32_t>();
     EXPECT_EQ(contextual_ribbon_tabs(f.app), std::vector<std::string>{"Chart Design"});
-    f.app.header_footer_editing = true;
+    f.app.ribbon.header_footer_editing = true;
     EXPECT_EQ(contextual_ribbon_tabs(f.app),
               (std::vector<std::string>{"Chart Design", "Header & Footer"}));
 }

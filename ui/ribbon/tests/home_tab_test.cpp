@@ -177,23 +177,23 @@ TEST(HomeTab, APendingControlOpensItsBoxOnceAndIsCleared) {
     for (const std::string_view id : {"home.fontName", "home.numberFormat", "home.fillColor",
                                       "home.fontColor", "home.orientation"}) {
         HomeFixture f;
-        f.app.pending_control = std::string(id);
+        f.app.ribbon.pending_control = std::string(id);
         f.frames(2);
-        EXPECT_FALSE(f.app.pending_control) << id;
+        EXPECT_FALSE(f.app.ribbon.pending_control) << id;
         EXPECT_NE(HomeFixture::open_popup(), nullptr) << id;
     }
     // A request another control owns stays for it.
     HomeFixture f;
-    f.app.pending_control = "home.somethingElse";
+    f.app.ribbon.pending_control = "home.somethingElse";
     f.frames(2);
-    EXPECT_EQ(f.app.pending_control, "home.somethingElse");
+    EXPECT_EQ(f.app.ribbon.pending_control, "home.somethingElse");
 }
 
 TEST(HomeTab, ThePendingFontSizeFocusesTheField) {
     HomeFixture f;
-    f.app.pending_control = "home.fontSize";
+    f.app.ribbon.pending_control = "home.fontSize";
     f.frames(2);
-    EXPECT_FALSE(f.app.pending_control);
+    EXPECT_FALSE(f.app.ribbon.pending_control);
     f.type("20");
     f.keys(Key::Enter);
     EXPECT_EQ(f.take(), Json::array({Json::array({"home.fontSize", Json{{"size", 20.0}}})}));
@@ -264,7 +264,7 @@ TEST(HomeKeytips, TheTypedKeysOpenTheMenusTheyLeadTo) {
     };
     for (const Case& c : cases) {
         HomeFixture f;
-        f.app.keytips.typed = std::string(c.typed);
+        f.app.ribbon.keytips.typed = std::string(c.typed);
         f.frames(2);
         EXPECT_EQ(HomeFixture::open_popup() != nullptr, c.open) << c.typed;
     }
@@ -284,7 +284,7 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     };
     f.frame();
     EXPECT_EQ(off, 0u);
-    f.app.keytips.typed = "H";
+    f.app.ribbon.keytips.typed = "H";
     f.frame();
     EXPECT_GT(off, 0u);
 }

@@ -68,9 +68,9 @@ TEST(InsertTab, MenuButtonsOpenTheirMenusWithoutSending) {
 
 TEST(InsertTab, AChartKeytipOpensItsMenuOnceAndAClickClosesIt) {
     TabFixture f(insert_tab);
-    f.app.pending_control = "insert.chart.scatter";
+    f.app.ribbon.pending_control = "insert.chart.scatter";
     f.frames(2);
-    EXPECT_FALSE(f.app.pending_control);
+    EXPECT_FALSE(f.app.ribbon.pending_control);
     ASSERT_NE(TabFixture::open_popup(), nullptr);
     f.click_control("Scatter or Bubble");
     EXPECT_EQ(TabFixture::open_popup(), nullptr);
@@ -121,7 +121,7 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     };
     f.frame();
     EXPECT_EQ(badges, 0u);
-    f.app.keytips.typed = "N";
+    f.app.ribbon.keytips.typed = "N";
     f.frame();
     EXPECT_GT(badges, 0u);
 }
@@ -191,9 +191,9 @@ TEST(PageLayoutTab, BoxesShowTheSheetsFlagsEachFrame) {
 
 TEST(PageLayoutTab, AKeytipRequestTogglesItsBoxOnce) {
     TabFixture f(page_layout_tab);
-    f.app.pending_control = "pageLayout.printHeadings";
+    f.app.ribbon.pending_control = "pageLayout.printHeadings";
     f.frames(3);
-    EXPECT_FALSE(f.app.pending_control);
+    EXPECT_FALSE(f.app.ribbon.pending_control);
     EXPECT_EQ(f.take(), Json::array({pair("pageLayout.printHeadings", {{"on", true}})}));
 }
 
@@ -274,14 +274,14 @@ TEST(FormulasTab, CategoryButtonsOpenTheirMenusAndTakeTheirKeytipOnce) {
         EXPECT_NE(TabFixture::open_popup(), nullptr);
     }
     TabFixture f(formulas_tab);
-    f.app.pending_control = "formulas.dateTime";
+    f.app.ribbon.pending_control = "formulas.dateTime";
     f.frames(2);
-    EXPECT_FALSE(f.app.pending_control);
+    EXPECT_FALSE(f.app.ribbon.pending_control);
     EXPECT_NE(TabFixture::open_popup(), nullptr);
     // Only the category buttons answer a request.
-    f.app.pending_control = "dialog:pasteName";
+    f.app.ribbon.pending_control = "dialog:pasteName";
     f.frames(2);
-    EXPECT_EQ(f.app.pending_control, "dialog:pasteName");
+    EXPECT_EQ(f.app.ribbon.pending_control, "dialog:pasteName");
 }
 
 TEST(FormulasTab, WatchWindowOpensTheWatchPane) {
@@ -406,9 +406,9 @@ TEST(ViewTab, KeytipRequestsActOnce) {
              {"view.formulaBar", pair("view.formulaBar", {{"on", false}})},
              {"view.zoom", pair("view.zoom", {{"percent", 100}})}}) {
         TabFixture f(view_tab);
-        f.app.pending_control = id;
+        f.app.ribbon.pending_control = id;
         f.frames(3);
-        EXPECT_FALSE(f.app.pending_control) << id;
+        EXPECT_FALSE(f.app.ribbon.pending_control) << id;
         EXPECT_EQ(f.take(), Json::array({sent})) << id;
     }
 }

@@ -1,0 +1,87 @@
+// ui/app/dialog.h — Dialog: the record of an open dialog, with the rows of
+// its generic form and the masking of its password values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/host/picture_slot.h"
+
+namespace calvix::ui {
+
+using Json = nlohmann::json;
+
+// One row of a dialog's generic form. A note carries its text in `label`
+// and has no key; a choice carries its (value, label) options.
+struct DialogField {
+    enum class Kind : std::uint8_t { Text, Password, Number, Choice, Check, Note };
+    Kind kind = Kind::Text;
+    std::string key;
+    std::string label;
+    std::vector<std::pair<std::string, std::string>> options = {};
+};
+
+// An open dialog. `name` chooses its behaviour (body, confirming rules,
+// couplings); `values` holds the current value of every field by key.
+struct Dialog {
+    std::string name;
+    Json values = Json::object();
+    // What the dialog carries for its body: the result of the command run
+    // when it opened (none when that failed or it runs none), or a list.
+    std::optional<Json> payload = std::nullopt;
+    std::string title = {};
+    std::vector<DialogField> form = {};
+    // The command OK runs with the confirmed values; none for dialogs whose
+    // body runs its own commands.
+    std::optional<std::string> ok_command = std::nullopt;
+    std::string tab = {};
+    std::string search = {};
+    std::size_t selected = 0;
+    // The `selected` index whose one-time effects the body has run (the
+    // spelling word whose cell it selected); none before the first.
+    std::optional<std::size_t> selected_shown = std::nullopt;
+    bool show_password = false;
+    // What a body keeps between frames and agents do not see: what it read
+    // from the workbook, to be read again only after a change. It goes with
+    // the dialog, so no other dialog, document or engine ever reads it.
+    std::shared_ptr<void> body_state = nullptr;
+    // The dialog that opened this one and comes back when the window closes
+    // it (the Name Manager behind Define Name); none for one opened alone.
+    std::shared_ptr<Dialog> parent = nullptr;
+    // The first text or number box asks for the focus until it has it,
+    // then selects its whole text so typing replaces it.
+    bool select_all_pending = false;
+    // Where an asynchronous picture picker leaves the picked file; the
+    // dialog reads only the slot it holds now.
+    std::shared_ptr<PictureSlot> picture_slot = nullptr;
+
+    // A dialog with a body of its own: a non-empty object becomes `values`,
+    // anything else leaves them empty.
+    static Dialog make(std::string name, std::string title, Json values);
+    // A generic form: as `make`, with its OK command and rows.
+    static Dialog form_dialog(std::string name, std::string title, std::string ok_command,
+                              std::vector<DialogField> form, Json values);
+    // Sets one value; the zoom dialog couples its preset, percentage and
+    // OK command. Never fails: the confirming rules judge the value.
+    void set_field(const std::string& key, Json value);
+    // `values` as agents may see them: every non-empty password (a
+    // `Password` row or the key "password") reads "********".
+    Json shown_values() const;
+    // Overwrites the texts of the password values before they are dropped.
+    void wipe_passwords() noexcept;
+};
+
+// The zoom dialog's preset for a percentage: "200", "100", "75", "50" or
+// "25" when it equals one exactly, else "custom" (also for NaN).
+std::string zoom_preset_for_percent(double percent);
+
+inline constexpr std::string_view kMaskedPassword = "********";
+
+}  // namespace calvix::ui
