@@ -3,7 +3,9 @@
 #   1. installs the Debian packages the build needs when they are missing;
 #   2. checks that every C++ source is formatted (scripts/check_format.sh)
 #      and that the most included headers stay light
-#      (scripts/check_light_headers.sh, when the checkout has it);
+#      (scripts/check_light_headers.sh, when the checkout has it) and that
+#      every result that can fail is a calvix::Expected
+#      (scripts/check_expected.sh);
 #   3. has GCC, the compiler of the program users run (./run.sh), read
 #      every source of the libraries, programs and benchmarks (a source GCC
 #      refuses fails here: the libraries the suites below link compile at
@@ -166,6 +168,9 @@ stage_end
 stage_begin "header check"
 if [[ -x scripts/check_light_headers.sh ]]; then
     if scripts/check_light_headers.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+if [[ -x scripts/check_expected.sh ]]; then
+    if scripts/check_expected.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 if [[ -x scripts/check_ui_cycles.sh ]]; then
     if scripts/check_ui_cycles.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi

@@ -33,11 +33,11 @@ PrinterCapabilities forty_papers() {
 // A print system that only answers with the printer's capabilities.
 struct CapabilitiesOnly : Spooler {
     PrinterCapabilities caps = forty_papers();
-    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+    calvix::Expected<std::vector<PrinterRecord>, std::string> enumerate() override {
         return std::vector<PrinterRecord>{{"Office", "", true}};
     }
     std::optional<PrinterCapabilities> capabilities(const std::string&) override { return caps; }
-    std::expected<void, PrintFailure> print_file(
+    calvix::Expected<void, PrintFailure> print_file(
         const std::string&, const std::filesystem::path&, const SpoolTicket&,
         const std::function<void(std::uint64_t)>&) override {
         return std::unexpected(PrintFailure{"not a printer", {}});

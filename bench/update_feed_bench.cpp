@@ -77,7 +77,7 @@ void BM_UpdaterStep(benchmark::State& state) {
     std::function<void()> waiting;  // the check's body, never run
     UpdaterWorkers workers = UpdaterWorkers::real();
     workers.start_thread = [&](const char*,
-                               std::function<void()> body) -> std::expected<void, std::string> {
+                               std::function<void()> body) -> calvix::Expected<void, std::string> {
         waiting = std::move(body);
         return {};
     };

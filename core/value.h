@@ -15,11 +15,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace calvix {
 
@@ -171,17 +172,17 @@ class Value {
     // Empty 0, Number itself, Bool 1 or 0, Text trimmed of white space and
     // read as a number, percent, currency, fraction, time or date in the
     // given date system (true: 1904), else #VALUE!; an Error its own kind.
-    [[nodiscard]] std::expected<double, ErrorKind> to_number(bool date1904) const;
-    [[nodiscard]] std::expected<double, ErrorKind> to_number_1900() const {
+    [[nodiscard]] calvix::Expected<double, ErrorKind> to_number(bool date1904) const;
+    [[nodiscard]] calvix::Expected<double, ErrorKind> to_number_1900() const {
         return to_number(false);
     }
     // Empty false, Number true unless 0 (NaN is true), Bool itself, Text
     // exactly TRUE or FALSE in any ASCII case (nothing trimmed), other text
     // #VALUE!; an Error its own kind.
-    [[nodiscard]] std::expected<bool, ErrorKind> to_bool() const noexcept;
+    [[nodiscard]] calvix::Expected<bool, ErrorKind> to_bool() const noexcept;
     // Empty "", Number its General text, Text a copy, Bool "TRUE"/"FALSE";
     // an Error its own kind, not its literal.
-    [[nodiscard]] std::expected<std::string, ErrorKind> to_text() const;
+    [[nodiscard]] calvix::Expected<std::string, ErrorKind> to_text() const;
     // The text a value is reported back as: an Error its literal ("#N/A"),
     // anything else its to_text, or "" when that fails (an array whose first
     // element is an error).

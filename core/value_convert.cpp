@@ -53,7 +53,7 @@ std::optional<double> text_to_number_1900(std::string_view text) {
     return read_number_text(text, false);
 }
 
-std::expected<double, ErrorKind> Value::to_number(bool date1904) const {
+calvix::Expected<double, ErrorKind> Value::to_number(bool date1904) const {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return 0.0;
     switch (v->kind()) {
@@ -74,7 +74,7 @@ std::expected<double, ErrorKind> Value::to_number(bool date1904) const {
     return 0.0;
 }
 
-std::expected<bool, ErrorKind> Value::to_bool() const noexcept {
+calvix::Expected<bool, ErrorKind> Value::to_bool() const noexcept {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return false;
     switch (v->kind()) {
@@ -97,7 +97,7 @@ std::expected<bool, ErrorKind> Value::to_bool() const noexcept {
     return false;
 }
 
-std::expected<std::string, ErrorKind> Value::to_text() const {
+calvix::Expected<std::string, ErrorKind> Value::to_text() const {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return std::string();
     switch (v->kind()) {

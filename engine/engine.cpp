@@ -16,12 +16,12 @@ namespace calvix::engine {
 Engine::Engine() : prefs(default_options()) {}
 Engine::~Engine() = default;
 
-std::expected<Document*, CommandError> Engine::active_document() {
+calvix::Expected<Document*, CommandError> Engine::active_document() {
     if (!has_active_document()) return std::unexpected(CommandError::no_workbook());
     return &documents[active_doc];
 }
 
-std::expected<const Document*, CommandError> Engine::active_document() const {
+calvix::Expected<const Document*, CommandError> Engine::active_document() const {
     if (!has_active_document()) return std::unexpected(CommandError::no_workbook());
     return &documents[active_doc];
 }
@@ -104,11 +104,11 @@ void Engine::start_recording() {
 
 // -- engine/engine_access.h: each forwards to the Engine's own member ------
 
-std::expected<Document*, CommandError> active_document(Engine& engine) {
+calvix::Expected<Document*, CommandError> active_document(Engine& engine) {
     return engine.active_document();
 }
 
-std::expected<const Document*, CommandError> active_document(const Engine& engine) {
+calvix::Expected<const Document*, CommandError> active_document(const Engine& engine) {
     return engine.active_document();
 }
 

@@ -60,8 +60,8 @@ class Engine {
 
     // True when the active index names an open document.
     bool has_active_document() const noexcept { return active_doc < documents.size(); }
-    [[nodiscard]] std::expected<Document*, CommandError> active_document();
-    [[nodiscard]] std::expected<const Document*, CommandError> active_document() const;
+    [[nodiscard]] calvix::Expected<Document*, CommandError> active_document();
+    [[nodiscard]] calvix::Expected<const Document*, CommandError> active_document() const;
     // The open document with this id, or nullptr; its index through `index`.
     Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr);
     const Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr) const;
@@ -75,10 +75,10 @@ class Engine {
 
     void activate_window(std::uint64_t id, bool stamp);
     void activate_document(std::size_t index);
-    [[nodiscard]] std::expected<std::uint64_t, CommandError> new_window();
+    [[nodiscard]] calvix::Expected<std::uint64_t, CommandError> new_window();
     void hide_window(std::uint64_t id);
     void close_window(std::uint64_t id);
-    [[nodiscard]] std::expected<std::uint64_t, CommandError> resolve_window(
+    [[nodiscard]] calvix::Expected<std::uint64_t, CommandError> resolve_window(
         WindowTarget target) const;
     std::optional<std::string> window_title(std::uint64_t id) const;
     // The window with this id, or nullptr.
@@ -87,14 +87,14 @@ class Engine {
     // -- Undo groups ---------------------------------------------------------
 
     // (group id, document id) of a new group on the active document.
-    [[nodiscard]] std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError>
+    [[nodiscard]] calvix::Expected<std::pair<std::uint64_t, std::uint64_t>, CommandError>
     begin_undo_group(std::string_view label);
     // Takes the group out, dropping later groups of its document.
-    [[nodiscard]] std::expected<UndoGroup, CommandError> take_undo_group(std::uint64_t id);
+    [[nodiscard]] calvix::Expected<UndoGroup, CommandError> take_undo_group(std::uint64_t id);
     // Rolls the group's document back to where the group began.
-    [[nodiscard]] std::expected<void, CommandError> cancel_undo_group(std::uint64_t id);
+    [[nodiscard]] calvix::Expected<void, CommandError> cancel_undo_group(std::uint64_t id);
     // Ends the group as one undo step; gives whether it changed the workbook.
-    [[nodiscard]] std::expected<bool, CommandError> end_undo_group(std::uint64_t id);
+    [[nodiscard]] calvix::Expected<bool, CommandError> end_undo_group(std::uint64_t id);
 
     // -- Journal and recorder ------------------------------------------------
 

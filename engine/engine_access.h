@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -24,8 +24,8 @@ enum class InputMode : std::uint8_t;
 struct Prefs;
 
 // The active document, or NoWorkbook when none is open (Engine's own).
-[[nodiscard]] std::expected<Document*, CommandError> active_document(Engine& engine);
-[[nodiscard]] std::expected<const Document*, CommandError> active_document(const Engine& engine);
+[[nodiscard]] calvix::Expected<Document*, CommandError> active_document(Engine& engine);
+[[nodiscard]] calvix::Expected<const Document*, CommandError> active_document(const Engine& engine);
 // The open document with this id, or nullptr.
 Document* document_by_id(Engine& engine, std::uint64_t id);
 const Document* document_by_id(const Engine& engine, std::uint64_t id);

@@ -8,7 +8,7 @@
 
 namespace calvix::engine {
 
-std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError> Engine::begin_undo_group(
+calvix::Expected<std::pair<std::uint64_t, std::uint64_t>, CommandError> Engine::begin_undo_group(
     std::string_view label) {
     auto doc = active_document();
     if (!doc) return std::unexpected(doc.error());
@@ -32,7 +32,7 @@ std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError> Engine::beg
     return std::pair{undo_groups.back().id, d.id};
 }
 
-std::expected<UndoGroup, CommandError> Engine::take_undo_group(std::uint64_t id) {
+calvix::Expected<UndoGroup, CommandError> Engine::take_undo_group(std::uint64_t id) {
     auto it = std::find_if(undo_groups.begin(), undo_groups.end(),
                            [&](const UndoGroup& g) { return g.id == id; });
     if (it == undo_groups.end())
@@ -47,7 +47,7 @@ std::expected<UndoGroup, CommandError> Engine::take_undo_group(std::uint64_t id)
     return taken;
 }
 
-std::expected<void, CommandError> Engine::cancel_undo_group(std::uint64_t id) {
+calvix::Expected<void, CommandError> Engine::cancel_undo_group(std::uint64_t id) {
     auto taken = take_undo_group(id);
     if (!taken) return std::unexpected(taken.error());
     UndoGroup& group = *taken;
@@ -76,7 +76,7 @@ std::expected<void, CommandError> Engine::cancel_undo_group(std::uint64_t id) {
     return {};
 }
 
-std::expected<bool, CommandError> Engine::end_undo_group(std::uint64_t id) {
+calvix::Expected<bool, CommandError> Engine::end_undo_group(std::uint64_t id) {
     auto taken = take_undo_group(id);
     if (!taken) return std::unexpected(taken.error());
     UndoGroup& group = *taken;

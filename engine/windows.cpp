@@ -116,7 +116,7 @@ void Engine::activate_document(std::size_t index) {
     if (const auto best = last_window_of(windows, doc_id)) activate_window_at(*best, true);
 }
 
-std::expected<std::uint64_t, CommandError> Engine::new_window() {
+calvix::Expected<std::uint64_t, CommandError> Engine::new_window() {
     const Window* active = active_window ? window_by_id(*active_window) : nullptr;
     if (!active || !has_active_document()) return std::unexpected(CommandError::no_workbook());
     const std::uint64_t doc_id = active->document;
@@ -178,7 +178,7 @@ void Engine::close_window(std::uint64_t id) {
     if (active_window == id) activate_best_window();
 }
 
-std::expected<std::uint64_t, CommandError> Engine::resolve_window(WindowTarget target) const {
+calvix::Expected<std::uint64_t, CommandError> Engine::resolve_window(WindowTarget target) const {
     switch (target.kind) {
         case WindowTarget::Kind::None:
             if (!active_window) return std::unexpected(CommandError::no_workbook());

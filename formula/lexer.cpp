@@ -671,7 +671,8 @@ std::optional<ParseError> lex_formula_into(std::string_view text, bool localized
     return std::nullopt;
 }
 
-std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized) {
+calvix::Expected<std::vector<Token>, ParseError> lex_formula(std::string_view text,
+                                                             bool localized) {
     detail::RawTokens raw;
     if (auto error = detail::lex_raw(text, localized, false, raw))
         return std::unexpected(std::move(*error));

@@ -9,11 +9,11 @@
 // byte ranges directly.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "formula/parse_error.h"
 #include "formula/token.h"
 
@@ -21,8 +21,8 @@ namespace calvix::formula {
 
 // The tokens of `text` (UTF-8, without its leading "="), ending with one Eof
 // token at the text's length; or the first error, with its byte position.
-[[nodiscard]] std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text,
-                                                                        bool localized);
+[[nodiscard]] calvix::Expected<std::vector<Token>, ParseError> lex_formula(std::string_view text,
+                                                                           bool localized);
 
 // The same tokens written over `out` (resized to fit, its storage reused),
 // for callers that lex text after text, such as an editor rescanning its

@@ -203,7 +203,7 @@ class Parser {
         builder_.reserve(tokens_.size() + 1, 64);
     }
 
-    [[nodiscard]] std::expected<Expr, ParseError> run(bool union_at_top) {
+    [[nodiscard]] calvix::Expected<Expr, ParseError> run(bool union_at_top) {
         const NodeId root = parse_binary(0, union_at_top);
         if (root == kFailed) return std::unexpected(std::move(error_));
         if (cur().kind != TokenKind::Eof) {
@@ -649,8 +649,8 @@ std::string normalize_func_name(std::string_view name) {
     return std::string(rest);
 }
 
-std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized,
-                                              bool union_at_top) {
+calvix::Expected<Expr, ParseError> parse_formula(std::string_view text, bool localized,
+                                                 bool union_at_top) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     if (text.size() > kMaxFormulaChars && char_count(text) > kMaxFormulaChars) {
         return std::unexpected(ParseError{

@@ -7,10 +7,10 @@
 // operators of one precedence (1+2+3+…) are built by a loop at no depth.
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "formula/expr.h"
 #include "formula/parse_error.h"
 
@@ -21,9 +21,9 @@ namespace calvix::formula {
 // convention); every stored formula uses the standard one. `union_at_top`: a
 // "," at the outermost level is the union operator (defined names), otherwise
 // it is an error (cell formulas).
-[[nodiscard]] std::expected<Expr, ParseError> parse_formula(std::string_view text,
-                                                            bool localized = false,
-                                                            bool union_at_top = false);
+[[nodiscard]] calvix::Expected<Expr, ParseError> parse_formula(std::string_view text,
+                                                               bool localized = false,
+                                                               bool union_at_top = false);
 
 // A function name as the parser stores it: ASCII letters upper-cased, the
 // file-format prefixes "_xlfn.", "_xlws." and "_xlfn._xlws." removed, and

@@ -94,7 +94,7 @@ std::optional<std::string_view> unescaped(std::string_view written, std::string&
 
 }  // namespace
 
-std::expected<std::string, std::string> unescape_struct_name(std::string_view written) {
+calvix::Expected<std::string, std::string> unescape_struct_name(std::string_view written) {
     std::string name;
     if (!unescape_into(written, name)) return std::unexpected(unexpected_text(written));
     return name;
@@ -206,8 +206,8 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
 
 }  // namespace detail
 
-std::expected<StructRef, std::string> parse_structured_ref(std::string_view table,
-                                                           std::string_view bracket_text) {
+calvix::Expected<StructRef, std::string> parse_structured_ref(std::string_view table,
+                                                              std::string_view bracket_text) {
     detail::StructRefParts parts;
     if (auto error = detail::read_structured_ref(bracket_text, parts))
         return std::unexpected(std::move(*error));

@@ -6,11 +6,11 @@
 // apostrophe as escape character: '[ '] '' and '# stand for [ ] ' and #.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/small_vector.h"
 #include "formula/expr.h"
 
@@ -21,13 +21,13 @@ namespace calvix::formula {
 // table name was written). Fails with one of the messages
 // "unexpected `…` in structured reference", "unclosed `[` in structured
 // reference" and "a structured reference names at most two columns".
-[[nodiscard]] std::expected<StructRef, std::string> parse_structured_ref(
+[[nodiscard]] calvix::Expected<StructRef, std::string> parse_structured_ref(
     std::string_view table, std::string_view bracket_text);
 
 // The column name written as `written`: each apostrophe dropped and the
 // character after it kept (a final apostrophe is dropped); fails when an
 // unescaped "[" or "]" is in it.
-[[nodiscard]] std::expected<std::string, std::string> unescape_struct_name(
+[[nodiscard]] calvix::Expected<std::string, std::string> unescape_struct_name(
     std::string_view written);
 
 // The special item named by `text` (surrounding white space and ASCII letter

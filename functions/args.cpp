@@ -12,8 +12,8 @@ namespace calvix::functions {
 
 namespace {
 
-[[nodiscard]] std::expected<double, ErrorKind> number_at(Args args, std::size_t pos,
-                                                         std::optional<double> fallback) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> number_at(Args args, std::size_t pos,
+                                                            std::optional<double> fallback) {
     if (pos >= args.size()) {
         if (fallback) return *fallback;
         return std::unexpected(ErrorKind::Value);
@@ -21,8 +21,8 @@ namespace {
     return args[pos].value.to_number_1900();
 }
 
-[[nodiscard]] std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos,
-                                                     std::optional<bool> fallback) {
+[[nodiscard]] calvix::Expected<bool, ErrorKind> bool_at(Args args, std::size_t pos,
+                                                        std::optional<bool> fallback) {
     if (pos >= args.size()) {
         if (fallback) return *fallback;
         return std::unexpected(ErrorKind::Value);
@@ -30,7 +30,8 @@ namespace {
     return args[pos].value.to_bool();
 }
 
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counting) {
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> collect(Args args,
+                                                                       Counting counting) {
     std::vector<double> out;
     if (auto e = for_each_number(args, counting, [&](double x) { out.push_back(x); }))
         return std::unexpected(*e);
@@ -39,47 +40,47 @@ namespace {
 
 }  // namespace
 
-std::expected<double, ErrorKind> arg_number(Args args, std::size_t pos) {
+calvix::Expected<double, ErrorKind> arg_number(Args args, std::size_t pos) {
     return number_at(args, pos, std::nullopt);
 }
 
-std::expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos, double fallback) {
+calvix::Expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos, double fallback) {
     return number_at(args, pos, fallback);
 }
 
-std::expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos) {
-    std::expected<double, ErrorKind> x = number_at(args, pos, std::nullopt);
+calvix::Expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos) {
+    calvix::Expected<double, ErrorKind> x = number_at(args, pos, std::nullopt);
     if (!x) return std::unexpected(x.error());
     if (!std::isfinite(*x) || std::fabs(*x) > kMaxExactWhole)
         return std::unexpected(ErrorKind::Num);
     return static_cast<std::int64_t>(std::trunc(*x));
 }
 
-std::expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos) {
+calvix::Expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos) {
     return bool_at(args, pos, std::nullopt);
 }
 
-std::expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos, bool fallback) {
+calvix::Expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos, bool fallback) {
     return bool_at(args, pos, fallback);
 }
 
-std::expected<std::string, ErrorKind> arg_text(Args args, std::size_t pos) {
+calvix::Expected<std::string, ErrorKind> arg_text(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     return args[pos].value.to_text();
 }
 
-std::expected<std::vector<double>, ErrorKind> value_numbers(const Value& value) {
+calvix::Expected<std::vector<double>, ErrorKind> value_numbers(const Value& value) {
     // One written argument, counted as the plain aggregates count it: a
     // written text is parsed, a logical is 1 or 0.
     FunctionArg arg{value, false};
     return collect(Args(&arg, 1), Counting::Plain);
 }
 
-std::expected<std::vector<double>, ErrorKind> collect_numbers(Args args) {
+calvix::Expected<std::vector<double>, ErrorKind> collect_numbers(Args args) {
     return collect(args, Counting::Plain);
 }
 
-std::expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args) {
+calvix::Expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args) {
     return collect(args, Counting::A);
 }
 

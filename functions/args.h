@@ -14,11 +14,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/function_arg.h"
 
@@ -34,32 +34,33 @@ inline bool arg_omitted(Args args, std::size_t pos) noexcept {
 
 // Empty 0, Number itself, Text by the text-to-number rule, Bool 1 or 0.
 // Absent: #VALUE!. NaN and infinities pass.
-[[nodiscard]] std::expected<double, ErrorKind> arg_number(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<double, ErrorKind> arg_number(Args args, std::size_t pos);
 // As arg_number, but an absent argument gives `fallback`; an empty place
 // still reads as 0.
-[[nodiscard]] std::expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos,
-                                                             double fallback);
+[[nodiscard]] calvix::Expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos,
+                                                                double fallback);
 // As arg_number, then truncated toward zero; a non-finite number or one of
 // magnitude above 2^53 is #NUM!.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos);
 // Value::to_bool of the argument; absent: #VALUE!.
-[[nodiscard]] std::expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos);
-[[nodiscard]] std::expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos, bool fallback);
+[[nodiscard]] calvix::Expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos,
+                                                            bool fallback);
 // Value::to_text of the argument (text not trimmed, numbers in General
 // form); absent: #VALUE!.
-[[nodiscard]] std::expected<std::string, ErrorKind> arg_text(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> arg_text(Args args, std::size_t pos);
 
 // The numbers of one value: Empty none; Number itself; Text by the
 // text-to-number rule; Bool 1 or 0; an Array its Number elements row-major,
 // skipping every other kind, stopping at the first error element.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> value_numbers(const Value& value);
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> value_numbers(const Value& value);
 // The numbers of all arguments as the plain aggregates (SUM, AVERAGE, MAX…)
 // count them: text and logicals read from cells are skipped, written ones
 // converted. Stops at the first error.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> collect_numbers(Args args);
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> collect_numbers(Args args);
 // The numbers of all arguments as the "A" aggregates count them: text read
 // from cells or arrays counts 0, logicals 1 or 0. Stops at the first error.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args);
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args);
 
 // The values of all arguments in order, each Array replaced by its elements
 // row-major, copied as they are. Never fails.

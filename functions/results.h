@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {

@@ -53,7 +53,7 @@ std::optional<std::string> home_folder() {
 
 // Creates `path` (mode 0700) and the parents it lacks; gives whether `path`
 // itself was created here.
-[[nodiscard]] std::expected<bool, std::string> make_folders(const std::string& path) {
+[[nodiscard]] calvix::Expected<bool, std::string> make_folders(const std::string& path) {
     std::size_t pos = 0;
     bool created_last = false;
     while (pos != std::string::npos) {
@@ -74,8 +74,8 @@ std::optional<std::string> home_folder() {
 
 // Opens the token folder and checks that it can hold a secret: a real
 // directory (not a link to one), owned by this user, readable by nobody else.
-[[nodiscard]] std::expected<int, std::string> open_token_folder(const std::string& folder,
-                                                                bool created) {
+[[nodiscard]] calvix::Expected<int, std::string> open_token_folder(const std::string& folder,
+                                                                   bool created) {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR) {
@@ -197,8 +197,8 @@ std::optional<std::string> token_file_path(std::uint16_t port) {
     return *home + "/" + kTokenFolder + "/control-" + std::to_string(port) + ".token";
 }
 
-std::expected<std::string, std::string> write_token_file(std::uint16_t port,
-                                                         std::string_view token) {
+calvix::Expected<std::string, std::string> write_token_file(std::uint16_t port,
+                                                            std::string_view token) {
     const auto path = token_file_path(port);
     if (!path) return std::unexpected("no user folder for the control token");
     const std::size_t slash = path->rfind('/');

@@ -11,12 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json.hpp>  // AuthCheck holds a reply; only the channel includes this
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace calvix::mcp {
 
@@ -31,8 +32,8 @@ std::optional<std::string> token_file_path(std::uint16_t port);
 // held locked while the process runs and removed when it exits; token files
 // in the folder that no running program holds (left by a kill) are removed
 // first.
-[[nodiscard]] std::expected<std::string, std::string> write_token_file(std::uint16_t port,
-                                                                       std::string_view token);
+[[nodiscard]] calvix::Expected<std::string, std::string> write_token_file(std::uint16_t port,
+                                                                          std::string_view token);
 
 // Whether `path` leads to a token file this process holds, however it is
 // spelt: the file it names is compared, not the text.

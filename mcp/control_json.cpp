@@ -69,7 +69,7 @@ std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcep
     return deepest;
 }
 
-std::expected<nlohmann::json, std::string> parse_control_json(std::string_view text) {
+calvix::Expected<nlohmann::json, std::string> parse_control_json(std::string_view text) {
     if (json_nesting_depth(text, kMaxJsonDepth) > kMaxJsonDepth) {
         return std::unexpected("arrays and objects nest deeper than " +
                                std::to_string(kMaxJsonDepth) + " levels");

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "mcp/limits.h"
 
 namespace calvix::mcp {
@@ -25,7 +25,8 @@ std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcep
 // Parses `text` as one JSON value. The error is a short description of the
 // fault (the JSON reader's syntax message, or the nesting limit), at most a
 // few hundred bytes whatever the line held.
-[[nodiscard]] std::expected<nlohmann::json, std::string> parse_control_json(std::string_view text);
+[[nodiscard]] calvix::Expected<nlohmann::json, std::string> parse_control_json(
+    std::string_view text);
 
 // True when every byte sequence of `text` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view text) noexcept;

@@ -28,7 +28,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +38,7 @@
 
 #include "core/cell_ref.h"
 #include "core/cow.h"
+#include "core/expected.h"
 #include "core/rc.h"
 #include "core/value.h"
 #include "model/cells/cell.h"
@@ -104,7 +104,7 @@ using SheetPtr = Rc<Sheet>;
 
 // What a cell write answers: nothing when it was made, else why it was
 // refused (nothing changed then).
-using CellWrite = std::expected<void, std::string>;
+using CellWrite = calvix::Expected<void, std::string>;
 
 struct Sheet {
     // -- Declared fields, in order ------------------------------------------

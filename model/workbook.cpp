@@ -22,7 +22,7 @@ Workbook& Workbook::operator=(const Workbook&) = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
-std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view name) {
+calvix::Expected<std::size_t, std::string> Workbook::add_sheet(std::string_view name) {
     if (auto checked = check_sheet_name(name); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
@@ -31,7 +31,7 @@ std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view nam
     return sheets.size() - 1;
 }
 
-std::expected<std::size_t, std::string> Workbook::add_sheet(SheetPtr sheet) {
+calvix::Expected<std::size_t, std::string> Workbook::add_sheet(SheetPtr sheet) {
     if (auto checked = check_sheet_name(sheet->name); !checked) {
         return std::unexpected(std::move(checked.error()));
     }

@@ -30,7 +30,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "core/cow.h"
+#include "core/expected.h"
 #include "model/calc_settings.h"
 #include "model/date_system.h"
 #include "model/doc_props.h"
@@ -180,27 +180,27 @@ struct Workbook {
     // Appends a new empty sheet named `name` and gives its index. Fails with
     // the message of the first sheet-name rule the name breaks
     // (`check_sheet_name`), adding nothing.
-    [[nodiscard]] std::expected<std::size_t, std::string> add_sheet(std::string_view name);
+    [[nodiscard]] calvix::Expected<std::size_t, std::string> add_sheet(std::string_view name);
     // Appends `sheet` itself, shared with whoever else holds it (a sheet a
     // reader has filled, a sheet of another version); its name passes the
     // same rules or nothing is added.
-    [[nodiscard]] std::expected<std::size_t, std::string> add_sheet(SheetPtr sheet);
+    [[nodiscard]] calvix::Expected<std::size_t, std::string> add_sheet(SheetPtr sheet);
     // Inserts a new empty sheet named `name` at position `index` (past the
     // end: appended) and gives its position. The sheet-scoped names and the
     // active sheet keep naming the sheets they named. Fails as `add_sheet`
     // does, changing nothing.
-    [[nodiscard]] std::expected<std::size_t, std::string> insert_sheet(std::size_t index,
-                                                                       std::string_view name);
+    [[nodiscard]] calvix::Expected<std::size_t, std::string> insert_sheet(std::size_t index,
+                                                                          std::string_view name);
     // The same with `sheet` itself, shared with whoever else holds it.
-    [[nodiscard]] std::expected<std::size_t, std::string> insert_sheet(std::size_t index,
-                                                                       SheetPtr sheet);
+    [[nodiscard]] calvix::Expected<std::size_t, std::string> insert_sheet(std::size_t index,
+                                                                          SheetPtr sheet);
     // Removes sheet `index` with the names scoped to it; the other
     // sheet-scoped names keep naming their sheets. The active sheet keeps its
     // sheet when that one stays, else it becomes the sheet that took the
     // removed position (the one before it when the last sheet went). The
     // only sheet is never removed: that fails, changing nothing. An index out
     // of range throws std::out_of_range, as `sheet` does.
-    [[nodiscard]] std::expected<void, std::string> remove_sheet(std::size_t index);
+    [[nodiscard]] calvix::Expected<void, std::string> remove_sheet(std::size_t index);
     // Moves sheet `from` to position `to` (past the end: last) and gives its
     // new position; the sheet-scoped names and the active sheet keep naming
     // the sheets they named. `from` is checked as in `sheet`.
@@ -232,7 +232,7 @@ struct Workbook {
     // Nothing when `name`, exactly as given, may name a sheet (the sheet at
     // `except` may keep its own name in another case), else the message of
     // the first rule it breaks.
-    [[nodiscard]] std::expected<void, std::string> check_sheet_name(
+    [[nodiscard]] calvix::Expected<void, std::string> check_sheet_name(
         std::string_view name, std::optional<std::size_t> except = {}) const;
 
     // -- Look-ups by name ----------------------------------------------------------
@@ -251,7 +251,7 @@ struct Workbook {
     // largest id any of them holds on any sheet (1 when there is none). Fails,
     // naming the object, when that largest id is already the largest value an
     // id can take, rather than wrap round to 0.
-    [[nodiscard]] std::expected<std::uint32_t, std::string> next_object_id() const;
+    [[nodiscard]] calvix::Expected<std::uint32_t, std::string> next_object_id() const;
 
     // -- LAMBDA names ----------------------------------------------------------------
 

@@ -41,7 +41,7 @@ void scan(std::span<const Object> objects, std::size_t sheet, std::string_view k
 
 }  // namespace
 
-std::expected<std::uint32_t, std::string> Workbook::next_object_id() const {
+calvix::Expected<std::uint32_t, std::string> Workbook::next_object_id() const {
     Largest largest;
     for (std::size_t s = 0; s < sheets.size(); ++s) {
         const Sheet& sheet = *sheets[s];

@@ -193,7 +193,7 @@ std::string Workbook::next_sheet_name() const {
     return name;
 }
 
-std::expected<void, std::string> Workbook::check_sheet_name(
+calvix::Expected<void, std::string> Workbook::check_sheet_name(
     std::string_view name, std::optional<std::size_t> except) const {
     auto refuse = [](std::string_view message) { return std::unexpected(std::string(message)); };
     if (name.empty()) return refuse("A sheet name can't be blank.");

@@ -34,15 +34,16 @@ void renumber_scopes(Cow<std::vector<DefinedName>>& names, Map map) {
 
 }  // namespace
 
-std::expected<std::size_t, std::string> Workbook::insert_sheet(std::size_t index,
-                                                               std::string_view name) {
+calvix::Expected<std::size_t, std::string> Workbook::insert_sheet(std::size_t index,
+                                                                  std::string_view name) {
     if (auto checked = check_sheet_name(name); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
     return insert_sheet(index, SheetPtr::make(std::string(name)));
 }
 
-std::expected<std::size_t, std::string> Workbook::insert_sheet(std::size_t index, SheetPtr sheet) {
+calvix::Expected<std::size_t, std::string> Workbook::insert_sheet(std::size_t index,
+                                                                  SheetPtr sheet) {
     if (auto checked = check_sheet_name(sheet->name); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
@@ -56,7 +57,7 @@ std::expected<std::size_t, std::string> Workbook::insert_sheet(std::size_t index
     return p;
 }
 
-std::expected<void, std::string> Workbook::remove_sheet(std::size_t index) {
+calvix::Expected<void, std::string> Workbook::remove_sheet(std::size_t index) {
     if (index >= sheets.size()) [[unlikely]]
         sheet_out_of_range(index);
     if (sheets.size() == 1) return std::unexpected(std::string("A workbook must keep one sheet."));

@@ -30,8 +30,8 @@ bool too_long(std::string_view code) noexcept {
 
 // A number's rendering is bounded by the code's 255 characters (a few
 // hundred digits at most), so it is checked once it is built.
-[[nodiscard]] std::expected<std::string, ErrorKind> format_number(const NumberFormat& format,
-                                                                  double x, bool date1904) {
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> format_number(const NumberFormat& format,
+                                                                     double x, bool date1904) {
     if (!std::isfinite(x)) return std::unexpected(ErrorKind::Num);
     RenderedNumber shown = format.render_number(x, date1904);
     if (shown.date_overflow) return std::unexpected(ErrorKind::Value);
@@ -43,8 +43,8 @@ bool too_long(std::string_view code) noexcept {
 // A text (or TRUE/FALSE) through the format's text section, or unchanged.
 // Each '@' repeats the whole text, so the section renderer stops as soon as
 // the result would pass the cap.
-[[nodiscard]] std::expected<std::string, ErrorKind> format_as_text(const NumberFormat& format,
-                                                                   std::string_view text) {
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> format_as_text(const NumberFormat& format,
+                                                                      std::string_view text) {
     if (format.text_section && *format.text_section < format.sections.size()) {
         std::optional<SectionText> shown = render_text_section_within(
             format.sections[*format.text_section], text, kMaxFormattedChars);
@@ -56,9 +56,10 @@ bool too_long(std::string_view code) noexcept {
     return std::string(text);
 }
 
-[[nodiscard]] std::expected<std::string, ErrorKind> format_scalar(const NumberFormat& format,
-                                                                  const Value& value, bool date1904,
-                                                                  const Clock& clock) {
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> format_scalar(const NumberFormat& format,
+                                                                     const Value& value,
+                                                                     bool date1904,
+                                                                     const Clock& clock) {
     switch (value.kind()) {
         case ValueKind::Number:
             return format_number(format, value.as_number(), date1904);
@@ -91,8 +92,8 @@ bool too_long(std::string_view code) noexcept {
 
 }  // namespace
 
-std::expected<std::string, ErrorKind> format_with_code(const Value& value, std::string_view code,
-                                                       bool date1904, const Clock& clock) {
+calvix::Expected<std::string, ErrorKind> format_with_code(const Value& value, std::string_view code,
+                                                          bool date1904, const Clock& clock) {
     if (code.empty()) return std::string();
     if (too_long(code)) return std::unexpected(ErrorKind::Value);
     const NumberFormatPtr format = compile_number_format_cached(code);

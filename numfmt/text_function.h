@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::numfmt {
@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxFormattedChars = 32'767;
 // number; an error value's own kind. Text that reads as a number is read in
 // the 1900 date system with `clock` supplying the year of dates typed
 // without one.
-[[nodiscard]] std::expected<std::string, ErrorKind> format_with_code(
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> format_with_code(
     const Value& value, std::string_view code, bool date1904, const Clock& clock = system_clock());
 
 }  // namespace calvix::numfmt

@@ -47,9 +47,8 @@ std::optional<std::string> find_related_part(XlsxReadContext& ctx,
     return target;
 }
 
-std::expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(XlsxReadContext& ctx,
-                                                                          std::string_view part,
-                                                                          std::string_view root) {
+calvix::Expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(
+    XlsxReadContext& ctx, std::string_view part, std::string_view root) {
     auto bytes = ctx.package.read_part(part, kMaxCellPictureBytes);
     if (!bytes) {
         if (bytes.error().kind == XlsxError::Kind::TooLarge) return std::unexpected(bytes.error());
@@ -69,7 +68,7 @@ std::expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(XlsxRe
     return std::move(*tree);
 }
 
-std::expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
+calvix::Expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
     XlsxReadContext& ctx, const XmlElement& element, std::string_view name) {
     std::vector<const XmlElement*> out;
     for (const XmlElement& child : element.children) {
@@ -170,7 +169,7 @@ std::optional<model::CellPicturePtr> check_cell_picture(
     return picture;
 }
 
-std::expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> read_cell_pictures(
+calvix::Expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> read_cell_pictures(
     XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
     using Result = std::vector<std::optional<model::CellPicturePtr>>;
     const auto metadata_part = find_related_part(ctx, workbook_rels, "sheetMetadata");
@@ -199,7 +198,7 @@ std::expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> read
     // 2. The rich-value parts, looked for in the workbook's relationships and
     // then in those of each part on the way.
     std::vector<PartRelationship> rels(workbook_rels.begin(), workbook_rels.end());
-    const auto append_rels = [&](std::string_view source) -> std::expected<void, XlsxError> {
+    const auto append_rels = [&](std::string_view source) -> calvix::Expected<void, XlsxError> {
         auto more = relationships_of(ctx.package, source);
         if (!more) return std::unexpected(std::move(more.error()));
         rels.insert(rels.end(), more->begin(), more->end());

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/cells/cell_picture.h"
 #include "xlsx/limits.h"
 #include "xlsx/read_context.h"
@@ -36,12 +36,12 @@ std::optional<std::string> find_related_part(XlsxReadContext& ctx,
 
 // The part's tree when its root has the expected name; none with a note for
 // a missing, damaged or unexpected part; a too-large read is an error.
-[[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(
+[[nodiscard]] calvix::Expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(
     XlsxReadContext& ctx, std::string_view part, std::string_view root);
 
 // The element's children of that name; more than 100,000 is an error. A
 // `count` attribute that does not match gives a note.
-[[nodiscard]] std::expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
+[[nodiscard]] calvix::Expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
     XlsxReadContext& ctx, const XmlElement& element, std::string_view name);
 
 // The text of a rich value's field by its key's name and kind character;
@@ -67,7 +67,7 @@ std::optional<model::CellPicturePtr> check_cell_picture(
 // `vm` is n (entry n - 1) shows, or none. Empty when the chain cannot be
 // read; an error only for a too-large part, too many records or a
 // relationship list that cannot be read.
-[[nodiscard]] std::expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError>
+[[nodiscard]] calvix::Expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError>
 read_cell_pictures(XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels);
 
 }  // namespace calvix::xlsx

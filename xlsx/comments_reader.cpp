@@ -177,9 +177,9 @@ void read_vml_note_anchors(const XmlElement& element, model::Sheet& sheet, std::
     }
 }
 
-std::expected<void, XlsxError> read_sheet_comments(XlsxReadContext& ctx,
-                                                   std::span<const PartRelationship> rels,
-                                                   model::Sheet& sheet) {
+calvix::Expected<void, XlsxError> read_sheet_comments(XlsxReadContext& ctx,
+                                                      std::span<const PartRelationship> rels,
+                                                      model::Sheet& sheet) {
     for (const std::string_view kind : {"comments", "threadedComment"}) {
         for (const PartRelationship& rel : rels) {
             if (rel.kind != kind) continue;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <span>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/limits.h"
 #include "xlsx/read_context.h"
@@ -35,7 +35,7 @@ void read_vml_note_anchors(const XmlElement& element, model::Sheet& sheet, std::
 // every vmlDrawing part. A missing or unreadable comments part is skipped
 // with its note, a VML part silently; only a part over the size limits is an
 // error.
-[[nodiscard]] std::expected<void, XlsxError> read_sheet_comments(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_sheet_comments(
     XlsxReadContext& ctx, std::span<const PartRelationship> rels, model::Sheet& sheet);
 
 }  // namespace calvix::xlsx

@@ -55,9 +55,9 @@ void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelation
     }
 }
 
-std::expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
-                                                std::span<const PartRelationship> workbook_rels,
-                                                model::Workbook& workbook) {
+calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
+                                                   std::span<const PartRelationship> workbook_rels,
+                                                   model::Workbook& workbook) {
     const PartRelationship* rel = find_relationship(workbook_rels, "vbaProject");
     if (!rel) return {};
     auto bytes = ctx.package.read_part(rel->target, ctx.package.limits().max_part_bytes);

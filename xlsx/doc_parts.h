@@ -3,9 +3,9 @@
 // opaque bytes for the next save and never run.
 #pragma once
 
-#include <expected>
 #include <span>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -20,7 +20,7 @@ void read_persons(XlsxReadContext& ctx, std::span<const PartRelationship> workbo
 void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelationship> package_rels,
                               model::Workbook& workbook);
 // Fails only when the project is over the size limits.
-[[nodiscard]] std::expected<void, XlsxError> read_vba_project(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_vba_project(
     XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels,
     model::Workbook& workbook);
 

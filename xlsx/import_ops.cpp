@@ -25,8 +25,8 @@ const PartRelationship* find_relationship_by_id(std::span<const PartRelationship
     return nullptr;
 }
 
-std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(XlsxReadContext& ctx,
-                                                                           std::string_view name) {
+calvix::Expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(
+    XlsxReadContext& ctx, std::string_view name) {
     auto root = ctx.package.read_xml_part(name);
     if (!root) {
         if (root.error().kind == XlsxError::Kind::TooLarge) {

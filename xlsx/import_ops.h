@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -33,7 +33,7 @@ const PartRelationship* find_relationship_by_id(std::span<const PartRelationship
 
 // The part's root; none with a note when the part is absent ("missing part
 // {}") or unreadable ("skipped {}: {}"); a size error is passed up.
-[[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(
+[[nodiscard]] calvix::Expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(
     XlsxReadContext& ctx, std::string_view name);
 
 // A sheet name not yet used in `workbook` (ignoring ASCII case), made from

@@ -57,7 +57,7 @@ class EntryReads {
 
     // The bytes of the next read, empty at the end of the entry, or the
     // stream's error. The view lasts until the next call.
-    std::expected<std::string_view, std::string> next() {
+    calvix::Expected<std::string_view, std::string> next() {
         if (!worker_.joinable()) {
             current_.resize(take());
             auto got = stream_.read(std::span<char>(current_.data(), current_.size()));
@@ -151,8 +151,8 @@ class EntryReads {
 
 }  // namespace
 
-std::expected<Package, XlsxError> Package::open(std::string_view bytes,
-                                                const PackageLimits& limits) {
+calvix::Expected<Package, XlsxError> Package::open(std::string_view bytes,
+                                                   const PackageLimits& limits) {
     auto archive = ZipArchive::open(bytes, limits.max_entries);
     if (!archive) return std::unexpected(std::move(archive.error()));
     Package p;
@@ -183,12 +183,12 @@ bool Package::has_part(std::string_view name) const {
     return entry_of(name).has_value();
 }
 
-std::expected<bool, XlsxError> Package::stream_part(std::string_view name, std::uint64_t limit,
-                                                    FunctionRef<bool(std::string_view)> consume) {
+calvix::Expected<bool, XlsxError> Package::stream_part(
+    std::string_view name, std::uint64_t limit, FunctionRef<bool(std::string_view)> consume) {
     return stream_within(name, std::min(limit, limits_.max_part_bytes), consume);
 }
 
-std::expected<bool, XlsxError> Package::stream_sheet_part(
+calvix::Expected<bool, XlsxError> Package::stream_sheet_part(
     std::string_view name, FunctionRef<bool(std::string_view)> consume) {
     const auto index = entry_of(name);
     if (!index) return false;
@@ -206,9 +206,8 @@ std::expected<bool, XlsxError> Package::stream_sheet_part(
     return stream_within(name, effective, consume);
 }
 
-std::expected<bool, XlsxError> Package::stream_within(std::string_view name,
-                                                      std::uint64_t effective,
-                                                      FunctionRef<bool(std::string_view)> consume) {
+calvix::Expected<bool, XlsxError> Package::stream_within(
+    std::string_view name, std::uint64_t effective, FunctionRef<bool(std::string_view)> consume) {
     const auto index = entry_of(name);
     if (!index) return false;
     auto stream = archive_.stream(*index);
@@ -268,8 +267,8 @@ std::expected<bool, XlsxError> Package::stream_within(std::string_view name,
                                                 std::to_string(effective) + " bytes"));
 }
 
-std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::string_view name,
-                                                                        std::uint64_t limit) {
+calvix::Expected<std::optional<std::string>, XlsxError> Package::read_part(std::string_view name,
+                                                                           std::uint64_t limit) {
     std::string out;
     bool reserved = false;
     auto found = stream_part(name, limit, [&](std::string_view piece) {
@@ -288,7 +287,8 @@ std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::str
     return std::optional<std::string>(std::move(out));
 }
 
-std::expected<std::optional<XmlElement>, XlsxError> Package::read_xml_part(std::string_view name) {
+calvix::Expected<std::optional<XmlElement>, XlsxError> Package::read_xml_part(
+    std::string_view name) {
     auto bytes = read_part(name, limits_.max_part_bytes);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     if (!*bytes) return std::optional<XmlElement>{};

@@ -9,13 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
@@ -47,27 +47,27 @@ struct PackageLimits {
 class Package {
   public:
     // The bytes stay owned by the caller for the life of the package.
-    [[nodiscard]] static std::expected<Package, XlsxError> open(std::string_view bytes,
-                                                                const PackageLimits& limits = {});
+    [[nodiscard]] static calvix::Expected<Package, XlsxError> open(
+        std::string_view bytes, const PackageLimits& limits = {});
 
     // The part's bytes; none when there is no such part.
-    [[nodiscard]] std::expected<std::optional<std::string>, XlsxError> read_part(
+    [[nodiscard]] calvix::Expected<std::optional<std::string>, XlsxError> read_part(
         std::string_view name, std::uint64_t limit);
     // The part's bytes handed to `consume` piece by piece as they inflate,
     // under the same limits and with the same errors as read_part; `consume`
     // answers false to stop early (the rest is not read). False when there is
     // no such part.
-    [[nodiscard]] std::expected<bool, XlsxError> stream_part(
+    [[nodiscard]] calvix::Expected<bool, XlsxError> stream_part(
         std::string_view name, std::uint64_t limit, FunctionRef<bool(std::string_view)> consume);
     // A worksheet part, streamed as stream_part does but not held to the
     // one-part limit: the cells it streams are bounded by the grid, and its
     // bytes by the package's budget and, past the one-part limit, by
     // `max_sheet_inflate_ratio`.
-    [[nodiscard]] std::expected<bool, XlsxError> stream_sheet_part(
+    [[nodiscard]] calvix::Expected<bool, XlsxError> stream_sheet_part(
         std::string_view name, FunctionRef<bool(std::string_view)> consume);
     bool has_part(std::string_view name) const;
     // The part parsed as an element tree; none when absent.
-    [[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(
+    [[nodiscard]] calvix::Expected<std::optional<XmlElement>, XlsxError> read_xml_part(
         std::string_view name);
 
     // The archive entry of a part, for streaming readers.
@@ -77,8 +77,8 @@ class Package {
     std::uint64_t used() const { return used_; }
 
   private:
-    std::expected<bool, XlsxError> stream_within(std::string_view name, std::uint64_t effective,
-                                                 FunctionRef<bool(std::string_view)> consume);
+    calvix::Expected<bool, XlsxError> stream_within(std::string_view name, std::uint64_t effective,
+                                                    FunctionRef<bool(std::string_view)> consume);
 
     ZipArchive archive_;
     PackageLimits limits_;

@@ -33,7 +33,7 @@ struct WorkbookPart {
     XmlElement root;
 };
 
-[[nodiscard]] std::expected<WorkbookPart, XlsxError> locate_workbook_part(
+[[nodiscard]] calvix::Expected<WorkbookPart, XlsxError> locate_workbook_part(
     XlsxReadContext& ctx, std::span<const PartRelationship> package_rels) {
     const PartRelationship* office = find_relationship(package_rels, "officeDocument");
     std::string name = office ? office->target : std::string(kDefaultWorkbookPart);
@@ -54,7 +54,7 @@ struct WorkbookPart {
 }
 
 // The checkbox flags of the feature property bags part; empty without one.
-[[nodiscard]] std::expected<CheckboxFlags, XlsxError> read_checkbox_flags(
+[[nodiscard]] calvix::Expected<CheckboxFlags, XlsxError> read_checkbox_flags(
     XlsxReadContext& ctx, std::span<const PartRelationship> rels) {
     const PartRelationship* rel = find_relationship(rels, "FeaturePropertyBag");
     if (!rel) return CheckboxFlags{};
@@ -65,9 +65,9 @@ struct WorkbookPart {
 }
 
 // The theme part, when the workbook names one; the default theme otherwise.
-[[nodiscard]] std::expected<void, XlsxError> read_theme(XlsxReadContext& ctx,
-                                                        model::Workbook& workbook,
-                                                        std::span<const PartRelationship> rels) {
+[[nodiscard]] calvix::Expected<void, XlsxError> read_theme(XlsxReadContext& ctx,
+                                                           model::Workbook& workbook,
+                                                           std::span<const PartRelationship> rels) {
     const PartRelationship* rel = find_relationship(rels, "theme");
     if (!rel) return {};
     auto root = read_optional_xml_part(ctx, rel->target);
@@ -76,10 +76,10 @@ struct WorkbookPart {
     return {};
 }
 
-[[nodiscard]] std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx,
-                                                         model::Workbook& workbook,
-                                                         std::span<const PartRelationship> rels,
-                                                         const CheckboxFlags& checkbox_flags) {
+[[nodiscard]] calvix::Expected<void, XlsxError> read_styles(XlsxReadContext& ctx,
+                                                            model::Workbook& workbook,
+                                                            std::span<const PartRelationship> rels,
+                                                            const CheckboxFlags& checkbox_flags) {
     const PartRelationship* rel = find_relationship(rels, "styles");
     if (!rel) {
         ctx.note("no styles part");
@@ -114,7 +114,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     return e.attr("id");
 }
 
-[[nodiscard]] std::expected<SheetPositionMap, XlsxError> read_sheets(
+[[nodiscard]] calvix::Expected<SheetPositionMap, XlsxError> read_sheets(
     XlsxReadContext& ctx, ContentTypes& types, model::Workbook& workbook, const XmlElement& root,
     std::span<const PartRelationship> rels) {
     SheetPositionMap positions;
@@ -178,7 +178,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
 }
 
 // The reading after the shared strings, into `workbook`.
-[[nodiscard]] std::expected<void, XlsxError> read_after_strings(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_after_strings(
     XlsxReadContext& ctx, ContentTypes& types, model::Workbook& workbook, const WorkbookPart& part,
     std::span<const PartRelationship> package_rels, std::span<const PartRelationship> rels) {
     const XmlElement& root = part.root;
@@ -221,9 +221,9 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
 // The reading of a package, its shared strings read ahead on a thread of
 // their own when `strings_ahead` allows and they are large, or in turn.
 // None when the reading ahead does not stand (shared_strings_ahead.h).
-std::optional<std::expected<XlsxReadResult, XlsxError>> read_package(std::string_view bytes,
-                                                                     const PackageLimits& limits,
-                                                                     bool strings_ahead) {
+std::optional<calvix::Expected<XlsxReadResult, XlsxError>> read_package(std::string_view bytes,
+                                                                        const PackageLimits& limits,
+                                                                        bool strings_ahead) {
     using Failed = std::unexpected<XlsxError>;
     auto package = Package::open(bytes, limits);
     if (!package) return Failed(std::move(package.error()));
@@ -266,8 +266,8 @@ std::optional<std::expected<XlsxReadResult, XlsxError>> read_package(std::string
 
 }  // namespace
 
-std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
-                                                           const PackageLimits& limits) {
+calvix::Expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
+                                                              const PackageLimits& limits) {
     if (auto read = read_package(bytes, limits, true)) return std::move(*read);
     return std::move(*read_package(bytes, limits, false));
 }

@@ -4,9 +4,9 @@
 // is ever run or fetched: a VBA project is kept as opaque bytes.
 #pragma once
 
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 #include "xlsx/package.h"
 #include "xlsx/xlsx_error.h"
@@ -19,7 +19,7 @@ struct XlsxReadResult {
 };
 
 // The bytes must stay alive for the duration of the call only.
-[[nodiscard]] std::expected<XlsxReadResult, XlsxError> read_xlsx_package(
+[[nodiscard]] calvix::Expected<XlsxReadResult, XlsxError> read_xlsx_package(
     std::string_view bytes, const PackageLimits& limits = {});
 
 }  // namespace calvix::xlsx

@@ -38,8 +38,8 @@ std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
     return std::move(list).take();
 }
 
-std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package& package,
-                                                                         std::string_view source) {
+calvix::Expected<std::vector<PartRelationship>, XlsxError> relationships_of(
+    Package& package, std::string_view source) {
     const std::string rels = rels_part_name(source);
     const auto folder = split_part_name(source).folder;
     auto bytes = package.read_part(rels, package.limits().max_part_bytes);
@@ -49,7 +49,7 @@ std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package
     return relationships_from_tree(**bytes, folder);
 }
 
-std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
+calvix::Expected<std::vector<Relationship>, std::string> read_kept_relationships(
     Package& package, std::string_view source) {
     const std::string rels = rels_part_name(source);
     const auto folder = split_part_name(source).folder;

@@ -4,12 +4,12 @@
 // full type URI and reports a damaged .rels part instead of ignoring it.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 #include "xlsx/package.h"
 
@@ -41,7 +41,7 @@ std::string rels_part_name(std::string_view source);
 
 // The reader's view: a missing or malformed .rels part has no relationships;
 // only a failed read is an error.
-[[nodiscard]] std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(
+[[nodiscard]] calvix::Expected<std::vector<PartRelationship>, XlsxError> relationships_of(
     Package& package, std::string_view source);
 
 // The reader's view of a .rels part's bytes through its element tree, which
@@ -53,7 +53,7 @@ std::vector<PartRelationship> relationships_from_tree(std::string_view bytes,
                                                       std::size_t max_elements = kMaxXmlElements);
 
 // The pass-through's view; a message when the .rels part cannot be read.
-[[nodiscard]] std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
+[[nodiscard]] calvix::Expected<std::vector<Relationship>, std::string> read_kept_relationships(
     Package& package, std::string_view source);
 
 }  // namespace calvix::xlsx

@@ -55,12 +55,12 @@ std::vector<model::PhoneticString> keep_first_readings(std::vector<model::Phonet
 
 }  // namespace
 
-std::expected<void, XlsxError> read_shared_strings_part(
+calvix::Expected<void, XlsxError> read_shared_strings_part(
     Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
     std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop) {
     Gathered gathered;
     const std::string_view names[] = {"si"};
-    auto sink = [&](XmlElement&& si) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& si) -> calvix::Expected<void, XlsxError> {
         read_shared_string_item(table, gathered, si);
         return {};
     };
@@ -103,7 +103,7 @@ std::expected<void, XlsxError> read_shared_strings_part(
     return {};
 }
 
-std::expected<void, XlsxError> read_shared_strings(
+calvix::Expected<void, XlsxError> read_shared_strings(
     XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
     const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
     if (!rel) return {};

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <atomic>
-#include <expected>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/phonetic.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -18,14 +18,14 @@ namespace calvix::xlsx {
 // Fills ctx.shared_strings and ctx.phonetics from the part the workbook's
 // sharedStrings relationship names. Fails only when the part's bytes cannot
 // be read; damage inside the XML keeps the strings before it, with a note.
-[[nodiscard]] std::expected<void, XlsxError> read_shared_strings(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_shared_strings(
     XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels);
 
 // The same for the part `name`, known to be in `package`, with its own
 // outputs: what ctx gets above comes into `table`, `notes` and `phonetics`,
 // so that it may run apart from the rest of the read. Once `stop` is true
 // the part is read no further (what was read is kept).
-[[nodiscard]] std::expected<void, XlsxError> read_shared_strings_part(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_shared_strings_part(
     Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
     std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop);
 

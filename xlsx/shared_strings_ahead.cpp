@@ -48,7 +48,7 @@ bool SharedStringsAhead::start(XlsxReadContext& ctx,
     return true;
 }
 
-std::expected<bool, XlsxError> SharedStringsAhead::finish(XlsxReadContext& ctx) {
+calvix::Expected<bool, XlsxError> SharedStringsAhead::finish(XlsxReadContext& ctx) {
     thread_.join();
     if (failure_) std::rethrow_exception(failure_);
     if (!read_) return std::unexpected(std::move(read_.error()));

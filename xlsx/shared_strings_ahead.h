@@ -17,13 +17,13 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/phonetic.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -48,7 +48,7 @@ class SharedStringsAhead {
     // Joins the started thread: true when the reading stands (the part's
     // notes and readings are then in `ctx`), false when the package must be
     // read again in turn, or the part's error.
-    [[nodiscard]] std::expected<bool, XlsxError> finish(XlsxReadContext& ctx);
+    [[nodiscard]] calvix::Expected<bool, XlsxError> finish(XlsxReadContext& ctx);
 
   private:
     std::optional<Package> package_;
@@ -56,7 +56,7 @@ class SharedStringsAhead {
     std::uint64_t used_at_ = 0;
     ImportNotes notes_;
     std::vector<model::PhoneticString> phonetics_;
-    std::expected<void, XlsxError> read_;
+    calvix::Expected<void, XlsxError> read_;
     std::exception_ptr failure_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -110,8 +110,8 @@ void read_sheet_format_pr(const XmlElement& element, model::Sheet& sheet) {
     }
 }
 
-std::expected<void, XlsxError> read_cols(const XlsxReadContext& ctx, const XmlElement& element,
-                                         model::Sheet& sheet, std::uint64_t& budget) {
+calvix::Expected<void, XlsxError> read_cols(const XlsxReadContext& ctx, const XmlElement& element,
+                                            model::Sheet& sheet, std::uint64_t& budget) {
     for (const XmlElement& col : element.children) {
         if (col.name != "col") continue;
         const auto min = col.attr_u32("min");

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/limits.h"
 #include "xlsx/read_context.h"
@@ -18,9 +18,10 @@ void read_sheet_pr(const XlsxReadContext& ctx, const XmlElement& element, model:
 void read_sheet_views(const XmlElement& element, model::Sheet& sheet);
 void read_sheet_format_pr(const XmlElement& element, model::Sheet& sheet);
 // `budget` starts at kMaxColumnAssignments for each sheet.
-[[nodiscard]] std::expected<void, XlsxError> read_cols(const XlsxReadContext& ctx,
-                                                       const XmlElement& element,
-                                                       model::Sheet& sheet, std::uint64_t& budget);
+[[nodiscard]] calvix::Expected<void, XlsxError> read_cols(const XlsxReadContext& ctx,
+                                                          const XmlElement& element,
+                                                          model::Sheet& sheet,
+                                                          std::uint64_t& budget);
 void read_merge_cells(const XmlElement& element, model::Sheet& sheet);
 
 // The pixel width of a width in characters at the standard digit width.

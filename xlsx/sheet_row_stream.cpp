@@ -435,7 +435,7 @@ void parse_into_batches(Package& package, std::string_view part_name, BatchQueue
                         bool read_texts, SheetRowsEnd& end) {
     BatchFiller filler(queue, read_texts);
     bool going = true;
-    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& row) -> calvix::Expected<void, XlsxError> {
         going = going && filler.add_tree(std::move(row));
         return {};
     };
@@ -509,7 +509,7 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
 
 SheetRowsEnd stream_in_turn(XlsxReadContext& ctx, std::string_view part_name, model::Sheet& sheet,
                             SheetCellsState& state) {
-    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& row) -> calvix::Expected<void, XlsxError> {
         read_sheet_cells(ctx, sheet, state, row);
         return {};
     };

@@ -13,9 +13,9 @@
 // touches it not until the call returns.
 #pragma once
 
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/sheet_data_reader.h"
@@ -25,10 +25,10 @@ namespace calvix::xlsx {
 
 struct SheetRowsEnd {
     // The part's read: false when there is no such part, or its error.
-    std::expected<bool, XlsxError> read = false;
+    calvix::Expected<bool, XlsxError> read = false;
     // The part's element tree with its rows streamed out, or the error that
     // ended its parse.
-    std::expected<XmlElement, XlsxError> root = XmlElement{};
+    calvix::Expected<XmlElement, XlsxError> root = XmlElement{};
 };
 
 // Reads the rows of the worksheet part `part_name` into `sheet` through

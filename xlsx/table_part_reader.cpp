@@ -97,9 +97,9 @@ std::optional<model::Table> read_table_part(XlsxReadContext& ctx, const XmlEleme
     return out;
 }
 
-std::expected<void, XlsxError> read_table_parts(XlsxReadContext& ctx, const XmlElement& element,
-                                                std::span<const PartRelationship> rels,
-                                                model::Sheet& sheet) {
+calvix::Expected<void, XlsxError> read_table_parts(XlsxReadContext& ctx, const XmlElement& element,
+                                                   std::span<const PartRelationship> rels,
+                                                   model::Sheet& sheet) {
     for (const XmlElement& part : element.children) {
         if (part.name != "tablePart") continue;
         const auto id = part.attr("id");

@@ -4,10 +4,10 @@
 // the parts through the sheet's relationships.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <span>
 
+#include "core/expected.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
@@ -28,7 +28,7 @@ model::TableColumn read_table_column(const XmlElement& column);
 // read (a missing or unreadable one with its note), its table numbered from
 // the context's counter and appended to the sheet's tables. Only a part
 // over the size limits is an error.
-[[nodiscard]] std::expected<void, XlsxError> read_table_parts(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_table_parts(
     XlsxReadContext& ctx, const XmlElement& element, std::span<const PartRelationship> rels,
     model::Sheet& sheet);
 

@@ -20,9 +20,9 @@
 
 namespace calvix::xlsx {
 
-std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
-                                                           std::string_view part_name,
-                                                           std::string_view sheet_name) {
+calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
+                                                              std::string_view part_name,
+                                                              std::string_view sheet_name) {
     if (!ctx.package.has_part(part_name)) {
         return std::unexpected(XlsxError::invalid("missing part " + std::string(part_name)));
     }

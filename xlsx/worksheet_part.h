@@ -3,9 +3,9 @@
 // top-level elements set the sheet's layout and view afterwards.
 #pragma once
 
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
 
@@ -14,7 +14,7 @@ namespace calvix::xlsx {
 // The sheet, or the error that stops it: a missing part is Invalid, a read
 // error or size limit passes unchanged. A damaged part keeps its rows so far
 // with a note.
-[[nodiscard]] std::expected<model::Sheet, XlsxError> read_worksheet_part(
+[[nodiscard]] calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(
     XlsxReadContext& ctx, std::string_view part_name, std::string_view sheet_name);
 
 }  // namespace calvix::xlsx

@@ -62,7 +62,7 @@ struct EndRecord {
     std::uint64_t position = 0;  // where the end record starts
 };
 
-[[nodiscard]] std::expected<EndRecord, XlsxError> find_end_record(std::string_view b) {
+[[nodiscard]] calvix::Expected<EndRecord, XlsxError> find_end_record(std::string_view b) {
     if (b.size() < kEndSize) return std::unexpected(invalid("the file is too short"));
     const std::size_t last = b.size() - kEndSize;
     const std::size_t first = last > kMaxZipCommentBytes ? last - kMaxZipCommentBytes : 0;
@@ -193,7 +193,8 @@ bool is_safe_part_name(std::string_view name) {
     return true;
 }
 
-std::expected<ZipArchive, XlsxError> ZipArchive::open(std::string_view b, std::size_t max_entries) {
+calvix::Expected<ZipArchive, XlsxError> ZipArchive::open(std::string_view b,
+                                                         std::size_t max_entries) {
     auto end = find_end_record(b);
     if (!end) return std::unexpected(std::move(end.error()));
     if (end->entries > max_entries) {
@@ -282,7 +283,7 @@ ZipEntryStream::ZipEntryStream(ZipEntryStream&&) noexcept = default;
 ZipEntryStream& ZipEntryStream::operator=(ZipEntryStream&&) noexcept = default;
 ZipEntryStream::~ZipEntryStream() = default;
 
-std::expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t index) const {
+calvix::Expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t index) const {
     const ZipEntry& e = entries_[index];
     if (e.flags & 1) return std::unexpected("unsupported Zip archive: encrypted entry");
     if (e.method != 0 && e.method != 8) {
@@ -300,7 +301,7 @@ std::expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t index)
     return s;
 }
 
-std::expected<void, std::string> ZipEntryStream::finish_check() const {
+calvix::Expected<void, std::string> ZipEntryStream::finish_check() const {
     if (produced_ != entry_->uncompressed_size) {
         return std::unexpected("the data does not match its declared size");
     }
@@ -308,7 +309,7 @@ std::expected<void, std::string> ZipEntryStream::finish_check() const {
     return {};
 }
 
-std::expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out) {
+calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out) {
     if (done_ || out.empty()) return 0;
     std::size_t n = 0;
     if (!inflater_) {

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
@@ -46,7 +46,7 @@ class ZipEntryStream {
     // Produces up to out.size() bytes; 0 only once the entry is complete and
     // its size and CRC-32 have been checked. An error is a description of
     // what is wrong with the entry's data.
-    [[nodiscard]] std::expected<std::size_t, std::string> read(std::span<char> out);
+    [[nodiscard]] calvix::Expected<std::size_t, std::string> read(std::span<char> out);
 
     // Bytes produced so far.
     std::uint64_t produced() const { return produced_; }
@@ -55,7 +55,7 @@ class ZipEntryStream {
     friend class ZipArchive;
     struct Inflater;
     ZipEntryStream(const ZipEntry& entry, std::string_view data);
-    [[nodiscard]] std::expected<void, std::string> finish_check() const;
+    [[nodiscard]] calvix::Expected<void, std::string> finish_check() const;
 
     const ZipEntry* entry_ = nullptr;
     std::string_view data_;  // the compressed bytes
@@ -70,15 +70,15 @@ class ZipArchive {
   public:
     // XlsxError::Zip for a damaged or unsupported archive, XlsxError::TooLarge
     // "{} zip entries" when it declares more than `max_entries`.
-    [[nodiscard]] static std::expected<ZipArchive, XlsxError> open(std::string_view bytes,
-                                                                   std::size_t max_entries);
+    [[nodiscard]] static calvix::Expected<ZipArchive, XlsxError> open(std::string_view bytes,
+                                                                      std::size_t max_entries);
 
     std::size_t size() const { return entries_.size(); }
     const ZipEntry& entry(std::size_t index) const { return entries_[index]; }
 
     // A stream over the entry's data; an error description (encrypted entry,
     // unknown compression method) when it cannot be read at all.
-    [[nodiscard]] std::expected<ZipEntryStream, std::string> stream(std::size_t index) const;
+    [[nodiscard]] calvix::Expected<ZipEntryStream, std::string> stream(std::size_t index) const;
 
   private:
     std::string_view bytes_;

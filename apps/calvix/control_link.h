@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
+
+#include "core/expected.h"
 
 namespace calvix::ui {
 class App;
@@ -18,7 +19,7 @@ namespace calvix::app {
 
 // Starts the channel on 127.0.0.1:`port` (0: a free port) guarded by
 // `token`; the port it listens on, or why it could not start.
-[[nodiscard]] std::expected<std::uint16_t, std::string> start_control_channel(
+[[nodiscard]] calvix::Expected<std::uint16_t, std::string> start_control_channel(
     ui::App& app, ui::toolkit::Context& context, std::uint16_t port,
     std::optional<std::string> token);
 

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--finish-update") {
         auto request = ostrel::update::parse_finish_arguments(std::span(args).subspan(1));
         auto done = request ? ostrel::update::finish_update(*request)
-                            : std::expected<void, std::string>(std::unexpected(request.error()));
+                            : calvix::Expected<void, std::string>(std::unexpected(request.error()));
         if (!done) std::fprintf(stderr, "%s\n", done.error().c_str());
         return done ? 0 : 1;
     }

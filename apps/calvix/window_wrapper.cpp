@@ -98,7 +98,7 @@ class WindowRun {
           context_(static_cast<float>(captures.settings.width),
                    static_cast<float>(captures.settings.height)) {}
 
-    [[nodiscard]] std::expected<void, RunFailure> run() {
+    [[nodiscard]] calvix::Expected<void, RunFailure> run() {
         context_.make_current();
         if (!renderer_.init(gl_.glsl_version))
             return std::unexpected(
@@ -121,7 +121,7 @@ class WindowRun {
     }
 
   private:
-    [[nodiscard]] std::expected<void, RunFailure> create_app() {
+    [[nodiscard]] calvix::Expected<void, RunFailure> create_app() {
         if (!*captures_.app)
             return std::unexpected(
                 RunFailure{RunFailureKind::AppCreation, "the app was already created", false});
@@ -301,7 +301,8 @@ void request_window_repaint() {
     wake_loop();
 }
 
-std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorCaptures& captures) {
+calvix::Expected<void, RunFailure> run_window(ui::GraphicsBackend backend,
+                                              CreatorCaptures& captures) {
     glfwSetErrorCallback(&on_glfw_error);
     g_glfw_error.clear();
     if (!glfwInit())
@@ -333,7 +334,7 @@ std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorC
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    std::expected<void, RunFailure> result;
+    calvix::Expected<void, RunFailure> result;
     {
         WindowRun run(window, captures, backend, gl);
         result = run.run();

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/host/graphics_choice.h"
 #include "ui/host/settings_files.h"
 
@@ -55,8 +55,8 @@ struct RunFailure {
 
 // Opens the window on `backend`, runs the event loop until the App lets the
 // window close, runs the exit step and closes the window.
-[[nodiscard]] std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend,
-                                                         CreatorCaptures& captures);
+[[nodiscard]] calvix::Expected<void, RunFailure> run_window(ui::GraphicsBackend backend,
+                                                            CreatorCaptures& captures);
 
 // Asks the running window (from any thread) to close as its close button
 // would; remembered when no window runs yet.

@@ -71,7 +71,7 @@ void run_on_eval_stacks(std::size_t count, const std::function<void(std::size_t)
         if (call.failure) std::rethrow_exception(call.failure);
 }
 
-std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {
+calvix::Expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {
     EvalThread thread;
     if (auto started = thread.start(work); !started) return started;
     thread.join();
@@ -82,7 +82,7 @@ EvalThread::~EvalThread() {
     join();
 }
 
-std::expected<void, std::string> EvalThread::start(std::function<void()> work) {
+calvix::Expected<void, std::string> EvalThread::start(std::function<void()> work) {
     join();
     pthread_attr_t attr;
     if (const int rc = pthread_attr_init(&attr); rc != 0)

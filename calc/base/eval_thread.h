@@ -10,16 +10,18 @@
 #include <pthread.h>
 
 #include <cstddef>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "core/expected.h"
 
 namespace calvix::calc {
 
 // Runs `work` to its end on a new thread with the evaluation stack and waits
 // for it. Fails, saying why, when the thread cannot be created.
-[[nodiscard]] std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work);
+[[nodiscard]] calvix::Expected<void, std::string> run_on_eval_stack(
+    const std::function<void()>& work);
 
 // Calls work(i) once for every i below `count`: work(0) on the calling
 // thread, the others on threads of their own with the evaluation stack, all
@@ -39,7 +41,7 @@ class EvalThread {
 
     // Starts `work`; fails, saying why, when the thread cannot be created
     // (then nothing runs). A thread already started is joined first.
-    [[nodiscard]] std::expected<void, std::string> start(std::function<void()> work);
+    [[nodiscard]] calvix::Expected<void, std::string> start(std::function<void()> work);
     // Waits for the work to end; nothing when no thread runs.
     void join();
 

@@ -88,7 +88,7 @@ std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uin
     inner.lambda_budget = ctx_->lambda_budget;
     const Value result = eval_value(inner, shifted.root()).to_scalar();
     ctx_->lambda_budget = inner.lambda_budget;
-    const std::expected<bool, ErrorKind> truth = result.to_bool();
+    const calvix::Expected<bool, ErrorKind> truth = result.to_bool();
     return truth.value_or(false);
 }
 

@@ -118,7 +118,8 @@ constexpr std::array<InfoType, 13> kInfoTypes{{
 }  // namespace
 
 Operand eval_cell(EvalState& ctx, formula::Node call) {
-    std::expected<std::string, ErrorKind> info = eval_value(ctx, call.arg(0)).to_scalar().to_text();
+    calvix::Expected<std::string, ErrorKind> info =
+        eval_value(ctx, call.arg(0)).to_scalar().to_text();
     if (!info) return Operand::error(info.error());
     for (char& c : *info)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

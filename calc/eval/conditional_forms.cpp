@@ -135,7 +135,7 @@ bool comparison_gives_array(const Value& left, const Value& right) noexcept {
 
 // A scalar IF's pick, the test worked out.
 Operand if_scalar(EvalState& ctx, formula::Node call, const Value& test) {
-    const std::expected<bool, ErrorKind> truth = test.to_bool();
+    const calvix::Expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return Operand::error(truth.error());
     return *truth ? if_branch(ctx, call, 1, true) : if_branch(ctx, call, 2, false);
 }
@@ -256,7 +256,7 @@ Operand eval_if(EvalState& ctx, formula::Node call) {
 Operand eval_ifs(EvalState& ctx, formula::Node call) {
     for (std::uint32_t i = 0; i + 1 < call.arg_count(); i += 2) {
         const Value test = eval_value(ctx, call.arg(i)).to_scalar();
-        const std::expected<bool, ErrorKind> truth = test.to_bool();
+        const calvix::Expected<bool, ErrorKind> truth = test.to_bool();
         if (!truth) return Operand::error(truth.error());
         if (*truth) return eval_expr(ctx, call.arg(i + 1));
     }
@@ -274,7 +274,7 @@ Operand eval_ifna(EvalState& ctx, formula::Node call) {
 Operand eval_choose(EvalState& ctx, formula::Node call) {
     Value index = eval_value(ctx, call.arg(0));
     if (index.is_array()) return choose_by_catalogue(ctx, call, std::move(index));
-    const std::expected<double, ErrorKind> number = index.to_number_1900();
+    const calvix::Expected<double, ErrorKind> number = index.to_number_1900();
     if (!number) return Operand::error(number.error());
     const std::int64_t i = truncated_index(*number);
     if (i < 1 || i >= std::int64_t(call.arg_count())) return Operand::error(ErrorKind::Value);

@@ -67,7 +67,7 @@ Operand eval_node(EvalState& ctx, formula::Node node) {
         case formula::ExprKind::Array:
             return array_constant(ctx, node);
         case formula::ExprKind::Ref: {
-            std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
+            calvix::Expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
             if (!areas) return Operand::error(areas.error());
             return Operand(std::move(*areas));
         }

@@ -16,7 +16,7 @@ namespace {
 // (TRUE, an error or a text that is no logical mean A1).
 bool wants_r1c1(EvalState& ctx, formula::Node call) {
     if (!arg_given(call, 1)) return false;
-    const std::expected<bool, ErrorKind> a1 = eval_value(ctx, call.arg(1)).to_scalar().to_bool();
+    const calvix::Expected<bool, ErrorKind> a1 = eval_value(ctx, call.arg(1)).to_scalar().to_bool();
     return a1.has_value() && !*a1;
 }
 
@@ -27,7 +27,8 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
     const std::uint32_t count = call.arg_count();
     if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
 
-    std::expected<std::string, ErrorKind> text = eval_value(ctx, call.arg(0)).to_scalar().to_text();
+    calvix::Expected<std::string, ErrorKind> text =
+        eval_value(ctx, call.arg(0)).to_scalar().to_text();
     if (!text) return Operand::error(text.error());
 
     // A text that is not R1C1 keeps only its name forms: "A1" given with a1
@@ -43,7 +44,7 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
         }
     }
 
-    const std::expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
+    const calvix::Expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
     if (!tree) return Operand::error(ErrorKind::Ref);
     const formula::Node root = tree->root();
     const bool reference_form = root.is(formula::ExprKind::Name) ||

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include "calc/eval/lambda_value.h"
 #include "calc/eval/operators.h"
 #include "calc/eval/reference_functions.h"
+#include "core/expected.h"
 #include "core/name_compare.h"
 #include "formula/expr_builder.h"
 #include "functions/eval_context.h"
@@ -284,9 +284,9 @@ Operand eval_bycol(EvalState& ctx, formula::Node call) {
 
 Operand eval_makearray(EvalState& ctx, formula::Node call) {
     if (call.arg_count() != 3) return value_error();
-    const std::expected<double, ErrorKind> rows_arg = number_arg_or(ctx, call, 0, 0);
+    const calvix::Expected<double, ErrorKind> rows_arg = number_arg_or(ctx, call, 0, 0);
     if (!rows_arg) return Operand::error(rows_arg.error());
-    const std::expected<double, ErrorKind> cols_arg = number_arg_or(ctx, call, 1, 0);
+    const calvix::Expected<double, ErrorKind> cols_arg = number_arg_or(ctx, call, 1, 0);
     if (!cols_arg) return Operand::error(cols_arg.error());
     const double rows = std::trunc(*rows_arg);
     const double cols = std::trunc(*cols_arg);

@@ -1,16 +1,16 @@
 // calc/eval/name_trees.cpp — parsing defined names' formulas once per pass.
 #include "calc/eval/name_trees.h"
 
-#include <expected>
 #include <utility>
 
+#include "core/expected.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 
 namespace calvix::calc {
 
 NameTree parse_name_tree(std::string_view text) {
-    std::expected<formula::Expr, formula::ParseError> parsed =
+    calvix::Expected<formula::Expr, formula::ParseError> parsed =
         formula::parse_formula(text, /*localized=*/false, /*union_at_top=*/true);
     if (!parsed) return {};
     const bool relative = formula::has_relative_refs(*parsed);

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <expected>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "core/compare_values.h"
+#include "core/expected.h"
 #include "functions/eval_context.h"
 #include "functions/limits.h"
 #include "functions/text/text_format.h"
@@ -84,8 +84,9 @@ constexpr bool comparison_holds(BinaryOp op, Ordering order) noexcept {
 // The text of one side of a concatenation: an array by its first element
 // (looked into again while that is an array), held in `scalar`. Text is
 // viewed in place; other values are written into `scratch`.
-[[nodiscard]] std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar,
-                                                                      std::string& scratch) {
+[[nodiscard]] calvix::Expected<std::string_view, ErrorKind> concat_piece(const Value& v,
+                                                                         Value& scalar,
+                                                                         std::string& scratch) {
     scalar = v;
     while (scalar.is_array()) scalar = scalar.to_scalar();
     if (scalar.is_text()) return scalar.as_text();
@@ -376,7 +377,7 @@ namespace {
 
 // The logical a condition element stands for, or the error it is: Bool and
 // Number read directly, anything else by the general rule.
-[[nodiscard]] inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
+[[nodiscard]] inline calvix::Expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
     if (v.is_bool()) [[likely]]
         return v.as_bool();
     if (v.is_number()) return v.as_number() != 0;  // NaN counts as true, as in to_bool
@@ -434,7 +435,7 @@ Value select_linear(std::size_t rows, std::size_t cols, std::size_t cells,
         target = fresh.data();
     }
     for (std::size_t i = 0; i < cells; ++i) {
-        const std::expected<bool, ErrorKind> holds = truth(i);
+        const calvix::Expected<bool, ErrorKind> holds = truth(i);
         if (!holds)
             target[i] = error_value(holds.error());
         else if (*holds)
@@ -464,7 +465,7 @@ bool lines_up(const Value& v, std::size_t rows, std::size_t cols, std::size_t ce
 }
 
 // A comparison's scalar result (a logical or an error) as a truth.
-[[nodiscard]] inline std::expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept {
+[[nodiscard]] inline calvix::Expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept {
     if (c.is_error()) return std::unexpected(c.as_error());
     return c.as_bool();
 }
@@ -494,7 +495,7 @@ struct ComparisonTruth {
     const Value& left_scalar;
     const Value& right_scalar;
     bool date1904;
-    std::expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
+    calvix::Expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
         const Value& l = left ? left[i] : left_scalar;
         const Value& r = right ? right[i] : right_scalar;
         if (l.is_number() && r.is_number()) [[likely]]
@@ -512,7 +513,7 @@ struct AgainstNumberTruth {
     const Value* elements;
     const Value& number;
     bool date1904;
-    std::expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
+    calvix::Expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
         const Value& e = elements[i];
         if (e.is_number()) [[likely]] {
             const double x = e.as_number();
@@ -532,7 +533,7 @@ Value broadcast_if_impl(Value condition, Value if_true, Value if_false);
 Value if_over_test(Value test, Value if_true, Value if_false) {
     if (test.is_array())
         return broadcast_if_impl(std::move(test), std::move(if_true), std::move(if_false));
-    const std::expected<bool, ErrorKind> truth = test.to_bool();
+    const calvix::Expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return error_value(truth.error());
     return *truth ? std::move(if_true) : std::move(if_false);
 }

@@ -9,17 +9,17 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::calc {
 
 // What a conversion gives: none (not R1C1 text), the A1 text, or #REF!.
-using R1C1Conversion = std::optional<std::expected<std::string, ErrorKind>>;
+using R1C1Conversion = std::optional<calvix::Expected<std::string, ErrorKind>>;
 
 // One coordinate of an R1C1 cell (the text after R or after C).
 struct R1C1Part {

@@ -11,8 +11,9 @@
 
 namespace calvix::calc {
 
-std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book, formula::Node ref,
-                                                   std::uint64_t current_sheet) {
+calvix::Expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book,
+                                                      formula::Node ref,
+                                                      std::uint64_t current_sheet) {
     // Corners in order; whole rows span every column, whole columns every row.
     const RangeRef rect = formula::ref_bounds(ref.area());
     std::uint64_t first = current_sheet;
@@ -36,7 +37,7 @@ std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book, 
     return areas;
 }
 
-std::expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx, formula::Node ref) {
+calvix::Expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx, formula::Node ref) {
     return reference_areas(ctx.host->workbook(), ref, ctx.sheet);
 }
 

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
+#include "core/expected.h"
 #include "formula/expr.h"
 
 namespace calvix::model {
@@ -22,14 +22,14 @@ namespace calvix::calc {
 
 // The areas of an Expr::Ref node (one per sheet of a span, in sheet order),
 // or the error kind (#REF! for an unknown sheet).
-[[nodiscard]] std::expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx,
-                                                                     formula::Node ref);
+[[nodiscard]] calvix::Expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx,
+                                                                        formula::Node ref);
 
 // eval_reference_node against a workbook: a reference without a sheet part
 // means `current_sheet`; sheet names are compared ignoring ASCII case.
-[[nodiscard]] std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book,
-                                                                 formula::Node ref,
-                                                                 std::uint64_t current_sheet);
+[[nodiscard]] calvix::Expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book,
+                                                                    formula::Node ref,
+                                                                    std::uint64_t current_sheet);
 
 // A Ref of one area for an Expr::StructRef node, or an error value.
 Operand eval_structured_reference(EvalState& ctx, formula::Node sref);

@@ -45,18 +45,18 @@ bool reference_date1904(const EvalState& ctx) {
 
 // A value read as a number the way every numeric argument here is: arrays by
 // their first element, text parsed, logicals 1 and 0, Empty 0.
-[[nodiscard]] std::expected<double, ErrorKind> reference_number_of(const EvalState& ctx,
-                                                                   const Value& v) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> reference_number_of(const EvalState& ctx,
+                                                                      const Value& v) {
     if (v.is_number()) return v.as_number();
     return v.to_number(reference_date1904(ctx));
 }
 
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx,
-                                                                  formula::Node call,
-                                                                  std::uint32_t index,
-                                                                  std::int64_t fallback) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx,
+                                                                     formula::Node call,
+                                                                     std::uint32_t index,
+                                                                     std::int64_t fallback) {
     if (!arg_given(call, index)) return fallback;
-    const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
+    const calvix::Expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
     return whole_number(*x);
 }
@@ -131,10 +131,10 @@ std::optional<Value> index_number_arg(EvalState& ctx, formula::Node call, std::u
 }
 
 // A row or column number as a whole number (none is 0).
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx,
-                                                                  const std::optional<Value>& v) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> index_number(
+    const EvalState& ctx, const std::optional<Value>& v) {
     if (!v) return 0;
-    const std::expected<double, ErrorKind> x = reference_number_of(ctx, *v);
+    const calvix::Expected<double, ErrorKind> x = reference_number_of(ctx, *v);
     if (!x) return std::unexpected(x.error());
     return whole_number(*x);
 }
@@ -172,9 +172,9 @@ Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Va
     out.reserve(*cells);
     for (std::size_t i = 0; i < out_rows; ++i) {
         for (std::size_t j = 0; j < out_cols; ++j) {
-            const std::expected<std::int64_t, ErrorKind> r =
+            const calvix::Expected<std::int64_t, ErrorKind> r =
                 index_number(ctx, lifted_at(rows, i, j));
-            const std::expected<std::int64_t, ErrorKind> c =
+            const calvix::Expected<std::int64_t, ErrorKind> c =
                 index_number(ctx, lifted_at(cols, i, j));
             if (!r || !c) {
                 out.push_back(Value::error(!r ? r.error() : c.error()));
@@ -224,15 +224,15 @@ std::int64_t whole_number(double x) noexcept {
     return static_cast<std::int64_t>(t);
 }
 
-std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
-                                               std::uint32_t index, double fallback) {
+calvix::Expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
+                                                  std::uint32_t index, double fallback) {
     if (!arg_given(call, index)) return fallback;
     return reference_number_of(ctx, eval_value(ctx, call.arg(index)));
 }
 
-std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call,
-                                                 std::uint32_t index) {
-    const std::expected<std::int64_t, ErrorKind> mode = whole_arg_or(ctx, call, index, 3);
+calvix::Expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call,
+                                                    std::uint32_t index) {
+    const calvix::Expected<std::int64_t, ErrorKind> mode = whole_arg_or(ctx, call, index, 3);
     if (!mode) return std::unexpected(mode.error());
     if (*mode < 0 || *mode > 3) return std::unexpected(ErrorKind::Value);
     return TrimMode{(*mode & 1) != 0, (*mode & 2) != 0};
@@ -250,7 +250,8 @@ Operand eval_offset(EvalState& ctx, formula::Node call) {
 
     std::int64_t moves[4] = {0, 0, std::int64_t(from.rows()), std::int64_t(from.cols())};
     for (std::uint32_t i = 0; i < 4; ++i) {
-        const std::expected<std::int64_t, ErrorKind> n = whole_arg_or(ctx, call, i + 1, moves[i]);
+        const calvix::Expected<std::int64_t, ErrorKind> n =
+            whole_arg_or(ctx, call, i + 1, moves[i]);
         if (!n) return Operand::error(n.error());
         moves[i] = *n;
     }
@@ -296,7 +297,7 @@ Operand eval_index(EvalState& ctx, formula::Node call) {
     Operand source = eval_expr(ctx, call.arg(0));
     const std::optional<Value> row_arg = index_number_arg(ctx, call, 1);
     const std::optional<Value> col_arg = index_number_arg(ctx, call, 2);
-    const std::expected<std::int64_t, ErrorKind> area = whole_arg_or(ctx, call, 3, 1);
+    const calvix::Expected<std::int64_t, ErrorKind> area = whole_arg_or(ctx, call, 3, 1);
     const bool only_two = count == 2;
 
     if ((row_arg && row_arg->is_array()) || (col_arg && col_arg->is_array())) {
@@ -306,9 +307,9 @@ Operand eval_index(EvalState& ctx, formula::Node call) {
     // Errors count in argument order: the source, the row, the column, the
     // area number.
     if (source.is_error()) return source;
-    const std::expected<std::int64_t, ErrorKind> row = index_number(ctx, row_arg);
+    const calvix::Expected<std::int64_t, ErrorKind> row = index_number(ctx, row_arg);
     if (!row) return Operand::error(row.error());
-    const std::expected<std::int64_t, ErrorKind> col = index_number(ctx, col_arg);
+    const calvix::Expected<std::int64_t, ErrorKind> col = index_number(ctx, col_arg);
     if (!col) return Operand::error(col.error());
     if (!area) return Operand::error(area.error());
     return index_operand(std::move(source), *row, *col, *area, only_two);

@@ -11,10 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
+#include "core/expected.h"
 #include "formula/expr.h"
 
 namespace calvix::functions {
@@ -55,8 +55,9 @@ bool arg_given(formula::Node call, std::uint32_t index) noexcept;
 // is absent or an empty place. An array gives its first element; text is read
 // as a number (#VALUE! when it is none), TRUE 1, FALSE and Empty 0; an error
 // gives its kind.
-[[nodiscard]] std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
-                                                             std::uint32_t index, double fallback);
+[[nodiscard]] calvix::Expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
+                                                                std::uint32_t index,
+                                                                double fallback);
 
 // Which ends a trim mode cuts: 0 neither, 1 leading, 2 trailing, 3 both.
 struct TrimMode {
@@ -69,8 +70,9 @@ struct TrimMode {
 // The trim mode of argument `index` (TRIMRANGE's rows and columns modes):
 // absent or empty gives both ends; the number read as number_arg_or does,
 // truncated, must be 0 to 3 (else #VALUE!); an error passes through.
-[[nodiscard]] std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call,
-                                                               std::uint32_t index);
+[[nodiscard]] calvix::Expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx,
+                                                                  formula::Node call,
+                                                                  std::uint32_t index);
 
 // A number made a whole number: truncated toward zero, saturated at the
 // int64 bounds, NaN 0.

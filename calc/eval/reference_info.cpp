@@ -161,9 +161,9 @@ Operand eval_formulatext(EvalState& ctx, formula::Node call) {
 }
 
 Operand eval_trimrange(EvalState& ctx, formula::Node call) {
-    const std::expected<TrimMode, ErrorKind> rows = trim_mode_arg(ctx, call, 1);
+    const calvix::Expected<TrimMode, ErrorKind> rows = trim_mode_arg(ctx, call, 1);
     if (!rows) return Operand::error(rows.error());
-    const std::expected<TrimMode, ErrorKind> cols = trim_mode_arg(ctx, call, 2);
+    const calvix::Expected<TrimMode, ErrorKind> cols = trim_mode_arg(ctx, call, 2);
     if (!cols) return Operand::error(cols.error());
     return trim_operand(ctx, eval_expr(ctx, call.arg(0)),
                         TrimEdges{rows->leading, rows->trailing, cols->leading, cols->trailing});

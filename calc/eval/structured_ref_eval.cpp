@@ -41,7 +41,7 @@ std::optional<FoundTable> find_named_table(const model::Workbook& book, std::str
 
 // The rows the special items select, tested in a fixed order: plain data,
 // then #This Row, then #All, then the band joining the listed parts.
-[[nodiscard]] std::expected<RowSpan, ErrorKind> selected_rows(
+[[nodiscard]] calvix::Expected<RowSpan, ErrorKind> selected_rows(
     const model::Table& table, std::span<const formula::StructSpecial> items, std::uint32_t row) {
     const RowSpan all{table.range.start.row, table.range.end.row};
     const std::optional<RowSpan> data = table.data_rows();
@@ -97,7 +97,7 @@ std::optional<std::uint32_t> column_at(const model::Table& table, std::string_vi
     return static_cast<std::uint32_t>(at);
 }
 
-[[nodiscard]] std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
+[[nodiscard]] calvix::Expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
     const model::Table& table, const formula::StructRefView& ref) {
     if (!ref.first_col) return std::pair{table.range.start.col, table.range.end.col};
     const std::optional<std::uint32_t> first = column_at(table, *ref.first_col);
@@ -110,13 +110,14 @@ std::optional<std::uint32_t> column_at(const model::Table& table, std::string_vi
 
 }  // namespace
 
-std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
-                                                   const formula::StructRefView& ref,
-                                                   std::uint64_t sheet, std::uint32_t row,
-                                                   std::uint32_t col) {
+calvix::Expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
+                                                      const formula::StructRefView& ref,
+                                                      std::uint64_t sheet, std::uint32_t row,
+                                                      std::uint32_t col) {
     const std::optional<FoundTable> found = find_named_table(book, ref.table, sheet, row, col);
     if (!found) return std::unexpected(ErrorKind::Ref);
-    const std::expected<RowSpan, ErrorKind> rows = selected_rows(*found->table, ref.specials, row);
+    const calvix::Expected<RowSpan, ErrorKind> rows =
+        selected_rows(*found->table, ref.specials, row);
     if (!rows) return std::unexpected(rows.error());
     const auto cols = selected_cols(*found->table, ref);
     if (!cols) return std::unexpected(cols.error());
@@ -124,7 +125,7 @@ std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
 }
 
 Operand eval_structured_reference(EvalState& ctx, formula::Node sref) {
-    const std::expected<Area, ErrorKind> area =
+    const calvix::Expected<Area, ErrorKind> area =
         structured_ref_area(ctx.host->workbook(), sref.struct_ref(), ctx.sheet, ctx.row, ctx.col);
     if (!area) return Operand::error(area.error());
     return AreaList{*area};

@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
 #include "calc/base/operand.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -27,10 +27,8 @@ namespace calvix::calc {
 // items, its columns by the column names. Errors: #REF! for a missing table,
 // column, header row, totals row or data rows; #VALUE! for #This Row from a
 // row outside the table.
-[[nodiscard]] std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
-                                                                 const formula::StructRefView& ref,
-                                                                 std::uint64_t sheet,
-                                                                 std::uint32_t row,
-                                                                 std::uint32_t col);
+[[nodiscard]] calvix::Expected<Area, ErrorKind> structured_ref_area(
+    const model::Workbook& book, const formula::StructRefView& ref, std::uint64_t sheet,
+    std::uint32_t row, std::uint32_t col);
 
 }  // namespace calvix::calc

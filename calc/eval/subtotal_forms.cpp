@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/reference_functions.h"
+#include "core/expected.h"
 #include "functions/stats/aggregate.h"
 #include "model/workbook.h"
 
@@ -48,9 +48,10 @@ std::uint32_t clamped_whole(double x) noexcept {
     return t >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(t);
 }
 
-[[nodiscard]] std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, formula::Node call,
-                                                                std::uint32_t index) {
-    const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
+[[nodiscard]] calvix::Expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx,
+                                                                   formula::Node call,
+                                                                   std::uint32_t index) {
+    const calvix::Expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
     return clamped_whole(*x);
 }
@@ -245,7 +246,7 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
 }  // namespace
 
 Operand eval_subtotal(EvalState& ctx, formula::Node call) {
-    const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
+    const calvix::Expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
     if (!number) return Operand::error(number.error());
     const std::uint32_t operation = *number >= 101 ? *number - 100 : *number;
     if (operation < 1 || operation > 11) return Operand::error(ErrorKind::Value);
@@ -258,9 +259,9 @@ Operand eval_subtotal(EvalState& ctx, formula::Node call) {
 }
 
 Operand eval_aggregate(EvalState& ctx, formula::Node call) {
-    const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
+    const calvix::Expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
     if (!number) return Operand::error(number.error());
-    const std::expected<std::uint32_t, ErrorKind> options_arg = whole_arg(ctx, call, 1);
+    const calvix::Expected<std::uint32_t, ErrorKind> options_arg = whole_arg(ctx, call, 1);
     if (!options_arg) return Operand::error(options_arg.error());
     if (*number < 1 || *number > 19) return Operand::error(ErrorKind::Value);
     // Options beyond 7 leave nothing out, as 4 does.

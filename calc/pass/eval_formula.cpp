@@ -164,7 +164,7 @@ Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t shee
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                         std::uint32_t col, std::string_view text, const Clock& clock) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    std::expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(text);
+    calvix::Expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(text);
     if (!tree) return Value::error(ErrorKind::Name);
     return eval_formula(workbook, sheet, row, col, *tree, clock);
 }

@@ -57,7 +57,7 @@ std::optional<std::string> row_fault(const CommandRow& row) {
 
 }  // namespace
 
-std::expected<void, std::string> check_rows(std::span<const CommandRow> rows) {
+calvix::Expected<void, std::string> check_rows(std::span<const CommandRow> rows) {
     std::unordered_set<std::string_view> seen;
     seen.reserve(rows.size());
     for (const CommandRow& row : rows) {

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -22,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_def.h"
 
 namespace calvix::engine {
@@ -67,7 +67,7 @@ EnabledCheck row_check(RowCheck check);
 // flags that contradict its kind (a query allowed while held, a recorded
 // command refused while held, an unrecorded command that skips the recorder
 // carries sub-steps, or is recorded as a toggle).
-[[nodiscard]] std::expected<void, std::string> check_rows(std::span<const CommandRow> rows);
+[[nodiscard]] calvix::Expected<void, std::string> check_rows(std::span<const CommandRow> rows);
 
 // The record of one row.
 CommandDef row_command(const CommandRow& row);

@@ -8,10 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace calvix::engine {
 
@@ -77,6 +78,6 @@ class CommandError {
 };
 
 // What a command, a commit or an edit returns.
-using CommandResult = std::expected<nlohmann::json, CommandError>;
+using CommandResult = calvix::Expected<nlohmann::json, CommandError>;
 
 }  // namespace calvix::engine

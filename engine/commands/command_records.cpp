@@ -107,7 +107,7 @@ std::vector<CommandRow> command_rows() {
     return out;
 }
 
-std::expected<std::vector<CommandDef>, std::string> build_command_records() {
+calvix::Expected<std::vector<CommandDef>, std::string> build_command_records() {
     const std::vector<CommandRow> rows = command_rows();
     if (auto checked = check_rows(rows); !checked) return std::unexpected(checked.error());
     return row_commands(rows);

@@ -6,7 +6,7 @@
 
 namespace calvix::engine {
 
-std::expected<CommandRegistry, std::string> CommandRegistry::make(std::vector<CommandDef> defs) {
+calvix::Expected<CommandRegistry, std::string> CommandRegistry::make(std::vector<CommandDef> defs) {
     std::unordered_set<std::string_view> seen;
     seen.reserve(defs.size());
     for (const CommandDef& def : defs) {

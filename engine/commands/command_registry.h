@@ -6,11 +6,11 @@
 // small registries of their own and hand them to run_command.
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_def.h"
 
 namespace calvix::engine {
@@ -21,7 +21,7 @@ class CommandRegistry {
     CommandRegistry() = default;
     // A registry of `defs` in their order; fails naming the first id that
     // is empty or given twice.
-    [[nodiscard]] static std::expected<CommandRegistry, std::string> make(
+    [[nodiscard]] static calvix::Expected<CommandRegistry, std::string> make(
         std::vector<CommandDef> defs);
 
     // The record whose id equals `id` byte for byte, or nullptr. A linear
@@ -42,7 +42,7 @@ const CommandRegistry& command_registry();
 // The records of every command, in registry order, or why the rows they come
 // from cannot make a registry (check_rows). Defined with the command
 // families.
-[[nodiscard]] std::expected<std::vector<CommandDef>, std::string> build_command_records();
+[[nodiscard]] calvix::Expected<std::vector<CommandDef>, std::string> build_command_records();
 
 // `command_registry().find(id)`: the record with that id, or nullptr.
 const CommandDef* find_command(std::string_view id);

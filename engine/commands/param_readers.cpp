@@ -33,7 +33,7 @@ CommandError no_sheet_named(std::string_view subject, std::string_view name) {
 
 }  // namespace
 
-std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine, const Json& params) {
+calvix::Expected<std::size_t, CommandError> sheet_arg(const Engine& engine, const Json& params) {
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     const model::Workbook& book = (*active)->workbook();
@@ -63,10 +63,10 @@ std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine, const J
     return static_cast<std::size_t>((*active)->active_sheet());
 }
 
-std::expected<std::optional<CellRef>, CommandError> cell_arg(const Engine& engine,
-                                                             const Json& params,
-                                                             std::string_view key,
-                                                             std::size_t sheet) {
+calvix::Expected<std::optional<CellRef>, CommandError> cell_arg(const Engine& engine,
+                                                                const Json& params,
+                                                                std::string_view key,
+                                                                std::size_t sheet) {
     const Json* value = member(params, key);
     if (!value || value->is_null()) return std::optional<CellRef>();
     const auto invalid = [&](std::string_view shown) {
@@ -97,16 +97,16 @@ std::expected<std::optional<CellRef>, CommandError> cell_arg(const Engine& engin
     return std::optional<CellRef>(cell);
 }
 
-std::expected<std::optional<CellRef>, CommandError> cell_arg_active(const Engine& engine,
-                                                                    const Json& params,
-                                                                    std::string_view key) {
+calvix::Expected<std::optional<CellRef>, CommandError> cell_arg_active(const Engine& engine,
+                                                                       const Json& params,
+                                                                       std::string_view key) {
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     return cell_arg(engine, params, key, static_cast<std::size_t>((*active)->active_sheet()));
 }
 
-std::expected<std::vector<RangeRef>, CommandError> ranges_arg(const Engine& engine,
-                                                              const Json& params) {
+calvix::Expected<std::vector<RangeRef>, CommandError> ranges_arg(const Engine& engine,
+                                                                 const Json& params) {
     const std::string* text = member_text(params, "range");
     if (!text) text = member_text(params, "cell");
     if (!text) {
@@ -144,7 +144,7 @@ std::optional<RangeRef> param_range(const Json& params, std::string_view key, Lo
     return lines == LoneLine::Whole ? parse_range_arg(*text) : parse_range_ref(*text);
 }
 
-std::expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
+calvix::Expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
     const model::Workbook& book, std::string_view text, std::string_view param) {
     std::string_view range_text = text;
     std::size_t sheet = static_cast<std::size_t>(book.active_sheet.get());

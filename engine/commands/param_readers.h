@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/anchor.h"
 
@@ -30,17 +30,17 @@ class Engine;
 
 // The sheet a command works on: "sheet" (a name or an index), else the sheet
 // part of "range" or "cell", else the active sheet.
-[[nodiscard]] std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine,
-                                                                 const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> sheet_arg(const Engine& engine,
+                                                                    const nlohmann::json& params);
 // The cell under `key` (none when absent or null); a sheet prefix must name
 // sheet `sheet`.
-[[nodiscard]] std::expected<std::optional<CellRef>, CommandError> cell_arg(
+[[nodiscard]] calvix::Expected<std::optional<CellRef>, CommandError> cell_arg(
     const Engine& engine, const nlohmann::json& params, std::string_view key, std::size_t sheet);
 // cell_arg on the active sheet.
-[[nodiscard]] std::expected<std::optional<CellRef>, CommandError> cell_arg_active(
+[[nodiscard]] calvix::Expected<std::optional<CellRef>, CommandError> cell_arg_active(
     const Engine& engine, const nlohmann::json& params, std::string_view key);
 // The ranges of "range" (or "cell"), comma-separated, else the selection's.
-[[nodiscard]] std::expected<std::vector<RangeRef>, CommandError> ranges_arg(
+[[nodiscard]] calvix::Expected<std::vector<RangeRef>, CommandError> ranges_arg(
     const Engine& engine, const nlohmann::json& params);
 // A range, or a lone column ("C") or row ("7") read as the whole line.
 std::optional<RangeRef> parse_range_arg(std::string_view text);
@@ -55,7 +55,7 @@ std::optional<RangeRef> param_range(const nlohmann::json& params, std::string_vi
                                     LoneLine lines = LoneLine::Refused);
 // A range with an optional sheet prefix, whole lines clipped to the used
 // range; errors name `param`.
-[[nodiscard]] std::expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
+[[nodiscard]] calvix::Expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
     const model::Workbook& workbook, std::string_view text, std::string_view param);
 // A column given relative to `first` (a non-negative whole number) or as
 // letters (absolute).

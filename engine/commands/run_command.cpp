@@ -229,8 +229,8 @@ CommandResult run_command_with(Engine& engine, std::string_view id, Json params,
     return run_with(engine, id, std::move(params), registry, &body);
 }
 
-std::expected<Json, std::string> run_command_text(Engine& engine, std::string_view id, Json params,
-                                                  const CommandRegistry& registry) {
+calvix::Expected<Json, std::string> run_command_text(Engine& engine, std::string_view id,
+                                                     Json params, const CommandRegistry& registry) {
     auto result = run_command(engine, id, std::move(params), registry);
     if (!result) return std::unexpected(result.error().text());
     return std::move(*result);

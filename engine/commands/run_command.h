@@ -29,7 +29,7 @@ CommandResult run_command_with(Engine& engine, std::string_view id, nlohmann::js
                                const CommandRegistry& registry = command_registry());
 
 // run_command with an error turned into its display text.
-[[nodiscard]] std::expected<nlohmann::json, std::string> run_command_text(
+[[nodiscard]] calvix::Expected<nlohmann::json, std::string> run_command_text(
     Engine& engine, std::string_view id, nlohmann::json params,
     const CommandRegistry& registry = command_registry());
 

@@ -56,9 +56,9 @@ std::optional<std::string> check_edit_ranges(const model::Sheet& sheet, std::uin
     return std::string(kProtectedMessage);
 }
 
-std::expected<void, CommandError> check_protected_cells(const model::Workbook& old_book,
-                                                        const model::Workbook& edited,
-                                                        const UnlockedRanges& unlocked) {
+calvix::Expected<void, CommandError> check_protected_cells(const model::Workbook& old_book,
+                                                           const model::Workbook& edited,
+                                                           const UnlockedRanges& unlocked) {
     for (const model::SheetPtr& old : old_book.sheets) {
         if (!old->protection->has_value()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);
@@ -75,8 +75,8 @@ std::expected<void, CommandError> check_protected_cells(const model::Workbook& o
     return {};
 }
 
-std::expected<void, CommandError> check_array_parts(const model::Workbook& old_book,
-                                                    const model::Workbook& edited) {
+calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& old_book,
+                                                       const model::Workbook& edited) {
     for (const model::SheetPtr& old : old_book.sheets) {
         if (old->spill_values->empty()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);

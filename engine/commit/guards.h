@@ -31,13 +31,13 @@ using UnlockedRanges = std::vector<std::pair<std::string, std::string>>;
 // equals a present one without formula and with an Empty value.
 bool cell_content_eq(const model::Cell* a, const model::Cell* b);
 
-[[nodiscard]] std::expected<void, CommandError> check_protected_cells(
+[[nodiscard]] calvix::Expected<void, CommandError> check_protected_cells(
     const model::Workbook& old_book, const model::Workbook& edited, const UnlockedRanges& unlocked);
 // None when an allow-edit range of the (old) sheet lets the cell change, else
 // the reason.
 std::optional<std::string> check_edit_ranges(const model::Sheet& sheet, std::uint32_t row,
                                              std::uint32_t col, const UnlockedRanges& unlocked);
-[[nodiscard]] std::expected<void, CommandError> check_array_parts(const model::Workbook& old_book,
-                                                                  const model::Workbook& edited);
+[[nodiscard]] calvix::Expected<void, CommandError> check_array_parts(
+    const model::Workbook& old_book, const model::Workbook& edited);
 
 }  // namespace calvix::engine

@@ -53,7 +53,7 @@ void append_change_log(Document& doc, const Transaction& tx) {
 
 }  // namespace
 
-std::expected<model::Sheet*, CommandError> Transaction::sheet_mut(std::size_t index) {
+calvix::Expected<model::Sheet*, CommandError> Transaction::sheet_mut(std::size_t index) {
     if (index >= workbook.sheets.size())
         return std::unexpected(CommandError::message("no such sheet"));
     return &workbook.sheet_mut(index);
@@ -64,9 +64,8 @@ namespace {
 // Runs `write` (a write of the sheet answering a CellWrite) on sheet `sheet`
 // of the working copy and records the cell when it was made.
 template <class Write>
-[[nodiscard]] std::expected<void, CommandError> write_and_record(Transaction& tx, std::size_t sheet,
-                                                                 std::uint32_t row,
-                                                                 std::uint32_t col, Write&& write) {
+[[nodiscard]] calvix::Expected<void, CommandError> write_and_record(
+    Transaction& tx, std::size_t sheet, std::uint32_t row, std::uint32_t col, Write&& write) {
     auto s = tx.sheet_mut(sheet);
     if (!s) return std::unexpected(s.error());
     if (const model::CellWrite w = write(**s); !w)
@@ -77,36 +76,37 @@ template <class Write>
 
 }  // namespace
 
-std::expected<void, CommandError> Transaction::set_cell(std::size_t sheet, std::uint32_t row,
-                                                        std::uint32_t col, model::Cell cell) {
+calvix::Expected<void, CommandError> Transaction::set_cell(std::size_t sheet, std::uint32_t row,
+                                                           std::uint32_t col, model::Cell cell) {
     return write_and_record(*this, sheet, row, col,
                             [&](model::Sheet& s) { return s.set_cell(row, col, std::move(cell)); });
 }
 
-std::expected<void, CommandError> Transaction::set_value(std::size_t sheet, std::uint32_t row,
-                                                         std::uint32_t col, Value value) {
+calvix::Expected<void, CommandError> Transaction::set_value(std::size_t sheet, std::uint32_t row,
+                                                            std::uint32_t col, Value value) {
     return write_and_record(*this, sheet, row, col, [&](model::Sheet& s) {
         return s.set_value(row, col, std::move(value));
     });
 }
 
-std::expected<void, CommandError> Transaction::set_cell_style(std::size_t sheet, std::uint32_t row,
-                                                              std::uint32_t col,
-                                                              std::uint32_t style) {
+calvix::Expected<void, CommandError> Transaction::set_cell_style(std::size_t sheet,
+                                                                 std::uint32_t row,
+                                                                 std::uint32_t col,
+                                                                 std::uint32_t style) {
     return write_and_record(*this, sheet, row, col,
                             [&](model::Sheet& s) { return s.set_cell_style(row, col, style); });
 }
 
-std::expected<void, CommandError> Transaction::remove_cell(std::size_t sheet, std::uint32_t row,
-                                                           std::uint32_t col) {
+calvix::Expected<void, CommandError> Transaction::remove_cell(std::size_t sheet, std::uint32_t row,
+                                                              std::uint32_t col) {
     return write_and_record(*this, sheet, row, col, [&](model::Sheet& s) {
         s.remove_cell(row, col);
         return model::CellWrite{};
     });
 }
 
-std::expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError> Transaction::take_range(
-    std::size_t sheet, const RangeRef& range) {
+calvix::Expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError>
+Transaction::take_range(std::size_t sheet, const RangeRef& range) {
     auto s = sheet_mut(sheet);
     if (!s) return std::unexpected(s.error());
     std::vector<std::pair<CellRef, model::Cell>> taken = (*s)->take_range(range);

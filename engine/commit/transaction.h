@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "calc/base/cell_key.h"
 #include "calc/base/limits.h"
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "engine/commands/command_error.h"
@@ -78,7 +78,7 @@ struct Transaction {
     std::uint64_t lambda_budget = calc::kLambdaBudget;
 
     // Write access to sheet `index` of the working copy, or "no such sheet".
-    [[nodiscard]] std::expected<model::Sheet*, CommandError> sheet_mut(std::size_t index);
+    [[nodiscard]] calvix::Expected<model::Sheet*, CommandError> sheet_mut(std::size_t index);
 
     // -- Cell writes that record themselves ---------------------------------
     // Each writes into sheet `sheet` of the working copy through the sheet's
@@ -86,24 +86,27 @@ struct Transaction {
     // recalculates what reads it. "no such sheet", or the sheet's refusal of
     // the position (nothing written or recorded then).
 
-    [[nodiscard]] std::expected<void, CommandError> set_cell(std::size_t sheet, std::uint32_t row,
-                                                             std::uint32_t col, model::Cell cell);
+    [[nodiscard]] calvix::Expected<void, CommandError> set_cell(std::size_t sheet,
+                                                                std::uint32_t row,
+                                                                std::uint32_t col,
+                                                                model::Cell cell);
     // Stores the value with no formula and the effective style.
-    [[nodiscard]] std::expected<void, CommandError> set_value(std::size_t sheet, std::uint32_t row,
-                                                              std::uint32_t col, Value value);
+    [[nodiscard]] calvix::Expected<void, CommandError> set_value(std::size_t sheet,
+                                                                 std::uint32_t row,
+                                                                 std::uint32_t col, Value value);
     // Gives the position a style, keeping value, formula and picture.
-    [[nodiscard]] std::expected<void, CommandError> set_cell_style(std::size_t sheet,
-                                                                   std::uint32_t row,
-                                                                   std::uint32_t col,
-                                                                   std::uint32_t style);
+    [[nodiscard]] calvix::Expected<void, CommandError> set_cell_style(std::size_t sheet,
+                                                                      std::uint32_t row,
+                                                                      std::uint32_t col,
+                                                                      std::uint32_t style);
     // Removes the cell and any picture (a position without a cell is still
     // recorded: it may have shown a spilled value).
-    [[nodiscard]] std::expected<void, CommandError> remove_cell(std::size_t sheet,
-                                                                std::uint32_t row,
-                                                                std::uint32_t col);
+    [[nodiscard]] calvix::Expected<void, CommandError> remove_cell(std::size_t sheet,
+                                                                   std::uint32_t row,
+                                                                   std::uint32_t col);
     // Takes out the cells inside `range` (see Sheet::take_range), each
     // recorded.
-    [[nodiscard]] std::expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError>
+    [[nodiscard]] calvix::Expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError>
     take_range(std::size_t sheet, const RangeRef& range);
 
     // Records a cell changed by other means: a CellBatch's writes, or a

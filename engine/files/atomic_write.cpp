@@ -116,7 +116,7 @@ struct TemporaryFile {
 };
 
 // Checks the target and creates its temporary file beside it.
-[[nodiscard]] std::expected<TemporaryFile, std::string> create_temporary_file(
+[[nodiscard]] calvix::Expected<TemporaryFile, std::string> create_temporary_file(
     std::string_view target, FileSystem& fs) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
     if (target.empty()) return std::unexpected(failure(target, ENOENT));
@@ -185,9 +185,9 @@ int write_whole(FileSystem& fs, int fd, std::string_view bytes) {
 
 // The written temporary file flushed, given the target's mode and renamed
 // over it, and the folder flushed.
-[[nodiscard]] std::expected<WriteReport, std::string> replace_with(std::string_view target,
-                                                                   const TemporaryFile& file,
-                                                                   FileSystem& fs) {
+[[nodiscard]] calvix::Expected<WriteReport, std::string> replace_with(std::string_view target,
+                                                                      const TemporaryFile& file,
+                                                                      FileSystem& fs) {
     // The mode is the target's; a failure to set it leaves 0600, which
     // loses nothing.
     fs.fchmod(file.fd, file.mode);
@@ -220,7 +220,7 @@ int write_whole(FileSystem& fs, int fd, std::string_view bytes) {
     return report;
 }
 
-[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+[[nodiscard]] calvix::Expected<WriteReport, std::string> write_pieces(
     std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
     auto file = create_temporary_file(target, fs);
     if (!file) return std::unexpected(std::move(file.error()));
@@ -306,22 +306,21 @@ class PieceWriter {
 
 }  // namespace
 
-std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
-                                                              std::string_view bytes,
-                                                              FileSystem& fs) {
+calvix::Expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                                 std::string_view bytes,
+                                                                 FileSystem& fs) {
     return write_pieces(target, std::span<const std::string_view>(&bytes, 1), fs);
 }
 
-std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
-                                                              std::span<const std::string> pieces,
-                                                              FileSystem& fs) {
+calvix::Expected<WriteReport, std::string> write_file_atomically(
+    std::string_view target, std::span<const std::string> pieces, FileSystem& fs) {
     const std::vector<std::string_view> views(pieces.begin(), pieces.end());
     return write_pieces(target, views, fs);
 }
 
-std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
-                                                              const PieceProducer& produce,
-                                                              FileSystem& fs) {
+calvix::Expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                                 const PieceProducer& produce,
+                                                                 FileSystem& fs) {
     auto file = create_temporary_file(target, fs);
     if (!file) {
         // Nothing to write into: the encoder still runs so that a workbook
@@ -330,7 +329,7 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
             return std::unexpected(std::move(made.error()));
         return std::unexpected(std::move(file.error()));
     }
-    std::expected<void, std::string> made;
+    calvix::Expected<void, std::string> made;
     int write_error = 0;
     {
         PieceWriter writer(fs, file->fd);

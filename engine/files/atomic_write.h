@@ -14,12 +14,12 @@
 // removes the temporary file.
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/files/file_system.h"
 
 namespace calvix::engine {
@@ -32,10 +32,10 @@ struct WriteReport {
     double fsync_ms = 0;  // flushing the file and its folder
 };
 
-[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+[[nodiscard]] calvix::Expected<WriteReport, std::string> write_file_atomically(
     std::string_view target, std::string_view bytes, FileSystem& fs = posix_file_system());
 // The same with the bytes in pieces, written one after the other.
-[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+[[nodiscard]] calvix::Expected<WriteReport, std::string> write_file_atomically(
     std::string_view target, std::span<const std::string> pieces,
     FileSystem& fs = posix_file_system());
 
@@ -43,13 +43,13 @@ struct WriteReport {
 using PieceSink = std::function<void(std::string&&)>;
 // Makes a file's bytes, handing them to the sink in order; an error (a
 // sentence for the user) fails the save with that text.
-using PieceProducer = std::function<std::expected<void, std::string>(const PieceSink&)>;
+using PieceProducer = std::function<calvix::Expected<void, std::string>(const PieceSink&)>;
 
 // The same with the bytes made by `produce` while they are written. A
 // failure of `produce` or of a write leaves the target as it was; when the
 // target cannot be saved over, `produce` still runs (into nothing), and its
 // own failure is the one reported.
-[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+[[nodiscard]] calvix::Expected<WriteReport, std::string> write_file_atomically(
     std::string_view target, const PieceProducer& produce, FileSystem& fs = posix_file_system());
 
 }  // namespace calvix::engine

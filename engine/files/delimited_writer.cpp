@@ -260,7 +260,7 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 }
 
 // The text of rows `first` to `last` with room reserved for `bytes`.
-[[nodiscard]] std::expected<std::string, DelimitedTooLarge> write_slice(
+[[nodiscard]] calvix::Expected<std::string, DelimitedTooLarge> write_slice(
     const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
     std::size_t limit, std::uint32_t first, std::uint32_t last, std::uint32_t last_col,
     std::uint64_t bytes) {
@@ -272,11 +272,9 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 
 }  // namespace
 
-std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::Sheet& sheet,
-                                                                   std::uint8_t delimiter,
-                                                                   std::size_t limit,
-                                                                   const model::Workbook& workbook,
-                                                                   unsigned threads) {
+calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
+    const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
+    const model::Workbook& workbook, unsigned threads) {
     const std::optional<RangeRef> used = sheet.used_range();
     if (!used) return std::string();
     const std::uint64_t rows = std::uint64_t{used->end.row} + 1;
@@ -308,7 +306,7 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::
     const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
     const std::uint64_t slice_bytes = saturating_add(saturating_mul(slice_rows, row_bytes),
                                                      saturating_mul(stored / slices + 1, 8));
-    std::vector<std::expected<std::string, DelimitedTooLarge>> parts(slices);
+    std::vector<calvix::Expected<std::string, DelimitedTooLarge>> parts(slices);
     run_indexed_work(slices, threads, [&](std::size_t i) {
         const auto first = static_cast<std::uint32_t>(i * slice_rows);
         const auto last = static_cast<std::uint32_t>(
@@ -335,9 +333,9 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::
     return out;
 }
 
-std::expected<std::string, std::string> sheet_to_delimited(const model::Workbook& workbook,
-                                                           const model::Sheet& sheet,
-                                                           std::uint8_t delimiter) {
+calvix::Expected<std::string, std::string> sheet_to_delimited(const model::Workbook& workbook,
+                                                              const model::Sheet& sheet,
+                                                              std::uint8_t delimiter) {
     auto text = write_delimited_text(sheet, delimiter, kDelimitedLimit, workbook);
     if (!text) return std::unexpected("the file is too large: " + text.error().text);
     return std::move(*text);

@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <string>
 
+#include "core/expected.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
 
@@ -37,13 +37,13 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
 // A large sheet is written in slices of rows on up to `threads` threads (0:
 // as many as the machine has, up to 8) and joined in order: the same bytes,
 // and the same refusal, as one pass.
-[[nodiscard]] std::expected<std::string, DelimitedTooLarge> write_delimited_text(
+[[nodiscard]] calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
     const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
     const model::Workbook& workbook, unsigned threads = 0);
 
 // The same with the save limit; the refusal as the user reads it, "the file
 // is too large: …".
-[[nodiscard]] std::expected<std::string, std::string> sheet_to_delimited(
+[[nodiscard]] calvix::Expected<std::string, std::string> sheet_to_delimited(
     const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter);
 
 }  // namespace calvix::engine

@@ -14,18 +14,18 @@ int FaultyFileSystem::should_fail(Call call) {
     return fail_call_ == call && now >= fail_from_ ? fail_error_ : 0;
 }
 
-std::expected<int, int> FaultyFileSystem::open(const std::string& path, int flags, mode_t mode) {
+calvix::Expected<int, int> FaultyFileSystem::open(const std::string& path, int flags, mode_t mode) {
     if (const int e = should_fail(Call::Open)) return std::unexpected(e);
     return real_.open(path, flags, mode);
 }
 
-std::expected<std::size_t, int> FaultyFileSystem::read(int fd, void* buffer, std::size_t size) {
+calvix::Expected<std::size_t, int> FaultyFileSystem::read(int fd, void* buffer, std::size_t size) {
     if (const int e = should_fail(Call::Read)) return std::unexpected(e);
     return real_.read(fd, buffer, size);
 }
 
-std::expected<std::size_t, int> FaultyFileSystem::write(int fd, const void* data,
-                                                        std::size_t size) {
+calvix::Expected<std::size_t, int> FaultyFileSystem::write(int fd, const void* data,
+                                                           std::size_t size) {
     if (const int e = should_fail(Call::Write)) return std::unexpected(e);
     if (write_budget_) {
         const std::size_t left = *write_budget_ - std::min(*write_budget_, written_);
@@ -37,8 +37,8 @@ std::expected<std::size_t, int> FaultyFileSystem::write(int fd, const void* data
     return n;
 }
 
-std::expected<std::size_t, int> FaultyFileSystem::pread(int fd, void* buffer, std::size_t size,
-                                                        off_t offset) {
+calvix::Expected<std::size_t, int> FaultyFileSystem::pread(int fd, void* buffer, std::size_t size,
+                                                           off_t offset) {
     if (const int e = should_fail(Call::Read)) return std::unexpected(e);
     return real_.pread(fd, buffer, size, offset);
 }
@@ -81,7 +81,7 @@ int FaultyFileSystem::unlink(const std::string& path) {
     return real_.unlink(path);
 }
 
-std::expected<std::string, int> FaultyFileSystem::real_path(const std::string& path) {
+calvix::Expected<std::string, int> FaultyFileSystem::real_path(const std::string& path) {
     if (const int e = should_fail(Call::RealPath)) return std::unexpected(e);
     return real_.real_path(path);
 }

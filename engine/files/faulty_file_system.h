@@ -42,15 +42,15 @@ class FaultyFileSystem final : public FileSystem {
     }
     std::size_t bytes_written() const noexcept { return written_; }
 
-    [[nodiscard]] std::expected<int, int> open(const std::string& path, int flags,
-                                               mode_t mode) override;
-    [[nodiscard]] std::expected<std::size_t, int> read(int fd, void* buffer,
-                                                       std::size_t size) override;
+    [[nodiscard]] calvix::Expected<int, int> open(const std::string& path, int flags,
+                                                  mode_t mode) override;
+    [[nodiscard]] calvix::Expected<std::size_t, int> read(int fd, void* buffer,
+                                                          std::size_t size) override;
     // Counted and failed as a read.
-    [[nodiscard]] std::expected<std::size_t, int> pread(int fd, void* buffer, std::size_t size,
-                                                        off_t offset) override;
-    [[nodiscard]] std::expected<std::size_t, int> write(int fd, const void* data,
-                                                        std::size_t size) override;
+    [[nodiscard]] calvix::Expected<std::size_t, int> pread(int fd, void* buffer, std::size_t size,
+                                                           off_t offset) override;
+    [[nodiscard]] calvix::Expected<std::size_t, int> write(int fd, const void* data,
+                                                           std::size_t size) override;
     int fsync(int fd) override;
     int fchmod(int fd, mode_t mode) override;
     int close(int fd) override;
@@ -58,7 +58,7 @@ class FaultyFileSystem final : public FileSystem {
     int lstat(const std::string& path, struct stat& out) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& path) override;
-    [[nodiscard]] std::expected<std::string, int> real_path(const std::string& path) override;
+    [[nodiscard]] calvix::Expected<std::string, int> real_path(const std::string& path) override;
 
   private:
     // The error `call` fails with now, or 0 to pass it through.

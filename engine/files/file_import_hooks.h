@@ -11,10 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/files/xlsx_package_hook.h"
 
 namespace calvix::engine {
@@ -45,7 +45,7 @@ struct DelimitedImportOptions {
 
 // The workbook has one sheet and `csv_delimiter` set to the delimiter used;
 // the error is the importer's own text.
-using DelimitedTextImporter = std::expected<ReadPackage, std::string> (*)(
+using DelimitedTextImporter = calvix::Expected<ReadPackage, std::string> (*)(
     std::string_view bytes, const DelimitedImportOptions& options);
 
 void set_delimited_text_importer(DelimitedTextImporter importer) noexcept;
@@ -54,7 +54,7 @@ DelimitedTextImporter delimited_text_importer() noexcept;
 // An importer of another workbook format (XLSB and ODS as data, legacy .xls
 // with its formulas): the workbook with its notes, or the error's display
 // text.
-using DataImporter = std::expected<ReadPackage, std::string> (*)(std::string_view bytes);
+using DataImporter = calvix::Expected<ReadPackage, std::string> (*)(std::string_view bytes);
 
 struct DataImporters {
     DataImporter xlsb = nullptr;
@@ -77,10 +77,10 @@ std::string encryption_failure_text(std::string_view file_name, const Encryption
 
 struct EncryptedPackageReader {
     // Whether the bytes are a readable encrypted package; hashes nothing.
-    std::expected<void, EncryptionFailure> (*inspect)(std::string_view bytes) = nullptr;
+    calvix::Expected<void, EncryptionFailure> (*inspect)(std::string_view bytes) = nullptr;
     // The plain package inside. The password is not kept.
-    std::expected<std::string, EncryptionFailure> (*decrypt)(std::string_view bytes,
-                                                             std::string_view password) = nullptr;
+    calvix::Expected<std::string, EncryptionFailure> (*decrypt)(
+        std::string_view bytes, std::string_view password) = nullptr;
 };
 
 void set_encrypted_package_reader(const EncryptedPackageReader& reader) noexcept;

@@ -17,17 +17,17 @@ namespace {
 
 class PosixFileSystem final : public FileSystem {
   public:
-    std::expected<int, int> open(const std::string& path, int flags, mode_t mode) override {
+    calvix::Expected<int, int> open(const std::string& path, int flags, mode_t mode) override {
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
         if (fd < 0) return std::unexpected(errno);
         return fd;
     }
-    std::expected<std::size_t, int> read(int fd, void* buffer, std::size_t size) override {
+    calvix::Expected<std::size_t, int> read(int fd, void* buffer, std::size_t size) override {
         const ssize_t n = ::read(fd, buffer, size);
         if (n < 0) return std::unexpected(errno);
         return static_cast<std::size_t>(n);
     }
-    std::expected<std::size_t, int> write(int fd, const void* data, std::size_t size) override {
+    calvix::Expected<std::size_t, int> write(int fd, const void* data, std::size_t size) override {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) return std::unexpected(errno);
         return static_cast<std::size_t>(n);
@@ -50,7 +50,7 @@ class PosixFileSystem final : public FileSystem {
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
     int unlink(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
-    std::expected<std::string, int> real_path(const std::string& path) override {
+    calvix::Expected<std::string, int> real_path(const std::string& path) override {
         std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                              &std::free);
         if (!resolved) return std::unexpected(errno);
@@ -60,8 +60,8 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::expected<std::size_t, int> FileSystem::pread(int fd, void* buffer, std::size_t size,
-                                                  off_t offset) {
+calvix::Expected<std::size_t, int> FileSystem::pread(int fd, void* buffer, std::size_t size,
+                                                     off_t offset) {
     const ssize_t n = ::pread(fd, buffer, size, offset);
     if (n < 0) return std::unexpected(errno);
     return static_cast<std::size_t>(n);

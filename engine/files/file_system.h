@@ -12,8 +12,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <expected>
 #include <string>
+
+#include "core/expected.h"
 
 namespace calvix::engine {
 
@@ -22,16 +23,16 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     // open(2) with O_CLOEXEC added; the descriptor or errno.
-    [[nodiscard]] virtual std::expected<int, int> open(const std::string& path, int flags,
-                                                       mode_t mode) = 0;
-    [[nodiscard]] virtual std::expected<std::size_t, int> read(int fd, void* buffer,
-                                                               std::size_t size) = 0;
+    [[nodiscard]] virtual calvix::Expected<int, int> open(const std::string& path, int flags,
+                                                          mode_t mode) = 0;
+    [[nodiscard]] virtual calvix::Expected<std::size_t, int> read(int fd, void* buffer,
+                                                                  std::size_t size) = 0;
     // pread(2): reads at `offset` without moving the file position; may be
     // called from several threads at once.
-    [[nodiscard]] virtual std::expected<std::size_t, int> pread(int fd, void* buffer,
-                                                                std::size_t size, off_t offset);
-    [[nodiscard]] virtual std::expected<std::size_t, int> write(int fd, const void* data,
-                                                                std::size_t size) = 0;
+    [[nodiscard]] virtual calvix::Expected<std::size_t, int> pread(int fd, void* buffer,
+                                                                   std::size_t size, off_t offset);
+    [[nodiscard]] virtual calvix::Expected<std::size_t, int> write(int fd, const void* data,
+                                                                   std::size_t size) = 0;
     virtual int fsync(int fd) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int close(int fd) = 0;
@@ -45,7 +46,7 @@ class FileSystem {
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int unlink(const std::string& path) = 0;
     // The path with every symbolic link resolved, or errno.
-    [[nodiscard]] virtual std::expected<std::string, int> real_path(const std::string& path) = 0;
+    [[nodiscard]] virtual calvix::Expected<std::string, int> real_path(const std::string& path) = 0;
 };
 
 // The operating system's calls.

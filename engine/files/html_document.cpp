@@ -66,8 +66,8 @@ void write_cell(std::string& out, const model::Workbook& workbook, const model::
 
 }  // namespace
 
-std::expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
-                                                            std::size_t sheet_index) {
+calvix::Expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
+                                                               std::size_t sheet_index) {
     const model::Sheet* found = workbook.find_sheet(sheet_index);
     if (!found) return std::string();
     const model::Sheet& sheet = *found;

@@ -9,12 +9,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
 
@@ -26,7 +26,7 @@ namespace calvix::engine {
 
 // The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
 // sheets gives an empty page. Fails with the size messages.
-[[nodiscard]] std::expected<std::string, std::string> write_html_document(
+[[nodiscard]] calvix::Expected<std::string, std::string> write_html_document(
     const model::Workbook& workbook, std::size_t sheet);
 
 // The table of `range` on sheet `sheet`, or none past any limit (never a cut

@@ -29,9 +29,9 @@ constexpr std::string_view kTooLargeMessage = "files larger than 2 GB aren't sup
 // threads. Gives `size`; 0 when a piece met the end of the file first (the
 // file shrank) or no thread could be had, so the caller reads it again in
 // one pass; or the error of the first piece that failed.
-[[nodiscard]] std::expected<std::size_t, int> read_in_pieces(FileSystem& fs, int fd, char* out,
-                                                             std::size_t size,
-                                                             std::size_t split_from) {
+[[nodiscard]] calvix::Expected<std::size_t, int> read_in_pieces(FileSystem& fs, int fd, char* out,
+                                                                std::size_t size,
+                                                                std::size_t split_from) {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReadThreads);
     const std::size_t least = std::max<std::size_t>(split_from / 4, 1);
     const std::size_t pieces = std::clamp<std::size_t>(size / least, 1, std::size_t{threads} * 2);
@@ -66,9 +66,9 @@ constexpr std::string_view kTooLargeMessage = "files larger than 2 GB aren't sup
 
 }  // namespace
 
-std::expected<std::string, std::string> read_file_checked(std::string_view path, FileSystem& fs,
-                                                          std::size_t max_bytes,
-                                                          std::size_t split_from) {
+calvix::Expected<std::string, std::string> read_file_checked(std::string_view path, FileSystem& fs,
+                                                             std::size_t max_bytes,
+                                                             std::size_t split_from) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(path));
     const std::string name(path);
     const auto fd = fs.open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);

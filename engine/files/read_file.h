@@ -10,10 +10,10 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/files/file_system.h"
 #include "engine/limits.h"
 
@@ -25,7 +25,7 @@ namespace calvix::engine {
 inline constexpr std::size_t kSplitReadBytes = std::size_t{32} << 20;
 
 // The bytes, or the message: "{path}: …" or the size refusal.
-[[nodiscard]] std::expected<std::string, std::string> read_file_checked(
+[[nodiscard]] calvix::Expected<std::string, std::string> read_file_checked(
     std::string_view path, FileSystem& fs = posix_file_system(),
     std::size_t max_bytes = kMaxReadFileBytes, std::size_t split_from = kSplitReadBytes);
 

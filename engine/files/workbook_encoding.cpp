@@ -21,13 +21,13 @@ std::string shown_name(std::string_view target) {
     return std::string(name.empty() ? target : name);
 }
 
-using Encoded = std::expected<EncodedSummary, std::string>;
+using Encoded = calvix::Expected<EncodedSummary, std::string>;
 
 std::string unknown_format(std::string_view target) {
     return shown_name(target) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.";
 }
 
-[[nodiscard]] Encoded one_piece(std::expected<std::string, std::string> text,
+[[nodiscard]] Encoded one_piece(calvix::Expected<std::string, std::string> text,
                                 const PieceSink& sink) {
     if (!text) return std::unexpected(std::move(text.error()));
     sink(std::move(*text));
@@ -146,11 +146,11 @@ std::string EncodedFile::joined() && {
     return text;
 }
 
-std::expected<EncodedSummary, std::string> encode_workbook_into(const model::Workbook& workbook,
-                                                                std::string_view target,
-                                                                std::optional<FileFormat> format,
-                                                                std::string_view source_path,
-                                                                const PieceSink& sink) {
+calvix::Expected<EncodedSummary, std::string> encode_workbook_into(const model::Workbook& workbook,
+                                                                   std::string_view target,
+                                                                   std::optional<FileFormat> format,
+                                                                   std::string_view source_path,
+                                                                   const PieceSink& sink) {
     if (!format) format = format_from_extension(target);
     if (!format) return std::unexpected(unknown_format(target));
     // The size is what went through, whichever way the encoder handed it.
@@ -166,10 +166,10 @@ std::expected<EncodedSummary, std::string> encode_workbook_into(const model::Wor
 
 namespace {
 
-[[nodiscard]] std::expected<EncodedFile, std::string> collected(const model::Workbook& workbook,
-                                                                std::string_view target,
-                                                                std::optional<FileFormat> format,
-                                                                std::string_view source_path) {
+[[nodiscard]] calvix::Expected<EncodedFile, std::string> collected(const model::Workbook& workbook,
+                                                                   std::string_view target,
+                                                                   std::optional<FileFormat> format,
+                                                                   std::string_view source_path) {
     EncodedFile file;
     auto summary = encode_workbook_into(
         workbook, target, format, source_path,
@@ -181,15 +181,16 @@ namespace {
 
 }  // namespace
 
-std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
-                                                        std::string_view target, FileFormat format,
-                                                        std::string_view source_path) {
+calvix::Expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
+                                                           std::string_view target,
+                                                           FileFormat format,
+                                                           std::string_view source_path) {
     return collected(workbook, target, format, source_path);
 }
 
-std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
-                                                                 std::string_view target,
-                                                                 std::string_view source_path) {
+calvix::Expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
+                                                                    std::string_view target,
+                                                                    std::string_view source_path) {
     return collected(workbook, target, std::nullopt, source_path);
 }
 

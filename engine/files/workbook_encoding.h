@@ -8,13 +8,13 @@
 // their own messages.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/file_format.h"
 #include "model/sheet.h"
@@ -61,20 +61,20 @@ std::optional<std::string> save_refusal(std::string_view target, std::optional<F
 // they are made: a JSON workbook in pieces as its text grows, an xlsx
 // package as its archive is laid out, the other formats whole. After a
 // failure what was handed over is not a whole file.
-[[nodiscard]] std::expected<EncodedSummary, std::string> encode_workbook_into(
+[[nodiscard]] calvix::Expected<EncodedSummary, std::string> encode_workbook_into(
     const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
     std::string_view source_path, const PieceSink& sink);
 
 // `source_path`: the absolute path the workbook was read from, or empty;
 // an xlsx package saved into another folder keeps its links reaching their
 // files from there.
-[[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook(
+[[nodiscard]] calvix::Expected<EncodedFile, std::string> encode_workbook(
     const model::Workbook& workbook, std::string_view target, FileFormat format,
     std::string_view source_path = {});
 
 // The format from the target's extension; an unknown one is refused naming
 // the file.
-[[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook_for_path(
+[[nodiscard]] calvix::Expected<EncodedFile, std::string> encode_workbook_for_path(
     const model::Workbook& workbook, std::string_view target, std::string_view source_path = {});
 
 }  // namespace calvix::engine

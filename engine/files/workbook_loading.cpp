@@ -41,8 +41,8 @@ void restore_macros(LoadedWorkbook& loaded) {
         loaded.notes.push_back(std::move(note));
 }
 
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
-                                                                   std::string_view bytes) {
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
+                                                                      std::string_view bytes) {
     const XlsxPackageReader reader = xlsx_package_reader();
     if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
     auto read = reader(source, bytes);
@@ -91,8 +91,8 @@ bool cut_long_cell_texts(model::Workbook& book) {
     return cut;
 }
 
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
-                                                                   std::string_view bytes) {
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_json(std::string_view source,
+                                                                      std::string_view bytes) {
     auto book = load_json_workbook(bytes);
     if (!book) return std::unexpected(std::move(book.error()));
     LoadedWorkbook loaded{std::move(*book), {}};
@@ -111,9 +111,9 @@ bool cut_long_cell_texts(model::Workbook& book) {
 }
 
 // An XLSB or ODS file, read as data by its registered importer.
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_data_only(std::string_view source,
-                                                                        std::string_view bytes,
-                                                                        bool xlsb) {
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_data_only(std::string_view source,
+                                                                           std::string_view bytes,
+                                                                           bool xlsb) {
     const DataImporters importers = data_importers();
     const DataImporter importer = xlsb ? importers.xlsb : importers.ods;
     if (!importer)
@@ -127,8 +127,8 @@ bool cut_long_cell_texts(model::Workbook& book) {
 }
 
 // A legacy .xls workbook, by its registered importer.
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_xls(std::string_view source,
-                                                                  std::string_view bytes) {
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_xls(std::string_view source,
+                                                                     std::string_view bytes) {
     const DataImporter importer = data_importers().xls;
     if (!importer) return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
     auto read = importer(bytes);
@@ -141,10 +141,10 @@ bool cut_long_cell_texts(model::Workbook& book) {
 // Delimited text with a tab (`tab_separated`) or a detected delimiter. A
 // tab-separated import does not set the workbook's CSV delimiter: a later
 // CSV save writes commas.
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_delimited(std::string_view source,
-                                                                        std::string_view bytes,
-                                                                        bool tab_separated,
-                                                                        bool csv_as_text) {
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_delimited(std::string_view source,
+                                                                           std::string_view bytes,
+                                                                           bool tab_separated,
+                                                                           bool csv_as_text) {
     const DelimitedTextImporter importer = delimited_text_importer();
     if (!importer)
         return std::unexpected(not_available(
@@ -164,9 +164,9 @@ bool cut_long_cell_texts(model::Workbook& book) {
 
 }  // namespace
 
-std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
-                                                               std::string_view bytes,
-                                                               bool csv_as_text) {
+calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
+                                                                  std::string_view bytes,
+                                                                  bool csv_as_text) {
     const std::optional<FileFormat> format = format_from_extension(source);
     const SniffedFormat kind = sniff_file_format(bytes);
     switch (kind) {
@@ -215,7 +215,7 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
     return load_delimited(source, bytes, false, csv_as_text);
 }
 
-std::expected<LoadedWorkbook, std::string> open_workbook_file(
+calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text) {
     if (sniff_file_format(bytes) != SniffedFormat::EncryptedPackage) {

@@ -10,12 +10,12 @@
 // read, the file is refused naming it and the format, never read half-way.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -32,12 +32,12 @@ inline constexpr std::string_view kPasswordNote =
 
 // Loads bytes that are not an encrypted package. `source` (a path or a file
 // name) serves format decisions, sheet naming and messages only.
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_workbook_bytes(
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(
     std::string_view source, std::string_view bytes, bool csv_as_text);
 
 // The entry of "file.open": encrypted packages and the row-height pass
 // included.
-[[nodiscard]] std::expected<LoadedWorkbook, std::string> open_workbook_file(
+[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text);
 

@@ -7,12 +7,12 @@
 // opening or saving an xlsx package is refused as not available.
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/files/file_format.h"
 #include "model/workbook.h"
 
@@ -40,7 +40,7 @@ struct PackageSaveTarget {
 };
 
 // Errors are whole sentences for the user.
-using XlsxPackageWriter = std::expected<WrittenPackage, std::string> (*)(
+using XlsxPackageWriter = calvix::Expected<WrittenPackage, std::string> (*)(
     const model::Workbook& workbook, WorkbookFlavor flavor, const PackageSaveTarget& target);
 
 // Registers the writer (null withdraws it). Meant to be called once, before
@@ -57,8 +57,8 @@ struct ReadPackage {
 
 // `source`: the name the user knows the file by, for the messages. Errors are
 // whole sentences for the user ("We can't open '…': …").
-using XlsxPackageReader = std::expected<ReadPackage, std::string> (*)(std::string_view source,
-                                                                      std::string_view bytes);
+using XlsxPackageReader = calvix::Expected<ReadPackage, std::string> (*)(std::string_view source,
+                                                                         std::string_view bytes);
 
 // Registers the reader (null withdraws it), like the writer.
 void set_xlsx_package_reader(XlsxPackageReader reader) noexcept;

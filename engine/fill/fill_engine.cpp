@@ -178,10 +178,10 @@ model::Cell target_cell(const SourceLine& src, const LinePatterns& patterns, Fil
 
 }  // namespace
 
-std::expected<void, std::string> fill_engine(model::Workbook& workbook,
-                                             std::vector<calc::CellKey>& changed,
-                                             std::size_t sheet_index, const RangeRef& source,
-                                             const RangeRef& target, FillMode mode) {
+calvix::Expected<void, std::string> fill_engine(model::Workbook& workbook,
+                                                std::vector<calc::CellKey>& changed,
+                                                std::size_t sheet_index, const RangeRef& source,
+                                                const RangeRef& target, FillMode mode) {
     if (sheet_index >= workbook.sheets.size()) return {};
     const std::uint32_t src_rows = source.end.row - source.start.row + 1;
     const std::uint32_t src_cols = source.end.col - source.start.col + 1;

@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <vector>
 
 #include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/fill/fill_mode.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
@@ -28,11 +28,9 @@ namespace calvix::engine {
 // appending each target position to `changed`. A sheet index outside the
 // workbook does nothing. Fails with "The fill is too large." (nothing
 // written) when more than kFillCellsMax cells would be filled.
-[[nodiscard]] std::expected<void, std::string> fill_engine(model::Workbook& workbook,
-                                                           std::vector<calc::CellKey>& changed,
-                                                           std::size_t sheet,
-                                                           const RangeRef& source,
-                                                           const RangeRef& target, FillMode mode);
+[[nodiscard]] calvix::Expected<void, std::string> fill_engine(
+    model::Workbook& workbook, std::vector<calc::CellKey>& changed, std::size_t sheet,
+    const RangeRef& source, const RangeRef& target, FillMode mode);
 
 // True when the cell stores a number without a formula and its own style's
 // number format is a date format (what the date fill modes are offered for).

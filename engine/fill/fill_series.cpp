@@ -29,9 +29,10 @@ std::int64_t whole_step(double step) {
 
 }  // namespace
 
-std::expected<void, std::string> fill_series(model::Workbook& workbook,
-                                             std::vector<calc::CellKey>& changed,
-                                             std::size_t sheet_index, const SeriesParams& params) {
+calvix::Expected<void, std::string> fill_series(model::Workbook& workbook,
+                                                std::vector<calc::CellKey>& changed,
+                                                std::size_t sheet_index,
+                                                const SeriesParams& params) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet) return {};
     const bool d1904 = model::is_1904(workbook.date_system);

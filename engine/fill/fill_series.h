@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "model/sheet.h"
 
 namespace calvix::model {
@@ -36,9 +36,9 @@ struct SeriesParams {
 // Fills the series on sheet `sheet`, appending each written position to
 // `changed`. A sheet index outside the workbook does nothing. Fails (nothing
 // written) when a weekday series runs past the supported dates.
-[[nodiscard]] std::expected<void, std::string> fill_series(model::Workbook& workbook,
-                                                           std::vector<calc::CellKey>& changed,
-                                                           std::size_t sheet,
-                                                           const SeriesParams& params);
+[[nodiscard]] calvix::Expected<void, std::string> fill_series(model::Workbook& workbook,
+                                                              std::vector<calc::CellKey>& changed,
+                                                              std::size_t sheet,
+                                                              const SeriesParams& params);
 
 }  // namespace calvix::engine

@@ -228,8 +228,8 @@ std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,
     return value;
 }
 
-std::expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
-                                                    std::span<const HiddenText> entries) {
+calvix::Expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
+                                                       std::span<const HiddenText> entries) {
     std::set<std::string> keys;
     std::vector<model::DefinedName> added;
     for (const HiddenText& entry : entries) {

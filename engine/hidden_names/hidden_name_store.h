@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -24,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/limits.h"
 
 namespace calvix::model {
@@ -72,7 +72,7 @@ std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,
 // in one step. Fails, changing nothing, with the message of the first
 // problem: a bad key, a text over 4 MB, a key given twice, or a visible
 // workbook name in the way of a new chunk name.
-[[nodiscard]] std::expected<void, std::string> store_hidden_texts(
+[[nodiscard]] calvix::Expected<void, std::string> store_hidden_texts(
     model::Workbook& workbook, std::span<const HiddenText> entries);
 
 // The JSON value of the single slot named `slot` (the first name of that

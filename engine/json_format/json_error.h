@@ -9,9 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace calvix::engine {
 
@@ -25,8 +26,8 @@ struct JsonError {
 };
 
 template <class T>
-using JsonResult = std::expected<T, JsonError>;
-using JsonStatus = std::expected<void, JsonError>;
+using JsonResult = calvix::Expected<T, JsonError>;
+using JsonStatus = calvix::Expected<void, JsonError>;
 
 // The faults of the reader's lexical work, each with its fixed message.
 enum class JsonFault : std::uint8_t {

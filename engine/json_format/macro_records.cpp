@@ -257,7 +257,7 @@ std::string macro_json_text(const model::Macro& macro) {
     return to_json_value(macro).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::expected<void, std::string> check_macro_size(const model::Macro& macro) {
+calvix::Expected<void, std::string> check_macro_size(const model::Macro& macro) {
     if (auto valid = macro.validate(); !valid) return valid;
     const JsonTextSize size = JsonValue(to_json_value(macro)).compact_size();
     if (size.chars > model::kMacroJsonChars) {

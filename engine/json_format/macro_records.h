@@ -16,12 +16,12 @@
 // lists the keys in declaration order, a JSON value in byte order.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/json_format/json_error.h"
 #include "model/macros/macro.h"
 
@@ -65,6 +65,6 @@ std::string macro_json_text(const model::Macro& macro);
 
 // Nothing when the macro passes its rules (Macro::validate) and its compact
 // text has at most kMacroJsonChars characters; else the first problem.
-[[nodiscard]] std::expected<void, std::string> check_macro_size(const model::Macro& macro);
+[[nodiscard]] calvix::Expected<void, std::string> check_macro_size(const model::Macro& macro);
 
 }  // namespace calvix::engine

@@ -347,7 +347,7 @@ void write_workbook(JsonWriter& writer, const model::Workbook& book) {
     writer.end_object();
 }
 
-std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook& book) {
+calvix::Expected<JsonFileText, std::string> workbook_to_json(const model::Workbook& book) {
     JsonFileText text;
     auto written = workbook_to_json(
         book, [&text](std::string&& piece) { text.chunks.push_back(std::move(piece)); });
@@ -355,8 +355,8 @@ std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook&
     return text;
 }
 
-std::expected<void, std::string> workbook_to_json(const model::Workbook& book,
-                                                  const std::function<void(std::string&&)>& sink) {
+calvix::Expected<void, std::string> workbook_to_json(
+    const model::Workbook& book, const std::function<void(std::string&&)>& sink) {
     if (auto checked = check_workbook_macros(book); !checked) {
         return std::unexpected(std::move(checked.error()));
     }

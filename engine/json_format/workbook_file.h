@@ -17,12 +17,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
 #include "model/sheet.h"
@@ -53,13 +53,13 @@ struct JsonFileText {
 // The file text of `book`, or the one message of the first failure (a number
 // that is not finite, naming its record; a part of the workbook this version
 // cannot save yet). The workbook is not changed.
-[[nodiscard]] std::expected<JsonFileText, std::string> workbook_to_json(
+[[nodiscard]] calvix::Expected<JsonFileText, std::string> workbook_to_json(
     const model::Workbook& book);
 
 // The same text handed to `sink` piece by piece, in order, as it is made
 // (nothing whole is kept). After a failure what was handed over is not a
 // whole file.
-[[nodiscard]] std::expected<void, std::string> workbook_to_json(
+[[nodiscard]] calvix::Expected<void, std::string> workbook_to_json(
     const model::Workbook& book, const std::function<void(std::string&&)>& sink);
 
 // Writes the `Workbook` record itself; a failure is left in the writer.

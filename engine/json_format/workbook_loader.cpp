@@ -28,7 +28,7 @@ bool is_json_workbook_name(std::string_view file_name) noexcept {
     return equals_ascii_lower(extension, "json") || equals_ascii_lower(extension, "qvjson");
 }
 
-std::expected<model::Workbook, std::string> load_json_workbook(std::string_view bytes) {
+calvix::Expected<model::Workbook, std::string> load_json_workbook(std::string_view bytes) {
     auto read = workbook_from_json(bytes);
     if (!read) return std::unexpected("not a Tessary JSON workbook: " + read.error().text());
     model::Workbook book = std::move(*read);

@@ -2,10 +2,10 @@
 // one function the file commands call with a file's bytes.
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 
 namespace calvix::model {
@@ -24,7 +24,7 @@ bool is_json_workbook_name(std::string_view file_name) noexcept;
 // that keeps only the file's macro definitions; an active sheet past the
 // last sheet becomes the first. A failure is the message the user sees,
 // "not a Tessary JSON workbook: …" with the reader's error and position.
-[[nodiscard]] std::expected<model::Workbook, std::string> load_json_workbook(
+[[nodiscard]] calvix::Expected<model::Workbook, std::string> load_json_workbook(
     std::string_view bytes);
 
 }  // namespace calvix::engine

@@ -57,7 +57,7 @@ void write_structure_password(JsonWriter& writer, const model::PasswordHash& has
     write_password_hash(writer, hash);
 }
 
-std::expected<void, std::string> check_workbook_macros(const model::Workbook& book) {
+calvix::Expected<void, std::string> check_workbook_macros(const model::Workbook& book) {
     for (const model::Macro& macro : *book.macros) {
         if (auto ok = check_macro_size(macro); !ok) return ok;
     }

@@ -6,9 +6,9 @@
 // or saving fails saying so; nothing is dropped.
 #pragma once
 
-#include <expected>
 #include <string>
 
+#include "core/expected.h"
 #include "engine/json_format/cell_records.h"
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
@@ -32,7 +32,8 @@ void write_structure_password(JsonWriter& writer, const model::PasswordHash& has
 
 // Checks every macro of the workbook before anything is written: the first
 // failure's message.
-[[nodiscard]] std::expected<void, std::string> check_workbook_macros(const model::Workbook& book);
+[[nodiscard]] calvix::Expected<void, std::string> check_workbook_macros(
+    const model::Workbook& book);
 // The workbook's own macros, as elements of the open "macros" array.
 void write_workbook_macros(JsonWriter& writer, const model::Workbook& book);
 

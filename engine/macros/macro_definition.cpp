@@ -40,7 +40,7 @@ std::optional<std::uint64_t> newer_format(const Json& value) {
 
 }  // namespace
 
-std::expected<void, std::string> normalize_macro_steps(Json& steps, std::uint32_t depth) {
+calvix::Expected<void, std::string> normalize_macro_steps(Json& steps, std::uint32_t depth) {
     if (!steps.is_array()) return std::unexpected("`steps` must be a list.");
     for (Json& step : steps) {
         if (!step.is_object()) return std::unexpected("Every step must be an object.");
@@ -65,7 +65,7 @@ std::expected<void, std::string> normalize_macro_steps(Json& steps, std::uint32_
     return {};
 }
 
-std::expected<model::Macro, std::string> parse_macro_definition(const Json& value) {
+calvix::Expected<model::Macro, std::string> parse_macro_definition(const Json& value) {
     if (auto format = newer_format(value)) {
         return std::unexpected(model::newer_macro_format_message(*format));
     }

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -18,15 +18,15 @@ namespace calvix::engine {
 // A definition as JSON to a macro that passes its rules and the size limit,
 // or one English sentence saying why not. A "v" above 1 is refused before
 // anything else; a reader fault reads "This isn't a valid macro: …".
-[[nodiscard]] std::expected<model::Macro, std::string> parse_macro_definition(
+[[nodiscard]] calvix::Expected<model::Macro, std::string> parse_macro_definition(
     const nlohmann::json& value);
 
 // Rewrites the older step form ({"command": id, "params": …} without "type")
 // in place, at every depth, and refuses a list that is not an array, a step
 // that is not an object or Repeat and If steps nested too deep. `depth` is
 // the nesting of the list (1 for the top-level steps).
-[[nodiscard]] std::expected<void, std::string> normalize_macro_steps(nlohmann::json& steps,
-                                                                     std::uint32_t depth);
+[[nodiscard]] calvix::Expected<void, std::string> normalize_macro_steps(nlohmann::json& steps,
+                                                                        std::uint32_t depth);
 
 // The characters of the compact text of `value`.
 std::uint64_t json_text_chars(const nlohmann::json& value);

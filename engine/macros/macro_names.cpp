@@ -85,8 +85,8 @@ std::optional<std::string> kept_macro_name(const model::Workbook& workbook, std:
     return std::nullopt;
 }
 
-std::expected<std::string, std::string> validate_new_macro_name(const model::Workbook& workbook,
-                                                                std::string_view wanted) {
+calvix::Expected<std::string, std::string> validate_new_macro_name(const model::Workbook& workbook,
+                                                                   std::string_view wanted) {
     const model::Macro probe = model::Macro::named(wanted);
     if (auto valid = probe.validate(); !valid) return std::unexpected(std::move(valid.error()));
     if (macro_index_by_name(workbook, probe.name)) {
@@ -153,8 +153,8 @@ std::string unique_macro_name(const model::Workbook& workbook, std::string_view 
     return names.make_unique(wanted);
 }
 
-std::expected<void, std::string> check_shortcut_free(const model::Workbook& workbook,
-                                                     std::string_view macro_name, char letter) {
+calvix::Expected<void, std::string> check_shortcut_free(const model::Workbook& workbook,
+                                                        std::string_view macro_name, char letter) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     for (const BuiltInLetter& builtin : kBuiltInLetters) {
         if (builtin.letter == letter) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/expected.h"
 #include "core/json_value.h"
 #include "model/macros/macro.h"
 #include "model/sheet.h"
@@ -43,7 +43,7 @@ std::optional<std::string> kept_macro_name_of(const nlohmann::json& kept);
 std::optional<std::string> kept_macro_name(const model::Workbook& workbook, std::string_view name);
 
 // The trimmed name when a new macro may take it, else the reason.
-[[nodiscard]] std::expected<std::string, std::string> validate_new_macro_name(
+[[nodiscard]] calvix::Expected<std::string, std::string> validate_new_macro_name(
     const model::Workbook& workbook, std::string_view wanted);
 
 // "Macro1", "Macro2", … : the first that no macro or kept macro uses.
@@ -70,8 +70,7 @@ std::string unique_macro_name(const model::Workbook& workbook, std::string_view 
 
 // Nothing when Ctrl+Shift+`letter` is free for the macro `macro_name`, else
 // the reason: a built-in command's letter or another macro's shortcut.
-[[nodiscard]] std::expected<void, std::string> check_shortcut_free(const model::Workbook& workbook,
-                                                                   std::string_view macro_name,
-                                                                   char letter);
+[[nodiscard]] calvix::Expected<void, std::string> check_shortcut_free(
+    const model::Workbook& workbook, std::string_view macro_name, char letter);
 
 }  // namespace calvix::engine

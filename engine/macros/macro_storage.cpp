@@ -182,7 +182,7 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook) {
     return notes;
 }
 
-std::expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
+calvix::Expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
     const model::Workbook& workbook) {
     const bool stale =
         std::any_of(workbook.names->begin(), workbook.names->end(), holds_numbered_macro);

@@ -11,11 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/json_value.h"
 #include "engine/limits.h"
 #include "model/defined_name.h"
@@ -52,7 +52,7 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook);
 // The workbook to write in the xlsx family: none when it can be written as it
 // is, else a copy whose macros live in hidden names; or the first macro's
 // problem (rules or size limit) or the store's error.
-[[nodiscard]] std::expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
+[[nodiscard]] calvix::Expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
     const model::Workbook& workbook);
 
 }  // namespace calvix::engine

@@ -113,10 +113,9 @@ std::optional<std::size_t> PivotCache::field_index(std::string_view name) const 
     return std::nullopt;
 }
 
-std::expected<PivotSourceRange, std::string> resolve_pivot_source(const model::Workbook& workbook,
-                                                                  std::string_view text,
-                                                                  std::size_t default_sheet,
-                                                                  unsigned depth) {
+calvix::Expected<PivotSourceRange, std::string> resolve_pivot_source(
+    const model::Workbook& workbook, std::string_view text, std::size_t default_sheet,
+    unsigned depth) {
     text = trim_white_space(text);
     while (!text.empty() && text.front() == '=') text.remove_prefix(1);
     text = trim_white_space(text);
@@ -166,9 +165,9 @@ std::expected<PivotSourceRange, std::string> resolve_pivot_source(const model::W
     return fail(kInvalidReference);
 }
 
-std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
-                                                         std::string_view source,
-                                                         std::size_t default_sheet) {
+calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
+                                                            std::string_view source,
+                                                            std::size_t default_sheet) {
     auto resolved = resolve_pivot_source(workbook, source, default_sheet);
     if (!resolved) return std::unexpected(std::move(resolved.error()));
     const auto [sheet_index, range] = *resolved;

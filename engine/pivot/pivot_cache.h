@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "engine/limits.h"
 #include "engine/pivot/pivot_text_numbers.h"
@@ -56,12 +56,12 @@ using PivotSourceRange = std::pair<std::size_t, RangeRef>;
 // rows or columns cut to the used range), or a defined name (at most four in
 // a chain). `default_sheet` is the sheet of a range without a sheet part and
 // the scope names are looked up in first; callers pass depth 0.
-[[nodiscard]] std::expected<PivotSourceRange, std::string> resolve_pivot_source(
+[[nodiscard]] calvix::Expected<PivotSourceRange, std::string> resolve_pivot_source(
     const model::Workbook& workbook, std::string_view text, std::size_t default_sheet,
     unsigned depth = 0);
 
 // Reads the source into a cache; never changes the workbook.
-[[nodiscard]] std::expected<PivotCache, std::string> build_pivot_cache(
+[[nodiscard]] calvix::Expected<PivotCache, std::string> build_pivot_cache(
     const model::Workbook& workbook, std::string_view source, std::size_t default_sheet);
 
 // "Sheet1!$A$1:$E$200": the canonical text of a rectangle.

@@ -59,8 +59,8 @@ void check_calc_field_refs(std::optional<std::string>& error, formula::Node node
     }
 }
 
-std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_view text,
-                                                                   CalcRefResolver resolve) {
+calvix::Expected<CompiledCalcField, std::string> compile_calc_formula(std::string_view text,
+                                                                      CalcRefResolver resolve) {
     text = trim_white_space(text);
     if (!text.empty() && text.front() == '=') text = trim_white_space(text.substr(1));
     if (text.empty()) return std::unexpected("The formula is empty.");

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "calc/pass/eval_arithmetic.h"
 #include "calc/pass/eval_formula.h"
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "engine/limits.h"
@@ -50,7 +50,7 @@ struct CompiledCalcField {
 using CalcRefResolver = FunctionRef<std::optional<std::string>(std::string_view name)>;
 
 // Compiles one formula; a message on failure.
-[[nodiscard]] std::expected<CompiledCalcField, std::string> compile_calc_formula(
+[[nodiscard]] calvix::Expected<CompiledCalcField, std::string> compile_calc_formula(
     std::string_view text, CalcRefResolver resolve);
 
 // The value of a source field for the report cell being computed.
@@ -95,7 +95,7 @@ struct CalcFieldScratch {
 
 struct CalcFieldSet {
     std::vector<std::string> names;
-    std::vector<std::expected<CompiledCalcField, std::string>> compiled;
+    std::vector<calvix::Expected<CompiledCalcField, std::string>> compiled;
     // Per compiled field, the calculated field each of its refs names, if
     // any: found once, not for every report cell.
     std::vector<std::vector<std::optional<std::size_t>>> ref_fields;

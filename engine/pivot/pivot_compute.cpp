@@ -317,7 +317,7 @@ class Computation {
                 const PivotCache& cache, PivotProbe* probe, const PivotComputeLimits& limits)
         : workbook_(workbook), pivot_(pivot), cache_(cache), probe_(probe), limits_(limits) {}
 
-    std::expected<PivotReport, std::string> run() {
+    calvix::Expected<PivotReport, std::string> run() {
         if (auto r = resolve(); !r) return std::unexpected(r.error());
         if (auto r = pass(); !r) return std::unexpected(r.error());
         order();
@@ -382,7 +382,7 @@ class Computation {
         return column < cache_.texts.size() ? &cache_.texts[column] : nullptr;
     }
 
-    std::expected<void, std::string> resolve() {
+    calvix::Expected<void, std::string> resolve() {
         auto axis = [&](const std::vector<model::PivotField>& fields,
                         std::vector<ResolvedField>& out) {
             for (const model::PivotField& f : fields)
@@ -485,7 +485,7 @@ class Computation {
         return true;
     }
 
-    std::expected<void, std::string> pass() {
+    calvix::Expected<void, std::string> pass() {
         for (const ResolvedField& f : rows_)
             row_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col],
                                     texts_of(f.col));
@@ -1084,7 +1084,7 @@ class Computation {
         }
     }
 
-    std::expected<PivotReport, std::string> layout() {
+    calvix::Expected<PivotReport, std::string> layout() {
         const bool compact = pivot_.layout == PivotLayout::Compact;
         const bool has_rows = !rows_.empty() || values_on_rows_;
         const std::size_t label_width =
@@ -1113,7 +1113,7 @@ class Computation {
 
         Grid grid(static_cast<std::uint32_t>(
             std::max<std::size_t>(label_width + slots.size(), filters_.empty() ? 1 : 2)));
-        auto push = [&](std::uint8_t kind) -> std::expected<std::size_t, std::string> {
+        auto push = [&](std::uint8_t kind) -> calvix::Expected<std::size_t, std::string> {
             if (auto row = grid.push(kind)) return *row;
             return fail(kTooLarge);
         };
@@ -1325,10 +1325,10 @@ class Computation {
 
 }  // namespace
 
-std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
-                                                      const model::PivotTable& pivot,
-                                                      const PivotCache& cache, PivotProbe* probe,
-                                                      const PivotComputeLimits& limits) {
+calvix::Expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
+                                                         const model::PivotTable& pivot,
+                                                         const PivotCache& cache, PivotProbe* probe,
+                                                         const PivotComputeLimits& limits) {
     return Computation(workbook, pivot, cache, probe, limits).run();
 }
 

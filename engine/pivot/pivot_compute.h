@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "engine/limits.h"
 #include "model/objects/pivot_table.h"
@@ -179,7 +179,7 @@ struct PivotProbe {
 // The report of `pivot` over `cache`; one of the limit messages on failure.
 // Reads the workbook only for its date system and to evaluate calculated
 // fields, whose evaluations all draw on one LAMBDA budget.
-[[nodiscard]] std::expected<PivotReport, std::string> pivot_compute(
+[[nodiscard]] calvix::Expected<PivotReport, std::string> pivot_compute(
     const model::Workbook& workbook, const model::PivotTable& pivot, const PivotCache& cache,
     PivotProbe* probe = nullptr, const PivotComputeLimits& limits = {});
 

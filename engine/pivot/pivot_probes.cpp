@@ -9,10 +9,10 @@
 
 namespace calvix::engine {
 
-std::expected<void, std::string> check_report_current(const model::Workbook& workbook,
-                                                      const model::PivotTable& pivot,
-                                                      std::size_t sheet,
-                                                      const PivotReport& report) {
+calvix::Expected<void, std::string> check_report_current(const model::Workbook& workbook,
+                                                         const model::PivotTable& pivot,
+                                                         std::size_t sheet,
+                                                         const PivotReport& report) {
     const model::Sheet* s = workbook.find_sheet(sheet);
     if (!s) return std::unexpected(std::string("There's no such sheet."));
     auto stale = [] { return std::unexpected(std::string(kPivotOutOfDate)); };
@@ -34,7 +34,7 @@ std::expected<void, std::string> check_report_current(const model::Workbook& wor
     return {};
 }
 
-std::expected<std::set<PivotGridCell>, std::string> pivot_detail_cells(
+calvix::Expected<std::set<PivotGridCell>, std::string> pivot_detail_cells(
     const model::Workbook& workbook, const model::PivotTable& pivot, std::size_t sheet) {
     auto cache = build_pivot_cache(workbook, pivot.source, sheet);
     if (!cache) return std::unexpected(cache.error());
@@ -47,7 +47,7 @@ std::expected<std::set<PivotGridCell>, std::string> pivot_detail_cells(
     return std::move(*probe.cells);
 }
 
-std::expected<std::optional<PivotDetails>, std::string> pivot_show_details_records(
+calvix::Expected<std::optional<PivotDetails>, std::string> pivot_show_details_records(
     const model::Workbook& workbook, const model::PivotTable& pivot, std::size_t sheet,
     std::uint32_t row, std::uint32_t col) {
     auto cache = build_pivot_cache(workbook, pivot.source, sheet);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
 
@@ -24,14 +24,13 @@ inline constexpr std::string_view kPivotOutOfDate =
 
 // Success when the cells of the pivot's recorded range show exactly the
 // report computed now (size and values; formats are not compared).
-[[nodiscard]] std::expected<void, std::string> check_report_current(const model::Workbook& workbook,
-                                                                    const model::PivotTable& pivot,
-                                                                    std::size_t sheet,
-                                                                    const PivotReport& report);
+[[nodiscard]] calvix::Expected<void, std::string> check_report_current(
+    const model::Workbook& workbook, const model::PivotTable& pivot, std::size_t sheet,
+    const PivotReport& report);
 
 // The grid positions (from the top-left cell of the recorded range) of every
 // data cell of the report, once the report is found current.
-[[nodiscard]] std::expected<std::set<PivotGridCell>, std::string> pivot_detail_cells(
+[[nodiscard]] calvix::Expected<std::set<PivotGridCell>, std::string> pivot_detail_cells(
     const model::Workbook& workbook, const model::PivotTable& pivot, std::size_t sheet);
 
 // The cache and the indices of the admitted records, in record order, whose
@@ -43,7 +42,7 @@ struct PivotDetails {
 
 // The records behind the data cell at grid (row, col); none when that
 // position is no data cell (a label, a header, an empty cell).
-[[nodiscard]] std::expected<std::optional<PivotDetails>, std::string> pivot_show_details_records(
+[[nodiscard]] calvix::Expected<std::optional<PivotDetails>, std::string> pivot_show_details_records(
     const model::Workbook& workbook, const model::PivotTable& pivot, std::size_t sheet,
     std::uint32_t row, std::uint32_t col);
 

@@ -55,11 +55,9 @@ std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
     return std::nullopt;
 }
 
-std::expected<RangeRef, std::string> refresh_pivot(model::Workbook& workbook,
-                                                   std::size_t sheet_index, std::size_t pivot_index,
-                                                   bool replace, PivotCellStyle style_of,
-                                                   const PivotCache* given_cache,
-                                                   std::uint64_t lambda_budget) {
+calvix::Expected<RangeRef, std::string> refresh_pivot(
+    model::Workbook& workbook, std::size_t sheet_index, std::size_t pivot_index, bool replace,
+    PivotCellStyle style_of, const PivotCache* given_cache, std::uint64_t lambda_budget) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet || pivot_index >= sheet->pivots->size())
         return std::unexpected("There's no such PivotTable.");

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "calc/base/limits.h"
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "model/styles/style.h"
@@ -51,7 +51,7 @@ std::optional<CellRef> first_key_in_range(const std::map<CellRef, Value>& keys,
 // (nothing changed then). `cache`, when given, is the cache already built
 // from the pivot's source for this edit; the calculated fields share
 // `lambda_budget`.
-[[nodiscard]] std::expected<RangeRef, std::string> refresh_pivot(
+[[nodiscard]] calvix::Expected<RangeRef, std::string> refresh_pivot(
     model::Workbook& workbook, std::size_t sheet, std::size_t pivot_index, bool replace,
     PivotCellStyle style, const PivotCache* cache = nullptr,
     std::uint64_t lambda_budget = calc::kLambdaBudget);

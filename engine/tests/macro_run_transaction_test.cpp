@@ -16,7 +16,7 @@ namespace calvix::engine {
 namespace {
 
 using test::Json;
-using Step = std::function<std::expected<void, MacroStepFailure>(Engine&, MacroRunSteps&)>;
+using Step = std::function<calvix::Expected<void, MacroStepFailure>(Engine&, MacroRunSteps&)>;
 
 // A stand-in for the runtime's prepared run: a list of steps carried out in
 // order.
@@ -25,7 +25,7 @@ class ScriptedRun : public MacroRunSteps {
     explicit ScriptedRun(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
     bool has_pending() const override { return next_ < steps_.size(); }
-    std::expected<void, MacroStepFailure> run_next(Engine& engine) override {
+    calvix::Expected<void, MacroStepFailure> run_next(Engine& engine) override {
         const Step& step = steps_[next_++];
         ++step_count;
         return step(engine, *this);
@@ -50,7 +50,7 @@ struct Preparation {
     bool shifted = false;
 };
 
-[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare(
+[[nodiscard]] calvix::Expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare(
     Engine& engine, const MacroRunPlan&, void* context) {
     auto& prep = *static_cast<Preparation*>(context);
     if (prep.before)
@@ -62,7 +62,7 @@ struct Preparation {
 }
 
 Step set_number(std::string cell, double x) {
-    return [cell, x](Engine& engine, MacroRunSteps&) -> std::expected<void, MacroStepFailure> {
+    return [cell, x](Engine& engine, MacroRunSteps&) -> calvix::Expected<void, MacroStepFailure> {
         auto done = run_command(engine, "cell.set", Json{{"cell", cell}, {"value", x}});
         if (!done) return std::unexpected(MacroStepFailure{0, "cell.set", "refused", false});
         return {};
@@ -70,17 +70,17 @@ Step set_number(std::string cell, double x) {
 }
 
 Step failing(std::size_t place) {
-    return [place](Engine&, MacroRunSteps&) -> std::expected<void, MacroStepFailure> {
+    return [place](Engine&, MacroRunSteps&) -> calvix::Expected<void, MacroStepFailure> {
         return std::unexpected(MacroStepFailure{place, "", "the step failed", false});
     };
 }
 
 Step stop(std::string message, bool rollback) {
-    return
-        [message, rollback](Engine&, MacroRunSteps& run) -> std::expected<void, MacroStepFailure> {
-            run.stop = MacroStop{message, rollback};
-            return {};
-        };
+    return [message, rollback](Engine&,
+                               MacroRunSteps& run) -> calvix::Expected<void, MacroStepFailure> {
+        run.stop = MacroStop{message, rollback};
+        return {};
+    };
 }
 
 struct MacroRunTransaction : ::testing::Test {
@@ -155,7 +155,7 @@ TEST_F(MacroRunTransaction, StopKeepsTheChangesOrTakesThemBack) {
     const WorkbookPtr before = doc().workbook_ptr();
     const std::size_t undo_before = doc().undo.size();
     Preparation back{{set_number("C1", 1),
-                      [](Engine&, MacroRunSteps& run) -> std::expected<void, MacroStepFailure> {
+                      [](Engine&, MacroRunSteps& run) -> calvix::Expected<void, MacroStepFailure> {
                           run.files_written = {"out.csv", "out.pdf"};
                           run.stop = MacroStop{"Bad input.", true};
                           return {};
@@ -215,7 +215,7 @@ TEST_F(MacroRunTransaction, AFailedPreparationPutsBackWhatItChanged) {
 
 TEST_F(MacroRunTransaction, APanicInAStepCancelsTheGroupAndGoesOn) {
     Preparation prep{{set_number("B1", 1),
-                      [](Engine&, MacroRunSteps&) -> std::expected<void, MacroStepFailure> {
+                      [](Engine&, MacroRunSteps&) -> calvix::Expected<void, MacroStepFailure> {
                           throw std::runtime_error("boom");
                       }},
                      {},
@@ -228,14 +228,15 @@ TEST_F(MacroRunTransaction, APanicInAStepCancelsTheGroupAndGoesOn) {
 }
 
 TEST_F(MacroRunTransaction, ARunWhoseDocumentClosedStillReportsItsResult) {
-    Preparation prep{{set_number("B1", 1),
-                      [](Engine& engine, MacroRunSteps&) -> std::expected<void, MacroStepFailure> {
-                          engine.remove_document(engine.active_doc);
-                          return {};
-                      }},
-                     {},
-                     0,
-                     false};
+    Preparation prep{
+        {set_number("B1", 1),
+         [](Engine& engine, MacroRunSteps&) -> calvix::Expected<void, MacroStepFailure> {
+             engine.remove_document(engine.active_doc);
+             return {};
+         }},
+        {},
+        0,
+        false};
     auto result = run(prep);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->at("ran"), 2u);

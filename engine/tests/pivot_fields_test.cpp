@@ -15,12 +15,10 @@ using nlohmann::json;
 const std::vector<PivotSourceField> kSource = {{"Region", false}, {"Date", true}, {"Sales", false}};
 
 // Adds to the named area; refuses a field twice, as the pivot family does.
-[[nodiscard]] std::expected<void, CommandError> fake_add(model::PivotTable& p,
-                                                         std::span<const PivotSourceField>,
-                                                         std::string_view field,
-                                                         std::string_view area,
-                                                         std::optional<model::PivotFunc> func,
-                                                         std::optional<std::string_view> caption) {
+[[nodiscard]] calvix::Expected<void, CommandError> fake_add(
+    model::PivotTable& p, std::span<const PivotSourceField>, std::string_view field,
+    std::string_view area, std::optional<model::PivotFunc> func,
+    std::optional<std::string_view> caption) {
     if (area == "values") {
         model::PivotValue v;
         v.source_col = field;
@@ -37,8 +35,8 @@ const std::vector<PivotSourceField> kSource = {{"Region", false}, {"Date", true}
     return {};
 }
 
-[[nodiscard]] std::expected<void, CommandError> parse(model::PivotTable& p, const char* list,
-                                                      std::string_view area) {
+[[nodiscard]] calvix::Expected<void, CommandError> parse(model::PivotTable& p, const char* list,
+                                                         std::string_view area) {
     return parse_pivot_area_fields(p, kSource, json::parse(list), area, fake_add);
 }
 

@@ -39,7 +39,7 @@ struct Fixture {
     Engine engine;
     Fixture() { open(engine, sample_book()); }
     const model::Workbook& book() { return active(engine).workbook(); }
-    std::expected<SolverModel, CommandError> parse(Json params) {
+    calvix::Expected<SolverModel, CommandError> parse(Json params) {
         return solver_model_from_params(engine, params);
     }
 };
@@ -48,7 +48,7 @@ Json base() {
     return Json{{"objective", "B1"}, {"variables", "A1:A3"}};
 }
 
-std::string error_text(const std::expected<SolverModel, CommandError>& r) {
+std::string error_text(const calvix::Expected<SolverModel, CommandError>& r) {
     return r ? std::string("(no error)") : r.error().text();
 }
 

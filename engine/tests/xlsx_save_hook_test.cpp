@@ -18,7 +18,7 @@ using test::Json;
 WorkbookFlavor seen_flavor = WorkbookFlavor::Xlsx;
 std::string seen_name;
 
-[[nodiscard]] std::expected<WrittenPackage, std::string> fake_writer(
+[[nodiscard]] calvix::Expected<WrittenPackage, std::string> fake_writer(
     const model::Workbook& book, WorkbookFlavor flavor, const PackageSaveTarget& target) {
     seen_flavor = flavor;
     seen_name = std::string(target.file_name);

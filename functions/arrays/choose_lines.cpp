@@ -20,7 +20,7 @@ enum class Pick { Rows, Columns };
 // transposes back, which is reading the columns in place: the result is
 // built in its final orientation without a transposed copy.
 FnResult choose_rows_or_cols(Args args, Pick pick) {
-    const std::expected<ArrayView, ErrorKind> array = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
     const bool rows = pick == Pick::Rows;
     const std::size_t lines = rows ? array->rows() : array->cols();

@@ -14,7 +14,7 @@ namespace calvix::functions {
 namespace {
 
 FnResult expand(Args args) {
-    const std::expected<ArrayView, ErrorKind> array = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
     const std::size_t rows = array->rows();
     const std::size_t cols = array->cols();

@@ -7,7 +7,8 @@
 
 namespace calvix::functions {
 
-std::expected<std::vector<std::uint8_t>, ErrorKind> include_flags(std::span<const Value> values) {
+calvix::Expected<std::vector<std::uint8_t>, ErrorKind> include_flags(
+    std::span<const Value> values) {
     std::vector<std::uint8_t> flags;
     flags.reserve(values.size());
     for (const Value& v : values) {
@@ -28,7 +29,7 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> include_flags(std::span<cons
             case ValueKind::Array:
                 break;
         }
-        const std::expected<bool, ErrorKind> flag = v.to_bool();
+        const calvix::Expected<bool, ErrorKind> flag = v.to_bool();
         if (!flag) return std::unexpected(flag.error());
         flags.push_back(*flag ? 1 : 0);
     }
@@ -45,9 +46,9 @@ FnResult nothing_kept(Args args) {
 
 FnResult filter(Args args) {
     if (args.size() < 2) return ErrorKind::Value;
-    const std::expected<ArrayView, ErrorKind> array = working_array(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
-    const std::expected<ArrayView, ErrorKind> include = working_array(args, 1);
+    const calvix::Expected<ArrayView, ErrorKind> include = working_array(args, 1);
     if (!include) return include.error();
     const Array& a = array->array();
     const Array& inc = include->array();
@@ -57,7 +58,7 @@ FnResult filter(Args args) {
     } else if (!(inc.rows == 1 && inc.cols == a.cols)) {
         return ErrorKind::Value;
     }
-    const std::expected<std::vector<std::uint8_t>, ErrorKind> flags = include_flags(inc.data);
+    const calvix::Expected<std::vector<std::uint8_t>, ErrorKind> flags = include_flags(inc.data);
     if (!flags) return flags.error();
 
     std::size_t kept = 0;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
@@ -16,7 +16,7 @@ namespace calvix::functions {
 // The include values as flags, in order: a blank is FALSE, a text #VALUE!,
 // an error that error, anything else Value::to_bool. The first failing
 // element decides.
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, ErrorKind> include_flags(
+[[nodiscard]] calvix::Expected<std::vector<std::uint8_t>, ErrorKind> include_flags(
     std::span<const Value> values);
 
 // FILTER(array, include, [if_empty]): a column of include as tall as the

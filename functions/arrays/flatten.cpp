@@ -17,18 +17,18 @@ enum class Line { Row, Column };
 // scan_by_column is TRUE; ignore 1 drops blanks, 2 errors, 3 both. An empty
 // text is never dropped.
 FnResult flatten_array(Args args, Line line) {
-    const std::expected<ArrayView, ErrorKind> array = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
     double ignore = 0;
     if (!arg_omitted(args, 1)) {
-        const std::expected<double, ErrorKind> x = arg_number(args, 1);
+        const calvix::Expected<double, ErrorKind> x = arg_number(args, 1);
         if (!x) return x.error();
         ignore = std::trunc(*x);
         if (!(ignore >= 0 && ignore <= 3)) return ErrorKind::Value;
     }
     bool by_column = false;
     if (args.size() >= 3) {
-        const std::expected<bool, ErrorKind> flag = args[2].value.to_scalar().to_bool();
+        const calvix::Expected<bool, ErrorKind> flag = args[2].value.to_scalar().to_bool();
         if (!flag) return flag.error();
         by_column = *flag;
     }

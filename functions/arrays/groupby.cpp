@@ -31,11 +31,11 @@ std::vector<Value> total_row(std::size_t key_width, Aggregation aggregation, con
 }
 
 FnResult groupby(Args args, EvalContext& context) {
-    const std::expected<ArrayView, ErrorKind> row_fields = working_array(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> row_fields = working_array(args, 0);
     if (!row_fields) return row_fields.error();
-    const std::expected<ArrayView, ErrorKind> values_view = working_array(args, 1);
+    const calvix::Expected<ArrayView, ErrorKind> values_view = working_array(args, 1);
     if (!values_view) return values_view.error();
-    const std::expected<Aggregation, ErrorKind> aggregation = read_aggregation(args, 2, context);
+    const calvix::Expected<Aggregation, ErrorKind> aggregation = read_aggregation(args, 2, context);
     if (!aggregation) return aggregation.error();
     const auto header_mode = optional_whole(args, 3);
     if (!header_mode) return header_mode.error();
@@ -49,7 +49,7 @@ FnResult groupby(Args args, EvalContext& context) {
     const Array& keys = row_fields->array();
     const Array& values = values_view->array();
     const Array* const key_arrays[] = {&keys};
-    const std::expected<GroupInput, ErrorKind> input = prepare_group_records(
+    const calvix::Expected<GroupInput, ErrorKind> input = prepare_group_records(
         key_arrays, values, *header_mode, *filter ? &(*filter)->array() : nullptr);
     if (!input) return input.error();
 

@@ -39,7 +39,7 @@ constexpr std::array<NamedAggregation, 16> kNames{{
 
 constexpr std::string_view kPrefix = "_XLFN.";
 
-[[nodiscard]] std::expected<Aggregation, ErrorKind> by_name(std::string_view text) {
+[[nodiscard]] calvix::Expected<Aggregation, ErrorKind> by_name(std::string_view text) {
     std::string name(text);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
@@ -53,7 +53,7 @@ constexpr std::string_view kPrefix = "_XLFN.";
     return std::unexpected(ErrorKind::Value);
 }
 
-[[nodiscard]] std::expected<Aggregation, ErrorKind> by_number(double x) {
+[[nodiscard]] calvix::Expected<Aggregation, ErrorKind> by_number(double x) {
     const double t = std::trunc(x);
     if (t >= 1 && t <= 12) return static_cast<Aggregation>(static_cast<int>(t));
     // 101 to 111 name the same operations; 112 is not one of them.
@@ -74,7 +74,7 @@ Value apply_callable(const Array& values, std::span<const std::uint32_t> records
 
 }  // namespace
 
-std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function) {
+calvix::Expected<Aggregation, ErrorKind> parse_aggregation(const Value& function) {
     const Value* v = &function;
     while (v->is_array()) {
         const Array& a = v->as_array();
@@ -93,8 +93,8 @@ std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function) {
     }
 }
 
-std::expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
-                                                       const EvalContext& context) {
+calvix::Expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
+                                                          const EvalContext& context) {
     if (context.has_callable()) return Aggregation::Callable;
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     return parse_aggregation(args[pos].value);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
@@ -34,12 +34,12 @@ enum class Aggregation : std::uint8_t {
 // A function value that is not a callable: a number 1-12 or 101-111
 // (truncated), a name ("SUM", "stdev.s", "_xlfn.var.p"), an array by its
 // first element. An error is itself; anything else #VALUE!.
-[[nodiscard]] std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function);
+[[nodiscard]] calvix::Expected<Aggregation, ErrorKind> parse_aggregation(const Value& function);
 
 // The function argument at `pos`: Callable when the context holds a
 // callable, else parse_aggregation of its value (absent: #VALUE!).
-[[nodiscard]] std::expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
-                                                                     const EvalContext& context);
+[[nodiscard]] calvix::Expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
+                                                                        const EvalContext& context);
 
 // One cell: the aggregation over column `column` of the records' rows of
 // `values`, in record order. Sum, Count, Product, Max and Min of no numbers

@@ -32,7 +32,7 @@ Value numbered(std::string_view stem, std::size_t n) {
 }
 
 // Whether the filter includes record r.
-[[nodiscard]] std::expected<bool, ErrorKind> included(const Array* filter, std::size_t r) {
+[[nodiscard]] calvix::Expected<bool, ErrorKind> included(const Array* filter, std::size_t r) {
     if (filter == nullptr) return true;
     if (r >= filter->data.size()) return false;
     const Value& flag = filter->data[r];
@@ -50,10 +50,9 @@ struct KeyHash {
 
 }  // namespace
 
-std::expected<GroupInput, ErrorKind> prepare_group_records(std::span<const Array* const> key_arrays,
-                                                           const Array& values,
-                                                           std::optional<std::int64_t> header_mode,
-                                                           const Array* filter) {
+calvix::Expected<GroupInput, ErrorKind> prepare_group_records(
+    std::span<const Array* const> key_arrays, const Array& values,
+    std::optional<std::int64_t> header_mode, const Array* filter) {
     const std::size_t n = values.rows;
     for (const Array* keys : key_arrays)
         if (keys->rows != n) return std::unexpected(ErrorKind::Value);
@@ -74,7 +73,7 @@ std::expected<GroupInput, ErrorKind> prepare_group_records(std::span<const Array
         input.value_headers.push_back(header_row ? values.at(0, c) : numbered("Value ", c + 1));
     input.records.reserve(n);
     for (std::size_t r = header_row ? 1 : 0; r < n; ++r) {
-        const std::expected<bool, ErrorKind> in = included(filter, r);
+        const calvix::Expected<bool, ErrorKind> in = included(filter, r);
         if (!in) return std::unexpected(in.error());
         if (*in) input.records.push_back(static_cast<std::uint32_t>(r));
     }
@@ -82,9 +81,10 @@ std::expected<GroupInput, ErrorKind> prepare_group_records(std::span<const Array
     return input;
 }
 
-std::expected<std::optional<ArrayView>, ErrorKind> read_filter_array(Args args, std::size_t pos) {
+calvix::Expected<std::optional<ArrayView>, ErrorKind> read_filter_array(Args args,
+                                                                        std::size_t pos) {
     if (arg_omitted(args, pos)) return std::optional<ArrayView>();
-    std::expected<ArrayView, ErrorKind> filter = working_array(args, pos);
+    calvix::Expected<ArrayView, ErrorKind> filter = working_array(args, pos);
     if (!filter) return std::unexpected(filter.error());
     return std::optional<ArrayView>(std::move(*filter));
 }

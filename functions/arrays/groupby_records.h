@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 
@@ -35,14 +35,14 @@ struct GroupInput {
 // header row that the filter includes (a missing or blank filter element
 // excludes, a text is #VALUE!, an error is itself, anything else is read
 // as a logical).
-[[nodiscard]] std::expected<GroupInput, ErrorKind> prepare_group_records(
+[[nodiscard]] calvix::Expected<GroupInput, ErrorKind> prepare_group_records(
     std::span<const Array* const> key_arrays, const Array& values,
     std::optional<std::int64_t> header_mode, const Array* filter);
 
 // The filter_array at `pos`: none when absent or omitted, an error is
 // itself, any other value (a blank cell too) a 1 x 1 array.
-[[nodiscard]] std::expected<std::optional<ArrayView>, ErrorKind> read_filter_array(Args args,
-                                                                                   std::size_t pos);
+[[nodiscard]] calvix::Expected<std::optional<ArrayView>, ErrorKind> read_filter_array(
+    Args args, std::size_t pos);
 
 // The records gathered by the key text of their rows of `keys`.
 class Groups {

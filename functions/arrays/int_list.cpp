@@ -9,8 +9,8 @@ namespace calvix::functions {
 
 namespace {
 
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_of(const Value& element) {
-    const std::expected<double, ErrorKind> x = element.to_number_1900();
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> whole_of(const Value& element) {
+    const calvix::Expected<double, ErrorKind> x = element.to_number_1900();
     if (!x) return std::unexpected(x.error());
     if (!std::isfinite(*x) || std::fabs(*x) > kMaxShapeCount)
         return std::unexpected(ErrorKind::Value);
@@ -19,7 +19,7 @@ namespace {
 
 }  // namespace
 
-std::expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(const Value& value) {
+calvix::Expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(const Value& value) {
     std::vector<std::int64_t> out;
     if (!value.is_array()) {
         const auto whole = whole_of(value);

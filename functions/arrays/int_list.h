@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -15,6 +15,7 @@ namespace calvix::functions {
 // reading; a number that is not finite or exceeds 1e15 in magnitude is
 // #VALUE!; the rest are truncated toward zero. The first failing element
 // decides.
-[[nodiscard]] std::expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(const Value& value);
+[[nodiscard]] calvix::Expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(
+    const Value& value);
 
 }  // namespace calvix::functions

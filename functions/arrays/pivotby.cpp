@@ -30,15 +30,15 @@ struct PivotArgs {
     std::optional<ArrayView> filter;
 };
 
-[[nodiscard]] std::expected<PivotArgs, ErrorKind> read_pivot_args(Args args,
-                                                                  const EvalContext& context) {
+[[nodiscard]] calvix::Expected<PivotArgs, ErrorKind> read_pivot_args(Args args,
+                                                                     const EvalContext& context) {
     auto row_fields = working_array(args, 0);
     if (!row_fields) return std::unexpected(row_fields.error());
     auto col_fields = working_array(args, 1);
     if (!col_fields) return std::unexpected(col_fields.error());
     auto values = working_array(args, 2);
     if (!values) return std::unexpected(values.error());
-    const std::expected<Aggregation, ErrorKind> aggregation = read_aggregation(args, 3, context);
+    const calvix::Expected<Aggregation, ErrorKind> aggregation = read_aggregation(args, 3, context);
     if (!aggregation) return std::unexpected(aggregation.error());
     PivotArgs read{std::move(*row_fields),
                    std::move(*col_fields),
@@ -165,10 +165,10 @@ class Pivot {
 };
 
 FnResult pivotby(Args args, EvalContext& context) {
-    const std::expected<PivotArgs, ErrorKind> read = read_pivot_args(args, context);
+    const calvix::Expected<PivotArgs, ErrorKind> read = read_pivot_args(args, context);
     if (!read) return read.error();
     const Array* const key_arrays[] = {&read->row_fields.array(), &read->col_fields.array()};
-    const std::expected<GroupInput, ErrorKind> input =
+    const calvix::Expected<GroupInput, ErrorKind> input =
         prepare_group_records(key_arrays, read->values.array(), read->header_mode,
                               read->filter ? &read->filter->array() : nullptr);
     if (!input) return input.error();

@@ -14,21 +14,21 @@ namespace calvix::functions {
 namespace {
 
 // The number at `pos`, or `fallback` when absent or omitted.
-[[nodiscard]] std::expected<double, ErrorKind> bound_at(Args args, std::size_t pos,
-                                                        double fallback) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> bound_at(Args args, std::size_t pos,
+                                                           double fallback) {
     return arg_omitted(args, pos) ? fallback : arg_number(args, pos);
 }
 
 FnResult randarray(Args args, EvalContext& context) {
-    const std::expected<Shape, ErrorKind> shape = read_shape(args);
+    const calvix::Expected<Shape, ErrorKind> shape = read_shape(args);
     if (!shape) return shape.error();
-    const std::expected<double, ErrorKind> min = bound_at(args, 2, 0.0);
+    const calvix::Expected<double, ErrorKind> min = bound_at(args, 2, 0.0);
     if (!min) return min.error();
-    const std::expected<double, ErrorKind> max = bound_at(args, 3, 1.0);
+    const calvix::Expected<double, ErrorKind> max = bound_at(args, 3, 1.0);
     if (!max) return max.error();
     bool whole = false;
     if (args.size() == 5 && !arg_omitted(args, 4)) {
-        const std::expected<bool, ErrorKind> flag = arg_bool(args, 4);
+        const calvix::Expected<bool, ErrorKind> flag = arg_bool(args, 4);
         if (!flag) return flag.error();
         whole = *flag;
     }

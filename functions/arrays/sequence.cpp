@@ -11,11 +11,13 @@
 namespace calvix::functions {
 
 Value fn_sequence(Args args, EvalContext&) {
-    const std::expected<Shape, ErrorKind> shape = read_shape(args);
+    const calvix::Expected<Shape, ErrorKind> shape = read_shape(args);
     if (!shape) return finish_result(shape.error());
-    const std::expected<double, ErrorKind> start = arg_omitted(args, 2) ? 1.0 : arg_number(args, 2);
+    const calvix::Expected<double, ErrorKind> start =
+        arg_omitted(args, 2) ? 1.0 : arg_number(args, 2);
     if (!start) return finish_result(start.error());
-    const std::expected<double, ErrorKind> step = arg_omitted(args, 3) ? 1.0 : arg_number(args, 3);
+    const calvix::Expected<double, ErrorKind> step =
+        arg_omitted(args, 3) ? 1.0 : arg_number(args, 3);
     if (!step) return finish_result(step.error());
     const std::size_t cells = shape->rows * shape->cols;
     std::vector<Value> data;

@@ -12,9 +12,9 @@ namespace calvix::functions {
 namespace {
 
 // The truncated number at `pos`, or 1 when the position is absent or omitted.
-[[nodiscard]] std::expected<double, ErrorKind> size_at(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> size_at(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return 1.0;
-    const std::expected<double, ErrorKind> x = arg_number(args, pos);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return x;
     return std::trunc(*x);
 }
@@ -25,10 +25,10 @@ bool refused(double size) noexcept {
 
 }  // namespace
 
-std::expected<Shape, ErrorKind> read_shape(Args args) {
-    const std::expected<double, ErrorKind> rows = size_at(args, 0);
+calvix::Expected<Shape, ErrorKind> read_shape(Args args) {
+    const calvix::Expected<double, ErrorKind> rows = size_at(args, 0);
     if (!rows) return std::unexpected(rows.error());
-    const std::expected<double, ErrorKind> cols = size_at(args, 1);
+    const calvix::Expected<double, ErrorKind> cols = size_at(args, 1);
     if (!cols) return std::unexpected(cols.error());
     if (refused(*rows) || refused(*cols)) return std::unexpected(ErrorKind::Value);
     if (*rows == 0 || *cols == 0) return std::unexpected(ErrorKind::Calc);
@@ -38,9 +38,9 @@ std::expected<Shape, ErrorKind> read_shape(Args args) {
     return shape;
 }
 
-std::expected<std::optional<std::int64_t>, ErrorKind> read_count(Args args, std::size_t pos) {
+calvix::Expected<std::optional<std::int64_t>, ErrorKind> read_count(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return std::nullopt;
-    const std::expected<double, ErrorKind> x = arg_number(args, pos);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
     if (!std::isfinite(*x) || std::fabs(*x) > kMaxShapeCount)
         return std::unexpected(ErrorKind::Num);

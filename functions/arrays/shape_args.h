@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 
@@ -23,13 +23,13 @@ struct Shape {
 // Then, in this order: rows not finite or negative, columns likewise
 // #VALUE!; rows or columns 0 #CALC!; more rows or columns than a sheet has,
 // or more cells than the result cap, #NUM!. A blank cell reads as 0.
-[[nodiscard]] std::expected<Shape, ErrorKind> read_shape(Args args);
+[[nodiscard]] calvix::Expected<Shape, ErrorKind> read_shape(Args args);
 
 // A row or column count at `pos`: none when omitted (the caller keeps every
 // row or column); otherwise read as a number (its error ends the reading),
 // #NUM! when not finite or beyond 1e15 in magnitude, truncated toward zero.
-[[nodiscard]] std::expected<std::optional<std::int64_t>, ErrorKind> read_count(Args args,
-                                                                               std::size_t pos);
+[[nodiscard]] calvix::Expected<std::optional<std::int64_t>, ErrorKind> read_count(Args args,
+                                                                                  std::size_t pos);
 
 // The pad value at `pos`: #N/A when absent or omitted, else the top-left
 // element of what was given.

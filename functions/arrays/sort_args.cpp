@@ -9,19 +9,20 @@
 
 namespace calvix::functions {
 
-std::expected<ArrayView, ErrorKind> working_array(Args args, std::size_t pos) {
+calvix::Expected<ArrayView, ErrorKind> working_array(Args args, std::size_t pos) {
     if (pos < args.size() && is_ragged(args[pos].value)) return std::unexpected(ErrorKind::Value);
     return table_arg(args, pos);
 }
 
-std::expected<bool, ErrorKind> logical_option(Args args, std::size_t pos) {
+calvix::Expected<bool, ErrorKind> logical_option(Args args, std::size_t pos) {
     if (pos >= args.size()) return false;
     return args[pos].value.to_scalar().to_bool();
 }
 
-std::expected<std::optional<std::int64_t>, ErrorKind> optional_whole(Args args, std::size_t pos) {
+calvix::Expected<std::optional<std::int64_t>, ErrorKind> optional_whole(Args args,
+                                                                        std::size_t pos) {
     if (arg_omitted(args, pos)) return std::optional<std::int64_t>();
-    const std::expected<double, ErrorKind> x = arg_number(args, pos);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
     if (!std::isfinite(*x) || std::fabs(*x) > kMaxShapeCount)
         return std::unexpected(ErrorKind::Num);

@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 
@@ -20,7 +20,7 @@ namespace calvix::functions {
 // An array whose data does not fill its shape is refused (#VALUE!), as the
 // criteria functions refuse it, so rows can always be taken as spans.
 // Absent: #VALUE!.
-[[nodiscard]] std::expected<ArrayView, ErrorKind> working_array(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<ArrayView, ErrorKind> working_array(Args args, std::size_t pos);
 
 // Row `r` of an array read by working_array.
 inline std::span<const Value> array_row(const Array& array, std::size_t r) noexcept {
@@ -30,12 +30,12 @@ inline std::span<const Value> array_row(const Array& array, std::size_t r) noexc
 // A logical option: false when absent; otherwise the top-left element of the
 // argument through Value::to_bool (a blank is false), whose error ends the
 // call.
-[[nodiscard]] std::expected<bool, ErrorKind> logical_option(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<bool, ErrorKind> logical_option(Args args, std::size_t pos);
 
 // An optional whole-number option: none when absent or omitted; otherwise
 // arg_number (its error ends the call), #NUM! when not finite or beyond 1e15
 // in magnitude, truncated toward zero.
-[[nodiscard]] std::expected<std::optional<std::int64_t>, ErrorKind> optional_whole(Args args,
-                                                                                   std::size_t pos);
+[[nodiscard]] calvix::Expected<std::optional<std::int64_t>, ErrorKind> optional_whole(
+    Args args, std::size_t pos);
 
 }  // namespace calvix::functions

@@ -49,20 +49,20 @@ class SortedLines {
 };
 
 // sort_index or sort_order: [1] when omitted.
-[[nodiscard]] std::expected<std::vector<std::int64_t>, ErrorKind> list_or_one(Args args,
-                                                                              std::size_t pos) {
+[[nodiscard]] calvix::Expected<std::vector<std::int64_t>, ErrorKind> list_or_one(Args args,
+                                                                                 std::size_t pos) {
     if (arg_omitted(args, pos)) return std::vector<std::int64_t>{1};
     return arg_int_list(args[pos].value);
 }
 
 FnResult sort_array(Args args) {
-    const std::expected<ArrayView, ErrorKind> array = working_array(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
-    const std::expected<bool, ErrorKind> by_col = logical_option(args, 3);
+    const calvix::Expected<bool, ErrorKind> by_col = logical_option(args, 3);
     if (!by_col) return by_col.error();
-    const std::expected<std::vector<std::int64_t>, ErrorKind> indexes = list_or_one(args, 1);
+    const calvix::Expected<std::vector<std::int64_t>, ErrorKind> indexes = list_or_one(args, 1);
     if (!indexes) return indexes.error();
-    const std::expected<std::vector<std::int64_t>, ErrorKind> orders = list_or_one(args, 2);
+    const calvix::Expected<std::vector<std::int64_t>, ErrorKind> orders = list_or_one(args, 2);
     if (!orders) return orders.error();
     // The result has the argument's shape: refuse an oversized one before
     // copying anything.
@@ -99,9 +99,9 @@ struct ByArray {
 
 // The order after a by_array: 1 when absent or omitted, else 1 or -1 after
 // truncation.
-[[nodiscard]] std::expected<SortOrder, ErrorKind> by_order(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<SortOrder, ErrorKind> by_order(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return SortOrder{1};
-    const std::expected<double, ErrorKind> x = arg_number(args, pos);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
     const double t = std::trunc(*x);
     if (t != 1.0 && t != -1.0) return std::unexpected(ErrorKind::Value);
@@ -110,13 +110,13 @@ struct ByArray {
 
 FnResult sort_by(Args args) {
     if (args.size() < 2) return ErrorKind::Value;
-    const std::expected<ArrayView, ErrorKind> array = working_array(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
     std::vector<ByArray> by;
     for (std::size_t pos = 1; pos < args.size(); pos += 2) {
-        std::expected<ArrayView, ErrorKind> values = working_array(args, pos);
+        calvix::Expected<ArrayView, ErrorKind> values = working_array(args, pos);
         if (!values) return values.error();
-        const std::expected<SortOrder, ErrorKind> order = by_order(args, pos + 1);
+        const calvix::Expected<SortOrder, ErrorKind> order = by_order(args, pos + 1);
         if (!order) return order.error();
         by.push_back(ByArray{std::move(*values), *order});
     }

@@ -15,12 +15,12 @@ namespace {
 // Every argument read as an array, in order. An error argument ends the
 // reading with its error; so does a running total of more than ten million
 // cells (#NUM!), before anything is copied.
-[[nodiscard]] std::expected<std::vector<ArrayView>, ErrorKind> read_all(Args args) {
+[[nodiscard]] calvix::Expected<std::vector<ArrayView>, ErrorKind> read_all(Args args) {
     std::vector<ArrayView> arrays;
     arrays.reserve(args.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::expected<ArrayView, ErrorKind> array = table_arg(args, i);
+        calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, i);
         if (!array) return std::unexpected(array.error());
         const std::optional<std::size_t> cells = result_cells(array->rows(), array->cols());
         if (!cells || (total += *cells) > kMaxResultCells) return std::unexpected(ErrorKind::Num);

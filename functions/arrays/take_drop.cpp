@@ -24,8 +24,8 @@ struct Lines {
 // The lines of `size` that a count keeps: none given keeps all; TAKE keeps
 // the first t (the last -t when negative) and refuses 0; DROP removes the
 // first t (the last -t) and refuses to remove everything.
-[[nodiscard]] std::expected<Lines, ErrorKind> kept_lines(std::optional<std::int64_t> t,
-                                                         std::size_t size, Keep keep) {
+[[nodiscard]] calvix::Expected<Lines, ErrorKind> kept_lines(std::optional<std::int64_t> t,
+                                                            std::size_t size, Keep keep) {
     if (!t) return Lines{0, size};
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(
         *t < 0 ? 0 - static_cast<std::uint64_t>(*t) : static_cast<std::uint64_t>(*t), size));
@@ -40,15 +40,15 @@ struct Lines {
     return lines;
 }
 
-[[nodiscard]] std::expected<Lines, ErrorKind> read_lines(Args args, std::size_t pos,
-                                                         std::size_t size, Keep keep) {
+[[nodiscard]] calvix::Expected<Lines, ErrorKind> read_lines(Args args, std::size_t pos,
+                                                            std::size_t size, Keep keep) {
     const auto t = read_count(args, pos);
     if (!t) return std::unexpected(t.error());
     return kept_lines(*t, size, keep);
 }
 
 FnResult take_or_drop(Args args, Keep keep) {
-    const std::expected<ArrayView, ErrorKind> array = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
     const auto rows = read_lines(args, 1, array->rows(), keep);
     if (!rows) return rows.error();

@@ -26,11 +26,11 @@ struct KeyHash {
 };
 
 FnResult unique(Args args) {
-    const std::expected<ArrayView, ErrorKind> array = working_array(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
-    const std::expected<bool, ErrorKind> by_col = logical_option(args, 1);
+    const calvix::Expected<bool, ErrorKind> by_col = logical_option(args, 1);
     if (!by_col) return by_col.error();
-    const std::expected<bool, ErrorKind> exactly_once = logical_option(args, 2);
+    const calvix::Expected<bool, ErrorKind> exactly_once = logical_option(args, 2);
     if (!exactly_once) return exactly_once.error();
 
     const Array transposed = *by_col ? array->array().transpose() : Array();

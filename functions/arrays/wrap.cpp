@@ -17,10 +17,10 @@ namespace {
 // than there are elements, so a short vector stays one unpadded row); the
 // caller transposes for WRAPCOLS.
 FnResult wrap_vector(Args args) {
-    const std::expected<ArrayView, ErrorKind> vector = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> vector = table_arg(args, 0);
     if (!vector) return vector.error();
     if (vector->rows() != 1 && vector->cols() != 1) return ErrorKind::Value;
-    const std::expected<double, ErrorKind> count = arg_number(args, 1);
+    const calvix::Expected<double, ErrorKind> count = arg_number(args, 1);
     if (!count) return count.error();
     const double wrap = std::trunc(*count);
     if (!(wrap >= 1) || !std::isfinite(wrap)) return ErrorKind::Num;

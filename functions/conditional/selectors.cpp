@@ -29,7 +29,7 @@ FnResult select_on_error(std::span<const Value> values, bool only_na) {
 }  // namespace
 
 FnResult select_if(std::span<const Value> values) {
-    std::expected<bool, ErrorKind> condition = value_at(values, 0).to_bool();
+    calvix::Expected<bool, ErrorKind> condition = value_at(values, 0).to_bool();
     if (!condition) return std::unexpected(condition.error());
     if (*condition) return values.size() > 1 ? values[1] : Value::boolean(true);
     return values.size() > 2 ? values[2] : Value::boolean(false);
@@ -37,7 +37,7 @@ FnResult select_if(std::span<const Value> values) {
 
 FnResult select_ifs(std::span<const Value> values) {
     for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
-        std::expected<bool, ErrorKind> condition = values[i].to_bool();
+        calvix::Expected<bool, ErrorKind> condition = values[i].to_bool();
         if (!condition) return std::unexpected(condition.error());
         if (*condition) return values[i + 1];
     }
@@ -87,7 +87,7 @@ FnResult select_switch(std::span<const Value> values) {
 }
 
 FnResult select_choose(std::span<const Value> values) {
-    std::expected<double, ErrorKind> index = value_at(values, 0).to_number_1900();
+    calvix::Expected<double, ErrorKind> index = value_at(values, 0).to_number_1900();
     if (!index) return std::unexpected(index.error());
     const double k = std::trunc(*index);
     // Compared as a double first, so a NaN or a huge index never becomes a

@@ -30,7 +30,7 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
     return std::nullopt;
 }
 
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers_masked(
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> take_numbers_masked(
     const Array& values, const std::vector<std::uint8_t>& mask) {
     std::vector<double> out;
     for (std::size_t i = 0; i < mask.size(); ++i) {
@@ -42,7 +42,7 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
 }
 
 // The numbers and the first error at the given positions, ascending.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers_at(
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> take_numbers_at(
     const Array& values, const std::vector<std::uint32_t>& positions) {
     std::vector<double> out;
     for (const std::uint32_t p : positions) {
@@ -52,7 +52,7 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
     return out;
 }
 
-FnResult mean_of(const std::expected<std::vector<double>, ErrorKind>& numbers) {
+FnResult mean_of(const calvix::Expected<std::vector<double>, ErrorKind>& numbers) {
     if (!numbers) return numbers.error();
     if (numbers->empty()) return ErrorKind::Div0;
     return sum_in_order(*numbers) / static_cast<double>(numbers->size());
@@ -128,7 +128,7 @@ class IfsRange {
 
     // The numbers at the set positions, row-major; the first error there
     // ends it.
-    [[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers(
+    [[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> take_numbers(
         const std::vector<std::uint8_t>& mask) const {
         if (!stored_) return take_numbers_masked(array_.array(), mask);
         std::vector<double> out;
@@ -159,9 +159,10 @@ struct IfsPairs {
     std::vector<Criterion> criteria;
 };
 
-[[nodiscard]] std::expected<IfsPairs, ErrorKind> compile_pairs(std::span<const IfsArg> args,
-                                                               std::size_t first, std::size_t rows,
-                                                               std::size_t cols) {
+[[nodiscard]] calvix::Expected<IfsPairs, ErrorKind> compile_pairs(std::span<const IfsArg> args,
+                                                                  std::size_t first,
+                                                                  std::size_t rows,
+                                                                  std::size_t cols) {
     const std::size_t n = first < args.size() ? args.size() - first : 0;
     if (n == 0 || n % 2 != 0) return std::unexpected(ErrorKind::Value);
     for (std::size_t pair = first; pair < args.size(); pair += 2) {
@@ -173,7 +174,7 @@ struct IfsPairs {
         if (range.rows() != rows || range.cols() != cols) return std::unexpected(ErrorKind::Value);
         const Value& criterion = *args[pair + 1].value;
         if (n == 2) {
-            std::expected<Criterion, ErrorKind> checked = criterion_from_value(criterion);
+            calvix::Expected<Criterion, ErrorKind> checked = criterion_from_value(criterion);
             if (!checked) return std::unexpected(checked.error());
             pairs.criteria.push_back(std::move(*checked));
         } else {
@@ -239,7 +240,7 @@ std::vector<IfsArg> as_ifs_args(Args args) {
 
 // The selection of the pairs from argument `first` on over the joint walk of
 // every range (the value range, when given, at argument 0).
-[[nodiscard]] std::expected<JointSelection, ErrorKind> joint_pairs_selection(
+[[nodiscard]] calvix::Expected<JointSelection, ErrorKind> joint_pairs_selection(
     const IfsPairs& pairs, std::size_t first, bool values, std::size_t rows, std::size_t cols,
     const JointFilledCells& joint) {
     std::vector<JointCriterion> criteria;
@@ -251,14 +252,15 @@ std::vector<IfsArg> as_ifs_args(Args args) {
                            cols, joint);
 }
 
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> ifs_numbers(
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> ifs_numbers(
     std::span<const IfsArg> args, EvalContext* context, const JointFilledCells* joint) {
     if (args.empty() || arg_ragged(args[0])) return std::unexpected(ErrorKind::Value);
     const IfsRange values(args[0]);
-    std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 1, values.rows(), values.cols());
+    calvix::Expected<IfsPairs, ErrorKind> pairs =
+        compile_pairs(args, 1, values.rows(), values.cols());
     if (!pairs) return std::unexpected(pairs.error());
     if (joint != nullptr) {
-        std::expected<JointSelection, ErrorKind> selected =
+        calvix::Expected<JointSelection, ErrorKind> selected =
             joint_pairs_selection(*pairs, 1, true, values.rows(), values.cols(), *joint);
         if (!selected) return std::unexpected(selected.error());
         return std::move(selected->numbers);
@@ -270,15 +272,16 @@ std::vector<IfsArg> as_ifs_args(Args args) {
     return values.take_numbers(plain_mask(*pairs, values.rows() * values.cols()));
 }
 
-[[nodiscard]] std::expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args,
-                                                         EvalContext* context,
-                                                         const JointFilledCells* joint) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args,
+                                                            EvalContext* context,
+                                                            const JointFilledCells* joint) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     const IfsRange first(args[0]);
-    std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 0, first.rows(), first.cols());
+    calvix::Expected<IfsPairs, ErrorKind> pairs =
+        compile_pairs(args, 0, first.rows(), first.cols());
     if (!pairs) return std::unexpected(pairs.error());
     if (joint != nullptr) {
-        std::expected<JointSelection, ErrorKind> selected =
+        calvix::Expected<JointSelection, ErrorKind> selected =
             joint_pairs_selection(*pairs, 0, false, first.rows(), first.cols(), *joint);
         if (!selected) return std::unexpected(selected.error());
         return static_cast<double>(selected->count);
@@ -290,7 +293,7 @@ std::vector<IfsArg> as_ifs_args(Args args) {
     return static_cast<double>(count);
 }
 
-Value reduced(const std::expected<std::vector<double>, ErrorKind>& numbers,
+Value reduced(const calvix::Expected<std::vector<double>, ErrorKind>& numbers,
               double (*reduce)(const std::vector<double>&) noexcept) {
     if (!numbers) return Value::error(numbers.error());
     return finish_result(reduce(*numbers));
@@ -298,20 +301,21 @@ Value reduced(const std::expected<std::vector<double>, ErrorKind>& numbers,
 
 }  // namespace
 
-std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::size_t first,
-                                                             std::size_t rows, std::size_t cols) {
+calvix::Expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::size_t first,
+                                                                std::size_t rows,
+                                                                std::size_t cols) {
     const std::vector<IfsArg> ifs = as_ifs_args(args);
-    std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(ifs, first, rows, cols);
+    calvix::Expected<IfsPairs, ErrorKind> pairs = compile_pairs(ifs, first, rows, cols);
     if (!pairs) return std::unexpected(pairs.error());
     return plain_mask(*pairs, rows * cols);
 }
 
-std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args,
-                                                                   EvalContext* context) {
+calvix::Expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args,
+                                                                      EvalContext* context) {
     return ifs_numbers(as_ifs_args(args), context, nullptr);
 }
 
-std::expected<double, ErrorKind> countifs_count(Args args, EvalContext* context) {
+calvix::Expected<double, ErrorKind> countifs_count(Args args, EvalContext* context) {
     return ifs_count(as_ifs_args(args), context, nullptr);
 }
 
@@ -327,7 +331,7 @@ Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context,
         case IfsWalk::Min:
             return reduced(ifs_numbers(args, context, joint), smallest_or_zero);
         case IfsWalk::Count: {
-            const std::expected<double, ErrorKind> count = ifs_count(args, context, joint);
+            const calvix::Expected<double, ErrorKind> count = ifs_count(args, context, joint);
             if (!count) return Value::error(count.error());
             return Value::number(*count);
         }
@@ -341,9 +345,9 @@ Value ifs_call(IfsWalk kind, Args args, EvalContext* context) {
     return ifs_call(kind, std::span<const IfsArg>(as_ifs_args(args)), context);
 }
 
-std::expected<double, ErrorKind> countif_count(Args args, EvalContext* context) {
+calvix::Expected<double, ErrorKind> countif_count(Args args, EvalContext* context) {
     if (args.size() < 2) return std::unexpected(ErrorKind::Value);
-    std::expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
+    calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
     if (!criterion) return std::unexpected(criterion.error());
     const Value& range = args[0].value;
     if (!range.is_array()) return criterion_matches(*criterion, range) ? 1.0 : 0.0;
@@ -361,9 +365,9 @@ std::expected<double, ErrorKind> countif_count(Args args, EvalContext* context) 
     return static_cast<double>(count);
 }
 
-std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args, EvalContext* context) {
+calvix::Expected<std::vector<double>, ErrorKind> sumif_numbers(Args args, EvalContext* context) {
     if (args.size() < 2) return std::unexpected(ErrorKind::Value);
-    std::expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
+    calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
     if (!criterion) return std::unexpected(criterion.error());
     if (is_ragged(args[0].value)) return std::unexpected(ErrorKind::Value);
     const ArrayView range = value_as_array(args[0].value);

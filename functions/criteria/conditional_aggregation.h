@@ -14,10 +14,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "functions/args.h"
 #include "functions/catalogue_entry.h"
 #include "functions/criteria/filled_cells.h"
@@ -54,28 +54,28 @@ Value ifs_call(IfsWalk kind, Args args, EvalContext* context);
 // (criteria range, criterion) pair from argument `first` on holds there.
 // #VALUE! for no pair or an unpaired range, a criteria range of another
 // shape, or (with exactly one pair) a criterion text over 255 units.
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args,
-                                                                           std::size_t first,
-                                                                           std::size_t rows,
-                                                                           std::size_t cols);
+[[nodiscard]] calvix::Expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args,
+                                                                              std::size_t first,
+                                                                              std::size_t rows,
+                                                                              std::size_t cols);
 
 // The numbers of argument 0 at the positions where every pair holds; the
 // first error among those cells ends it.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> ifs_matching_numbers(
     Args args, EvalContext* context = nullptr);
 
 // The positions where every pair from argument 0 on holds.
-[[nodiscard]] std::expected<double, ErrorKind> countifs_count(Args args,
-                                                              EvalContext* context = nullptr);
+[[nodiscard]] calvix::Expected<double, ErrorKind> countifs_count(Args args,
+                                                                 EvalContext* context = nullptr);
 
 // The cells of argument 0 that meet the criterion of argument 1.
-[[nodiscard]] std::expected<double, ErrorKind> countif_count(Args args,
-                                                             EvalContext* context = nullptr);
+[[nodiscard]] calvix::Expected<double, ErrorKind> countif_count(Args args,
+                                                                EvalContext* context = nullptr);
 
 // The numbers selected by the criterion of argument 1 over the range of
 // argument 0, taken from the sum range of argument 2 when one is given (at
 // the same offset; positions outside it give nothing), else from the range.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> sumif_numbers(
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> sumif_numbers(
     Args args, EvalContext* context = nullptr);
 
 // The means of the selections of sumif_numbers and ifs_matching_numbers:

@@ -231,7 +231,7 @@ Criterion parse_criterion(std::string_view text) {
     return text_criterion(lead.op, rest);
 }
 
-std::expected<Criterion, ErrorKind> criterion_from_value(const Value& value) {
+calvix::Expected<Criterion, ErrorKind> criterion_from_value(const Value& value) {
     const Value v = first_element(value);
     if (v.is_text() && v.as_text().size() > kMaxCriterionUnits &&
         utf16_units(v.as_text()) > kMaxCriterionUnits)

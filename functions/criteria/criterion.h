@@ -10,13 +10,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/compare_values.h"
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -68,7 +68,7 @@ Criterion parse_criterion(std::string_view text);
 // logical or error an equality test of its kind, Empty the number 0 (so it
 // selects zeros, not blanks). A text of more than 255 UTF-16 code units is
 // #VALUE!.
-[[nodiscard]] std::expected<Criterion, ErrorKind> criterion_from_value(const Value& value);
+[[nodiscard]] calvix::Expected<Criterion, ErrorKind> criterion_from_value(const Value& value);
 
 // As criterion_from_value, but an over-long text is cut to its first 255
 // UTF-16 code units instead of refused.

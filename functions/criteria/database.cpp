@@ -92,7 +92,7 @@ bool entry_holds(const CriteriaEntry& entry, std::size_t row, const Array& datab
     return context.eval_criteria_formula(row, entry.criteria_column, database, record) == true;
 }
 
-[[nodiscard]] std::expected<std::optional<std::size_t>, ErrorKind> read_field(
+[[nodiscard]] calvix::Expected<std::optional<std::size_t>, ErrorKind> read_field(
     const Value& arg, const Array& database) {
     if (arg.is_array() && arg.as_array().data.empty()) return std::nullopt;
     const Value field = first_element(arg);
@@ -132,7 +132,7 @@ double squared_deviations(const std::vector<double>& xs) noexcept {
 enum class Spread { SampleVar, PopulationVar, SampleStdev, PopulationStdev };
 
 Value spread(Args args, EvalContext& context, Spread kind) {
-    std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
+    calvix::Expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
     if (!xs) return Value::error(xs.error());
     const bool sample = kind == Spread::SampleVar || kind == Spread::SampleStdev;
     const std::size_t n = xs->size();
@@ -145,7 +145,7 @@ Value spread(Args args, EvalContext& context, Spread kind) {
 using Reduce = double (*)(const std::vector<double>&) noexcept;
 
 Value reduced(Args args, EvalContext& context, Reduce reduce) {
-    std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
+    calvix::Expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
     if (!xs) return Value::error(xs.error());
     return finish_result(reduce(*xs));
 }
@@ -154,7 +154,7 @@ Value reduced(Args args, EvalContext& context, Reduce reduce) {
 // selected records without a field.
 template <class Counts>
 Value count_records(Args args, EvalContext& context, Counts counts) {
-    std::expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
+    calvix::Expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
     if (!q) return Value::error(q.error());
     if (!q->has_field) return Value::number(static_cast<double>(q->records.size()));
     const Array& db = q->database.as_array();
@@ -204,7 +204,7 @@ std::vector<std::size_t> filter_records(const Array& database, const std::vector
     return records;
 }
 
-std::expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& context) {
+calvix::Expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& context) {
     if (args.size() < 3) return std::unexpected(ErrorKind::Value);
     if (args[0].value.is_error()) return std::unexpected(args[0].value.as_error());
     if (args[2].value.is_error()) return std::unexpected(args[2].value.as_error());
@@ -214,7 +214,7 @@ std::expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& c
     q.database =
         args[0].value.is_array() ? args[0].value : Value::from_array(Array::single(args[0].value));
     const Array& db = q.database.as_array();
-    std::expected<std::optional<std::size_t>, ErrorKind> field = read_field(args[1].value, db);
+    calvix::Expected<std::optional<std::size_t>, ErrorKind> field = read_field(args[1].value, db);
     if (!field) return std::unexpected(field.error());
     q.has_field = field->has_value();
     q.field_column = field->value_or(0);
@@ -233,8 +233,8 @@ std::vector<double> field_numbers(const DatabaseQuery& query) {
     return out;
 }
 
-std::expected<std::vector<double>, ErrorKind> database_numbers(Args args, EvalContext& context) {
-    std::expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
+calvix::Expected<std::vector<double>, ErrorKind> database_numbers(Args args, EvalContext& context) {
+    calvix::Expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
     if (!q) return std::unexpected(q.error());
     if (!q->has_field) return std::unexpected(ErrorKind::Value);
     return field_numbers(*q);
@@ -245,7 +245,7 @@ Value fn_dsum(Args args, EvalContext& context) {
 }
 
 Value fn_daverage(Args args, EvalContext& context) {
-    std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
+    calvix::Expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
     if (!xs) return Value::error(xs.error());
     if (xs->empty()) return Value::error(ErrorKind::Div0);
     return finish_result(sum_in_order(*xs) / static_cast<double>(xs->size()));
@@ -260,7 +260,7 @@ Value fn_dcounta(Args args, EvalContext& context) {
 }
 
 Value fn_dget(Args args, EvalContext& context) {
-    std::expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
+    calvix::Expected<DatabaseQuery, ErrorKind> q = database_query(args, context);
     if (!q) return Value::error(q.error());
     if (!q->has_field) return Value::error(ErrorKind::Value);
     const Array& db = q->database.as_array();
@@ -283,7 +283,7 @@ Value fn_dmin(Args args, EvalContext& context) {
 }
 
 Value fn_dproduct(Args args, EvalContext& context) {
-    std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
+    calvix::Expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
     if (!xs) return Value::error(xs.error());
     if (xs->empty()) return Value::number(0.0);
     double product = 1.0;

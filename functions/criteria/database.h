@@ -10,11 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/criteria/criterion.h"
@@ -52,15 +52,15 @@ std::vector<std::size_t> filter_records(const Array& database, const std::vector
                                         EvalContext& context);
 
 // The field, criteria and selection of a database call.
-[[nodiscard]] std::expected<DatabaseQuery, ErrorKind> database_query(Args args,
-                                                                     EvalContext& context);
+[[nodiscard]] calvix::Expected<DatabaseQuery, ErrorKind> database_query(Args args,
+                                                                        EvalContext& context);
 
 // The Number cells of the query's field among its records, in record order.
 std::vector<double> field_numbers(const DatabaseQuery& query);
 
 // database_query, then its field's numbers; #VALUE! when no field was given.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> database_numbers(Args args,
-                                                                             EvalContext& context);
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> database_numbers(
+    Args args, EvalContext& context);
 
 Value fn_dsum(Args args, EvalContext& context);
 Value fn_daverage(Args args, EvalContext& context);

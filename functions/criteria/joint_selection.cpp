@@ -68,7 +68,7 @@ class RowSelector {
         return true;
     }
 
-    [[nodiscard]] std::expected<JointSelection, ErrorKind> finish() {
+    [[nodiscard]] calvix::Expected<JointSelection, ErrorKind> finish() {
         if (failure_ || !close_rows_to(rows_)) return std::unexpected(*failure_);
         return std::move(selection_);
     }
@@ -148,10 +148,9 @@ class RowSelector {
 
 }  // namespace
 
-std::expected<JointSelection, ErrorKind> joint_selection(std::span<const JointCriterion> criteria,
-                                                         std::optional<std::uint32_t> value_range,
-                                                         std::size_t rows, std::size_t cols,
-                                                         const JointFilledCells& cells) {
+calvix::Expected<JointSelection, ErrorKind> joint_selection(
+    std::span<const JointCriterion> criteria, std::optional<std::uint32_t> value_range,
+    std::size_t rows, std::size_t cols, const JointFilledCells& cells) {
     if (criteria.size() > kMaxJointCriteria) return std::unexpected(ErrorKind::Value);
     RowSelector selector(criteria, value_range, rows, cols);
     cells([&](std::span<const JointCell> batch) { return selector.take(batch); });

@@ -8,11 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/criteria/criterion.h"
 #include "functions/criteria/filled_cells.h"
@@ -38,7 +38,7 @@ struct JointSelection {
 // The selection over rows x cols positions; with `value_range`, the first
 // error among the selected cells of that range ends it. #VALUE! for more than
 // kMaxJointCriteria criteria.
-[[nodiscard]] std::expected<JointSelection, ErrorKind> joint_selection(
+[[nodiscard]] calvix::Expected<JointSelection, ErrorKind> joint_selection(
     std::span<const JointCriterion> criteria, std::optional<std::uint32_t> value_range,
     std::size_t rows, std::size_t cols, const JointFilledCells& cells);
 

@@ -9,24 +9,25 @@
 
 namespace calvix::functions {
 
-std::expected<double, ErrorKind> arg_serial(Args args, std::size_t pos, bool date1904) {
+calvix::Expected<double, ErrorKind> arg_serial(Args args, std::size_t pos, bool date1904) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
-    std::expected<double, ErrorKind> x = args[pos].value.to_number(date1904);
+    calvix::Expected<double, ErrorKind> x = args[pos].value.to_number(date1904);
     if (!x) return x;
     // Written so that NaN fails too.
     if (!(*x >= 0.0 && *x < kSerialLimit)) return std::unexpected(ErrorKind::Num);
     return *x;
 }
 
-std::expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos, bool date1904) {
-    std::expected<double, ErrorKind> x = arg_serial(args, pos, date1904);
+calvix::Expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos, bool date1904) {
+    calvix::Expected<double, ErrorKind> x = arg_serial(args, pos, date1904);
     if (!x) return std::unexpected(x.error());
     return static_cast<std::int64_t>(std::floor(*x));
 }
 
 namespace {
 
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_of(std::expected<double, ErrorKind> x) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> whole_of(
+    calvix::Expected<double, ErrorKind> x) {
     if (!x) return std::unexpected(x.error());
     if (!(std::fabs(*x) <= kMaxExactWhole)) return std::unexpected(ErrorKind::Num);
     return static_cast<std::int64_t>(std::trunc(*x));
@@ -47,18 +48,18 @@ bool shows_date_or_time(std::string_view format, bool& has_date) noexcept {
 
 }  // namespace
 
-std::expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos) {
+calvix::Expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos) {
     return whole_of(arg_number(args, pos));
 }
 
-std::expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
-                                                    std::int64_t fallback) {
+calvix::Expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
+                                                       std::int64_t fallback) {
     if (pos >= args.size()) return fallback;
     return whole_of(arg_number(args, pos));
 }
 
-std::expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
-                                                      const EvalContext& context) {
+calvix::Expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
+                                                         const EvalContext& context) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     const Value v = args[pos].value.to_scalar();
     if (v.is_error()) return std::unexpected(v.as_error());

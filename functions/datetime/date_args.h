@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 
 #include "core/date_serial.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
@@ -26,17 +26,17 @@ inline constexpr double kSerialLimit = 2'958'466.0;
 // trimmed and read as a number, date or time in the workbook's system; an
 // error its kind; absent #VALUE!. The result must satisfy 0 <= x < 2,958,466,
 // else #NUM!. The fraction is kept.
-[[nodiscard]] std::expected<double, ErrorKind> arg_serial(Args args, std::size_t pos,
-                                                          bool date1904);
-// floor of arg_serial: the day a serial falls on.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos,
+[[nodiscard]] calvix::Expected<double, ErrorKind> arg_serial(Args args, std::size_t pos,
                                                              bool date1904);
+// floor of arg_serial: the day a serial falls on.
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos,
+                                                                bool date1904);
 
 // arg_number, then finite with magnitude at most 2^53 (else #NUM!), truncated
 // toward zero. The _or form gives `fallback` for an absent argument.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos);
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
-                                                                  std::int64_t fallback);
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
+                                                                     std::int64_t fallback);
 
 // A date written as text (DATEVALUE, TIMEVALUE): the text read as typed cell
 // input in the workbook's system; it qualifies only as a number whose implied
@@ -46,8 +46,8 @@ struct DateTextValue {
     double number = 0;
     bool has_date = false;
 };
-[[nodiscard]] std::expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
-                                                                    const EvalContext& context);
+[[nodiscard]] calvix::Expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
+                                                                       const EvalContext& context);
 
 // The weekday of a day: 0 Sunday … 6 Saturday.
 inline int weekday_of(std::int64_t day, bool date1904) noexcept {

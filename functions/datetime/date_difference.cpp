@@ -12,11 +12,11 @@ namespace calvix::functions {
 
 namespace {
 
-[[nodiscard]] std::expected<std::pair<std::int64_t, std::int64_t>, ErrorKind> read_two_days(
+[[nodiscard]] calvix::Expected<std::pair<std::int64_t, std::int64_t>, ErrorKind> read_two_days(
     Args args, bool date1904) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
     if (!s) return std::unexpected(s.error());
-    std::expected<std::int64_t, ErrorKind> e = arg_day(args, 1, date1904);
+    calvix::Expected<std::int64_t, ErrorKind> e = arg_day(args, 1, date1904);
     if (!e) return std::unexpected(e.error());
     return std::pair{*s, *e};
 }
@@ -26,7 +26,7 @@ FnResult datedif(Args args, bool date1904) {
     if (!days) return days.error();
     const auto [s, e] = *days;
     if (args.size() < 3) return ErrorKind::Value;
-    std::expected<std::string, ErrorKind> unit = args[2].value.to_scalar().to_text();
+    calvix::Expected<std::string, ErrorKind> unit = args[2].value.to_scalar().to_text();
     if (!unit) return unit.error();
     for (char& c : *unit) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -69,7 +69,7 @@ FnResult days360(Args args, bool date1904) {
     if (!a || !b) return ErrorKind::Num;
     bool european = false;
     if (args.size() > 2) {
-        std::expected<bool, ErrorKind> m = args[2].value.to_scalar().to_bool();
+        calvix::Expected<bool, ErrorKind> m = args[2].value.to_scalar().to_bool();
         if (!m) return m.error();
         european = *m;
     }
@@ -91,7 +91,7 @@ FnResult yearfrac(Args args, bool date1904) {
     if (!days) return days.error();
     std::int64_t basis = 0;
     if (!arg_omitted(args, 2)) {
-        std::expected<std::int64_t, ErrorKind> b = arg_whole(args, 2);
+        calvix::Expected<std::int64_t, ErrorKind> b = arg_whole(args, 2);
         if (!b) return b.error();
         basis = *b;
     }
@@ -99,7 +99,7 @@ FnResult yearfrac(Args args, bool date1904) {
     const std::int64_t hi = std::max(days->first, days->second);
     if (!split_day(lo, date1904) || !split_day(hi, date1904)) return ErrorKind::Num;
     if (basis < 0 || basis > 4) return ErrorKind::Num;
-    std::expected<double, ErrorKind> f =
+    calvix::Expected<double, ErrorKind> f =
         year_frac(date1904, lo, hi, static_cast<int>(basis), DayCountStyle::Worksheet);
     if (!f) return f.error();
     return *f;

@@ -25,7 +25,7 @@ std::int64_t seconds_of_day(double x) noexcept {
 enum class DatePart { Year, Month, Day };
 
 Value date_part(Args args, const EvalContext& context, DatePart part) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, context.is_1904());
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, context.is_1904());
     if (!s) return finish_result(s.error());
     std::optional<DateTimeParts> d = split_day(*s, context.is_1904());
     if (!d) return finish_result(ErrorKind::Num);
@@ -41,7 +41,7 @@ Value date_part(Args args, const EvalContext& context, DatePart part) {
 }
 
 Value time_part(Args args, const EvalContext& context, std::int64_t divisor, std::int64_t modulus) {
-    std::expected<double, ErrorKind> x = arg_serial(args, 0, context.is_1904());
+    calvix::Expected<double, ErrorKind> x = arg_serial(args, 0, context.is_1904());
     if (!x) return finish_result(x.error());
     const std::int64_t t = seconds_of_day(*x) / divisor;
     return finish_result(static_cast<double>(modulus > 0 ? t % modulus : t));
@@ -57,7 +57,7 @@ double now_serial(const EvalContext& context) {
 Value fn_date(Args args, EvalContext& context) {
     std::int64_t parts[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        std::expected<std::int64_t, ErrorKind> n = arg_whole(args, i);
+        calvix::Expected<std::int64_t, ErrorKind> n = arg_whole(args, i);
         if (!n) return finish_result(n.error());
         parts[i] = *n;
     }
@@ -74,7 +74,7 @@ Value fn_date(Args args, EvalContext& context) {
 Value fn_time(Args args, EvalContext&) {
     double parts[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        std::expected<double, ErrorKind> n = arg_number(args, i);
+        calvix::Expected<double, ErrorKind> n = arg_number(args, i);
         if (!n) return finish_result(n.error());
         parts[i] = std::trunc(*n);
     }
@@ -117,7 +117,7 @@ Value fn_today(Args, EvalContext& context) {
 }
 
 Value fn_datevalue(Args args, EvalContext& context) {
-    std::expected<DateTextValue, ErrorKind> d = arg_date_text(args, 0, context);
+    calvix::Expected<DateTextValue, ErrorKind> d = arg_date_text(args, 0, context);
     if (!d) return finish_result(d.error());
     // A time alone is not a date.
     if (!d->has_date) return finish_result(ErrorKind::Value);
@@ -125,15 +125,15 @@ Value fn_datevalue(Args args, EvalContext& context) {
 }
 
 Value fn_timevalue(Args args, EvalContext& context) {
-    std::expected<DateTextValue, ErrorKind> d = arg_date_text(args, 0, context);
+    calvix::Expected<DateTextValue, ErrorKind> d = arg_date_text(args, 0, context);
     if (!d) return finish_result(d.error());
     return finish_result(d->number - std::floor(d->number));
 }
 
 Value fn_days(Args args, EvalContext& context) {
-    std::expected<std::int64_t, ErrorKind> end = arg_day(args, 0, context.is_1904());
+    calvix::Expected<std::int64_t, ErrorKind> end = arg_day(args, 0, context.is_1904());
     if (!end) return finish_result(end.error());
-    std::expected<std::int64_t, ErrorKind> start = arg_day(args, 1, context.is_1904());
+    calvix::Expected<std::int64_t, ErrorKind> start = arg_day(args, 1, context.is_1904());
     if (!start) return finish_result(start.error());
     return finish_result(static_cast<double>(*end - *start));
 }

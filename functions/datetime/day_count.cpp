@@ -27,8 +27,8 @@ bool ends_february(const Ymd& date, std::int64_t day) noexcept {
 
 }  // namespace
 
-std::expected<double, ErrorKind> days_30_360(bool date1904, std::int64_t start, std::int64_t end,
-                                             bool us, DayCountStyle style) {
+calvix::Expected<double, ErrorKind> days_30_360(bool date1904, std::int64_t start, std::int64_t end,
+                                                bool us, DayCountStyle style) {
     std::optional<Ymd> a = ymd_of(start, date1904);
     std::optional<Ymd> b = ymd_of(end, date1904);
     if (!a || !b) return std::unexpected(ErrorKind::Num);
@@ -53,8 +53,8 @@ std::expected<double, ErrorKind> days_30_360(bool date1904, std::int64_t start, 
     return static_cast<double>((d2 - d1) + ((b->m - a->m) * 30 + (b->y - a->y) * 360));
 }
 
-std::expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
-                                                 std::int64_t end, int basis) {
+calvix::Expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
+                                                    std::int64_t end, int basis) {
     if (basis == 0) return days_30_360(date1904, start, end, true);
     if (basis == 4) return days_30_360(date1904, start, end, false);
     return static_cast<double>(end - start);
@@ -70,15 +70,16 @@ bool feb29_between(bool date1904, std::int64_t low, std::int64_t high, std::int6
     return false;
 }
 
-std::expected<double, ErrorKind> year_frac(bool date1904, std::int64_t a, std::int64_t b, int basis,
-                                           DayCountStyle style) {
+calvix::Expected<double, ErrorKind> year_frac(bool date1904, std::int64_t a, std::int64_t b,
+                                              int basis, DayCountStyle style) {
     const std::int64_t lo = std::min(a, b);
     const std::int64_t hi = std::max(a, b);
     const auto days = static_cast<double>(hi - lo);
     switch (basis) {
         case 0:
         case 4: {
-            std::expected<double, ErrorKind> d = days_30_360(date1904, lo, hi, basis == 0, style);
+            calvix::Expected<double, ErrorKind> d =
+                days_30_360(date1904, lo, hi, basis == 0, style);
             if (!d) return d;
             return *d / 360.0;
         }
@@ -112,9 +113,9 @@ std::expected<double, ErrorKind> year_frac(bool date1904, std::int64_t a, std::i
     return days / average;
 }
 
-std::expected<std::int64_t, ErrorKind> add_months_clamped(bool date1904, std::int64_t year,
-                                                          std::int64_t month, std::int64_t day,
-                                                          std::int64_t k, bool to_month_end) {
+calvix::Expected<std::int64_t, ErrorKind> add_months_clamped(bool date1904, std::int64_t year,
+                                                             std::int64_t month, std::int64_t day,
+                                                             std::int64_t k, bool to_month_end) {
     const std::int64_t index = year * 12 + (month - 1) + k;
     if (index < 1'900 * 12 || index >= 10'000 * 12) return std::unexpected(ErrorKind::Num);
     const std::int64_t new_year = index / 12;

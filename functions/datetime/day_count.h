@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -23,18 +23,18 @@ enum class DayCountStyle : std::uint8_t { Worksheet, Security };
 // Days from start to end on a 360-day year; negative when end comes first.
 // us selects the US rules, otherwise the European ones. #NUM! when a date
 // cannot be split.
-[[nodiscard]] std::expected<double, ErrorKind> days_30_360(
+[[nodiscard]] calvix::Expected<double, ErrorKind> days_30_360(
     bool date1904, std::int64_t start, std::int64_t end, bool us,
     DayCountStyle style = DayCountStyle::Security);
 
 // The days from start to end under a basis: 30/360 for bases 0 and 4, the
 // plain difference for the others.
-[[nodiscard]] std::expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
-                                                               std::int64_t end, int basis);
+[[nodiscard]] calvix::Expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
+                                                                  std::int64_t end, int basis);
 
 // The fraction of a year between two dates under a basis 0 to 4; the order of
 // the dates does not matter.
-[[nodiscard]] std::expected<double, ErrorKind> year_frac(
+[[nodiscard]] calvix::Expected<double, ErrorKind> year_frac(
     bool date1904, std::int64_t a, std::int64_t b, int basis,
     DayCountStyle style = DayCountStyle::Security);
 
@@ -46,7 +46,7 @@ bool feb29_between(bool date1904, std::int64_t low, std::int64_t high, std::int6
 // The date k months after (year, month, day): the day kept and clamped to the
 // new month's length, or that month's last day when to_month_end is set. The
 // new year must lie in 1900 … 9999, else #NUM!.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> add_months_clamped(
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> add_months_clamped(
     bool date1904, std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t k,
     bool to_month_end);
 

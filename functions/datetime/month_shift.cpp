@@ -11,11 +11,11 @@ constexpr std::int64_t kMaxMonthShift = 200'000;
 
 Value shift_to_month(Args args, const EvalContext& context, bool to_month_end) {
     const bool date1904 = context.is_1904();
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
     if (!s) return finish_result(s.error());
     std::optional<DateTimeParts> d = split_day(*s, date1904);
     if (!d) return finish_result(ErrorKind::Num);
-    std::expected<std::int64_t, ErrorKind> k = arg_whole(args, 1);
+    calvix::Expected<std::int64_t, ErrorKind> k = arg_whole(args, 1);
     if (!k) return finish_result(k.error());
     if (*k > kMaxMonthShift || *k < -kMaxMonthShift) return finish_result(ErrorKind::Num);
     const std::int64_t total = std::int64_t{d->year} * 12 + (d->month - 1) + *k;

@@ -25,10 +25,10 @@ struct DayAndType {
     std::int64_t type = 1;
 };
 
-[[nodiscard]] std::expected<DayAndType, ErrorKind> read_day_and_type(Args args, bool date1904) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
+[[nodiscard]] calvix::Expected<DayAndType, ErrorKind> read_day_and_type(Args args, bool date1904) {
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
     if (!s) return std::unexpected(s.error());
-    std::expected<std::int64_t, ErrorKind> type = arg_whole_or(args, 1, 1);
+    calvix::Expected<std::int64_t, ErrorKind> type = arg_whole_or(args, 1, 1);
     if (!type) return std::unexpected(type.error());
     return DayAndType{*s, *type};
 }
@@ -51,7 +51,7 @@ FnResult iso_week(std::int64_t s, bool date1904) {
 }  // namespace
 
 Value fn_weekday(Args args, EvalContext& context) {
-    std::expected<DayAndType, ErrorKind> read = read_day_and_type(args, context.is_1904());
+    calvix::Expected<DayAndType, ErrorKind> read = read_day_and_type(args, context.is_1904());
     if (!read) return finish_result(read.error());
     const std::int64_t wd = weekday_of(read->day, context.is_1904());
     const std::int64_t type = read->type;
@@ -65,7 +65,7 @@ Value fn_weekday(Args args, EvalContext& context) {
 
 Value fn_weeknum(Args args, EvalContext& context) {
     const bool date1904 = context.is_1904();
-    std::expected<DayAndType, ErrorKind> read = read_day_and_type(args, date1904);
+    calvix::Expected<DayAndType, ErrorKind> read = read_day_and_type(args, date1904);
     if (!read) return finish_result(read.error());
     const std::int64_t s = read->day;
     const std::int64_t type = read->type;
@@ -89,7 +89,7 @@ Value fn_weeknum(Args args, EvalContext& context) {
 }
 
 Value fn_isoweeknum(Args args, EvalContext& context) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, context.is_1904());
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, context.is_1904());
     if (!s) return finish_result(s.error());
     return finish_result(iso_week(*s, context.is_1904()));
 }

@@ -35,7 +35,7 @@ WeekendMask mask_of_code(std::int64_t code) noexcept {
     return mask;
 }
 
-[[nodiscard]] std::expected<WeekendMask, ErrorKind> mask_of_text(std::string_view text) {
+[[nodiscard]] calvix::Expected<WeekendMask, ErrorKind> mask_of_text(std::string_view text) {
     if (text.size() != 7) return std::unexpected(ErrorKind::Value);
     WeekendMask mask;
     for (std::size_t i = 0; i < 7; ++i) {
@@ -65,11 +65,11 @@ std::int64_t working_holidays(const Calendar& cal, const std::vector<std::int64_
 }
 
 FnResult network_days(Args args, const Calendar& cal, std::size_t holidays_pos) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, cal.date1904);
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, cal.date1904);
     if (!s) return s.error();
-    std::expected<std::int64_t, ErrorKind> e = arg_day(args, 1, cal.date1904);
+    calvix::Expected<std::int64_t, ErrorKind> e = arg_day(args, 1, cal.date1904);
     if (!e) return e.error();
-    std::expected<std::vector<std::int64_t>, ErrorKind> holidays =
+    calvix::Expected<std::vector<std::int64_t>, ErrorKind> holidays =
         holiday_list(args, holidays_pos, cal.date1904);
     if (!holidays) return holidays.error();
     const std::int64_t lo = std::min(*s, *e);
@@ -82,13 +82,13 @@ FnResult network_days(Args args, const Calendar& cal, std::size_t holidays_pos) 
 }
 
 FnResult workday_shift(Args args, const Calendar& cal, std::size_t holidays_pos) {
-    std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, cal.date1904);
+    calvix::Expected<std::int64_t, ErrorKind> s = arg_day(args, 0, cal.date1904);
     if (!s) return s.error();
-    std::expected<double, ErrorKind> days = arg_number(args, 1);
+    calvix::Expected<double, ErrorKind> days = arg_number(args, 1);
     if (!days) return days.error();
     const double d = std::trunc(*days);
     if (!(std::fabs(d) <= static_cast<double>(kMaxWorkdayShift))) return ErrorKind::Num;
-    std::expected<std::vector<std::int64_t>, ErrorKind> holidays =
+    calvix::Expected<std::vector<std::int64_t>, ErrorKind> holidays =
         holiday_list(args, holidays_pos, cal.date1904);
     if (!holidays) return holidays.error();
     const std::int64_t per_week = cal.mask.working_days_per_week();
@@ -117,14 +117,14 @@ FnResult workday_shift(Args args, const Calendar& cal, std::size_t holidays_pos)
 
 }  // namespace
 
-std::expected<WeekendMask, ErrorKind> arg_weekend(Args args, std::size_t pos) {
+calvix::Expected<WeekendMask, ErrorKind> arg_weekend(Args args, std::size_t pos) {
     if (pos >= args.size()) return WeekendMask{};
     const FunctionArg& arg = args[pos];
     const Value v = arg.value.to_scalar();
     if (v.is_empty() && !arg.from_reference) return WeekendMask{};
     if (v.is_text()) return mask_of_text(v.as_text());
     if (v.is_error()) return std::unexpected(v.as_error());
-    std::expected<double, ErrorKind> x = v.to_number_1900();
+    calvix::Expected<double, ErrorKind> x = v.to_number_1900();
     if (!x) return std::unexpected(x.error());
     if (!(std::fabs(*x) <= kMaxExactWhole)) return std::unexpected(ErrorKind::Num);
     const auto code = static_cast<std::int64_t>(std::trunc(*x));
@@ -132,15 +132,15 @@ std::expected<WeekendMask, ErrorKind> arg_weekend(Args args, std::size_t pos) {
     return std::unexpected(ErrorKind::Num);
 }
 
-std::expected<std::vector<std::int64_t>, ErrorKind> holiday_list(Args args, std::size_t pos,
-                                                                 bool date1904) {
+calvix::Expected<std::vector<std::int64_t>, ErrorKind> holiday_list(Args args, std::size_t pos,
+                                                                    bool date1904) {
     std::vector<std::int64_t> days;
     if (pos >= args.size()) return days;
     const Value& arg = args[pos].value;
     auto add = [&](const Value& e) -> std::optional<ErrorKind> {
         if (e.is_empty()) return std::nullopt;
         if (e.is_error()) return e.as_error();
-        std::expected<double, ErrorKind> x = e.to_number(date1904);
+        calvix::Expected<double, ErrorKind> x = e.to_number(date1904);
         if (!x) return x.error();
         if (!(*x >= 0.0 && *x < kSerialLimit)) return ErrorKind::Num;
         days.push_back(static_cast<std::int64_t>(std::floor(*x)));
@@ -165,7 +165,7 @@ Value fn_networkdays(Args args, EvalContext& context) {
 }
 
 Value fn_networkdays_intl(Args args, EvalContext& context) {
-    std::expected<WeekendMask, ErrorKind> mask = arg_weekend(args, 2);
+    calvix::Expected<WeekendMask, ErrorKind> mask = arg_weekend(args, 2);
     if (!mask) return finish_result(mask.error());
     return finish_result(network_days(args, Calendar{*mask, context.is_1904()}, 3));
 }
@@ -175,7 +175,7 @@ Value fn_workday(Args args, EvalContext& context) {
 }
 
 Value fn_workday_intl(Args args, EvalContext& context) {
-    std::expected<WeekendMask, ErrorKind> mask = arg_weekend(args, 2);
+    calvix::Expected<WeekendMask, ErrorKind> mask = arg_weekend(args, 2);
     if (!mask) return finish_result(mask.error());
     return finish_result(workday_shift(args, Calendar{*mask, context.is_1904()}, 3));
 }

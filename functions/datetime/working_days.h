@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "functions/args.h"
 
 namespace calvix::functions {
@@ -26,12 +26,12 @@ struct WeekendMask {
 // The weekend argument: absent or left out, the default; a text of exactly
 // seven 0/1 characters for Monday … Sunday (1 marks a weekend day), other
 // text #VALUE!; otherwise a code 1–7 or 11–17, other numbers #NUM!.
-[[nodiscard]] std::expected<WeekendMask, ErrorKind> arg_weekend(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<WeekendMask, ErrorKind> arg_weekend(Args args, std::size_t pos);
 
 // The holidays argument as whole-day serials, sorted, each once. Absent: none.
 // Empty elements are skipped; the first bad element decides the error.
-[[nodiscard]] std::expected<std::vector<std::int64_t>, ErrorKind> holiday_list(Args args,
-                                                                               std::size_t pos,
-                                                                               bool date1904);
+[[nodiscard]] calvix::Expected<std::vector<std::int64_t>, ErrorKind> holiday_list(Args args,
+                                                                                  std::size_t pos,
+                                                                                  bool date1904);
 
 }  // namespace calvix::functions

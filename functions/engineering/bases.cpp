@@ -45,7 +45,8 @@ int digit_value(char c, int base) noexcept {
 
 // The value of base-`base` digit text: at most ten digits, ten with the top
 // bit set being a negative two's complement.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> digits_value(std::string_view text, int base) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> digits_value(std::string_view text,
+                                                                     int base) {
     if (text.size() > kMaxDigits) return std::unexpected(ErrorKind::Num);
     std::int64_t v = 0;
     for (char c : text) {
@@ -62,7 +63,7 @@ int digit_value(char c, int base) noexcept {
 // Argument 1 read as base-`base` text: a blank is 0, a whole non-negative
 // number is read by its General text, text is trimmed (and read in place, so
 // a long text costs no copy), a logical is #VALUE!.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
     const Value v = arg.to_scalar();
     switch (v.kind()) {
         case ValueKind::Number: {
@@ -88,9 +89,9 @@ int digit_value(char c, int base) noexcept {
 
 // The places argument when given: absent or left empty counts as not given,
 // a blank cell is given (and reads as 0).
-[[nodiscard]] std::expected<std::optional<double>, ErrorKind> places_arg(Args args) {
+[[nodiscard]] calvix::Expected<std::optional<double>, ErrorKind> places_arg(Args args) {
     if (arg_omitted(args, 1)) return std::optional<double>();
-    std::expected<double, ErrorKind> p = arg_number(args, 1);
+    calvix::Expected<double, ErrorKind> p = arg_number(args, 1);
     if (!p) return std::unexpected(p.error());
     return std::optional<double>(*p);
 }
@@ -130,11 +131,11 @@ FnResult format_in_base(std::int64_t value, int base, std::optional<double> plac
 }
 
 FnResult parse_base_arg(Args args, int from_base, int to_base) {
-    std::expected<std::int64_t, ErrorKind> v =
+    calvix::Expected<std::int64_t, ErrorKind> v =
         base_value(args.empty() ? Value() : args[0].value, from_base);
     if (!v) return v.error();
     if (to_base == 10) return static_cast<double>(*v);
-    std::expected<std::optional<double>, ErrorKind> places = places_arg(args);
+    calvix::Expected<std::optional<double>, ErrorKind> places = places_arg(args);
     if (!places) return places.error();
     return format_in_base(*v, to_base, *places);
 }
@@ -142,11 +143,11 @@ FnResult parse_base_arg(Args args, int from_base, int to_base) {
 FnResult dec_to_base(Args args, int to_base) {
     const Value v = args.empty() ? Value() : args[0].value.to_scalar();
     if (v.is_bool()) return ErrorKind::Value;
-    std::expected<double, ErrorKind> x = v.to_number_1900();
+    calvix::Expected<double, ErrorKind> x = v.to_number_1900();
     if (!x) return x.error();
     const double t = std::trunc(*x);
     if (std::fabs(t) > kMaxDecimalInput) return ErrorKind::Num;
-    std::expected<std::optional<double>, ErrorKind> places = places_arg(args);
+    calvix::Expected<std::optional<double>, ErrorKind> places = places_arg(args);
     if (!places) return places.error();
     // NaN reads as 0; the magnitude check above keeps every other value in range.
     const std::int64_t whole = std::isnan(t) ? 0 : static_cast<std::int64_t>(t);

@@ -36,11 +36,11 @@ struct XAndOrder {
 
 // x, then the order truncated toward zero; an order outside 0 … 100,000 is
 // #NUM!.
-[[nodiscard]] std::expected<XAndOrder, ErrorKind> read_x_and_order(Args args) {
-    std::expected<double, ErrorKind> x =
+[[nodiscard]] calvix::Expected<XAndOrder, ErrorKind> read_x_and_order(Args args) {
+    calvix::Expected<double, ErrorKind> x =
         (args.size() > 0 ? args[0].value : Value()).to_scalar().to_number_1900();
     if (!x) return std::unexpected(x.error());
-    std::expected<double, ErrorKind> n =
+    calvix::Expected<double, ErrorKind> n =
         (args.size() > 1 ? args[1].value : Value()).to_scalar().to_number_1900();
     if (!n) return std::unexpected(n.error());
     const double order = std::trunc(*n);
@@ -154,7 +154,7 @@ std::optional<double> recur_up(double f0, double f1, double x, int n, double sig
 }  // namespace
 
 FnResult bessel_j(Args args) {
-    std::expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
+    calvix::Expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
     if (!in) return in.error();
     const double x = in->x;
     const int n = in->n;
@@ -178,7 +178,7 @@ FnResult bessel_j(Args args) {
 }
 
 FnResult bessel_y(Args args) {
-    std::expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
+    calvix::Expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
     if (!in) return in.error();
     const double x = in->x;
     if (!(x > 0)) return ErrorKind::Num;
@@ -202,7 +202,7 @@ FnResult bessel_y(Args args) {
 }
 
 FnResult bessel_i(Args args) {
-    std::expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
+    calvix::Expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
     if (!in) return in.error();
     const double x = in->x;
     const int n = in->n;
@@ -223,7 +223,7 @@ FnResult bessel_i(Args args) {
 }
 
 FnResult bessel_k(Args args) {
-    std::expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
+    calvix::Expected<XAndOrder, ErrorKind> in = read_x_and_order(args);
     if (!in) return in.error();
     const double x = in->x;
     if (!(x > 0)) return ErrorKind::Num;

@@ -17,8 +17,8 @@ constexpr double kBitLimit = 281474976710656.0;  // 2^48
 // every one), so it is refused outright.
 constexpr double kMaxShift = 53;
 
-[[nodiscard]] std::expected<std::uint64_t, ErrorKind> bit_operand(Args args, std::size_t pos) {
-    std::expected<double, ErrorKind> x = arg_number(args, pos);
+[[nodiscard]] calvix::Expected<std::uint64_t, ErrorKind> bit_operand(Args args, std::size_t pos) {
+    calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
     if (!(*x >= 0 && *x < kBitLimit && *x == std::trunc(*x)))
         return std::unexpected(ErrorKind::Num);
@@ -28,9 +28,9 @@ constexpr double kMaxShift = 53;
 enum class BitOp { And, Or, Xor };
 
 FnResult bitwise(Args args, BitOp op) {
-    std::expected<std::uint64_t, ErrorKind> a = bit_operand(args, 0);
+    calvix::Expected<std::uint64_t, ErrorKind> a = bit_operand(args, 0);
     if (!a) return a.error();
-    std::expected<std::uint64_t, ErrorKind> b = bit_operand(args, 1);
+    calvix::Expected<std::uint64_t, ErrorKind> b = bit_operand(args, 1);
     if (!b) return b.error();
     switch (op) {
         case BitOp::And:
@@ -46,9 +46,9 @@ FnResult bitwise(Args args, BitOp op) {
 // The number shifted left by `sign` times the shift amount (a negative
 // result shifts right).
 FnResult shift(Args args, int sign) {
-    std::expected<std::uint64_t, ErrorKind> x = bit_operand(args, 0);
+    calvix::Expected<std::uint64_t, ErrorKind> x = bit_operand(args, 0);
     if (!x) return x.error();
-    std::expected<double, ErrorKind> amount = arg_number(args, 1);
+    calvix::Expected<double, ErrorKind> amount = arg_number(args, 1);
     if (!amount) return amount.error();
     const double s = std::trunc(*amount);
     if (!(std::fabs(s) <= kMaxShift)) return ErrorKind::Num;
@@ -65,9 +65,9 @@ FnResult shift(Args args, int sign) {
 // second (0 when absent), else 0.
 template <typename Relation>
 FnResult compare_with_second(Args args, Relation holds) {
-    std::expected<double, ErrorKind> a = arg_number(args, 0);
+    calvix::Expected<double, ErrorKind> a = arg_number(args, 0);
     if (!a) return a.error();
-    std::expected<double, ErrorKind> b = arg_number_or(args, 1, 0.0);
+    calvix::Expected<double, ErrorKind> b = arg_number_or(args, 1, 0.0);
     if (!b) return b.error();
     return holds(*a, *b) ? 1.0 : 0.0;
 }

@@ -43,13 +43,13 @@ double from_kelvin(TemperatureScale scale, double kelvin) noexcept {
 }
 
 FnResult convert_units(Args args) {
-    std::expected<double, ErrorKind> number = arg_number(args, 0);
+    calvix::Expected<double, ErrorKind> number = arg_number(args, 0);
     if (!number) return number.error();
     std::string from_storage;
-    std::expected<std::string_view, ErrorKind> from_text = arg_text_view(args, 1, from_storage);
+    calvix::Expected<std::string_view, ErrorKind> from_text = arg_text_view(args, 1, from_storage);
     if (!from_text) return from_text.error();
     std::string to_storage;
-    std::expected<std::string_view, ErrorKind> to_text = arg_text_view(args, 2, to_storage);
+    calvix::Expected<std::string_view, ErrorKind> to_text = arg_text_view(args, 2, to_storage);
     if (!to_text) return to_text.error();
 
     const std::optional<ResolvedUnit> from = lookup_unit(*from_text);

@@ -2,10 +2,10 @@
 // it (private to the engineering functions).
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "functions/args.h"
 
 namespace calvix::functions {
@@ -14,10 +14,10 @@ namespace calvix::functions {
 // lent in place rather than copied, which matters when a long text is read
 // once per element of a lifted call. Other values are converted into
 // `storage`, which must outlive the view.
-[[nodiscard]] inline std::expected<std::string_view, ErrorKind> arg_text_view(
+[[nodiscard]] inline calvix::Expected<std::string_view, ErrorKind> arg_text_view(
     Args args, std::size_t pos, std::string& storage) {
     if (pos < args.size() && args[pos].value.is_text()) return args[pos].value.as_text();
-    std::expected<std::string, ErrorKind> text = arg_text(args, pos);
+    calvix::Expected<std::string, ErrorKind> text = arg_text(args, pos);
     if (!text) return std::unexpected(text.error());
     storage = std::move(*text);
     return std::string_view(storage);

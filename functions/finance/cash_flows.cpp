@@ -32,7 +32,7 @@ Value fn_npv(Args args, EvalContext&) {
     const double rate = in.number();
     if (in.failed()) return finish_result(in.error());
     if (rate == -1.0) return finish_result(ErrorKind::Div0);
-    std::expected<std::vector<double>, ErrorKind> flows = collect_numbers(args.subspan(1));
+    calvix::Expected<std::vector<double>, ErrorKind> flows = collect_numbers(args.subspan(1));
     if (!flows) return finish_result(flows.error());
     double factor = 1.0;
     double sum = 0.0;
@@ -49,16 +49,16 @@ Value fn_xnpv(Args args, EvalContext&) {
     if (in.failed()) return finish_result(in.error());
     if (rate <= -1.0) return finish_result(ErrorKind::Num);
     if (args.size() < 3) return finish_result(ErrorKind::Value);
-    std::expected<DatedFlows, ErrorKind> flows = cash_flow_dates(args[1].value, args[2].value);
+    calvix::Expected<DatedFlows, ErrorKind> flows = cash_flow_dates(args[1].value, args[2].value);
     if (!flows) return finish_result(flows.error());
     return finish_result(dated_present_value(*flows, rate));
 }
 
 Value fn_irr(Args args, EvalContext&) {
     if (args.empty()) return finish_result(ErrorKind::Value);
-    std::expected<std::vector<double>, ErrorKind> flows = value_numbers(args[0].value);
+    calvix::Expected<std::vector<double>, ErrorKind> flows = value_numbers(args[0].value);
     if (!flows) return finish_result(flows.error());
-    std::expected<double, ErrorKind> guess = arg_number_or(args, 1, 0.1);
+    calvix::Expected<double, ErrorKind> guess = arg_number_or(args, 1, 0.1);
     if (!guess) return finish_result(guess.error());
     if (!has_both_signs(*flows)) return finish_result(ErrorKind::Num);
     auto npv = [&](double r) {
@@ -77,9 +77,9 @@ Value fn_irr(Args args, EvalContext&) {
 
 Value fn_xirr(Args args, EvalContext&) {
     if (args.size() < 2) return finish_result(ErrorKind::Value);
-    std::expected<DatedFlows, ErrorKind> flows = cash_flow_dates(args[0].value, args[1].value);
+    calvix::Expected<DatedFlows, ErrorKind> flows = cash_flow_dates(args[0].value, args[1].value);
     if (!flows) return finish_result(flows.error());
-    std::expected<double, ErrorKind> guess = arg_number_or(args, 2, 0.1);
+    calvix::Expected<double, ErrorKind> guess = arg_number_or(args, 2, 0.1);
     if (!guess) return finish_result(guess.error());
     if (!has_both_signs(flows->values)) return finish_result(ErrorKind::Num);
     DatedFlowSums npv(*flows);
@@ -90,7 +90,7 @@ Value fn_xirr(Args args, EvalContext&) {
 
 Value fn_mirr(Args args, EvalContext&) {
     if (args.empty()) return finish_result(ErrorKind::Value);
-    std::expected<std::vector<double>, ErrorKind> flows = value_numbers(args[0].value);
+    calvix::Expected<std::vector<double>, ErrorKind> flows = value_numbers(args[0].value);
     if (!flows) return finish_result(flows.error());
     FinanceReader in(args.subspan(1));
     const double finance_rate = in.number();

@@ -15,8 +15,8 @@ constexpr std::int64_t kMaxCouponSearchSteps = 100'001;
 
 }  // namespace
 
-std::expected<CouponAnchor, ErrorKind> CouponAnchor::at(bool date1904, std::int64_t anchor,
-                                                        int frequency) {
+calvix::Expected<CouponAnchor, ErrorKind> CouponAnchor::at(bool date1904, std::int64_t anchor,
+                                                           int frequency) {
     std::optional<DateTimeParts> d = split_day(anchor, date1904);
     if (!d) return std::unexpected(ErrorKind::Num);
     CouponAnchor out;
@@ -29,14 +29,15 @@ std::expected<CouponAnchor, ErrorKind> CouponAnchor::at(bool date1904, std::int6
     return out;
 }
 
-std::expected<std::int64_t, ErrorKind> CouponAnchor::step(std::int64_t k) const {
+calvix::Expected<std::int64_t, ErrorKind> CouponAnchor::step(std::int64_t k) const {
     return add_months_clamped(date1904_, year_, month_, day_, k * (12 / frequency_), month_end_);
 }
 
-std::expected<CouponDates, ErrorKind> coupon_dates(bool date1904, std::int64_t settlement,
-                                                   std::int64_t maturity, int frequency) {
+calvix::Expected<CouponDates, ErrorKind> coupon_dates(bool date1904, std::int64_t settlement,
+                                                      std::int64_t maturity, int frequency) {
     if (settlement >= maturity) return std::unexpected(ErrorKind::Num);
-    std::expected<CouponAnchor, ErrorKind> anchor = CouponAnchor::at(date1904, maturity, frequency);
+    calvix::Expected<CouponAnchor, ErrorKind> anchor =
+        CouponAnchor::at(date1904, maturity, frequency);
     if (!anchor) return std::unexpected(anchor.error());
     // date(j) is maturity moved back by j periods.
     auto date = [&](std::int64_t j) { return anchor->step(-j); };
@@ -44,21 +45,21 @@ std::expected<CouponDates, ErrorKind> coupon_dates(bool date1904, std::int64_t s
         std::floor(static_cast<double>(maturity - settlement) / 365.25 * frequency));
     std::int64_t c = 1;
     for (std::int64_t k = estimate; k >= 2; --k) {
-        std::expected<std::int64_t, ErrorKind> d = date(k - 1);
+        calvix::Expected<std::int64_t, ErrorKind> d = date(k - 1);
         if (!d) return std::unexpected(d.error());
         if (settlement < *d) {
             c = k;
             break;
         }
     }
-    std::expected<std::int64_t, ErrorKind> previous = date(c);
+    calvix::Expected<std::int64_t, ErrorKind> previous = date(c);
     for (std::int64_t steps = 0;; ++steps) {
         if (!previous) return std::unexpected(previous.error());
         if (*previous <= settlement) break;
         if (steps >= kMaxCouponSearchSteps) return std::unexpected(ErrorKind::Num);
         previous = date(++c);
     }
-    std::expected<std::int64_t, ErrorKind> next = date(c - 1);
+    calvix::Expected<std::int64_t, ErrorKind> next = date(c - 1);
     if (!next) return std::unexpected(next.error());
     return CouponDates{*previous, *next, c};
 }
@@ -70,10 +71,10 @@ double coupon_period_length(int basis, int frequency, std::int64_t start,
     return 360.0 / frequency;
 }
 
-std::expected<CouponSetup, ErrorKind> coupon_setup(bool date1904, std::int64_t settlement,
-                                                   std::int64_t maturity, int frequency,
-                                                   int basis) {
-    std::expected<CouponDates, ErrorKind> dates =
+calvix::Expected<CouponSetup, ErrorKind> coupon_setup(bool date1904, std::int64_t settlement,
+                                                      std::int64_t maturity, int frequency,
+                                                      int basis) {
+    calvix::Expected<CouponDates, ErrorKind> dates =
         coupon_dates(date1904, settlement, maturity, frequency);
     if (!dates) return std::unexpected(dates.error());
     CouponSetup s;
@@ -84,7 +85,7 @@ std::expected<CouponSetup, ErrorKind> coupon_setup(bool date1904, std::int64_t s
     s.dates = *dates;
     s.e = coupon_period_length(basis, frequency, dates->previous, dates->next);
     if (!(s.e > 0.0)) return std::unexpected(ErrorKind::Num);
-    std::expected<double, ErrorKind> a =
+    calvix::Expected<double, ErrorKind> a =
         basis_day_count(date1904, dates->previous, settlement, basis);
     if (!a) return std::unexpected(a.error());
     s.a = *a;
@@ -93,7 +94,7 @@ std::expected<CouponSetup, ErrorKind> coupon_setup(bool date1904, std::int64_t s
     return s;
 }
 
-std::expected<CouponSetup, ErrorKind> coupon_args(Args args, bool date1904) {
+calvix::Expected<CouponSetup, ErrorKind> coupon_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/finance/finance_reader.h"
 
@@ -19,12 +19,12 @@ namespace calvix::functions {
 class CouponAnchor {
   public:
     // #NUM! when the anchor cannot be split into a date.
-    [[nodiscard]] static std::expected<CouponAnchor, ErrorKind> at(bool date1904,
-                                                                   std::int64_t anchor,
-                                                                   int frequency);
+    [[nodiscard]] static calvix::Expected<CouponAnchor, ErrorKind> at(bool date1904,
+                                                                      std::int64_t anchor,
+                                                                      int frequency);
 
     // The coupon date k periods after the anchor (k may be negative).
-    [[nodiscard]] std::expected<std::int64_t, ErrorKind> step(std::int64_t k) const;
+    [[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> step(std::int64_t k) const;
 
     int frequency() const noexcept { return frequency_; }
 
@@ -42,10 +42,10 @@ struct CouponDates {
     std::int64_t next = 0;      // the earliest one after settlement
     std::int64_t count = 0;     // coupons from `next` up to and including maturity
 };
-[[nodiscard]] std::expected<CouponDates, ErrorKind> coupon_dates(bool date1904,
-                                                                 std::int64_t settlement,
-                                                                 std::int64_t maturity,
-                                                                 int frequency);
+[[nodiscard]] calvix::Expected<CouponDates, ErrorKind> coupon_dates(bool date1904,
+                                                                    std::int64_t settlement,
+                                                                    std::int64_t maturity,
+                                                                    int frequency);
 
 // The length of a (quasi-)coupon period from `start` to `end` in days under a
 // basis: actual days for basis 1, 365 / frequency for basis 3, 360 / frequency
@@ -63,13 +63,13 @@ struct CouponSetup {
     double a = 0;    // days from its start to settlement
     double dsc = 0;  // days from settlement to the next coupon date
 };
-[[nodiscard]] std::expected<CouponSetup, ErrorKind> coupon_setup(bool date1904,
-                                                                 std::int64_t settlement,
-                                                                 std::int64_t maturity,
-                                                                 int frequency, int basis);
+[[nodiscard]] calvix::Expected<CouponSetup, ErrorKind> coupon_setup(bool date1904,
+                                                                    std::int64_t settlement,
+                                                                    std::int64_t maturity,
+                                                                    int frequency, int basis);
 
 // Reads settlement, maturity, frequency and [basis] (the coupon-date
 // functions) and sets up the schedule; the first failure is the result.
-[[nodiscard]] std::expected<CouponSetup, ErrorKind> coupon_args(Args args, bool date1904);
+[[nodiscard]] calvix::Expected<CouponSetup, ErrorKind> coupon_args(Args args, bool date1904);
 
 }  // namespace calvix::functions

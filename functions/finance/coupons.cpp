@@ -10,7 +10,7 @@ namespace {
 
 template <class Pick>
 Value from_schedule(Args args, const EvalContext& context, Pick pick) {
-    std::expected<CouponSetup, ErrorKind> s = coupon_args(args, context.is_1904());
+    calvix::Expected<CouponSetup, ErrorKind> s = coupon_args(args, context.is_1904());
     if (!s) return finish_result(s.error());
     return finish_result(pick(*s));
 }

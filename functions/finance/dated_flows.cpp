@@ -33,13 +33,13 @@ inline void for_each_rate(F&& f) {
     (std::make_index_sequence<Count>{});
 }
 
-[[nodiscard]] std::expected<double, ErrorKind> flow_value(const Value& v) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> flow_value(const Value& v) {
     if (v.is_number()) return v.as_number();
     if (v.is_error()) return std::unexpected(v.as_error());
     return std::unexpected(ErrorKind::Value);
 }
 
-[[nodiscard]] std::expected<double, ErrorKind> flow_date(const Value& v) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> flow_date(const Value& v) {
     if (v.is_number()) return std::trunc(v.as_number());
     if (v.is_error()) return std::unexpected(v.as_error());
     if (v.is_text()) {
@@ -50,8 +50,8 @@ inline void for_each_rate(F&& f) {
 
 }  // namespace
 
-std::expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values_arg,
-                                                     const Value& dates_arg) {
+calvix::Expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values_arg,
+                                                        const Value& dates_arg) {
     const ArrayView values = value_as_array(values_arg);
     const ArrayView dates = value_as_array(dates_arg);
     const std::vector<Value>& vs = values.array().data;
@@ -62,9 +62,9 @@ std::expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values_arg,
     std::vector<double> dates_read;
     dates_read.reserve(ds.size());
     for (std::size_t i = 0; i < vs.size(); ++i) {
-        std::expected<double, ErrorKind> v = flow_value(vs[i]);
+        calvix::Expected<double, ErrorKind> v = flow_value(vs[i]);
         if (!v) return std::unexpected(v.error());
-        std::expected<double, ErrorKind> d = flow_date(ds[i]);
+        calvix::Expected<double, ErrorKind> d = flow_date(ds[i]);
         if (!d) return std::unexpected(d.error());
         flows.values.push_back(*v);
         dates_read.push_back(*d);

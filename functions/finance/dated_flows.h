@@ -12,9 +12,9 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -29,8 +29,8 @@ struct DatedFlows {
 // be 0 (#NUM!); a value must be a number, a date a number or numeric text
 // (#VALUE!; an error element gives its kind); dates are truncated and must be
 // >= 0 and not before the first date (#NUM!).
-[[nodiscard]] std::expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values,
-                                                                   const Value& dates);
+[[nodiscard]] calvix::Expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values,
+                                                                      const Value& dates);
 
 // The sum over the flows, in order, of value / (1 + rate)^(days / 365),
 // written out directly.

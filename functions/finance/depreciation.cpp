@@ -167,7 +167,7 @@ Value fn_amorlinc(Args args, EvalContext& context) {
     FinanceReader in(args, context);
     const AmortisationArgs a = read_amortisation(in);
     if (in.failed()) return depreciation_failure(in);
-    std::expected<double, ErrorKind> y =
+    calvix::Expected<double, ErrorKind> y =
         year_frac(in.date1904(), a.purchased, a.first_period, a.basis);
     if (!y) return finish_result(y.error());
     const double full = a.rate * a.cost;
@@ -191,7 +191,7 @@ Value fn_amordegrc(Args args, EvalContext& context) {
         coefficient = 2.0;
     }
     const double r = a.rate * coefficient;
-    std::expected<double, ErrorKind> y =
+    calvix::Expected<double, ErrorKind> y =
         year_frac(in.date1904(), a.purchased, a.first_period, a.basis);
     if (!y) return finish_result(y.error());
     const double first = round_whole(*y * r * a.cost);

@@ -26,7 +26,7 @@ struct Discounted {
     double year_days = 0;  // the year basis B
 };
 
-[[nodiscard]] std::expected<Discounted, ErrorKind> discount_args(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<Discounted, ErrorKind> discount_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -37,7 +37,8 @@ struct Discounted {
     if (in.failed()) return std::unexpected(in.error());
     if (settlement >= maturity || d.first <= 0.0 || d.second <= 0.0)
         return std::unexpected(ErrorKind::Num);
-    std::expected<double, ErrorKind> dim = basis_day_count(date1904, settlement, maturity, basis);
+    calvix::Expected<double, ErrorKind> dim =
+        basis_day_count(date1904, settlement, maturity, basis);
     if (!dim) return std::unexpected(dim.error());
     d.dim = *dim;
     if (basis == 3) {
@@ -54,7 +55,7 @@ struct Discounted {
 
 template <class Formula>
 Value discounted(Args args, const EvalContext& context, Formula formula) {
-    std::expected<Discounted, ErrorKind> d = discount_args(args, context.is_1904());
+    calvix::Expected<Discounted, ErrorKind> d = discount_args(args, context.is_1904());
     if (!d) return finish_result(d.error());
     return finish_result(formula(*d, d->dim / d->year_days));
 }
@@ -66,7 +67,7 @@ struct TBill {
     double v = 0;
 };
 
-[[nodiscard]] std::expected<TBill, ErrorKind> tbill_args(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<TBill, ErrorKind> tbill_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -75,7 +76,7 @@ struct TBill {
     if (settlement >= maturity || v <= 0.0) return std::unexpected(ErrorKind::Num);
     std::optional<DateTimeParts> s = split_day(settlement, date1904);
     if (!s) return std::unexpected(ErrorKind::Num);
-    std::expected<std::int64_t, ErrorKind> year_on =
+    calvix::Expected<std::int64_t, ErrorKind> year_on =
         add_months_clamped(date1904, s->year, s->month, std::max(s->day, 1), 12, false);
     if (!year_on) return std::unexpected(year_on.error());
     if (maturity > *year_on) return std::unexpected(ErrorKind::Num);
@@ -96,8 +97,8 @@ struct AtMaturity {
     double v = 0;
 };
 
-[[nodiscard]] std::expected<AtMaturity, ErrorKind> maturity_security_args(Args args,
-                                                                          bool date1904) {
+[[nodiscard]] calvix::Expected<AtMaturity, ErrorKind> maturity_security_args(Args args,
+                                                                             bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -113,7 +114,7 @@ struct AtMaturity {
     for (auto [from, to, out] :
          {std::tuple{issue, maturity, &m.dim}, std::tuple{settlement, maturity, &m.dsm},
           std::tuple{issue, settlement, &m.a}}) {
-        std::expected<double, ErrorKind> f = year_frac(date1904, from, to, basis);
+        calvix::Expected<double, ErrorKind> f = year_frac(date1904, from, to, basis);
         if (!f) return std::unexpected(f.error());
         *out = *f;
     }
@@ -154,7 +155,7 @@ Value fn_received(Args args, EvalContext& context) {
 }
 
 Value fn_tbillprice(Args args, EvalContext& context) {
-    std::expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
+    calvix::Expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
     if (!b) return finish_result(b.error());
     const double price = tbill_price(b->days, b->v);
     if (price <= 0.0) return finish_result(ErrorKind::Num);
@@ -162,14 +163,14 @@ Value fn_tbillprice(Args args, EvalContext& context) {
 }
 
 Value fn_tbillyield(Args args, EvalContext& context) {
-    std::expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
+    calvix::Expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
     if (!b) return finish_result(b.error());
     const double pr = b->v;
     return finish_result((((100.0 - pr) / pr) * 360.0) / b->days);
 }
 
 Value fn_tbilleq(Args args, EvalContext& context) {
-    std::expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
+    calvix::Expected<TBill, ErrorKind> b = tbill_args(args, context.is_1904());
     if (!b) return finish_result(b.error());
     const double discount = b->v;
     const double days = b->days;
@@ -191,13 +192,13 @@ Value fn_accrintm(Args args, EvalContext& context) {
     const int basis = in.basis();
     if (in.failed()) return finish_result(in.error());
     if (issue >= settlement || rate <= 0.0 || par <= 0.0) return finish_result(ErrorKind::Num);
-    std::expected<double, ErrorKind> f = year_frac(in.date1904(), issue, settlement, basis);
+    calvix::Expected<double, ErrorKind> f = year_frac(in.date1904(), issue, settlement, basis);
     if (!f) return finish_result(f.error());
     return finish_result(rate * par * *f);
 }
 
 Value fn_pricemat(Args args, EvalContext& context) {
-    std::expected<AtMaturity, ErrorKind> m = maturity_security_args(args, context.is_1904());
+    calvix::Expected<AtMaturity, ErrorKind> m = maturity_security_args(args, context.is_1904());
     if (!m) return finish_result(m.error());
     const double yld = m->v;
     return finish_result(((m->dim * m->rate) * 100.0 + 100.0) / ((m->dsm * yld) + 1.0) -
@@ -205,7 +206,7 @@ Value fn_pricemat(Args args, EvalContext& context) {
 }
 
 Value fn_yieldmat(Args args, EvalContext& context) {
-    std::expected<AtMaturity, ErrorKind> m = maturity_security_args(args, context.is_1904());
+    calvix::Expected<AtMaturity, ErrorKind> m = maturity_security_args(args, context.is_1904());
     if (!m) return finish_result(m.error());
     const double pr = m->v;
     if (m->dsm == 0.0 || pr <= 0.0) return finish_result(ErrorKind::Num);

@@ -49,10 +49,10 @@ bool same_code(std::string_view text, std::string_view code) noexcept {
     return true;
 }
 
-[[nodiscard]] std::expected<const EuroCurrency*, ErrorKind> euro_currency_arg(Args args,
-                                                                              std::size_t pos) {
+[[nodiscard]] calvix::Expected<const EuroCurrency*, ErrorKind> euro_currency_arg(Args args,
+                                                                                 std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
-    std::expected<std::string, ErrorKind> text = args[pos].value.to_scalar().to_text();
+    calvix::Expected<std::string, ErrorKind> text = args[pos].value.to_scalar().to_text();
     if (!text) return std::unexpected(text.error());
     const std::string_view code = trim_white_space(*text);
     for (const EuroCurrency& currency : kEuroCurrencies) {
@@ -63,21 +63,21 @@ bool same_code(std::string_view text, std::string_view code) noexcept {
 
 FnResult euroconvert(Args args) {
     if (args.empty()) return ErrorKind::Value;
-    std::expected<double, ErrorKind> number = args[0].value.to_scalar().to_number_1900();
+    calvix::Expected<double, ErrorKind> number = args[0].value.to_scalar().to_number_1900();
     if (!number) return number.error();
-    std::expected<const EuroCurrency*, ErrorKind> source = euro_currency_arg(args, 1);
+    calvix::Expected<const EuroCurrency*, ErrorKind> source = euro_currency_arg(args, 1);
     if (!source) return source.error();
-    std::expected<const EuroCurrency*, ErrorKind> target = euro_currency_arg(args, 2);
+    calvix::Expected<const EuroCurrency*, ErrorKind> target = euro_currency_arg(args, 2);
     if (!target) return target.error();
     bool full_precision = false;
     if (args.size() > 3) {
-        std::expected<bool, ErrorKind> full = args[3].value.to_scalar().to_bool();
+        calvix::Expected<bool, ErrorKind> full = args[3].value.to_scalar().to_bool();
         if (!full) return full.error();
         full_precision = *full;
     }
     std::optional<std::int64_t> digits;
     if (!arg_omitted(args, 4)) {
-        std::expected<double, ErrorKind> p = args[4].value.to_scalar().to_number_1900();
+        calvix::Expected<double, ErrorKind> p = args[4].value.to_scalar().to_number_1900();
         if (!p) return p.error();
         const double whole = std::trunc(*p);
         if (!(whole >= kMinTriangulationDigits)) return ErrorKind::Value;

@@ -16,7 +16,7 @@ std::optional<std::size_t> FinanceReader::next() noexcept {
 double FinanceReader::number() {
     std::optional<std::size_t> pos = next();
     if (!pos) return 0.0;
-    std::expected<double, ErrorKind> x = arg_number(args_, *pos);
+    calvix::Expected<double, ErrorKind> x = arg_number(args_, *pos);
     if (!x) {
         fail(x.error());
         return 0.0;
@@ -27,7 +27,7 @@ double FinanceReader::number() {
 double FinanceReader::number_or(double fallback) {
     std::optional<std::size_t> pos = next();
     if (!pos) return 0.0;
-    std::expected<double, ErrorKind> x = arg_number_or(args_, *pos, fallback);
+    calvix::Expected<double, ErrorKind> x = arg_number_or(args_, *pos, fallback);
     if (!x) {
         fail(x.error());
         return 0.0;
@@ -76,7 +76,7 @@ int FinanceReader::basis() {
 bool FinanceReader::flag_or(bool fallback) {
     std::optional<std::size_t> pos = next();
     if (!pos) return fallback;
-    std::expected<bool, ErrorKind> b = arg_bool_or(args_, *pos, fallback);
+    calvix::Expected<bool, ErrorKind> b = arg_bool_or(args_, *pos, fallback);
     if (!b) {
         fail(b.error());
         return fallback;

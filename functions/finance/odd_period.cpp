@@ -51,7 +51,7 @@ struct OddFirst {
     double rate = 0, v = 0, redemption = 0;
 };
 
-[[nodiscard]] std::expected<OddFirst, ErrorKind> odd_first_args(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<OddFirst, ErrorKind> odd_first_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -68,31 +68,32 @@ struct OddFirst {
     if (!(issue < settlement && settlement < first_coupon && first_coupon < maturity)) {
         return std::unexpected(ErrorKind::Num);
     }
-    std::expected<CouponAnchor, ErrorKind> c =
+    calvix::Expected<CouponAnchor, ErrorKind> c =
         CouponAnchor::at(date1904, first_coupon, o.frequency);
     if (!c) return std::unexpected(c.error());
     bool held_settlement = false;
     for (std::int64_t i = 0;; ++i) {
         if (i >= kMaxQuasiPeriods) return std::unexpected(ErrorKind::Num);
-        std::expected<std::int64_t, ErrorKind> start = c->step(-(i + 1));
-        std::expected<std::int64_t, ErrorKind> end = c->step(-i);
+        calvix::Expected<std::int64_t, ErrorKind> start = c->step(-(i + 1));
+        calvix::Expected<std::int64_t, ErrorKind> end = c->step(-i);
         if (!start) return std::unexpected(start.error());
         if (!end) return std::unexpected(end.error());
         const double length = coupon_period_length(basis, o.frequency, *start, *end);
         const std::int64_t from = std::max(*start, issue);
         if (*end > from) {
-            std::expected<double, ErrorKind> dc = basis_day_count(date1904, from, *end, basis);
+            calvix::Expected<double, ErrorKind> dc = basis_day_count(date1904, from, *end, basis);
             if (!dc) return std::unexpected(dc.error());
             o.dfc += *dc / length;
         }
         const std::int64_t accrued_to = std::min(*end, settlement);
         if (accrued_to > from) {
-            std::expected<double, ErrorKind> a = basis_day_count(date1904, from, accrued_to, basis);
+            calvix::Expected<double, ErrorKind> a =
+                basis_day_count(date1904, from, accrued_to, basis);
             if (!a) return std::unexpected(a.error());
             o.a += *a / length;
         }
         if (*start <= settlement && settlement < *end) {
-            std::expected<double, ErrorKind> dsc =
+            calvix::Expected<double, ErrorKind> dsc =
                 basis_day_count(date1904, settlement, *end, basis);
             if (!dsc) return std::unexpected(dsc.error());
             o.q = static_cast<double>(i);
@@ -102,7 +103,7 @@ struct OddFirst {
         if (*start <= issue) break;
     }
     if (!held_settlement) return std::unexpected(ErrorKind::Num);
-    std::expected<CouponDates, ErrorKind> regular =
+    calvix::Expected<CouponDates, ErrorKind> regular =
         coupon_dates(date1904, first_coupon, maturity, o.frequency);
     if (!regular) return std::unexpected(regular.error());
     o.n = regular->count;
@@ -128,7 +129,7 @@ struct OddLast {
     double rate = 0, v = 0, redemption = 0;
 };
 
-[[nodiscard]] std::expected<OddLast, ErrorKind> odd_last_args(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<OddLast, ErrorKind> odd_last_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -143,21 +144,21 @@ struct OddLast {
     const int basis = terms.basis;
     if (!(last_interest < settlement && settlement < maturity))
         return std::unexpected(ErrorKind::Num);
-    std::expected<CouponAnchor, ErrorKind> c =
+    calvix::Expected<CouponAnchor, ErrorKind> c =
         CouponAnchor::at(date1904, last_interest, o.frequency);
     if (!c) return std::unexpected(c.error());
     auto days = [&](std::int64_t from, std::int64_t to, double length,
                     double& sum) -> std::optional<ErrorKind> {
         if (to <= from) return std::nullopt;
-        std::expected<double, ErrorKind> d = basis_day_count(date1904, from, to, basis);
+        calvix::Expected<double, ErrorKind> d = basis_day_count(date1904, from, to, basis);
         if (!d) return d.error();
         sum += *d / length;
         return std::nullopt;
     };
     for (std::int64_t i = 0;; ++i) {
         if (i >= kMaxQuasiPeriods) return std::unexpected(ErrorKind::Num);
-        std::expected<std::int64_t, ErrorKind> start = c->step(i);
-        std::expected<std::int64_t, ErrorKind> end = c->step(i + 1);
+        calvix::Expected<std::int64_t, ErrorKind> start = c->step(i);
+        calvix::Expected<std::int64_t, ErrorKind> end = c->step(i + 1);
         if (!start) return std::unexpected(start.error());
         if (!end) return std::unexpected(end.error());
         const double length = coupon_period_length(basis, o.frequency, *start, *end);
@@ -174,7 +175,7 @@ struct OddLast {
 }  // namespace
 
 Value fn_oddfprice(Args args, EvalContext& context) {
-    std::expected<OddFirst, ErrorKind> o = odd_first_args(args, context.is_1904());
+    calvix::Expected<OddFirst, ErrorKind> o = odd_first_args(args, context.is_1904());
     if (!o) return finish_result(o.error());
     const double yld = o->v;
     if (yld < 0.0) return finish_result(ErrorKind::Num);
@@ -182,7 +183,7 @@ Value fn_oddfprice(Args args, EvalContext& context) {
 }
 
 Value fn_oddfyield(Args args, EvalContext& context) {
-    std::expected<OddFirst, ErrorKind> o = odd_first_args(args, context.is_1904());
+    calvix::Expected<OddFirst, ErrorKind> o = odd_first_args(args, context.is_1904());
     if (!o) return finish_result(o.error());
     const double pr = o->v;
     if (pr <= 0.0) return finish_result(ErrorKind::Num);
@@ -193,7 +194,7 @@ Value fn_oddfyield(Args args, EvalContext& context) {
 }
 
 Value fn_oddlprice(Args args, EvalContext& context) {
-    std::expected<OddLast, ErrorKind> o = odd_last_args(args, context.is_1904());
+    calvix::Expected<OddLast, ErrorKind> o = odd_last_args(args, context.is_1904());
     if (!o) return finish_result(o.error());
     const double yld = o->v;
     if (yld < 0.0) return finish_result(ErrorKind::Num);
@@ -203,7 +204,7 @@ Value fn_oddlprice(Args args, EvalContext& context) {
 }
 
 Value fn_oddlyield(Args args, EvalContext& context) {
-    std::expected<OddLast, ErrorKind> o = odd_last_args(args, context.is_1904());
+    calvix::Expected<OddLast, ErrorKind> o = odd_last_args(args, context.is_1904());
     if (!o) return finish_result(o.error());
     const double pr = o->v;
     if (pr <= 0.0 || o->dsc <= 0.0) return finish_result(ErrorKind::Num);

@@ -21,20 +21,20 @@ constexpr std::int64_t kMaxIndexSteps = 400'001;
 constexpr std::int64_t kMaxAccrualPeriods = 100'000;
 
 // The k with c(k) <= x < c(k + 1) on the schedule stepped from the anchor.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> coupon_index(const CouponAnchor& c,
-                                                                  std::int64_t anchor,
-                                                                  std::int64_t x) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> coupon_index(const CouponAnchor& c,
+                                                                     std::int64_t anchor,
+                                                                     std::int64_t x) {
     auto k = static_cast<std::int64_t>(
         std::floor(static_cast<double>(x - anchor) / 365.25 * static_cast<double>(c.frequency())));
     k = std::clamp(k, -kMaxCouponIndex, kMaxCouponIndex);
     for (std::int64_t steps = 0; steps < kMaxIndexSteps; ++steps) {
-        std::expected<std::int64_t, ErrorKind> at = c.step(k);
+        calvix::Expected<std::int64_t, ErrorKind> at = c.step(k);
         if (!at) return std::unexpected(at.error());
         if (*at > x) {
             --k;
             continue;
         }
-        std::expected<std::int64_t, ErrorKind> after = c.step(k + 1);
+        calvix::Expected<std::int64_t, ErrorKind> after = c.step(k + 1);
         if (!after) return std::unexpected(after.error());
         if (*after <= x) {
             ++k;
@@ -57,31 +57,31 @@ FnResult accrued_interest(Args args, bool date1904) {
     const bool from_issue = in.flag_or(true);
     if (in.failed()) return in.error();
     if (issue >= settlement || rate <= 0.0 || par <= 0.0) return ErrorKind::Num;
-    std::expected<CouponAnchor, ErrorKind> c =
+    calvix::Expected<CouponAnchor, ErrorKind> c =
         CouponAnchor::at(date1904, first_interest, frequency);
     if (!c) return c.error();
     std::int64_t start = issue;
     if (!from_issue && settlement > first_interest) {
-        std::expected<std::int64_t, ErrorKind> k = coupon_index(*c, first_interest, settlement);
+        calvix::Expected<std::int64_t, ErrorKind> k = coupon_index(*c, first_interest, settlement);
         if (!k) return k.error();
-        std::expected<std::int64_t, ErrorKind> last = c->step(*k);
+        calvix::Expected<std::int64_t, ErrorKind> last = c->step(*k);
         if (!last) return last.error();
         start = *last;
     }
-    std::expected<std::int64_t, ErrorKind> k = coupon_index(*c, first_interest, start);
+    calvix::Expected<std::int64_t, ErrorKind> k = coupon_index(*c, first_interest, start);
     if (!k) return k.error();
     double sum = 0.0;
     for (std::int64_t periods = 0;; ++periods, ++*k) {
         if (periods > kMaxAccrualPeriods) return ErrorKind::Num;
-        std::expected<std::int64_t, ErrorKind> from = c->step(*k);
+        calvix::Expected<std::int64_t, ErrorKind> from = c->step(*k);
         if (!from) return from.error();
         if (settlement <= *from) break;
-        std::expected<std::int64_t, ErrorKind> to = c->step(*k + 1);
+        calvix::Expected<std::int64_t, ErrorKind> to = c->step(*k + 1);
         if (!to) return to.error();
         const std::int64_t lo = std::max(*from, start);
         const std::int64_t hi = std::min(*to, settlement);
         if (hi > lo) {
-            std::expected<double, ErrorKind> days = basis_day_count(date1904, lo, hi, basis);
+            calvix::Expected<double, ErrorKind> days = basis_day_count(date1904, lo, hi, basis);
             if (!days) return days.error();
             sum += *days / coupon_period_length(basis, frequency, *from, *to);
         }
@@ -97,7 +97,7 @@ struct PeriodicArgs {
     int frequency = 1, basis = 0;
 };
 
-[[nodiscard]] std::expected<PeriodicArgs, ErrorKind> periodic_args(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<PeriodicArgs, ErrorKind> periodic_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     PeriodicArgs p;
     p.settlement = in.date();
@@ -112,22 +112,22 @@ struct PeriodicArgs {
 }
 
 FnResult periodic_price(Args args, bool date1904) {
-    std::expected<PeriodicArgs, ErrorKind> p = periodic_args(args, date1904);
+    calvix::Expected<PeriodicArgs, ErrorKind> p = periodic_args(args, date1904);
     if (!p) return p.error();
     const double yld = p->second;
     if (p->rate < 0.0 || yld < 0.0 || p->redemption <= 0.0) return ErrorKind::Num;
-    std::expected<CouponSetup, ErrorKind> s =
+    calvix::Expected<CouponSetup, ErrorKind> s =
         coupon_setup(date1904, p->settlement, p->maturity, p->frequency, p->basis);
     if (!s) return s.error();
     return CouponPricer(*s, p->rate, p->redemption).price(yld);
 }
 
 FnResult yield(Args args, bool date1904) {
-    std::expected<PeriodicArgs, ErrorKind> p = periodic_args(args, date1904);
+    calvix::Expected<PeriodicArgs, ErrorKind> p = periodic_args(args, date1904);
     if (!p) return p.error();
     const double pr = p->second;
     if (p->rate < 0.0 || pr <= 0.0 || p->redemption <= 0.0) return ErrorKind::Num;
-    std::expected<CouponSetup, ErrorKind> s =
+    calvix::Expected<CouponSetup, ErrorKind> s =
         coupon_setup(date1904, p->settlement, p->maturity, p->frequency, p->basis);
     if (!s) return s.error();
     const double frequency = s->frequency;
@@ -149,7 +149,7 @@ struct Duration {
     double years = 0, yld = 0, frequency = 1;
 };
 
-[[nodiscard]] std::expected<Duration, ErrorKind> macaulay_duration(Args args, bool date1904) {
+[[nodiscard]] calvix::Expected<Duration, ErrorKind> macaulay_duration(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -159,7 +159,7 @@ struct Duration {
     const int basis = in.basis();
     if (in.failed()) return std::unexpected(in.error());
     if (coupon < 0.0 || yld < 0.0) return std::unexpected(ErrorKind::Num);
-    std::expected<CouponSetup, ErrorKind> s =
+    calvix::Expected<CouponSetup, ErrorKind> s =
         coupon_setup(date1904, settlement, maturity, frequency, basis);
     if (!s) return std::unexpected(s.error());
     const std::int64_t n = s->dates.count;
@@ -233,13 +233,13 @@ Value fn_yield(Args args, EvalContext& context) {
 }
 
 Value fn_duration(Args args, EvalContext& context) {
-    std::expected<Duration, ErrorKind> d = macaulay_duration(args, context.is_1904());
+    calvix::Expected<Duration, ErrorKind> d = macaulay_duration(args, context.is_1904());
     if (!d) return finish_result(d.error());
     return finish_result(d->years);
 }
 
 Value fn_mduration(Args args, EvalContext& context) {
-    std::expected<Duration, ErrorKind> d = macaulay_duration(args, context.is_1904());
+    calvix::Expected<Duration, ErrorKind> d = macaulay_duration(args, context.is_1904());
     if (!d) return finish_result(d.error());
     return finish_result(d->years / (d->yld / d->frequency + 1.0));
 }

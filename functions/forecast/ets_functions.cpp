@@ -24,12 +24,12 @@ constexpr Layout kForecast{1, 2, 3, 4, 5};
 constexpr Layout kConfint{1, 2, 4, 5, 6};
 constexpr Layout kStat{0, 1, 3, 4, 5};
 
-[[nodiscard]] std::expected<double, ErrorKind> scalar_number(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> scalar_number(Args args, std::size_t pos) {
     return args[pos].value.to_scalar().to_number_1900();
 }
 
-[[nodiscard]] std::expected<EtsSeries, ErrorKind> prepare(Args args, EvalContext& context,
-                                                          const Layout& at) {
+[[nodiscard]] calvix::Expected<EtsSeries, ErrorKind> prepare(Args args, EvalContext& context,
+                                                             const Layout& at) {
     auto options = ets_options(args, at.seasonality, at.data_completion, at.aggregation);
     if (!options) return std::unexpected(options.error());
     return ets_series(args, context.is_1904(), at.values, at.timeline, *options);
@@ -37,7 +37,8 @@ constexpr Layout kStat{0, 1, 3, 4, 5};
 
 // Steps from the last observation to the target; #NUM! before it (beyond a
 // rounding tolerance) or when the target cannot be placed.
-[[nodiscard]] std::expected<double, ErrorKind> steps_ahead(const EtsSeries& series, double target) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> steps_ahead(const EtsSeries& series,
+                                                              double target) {
     std::optional<double> position = timeline_position(series.timeline, target);
     if (!position) return std::unexpected(ErrorKind::Num);
     const double g = *position - static_cast<double>(series.values.size() - 1);

@@ -21,8 +21,8 @@ struct Point {
 
 // An option argument: none when absent or left empty, else its truncated
 // number (a non-finite number is #NUM!).
-[[nodiscard]] std::expected<std::optional<double>, ErrorKind> option_number(Args args,
-                                                                            std::size_t pos) {
+[[nodiscard]] calvix::Expected<std::optional<double>, ErrorKind> option_number(Args args,
+                                                                               std::size_t pos) {
     if (arg_omitted(args, pos)) return std::optional<double>{};
     auto x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
@@ -118,10 +118,10 @@ std::optional<std::int64_t> rounded_position(const EtsTimeline& timeline, double
 
 }  // namespace
 
-std::expected<EtsOptions, ErrorKind> ets_options(Args args,
-                                                 std::optional<std::size_t> seasonality_pos,
-                                                 std::size_t data_completion_pos,
-                                                 std::size_t aggregation_pos) {
+calvix::Expected<EtsOptions, ErrorKind> ets_options(Args args,
+                                                    std::optional<std::size_t> seasonality_pos,
+                                                    std::size_t data_completion_pos,
+                                                    std::size_t aggregation_pos) {
     EtsOptions options;
     if (seasonality_pos) {
         auto s = option_number(args, *seasonality_pos);
@@ -162,9 +162,9 @@ std::expected<EtsOptions, ErrorKind> ets_options(Args args,
     return options;
 }
 
-std::expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904, std::size_t values_pos,
-                                               std::size_t timeline_pos,
-                                               const EtsOptions& options) {
+calvix::Expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904, std::size_t values_pos,
+                                                  std::size_t timeline_pos,
+                                                  const EtsOptions& options) {
     if (values_pos >= args.size() || timeline_pos >= args.size())
         return std::unexpected(ErrorKind::Value);
     const std::span<const Value> values = elements_of(args[values_pos].value);

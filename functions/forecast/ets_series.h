@@ -10,11 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "functions/args.h"
 
 namespace calvix::functions::forecast {
@@ -64,14 +64,14 @@ struct EtsSeries {
 
 // Argument positions of the options; a missing seasonality position means
 // Auto. An option argument that is absent or left empty takes its default.
-[[nodiscard]] std::expected<EtsOptions, ErrorKind> ets_options(
+[[nodiscard]] calvix::Expected<EtsOptions, ErrorKind> ets_options(
     Args args, std::optional<std::size_t> seasonality_pos, std::size_t data_completion_pos,
     std::size_t aggregation_pos);
 
-[[nodiscard]] std::expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904,
-                                                             std::size_t values_pos,
-                                                             std::size_t timeline_pos,
-                                                             const EtsOptions& options);
+[[nodiscard]] calvix::Expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904,
+                                                                std::size_t values_pos,
+                                                                std::size_t timeline_pos,
+                                                                const EtsOptions& options);
 
 // The regular timeline of ascending distinct values, or none.
 std::optional<EtsTimeline> detect_timeline_step(std::span<const double> sorted_distinct,

@@ -33,7 +33,7 @@ constexpr std::array<InfoAnswer, 7> kAnswers{{
 }  // namespace
 
 Value fn_info(Args args, EvalContext&) {
-    std::expected<std::string, ErrorKind> keyword = arg_text(args, 0);
+    calvix::Expected<std::string, ErrorKind> keyword = arg_text(args, 0);
     if (!keyword) return finish_result(keyword.error());
     for (char& c : *keyword) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

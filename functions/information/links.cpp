@@ -43,7 +43,7 @@ std::string encode_url(std::string_view text) {
 }
 
 Value fn_encodeurl(Args args, EvalContext&) {
-    std::expected<std::string, ErrorKind> text = arg_text(args, 0);
+    calvix::Expected<std::string, ErrorKind> text = arg_text(args, 0);
     if (!text) return finish_result(text.error());
     return finish_result(Value::text_from_string(encode_url(*text)));
 }

@@ -12,18 +12,18 @@ namespace calvix::functions {
 namespace {
 
 Value parity_is(Args args, int wanted) {
-    std::expected<int, ErrorKind> p = parity_of(args.empty() ? Value() : args[0].value);
+    calvix::Expected<int, ErrorKind> p = parity_of(args.empty() ? Value() : args[0].value);
     if (!p) return finish_result(p.error());
     return finish_result(Value::boolean(*p == wanted));
 }
 
 }  // namespace
 
-std::expected<int, ErrorKind> parity_of(const Value& value) {
+calvix::Expected<int, ErrorKind> parity_of(const Value& value) {
     const Value v = first_element(value);
     // A logical has no parity, though it reads as a number elsewhere.
     if (v.is_bool()) return std::unexpected(ErrorKind::Value);
-    std::expected<double, ErrorKind> x = v.to_number_1900();
+    calvix::Expected<double, ErrorKind> x = v.to_number_1900();
     if (!x) return std::unexpected(x.error());
     const double magnitude = std::fabs(*x);
     if (!(magnitude <= kMaxExactWhole)) return std::unexpected(ErrorKind::Num);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
@@ -15,7 +15,7 @@ namespace calvix::functions {
 // element, blank 0, text trimmed and parsed (1900 dates), else #VALUE!; a
 // logical is #VALUE!; an error passes; a magnitude above 2^53 (or a NaN) is
 // #NUM!, where a double no longer tells even from odd.
-[[nodiscard]] std::expected<int, ErrorKind> parity_of(const Value& value);
+[[nodiscard]] calvix::Expected<int, ErrorKind> parity_of(const Value& value);
 
 Value fn_iseven(Args args, EvalContext& context);
 Value fn_isodd(Args args, EvalContext& context);

@@ -35,7 +35,7 @@ std::optional<ErrorKind> add_array_logicals(const Array& array, std::vector<bool
 // of TRUE values and the count of all values; #VALUE! when there are none.
 template <typename Decide>
 Value fold_logicals(Args args, Decide decide) {
-    std::expected<std::vector<bool>, ErrorKind> logicals = collect_logicals(args);
+    calvix::Expected<std::vector<bool>, ErrorKind> logicals = collect_logicals(args);
     if (!logicals) return finish_result(logicals.error());
     if (logicals->empty()) return finish_result(ErrorKind::Value);
     const auto trues =
@@ -45,7 +45,7 @@ Value fold_logicals(Args args, Decide decide) {
 
 }  // namespace
 
-std::expected<std::vector<bool>, ErrorKind> collect_logicals(Args args) {
+calvix::Expected<std::vector<bool>, ErrorKind> collect_logicals(Args args) {
     std::vector<bool> out;
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
@@ -66,7 +66,7 @@ std::expected<std::vector<bool>, ErrorKind> collect_logicals(Args args) {
                 // What a cell holds as text or nothing says nothing about truth;
                 // only a written blank or written "TRUE"/"FALSE" does.
                 if (arg.from_reference) break;
-                std::expected<bool, ErrorKind> b = v.to_bool();
+                calvix::Expected<bool, ErrorKind> b = v.to_bool();
                 if (!b) return std::unexpected(b.error());
                 out.push_back(*b);
                 break;
@@ -89,7 +89,7 @@ Value fn_xor(Args args, EvalContext&) {
 }
 
 Value fn_not(Args args, EvalContext&) {
-    std::expected<bool, ErrorKind> b = arg_bool(args, 0);
+    calvix::Expected<bool, ErrorKind> b = arg_bool(args, 0);
     if (!b) return finish_result(b.error());
     return finish_result(Value::boolean(!*b));
 }

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
@@ -21,7 +21,7 @@ namespace calvix::functions {
 // and the text, blanks and nested arrays inside arrays are skipped; a written
 // blank is FALSE and written text must read TRUE or FALSE (else #VALUE!).
 // The first error met, direct or inside an array, is the result.
-[[nodiscard]] std::expected<std::vector<bool>, ErrorKind> collect_logicals(Args args);
+[[nodiscard]] calvix::Expected<std::vector<bool>, ErrorKind> collect_logicals(Args args);
 
 Value fn_and(Args args, EvalContext& context);
 Value fn_or(Args args, EvalContext& context);

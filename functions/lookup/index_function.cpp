@@ -12,7 +12,7 @@ namespace calvix::functions {
 namespace {
 
 // A row or column number: 0 when absent or omitted.
-[[nodiscard]] std::expected<double, ErrorKind> position_arg(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> position_arg(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return 0.0;
     return arg_number(args, pos);
 }
@@ -20,14 +20,14 @@ namespace {
 FnResult index_form(Args args) {
     const std::size_t n = args.size();
     if (n == 0) return ErrorKind::Value;
-    const std::expected<ArrayView, ErrorKind> table = table_arg(args, 0);
+    const calvix::Expected<ArrayView, ErrorKind> table = table_arg(args, 0);
     if (!table) return table.error();
-    const std::expected<double, ErrorKind> row_read = position_arg(args, 1);
+    const calvix::Expected<double, ErrorKind> row_read = position_arg(args, 1);
     if (!row_read) return row_read.error();
-    const std::expected<double, ErrorKind> col_read = position_arg(args, 2);
+    const calvix::Expected<double, ErrorKind> col_read = position_arg(args, 2);
     if (!col_read) return col_read.error();
     if (!arg_omitted(args, 3)) {
-        const std::expected<double, ErrorKind> area = args[3].value.to_scalar().to_number(false);
+        const calvix::Expected<double, ErrorKind> area = args[3].value.to_scalar().to_number(false);
         if (!area) return area.error();
         if (std::trunc(*area) != 1) return ErrorKind::Ref;
     }

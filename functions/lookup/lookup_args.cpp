@@ -3,14 +3,14 @@
 
 namespace calvix::functions {
 
-std::expected<Value, ErrorKind> lookup_value_arg(Args args, std::size_t pos) {
+calvix::Expected<Value, ErrorKind> lookup_value_arg(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     Value v = args[pos].value.to_scalar();
     if (v.is_error()) return std::unexpected(v.as_error());
     return v;
 }
 
-std::expected<ArrayView, ErrorKind> table_arg(Args args, std::size_t pos) {
+calvix::Expected<ArrayView, ErrorKind> table_arg(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     const Value& v = args[pos].value;
     if (v.is_error()) return std::unexpected(v.as_error());

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 
@@ -12,11 +12,11 @@ namespace calvix::functions {
 
 // The lookup value at `pos`: an array gives its first element (an empty one
 // Empty); an error ends the call with it. Absent: #VALUE!.
-[[nodiscard]] std::expected<Value, ErrorKind> lookup_value_arg(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<Value, ErrorKind> lookup_value_arg(Args args, std::size_t pos);
 
 // A table argument: an error ends the call with it; an array is used as it
 // is; any other value is a 1 x 1 table. Absent: #VALUE!.
-[[nodiscard]] std::expected<ArrayView, ErrorKind> table_arg(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<ArrayView, ErrorKind> table_arg(Args args, std::size_t pos);
 
 // A found cell as the single-value lookups return it: a blank reads 0.
 inline Value blank_as_zero(Value v) {

@@ -15,8 +15,8 @@ namespace {
 
 // An optional whole-number mode at `pos`: `fallback` when absent or left
 // empty, else arg_int.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> mode_arg(Args args, std::size_t pos,
-                                                              std::int64_t fallback) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> mode_arg(Args args, std::size_t pos,
+                                                                 std::int64_t fallback) {
     if (arg_omitted(args, pos)) return fallback;
     return arg_int(args, pos);
 }
@@ -41,10 +41,11 @@ std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& va
 
 // The search of both functions over the lookup vector, with the modes read
 // at `modes_at` and `modes_at` + 1.
-[[nodiscard]] std::expected<LookupOutcome, ErrorKind> search_by_modes(Args args, const Value& value,
-                                                                      const Array& vector,
-                                                                      std::size_t modes_at,
-                                                                      EvalContext* context) {
+[[nodiscard]] calvix::Expected<LookupOutcome, ErrorKind> search_by_modes(Args args,
+                                                                         const Value& value,
+                                                                         const Array& vector,
+                                                                         std::size_t modes_at,
+                                                                         EvalContext* context) {
     const auto match_mode = mode_arg(args, modes_at, 0);
     if (!match_mode) return std::unexpected(match_mode.error());
     const auto search_mode = mode_arg(args, modes_at + 1, 1);

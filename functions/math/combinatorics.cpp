@@ -26,8 +26,8 @@ std::uint64_t gcd_u64(std::uint64_t a, std::uint64_t b) noexcept {
 }
 
 // The numbers of all arguments, truncated, each in 0 to 2^53 (exclusive).
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> whole_numbers(Args args) {
-    std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> whole_numbers(Args args) {
+    calvix::Expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
     if (!xs) return xs;
     for (double& x : *xs) {
         x = std::trunc(x);
@@ -110,7 +110,7 @@ FnResult permutationa_of(double n, double k) {
 }
 
 Value fn_gcd(Args args, EvalContext&) {
-    const std::expected<std::vector<double>, ErrorKind> xs = whole_numbers(args);
+    const calvix::Expected<std::vector<double>, ErrorKind> xs = whole_numbers(args);
     if (!xs) return Value::error(xs.error());
     std::uint64_t g = 0;
     for (double x : *xs) g = gcd_u64(g, static_cast<std::uint64_t>(x));
@@ -118,7 +118,7 @@ Value fn_gcd(Args args, EvalContext&) {
 }
 
 Value fn_lcm(Args args, EvalContext&) {
-    const std::expected<std::vector<double>, ErrorKind> xs = whole_numbers(args);
+    const calvix::Expected<std::vector<double>, ErrorKind> xs = whole_numbers(args);
     if (!xs) return Value::error(xs.error());
     double r = 1.0;
     for (double d : *xs) {
@@ -131,7 +131,7 @@ Value fn_lcm(Args args, EvalContext&) {
 }
 
 Value fn_multinomial(Args args, EvalContext&) {
-    const std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+    const calvix::Expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
     if (!xs) return Value::error(xs.error());
     double r = 1.0;
     double s = 0.0;
@@ -151,7 +151,7 @@ Value fn_seriessum(Args args, EvalContext&) {
     if (args.size() < 4) return Value::error(ErrorKind::Value);
     double xnm[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::expected<double, ErrorKind> v = arg_number(args, i);
+        const calvix::Expected<double, ErrorKind> v = arg_number(args, i);
         if (!v) return Value::error(v.error());
         xnm[i] = *v;
     }
@@ -186,9 +186,9 @@ Value fn_rand(Args, EvalContext& context) {
 }
 
 Value fn_randbetween(Args args, EvalContext& context) {
-    const std::expected<double, ErrorKind> b = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> b = arg_number(args, 0);
     if (!b) return Value::error(b.error());
-    const std::expected<double, ErrorKind> t = arg_number(args, 1);
+    const calvix::Expected<double, ErrorKind> t = arg_number(args, 1);
     if (!t) return Value::error(t.error());
     const double bottom = std::ceil(*b);
     const double top = std::floor(*t);

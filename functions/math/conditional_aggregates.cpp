@@ -11,12 +11,13 @@ namespace {
 
 using NumberReducer = double (*)(const std::vector<double>&) noexcept;
 
-Value reduced(const std::expected<std::vector<double>, ErrorKind>& numbers, NumberReducer reduce) {
+Value reduced(const calvix::Expected<std::vector<double>, ErrorKind>& numbers,
+              NumberReducer reduce) {
     if (!numbers) return Value::error(numbers.error());
     return finish_result(reduce(*numbers));
 }
 
-Value count_of(const std::expected<double, ErrorKind>& count) {
+Value count_of(const calvix::Expected<double, ErrorKind>& count) {
     if (!count) return Value::error(count.error());
     return Value::number(*count);
 }

@@ -3,8 +3,7 @@
 // result), the body computes, the result is finished.
 #pragma once
 
-#include <expected>
-
+#include "core/expected.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
 #include "functions/results.h"
@@ -17,7 +16,7 @@ using BinaryMath = FnResult (*)(double, double);
 // An entry over one number.
 template <UnaryMath F>
 Value unary_math(Args args, EvalContext&) {
-    const std::expected<double, ErrorKind> x = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, 0);
     if (!x) return Value::error(x.error());
     return finish_result(F(*x));
 }
@@ -25,9 +24,9 @@ Value unary_math(Args args, EvalContext&) {
 // An entry over two numbers, both read before the body tests either.
 template <BinaryMath F>
 Value binary_math(Args args, EvalContext&) {
-    const std::expected<double, ErrorKind> x = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, 0);
     if (!x) return Value::error(x.error());
-    const std::expected<double, ErrorKind> y = arg_number(args, 1);
+    const calvix::Expected<double, ErrorKind> y = arg_number(args, 1);
     if (!y) return Value::error(y.error());
     return finish_result(F(*x, *y));
 }

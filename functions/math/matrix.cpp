@@ -17,9 +17,9 @@ constexpr std::size_t kMaxMultiplies = 2'000'000'000;
 // 3162 x 3162 is the largest identity below the cell cap.
 constexpr double kMaxUnitDimension = 3163;
 
-[[nodiscard]] std::expected<Matrix, ErrorKind> square_argument(Args args) {
+[[nodiscard]] calvix::Expected<Matrix, ErrorKind> square_argument(Args args) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
-    std::expected<Matrix, ErrorKind> a = matrix_from_value(args[0].value);
+    calvix::Expected<Matrix, ErrorKind> a = matrix_from_value(args[0].value);
     if (!a) return a;
     if (a->rows != a->cols) return std::unexpected(ErrorKind::Value);
     if (a->rows > kMaxSquare) return std::unexpected(ErrorKind::Num);
@@ -52,7 +52,7 @@ Value finished(FnResult r) {
 
 }  // namespace
 
-std::expected<Matrix, ErrorKind> matrix_from_value(const Value& value) {
+calvix::Expected<Matrix, ErrorKind> matrix_from_value(const Value& value) {
     Matrix m;
     if (!value.is_array()) {
         if (value.is_error()) return std::unexpected(value.as_error());
@@ -90,9 +90,9 @@ FnResult matrix_to_value(std::size_t rows, std::size_t cols, const std::vector<d
 
 FnResult mmult(Args args) {
     if (args.size() < 2) return ErrorKind::Value;
-    const std::expected<Matrix, ErrorKind> a = matrix_from_value(args[0].value);
+    const calvix::Expected<Matrix, ErrorKind> a = matrix_from_value(args[0].value);
     if (!a) return a.error();
-    const std::expected<Matrix, ErrorKind> b = matrix_from_value(args[1].value);
+    const calvix::Expected<Matrix, ErrorKind> b = matrix_from_value(args[1].value);
     if (!b) return b.error();
     if (a->cols != b->rows) return ErrorKind::Value;
     std::size_t cells = 0;
@@ -112,7 +112,7 @@ FnResult mmult(Args args) {
 }
 
 FnResult munit(Args args) {
-    const std::expected<double, ErrorKind> d = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> d = arg_number(args, 0);
     if (!d) return d.error();
     const double n = std::trunc(*d);
     if (!std::isfinite(n) || n < 1) return ErrorKind::Value;
@@ -124,7 +124,7 @@ FnResult munit(Args args) {
 }
 
 FnResult mdeterm(Args args) {
-    std::expected<Matrix, ErrorKind> m = square_argument(args);
+    calvix::Expected<Matrix, ErrorKind> m = square_argument(args);
     if (!m) return m.error();
     Matrix& a = *m;
     const std::size_t n = a.rows;
@@ -151,7 +151,7 @@ FnResult mdeterm(Args args) {
 }
 
 FnResult minverse(Args args) {
-    std::expected<Matrix, ErrorKind> m = square_argument(args);
+    calvix::Expected<Matrix, ErrorKind> m = square_argument(args);
     if (!m) return m.error();
     Matrix& a = *m;
     const std::size_t n = a.rows;

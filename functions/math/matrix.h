@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
 #include "functions/results.h"
@@ -28,7 +28,7 @@ struct Matrix {
 
 // A value as a matrix: a scalar is 1 x 1. The first element (row-major) that
 // is an error gives its kind, any other non-number #VALUE!.
-[[nodiscard]] std::expected<Matrix, ErrorKind> matrix_from_value(const Value& value);
+[[nodiscard]] calvix::Expected<Matrix, ErrorKind> matrix_from_value(const Value& value);
 
 // A row-major list of numbers as an Array value (#NUM! beyond the cell cap).
 FnResult matrix_to_value(std::size_t rows, std::size_t cols, const std::vector<double>& numbers);

@@ -55,9 +55,9 @@ FnResult log10_of(double x) {
 }
 
 Value fn_log(Args args, EvalContext&) {
-    const std::expected<double, ErrorKind> x = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, 0);
     if (!x) return Value::error(x.error());
-    const std::expected<double, ErrorKind> base = arg_number_or(args, 1, 10.0);
+    const calvix::Expected<double, ErrorKind> base = arg_number_or(args, 1, 10.0);
     if (!base) return Value::error(base.error());
     if (*x <= 0 || *base <= 0) return Value::error(ErrorKind::Num);
     if (*base == 1.0) return Value::error(ErrorKind::Div0);

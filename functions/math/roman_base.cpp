@@ -68,13 +68,13 @@ int letter_value(char32_t c) noexcept {
 
 // Argument `pos` as text: an array by its first element, numbers in General
 // form.
-[[nodiscard]] std::expected<std::string, ErrorKind> text_arg(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<std::string, ErrorKind> text_arg(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     return args[pos].value.to_scalar().to_text();
 }
 
-[[nodiscard]] std::expected<double, ErrorKind> whole_arg(Args args, std::size_t pos) {
-    const std::expected<double, ErrorKind> x = arg_number(args, pos);
+[[nodiscard]] calvix::Expected<double, ErrorKind> whole_arg(Args args, std::size_t pos) {
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return x;
     return std::trunc(*x);
 }
@@ -90,7 +90,7 @@ constexpr std::size_t kMaxNumeralChars = 255;
 }  // namespace
 
 FnResult to_roman(Args args) {
-    const std::expected<double, ErrorKind> number = whole_arg(args, 0);
+    const calvix::Expected<double, ErrorKind> number = whole_arg(args, 0);
     if (!number) return number.error();
     double form = 0;
     if (args.size() > 1) {
@@ -98,7 +98,7 @@ FnResult to_roman(Args args) {
         if (first.is_bool()) {
             form = first.as_bool() ? 0 : 4;
         } else {
-            const std::expected<double, ErrorKind> read = whole_arg(args, 1);
+            const calvix::Expected<double, ErrorKind> read = whole_arg(args, 1);
             if (!read) return read.error();
             form = *read;
         }
@@ -120,7 +120,7 @@ FnResult to_roman(Args args) {
 }
 
 FnResult from_roman(Args args) {
-    const std::expected<std::string, ErrorKind> text = text_arg(args, 0);
+    const calvix::Expected<std::string, ErrorKind> text = text_arg(args, 0);
     if (!text) return text.error();
     std::string_view s = trim_white_space(*text);
     if (char_count(s) > kMaxNumeralChars) return ErrorKind::Value;
@@ -145,14 +145,14 @@ FnResult from_roman(Args args) {
 
 FnResult to_base(Args args) {
     if (args.empty()) return ErrorKind::Value;
-    const std::expected<double, ErrorKind> number = whole_arg(args, 0);
+    const calvix::Expected<double, ErrorKind> number = whole_arg(args, 0);
     if (!number) return number.error();
     if (args.size() < 2) return ErrorKind::Value;
-    const std::expected<double, ErrorKind> radix = whole_arg(args, 1);
+    const calvix::Expected<double, ErrorKind> radix = whole_arg(args, 1);
     if (!radix) return radix.error();
     double min_length = 0;
     if (args.size() == 3) {
-        const std::expected<double, ErrorKind> read = whole_arg(args, 2);
+        const calvix::Expected<double, ErrorKind> read = whole_arg(args, 2);
         if (!read) return read.error();
         min_length = *read;
     }
@@ -173,10 +173,10 @@ FnResult to_base(Args args) {
 }
 
 FnResult from_base(Args args) {
-    const std::expected<std::string, ErrorKind> text = text_arg(args, 0);
+    const calvix::Expected<std::string, ErrorKind> text = text_arg(args, 0);
     if (!text) return text.error();
     if (args.size() < 2) return ErrorKind::Value;
-    const std::expected<double, ErrorKind> radix = whole_arg(args, 1);
+    const calvix::Expected<double, ErrorKind> radix = whole_arg(args, 1);
     if (!radix) return radix.error();
     if (!(*radix >= 2 && *radix <= 36)) return ErrorKind::Num;
     if (char_count(*text) > kMaxNumeralChars) return ErrorKind::Num;

@@ -23,9 +23,9 @@ double directed_whole(double r, bool away) {
 }
 
 // A number of digits: truncated toward zero and clamped to -400..400.
-[[nodiscard]] std::expected<std::int32_t, ErrorKind> read_digits(Args args, std::size_t pos,
-                                                                 bool optional) {
-    const std::expected<double, ErrorKind> d =
+[[nodiscard]] calvix::Expected<std::int32_t, ErrorKind> read_digits(Args args, std::size_t pos,
+                                                                    bool optional) {
+    const calvix::Expected<double, ErrorKind> d =
         optional ? arg_number_or(args, pos, 0.0) : arg_number(args, pos);
     if (!d) return std::unexpected(d.error());
     if (std::isnan(*d)) return std::unexpected(ErrorKind::Num);
@@ -35,9 +35,9 @@ double directed_whole(double r, bool away) {
 
 template <class Round>
 Value at_digits(Args args, bool digits_optional, Round round) {
-    const std::expected<double, ErrorKind> x = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> x = arg_number(args, 0);
     if (!x) return Value::error(x.error());
-    const std::expected<std::int32_t, ErrorKind> d = read_digits(args, 1, digits_optional);
+    const calvix::Expected<std::int32_t, ErrorKind> d = read_digits(args, 1, digits_optional);
     if (!d) return Value::error(d.error());
     return finish_result(round(*x, *d));
 }
@@ -66,17 +66,17 @@ FnResult floor_(double n, double s) {
 // (number, mode) whether the quotient is rounded up.
 template <class Up>
 Value to_multiple(Args args, bool has_mode, Up up) {
-    const std::expected<double, ErrorKind> n = arg_number(args, 0);
+    const calvix::Expected<double, ErrorKind> n = arg_number(args, 0);
     if (!n) return Value::error(n.error());
     double s = 1.0;
     if (!arg_omitted(args, 1)) {
-        const std::expected<double, ErrorKind> read = arg_number(args, 1);
+        const calvix::Expected<double, ErrorKind> read = arg_number(args, 1);
         if (!read) return Value::error(read.error());
         s = *read;
     }
     double mode = 0.0;
     if (has_mode) {
-        const std::expected<double, ErrorKind> read = arg_number_or(args, 2, 0.0);
+        const calvix::Expected<double, ErrorKind> read = arg_number_or(args, 2, 0.0);
         if (!read) return Value::error(read.error());
         mode = *read;
     }

@@ -25,7 +25,7 @@ FnResult finite_or_num(double x) {
 
 template <class Term>
 Value fold_numbers(Args args, Term term) {
-    const std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+    const calvix::Expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
     if (!xs) return Value::error(xs.error());
     double sum = -0.0;
     for (double x : *xs) sum += term(x);
@@ -53,7 +53,7 @@ Value fn_sumsq(Args args, EvalContext&) {
 }
 
 Value fn_product(Args args, EvalContext&) {
-    const std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+    const calvix::Expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
     if (!xs) return Value::error(xs.error());
     if (xs->empty()) return Value::number(0.0);
     double product = 1.0;
@@ -63,9 +63,11 @@ Value fn_product(Args args, EvalContext&) {
 
 Value fn_percentof(Args args, EvalContext&) {
     if (args.size() < 2) return Value::error(ErrorKind::Value);
-    const std::expected<std::vector<double>, ErrorKind> part = collect_numbers(args.subspan(0, 1));
+    const calvix::Expected<std::vector<double>, ErrorKind> part =
+        collect_numbers(args.subspan(0, 1));
     if (!part) return Value::error(part.error());
-    const std::expected<std::vector<double>, ErrorKind> all = collect_numbers(args.subspan(1, 1));
+    const calvix::Expected<std::vector<double>, ErrorKind> all =
+        collect_numbers(args.subspan(1, 1));
     if (!all) return Value::error(all.error());
     double a = -0.0;
     for (double x : *part) a += x;

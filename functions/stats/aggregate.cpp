@@ -15,7 +15,7 @@ namespace calvix::functions::stats {
 
 namespace {
 
-[[nodiscard]] std::expected<double, ErrorKind> k_number(Value k) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> k_number(Value k) {
     while (k.is_array()) {
         if (k.as_array().data.empty()) return 0.0;
         k = Value(k.as_array().data.front());

@@ -152,7 +152,7 @@ FnResult median(const List& xs) {
 
 // The numbers MODE counts: numbers written or in arrays; an empty argument
 // is #VALUE!, text and logicals are ignored wherever they come from.
-[[nodiscard]] std::expected<std::vector<double>, ErrorKind> mode_numbers(Args args) {
+[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> mode_numbers(Args args) {
     std::vector<double> out;
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <expected>
 
+#include "core/expected.h"
 #include "functions/args.h"
 #include "functions/results.h"
 
@@ -14,7 +14,7 @@ namespace calvix::functions::stats {
 
 // Positions 0 .. N-1 read as numbers, left to right; the first error stops.
 template <std::size_t N>
-[[nodiscard]] std::expected<std::array<double, N>, ErrorKind> read_numbers(Args args) {
+[[nodiscard]] calvix::Expected<std::array<double, N>, ErrorKind> read_numbers(Args args) {
     std::array<double, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
         auto x = arg_number(args, i);
@@ -32,7 +32,7 @@ struct NumbersAndFlag {
 };
 
 template <std::size_t N>
-[[nodiscard]] std::expected<NumbersAndFlag<N>, ErrorKind> read_numbers_and_flag(Args args) {
+[[nodiscard]] calvix::Expected<NumbersAndFlag<N>, ErrorKind> read_numbers_and_flag(Args args) {
     auto v = read_numbers<N>(args);
     if (!v) return std::unexpected(v.error());
     auto cum = arg_bool(args, N);

@@ -32,7 +32,7 @@ struct TStatistic {
     double df = 0;
 };
 
-[[nodiscard]] std::expected<TStatistic, ErrorKind> paired_t(Args args) {
+[[nodiscard]] calvix::Expected<TStatistic, ErrorKind> paired_t(Args args) {
     auto pairs = paired_numbers(args, 0, 1);
     if (!pairs) return std::unexpected(pairs.error());
     const std::size_t n = pairs->first.size();
@@ -46,7 +46,8 @@ struct TStatistic {
     return TStatistic{m / (std::sqrt(s2) / std::sqrt(nn)), nn - 1.0};
 }
 
-[[nodiscard]] std::expected<TStatistic, ErrorKind> two_sample_t(Args args, bool equal_variances) {
+[[nodiscard]] calvix::Expected<TStatistic, ErrorKind> two_sample_t(Args args,
+                                                                   bool equal_variances) {
     auto a = value_numbers(args[0].value);
     if (!a) return std::unexpected(a.error());
     auto b = value_numbers(args[1].value);
@@ -74,7 +75,7 @@ struct TStatistic {
 
 // alpha, standard_dev and the truncated size; #NUM! unless 0 < alpha < 1,
 // standard_dev > 0 and size >= 1.
-[[nodiscard]] std::expected<std::array<double, 3>, ErrorKind> confidence_args(Args args) {
+[[nodiscard]] calvix::Expected<std::array<double, 3>, ErrorKind> confidence_args(Args args) {
     auto v = read_numbers<3>(args);
     if (!v) return v;
     auto& [alpha, sd, size] = *v;

@@ -14,7 +14,7 @@ namespace calvix::functions::stats {
 namespace {
 
 // A number element, its own error, or #VALUE! for anything else.
-[[nodiscard]] std::expected<double, ErrorKind> number_element(const Value& v) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> number_element(const Value& v) {
     if (v.is_number()) return v.as_number();
     if (v.is_error()) return std::unexpected(v.as_error());
     return std::unexpected(ErrorKind::Value);
@@ -175,8 +175,8 @@ class CentredQr {
 
 }  // namespace
 
-std::expected<RegressionInputs, ErrorKind> regression_inputs(const Value& known_ys,
-                                                             const std::optional<Value>& known_xs) {
+calvix::Expected<RegressionInputs, ErrorKind> regression_inputs(
+    const Value& known_ys, const std::optional<Value>& known_xs) {
     RegressionInputs in;
     const ArrayView ys_view = value_as_array(known_ys);
     const Array& ys = ys_view.array();

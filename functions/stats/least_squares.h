@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions::stats {
@@ -34,7 +34,7 @@ struct RegressionInputs {
 // regressor. Otherwise one regressor per row of known_xs (known_ys a row) or
 // per column (otherwise). Non-numbers are #VALUE!, mismatched shapes #REF!,
 // an error element its own error.
-[[nodiscard]] std::expected<RegressionInputs, ErrorKind> regression_inputs(
+[[nodiscard]] calvix::Expected<RegressionInputs, ErrorKind> regression_inputs(
     const Value& known_ys, const std::optional<Value>& known_xs);
 
 struct LeastSquaresFit {

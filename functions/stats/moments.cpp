@@ -22,7 +22,7 @@ double squared_deviations(std::span<const double> xs, double mean) noexcept {
     return ss;
 }
 
-std::expected<double, ErrorKind> sample_variance(std::span<const double> xs) noexcept {
+calvix::Expected<double, ErrorKind> sample_variance(std::span<const double> xs) noexcept {
     if (xs.size() < 2) return std::unexpected(ErrorKind::Div0);
     return squared_deviations(xs, mean_of(xs)) / static_cast<double>(xs.size() - 1);
 }

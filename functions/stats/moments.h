@@ -6,9 +6,9 @@
 // caller grouped its data.
 #pragma once
 
-#include <expected>
 #include <span>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions::stats {
@@ -20,6 +20,7 @@ double mean_of(std::span<const double> xs) noexcept;
 // Σ(x − mean)², left to right.
 double squared_deviations(std::span<const double> xs, double mean) noexcept;
 // Σ(x − mean)² / (n − 1); fewer than 2 numbers is #DIV/0!.
-[[nodiscard]] std::expected<double, ErrorKind> sample_variance(std::span<const double> xs) noexcept;
+[[nodiscard]] calvix::Expected<double, ErrorKind> sample_variance(
+    std::span<const double> xs) noexcept;
 
 }  // namespace calvix::functions::stats

@@ -68,7 +68,8 @@ class NumberStream {
 
 // The numbers of one argument value as value_numbers reads them, counted
 // before they are copied so the list is allocated once.
-[[nodiscard]] inline std::expected<std::vector<double>, ErrorKind> numbers_of(const Value& value) {
+[[nodiscard]] inline calvix::Expected<std::vector<double>, ErrorKind> numbers_of(
+    const Value& value) {
     const FunctionArg arg{value, false};
     const NumberStream stream(Args(&arg, 1), Reading::Plain);
     if (stream.error()) return std::unexpected(*stream.error());

@@ -7,14 +7,14 @@
 // same element as the sorted list would.
 #pragma once
 
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions::stats {
 
-using Selected = std::expected<double, ErrorKind>;
+using Selected = calvix::Expected<double, ErrorKind>;
 
 // Middle element, or the mean of the two middle ones; empty: #NUM!.
 Selected median_of(std::vector<double> xs);

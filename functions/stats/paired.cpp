@@ -97,7 +97,7 @@ FnResult covariance_sample(const std::vector<double>& x, const std::vector<doubl
 
 }  // namespace
 
-std::expected<PairedLists, ErrorKind> paired_numbers(Args args, std::size_t i, std::size_t j) {
+calvix::Expected<PairedLists, ErrorKind> paired_numbers(Args args, std::size_t i, std::size_t j) {
     const std::span<const Value> a = elements_of(args[i].value);
     const std::span<const Value> b = elements_of(args[j].value);
     if (a.size() != b.size()) return std::unexpected(ErrorKind::NA);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
 
@@ -21,8 +21,8 @@ struct PairedLists {
 // Element counts must agree (#N/A otherwise; only the counts are compared);
 // at each position an error of argument i, then of j, is the result; a
 // position counts when both elements are numbers.
-[[nodiscard]] std::expected<PairedLists, ErrorKind> paired_numbers(Args args, std::size_t i,
-                                                                   std::size_t j);
+[[nodiscard]] calvix::Expected<PairedLists, ErrorKind> paired_numbers(Args args, std::size_t i,
+                                                                      std::size_t j);
 
 Value fn_correl(Args args, EvalContext& context);
 Value fn_rsq(Args args, EvalContext& context);

@@ -12,7 +12,7 @@ namespace calvix::functions::stats {
 namespace {
 
 // The inputs, with ln y in the log form (any y <= 0 is #NUM!).
-[[nodiscard]] std::expected<RegressionInputs, ErrorKind> read_inputs(Args args, bool log_form) {
+[[nodiscard]] calvix::Expected<RegressionInputs, ErrorKind> read_inputs(Args args, bool log_form) {
     std::optional<Value> known_xs;
     if (args.size() >= 2 && !arg_omitted(args, 1)) known_xs = args[1].value;
     auto in = regression_inputs(args[0].value, known_xs);
@@ -27,7 +27,7 @@ namespace {
 }
 
 // A logical option: `fallback` when its position is absent or omitted.
-[[nodiscard]] std::expected<bool, ErrorKind> option(Args args, std::size_t pos, bool fallback) {
+[[nodiscard]] calvix::Expected<bool, ErrorKind> option(Args args, std::size_t pos, bool fallback) {
     if (arg_omitted(args, pos)) return fallback;
     return arg_bool(args, pos);
 }
@@ -78,7 +78,7 @@ struct NewObservations {
     std::size_t cols = 1;
 };
 
-[[nodiscard]] std::expected<NewObservations, ErrorKind> new_observations(
+[[nodiscard]] calvix::Expected<NewObservations, ErrorKind> new_observations(
     const Value& new_xs, const RegressionInputs& in) {
     const ArrayView view = value_as_array(new_xs);
     const Array& a = view.array();

@@ -29,7 +29,7 @@ double t_cumulative(double x, double d) {
 }
 
 // x and the truncated degrees of freedom; d < 1 is #NUM!.
-[[nodiscard]] std::expected<std::array<double, 2>, ErrorKind> x_and_degrees(Args args) {
+[[nodiscard]] calvix::Expected<std::array<double, 2>, ErrorKind> x_and_degrees(Args args) {
     auto v = read_numbers<2>(args);
     if (!v) return v;
     (*v)[1] = std::trunc((*v)[1]);
@@ -38,7 +38,7 @@ double t_cumulative(double x, double d) {
 }
 
 // x and two truncated degrees of freedom, each within [1, 1e10).
-[[nodiscard]] std::expected<std::array<double, 3>, ErrorKind> x_and_two_degrees(Args args) {
+[[nodiscard]] calvix::Expected<std::array<double, 3>, ErrorKind> x_and_two_degrees(Args args) {
     auto v = read_numbers<3>(args);
     if (!v) return v;
     for (std::size_t i : {1u, 2u}) {

@@ -21,8 +21,8 @@ struct Interval {
     double b = 1.0;
 };
 
-[[nodiscard]] std::expected<Interval, ErrorKind> beta_interval(Args args, std::size_t a_pos,
-                                                               std::size_t positions) {
+[[nodiscard]] calvix::Expected<Interval, ErrorKind> beta_interval(Args args, std::size_t a_pos,
+                                                                  std::size_t positions) {
     Interval iv;
     if (args.size() > a_pos && arg_given(args, a_pos)) {
         auto a = arg_number(args, a_pos);
@@ -77,7 +77,7 @@ Value beta_dist(Args args, bool has_flag) {
 
 // x, alpha (shape), beta (scale) and the flag; #NUM! unless x >= 0 and
 // both parameters are positive.
-[[nodiscard]] std::expected<NumbersAndFlag<3>, ErrorKind> shape_scale_args(Args args) {
+[[nodiscard]] calvix::Expected<NumbersAndFlag<3>, ErrorKind> shape_scale_args(Args args) {
     auto read = read_numbers_and_flag<3>(args);
     if (!read) return read;
     const auto [x, alpha, beta] = read->v;

@@ -32,7 +32,7 @@ Read fail(ErrorKind e) {
 }
 
 template <typename T>
-Read as_read(const std::expected<T, ErrorKind>& r) {
+Read as_read(const calvix::Expected<T, ErrorKind>& r) {
     return r ? ok(static_cast<double>(*r)) : fail(r.error());
 }
 
@@ -167,7 +167,7 @@ TEST(ArgText, ValuesRead) {
         {err(ErrorKind::NA), "!#N/A"}, {arr(2, 1, {txt("x"), txt("y")}), "x"},
     };
     for (const Case& c : cases) {
-        std::expected<std::string, ErrorKind> r = arg_text(std::vector{written(c.value)}, 0);
+        calvix::Expected<std::string, ErrorKind> r = arg_text(std::vector{written(c.value)}, 0);
         EXPECT_EQ(r ? *r : "!" + std::string(error_literal(r.error())), c.expected);
     }
     EXPECT_FALSE(arg_text({}, 0).has_value());
@@ -180,7 +180,7 @@ struct Collected {
     std::optional<ErrorKind> error;
     bool operator==(const Collected&) const = default;
 };
-Collected collected(const std::expected<Numbers, ErrorKind>& r) {
+Collected collected(const calvix::Expected<Numbers, ErrorKind>& r) {
     return r ? Collected{*r, std::nullopt} : Collected{{}, r.error()};
 }
 Collected numbers(Numbers n) {

@@ -73,7 +73,7 @@ std::string selection(const Value& criterion) {
         err(ErrorKind::Div0),  // 11
         txt("0"),              // 12
     };
-    const std::expected<Criterion, ErrorKind> c = criterion_from_value(criterion);
+    const calvix::Expected<Criterion, ErrorKind> c = criterion_from_value(criterion);
     if (!c) return "error";
     std::string out;
     for (const Value& cell : cells) out += criterion_matches(*c, cell) ? '1' : '0';

@@ -15,8 +15,8 @@ namespace {
 using namespace testing;
 
 // values and timeline as the first two arguments, options after them.
-[[nodiscard]] std::expected<EtsSeries, ErrorKind> prepare(Value values, Value timeline,
-                                                          std::vector<FunctionArg> options = {}) {
+[[nodiscard]] calvix::Expected<EtsSeries, ErrorKind> prepare(
+    Value values, Value timeline, std::vector<FunctionArg> options = {}) {
     std::vector<FunctionArg> args = {written(std::move(values)), written(std::move(timeline))};
     for (FunctionArg& o : options) args.push_back(std::move(o));
     auto opts = ets_options(args, 2, 3, 4);
@@ -24,7 +24,7 @@ using namespace testing;
     return ets_series(args, false, 0, 1, *opts);
 }
 
-std::string shown(const std::expected<EtsSeries, ErrorKind>& s) {
+std::string shown(const calvix::Expected<EtsSeries, ErrorKind>& s) {
     if (!s) return std::string(error_literal(s.error()));
     std::string out;
     for (double v : s->values) out += (out.empty() ? "" : ",") + show(num(v));

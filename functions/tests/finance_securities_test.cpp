@@ -41,7 +41,7 @@ TEST(DayCounts, ThirtyThreeSixty) {
         {kMar31, kJan31, true, -60},
     };
     for (const Case& c : cases) {
-        std::expected<double, ErrorKind> d = days_30_360(false, c.from, c.to, c.us);
+        calvix::Expected<double, ErrorKind> d = days_30_360(false, c.from, c.to, c.us);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(*d, c.days) << c.from << " to " << c.to << (c.us ? " US" : " European");
     }
@@ -62,7 +62,7 @@ TEST(DayCounts, ActualActualYearFraction) {
         {43831, 44743, 912.0 / (1096.0 / 3)},  // 2020 to mid 2022: the average of three years
     };
     for (const Case& c : cases) {
-        std::expected<double, ErrorKind> f = year_frac(false, c.from, c.to, 1);
+        calvix::Expected<double, ErrorKind> f = year_frac(false, c.from, c.to, 1);
         ASSERT_TRUE(f.has_value());
         EXPECT_DOUBLE_EQ(*f, c.fraction) << c.from << " to " << c.to;
     }
@@ -242,7 +242,7 @@ TEST(Periodic, YieldSearchMatchesThePlainBisectionBitForBit) {
     for (int round = 0; round < 400; ++round) {
         const int settlement = day(rng);
         const int frequency = frequencies[round % 3];
-        std::expected<CouponSetup, ErrorKind> s =
+        calvix::Expected<CouponSetup, ErrorKind> s =
             coupon_setup(false, settlement, settlement + term(rng), frequency, round % 5);
         ASSERT_TRUE(s.has_value());
         const double rate = round % 7 == 0 ? 0.0 : unit(rng) * 0.15;

@@ -74,7 +74,7 @@ TEST(CollectLogicals, OrderAcrossArgumentsAndArrays) {
     std::vector<FunctionArg> args{written(num(0)),
                                   cells(arr(2, 2, {num(3), txt("x"), Value(), boolean(false)})),
                                   written(txt("TRUE"))};
-    std::expected<std::vector<bool>, ErrorKind> got = collect_logicals(args);
+    calvix::Expected<std::vector<bool>, ErrorKind> got = collect_logicals(args);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, (std::vector<bool>{false, true, false, true}));
 }

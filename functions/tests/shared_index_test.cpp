@@ -223,7 +223,7 @@ TEST(CriteriaIndex, BucketsHoldEveryMatch) {
     const Value range = arr(pool.size(), 1, pool);
     SharedIndexes shared;
     for (const Value& c : criteria_pool()) {
-        const std::expected<Criterion, ErrorKind> criterion = criterion_from_value(c);
+        const calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(c);
         ASSERT_TRUE(criterion.has_value());
         const std::optional<CriteriaFamily> family = criteria_family(*criterion);
         if (!family) continue;

@@ -9,7 +9,7 @@ namespace calvix::functions {
 namespace {
 
 // The format option: 0 when not given; 0 or 1, else #VALUE!.
-[[nodiscard]] std::expected<bool, ErrorKind> strict_format(Args args) {
+[[nodiscard]] calvix::Expected<bool, ErrorKind> strict_format(Args args) {
     if (args.size() < 2) return false;
     auto format = arg_int(args, 1);
     if (!format) return std::unexpected(format.error());

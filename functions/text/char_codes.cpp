@@ -22,14 +22,14 @@ constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 
 // The whole number of a code argument, truncated; NaN stays NaN.
-[[nodiscard]] std::expected<double, ErrorKind> code_number(Args args) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> code_number(Args args) {
     auto number = arg_number(args, 0);
     if (!number) return std::unexpected(number.error());
     return std::trunc(*number);
 }
 
 // The first character of the text argument; an empty text is #VALUE!.
-[[nodiscard]] std::expected<char32_t, ErrorKind> first_char(Args args) {
+[[nodiscard]] calvix::Expected<char32_t, ErrorKind> first_char(Args args) {
     auto text = read_text(args, 0);
     if (!text) return std::unexpected(text.error());
     const std::string_view t = text->view();

@@ -26,7 +26,7 @@ bool ends_at(std::u32string_view text, std::size_t end, std::u32string_view d) n
 
 }  // namespace
 
-std::expected<DelimiterList, ErrorKind> delimiter_list(const Value& value) {
+calvix::Expected<DelimiterList, ErrorKind> delimiter_list(const Value& value) {
     DelimiterList list;
     std::optional<ErrorKind> failure;
     std::string text;

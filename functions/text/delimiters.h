@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -25,7 +25,7 @@ struct DelimiterMatch {
 
 // One delimiter per element of an array (row-major), else the value itself,
 // each the text of the element; an error element is that error.
-[[nodiscard]] std::expected<DelimiterList, ErrorKind> delimiter_list(const Value& value);
+[[nodiscard]] calvix::Expected<DelimiterList, ErrorKind> delimiter_list(const Value& value);
 
 // The non-overlapping matches of the delimiters in ascending order; at each
 // position the longest matching delimiter wins. The forward scan goes left to right, the backward

@@ -27,7 +27,7 @@ struct Rounded {
 
 // number and decimals read (decimals `fallback` when absent), then rounded
 // half away from zero on the decimal digits.
-[[nodiscard]] std::expected<Rounded, ErrorKind> read_rounded(Args args) {
+[[nodiscard]] calvix::Expected<Rounded, ErrorKind> read_rounded(Args args) {
     auto number = arg_number(args, 0);
     if (!number) return std::unexpected(number.error());
     double decimals = 2;

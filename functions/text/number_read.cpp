@@ -12,15 +12,15 @@ namespace calvix::functions {
 
 namespace {
 
-[[nodiscard]] std::expected<double, ErrorKind> read_number_text(std::string_view text,
-                                                                bool date1904) {
+[[nodiscard]] calvix::Expected<double, ErrorKind> read_number_text(std::string_view text,
+                                                                   bool date1904) {
     std::optional<NumberText> n = parse_number_text(trim_white_space(text), date1904);
     if (!n) return std::unexpected(ErrorKind::Value);
     return n->number;
 }
 
 // The first character of a separator argument; an empty text is #VALUE!.
-[[nodiscard]] std::expected<char32_t, ErrorKind> separator_at(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<char32_t, ErrorKind> separator_at(Args args, std::size_t pos) {
     auto text = read_text(args, pos);
     if (!text) return std::unexpected(text.error());
     const std::string_view t = text->view();

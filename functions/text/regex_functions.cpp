@@ -21,14 +21,14 @@ constexpr std::size_t kMaxExtractedMatches = 1'000'000;
 using Groups = std::vector<std::string_view>;
 
 // The whole-number option at `pos`: `fallback` when absent.
-[[nodiscard]] std::expected<std::int64_t, ErrorKind> option_at(Args args, std::size_t pos,
-                                                               std::int64_t fallback) {
+[[nodiscard]] calvix::Expected<std::int64_t, ErrorKind> option_at(Args args, std::size_t pos,
+                                                                  std::int64_t fallback) {
     if (pos >= args.size()) return fallback;
     return arg_int(args, pos);
 }
 
 // case_sensitivity: 0 or 1, else #VALUE!; true means ignore case.
-[[nodiscard]] std::expected<bool, ErrorKind> ignore_case_at(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<bool, ErrorKind> ignore_case_at(Args args, std::size_t pos) {
     auto flag = option_at(args, pos, 0);
     if (!flag) return std::unexpected(flag.error());
     if (*flag != 0 && *flag != 1) return std::unexpected(ErrorKind::Value);
@@ -37,8 +37,8 @@ using Groups = std::vector<std::string_view>;
 
 // The pattern (argument 1) and the case flag at `case_pos`, read in that
 // order, then compiled.
-[[nodiscard]] std::expected<const re2::RE2*, ErrorKind> pattern_at(Args args,
-                                                                   std::size_t case_pos) {
+[[nodiscard]] calvix::Expected<const re2::RE2*, ErrorKind> pattern_at(Args args,
+                                                                      std::size_t case_pos) {
     auto pattern = read_text(args, 1);
     if (!pattern) return std::unexpected(pattern.error());
     auto ignore_case = ignore_case_at(args, case_pos);

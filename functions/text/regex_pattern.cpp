@@ -98,8 +98,8 @@ int group_nesting(std::string_view p) noexcept {
     return deepest;
 }
 
-std::expected<const re2::RE2*, ErrorKind> compile_pattern(std::string_view pattern,
-                                                          bool ignore_case) {
+calvix::Expected<const re2::RE2*, ErrorKind> compile_pattern(std::string_view pattern,
+                                                             bool ignore_case) {
     std::vector<CompiledPattern>& patterns = memo();
     auto found = std::find_if(patterns.begin(), patterns.end(), [&](const CompiledPattern& p) {
         return p.ignore_case == ignore_case && p.pattern == pattern;

@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/value.h"
 
 namespace re2 {
@@ -42,7 +42,7 @@ int group_nesting(std::string_view pattern) noexcept;
 // longer than kMaxPatternBytes, nested too deep, malformed or over the
 // engine's budgets. The reference stays valid until the next call on this
 // thread.
-[[nodiscard]] std::expected<const re2::RE2*, ErrorKind> compile_pattern(std::string_view pattern,
-                                                                        bool ignore_case);
+[[nodiscard]] calvix::Expected<const re2::RE2*, ErrorKind> compile_pattern(std::string_view pattern,
+                                                                           bool ignore_case);
 
 }  // namespace calvix::functions

@@ -13,7 +13,7 @@ namespace calvix::functions {
 namespace {
 
 // The count of LEFT and RIGHT: 1 when only the text is given.
-[[nodiscard]] std::expected<std::size_t, ErrorKind> edge_count(Args args) {
+[[nodiscard]] calvix::Expected<std::size_t, ErrorKind> edge_count(Args args) {
     if (args.size() < 2) return 1;
     auto count = arg_number(args, 1);
     if (!count) return std::unexpected(count.error());

@@ -13,7 +13,7 @@ namespace calvix::functions {
 namespace {
 
 // A delimiter argument: omitted (absent or an empty place) gives no delimiters.
-[[nodiscard]] std::expected<DelimiterList, ErrorKind> delimiters_at(Args args, std::size_t pos) {
+[[nodiscard]] calvix::Expected<DelimiterList, ErrorKind> delimiters_at(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return DelimiterList{};
     return delimiter_list(args[pos].value);
 }

@@ -21,7 +21,7 @@ const Value& first_scalar(const Value& value) noexcept {
     return *v;
 }
 
-std::expected<TextArg, ErrorKind> read_text(Args args, std::size_t pos) {
+calvix::Expected<TextArg, ErrorKind> read_text(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     const Value& v = first_scalar(args[pos].value);
     switch (v.kind()) {
@@ -41,7 +41,7 @@ std::expected<TextArg, ErrorKind> read_text(Args args, std::size_t pos) {
     return TextArg();
 }
 
-std::expected<void, ErrorKind> append_value_text(std::string& out, const Value& value) {
+calvix::Expected<void, ErrorKind> append_value_text(std::string& out, const Value& value) {
     const Value& v = first_scalar(value);
     switch (v.kind()) {
         case ValueKind::Text:
@@ -119,8 +119,8 @@ Value text_piece(Args args, std::size_t pos, std::string_view piece) {
     return Value::text_from_str(piece);
 }
 
-std::expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos,
-                                                 std::string_view text) {
+calvix::Expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos,
+                                                    std::string_view text) {
     auto start = arg_number(args, pos);
     if (!start) return std::unexpected(start.error());
     if (std::isnan(*start) || *start < 1) return std::unexpected(ErrorKind::Value);

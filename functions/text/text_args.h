@@ -9,11 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
 #include "functions/limits.h"
@@ -40,8 +40,8 @@ struct ByteSpan {
 // `pos` (below 1 is #VALUE!, checked before the count is read) and the count
 // after it (negative is #VALUE!); both truncated and capped at
 // kMaxCharCount, the run clipped to the text.
-[[nodiscard]] std::expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos,
-                                                               std::string_view text);
+[[nodiscard]] calvix::Expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos,
+                                                                  std::string_view text);
 
 // An argument read as text. A Text argument is viewed in place (its storage is
 // held, nothing is copied); any other value is converted once and owned.
@@ -63,7 +63,7 @@ class TextArg {
 // The text reading of argument `pos`: an array by its first element, Empty
 // "", a number in General form, a logical TRUE/FALSE, text as it is; an
 // error value is that error; an absent argument #VALUE!.
-[[nodiscard]] std::expected<TextArg, ErrorKind> read_text(Args args, std::size_t pos);
+[[nodiscard]] calvix::Expected<TextArg, ErrorKind> read_text(Args args, std::size_t pos);
 
 // The value an array stands for in a single-cell reading: its first element,
 // looked into repeatedly; Empty when an array has no elements.
@@ -71,8 +71,8 @@ const Value& first_scalar(const Value& value) noexcept;
 
 // Appends the text of one value (as read_text reads it) to `out`; an error
 // value gives its kind and appends nothing.
-[[nodiscard]] std::expected<void, ErrorKind> append_value_text(std::string& out,
-                                                               const Value& value);
+[[nodiscard]] calvix::Expected<void, ErrorKind> append_value_text(std::string& out,
+                                                                  const Value& value);
 
 // Whether the text of a value (as read_text reads it) is empty; an error
 // value is not.

@@ -11,13 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/enum_text.h"
 #include "model/macros/macro_step.h"
 
@@ -104,7 +104,7 @@ struct Macro {
 
     // Nothing when the definition may be kept and run, else its first
     // problem as an English sentence. Changes nothing.
-    [[nodiscard]] std::expected<void, std::string> validate() const;
+    [[nodiscard]] calvix::Expected<void, std::string> validate() const;
 
     friend bool operator==(const Macro&, const Macro&) = default;
 };

@@ -10,16 +10,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/macros/macro_step.h"
 
 namespace calvix::model {
 
-using MacroCheck = std::expected<void, std::string>;
+using MacroCheck = calvix::Expected<void, std::string>;
 
 // Fails when `text` has more than `limit` characters, else when it holds a
 // control character; `label` opens the message ("A shortcut").

@@ -132,8 +132,8 @@ const char* openssl_digest_name(std::string_view algorithm) {
 
 constexpr std::string_view kDamaged = "the stored password hash is damaged";
 
-[[nodiscard]] std::expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h,
-                                                               std::string_view password) {
+[[nodiscard]] calvix::Expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h,
+                                                                  std::string_view password) {
     if (h.algorithm.empty()) return std::unexpected(std::string(kDamaged));
     // The limit comes before anything else that costs time.
     if (h.spin_count > kMaxSpinCount) {
@@ -156,7 +156,7 @@ constexpr std::string_view kDamaged = "the stored password hash is damaged";
 
 }  // namespace
 
-std::expected<bool, std::string> PasswordHash::verify(std::string_view password) const {
+calvix::Expected<bool, std::string> PasswordHash::verify(std::string_view password) const {
     if (const Legacy* l = legacy()) return legacy_hash(password) == l->value;
     return verify_iterated(std::get<Iterated>(data_), password);
 }
@@ -170,7 +170,7 @@ PasswordHash PasswordHash::new_iterated(std::string_view password,
                                  base64_encode_bytes(salt), kNewHashSpinCount});
 }
 
-std::expected<PasswordHash, std::string> PasswordHash::new_iterated(std::string_view password) {
+calvix::Expected<PasswordHash, std::string> PasswordHash::new_iterated(std::string_view password) {
     auto salt = random_salt();
     if (!salt) return std::unexpected(std::move(salt.error()));
     return new_iterated(password, *salt);
@@ -187,7 +187,7 @@ std::array<std::uint8_t, 16> sha512_prefix16(std::span<const std::uint8_t> bytes
     return out;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> random_salt() {
+calvix::Expected<std::vector<std::uint8_t>, std::string> random_salt() {
     std::vector<std::uint8_t> salt(kSaltBytes);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
         return std::unexpected(

@@ -12,12 +12,13 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace calvix::model {
 
@@ -51,12 +52,12 @@ class PasswordHash {
     // True when `password` (UTF-8) matches, false when it does not; an error
     // text when the stored hash cannot be checked (damaged, unsupported
     // algorithm, spin count above the limit).
-    [[nodiscard]] std::expected<bool, std::string> verify(std::string_view password) const;
+    [[nodiscard]] calvix::Expected<bool, std::string> verify(std::string_view password) const;
 
     // A SHA-512 hash of `password` with the given salt and 100000 rounds.
     static PasswordHash new_iterated(std::string_view password, std::span<const std::uint8_t> salt);
     // The same with a fresh salt from random_salt: the way new protection is set.
-    [[nodiscard]] static std::expected<PasswordHash, std::string> new_iterated(
+    [[nodiscard]] static calvix::Expected<PasswordHash, std::string> new_iterated(
         std::string_view password);
 
     friend bool operator==(const PasswordHash&, const PasswordHash&) = default;
@@ -70,6 +71,6 @@ std::array<std::uint8_t, 16> sha512_prefix16(std::span<const std::uint8_t> bytes
 
 // 16 bytes from the operating system's secure random source, for the salt of
 // a new hash; an error text when no secure randomness is available.
-[[nodiscard]] std::expected<std::vector<std::uint8_t>, std::string> random_salt();
+[[nodiscard]] calvix::Expected<std::vector<std::uint8_t>, std::string> random_salt();
 
 }  // namespace calvix::model

@@ -20,9 +20,9 @@ std::uint64_t stored_sheet_hash(std::string_view bytes) noexcept {
 
 }  // namespace
 
-std::expected<void, std::string> SheetProtection::check_password(std::string_view typed) const {
+calvix::Expected<void, std::string> SheetProtection::check_password(std::string_view typed) const {
     if (password) {
-        const std::expected<bool, std::string> ok = password->verify(typed);
+        const calvix::Expected<bool, std::string> ok = password->verify(typed);
         if (!ok) return std::unexpected(ok.error());
         if (!*ok) return std::unexpected(std::string(kWrongPasswordMessage));
         return {};

@@ -10,11 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/protection/password_hash.h"
 
 namespace calvix::model {
@@ -54,7 +54,7 @@ struct SheetProtection {
     // against `password_hash` when present; otherwise no password is needed.
     // A mismatch fails with kWrongPasswordMessage; a stored hash that cannot
     // be checked fails with the text of the verify error.
-    [[nodiscard]] std::expected<void, std::string> check_password(std::string_view typed) const;
+    [[nodiscard]] calvix::Expected<void, std::string> check_password(std::string_view typed) const;
 
     friend bool operator==(const SheetProtection&, const SheetProtection&) = default;
 };

@@ -15,7 +15,7 @@
 namespace calvix::numfmt {
 namespace {
 
-using Result = std::expected<std::string, ErrorKind>;
+using Result = calvix::Expected<std::string, ErrorKind>;
 
 Value num(double x) {
     return Value::number(x);

@@ -22,7 +22,7 @@ namespace {
 
 // A folder only this user can enter: "ostrel-print-" and six random
 // characters in the temporary folder.
-std::expected<std::filesystem::path, std::string> make_spool_folder() {
+calvix::Expected<std::filesystem::path, std::string> make_spool_folder() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
@@ -43,10 +43,10 @@ std::string outcome_text(std::size_t page_count, const PrintOutcome& outcome) {
            " jobs, one per collated copy";
 }
 
-std::expected<std::string, std::string> submit_print_job_with(Spooler& spooler,
-                                                              std::span<const std::uint8_t> pdf,
-                                                              const JobSettings& settings,
-                                                              const PrintProgress& on_progress) {
+calvix::Expected<std::string, std::string> submit_print_job_with(Spooler& spooler,
+                                                                 std::span<const std::uint8_t> pdf,
+                                                                 const JobSettings& settings,
+                                                                 const PrintProgress& on_progress) {
     const std::string_view bytes(reinterpret_cast<const char*>(pdf.data()), pdf.size());
     auto document = read_print_pdf(bytes);
     if (!document) return std::unexpected(document.error());
@@ -122,9 +122,9 @@ std::vector<PrinterInfo> discover_printers() {
     return discover_printers_with(*spooler);
 }
 
-std::expected<std::string, std::string> submit_print_job(std::span<const std::uint8_t> pdf,
-                                                         const JobSettings& settings,
-                                                         const PrintProgress& on_progress) {
+calvix::Expected<std::string, std::string> submit_print_job(std::span<const std::uint8_t> pdf,
+                                                            const JobSettings& settings,
+                                                            const PrintProgress& on_progress) {
     const auto spooler = system_spooler();
     return submit_print_job_with(*spooler, pdf, settings, on_progress);
 }

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace ostrel::print {
 
@@ -53,7 +54,7 @@ using PrintProgress = std::function<void(std::uint64_t done, std::uint64_t total
 std::vector<PrinterInfo> discover_printers();
 
 // Prints the PDF: a line saying what was sent, or why nothing was.
-[[nodiscard]] std::expected<std::string, std::string> submit_print_job(
+[[nodiscard]] calvix::Expected<std::string, std::string> submit_print_job(
     std::span<const std::uint8_t> pdf, const JobSettings& settings,
     const PrintProgress& on_progress);
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/print_pdf.h"
 #include "ostrel-libs/print/print.h"
 #include "ostrel-libs/print/src/spooler.h"
@@ -42,15 +42,15 @@ std::string describe_print_failure(std::uint32_t job, std::uint32_t job_count,
                                    const PrintFailure& failure);
 std::string outcome_text(std::size_t page_count, const PrintOutcome& outcome);
 
-std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const PrintJob& job,
-                                                         const ProgressSend& send);
-std::expected<PrintOutcome, std::string> run_print_job(Spooler& spooler, const PrintJob& job,
-                                                       const PrintProgress& on_progress);
+calvix::Expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const PrintJob& job,
+                                                            const ProgressSend& send);
+calvix::Expected<PrintOutcome, std::string> run_print_job(Spooler& spooler, const PrintJob& job,
+                                                          const PrintProgress& on_progress);
 
 std::vector<PrinterInfo> discover_printers_with(Spooler& spooler);
-std::expected<std::string, std::string> submit_print_job_with(Spooler& spooler,
-                                                              std::span<const std::uint8_t> pdf,
-                                                              const JobSettings& settings,
-                                                              const PrintProgress& on_progress);
+calvix::Expected<std::string, std::string> submit_print_job_with(Spooler& spooler,
+                                                                 std::span<const std::uint8_t> pdf,
+                                                                 const JobSettings& settings,
+                                                                 const PrintProgress& on_progress);
 
 }  // namespace ostrel::print

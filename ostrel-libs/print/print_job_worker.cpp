@@ -46,10 +46,10 @@ struct ProgressChannel {
 
 }  // namespace
 
-std::expected<PrintOutcome, std::string> run_print_job(Spooler& spooler, const PrintJob& job,
-                                                       const PrintProgress& on_progress) {
+calvix::Expected<PrintOutcome, std::string> run_print_job(Spooler& spooler, const PrintJob& job,
+                                                          const PrintProgress& on_progress) {
     ProgressChannel channel;
-    std::optional<std::expected<PrintOutcome, std::string>> result;
+    std::optional<calvix::Expected<PrintOutcome, std::string>> result;
     bool crashed = false;
     std::thread worker;
     try {

@@ -25,7 +25,7 @@ struct CopyPlan {
     SheetSides copy_sides = SheetSides::Undetermined;
 };
 
-std::expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const PrintJob& job) {
+calvix::Expected<CopyPlan, std::string> settle_ticket(Spooler& spooler, const PrintJob& job) {
     const JobSettings& settings = *job.settings;
     auto merged = merge_print_ticket(spooler, job.printer.name, settings, job.page_width,
                                      job.page_height, job.landscape);
@@ -90,15 +90,15 @@ std::string describe_print_failure(std::uint32_t job, std::uint32_t job_count,
     return text;
 }
 
-std::expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const PrintJob& job,
-                                                         const ProgressSend& send) {
+calvix::Expected<PrintOutcome, std::string> write_print_job(Spooler& spooler, const PrintJob& job,
+                                                            const ProgressSend& send) {
     const JobSettings& settings = *job.settings;
     auto plan = settle_ticket(spooler, job);
     if (!plan) return std::unexpected(plan.error());
 
     // The paper: the ticket's, fitted within the printer's margin, or the
     // PDF's own size.
-    std::expected<std::vector<PagePlacement>, std::string> placements;
+    calvix::Expected<std::vector<PagePlacement>, std::string> placements;
     if (settings.fit_to_paper) {
         const double margin =
             printable_margin_points(spooler, job.printer.name, plan->merged.ticket);

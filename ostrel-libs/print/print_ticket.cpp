@@ -48,11 +48,9 @@ std::uint32_t expected_copies(std::uint32_t copies) {
     return std::clamp<std::uint32_t>(copies, 1, 999);
 }
 
-std::expected<MergedTicket, std::string> merge_print_ticket(Spooler& spooler,
-                                                            const std::string& printer,
-                                                            const JobSettings& settings,
-                                                            double paper_width, double paper_height,
-                                                            bool landscape) {
+calvix::Expected<MergedTicket, std::string> merge_print_ticket(
+    Spooler& spooler, const std::string& printer, const JobSettings& settings, double paper_width,
+    double paper_height, bool landscape) {
     auto provider = PrintTicketProvider::open(spooler, printer);
     if (!provider) return std::unexpected(std::string("Failed to open print ticket provider"));
     const auto capabilities_text = provider->print_capabilities(std::nullopt);

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/capability_probes.h"
 #include "ostrel-libs/print/print.h"
 #include "ostrel-libs/print/src/spooler.h"
@@ -27,17 +27,18 @@ struct MergedTicket {
 std::uint32_t points_to_microns(double points);
 std::uint32_t expected_copies(std::uint32_t copies);
 
-std::expected<MergedTicket, std::string> merge_print_ticket(Spooler& spooler,
-                                                            const std::string& printer,
-                                                            const JobSettings& settings,
-                                                            double paper_width, double paper_height,
-                                                            bool landscape);
+calvix::Expected<MergedTicket, std::string> merge_print_ticket(Spooler& spooler,
+                                                               const std::string& printer,
+                                                               const JobSettings& settings,
+                                                               double paper_width,
+                                                               double paper_height, bool landscape);
 // Paper, orientation and scaling of a merged ticket: its paper in microns.
-std::expected<std::pair<std::uint32_t, std::uint32_t>, std::string> confirm_media_size(
+calvix::Expected<std::pair<std::uint32_t, std::uint32_t>, std::string> confirm_media_size(
     std::string_view ticket, std::optional<std::pair<std::uint32_t, std::uint32_t>> expected,
     bool landscape);
 // Copies, collation, sides and grayscale of a merged ticket.
-std::expected<void, std::string> verify_ticket(std::string_view ticket, const JobSettings& settings,
-                                               std::size_t pages, const CapabilityFlags& flags);
+calvix::Expected<void, std::string> verify_ticket(std::string_view ticket,
+                                                  const JobSettings& settings, std::size_t pages,
+                                                  const CapabilityFlags& flags);
 
 }  // namespace ostrel::print

@@ -24,7 +24,7 @@ bool option_is(const XmlTree& tree, const std::optional<NodeId>& option, std::st
 
 }  // namespace
 
-std::expected<std::pair<std::uint32_t, std::uint32_t>, std::string> confirm_media_size(
+calvix::Expected<std::pair<std::uint32_t, std::uint32_t>, std::string> confirm_media_size(
     std::string_view ticket, std::optional<std::pair<std::uint32_t, std::uint32_t>> expected,
     bool landscape) {
     const auto tree = XmlTree::parse(ticket);
@@ -61,8 +61,9 @@ std::expected<std::pair<std::uint32_t, std::uint32_t>, std::string> confirm_medi
     return std::pair{*w, *h};
 }
 
-std::expected<void, std::string> verify_ticket(std::string_view ticket, const JobSettings& settings,
-                                               std::size_t pages, const CapabilityFlags& flags) {
+calvix::Expected<void, std::string> verify_ticket(std::string_view ticket,
+                                                  const JobSettings& settings, std::size_t pages,
+                                                  const CapabilityFlags& flags) {
     const auto tree = XmlTree::parse(ticket);
     if (!tree) return std::unexpected(tree.error());
     const NodeId root = tree->root();

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +20,8 @@
 #include <span>
 #include <string>
 #include <utility>
+
+#include "core/expected.h"
 
 namespace ostrel::ui {
 
@@ -51,7 +52,7 @@ struct CaptureError {
     friend bool operator==(const CaptureError&, const CaptureError&) = default;
 };
 
-using CaptureResult = std::expected<CaptureImage, CaptureError>;
+using CaptureResult = calvix::Expected<CaptureImage, CaptureError>;
 
 enum class CaptureState : std::uint8_t { Pending, Ready, Taken, Cancelled };
 

@@ -101,9 +101,9 @@ bool ed25519_signature_valid(std::string_view message, std::string_view signatur
                             message.size()) == 1;
 }
 
-std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& job,
-                                                            const Release& release,
-                                                            const ReleaseAsset& asset) {
+calvix::Expected<std::string, std::string> signed_asset_digest(const DownloadJob& job,
+                                                               const Release& release,
+                                                               const ReleaseAsset& asset) {
     if (job.public_key.empty())
         return std::unexpected(
             fill("this copy of {} isn't signed ({}), so it doesn't install updates", job.app_name,
@@ -144,9 +144,9 @@ std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& j
     return std::unexpected(no_checksum(asset));
 }
 
-std::expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
-                                                                     const Release& release,
-                                                                     const ReleaseAsset& asset) {
+calvix::Expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
+                                                                        const Release& release,
+                                                                        const ReleaseAsset& asset) {
     if (!is_safe_file_name(asset.name))
         return std::unexpected(std::string("the release has an unexpected file name"));
     auto digest = signed_asset_digest(job, release, asset);
@@ -169,7 +169,7 @@ std::expected<VerifiedDownload, std::string> download_verified_asset(const Downl
     return VerifiedDownload{std::move(destination), std::move(*digest)};
 }
 
-std::expected<std::filesystem::path, std::string> download_release_asset(
+calvix::Expected<std::filesystem::path, std::string> download_release_asset(
     const DownloadJob& job, const Release& release, const ReleaseAsset& asset) {
     auto verified = download_verified_asset(job, release, asset);
     if (!verified) return std::unexpected(verified.error());

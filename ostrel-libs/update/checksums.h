@@ -5,13 +5,13 @@
 // nothing is installed on a digest that no one authenticated.
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/download.h"
 #include "ostrel-libs/update/release_feed.h"
 
@@ -46,14 +46,13 @@ struct DownloadJob {
 
 // The asset's digest from the signed checksum list (the feed's own digest,
 // when it has one, must agree with it).
-std::expected<std::string, std::string> signed_asset_digest(const DownloadJob& job,
-                                                            const Release& release,
-                                                            const ReleaseAsset& asset);
+calvix::Expected<std::string, std::string> signed_asset_digest(const DownloadJob& job,
+                                                               const Release& release,
+                                                               const ReleaseAsset& asset);
 
 // Brings the asset into the downloads folder; gives the verified file's path.
-std::expected<std::filesystem::path, std::string> download_release_asset(const DownloadJob& job,
-                                                                         const Release& release,
-                                                                         const ReleaseAsset& asset);
+calvix::Expected<std::filesystem::path, std::string> download_release_asset(
+    const DownloadJob& job, const Release& release, const ReleaseAsset& asset);
 
 // The same, with the signed digest the file was proved against, so that a
 // later step can prove it again against that digest and no other.
@@ -61,9 +60,9 @@ struct VerifiedDownload {
     std::filesystem::path path;
     std::string sha256;
 };
-std::expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
-                                                                     const Release& release,
-                                                                     const ReleaseAsset& asset);
+calvix::Expected<VerifiedDownload, std::string> download_verified_asset(const DownloadJob& job,
+                                                                        const Release& release,
+                                                                        const ReleaseAsset& asset);
 
 // The key this build was made with (empty when none).
 std::string_view built_in_public_key();

@@ -256,7 +256,7 @@ struct Downloader {
     }
 
     // Moves a verified partial file into place, retrying a busy destination.
-    std::expected<void, std::string> move_into_place() const {
+    calvix::Expected<void, std::string> move_into_place() const {
         auto delay = std::chrono::milliseconds(100);
         while (true) {
             if (auto stop = stop_asked()) {
@@ -279,7 +279,7 @@ struct Downloader {
         }
     }
 
-    std::expected<void, std::string> run() {
+    calvix::Expected<void, std::string> run() {
         bool mismatched_once = false;
         int n = 0;
         while (true) {
@@ -395,7 +395,7 @@ bool is_identity_encoding(std::string_view value) {
     return true;
 }
 
-std::expected<void, std::string> download_checked(const DownloadRequest& request) {
+calvix::Expected<void, std::string> download_checked(const DownloadRequest& request) {
     bool hex = request.expected_sha256.size() == 64;
     for (char c : request.expected_sha256)
         hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));

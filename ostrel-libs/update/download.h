@@ -9,13 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/src/http.h"
 
 namespace ostrel::update {
@@ -63,7 +63,7 @@ inline constexpr int attempts_before_pause = 8;
 // Success, or a text: "paused" and "cancelled" mean the download stopped and
 // may be taken up again; any other text is a failure meant for the user. A
 // file refused for its size leaves no partial file behind.
-std::expected<void, std::string> download_checked(const DownloadRequest& request);
+calvix::Expected<void, std::string> download_checked(const DownloadRequest& request);
 
 std::filesystem::path partial_path(const std::filesystem::path& destination,
                                    std::uint64_t expected_size);

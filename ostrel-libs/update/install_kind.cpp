@@ -48,7 +48,7 @@ bool same_version(const Version& a, const Version& b) {
 // Stands in for comparing the signers of two executables: on this platform
 // files carry no signature, and a copy is trusted to install only what its
 // built-in key proves.
-std::expected<void, std::string> check_update_signature(const AppIdentity& app) {
+calvix::Expected<void, std::string> check_update_signature(const AppIdentity& app) {
     if (app.publish.public_key.empty())
         return std::unexpected(
             fill("this copy of {} isn't signed ({}), so it doesn't install updates",
@@ -141,9 +141,9 @@ std::string release_version_text(const Release& release) {
     return release.version ? release.version->text() : release.tag;
 }
 
-std::expected<void, std::string> check_asset_matches_release(const AppIdentity& app,
-                                                             const Release& release,
-                                                             const ReleaseAsset& asset) {
+calvix::Expected<void, std::string> check_asset_matches_release(const AppIdentity& app,
+                                                                const Release& release,
+                                                                const ReleaseAsset& asset) {
     const std::string mismatch = fill("{}'s download does not match the advertised version {}.",
                                       app.display_name, release_version_text(release));
     if (release.version) {
@@ -188,10 +188,10 @@ bool is_app_executable(const AppIdentity& app, const fs::path& path) {
                                [&](std::string_view n) { return equal_ascii_case(stem, n); });
 }
 
-std::expected<void, std::string> check_data_location(const AppIdentity& app,
-                                                     const fs::path& cache_dir,
-                                                     const fs::path& executable,
-                                                     const EnvLookup& env) {
+calvix::Expected<void, std::string> check_data_location(const AppIdentity& app,
+                                                        const fs::path& cache_dir,
+                                                        const fs::path& executable,
+                                                        const EnvLookup& env) {
     const std::string refusal = fill(
         "{} can't update itself while it keeps its files in {}; download the new version "
         "instead",
@@ -204,7 +204,7 @@ std::expected<void, std::string> check_data_location(const AppIdentity& app,
     return {};
 }
 
-std::expected<void, std::string> run_update_plan(const UpdatePlan& plan) {
+calvix::Expected<void, std::string> run_update_plan(const UpdatePlan& plan) {
     const AppIdentity& app = plan.app;
     const Release& release = plan.release;
     const EnvLookup env = plan.env ? plan.env : process_env();
@@ -258,7 +258,7 @@ std::expected<void, std::string> run_update_plan(const UpdatePlan& plan) {
     // start leaves no record behind.
     record_self_update(plan.locations.data, release);
     const int pid = plan.process_id != 0 ? plan.process_id : static_cast<int>(::getpid());
-    std::expected<void, std::string> started;
+    calvix::Expected<void, std::string> started;
     if (plan.kind.type == InstallKind::Type::Registered) {
         started = std::unexpected(std::string("this update can't be finished here"));
     } else if (!plan.kind.executable.has_parent_path()) {

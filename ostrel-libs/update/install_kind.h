@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/app_identity.h"
 #include "ostrel-libs/update/asset_name.h"
 #include "ostrel-libs/update/download.h"
@@ -34,7 +34,7 @@ struct InstallKind {
 
 // What detection asks of the system (tests pass their own).
 struct DetectSystem {
-    std::function<std::expected<std::filesystem::path, std::string>()> running_executable;
+    std::function<calvix::Expected<std::filesystem::path, std::string>()> running_executable;
     EnvLookup env;
     const InstallerServices* installer = nullptr;  // null: the platform's own
     static DetectSystem real();
@@ -50,14 +50,14 @@ AssetKind asset_kind_for(InstallKind::Type type);
 std::string_view asset_kind_label(AssetKind kind);
 std::string platform_text(TargetOs os, TargetArch arch);
 
-std::expected<void, std::string> check_asset_matches_release(const AppIdentity& app,
-                                                             const Release& release,
-                                                             const ReleaseAsset& asset);
+calvix::Expected<void, std::string> check_asset_matches_release(const AppIdentity& app,
+                                                                const Release& release,
+                                                                const ReleaseAsset& asset);
 bool is_app_executable(const AppIdentity& app, const std::filesystem::path& path);
-std::expected<void, std::string> check_data_location(const AppIdentity& app,
-                                                     const std::filesystem::path& cache_dir,
-                                                     const std::filesystem::path& executable,
-                                                     const EnvLookup& env);
+calvix::Expected<void, std::string> check_data_location(const AppIdentity& app,
+                                                        const std::filesystem::path& cache_dir,
+                                                        const std::filesystem::path& executable,
+                                                        const EnvLookup& env);
 
 // The release's version as the messages name it: its version's canonical
 // text, or the tag when it has none.
@@ -73,11 +73,11 @@ struct UpdatePlan {
     const UpdateLocations& locations;
     const DownloadControl& control;
     ProgressFn progress;
-    std::function<std::expected<void, std::string>()> update_plan_hook;
+    std::function<calvix::Expected<void, std::string>()> update_plan_hook;
     std::optional<std::string> current_version;  // absent: no newer test
     // The system's answers; tests name a stand-in executable and a process
     // to wait for.
-    std::function<std::expected<std::filesystem::path, std::string>()> running_executable;
+    std::function<calvix::Expected<std::filesystem::path, std::string>()> running_executable;
     int process_id = 0;  // 0: this process
     EnvLookup env;       // empty: the process environment
     DownloadClock clock = DownloadClock::real();
@@ -85,6 +85,6 @@ struct UpdatePlan {
 
 // Success: the update is recorded and the helper runs; it finishes once
 // this program has exited.
-std::expected<void, std::string> run_update_plan(const UpdatePlan& plan);
+calvix::Expected<void, std::string> run_update_plan(const UpdatePlan& plan);
 
 }  // namespace ostrel::update

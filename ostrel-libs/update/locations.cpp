@@ -14,16 +14,15 @@ std::optional<fs::path> local_app_data_dir(const EnvLookup& env) {
     return std::nullopt;
 }
 
-std::expected<UpdateLocations, std::string> standard_locations(std::string_view display_name,
-                                                               const EnvLookup& env) {
+calvix::Expected<UpdateLocations, std::string> standard_locations(std::string_view display_name,
+                                                                  const EnvLookup& env) {
     auto base = local_app_data_dir(env);
     if (!base) return std::unexpected(std::string("no per-user data folder on this system"));
     return UpdateLocations{*base / display_name, *base / display_name};
 }
 
-std::expected<UpdateLocations, std::string> locations_for_executable(std::string_view display_name,
-                                                                     const fs::path& executable,
-                                                                     const EnvLookup& env) {
+calvix::Expected<UpdateLocations, std::string> locations_for_executable(
+    std::string_view display_name, const fs::path& executable, const EnvLookup& env) {
     fs::path folder = executable.parent_path();
     if (folder.empty()) return standard_locations(display_name, env);
     std::error_code ec;
@@ -37,7 +36,7 @@ std::expected<UpdateLocations, std::string> locations_for_executable(std::string
     return standard_locations(display_name, env);
 }
 
-std::expected<UpdateLocations, std::string> update_locations(std::string_view display_name) {
+calvix::Expected<UpdateLocations, std::string> update_locations(std::string_view display_name) {
     EnvLookup env = [](const char* name) -> std::optional<std::string> {
         const char* v = std::getenv(name);
         return v ? std::optional<std::string>(v) : std::nullopt;

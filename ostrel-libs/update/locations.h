@@ -4,12 +4,13 @@
 // application-data folder.
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace ostrel::update {
 
@@ -26,12 +27,12 @@ using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 // absolute), else nothing.
 std::optional<std::filesystem::path> local_app_data_dir(const EnvLookup& env);
 
-std::expected<UpdateLocations, std::string> standard_locations(std::string_view display_name,
-                                                               const EnvLookup& env);
-std::expected<UpdateLocations, std::string> locations_for_executable(
+calvix::Expected<UpdateLocations, std::string> standard_locations(std::string_view display_name,
+                                                                  const EnvLookup& env);
+calvix::Expected<UpdateLocations, std::string> locations_for_executable(
     std::string_view display_name, const std::filesystem::path& executable, const EnvLookup& env);
 // The running copy's locations, from the process environment.
-std::expected<UpdateLocations, std::string> update_locations(std::string_view display_name);
+calvix::Expected<UpdateLocations, std::string> update_locations(std::string_view display_name);
 
 inline std::filesystem::path downloads_dir(const UpdateLocations& l) {
     return l.cache / "downloads";

@@ -189,9 +189,8 @@ std::vector<ReleaseAsset> parse_assets(const nlohmann::json& assets,
     return out;
 }
 
-std::expected<std::optional<Release>, std::string> parse_release_list(std::string_view answer,
-                                                                      const FeedSite& site,
-                                                                      bool prereleases_eligible) {
+calvix::Expected<std::optional<Release>, std::string> parse_release_list(
+    std::string_view answer, const FeedSite& site, bool prereleases_eligible) {
     nlohmann::json list;
     try {
         list = nlohmann::json::parse(answer);

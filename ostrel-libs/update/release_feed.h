@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/version.h"
 
 namespace ostrel::update {
@@ -41,9 +41,9 @@ struct FeedSite {
     std::string download_prefix() const { return releases_page() + "/download/"; }
 };
 
-std::expected<std::optional<Release>, std::string> parse_release_list(std::string_view answer,
-                                                                      const FeedSite& site,
-                                                                      bool prereleases_eligible);
+calvix::Expected<std::optional<Release>, std::string> parse_release_list(std::string_view answer,
+                                                                         const FeedSite& site,
+                                                                         bool prereleases_eligible);
 
 std::vector<ReleaseAsset> parse_assets(const nlohmann::json& assets,
                                        std::string_view download_prefix);

@@ -15,8 +15,8 @@
 namespace ostrel::update {
 namespace {
 
-std::expected<void, std::string> start_detached_thread(const char* name,
-                                                       std::function<void()> body) {
+calvix::Expected<void, std::string> start_detached_thread(const char* name,
+                                                          std::function<void()> body) {
     try {
         std::thread t([name, body = std::move(body)] {
             ::pthread_setname_np(::pthread_self(), name);
@@ -77,7 +77,7 @@ InstallOutcome perform_self_update(const AppIdentity& app, const InstallKind& ki
                     *locations,
                     control,
                     [](const DownloadProgress&) {},
-                    []() -> std::expected<void, std::string> { return {}; },
+                    []() -> calvix::Expected<void, std::string> { return {}; },
                     current_version,
                     {},
                     0,
@@ -195,8 +195,8 @@ void Updater::updater_step(const RepaintHandle& ctx) {
     prompt->message = std::move(got->error());
 }
 
-std::expected<void, std::string> Updater::start_self_update(const RepaintHandle& ctx,
-                                                            const InstallKind& kind) {
+calvix::Expected<void, std::string> Updater::start_self_update(const RepaintHandle& ctx,
+                                                               const InstallKind& kind) {
     auto [sender, receiver] = OneShot<InstallOutcome>::make();
     auto shared_sender = std::make_shared<OneShot<InstallOutcome>::Sender>(std::move(sender));
     auto started =

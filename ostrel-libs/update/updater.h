@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/app_identity.h"
 #include "ostrel-libs/update/install_kind.h"
 #include "ostrel-libs/update/release_check.h"
@@ -86,7 +86,7 @@ class OneShot {
     }
 };
 
-using InstallOutcome = std::expected<void, std::string>;
+using InstallOutcome = calvix::Expected<void, std::string>;
 
 struct UpdatePrompt {
     Release release;
@@ -118,7 +118,7 @@ struct UpdaterWorkers {
         install;
     std::function<std::optional<InstallKind>(const AppIdentity&)> detect;
     // Starts `body` on a detached thread named `name`, or says why not.
-    std::function<std::expected<void, std::string>(const char* name, std::function<void()> body)>
+    std::function<calvix::Expected<void, std::string>(const char* name, std::function<void()> body)>
         start_thread;
     static UpdaterWorkers real();
 };
@@ -147,8 +147,8 @@ class Updater {
     void handle_check_outcome(CheckOutcome outcome);
     UpdatePrompt make_prompt(Release release) const;
     // Starts the "self-update" worker for the prompt's release with `kind`.
-    std::expected<void, std::string> start_self_update(const RepaintHandle& ctx,
-                                                       const InstallKind& kind);
+    calvix::Expected<void, std::string> start_self_update(const RepaintHandle& ctx,
+                                                          const InstallKind& kind);
     const UpdaterWorkers& workers() const { return workers_; }
 
   private:

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/input_mode.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_fwd.h"

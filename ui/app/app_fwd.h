@@ -2,9 +2,10 @@
 // for the files that pass an App along without reaching into it.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "core/expected.h"
 
 namespace calvix::ui {
 
@@ -12,6 +13,6 @@ class App;
 
 // What a command run through the App gives: its reply, or the message of
 // its failure.
-using CommandOutcome = std::expected<nlohmann::json, std::string>;
+using CommandOutcome = calvix::Expected<nlohmann::json, std::string>;
 
 }  // namespace calvix::ui

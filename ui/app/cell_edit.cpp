@@ -152,7 +152,7 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
             if (!activated) return keep_open("Tessary", strip_command_prefix(activated.error()));
         }
     }
-    std::expected<Json, std::string> result = Json();
+    calvix::Expected<Json, std::string> result = Json();
     if (fill) {
         result = engine::run_command_text(*engine, engine::command_ids::kRangeFill,
                                           Json{{"input", text}});

@@ -50,9 +50,7 @@ class HeldOptional {
     T* operator->() noexcept { return held_.get(); }
     const T* operator->() const noexcept { return held_.get(); }
     // The value copied into a std::optional.
-    operator std::optional<T>() const& {
-        return held_ ? std::optional<T>(*held_) : std::nullopt;
-    }
+    operator std::optional<T>() const& { return held_ ? std::optional<T>(*held_) : std::nullopt; }
     // The value moved into a std::optional, as moving from a std::optional
     // would (the held value stays, moved from, until it is reset).
     operator std::optional<T>() && {

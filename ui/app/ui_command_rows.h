@@ -9,18 +9,19 @@
 // table's ids are unique and each row has a handler, checked as it compiles.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
+
 namespace calvix::ui {
 
 class App;
 
-using UiCommandHandler = std::expected<nlohmann::json, std::string> (*)(App&,
-                                                                        const nlohmann::json&);
+using UiCommandHandler = calvix::Expected<nlohmann::json, std::string> (*)(App&,
+                                                                           const nlohmann::json&);
 
 struct UiCommandRow {
     std::string_view id;

@@ -9,7 +9,7 @@
 
 namespace calvix::ui {
 
-std::expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state) {
+calvix::Expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state) {
     nlohmann::json out =
         nlohmann::json::parse(write_ui_state(state), nullptr, /*allow_exceptions=*/false);
     if (out.is_discarded() || !out.is_object())

@@ -2,14 +2,14 @@
 // control channel reports (the keys of ui.json).
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/host/ui_state.h"
 
 namespace calvix::ui {
 
-[[nodiscard]] std::expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state);
+[[nodiscard]] calvix::Expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state);
 
 }  // namespace calvix::ui

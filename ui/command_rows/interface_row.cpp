@@ -26,10 +26,10 @@ std::string_view kind_word(RowKind kind) noexcept {
 
 }  // namespace
 
-std::expected<void, std::string> check_interface_rows(std::span<const InterfaceRow> rows,
-                                                      bool (*is_command)(std::string_view id),
-                                                      std::span<const std::string_view> dialogs,
-                                                      std::span<const RowUse> uses) {
+calvix::Expected<void, std::string> check_interface_rows(std::span<const InterfaceRow> rows,
+                                                         bool (*is_command)(std::string_view id),
+                                                         std::span<const std::string_view> dialogs,
+                                                         std::span<const RowUse> uses) {
     const std::set<std::string_view> catalogue(dialogs.begin(), dialogs.end());
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -13,11 +13,11 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ui/toolkit/keys.h"
 
 namespace calvix::ui {
@@ -91,7 +91,7 @@ struct RowUse {
 // something its row does not say), a chord another row's chord shadows, or
 // a dialog the catalogue lacks; then the first use whose id no row has (or
 // whose dialog the catalogue lacks).
-[[nodiscard]] std::expected<void, std::string> check_interface_rows(
+[[nodiscard]] calvix::Expected<void, std::string> check_interface_rows(
     std::span<const InterfaceRow> rows, bool (*is_command)(std::string_view id),
     std::span<const std::string_view> dialogs, std::span<const RowUse> uses);
 

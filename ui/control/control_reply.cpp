@@ -20,7 +20,7 @@ struct Retarget {
     std::uint64_t target = 0;
 };
 
-[[nodiscard]] std::expected<std::optional<Retarget>, std::string> activate_target(
+[[nodiscard]] calvix::Expected<std::optional<Retarget>, std::string> activate_target(
     App& app, engine::WindowTarget target) {
     if (target.kind == engine::WindowTarget::Kind::None) return std::nullopt;
     engine::Engine& engine = engine_of(app);
@@ -87,7 +87,7 @@ namespace {
 
 // The window a method's params aim at, taken out of the params (window
 // commands keep theirs).
-std::expected<engine::WindowTarget, std::string> take_target(std::string_view id, Json& params) {
+calvix::Expected<engine::WindowTarget, std::string> take_target(std::string_view id, Json& params) {
     engine::WindowTarget target;
     if (engine::is_window_command(id)) return target;
     const auto parsed = engine::parse_window_selector(params);

@@ -6,7 +6,6 @@
 // the request.
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/expected.h"
 #include "engine/commands/command_def.h"
 #include "engine/window.h"
 #include "ui/control/reply_line.h"
@@ -26,7 +26,7 @@ class App;
 namespace calvix::ui::control {
 
 using Json = nlohmann::json;
-using MethodResult = std::expected<Json, std::string>;
+using MethodResult = calvix::Expected<Json, std::string>;
 
 // A "ui.screenshot" request: answered later by the screenshot queue.
 struct ScreenshotAsk {

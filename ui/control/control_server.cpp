@@ -334,7 +334,7 @@ std::optional<TableAddress> table_address(const sockaddr_in& a) {
     return TableAddress{a.sin_addr.s_addr, ntohs(a.sin_port)};
 }
 
-[[nodiscard]] std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
+[[nodiscard]] calvix::Expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
     std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
@@ -360,7 +360,7 @@ std::optional<TableAddress> table_address(const sockaddr_in& a) {
     return std::pair{fd, ntohs(addr.sin_port)};
 }
 
-[[nodiscard]] std::expected<std::string, std::string> random_token() {
+[[nodiscard]] calvix::Expected<std::string, std::string> random_token() {
     std::uint8_t bytes[32];
     std::size_t got = 0;
     while (got < sizeof bytes) {
@@ -412,7 +412,7 @@ std::optional<uid_t> loopback_peer_uid(int fd) {
     return std::nullopt;
 }
 
-std::expected<ControlServerStart, std::string> start_control_server(
+calvix::Expected<ControlServerStart, std::string> start_control_server(
     std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,
     const ControlServerLimits& limits) {
     auto bound = bind_listener(port);

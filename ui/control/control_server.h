@@ -17,11 +17,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/control/control_request.h"
 
 namespace calvix::ui::control {
@@ -64,7 +64,7 @@ struct ControlServerStart {
 // trimmed, at least 16 bytes, or a generated one written to the token file),
 // writes the start line to standard error and starts the accept thread.
 // `request_repaint` is called from connection threads to wake the UI thread.
-[[nodiscard]] std::expected<ControlServerStart, std::string> start_control_server(
+[[nodiscard]] calvix::Expected<ControlServerStart, std::string> start_control_server(
     std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,
     const ControlServerLimits& limits = {});
 

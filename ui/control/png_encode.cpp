@@ -66,7 +66,7 @@ std::string system_text(int error) {
 
 }  // namespace
 
-std::expected<std::vector<std::uint8_t>, std::string> encode_png_rgba(
+calvix::Expected<std::vector<std::uint8_t>, std::string> encode_png_rgba(
     std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0 || width > PNG_USER_WIDTH_MAX || height > PNG_USER_HEIGHT_MAX) {
         return std::unexpected("PNG encoding failed: an image of " + std::to_string(width) + "×" +
@@ -95,8 +95,8 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png_rgba(
     return std::move(sink.out);
 }
 
-std::expected<void, std::string> write_file_replacing(const std::string& path,
-                                                      std::span<const std::uint8_t> bytes) {
+calvix::Expected<void, std::string> write_file_replacing(const std::string& path,
+                                                         std::span<const std::uint8_t> bytes) {
     // A fresh name beside the target, so that the rename stays on one file
     // system and never replaces anything but the target.
     std::uint64_t tag = 0;

@@ -79,8 +79,8 @@ std::optional<std::uint64_t> encoding_working_set(std::uint64_t w, std::uint64_t
     return std::max(plain, *total);
 }
 
-std::expected<void, std::string> check_encoding_budget(std::uint64_t w, std::uint64_t h,
-                                                       bool base64) {
+calvix::Expected<void, std::string> check_encoding_budget(std::uint64_t w, std::uint64_t h,
+                                                          bool base64) {
     const auto pixels = mul(w, h);
     if (!pixels || *pixels >= kPixelCountLimit) return std::unexpected(kSizeOverflow);
     const auto working = encoding_working_set(w, h, base64);
@@ -105,8 +105,8 @@ std::expected<void, std::string> check_encoding_budget(std::uint64_t w, std::uin
     return {};
 }
 
-std::expected<void, std::string> check_peak_budget(std::uint64_t retained, std::uint64_t w,
-                                                   std::uint64_t h, bool base64) {
+calvix::Expected<void, std::string> check_peak_budget(std::uint64_t retained, std::uint64_t w,
+                                                      std::uint64_t h, bool base64) {
     const auto working = encoding_working_set(w, h, base64);
     if (!working) return std::unexpected(kEncodingOverflow);
     if (saturating_add(retained, *working) > kPeakLimit) {
@@ -125,7 +125,7 @@ std::string per_image_text(std::uint64_t reservation, std::uint64_t w, std::uint
            std::to_string(kPerImageLimit) + "-byte per-image limit";
 }
 
-std::expected<std::uint64_t, std::string> check_capture_budget(
+calvix::Expected<std::uint64_t, std::string> check_capture_budget(
     std::uint64_t others_reserved, const ViewportSnapshot& snapshot,
     const std::optional<PixelSize>& expected, bool base64) {
     std::uint64_t reservation = kUnknownSizeReservation;

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "core/expected.h"
 #include "ui/app/viewport.h"
 #include "ui/limits.h"
 
@@ -29,16 +29,17 @@ std::optional<PixelSize> expected_pixel_size(const ViewportSnapshot& snapshot);
 // pixels. None when a step overflows.
 std::optional<std::uint64_t> encoding_working_set(std::uint64_t w, std::uint64_t h, bool base64);
 
-[[nodiscard]] std::expected<void, std::string> check_encoding_budget(std::uint64_t w,
-                                                                     std::uint64_t h, bool base64);
+[[nodiscard]] calvix::Expected<void, std::string> check_encoding_budget(std::uint64_t w,
+                                                                        std::uint64_t h,
+                                                                        bool base64);
 // `retained`: the reservations of all queued captures, this one's included.
-[[nodiscard]] std::expected<void, std::string> check_peak_budget(std::uint64_t retained,
-                                                                 std::uint64_t w, std::uint64_t h,
-                                                                 bool base64);
+[[nodiscard]] calvix::Expected<void, std::string> check_peak_budget(std::uint64_t retained,
+                                                                    std::uint64_t w,
+                                                                    std::uint64_t h, bool base64);
 // The reservation of a capture being armed, checked against the per-image,
 // encoding, aggregate (with `others_reserved`, the reservations of the other
 // queued captures) and peak limits.
-[[nodiscard]] std::expected<std::uint64_t, std::string> check_capture_budget(
+[[nodiscard]] calvix::Expected<std::uint64_t, std::string> check_capture_budget(
     std::uint64_t others_reserved, const ViewportSnapshot& snapshot,
     const std::optional<PixelSize>& expected, bool base64);
 

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/expected.h"
 #include "ui/limits.h"
 #include "ui/toolkit/input.h"
 
@@ -27,7 +27,7 @@ namespace calvix::ui::control {
 // What one queued event costs against the byte limit (plus a text's bytes).
 inline constexpr std::uint64_t kEventCost = 72;
 
-using InputResult = std::expected<void, std::string>;
+using InputResult = calvix::Expected<void, std::string>;
 
 struct QueueUsage {
     std::uint64_t events = 0;
@@ -57,7 +57,7 @@ toolkit::Modifiers parse_modifiers(const nlohmann::json& params);
 // The centre of a cell of the active sheet in window points, as the grid
 // last laid it out; an error before the grid is drawn or for a cell that is
 // not in view.
-using CellPoint = std::expected<std::pair<float, float>, std::string>;
+using CellPoint = calvix::Expected<std::pair<float, float>, std::string>;
 CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
                             std::uint32_t col);
 

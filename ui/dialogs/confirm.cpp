@@ -154,7 +154,7 @@ Json dialog_params(const Dialog& dialog) {
     return p;
 }
 
-std::expected<Json, std::string> confirm_open_dialog(App& app) {
+calvix::Expected<Json, std::string> confirm_open_dialog(App& app) {
     if (!app.dialog) return std::unexpected(std::string("no dialog is open"));
     if (!app.dialog->ok_command)
         return std::unexpected(

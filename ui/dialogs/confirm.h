@@ -2,9 +2,9 @@
 // OK command's parameters, and the control channel's confirmation.
 #pragma once
 
-#include <expected>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
@@ -20,6 +20,6 @@ Json dialog_params(const Dialog& dialog);
 // The control channel's confirmation of the open dialog: runs its OK
 // command; on success the dialog is gone and the answer is the result, on
 // failure the dialog is back, unchanged, and the answer is the error text.
-std::expected<Json, std::string> confirm_open_dialog(App& app);
+calvix::Expected<Json, std::string> confirm_open_dialog(App& app);
 
 }  // namespace calvix::ui::dialogs

@@ -28,7 +28,7 @@ namespace {
 // password guards it; "No ranges yet." when the list is missing or empty.
 // The list is part of the dialog's note, so it is written in the interface
 // language when the dialog opens.
-std::string edit_range_lines(const std::expected<Json, std::string>& listed,
+std::string edit_range_lines(const calvix::Expected<Json, std::string>& listed,
                              std::uint8_t language) {
     if (!listed || !listed->is_array() || listed->empty())
         return std::string(tr("No ranges yet.", language));

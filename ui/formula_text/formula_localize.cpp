@@ -57,8 +57,8 @@ class TreeConverter {
         return n.child_count() == 0 ? builder_.rebuild(n, {}) : builder_.copy(n);
     }
 
-    [[nodiscard]] std::expected<formula::NodeId, std::string> walk(formula::Node n,
-                                                                   std::size_t depth) {
+    [[nodiscard]] calvix::Expected<formula::NodeId, std::string> walk(formula::Node n,
+                                                                      std::size_t depth) {
         if (depth > kLocalizeDepthMax) return std::unexpected(std::string(kNestedTooDeeply));
         switch (n.kind()) {
             case formula::ExprKind::Bool:
@@ -89,8 +89,8 @@ class TreeConverter {
         }
     }
 
-    [[nodiscard]] std::expected<formula::NodeId, std::string> walk_children(formula::Node n,
-                                                                            std::size_t depth) {
+    [[nodiscard]] calvix::Expected<formula::NodeId, std::string> walk_children(formula::Node n,
+                                                                               std::size_t depth) {
         SmallVector<formula::NodeId, 8> children(n.child_count());
         for (std::uint32_t i = 0; i < n.child_count(); ++i) {
             auto child = walk(n.child(i), depth + 1);
@@ -100,8 +100,8 @@ class TreeConverter {
         return builder_.rebuild(n, children.span());
     }
 
-    [[nodiscard]] std::expected<formula::NodeId, std::string> walk_call(formula::Node n,
-                                                                        std::size_t depth) {
+    [[nodiscard]] calvix::Expected<formula::NodeId, std::string> walk_call(formula::Node n,
+                                                                           std::size_t depth) {
         const std::string_view name = n.name();
         const std::uint32_t argc = n.arg_count();
         SmallVector<formula::NodeId, 8> args(argc);
@@ -220,9 +220,9 @@ std::optional<std::string> delocalize_tree(formula::Expr& tree, const model::Wor
     return TreeConverter(workbook, sheet, scope_names, false).run(tree, depth);
 }
 
-std::expected<std::string, std::string> print_localized_formula(const formula::Expr& tree,
-                                                                const model::Workbook& workbook,
-                                                                std::size_t sheet) {
+calvix::Expected<std::string, std::string> print_localized_formula(const formula::Expr& tree,
+                                                                   const model::Workbook& workbook,
+                                                                   std::size_t sheet) {
     if (nested_too_deeply(tree)) return std::unexpected(std::string(kNestedTooDeeply));
     formula::Expr local = tree;
     std::vector<std::string> scope;
@@ -305,10 +305,8 @@ std::string localize_function_call_text(std::string_view text, bool spanish,
     return "=" + std::string(shown) + "(";
 }
 
-std::expected<formula::Expr, std::string> parse_localized_formula(std::string_view text,
-                                                                  bool spanish,
-                                                                  const model::Workbook& workbook,
-                                                                  std::size_t sheet) {
+calvix::Expected<formula::Expr, std::string> parse_localized_formula(
+    std::string_view text, bool spanish, const model::Workbook& workbook, std::size_t sheet) {
     auto tree = formula::parse_formula(text, spanish);
     if (!tree) return std::unexpected(std::move(tree.error().message));
     if (!spanish) return std::move(*tree);
@@ -318,11 +316,9 @@ std::expected<formula::Expr, std::string> parse_localized_formula(std::string_vi
     return std::move(*tree);
 }
 
-std::expected<std::string, std::string> delocalize_formula_text(std::string_view text, bool spanish,
-                                                                const model::Workbook& workbook,
-                                                                std::size_t sheet,
-                                                                std::uint32_t row,
-                                                                std::uint32_t col) {
+calvix::Expected<std::string, std::string> delocalize_formula_text(
+    std::string_view text, bool spanish, const model::Workbook& workbook, std::size_t sheet,
+    std::uint32_t row, std::uint32_t col) {
     const model::Sheet* target = workbook.find_sheet(sheet);
     if (target) {
         const model::Cell* cell = target->cells().get(row, col);
@@ -343,7 +339,7 @@ std::expected<std::string, std::string> delocalize_formula_text(std::string_view
                                   (is_ascii_letter_byte(text[1]) || text[1] == '('));
     if (formula_like) {
         auto tree = engine::parse_entered_formula(
-            text, [&](std::string_view t) -> std::expected<formula::Expr, formula::ParseError> {
+            text, [&](std::string_view t) -> calvix::Expected<formula::Expr, formula::ParseError> {
                 auto read = parse_localized_formula(t, true, workbook, sheet);
                 if (!read) return std::unexpected(formula::ParseError{std::move(read.error()), 0});
                 return std::move(*read);

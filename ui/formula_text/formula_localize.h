@@ -14,12 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "formula/expr.h"
 #include "ui/limits.h"
 
@@ -46,16 +46,16 @@ std::string localize_function_call_text(std::string_view text, bool spanish,
 // enter: the English form of a Spanish formula or number, or the parser's
 // error text. Typing back the shown form of a stored formula with hidden
 // "_xludf." prefixes gives the stored text.
-[[nodiscard]] std::expected<std::string, std::string> delocalize_formula_text(
+[[nodiscard]] calvix::Expected<std::string, std::string> delocalize_formula_text(
     std::string_view text, bool spanish, const model::Workbook& workbook, std::size_t sheet,
     std::uint32_t row, std::uint32_t col);
 
 // The Spanish text of an English tree, without "=", or an error text.
-[[nodiscard]] std::expected<std::string, std::string> print_localized_formula(
+[[nodiscard]] calvix::Expected<std::string, std::string> print_localized_formula(
     const formula::Expr& tree, const model::Workbook& workbook, std::size_t sheet);
 
 // Formula text in the interface's form read into an English tree.
-[[nodiscard]] std::expected<formula::Expr, std::string> parse_localized_formula(
+[[nodiscard]] calvix::Expected<formula::Expr, std::string> parse_localized_formula(
     std::string_view text, bool spanish, const model::Workbook& workbook, std::size_t sheet);
 
 // Replace `tree` by its Spanish (localize) or English (delocalize) form.

@@ -25,7 +25,7 @@ bool prefs_disabled() noexcept {
     return std::getenv(kNoPrefsEnvVar) != nullptr;
 }
 
-std::expected<void, std::string> create_private_folders(const std::filesystem::path& folder) {
+calvix::Expected<void, std::string> create_private_folders(const std::filesystem::path& folder) {
     // The missing folders from the outermost in, so each is made 0700
     // before anything is put in it.
     std::vector<std::filesystem::path> missing;

@@ -7,10 +7,11 @@
 // is created here: writers create the folder (0700) when they need it.
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "core/expected.h"
 
 namespace calvix::ui {
 
@@ -27,7 +28,7 @@ bool prefs_disabled() noexcept;
 
 // Creates `folder` and its missing parents, each new one with mode 0700.
 // An existing folder is left as it is. The failure names the folder.
-[[nodiscard]] std::expected<void, std::string> create_private_folders(
+[[nodiscard]] calvix::Expected<void, std::string> create_private_folders(
     const std::filesystem::path& folder);
 
 }  // namespace calvix::ui

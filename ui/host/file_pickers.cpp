@@ -84,7 +84,7 @@ std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup) {
     return args;
 }
 
-std::expected<std::optional<std::string>, std::string> run_picker(
+calvix::Expected<std::optional<std::string>, std::string> run_picker(
     const std::vector<std::string>& arguments) {
     const std::string program = arguments.empty() ? std::string() : arguments.front();
     const auto result = run_and_capture(arguments);

@@ -3,12 +3,13 @@
 // line that shows them.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace calvix::ui {
 
@@ -43,7 +44,7 @@ std::optional<std::string> run_file_dialog(const std::vector<std::string>& argum
 // The same, telling a dialog that never showed (its program missing, not
 // starting, or ending in an error of its own) from a cancelled one: the
 // failure is a sentence for the user saying why.
-std::expected<std::optional<std::string>, std::string> run_picker(
+calvix::Expected<std::optional<std::string>, std::string> run_picker(
     const std::vector<std::string>& arguments);
 
 }  // namespace calvix::ui

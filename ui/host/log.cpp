@@ -234,11 +234,12 @@ void log_record(Logger& logger, LogLevel level, std::string_view target, std::st
     }
 }
 
-std::expected<std::filesystem::path, std::string> open_log_file(
+calvix::Expected<std::filesystem::path, std::string> open_log_file(
     Logger& logger, const std::filesystem::path& folder) {
     std::lock_guard lock(logger.mutex);
     LogSink& sink = logger.sink;
-    const auto fail = [&](std::string text) -> std::expected<std::filesystem::path, std::string> {
+    const auto fail =
+        [&](std::string text) -> calvix::Expected<std::filesystem::path, std::string> {
         sink.pending.clear();
         sink.stopped = true;
         return std::unexpected(std::move(text));

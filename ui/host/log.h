@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <expected>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -21,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ui/limits.h"
 
 namespace calvix::ui {
@@ -115,7 +115,7 @@ void log_record(Logger& logger, LogLevel level, std::string_view target, std::st
 // Rotates calvix.1.log to calvix.2.log and calvix.log to calvix.1.log in
 // `folder` (created, 0700), opens a fresh calvix.log and writes the held
 // lines to it. The path of the file, or "{folder}: {system error}".
-[[nodiscard]] std::expected<std::filesystem::path, std::string> open_log_file(
+[[nodiscard]] calvix::Expected<std::filesystem::path, std::string> open_log_file(
     Logger& logger, const std::filesystem::path& folder);
 // No log file will come: held lines are dropped and no more are held.
 void discard_pending_lines(Logger& logger);

@@ -20,7 +20,7 @@ namespace calvix::ui {
 namespace {
 
 using nlohmann::json;
-using Status = std::expected<void, std::string>;
+using Status = calvix::Expected<void, std::string>;
 
 // --- reading -------------------------------------------------------------
 
@@ -141,14 +141,14 @@ Status read_status_bar(const json& v, engine::StatusBarStats& out) {
     return {};
 }
 
-[[nodiscard]] std::expected<json, std::string> parse_file_text(std::string_view text) {
+[[nodiscard]] calvix::Expected<json, std::string> parse_file_text(std::string_view text) {
     json value;
     std::string error;
     if (!parse_strict_json(text, value, error)) return std::unexpected(std::move(error));
     return value;
 }
 
-[[nodiscard]] std::expected<UiState, std::string> ui_state_from(const json& v) {
+[[nodiscard]] calvix::Expected<UiState, std::string> ui_state_from(const json& v) {
     UiState s;
     const Member members[] = {
         {"dark", [&](const json& x) { return read_bool(x, "dark", s.dark); }},
@@ -260,13 +260,13 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::expected<UiState, std::string> read_ui_state(std::string_view text) {
+calvix::Expected<UiState, std::string> read_ui_state(std::string_view text) {
     auto value = parse_file_text(text);
     if (!value) return std::unexpected(value.error());
     return ui_state_from(*value);
 }
 
-std::expected<engine::Prefs, std::string> read_prefs(std::string_view text) {
+calvix::Expected<engine::Prefs, std::string> read_prefs(std::string_view text) {
     auto value = parse_file_text(text);
     if (!value) return std::unexpected(value.error());
     engine::Prefs p = engine::default_options();

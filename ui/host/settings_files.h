@@ -13,12 +13,12 @@
 // so a crash mid-write leaves the previous file whole.
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/prefs.h"
 #include "ui/host/ui_state.h"
 
@@ -29,9 +29,9 @@ inline constexpr std::string_view kPrefsFile = "prefs.json";
 
 // Reads ui.json text into a record starting from the record defaults. The
 // error text is for tests; callers drop it.
-[[nodiscard]] std::expected<UiState, std::string> read_ui_state(std::string_view text);
+[[nodiscard]] calvix::Expected<UiState, std::string> read_ui_state(std::string_view text);
 // Reads prefs.json text; members the file lacks take the default options.
-[[nodiscard]] std::expected<engine::Prefs, std::string> read_prefs(std::string_view text);
+[[nodiscard]] calvix::Expected<engine::Prefs, std::string> read_prefs(std::string_view text);
 
 // The pretty-printed files: members in key order, two-space indentation, no
 // line break after the closing brace.

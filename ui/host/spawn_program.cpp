@@ -56,7 +56,7 @@ std::vector<std::string> child_environment() {
     return env;
 }
 
-std::expected<void, std::string> spawn_detached(const std::vector<std::string>& arguments) {
+calvix::Expected<void, std::string> spawn_detached(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return std::unexpected(error_text(EINVAL));
     Argv argv(arguments);
     posix_spawn_file_actions_t actions;
@@ -74,8 +74,8 @@ std::expected<void, std::string> spawn_detached(const std::vector<std::string>& 
     return {};
 }
 
-std::expected<ProgramOutput, std::string> run_and_capture(const std::vector<std::string>& arguments,
-                                                          std::size_t max_output) {
+calvix::Expected<ProgramOutput, std::string> run_and_capture(
+    const std::vector<std::string>& arguments, std::size_t max_output) {
     if (arguments.empty()) return std::unexpected(error_text(EINVAL));
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::unexpected(error_text(errno));

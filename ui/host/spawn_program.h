@@ -3,16 +3,17 @@
 // and the control token variable is left out of its environment.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace calvix::ui {
 
 // Starts arguments[0] (looked up on PATH) and does not wait for it. The
 // failure is the system's error text.
-[[nodiscard]] std::expected<void, std::string> spawn_detached(
+[[nodiscard]] calvix::Expected<void, std::string> spawn_detached(
     const std::vector<std::string>& arguments);
 
 // Starts arguments[0], waits for it and gives what it wrote to standard
@@ -22,7 +23,7 @@ struct ProgramOutput {
     std::string out;
     int exit_status = -1;  // -1: ended by a signal
 };
-[[nodiscard]] std::expected<ProgramOutput, std::string> run_and_capture(
+[[nodiscard]] calvix::Expected<ProgramOutput, std::string> run_and_capture(
     const std::vector<std::string>& arguments, std::size_t max_output = 1 << 16);
 
 // The environment a started program gets: the process's, less the variables

@@ -40,7 +40,7 @@ std::vector<RowUse> shortcut_row_uses() {
     return uses;
 }
 
-std::expected<void, std::string> check_interface_rows_in_use(
+calvix::Expected<void, std::string> check_interface_rows_in_use(
     std::span<const std::string_view> dialogs) {
     std::vector<RowUse> uses = keytip_row_uses();
     for (RowUse& use : shortcut_row_uses()) uses.push_back(std::move(use));

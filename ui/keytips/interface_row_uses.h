@@ -3,12 +3,12 @@
 // against the commands the program holds.
 #pragma once
 
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ui/command_rows/interface_row.h"
 
 namespace calvix::ui::keytips {
@@ -23,7 +23,7 @@ std::vector<RowUse> shortcut_row_uses();
 
 // `check_interface_rows` over every row, with the registry's and the App's
 // own commands, the catalogue's `dialogs` and the keytips' and keys' uses.
-[[nodiscard]] std::expected<void, std::string> check_interface_rows_in_use(
+[[nodiscard]] calvix::Expected<void, std::string> check_interface_rows_in_use(
     std::span<const std::string_view> dialogs);
 
 }  // namespace calvix::ui::keytips

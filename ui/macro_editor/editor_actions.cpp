@@ -41,8 +41,8 @@ const model::Workbook* AppEditorHost::workbook(std::uint64_t id) const {
     return doc ? &doc->workbook() : nullptr;
 }
 
-std::expected<nlohmann::json, std::string> AppEditorHost::run(const std::string& id,
-                                                              nlohmann::json params) {
+calvix::Expected<nlohmann::json, std::string> AppEditorHost::run(const std::string& id,
+                                                                 nlohmann::json params) {
     return try_command(app_, id, std::move(params));
 }
 

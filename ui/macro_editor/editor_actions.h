@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::model {
@@ -33,8 +33,8 @@ class MacroEditorHost {
     // The workbook of an open document, or nullptr.
     virtual const model::Workbook* workbook(std::uint64_t id) const = 0;
     // Runs a command through the application's command path.
-    virtual std::expected<nlohmann::json, std::string> run(const std::string& id,
-                                                           nlohmann::json params) = 0;
+    virtual calvix::Expected<nlohmann::json, std::string> run(const std::string& id,
+                                                              nlohmann::json params) = 0;
     // Puts up the application's message box, replacing any before.
     virtual void message(std::string title, std::string text) = 0;
 };
@@ -46,8 +46,8 @@ class AppEditorHost final : public MacroEditorHost {
     std::optional<std::uint64_t> active_document() const override;
     std::string document_name(std::uint64_t id) const override;
     const model::Workbook* workbook(std::uint64_t id) const override;
-    std::expected<nlohmann::json, std::string> run(const std::string& id,
-                                                   nlohmann::json params) override;
+    calvix::Expected<nlohmann::json, std::string> run(const std::string& id,
+                                                      nlohmann::json params) override;
     void message(std::string title, std::string text) override;
 
   private:

@@ -44,8 +44,8 @@ bool ready_to_run(MacroEditorHost& host, MacroEditorState& state, std::string_vi
 }
 
 // The status line after a run's or a debugger action's answer.
-void show_answer(MacroEditorState& state, const std::expected<nlohmann::json, std::string>& reply,
-                 bool run) {
+void show_answer(MacroEditorState& state,
+                 const calvix::Expected<nlohmann::json, std::string>& reply, bool run) {
     if (!reply) {
         state.status = strip_command_prefix(reply.error());
         return;

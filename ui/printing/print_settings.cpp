@@ -74,7 +74,7 @@ Json dialog_state_json(const PrintDialog& dialog) {
 
 }  // namespace
 
-std::expected<Json, std::string> apply_print_settings(
+calvix::Expected<Json, std::string> apply_print_settings(
     PrintDialog& dialog, const Json& params,
     const std::function<OneShotReceiver<PrinterList>()>& discover) {
     if (!params.is_object()) return std::unexpected("print settings must be an object");

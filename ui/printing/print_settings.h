@@ -3,11 +3,11 @@
 // fresh printer list, without submitting anything.
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/printing/print_dialog.h"
 
 namespace calvix::ui::printing {
@@ -15,7 +15,7 @@ namespace calvix::ui::printing {
 // Checks every key of `params` first and changes nothing unless all pass;
 // then answers the dialog's state as an object (printer, copies, duplex,
 // grayscale, printers, busy, discovering, ready, status, detail).
-[[nodiscard]] std::expected<nlohmann::json, std::string> apply_print_settings(
+[[nodiscard]] calvix::Expected<nlohmann::json, std::string> apply_print_settings(
     PrintDialog& dialog, const nlohmann::json& params,
     const std::function<OneShotReceiver<PrinterList>()>& discover);
 

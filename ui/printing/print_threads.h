@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/print.h"
 #include "ui/printing/one_shot.h"
 
@@ -25,7 +25,7 @@ struct PrintJobRequest {
 };
 
 // A job's outcome: the print library's receipt text, or its error text.
-using JobOutcome = std::expected<std::string, std::string>;
+using JobOutcome = calvix::Expected<std::string, std::string>;
 using PrinterList = std::vector<ostrel::print::PrinterInfo>;
 
 // The print library's submission (replaceable in tests).

@@ -43,7 +43,7 @@ constexpr GLenum kFramebufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
 
 }  // namespace
 
-std::expected<RgbaImage, std::string> render_offscreen(
+calvix::Expected<RgbaImage, std::string> render_offscreen(
     ImDrawData* draw_data, int width, int height, const float (&clear_rgba)[4],
     const std::function<void(ImDrawData*)>& render) {
     if (!glfwGetCurrentContext()) return std::unexpected("no graphics context is current");
@@ -71,7 +71,7 @@ std::expected<RgbaImage, std::string> render_offscreen(
     calls.bind_framebuffer(kFramebuffer, fbo);
     calls.framebuffer_texture_2d(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, texture, 0);
 
-    std::expected<RgbaImage, std::string> result =
+    calvix::Expected<RgbaImage, std::string> result =
         std::unexpected("the offscreen target could not be created");
     if (calls.check_framebuffer_status(kFramebuffer) == kFramebufferComplete) {
         glViewport(0, 0, width, height);

@@ -4,10 +4,10 @@
 // objects).
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <string>
 
+#include "core/expected.h"
 #include "ui/toolkit/input.h"
 
 struct ImDrawData;
@@ -19,7 +19,7 @@ namespace calvix::ui::toolkit {
 // target cleared to `clear_rgba`, reads it back top row first and restores
 // the previous framebuffer and viewport. Sizes above the renderer's limit
 // or not positive are refused.
-[[nodiscard]] std::expected<RgbaImage, std::string> render_offscreen(
+[[nodiscard]] calvix::Expected<RgbaImage, std::string> render_offscreen(
     ImDrawData* draw_data, int width, int height, const float (&clear_rgba)[4],
     const std::function<void(ImDrawData*)>& render);
 

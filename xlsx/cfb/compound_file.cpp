@@ -125,11 +125,11 @@ constexpr ChainTexts kMiniTexts{"mini sector out of range", "broken mini sector 
 
 // The walk shared by regular and mini chains: `area` holds sector n at
 // n × size + `base`.
-std::expected<std::string, std::string> walk_chain(std::string_view area, std::uint64_t base,
-                                                   std::uint64_t size,
-                                                   const std::vector<std::uint32_t>& table,
-                                                   std::uint32_t start, std::uint64_t limit,
-                                                   const ChainTexts& texts) {
+calvix::Expected<std::string, std::string> walk_chain(std::string_view area, std::uint64_t base,
+                                                      std::uint64_t size,
+                                                      const std::vector<std::uint32_t>& table,
+                                                      std::uint32_t start, std::uint64_t limit,
+                                                      const ChainTexts& texts) {
     const std::uint64_t cap = std::min(limit, kMaxCompoundStreamBytes);
     std::string out;
     // Never more than the area still holds, whatever the stream declares.
@@ -170,7 +170,7 @@ std::expected<std::string, std::string> walk_chain(std::string_view area, std::u
 
 }  // namespace
 
-std::expected<CompoundFile, std::string> CompoundFile::open(std::string_view bytes) {
+calvix::Expected<CompoundFile, std::string> CompoundFile::open(std::string_view bytes) {
     if (bytes.size() < 8 || bytes.substr(0, 8) != kSignature)
         return std::unexpected(damaged("missing signature"));
     if (bytes.size() < 32) return std::unexpected(damaged("truncated header"));
@@ -250,19 +250,18 @@ std::expected<CompoundFile, std::string> CompoundFile::open(std::string_view byt
     return file;
 }
 
-std::expected<std::string, std::string> CompoundFile::read_sector_chain(std::uint32_t start,
-                                                                        std::uint64_t limit) const {
+calvix::Expected<std::string, std::string> CompoundFile::read_sector_chain(
+    std::uint32_t start, std::uint64_t limit) const {
     // Sector n stands at (n + 1) × size: the header comes first.
     return walk_chain(bytes_, sector_size_, sector_size_, fat_, start, limit, kSectorTexts);
 }
 
-std::expected<std::string, std::string> CompoundFile::read_mini_chain(std::string_view mini_stream,
-                                                                      std::uint32_t start,
-                                                                      std::uint64_t size) const {
+calvix::Expected<std::string, std::string> CompoundFile::read_mini_chain(
+    std::string_view mini_stream, std::uint32_t start, std::uint64_t size) const {
     return walk_chain(mini_stream, 0, kMiniSectorSize, mini_fat_, start, size, kMiniTexts);
 }
 
-std::expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream(
+calvix::Expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream(
     std::string_view name) const {
     if (entries_.empty()) return std::nullopt;
     std::vector<std::uint32_t> stack{entries_[0].child};
@@ -281,7 +280,7 @@ std::expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream(
     return std::nullopt;
 }
 
-std::expected<std::optional<std::string>, std::string> CompoundFile::read_stream(
+calvix::Expected<std::optional<std::string>, std::string> CompoundFile::read_stream(
     std::string_view name) const {
     auto found = find_stream(name);
     if (!found) return std::unexpected(std::move(found.error()));
@@ -289,7 +288,7 @@ std::expected<std::optional<std::string>, std::string> CompoundFile::read_stream
     const DirEntry& entry = **found;
     if (entry.size > kMaxCompoundStreamBytes)
         return std::unexpected(std::string("the workbook stream is larger than 1 GiB"));
-    std::expected<std::string, std::string> data;
+    calvix::Expected<std::string, std::string> data;
     if (entry.size < mini_cutoff_) {
         auto mini = read_sector_chain(entries_[0].start, entries_[0].size);
         if (!mini) return std::unexpected(std::move(mini.error()));

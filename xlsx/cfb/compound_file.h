@@ -11,12 +11,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 
 namespace calvix::xlsx {
@@ -35,22 +35,22 @@ struct DirEntry {
 class CompoundFile {
   public:
     // The bytes stay owned by the caller for the life of the file.
-    [[nodiscard]] static std::expected<CompoundFile, std::string> open(std::string_view bytes);
+    [[nodiscard]] static calvix::Expected<CompoundFile, std::string> open(std::string_view bytes);
 
     // The top-level stream named `name` (ASCII letters in any case), or none.
-    [[nodiscard]] std::expected<std::optional<DirEntry>, std::string> find_stream(
+    [[nodiscard]] calvix::Expected<std::optional<DirEntry>, std::string> find_stream(
         std::string_view name) const;
     // Exactly the stream's declared bytes, or none without such a stream.
-    [[nodiscard]] std::expected<std::optional<std::string>, std::string> read_stream(
+    [[nodiscard]] calvix::Expected<std::optional<std::string>, std::string> read_stream(
         std::string_view name) const;
 
     // The bytes of whole sectors from `start` until the chain ends or at
     // least min(`limit`, the stream limit) bytes are gathered.
-    [[nodiscard]] std::expected<std::string, std::string> read_sector_chain(
+    [[nodiscard]] calvix::Expected<std::string, std::string> read_sector_chain(
         std::uint32_t start, std::uint64_t limit) const;
     // `size` bytes (or fewer when the chain ends) of the mini stream's chain
     // from `start`.
-    [[nodiscard]] std::expected<std::string, std::string> read_mini_chain(
+    [[nodiscard]] calvix::Expected<std::string, std::string> read_mini_chain(
         std::string_view mini_stream, std::uint32_t start, std::uint64_t size) const;
 
     const std::vector<DirEntry>& entries() const { return entries_; }

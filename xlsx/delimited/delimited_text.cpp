@@ -303,7 +303,7 @@ bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcep
 
 }  // namespace
 
-std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
+calvix::Expected<DelimitedTextImport, XlsxError> import_delimited_text(
     std::string_view bytes, const DelimitedTextOptions& options, const Clock& clock,
     const DelimitedTextLimits& limits) {
     // Well-formed UTF-8 without a byte-order mark is read where it lies.

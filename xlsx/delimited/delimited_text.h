@@ -10,10 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/expected.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 #include "xlsx/xlsx_error.h"
@@ -58,7 +58,7 @@ struct DelimitedTextImport {
 // The workbook holds one sheet "Sheet1", the date system of the options and
 // `csv_delimiter` set to the delimiter used. Fails with Invalid when the
 // delimiter equals the quote, and with TooLarge past the cell budget.
-[[nodiscard]] std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
+[[nodiscard]] calvix::Expected<DelimitedTextImport, XlsxError> import_delimited_text(
     std::string_view bytes, const DelimitedTextOptions& options,
     const Clock& clock = system_clock(), const DelimitedTextLimits& limits = {});
 

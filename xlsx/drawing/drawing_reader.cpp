@@ -46,8 +46,8 @@ std::string object_place(const DrawingRead& read, std::size_t n) {
 
 // The media part's bytes, read once per package: pictures naming the same
 // part share one storage, counted once against the package's budget.
-std::expected<std::optional<model::SharedBytes>, XlsxError> media_bytes(XlsxReadContext& ctx,
-                                                                        const std::string& name) {
+calvix::Expected<std::optional<model::SharedBytes>, XlsxError> media_bytes(
+    XlsxReadContext& ctx, const std::string& name) {
     if (const auto found = ctx.media_parts.find(name); found != ctx.media_parts.end()) {
         return std::optional<model::SharedBytes>(found->second);
     }
@@ -60,8 +60,8 @@ std::expected<std::optional<model::SharedBytes>, XlsxError> media_bytes(XlsxRead
     return std::optional<model::SharedBytes>(std::move(shared));
 }
 
-std::expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& picture,
-                                           const model::Anchor& anchor) {
+calvix::Expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& picture,
+                                              const model::Anchor& anchor) {
     const PartRelationship* rel = picture.rel;
     if (!rel) {
         read.ctx.note("a linked (not embedded) picture was skipped");
@@ -84,8 +84,8 @@ std::expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& pic
     return {};
 }
 
-std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlElement& frame,
-                                                  const model::Anchor& anchor, std::size_t n) {
+calvix::Expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlElement& frame,
+                                                     const model::Anchor& anchor, std::size_t n) {
     const XmlElement* data = frame.child_at_path({"graphic", "graphicData"});
     const std::string_view uri = data ? data->attr("uri").value_or("") : std::string_view();
     const XmlElement* chart = data ? data->child("chart") : nullptr;
@@ -130,8 +130,8 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
 
 // The anchor's items into the sheet, in order, `n` its object number. The
 // shapes and the pictures' texts are moved out of `items`.
-std::expected<void, XlsxError> add_anchor_items(DrawingRead& read, AnchorItems& items,
-                                                std::size_t n) {
+calvix::Expected<void, XlsxError> add_anchor_items(DrawingRead& read, AnchorItems& items,
+                                                   std::size_t n) {
     if (!items.anchor) return {};
     const model::Anchor& anchor = *items.anchor;
     for (AnchorItem& item : items.items) {
@@ -192,14 +192,16 @@ std::vector<std::string> paragraph_texts(const std::vector<XmlElement>& elements
     return out;
 }
 
-std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::string_view part_name,
-                                                 model::Sheet& sheet) {
+calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                    std::string_view part_name,
+                                                    model::Sheet& sheet) {
     return read_drawing_part(ctx, part_name, sheet,
                              DrawingReadPlan{.threads = usable_processors()});
 }
 
-std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::string_view part_name,
-                                                 model::Sheet& sheet, const DrawingReadPlan& plan) {
+calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                    std::string_view part_name, model::Sheet& sheet,
+                                                    const DrawingReadPlan& plan) {
     if (!ctx.package.has_part(part_name)) {
         ctx.note("missing part " + std::string(part_name));
         return {};
@@ -215,7 +217,7 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
     // the object numbers.
     std::optional<XlsxError> package_error;
     const XmlStreamParser* position = nullptr;
-    auto add_one = [&](AnchorItems& items) -> std::expected<void, XlsxError> {
+    auto add_one = [&](AnchorItems& items) -> calvix::Expected<void, XlsxError> {
         auto r = add_anchor_items(read, items, position->root_children_opened());
         if (!r) {
             package_error = r.error();
@@ -224,11 +226,11 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
         return {};
     };
     AnchorItems items;
-    auto read_one = [&](const XmlElement& child) -> std::expected<void, XlsxError> {
+    auto read_one = [&](const XmlElement& child) -> calvix::Expected<void, XlsxError> {
         read_anchor_items(sheet, by_id, child, items);
         return add_one(items);
     };
-    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& child) -> calvix::Expected<void, XlsxError> {
         // An anchor scanned before this one ended the read: the parse stops here.
         if (package_error) return std::unexpected(*package_error);
         return read_one(child);
@@ -261,7 +263,7 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
         return parser.feed(piece);
     };
     const std::uint64_t limit = ctx.package.limits().max_part_bytes;
-    std::expected<bool, XlsxError> streamed = false;
+    calvix::Expected<bool, XlsxError> streamed = false;
     const std::uint64_t declared = declared_size(ctx, part_name);
     if (plan.threads <= 1 || declared < plan.side_by_side_from) {
         streamed = ctx.package.stream_part(part_name, limit, feed);
@@ -291,7 +293,7 @@ std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::stri
             }
         }
     }
-    const auto skipped = [&](const XlsxError& error) -> std::expected<void, XlsxError> {
+    const auto skipped = [&](const XlsxError& error) -> calvix::Expected<void, XlsxError> {
         if (error.kind == XlsxError::Kind::TooLarge) return std::unexpected(error);
         ctx.note("skipped " + std::string(part_name) + ": " + error.display());
         return {};

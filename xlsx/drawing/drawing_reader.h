@@ -10,11 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
@@ -44,12 +44,12 @@ struct DrawingReadPlan {
 
 // Reads `part_name` (resolved, as xl/drawings/drawing1.xml) into `sheet`, on
 // the threads the process may use.
-[[nodiscard]] std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
-                                                               std::string_view part_name,
-                                                               model::Sheet& sheet);
-[[nodiscard]] std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
-                                                               std::string_view part_name,
-                                                               model::Sheet& sheet,
-                                                               const DrawingReadPlan& plan);
+[[nodiscard]] calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                                  std::string_view part_name,
+                                                                  model::Sheet& sheet);
+[[nodiscard]] calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                                  std::string_view part_name,
+                                                                  model::Sheet& sheet,
+                                                                  const DrawingReadPlan& plan);
 
 }  // namespace calvix::xlsx

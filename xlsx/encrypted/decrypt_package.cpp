@@ -38,7 +38,7 @@ struct SplitPackage {
     std::string_view encrypted;
 };
 
-std::expected<SplitPackage, DecryptError> split_encrypted_package(std::string_view stream) {
+calvix::Expected<SplitPackage, DecryptError> split_encrypted_package(std::string_view stream) {
     if (stream.size() < 8) return std::unexpected(damaged_package("truncated EncryptedPackage"));
     std::uint64_t stated = 0;
     for (int i = 7; i >= 0; --i) stated = stated << 8 | static_cast<unsigned char>(stream[i]);
@@ -49,8 +49,8 @@ std::expected<SplitPackage, DecryptError> split_encrypted_package(std::string_vi
 }
 
 // The Standard key, once the verifier has shown the password right.
-std::expected<SecretBytes, DecryptError> standard_key(const StandardEncryption& standard,
-                                                      std::string_view utf16_password) {
+calvix::Expected<SecretBytes, DecryptError> standard_key(const StandardEncryption& standard,
+                                                         std::string_view utf16_password) {
     Hasher sha1(HashAlgorithm::Sha1);
     SecretBytes h = sha1.hash_password(standard.salt, utf16_password, kStandardSpin);
     h = sha1.hash({h.view(), "\0\0\0\0"sv});
@@ -77,9 +77,9 @@ std::expected<SecretBytes, DecryptError> standard_key(const StandardEncryption& 
     return key;
 }
 
-std::expected<std::string, DecryptError> decrypt_standard(const StandardEncryption& standard,
-                                                          std::string_view stream,
-                                                          std::string_view utf16_password) {
+calvix::Expected<std::string, DecryptError> decrypt_standard(const StandardEncryption& standard,
+                                                             std::string_view stream,
+                                                             std::string_view utf16_password) {
     auto key = standard_key(standard, utf16_password);
     if (!key) return std::unexpected(std::move(key.error()));
     auto split = split_encrypted_package(stream);
@@ -98,11 +98,9 @@ std::expected<std::string, DecryptError> decrypt_standard(const StandardEncrypti
 
 // One value of the key encryptor decrypted under the key its block key
 // derives from the password hash.
-std::expected<SecretBytes, DecryptError> decrypt_with_block_key(const CipherParams& encryptor,
-                                                                Hasher& hasher, std::string_view h,
-                                                                std::string_view iv,
-                                                                std::string_view value,
-                                                                std::string_view block) {
+calvix::Expected<SecretBytes, DecryptError> decrypt_with_block_key(
+    const CipherParams& encryptor, Hasher& hasher, std::string_view h, std::string_view iv,
+    std::string_view value, std::string_view block) {
     const SecretBytes key = fit_to(hasher.hash({h, block}).view(), encryptor.key_length);
     auto cipher = AesCipher::make(key.view());
     if (!cipher) return std::unexpected(std::move(cipher.error()));
@@ -113,8 +111,8 @@ std::expected<SecretBytes, DecryptError> decrypt_with_block_key(const CipherPara
 }
 
 // The package key, once the verifier has shown the password right.
-std::expected<SecretBytes, DecryptError> agile_key(const AgileEncryption& agile,
-                                                   std::string_view utf16_password) {
+calvix::Expected<SecretBytes, DecryptError> agile_key(const AgileEncryption& agile,
+                                                      std::string_view utf16_password) {
     const CipherParams& encryptor = agile.key_encryptor;
     Hasher hasher(encryptor.hash);
     const SecretBytes h = hasher.hash_password(encryptor.salt, utf16_password, agile.spin_count);
@@ -143,8 +141,9 @@ SecretBytes derive_block_iv(Hasher& hasher, const CipherParams& key_data, std::s
     return fit_to(hasher.hash({key_data.salt, block}).view(), 16);
 }
 
-std::expected<void, DecryptError> check_integrity(const AgileEncryption& agile, AesCipher& cipher,
-                                                  Hasher& hasher, std::string_view stream) {
+calvix::Expected<void, DecryptError> check_integrity(const AgileEncryption& agile,
+                                                     AesCipher& cipher, Hasher& hasher,
+                                                     std::string_view stream) {
     const SecretBytes key_iv = derive_block_iv(hasher, agile.key_data, kHmacKeyBlock);
     SecretBytes key{std::string(agile.encrypted_hmac_key)};
     if (auto r = cipher.cbc_decrypt(key_iv.view(), key.bytes().data(), key.size()); !r)
@@ -161,9 +160,9 @@ std::expected<void, DecryptError> check_integrity(const AgileEncryption& agile, 
     return {};
 }
 
-std::expected<std::string, DecryptError> decrypt_agile(const AgileEncryption& agile,
-                                                       std::string_view stream,
-                                                       std::string_view utf16_password) {
+calvix::Expected<std::string, DecryptError> decrypt_agile(const AgileEncryption& agile,
+                                                          std::string_view stream,
+                                                          std::string_view utf16_password) {
     auto key = agile_key(agile, utf16_password);
     if (!key) return std::unexpected(std::move(key.error()));
     auto cipher = AesCipher::make(key->view());
@@ -194,9 +193,9 @@ std::expected<std::string, DecryptError> decrypt_agile(const AgileEncryption& ag
 
 }  // namespace
 
-std::expected<std::string, DecryptError> decrypt_streams(const EncryptedStreams& streams,
-                                                         std::string_view password,
-                                                         const DecryptLimits& limits) {
+calvix::Expected<std::string, DecryptError> decrypt_streams(const EncryptedStreams& streams,
+                                                            std::string_view password,
+                                                            const DecryptLimits& limits) {
     auto kind = parse_encryption_version(streams.info);
     if (!kind) return std::unexpected(std::move(kind.error()));
     const SecretBytes utf16 = utf16le_password(password);
@@ -210,9 +209,9 @@ std::expected<std::string, DecryptError> decrypt_streams(const EncryptedStreams&
     return decrypt_agile(*agile, streams.package, utf16.view());
 }
 
-std::expected<std::string, DecryptError> decrypt_package(std::string_view bytes,
-                                                         std::string_view password,
-                                                         const DecryptLimits& limits) {
+calvix::Expected<std::string, DecryptError> decrypt_package(std::string_view bytes,
+                                                            std::string_view password,
+                                                            const DecryptLimits& limits) {
     auto streams = read_encrypted_streams(bytes);
     if (!streams) return std::unexpected(std::move(streams.error()));
     return decrypt_streams(*streams, password, limits);

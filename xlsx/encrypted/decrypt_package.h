@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "xlsx/decrypt_error.h"
 #include "xlsx/encrypted/encryption_info.h"
 
@@ -25,11 +25,11 @@ struct DecryptLimits {
 };
 
 // The plain package, exactly its stated size.
-[[nodiscard]] std::expected<std::string, DecryptError> decrypt_package(
+[[nodiscard]] calvix::Expected<std::string, DecryptError> decrypt_package(
     std::string_view bytes, std::string_view password, const DecryptLimits& limits = {});
 
 // The same from the two streams already taken out of the compound file.
-[[nodiscard]] std::expected<std::string, DecryptError> decrypt_streams(
+[[nodiscard]] calvix::Expected<std::string, DecryptError> decrypt_streams(
     const EncryptedStreams& streams, std::string_view password, const DecryptLimits& limits = {});
 
 }  // namespace calvix::xlsx

@@ -43,7 +43,7 @@ std::string hex_code(std::uint32_t value) {
     return text;
 }
 
-std::expected<HashAlgorithm, DecryptError> parse_hash_algorithm(std::string_view name) {
+calvix::Expected<HashAlgorithm, DecryptError> parse_hash_algorithm(std::string_view name) {
     if (name == "SHA1" || name == "SHA-1") return HashAlgorithm::Sha1;
     if (name == "SHA256" || name == "SHA-256") return HashAlgorithm::Sha256;
     if (name == "SHA384" || name == "SHA-384") return HashAlgorithm::Sha384;
@@ -51,7 +51,7 @@ std::expected<HashAlgorithm, DecryptError> parse_hash_algorithm(std::string_view
     return std::unexpected(unsupported(std::string(name) + " hash"));
 }
 
-std::expected<CipherParams, DecryptError> parse_cipher_params(const XmlElement& element) {
+calvix::Expected<CipherParams, DecryptError> parse_cipher_params(const XmlElement& element) {
     const std::string_view cipher = element.attr("cipherAlgorithm").value_or("AES");
     if (cipher != "AES") return std::unexpected(unsupported(std::string(cipher)));
     const std::string_view chaining = element.attr("cipherChaining").value_or("ChainingModeCBC");
@@ -77,15 +77,15 @@ std::expected<CipherParams, DecryptError> parse_cipher_params(const XmlElement& 
     return params;
 }
 
-std::expected<std::string, DecryptError> base64_attr(const XmlElement& element,
-                                                     std::string_view name) {
+calvix::Expected<std::string, DecryptError> base64_attr(const XmlElement& element,
+                                                        std::string_view name) {
     const std::optional<std::string_view> value = element.attr(name);
     if (!value) return std::unexpected(damaged_encryption_info("no " + std::string(name)));
     return decode_base64_lenient(*value);
 }
 
-std::expected<std::string, DecryptError> block_base64_attr(const XmlElement& element,
-                                                           std::string_view name) {
+calvix::Expected<std::string, DecryptError> block_base64_attr(const XmlElement& element,
+                                                              std::string_view name) {
     auto value = base64_attr(element, name);
     if (value && (value->empty() || value->size() % 16 != 0))
         return std::unexpected(damaged_encryption_info("a whole-block " + std::string(name)));
@@ -108,7 +108,7 @@ std::size_t digest_length(HashAlgorithm algorithm) noexcept {
     return 64;
 }
 
-std::expected<std::string, DecryptError> decode_base64_lenient(std::string_view text) {
+calvix::Expected<std::string, DecryptError> decode_base64_lenient(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 4 * 3 + 3);
     std::uint32_t bits = 0;
@@ -139,7 +139,7 @@ std::expected<std::string, DecryptError> decode_base64_lenient(std::string_view 
     return out;
 }
 
-std::expected<EncryptedStreams, DecryptError> read_encrypted_streams(std::string_view bytes) {
+calvix::Expected<EncryptedStreams, DecryptError> read_encrypted_streams(std::string_view bytes) {
     auto file = CompoundFile::open(bytes);
     if (!file) return std::unexpected(damaged_encryption_info(std::move(file.error())));
     auto info = file->read_stream("EncryptionInfo");
@@ -151,7 +151,7 @@ std::expected<EncryptedStreams, DecryptError> read_encrypted_streams(std::string
     return EncryptedStreams{std::move(**info), std::move(**package)};
 }
 
-std::expected<EncryptionKind, DecryptError> parse_encryption_version(std::string_view info) {
+calvix::Expected<EncryptionKind, DecryptError> parse_encryption_version(std::string_view info) {
     if (info.size() < 4) return std::unexpected(truncated_encryption_info_error());
     const std::uint16_t major = u16_at(info, 0), minor = u16_at(info, 2);
     if (minor == 2 && (major == 2 || major == 3 || major == 4))
@@ -165,7 +165,7 @@ std::expected<EncryptionKind, DecryptError> parse_encryption_version(std::string
         unsupported("version " + std::to_string(major) + "." + std::to_string(minor)));
 }
 
-std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header(
+calvix::Expected<StandardEncryption, DecryptError> parse_standard_encryption_header(
     std::string_view d) {
     if (d.size() < 4) return std::unexpected(truncated_standard_header_error());
     const std::uint32_t flags = u32_at(d, 0);
@@ -200,7 +200,7 @@ std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header
     return standard;
 }
 
-std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
+calvix::Expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     std::string_view descriptor, std::uint32_t max_spin) {
     auto root = parse_xml_tree(descriptor);
     if (!root) return std::unexpected(damaged_encryption_info(std::move(root.error().message)));
@@ -259,7 +259,7 @@ std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     return agile;
 }
 
-std::expected<void, DecryptError> inspect_encrypted_package(std::string_view bytes) {
+calvix::Expected<void, DecryptError> inspect_encrypted_package(std::string_view bytes) {
     auto streams = read_encrypted_streams(bytes);
     if (!streams) return std::unexpected(std::move(streams.error()));
     auto kind = parse_encryption_version(streams->info);

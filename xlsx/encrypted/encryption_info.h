@@ -8,11 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "core/expected.h"
 #include "xlsx/decrypt_error.h"
 #include "xlsx/limits.h"
 
@@ -60,22 +60,24 @@ struct AgileEncryption {
     std::string encrypted_hmac_value;
 };
 
-[[nodiscard]] std::expected<EncryptedStreams, DecryptError> read_encrypted_streams(
+[[nodiscard]] calvix::Expected<EncryptedStreams, DecryptError> read_encrypted_streams(
     std::string_view bytes);
-[[nodiscard]] std::expected<EncryptionKind, DecryptError> parse_encryption_version(
+[[nodiscard]] calvix::Expected<EncryptionKind, DecryptError> parse_encryption_version(
     std::string_view info);
-[[nodiscard]] std::expected<StandardEncryption, DecryptError> parse_standard_encryption_header(
+[[nodiscard]] calvix::Expected<StandardEncryption, DecryptError> parse_standard_encryption_header(
     std::string_view descriptor);
 // `max_spin` lets a fuzz run keep its inputs cheap.
-[[nodiscard]] std::expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
+[[nodiscard]] calvix::Expected<AgileEncryption, DecryptError> parse_agile_encryption_info(
     std::string_view descriptor, std::uint32_t max_spin = kMaxSpinCount);
 
 // Base64 of the standard alphabet, white space and '=' skipped anywhere,
 // left-over bits dropped; Damaged "invalid base64" on any other character.
-[[nodiscard]] std::expected<std::string, DecryptError> decode_base64_lenient(std::string_view text);
+[[nodiscard]] calvix::Expected<std::string, DecryptError> decode_base64_lenient(
+    std::string_view text);
 
 // Whether the bytes are a readable encrypted package: the streams, the
 // version and the matching descriptor, and nothing else (no hashing).
-[[nodiscard]] std::expected<void, DecryptError> inspect_encrypted_package(std::string_view bytes);
+[[nodiscard]] calvix::Expected<void, DecryptError> inspect_encrypted_package(
+    std::string_view bytes);
 
 }  // namespace calvix::xlsx

@@ -160,7 +160,7 @@ struct AesCipher::Context {
     ~Context() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-std::expected<AesCipher, DecryptError> AesCipher::make(std::string_view key) {
+calvix::Expected<AesCipher, DecryptError> AesCipher::make(std::string_view key) {
     if (key.size() != 16 && key.size() != 24 && key.size() != 32)
         return std::unexpected(damaged_crypto("a " + std::to_string(key.size()) + "-byte AES key"));
     AesCipher cipher;
@@ -203,7 +203,7 @@ void run_in_place(EVP_CIPHER_CTX* ctx, char* data, std::size_t size) {
 
 }  // namespace
 
-std::expected<void, DecryptError> AesCipher::ecb_decrypt(char* data, std::size_t size) {
+calvix::Expected<void, DecryptError> AesCipher::ecb_decrypt(char* data, std::size_t size) {
     if (size % 16 != 0) return std::unexpected(damaged_crypto("ciphertext isn't whole AES blocks"));
     Context& c = *context_;
     if (c.mode != Context::Mode::Ecb) {
@@ -216,8 +216,8 @@ std::expected<void, DecryptError> AesCipher::ecb_decrypt(char* data, std::size_t
     return {};
 }
 
-std::expected<void, DecryptError> AesCipher::cbc_decrypt(std::string_view iv, char* data,
-                                                         std::size_t size) {
+calvix::Expected<void, DecryptError> AesCipher::cbc_decrypt(std::string_view iv, char* data,
+                                                            std::size_t size) {
     if (iv.size() != 16) return std::unexpected(damaged_crypto("an IV that isn't one AES block"));
     if (size % 16 != 0) return std::unexpected(damaged_crypto("ciphertext isn't whole AES blocks"));
     Context& c = *context_;

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "xlsx/decrypt_error.h"
 #include "xlsx/encrypted/encryption_info.h"
 
@@ -73,16 +73,16 @@ SecretBytes utf16le_password(std::string_view utf8);
 class AesCipher {
   public:
     // Damaged "a {n}-byte AES key" for a key that is not 16, 24 or 32 bytes.
-    [[nodiscard]] static std::expected<AesCipher, DecryptError> make(std::string_view key);
+    [[nodiscard]] static calvix::Expected<AesCipher, DecryptError> make(std::string_view key);
     AesCipher(AesCipher&&) noexcept;
     AesCipher& operator=(AesCipher&&) noexcept;
     ~AesCipher();
 
     // In place; Damaged "ciphertext isn't whole AES blocks".
-    [[nodiscard]] std::expected<void, DecryptError> ecb_decrypt(char* data, std::size_t size);
+    [[nodiscard]] calvix::Expected<void, DecryptError> ecb_decrypt(char* data, std::size_t size);
     // In place; also Damaged "an IV that isn't one AES block".
-    [[nodiscard]] std::expected<void, DecryptError> cbc_decrypt(std::string_view iv, char* data,
-                                                                std::size_t size);
+    [[nodiscard]] calvix::Expected<void, DecryptError> cbc_decrypt(std::string_view iv, char* data,
+                                                                   std::size_t size);
 
   private:
     AesCipher() = default;

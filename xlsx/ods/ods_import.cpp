@@ -44,7 +44,7 @@ XlsxError ods_wrapped(XlsxError&& error) {
     return std::move(error);
 }
 
-std::expected<void, XlsxError> check_manifest(std::string_view bytes) {
+calvix::Expected<void, XlsxError> check_manifest(std::string_view bytes) {
     NsXmlReader reader(bytes);
     bool root_seen = false;
     std::size_t depth = 0;
@@ -159,8 +159,8 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::expected<std::uint32_t, XlsxError> parse_ods_count(std::optional<std::string_view> attr,
-                                                        std::uint64_t limit) {
+calvix::Expected<std::uint32_t, XlsxError> parse_ods_count(std::optional<std::string_view> attr,
+                                                           std::uint64_t limit) {
     if (!attr) return 1u;
     const std::optional<std::uint32_t> n = parse_u32(*attr);
     if (!n) return std::unexpected(XlsxError::invalid("invalid ODS repeat or span count"));
@@ -421,7 +421,7 @@ class OdsContentReader {
           plain_cells_(plain_cells),
           reader_({}, false) {}
 
-    std::expected<void, XlsxError> feed(std::string_view piece, bool final) {
+    calvix::Expected<void, XlsxError> feed(std::string_view piece, bool final) {
         if (first_piece_) {
             first_piece_ = false;
             if (piece.starts_with("\xEF\xBB\xBF"sv)) piece.remove_prefix(3);
@@ -468,7 +468,7 @@ class OdsContentReader {
         bool pending_space = false, has_content = false;
     };
 
-    std::expected<void, XlsxError> finish() {
+    calvix::Expected<void, XlsxError> finish() {
         if (!root_seen_ || !stack_.empty() || !spreadsheet_seen_)
             return std::unexpected(ods_xml("incomplete ODS document"));
         return {};
@@ -490,7 +490,7 @@ class OdsContentReader {
         return found;
     }
 
-    std::expected<void, XlsxError> handle(Event event) {
+    calvix::Expected<void, XlsxError> handle(Event event) {
         switch (event) {
             case Event::Start:
                 return start();
@@ -513,7 +513,7 @@ class OdsContentReader {
         }
     }
 
-    std::expected<void, XlsxError> start() {
+    calvix::Expected<void, XlsxError> start() {
         if (stack_.size() > limits_.max_depth - 1)
             return std::unexpected(ods_xml("XML nested too deeply"));
         for (const NsXmlReader::Attribute& a : reader_.attributes())
@@ -531,7 +531,7 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> tag(Kind kind) {
+    calvix::Expected<void, XlsxError> tag(Kind kind) {
         const std::size_t depth = stack_.size();
         switch (kind) {
             case Kind::Spreadsheet:
@@ -581,14 +581,14 @@ class OdsContentReader {
                only_between(cell_->paragraph_depth, Kind::Paragraph, Kind::Span);
     }
 
-    std::expected<void, XlsxError> append(std::string& out, std::string_view more) {
+    calvix::Expected<void, XlsxError> append(std::string& out, std::string_view more) {
         if (out.size() + more.size() > limits_.max_cell_text)
             return std::unexpected(XlsxError::too_large("ODS cell text exceeds 1 MiB"));
         out.append(more);
         return {};
     }
 
-    std::expected<void, XlsxError> special(Kind kind) {
+    calvix::Expected<void, XlsxError> special(Kind kind) {
         std::size_t count = 1;
         if (kind == Kind::Spaces) {
             if (const std::optional<std::string_view> c = attr(kTextNs, "c")) {
@@ -615,7 +615,7 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> open_paragraph(Cell& c, std::size_t depth) {
+    calvix::Expected<void, XlsxError> open_paragraph(Cell& c, std::size_t depth) {
         if (c.paragraphs > 0) {
             if (auto r = append(c.text, "\n"); !r) return r;
         }
@@ -626,14 +626,14 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> text(std::string_view t) {
+    calvix::Expected<void, XlsxError> text(std::string_view t) {
         if (!in_text()) return {};
         return append_text(*cell_, t);
     }
 
     // Character data of a paragraph: runs of white space become one space
     // between words.
-    std::expected<void, XlsxError> append_text(Cell& c, std::string_view t) {
+    calvix::Expected<void, XlsxError> append_text(Cell& c, std::string_view t) {
         for (std::size_t i = 0; i < t.size();) {
             if (is_xml_space(t[i])) {
                 c.pending_space = c.has_content;
@@ -699,7 +699,7 @@ class OdsContentReader {
         return made;
     }
 
-    std::expected<bool, XlsxError> read_plain_cell() {
+    calvix::Expected<bool, XlsxError> read_plain_cell() {
         // An unfinished construct is not looked at again until its bytes have
         // come in.
         if (reader_.waiting() || stack_.size() + 2 > limits_.max_depth) return false;
@@ -783,7 +783,7 @@ class OdsContentReader {
         return true;
     }
 
-    std::expected<void, XlsxError> open_table() {
+    calvix::Expected<void, XlsxError> open_table() {
         if (workbook_.sheets.size() >= limits_.max_sheets)
             return std::unexpected(XlsxError::too_large("ODS contains more than 1024 sheets"));
         const std::string given(attr(kTableNs, "name").value_or(""sv));
@@ -799,7 +799,7 @@ class OdsContentReader {
 
     // Opens the cell whose start tag was read, at the depth of the next
     // element.
-    std::expected<void, XlsxError> open_cell(Kind kind, const CellAttributes& a) {
+    calvix::Expected<void, XlsxError> open_cell(Kind kind, const CellAttributes& a) {
         // Assigned rather than emplaced: clang cannot default-construct a
         // nested class with member initializers through std::optional here.
         cell_ = Cell{};
@@ -887,13 +887,13 @@ class OdsContentReader {
         return fallback(c);
     }
 
-    std::expected<void, XlsxError> close_cell() {
+    calvix::Expected<void, XlsxError> close_cell() {
         auto done = add_cell(*cell_);
         cell_.reset();
         return done;
     }
 
-    std::expected<void, XlsxError> add_cell(const Cell& c) {
+    calvix::Expected<void, XlsxError> add_cell(const Cell& c) {
         auto [value, style] = cell_value(c);
         const std::uint32_t cs = c.covered ? 1 : c.columns_spanned;
         const std::uint32_t rs = c.covered ? 1 : c.rows_spanned;
@@ -911,7 +911,7 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> close_row() {
+    calvix::Expected<void, XlsxError> close_row() {
         auto stored = store_row(*row_);
         // The row's list of cells is kept for the next row.
         row_->pending.clear();
@@ -920,7 +920,7 @@ class OdsContentReader {
         return stored;
     }
 
-    std::expected<void, XlsxError> store_row(Row& r) {
+    calvix::Expected<void, XlsxError> store_row(Row& r) {
         Sheet& s = *sheet_;
         const std::uint64_t first = s.next_row;
         std::uint64_t end = first + r.repeated;
@@ -983,11 +983,11 @@ class OdsContentReader {
         return {};
     }
 
-    std::expected<void, XlsxError> end() {
+    calvix::Expected<void, XlsxError> end() {
         const std::size_t depth = stack_.size();
         if (cell_ && cell_->in_paragraph && depth == cell_->paragraph_depth)
             cell_->in_paragraph = false;
-        std::expected<void, XlsxError> done{};
+        calvix::Expected<void, XlsxError> done{};
         if (cell_ && depth == cell_->depth) {
             done = close_cell();
         } else if (row_ && depth == row_->depth) {
@@ -1029,9 +1029,10 @@ class OdsContentReader {
 
 }  // namespace
 
-std::expected<void, XlsxError> read_ods_content(model::Workbook& workbook, ImportNotes& notes,
-                                                std::string_view content, const OdsLimits& limits,
-                                                std::size_t piece, bool plain_cells) {
+calvix::Expected<void, XlsxError> read_ods_content(model::Workbook& workbook, ImportNotes& notes,
+                                                   std::string_view content,
+                                                   const OdsLimits& limits, std::size_t piece,
+                                                   bool plain_cells) {
     OdsContentReader reader(workbook, notes, limits, plain_cells);
     if (piece == 0) return reader.feed(content, true);
     for (std::size_t at = 0; at < content.size(); at += piece) {
@@ -1040,8 +1041,8 @@ std::expected<void, XlsxError> read_ods_content(model::Workbook& workbook, Impor
     return reader.feed({}, true);
 }
 
-std::expected<OdsImport, XlsxError> import_ods_document(std::string_view bytes,
-                                                        const OdsLimits& limits) {
+calvix::Expected<OdsImport, XlsxError> import_ods_document(std::string_view bytes,
+                                                           const OdsLimits& limits) {
     auto package = Package::open(bytes);
     if (!package) return std::unexpected(std::move(package.error()));
     if (!is_ods_package(bytes))
@@ -1055,7 +1056,7 @@ std::expected<OdsImport, XlsxError> import_ods_document(std::string_view bytes,
     OdsImport result{model::Workbook::without_sheets(), {}};
     push_import_note(result.notes, kOdsDataOnlyNote);
     OdsContentReader reader(result.workbook, result.notes, limits);
-    std::expected<void, XlsxError> failed{};
+    calvix::Expected<void, XlsxError> failed{};
     // content.xml arrives as it inflates, piece by piece.
     auto streamed = package->stream_part("content.xml", kMaxPartBytes, [&](std::string_view piece) {
         failed = reader.feed(piece, false);

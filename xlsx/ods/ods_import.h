@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 #include "xlsx/xlsx_error.h"
 
@@ -47,14 +47,14 @@ struct OdsImport {
     ImportNotes notes;
 };
 
-[[nodiscard]] std::expected<OdsImport, XlsxError> import_ods_document(std::string_view bytes,
-                                                                      const OdsLimits& limits = {});
+[[nodiscard]] calvix::Expected<OdsImport, XlsxError> import_ods_document(
+    std::string_view bytes, const OdsLimits& limits = {});
 
 // The sheets of a content.xml added to `workbook`, read in pieces of
 // `piece` bytes (the whole part at once when 0). Cells of the plain form are
 // read straight from the bytes unless `plain_cells` is false, which reads
 // every cell through its events: the two must give the same.
-[[nodiscard]] std::expected<void, XlsxError> read_ods_content(
+[[nodiscard]] calvix::Expected<void, XlsxError> read_ods_content(
     model::Workbook& workbook, ImportNotes& notes, std::string_view content,
     const OdsLimits& limits = {}, std::size_t piece = 0, bool plain_cells = true);
 

@@ -33,7 +33,7 @@ const std::string* content_type_of(const ContentTypes& types, const std::string&
 }
 
 // The walk from one start part; the parts it lists, or why it failed.
-[[nodiscard]] std::expected<std::vector<KeptPart>, std::string> walk(
+[[nodiscard]] calvix::Expected<std::vector<KeptPart>, std::string> walk(
     ContentTypes& types, Package& package, const std::string& target, const ClaimedParts& claimed,
     std::initializer_list<std::string_view> allowed, std::uint64_t& bytes) {
     std::deque<std::pair<std::string, std::size_t>> queue{{target, 0}};
@@ -70,7 +70,7 @@ const std::string* content_type_of(const ContentTypes& types, const std::string&
 
 }  // namespace
 
-std::expected<void, std::string> copy_with_references(
+calvix::Expected<void, std::string> copy_with_references(
     ContentTypes& types, Package& package, KeptContent& record, std::span<const Relationship> start,
     ClaimedParts& claimed, std::initializer_list<std::string_view> allowed) {
     ClaimedParts working = claimed;

@@ -2,12 +2,12 @@
 // every part they refer to, under the package's budgets of kept content.
 #pragma once
 
-#include <expected>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "xlsx/content_types.h"
 #include "xlsx/limits.h"
 #include "xlsx/package.h"
@@ -24,7 +24,7 @@ namespace calvix::xlsx {
 // ignored). All or nothing for the record and `claimed`; the budgets in
 // `types` stay charged for the start relationships whose walk finished.
 // The message says why nothing was kept.
-[[nodiscard]] std::expected<void, std::string> copy_with_references(
+[[nodiscard]] calvix::Expected<void, std::string> copy_with_references(
     ContentTypes& types, Package& package, KeptContent& record, std::span<const Relationship> start,
     ClaimedParts& claimed, std::initializer_list<std::string_view> allowed = {});
 

@@ -28,7 +28,7 @@ struct Outcome {
 Outcome parse(std::string_view xml, const std::vector<std::size_t>& cuts, const XmlLimits& limits,
               bool scan) {
     Outcome out;
-    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& e) -> calvix::Expected<void, XlsxError> {
         out.anchors.push_back(std::move(e));
         return {};
     };

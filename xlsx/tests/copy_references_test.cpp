@@ -47,7 +47,7 @@ struct CopyReferencesFixture {
         ctx.emplace(testing::context_of(entries));
         types = read_content_types(ctx->package);
     }
-    [[nodiscard]] std::expected<void, std::string> copy(
+    [[nodiscard]] calvix::Expected<void, std::string> copy(
         std::vector<Relationship> start, std::initializer_list<std::string_view> allowed = {}) {
         return copy_with_references(types, ctx->package, record, start, claimed, allowed);
     }

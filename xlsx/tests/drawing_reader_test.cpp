@@ -394,7 +394,7 @@ std::string package_with(const std::string& drawing, const std::string& media) {
 }
 
 struct DrawingRead {
-    std::expected<void, XlsxError> result;
+    calvix::Expected<void, XlsxError> result;
     model::Sheet sheet{"S1"};
     ImportNotes notes;
     std::uint32_t next_id = 0;

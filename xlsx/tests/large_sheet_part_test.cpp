@@ -33,7 +33,7 @@ std::string cell_rows(std::uint32_t first, std::uint32_t rows) {
     return out;
 }
 
-std::uint64_t stream_all(Package& p, std::string_view name, std::expected<bool, XlsxError>& r) {
+std::uint64_t stream_all(Package& p, std::string_view name, calvix::Expected<bool, XlsxError>& r) {
     std::uint64_t got = 0;
     r = p.stream_sheet_part(name, [&](std::string_view piece) {
         got += piece.size();
@@ -50,7 +50,7 @@ TEST(LargeSheetPart, AWorksheetStreamsPastTheOnePartLimitAndNoOtherPartDoes) {
                                   {{"xl/worksheets/sheet1.xml", cells}, {"xl/styles.xml", cells}})),
                               limits)
                     .value();
-    std::expected<bool, XlsxError> r;
+    calvix::Expected<bool, XlsxError> r;
     EXPECT_EQ(stream_all(p, "xl/worksheets/sheet1.xml", r), cells.size());
     ASSERT_TRUE(r && *r) << (r ? "" : r.error().display());
     auto styles = p.read_part("xl/styles.xml", 16 * kMiB);
@@ -66,7 +66,7 @@ std::string sheet_refusal(std::string data, const PackageLimits& limits) {
                                   {{"xl/worksheets/sheet1.xml", std::move(data), true, 10}})),
                               limits)
                     .value();
-    std::expected<bool, XlsxError> r;
+    calvix::Expected<bool, XlsxError> r;
     stream_all(p, "xl/worksheets/sheet1.xml", r);
     return r ? std::string() : r.error().display();
 }

@@ -26,7 +26,7 @@ constexpr std::string_view kRowNames[] = {"row"};
 
 // The tree's reading: every row an element.
 void read_by_tree(Outcome& out, std::string_view xml, const XmlLimits& limits) {
-    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& row) -> calvix::Expected<void, XlsxError> {
         read_sheet_cells(out.ctx, out.sheet, out.state, row);
         return {};
     };
@@ -38,7 +38,7 @@ void read_by_tree(Outcome& out, std::string_view xml, const XmlLimits& limits) {
 // The scanner's reading, the input fed in pieces of the given sizes (cycled).
 void read_by_scanner(Outcome& out, std::string_view xml, const XmlLimits& limits,
                      const std::vector<std::size_t>& pieces) {
-    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& row) -> calvix::Expected<void, XlsxError> {
         read_sheet_cells(out.ctx, out.sheet, out.state, row);
         return {};
     };

@@ -124,7 +124,7 @@ ItemReading read_items(std::string_view xml, bool scanned, std::size_t piece,
                        const XmlLimits& limits = {}) {
     ItemReading out;
     static constexpr std::string_view kNames[] = {"si"};
-    auto sink = [&](XmlElement&& si) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& si) -> calvix::Expected<void, XlsxError> {
         out.texts.push_back(string_item_text(si));
         return {};
     };

@@ -208,7 +208,7 @@ TEST(XmlTree, DefaultElementLimitIsOneMillion) {
 TEST(XmlTree, StreamedElementsGoToTheSinkAndAreCountedApart) {
     const std::string_view names[] = {"row"};
     std::vector<XmlElement> rows;
-    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& e) -> calvix::Expected<void, XlsxError> {
         rows.push_back(std::move(e));
         return {};
     };
@@ -253,7 +253,7 @@ TEST(XmlTree, StreamedElementsReadAsTheirOwnTreesWhateverCameBefore) {
         R"(<row r="5">text<c r="A5"><v>7</v></c></row>)",
     };
     std::vector<XmlElement> seen;
-    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& e) -> calvix::Expected<void, XlsxError> {
         seen.push_back(e);
         return {};
     };
@@ -271,7 +271,7 @@ TEST(XmlTree, StreamedElementsReadAsTheirOwnTreesWhateverCameBefore) {
 
 TEST(XmlTree, SinkErrorPassesThrough) {
     const std::string_view names[] = {"si"};
-    auto sink = [](XmlElement&&) -> std::expected<void, XlsxError> {
+    auto sink = [](XmlElement&&) -> calvix::Expected<void, XlsxError> {
         return std::unexpected(XlsxError::too_large("too many strings"));
     };
     auto r = parse_xml_tree("<sst><si/></sst>", names, sink);
@@ -300,7 +300,7 @@ namespace calvix::xlsx {
 namespace {
 
 struct TreeOutcome {
-    std::expected<XmlElement, XlsxError> root;
+    calvix::Expected<XmlElement, XlsxError> root;
     std::vector<XmlElement> streamed;
 };
 
@@ -309,7 +309,7 @@ TreeOutcome whole(std::string_view doc) {
     TreeOutcome out{XmlElement{}, {}};
     out.root = parse_xml_tree(
         doc, names,
-        [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+        [&](XmlElement&& e) -> calvix::Expected<void, XlsxError> {
             out.streamed.push_back(std::move(e));
             return {};
         },
@@ -321,7 +321,7 @@ TreeOutcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
     const std::string_view names[] = {"row"};
     TreeOutcome out{XmlElement{}, {}};
     // The parser keeps a reference to its sink: the callable must outlive it.
-    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&& e) -> calvix::Expected<void, XlsxError> {
         out.streamed.push_back(std::move(e));
         return {};
     };
@@ -394,7 +394,7 @@ TEST(XmlStreamParser, RootChildrenOpenedGivesAStreamedChildsPosition) {
     const std::string_view names[] = {"b"};
     std::vector<std::size_t> positions;
     const XmlStreamParser* parser_view = nullptr;
-    auto sink = [&](XmlElement&&) -> std::expected<void, XlsxError> {
+    auto sink = [&](XmlElement&&) -> calvix::Expected<void, XlsxError> {
         positions.push_back(parser_view->root_children_opened());
         return {};
     };

@@ -16,7 +16,6 @@
 //   xlsx_dump --roundtrip IN OUT reads IN and writes it as OUT
 // What a write leaves out goes to stderr, one "left out" line each.
 #include <cstdio>
-#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "core/expected.h"
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
 #include "model/sheet.h"
@@ -117,15 +117,15 @@ std::string decrypt_error_line(const calvix::xlsx::DecryptError& error) {
 }
 
 template <class Imported>
-std::expected<calvix::xlsx::XlsxReadResult, std::string> as_result(
-    std::expected<Imported, calvix::xlsx::XlsxError>&& imported) {
+calvix::Expected<calvix::xlsx::XlsxReadResult, std::string> as_result(
+    calvix::Expected<Imported, calvix::xlsx::XlsxError>&& imported) {
     if (!imported) return std::unexpected(imported.error().display());
     return calvix::xlsx::XlsxReadResult{std::move(imported->workbook), std::move(imported->notes)};
 }
 
 // The file read by the reader its content calls for, as the open path
 // dispatches; `password` for an encrypted package.
-std::expected<calvix::xlsx::XlsxReadResult, std::string> read_any(
+calvix::Expected<calvix::xlsx::XlsxReadResult, std::string> read_any(
     std::string_view path, std::string_view bytes, const std::optional<std::string>& password) {
     using calvix::engine::FileFormat;
     using calvix::engine::SniffedFormat;

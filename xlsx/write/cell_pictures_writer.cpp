@@ -35,7 +35,7 @@ std::string_view bytes_of(const model::CellPicture& pic) {
 }
 
 // Every picture checked before anything is added; the kind of each.
-[[nodiscard]] std::expected<std::vector<ImageKind>, XlsxError> check_pictures(
+[[nodiscard]] calvix::Expected<std::vector<ImageKind>, XlsxError> check_pictures(
     const std::vector<model::CellPicturePtr>& pictures) {
     if (pictures.size() > kMaxCellPictures)
         return std::unexpected(XlsxError::too_large("too many cell pictures"));
@@ -105,8 +105,8 @@ std::string metadata_xml(std::size_t count, bool dynamic) {
 
 }  // namespace
 
-std::expected<void, XlsxError> write_cell_pictures(PackageParts& package,
-                                                   RelationshipList& workbook_rels) {
+calvix::Expected<void, XlsxError> write_cell_pictures(PackageParts& package,
+                                                      RelationshipList& workbook_rels) {
     const std::vector<model::CellPicturePtr>& pictures = package.cell_picture_list.items();
     const auto kinds = check_pictures(pictures);
     if (!kinds) return std::unexpected(kinds.error());

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/xlsx_error.h"
@@ -19,7 +19,7 @@ namespace calvix::xlsx {
 // dynamic-array metadata when the package's flag asks for it. Nothing is
 // added when it fails: too many pictures or bytes (too large), or a picture
 // that is not a PNG or JPEG of an accepted size (invalid).
-[[nodiscard]] std::expected<void, XlsxError> write_cell_pictures(PackageParts& package,
-                                                                 RelationshipList& workbook_rels);
+[[nodiscard]] calvix::Expected<void, XlsxError> write_cell_pictures(
+    PackageParts& package, RelationshipList& workbook_rels);
 
 }  // namespace calvix::xlsx

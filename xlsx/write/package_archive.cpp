@@ -43,8 +43,8 @@ std::string content_types_xml(const PackageParts& package) {
 
 namespace {
 
-[[nodiscard]] std::expected<std::string, XlsxError> write_archive(PackageParts&& package,
-                                                                  ZipWriter&& zip) {
+[[nodiscard]] calvix::Expected<std::string, XlsxError> write_archive(PackageParts&& package,
+                                                                     ZipWriter&& zip) {
     const CompressedPart types =
         compress_part(content_types_xml(package), package.compress_threads());
     std::vector<StoredPart> parts = std::move(package).take_parts();
@@ -63,14 +63,14 @@ namespace {
 
 }  // namespace
 
-std::expected<std::string, XlsxError> write_package_archive(PackageParts&& package,
-                                                            std::uint64_t zip64_threshold) {
+calvix::Expected<std::string, XlsxError> write_package_archive(PackageParts&& package,
+                                                               std::uint64_t zip64_threshold) {
     return write_archive(std::move(package), ZipWriter(zip64_threshold));
 }
 
-std::expected<void, XlsxError> write_package_archive(PackageParts&& package,
-                                                     const std::function<void(std::string&&)>& sink,
-                                                     std::uint64_t zip64_threshold) {
+calvix::Expected<void, XlsxError> write_package_archive(
+    PackageParts&& package, const std::function<void(std::string&&)>& sink,
+    std::uint64_t zip64_threshold) {
     auto written = write_archive(std::move(package), ZipWriter(sink, zip64_threshold));
     if (!written) return std::unexpected(std::move(written.error()));
     return {};

@@ -8,10 +8,10 @@
 // last the parts under "docProps/".
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <string>
 
+#include "core/expected.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/zip_writer.h"
 #include "xlsx/xlsx_error.h"
@@ -23,10 +23,10 @@ namespace calvix::xlsx {
 std::string content_types_xml(const PackageParts& package);
 
 // The archive's bytes, or the Zip error of the first entry that failed.
-[[nodiscard]] std::expected<std::string, XlsxError> write_package_archive(
+[[nodiscard]] calvix::Expected<std::string, XlsxError> write_package_archive(
     PackageParts&& package, std::uint64_t zip64_threshold = kZip64Threshold);
 // The same bytes handed to `sink` in order as they are laid out.
-[[nodiscard]] std::expected<void, XlsxError> write_package_archive(
+[[nodiscard]] calvix::Expected<void, XlsxError> write_package_archive(
     PackageParts&& package, const std::function<void(std::string&&)>& sink,
     std::uint64_t zip64_threshold = kZip64Threshold);
 

@@ -25,7 +25,7 @@ namespace {
 
 // A workbook saved into another folder than the one it was read from is
 // written as a copy whose kept external links still reach their files.
-[[nodiscard]] std::expected<engine::WrittenPackage, std::string> write_for_engine(
+[[nodiscard]] calvix::Expected<engine::WrittenPackage, std::string> write_for_engine(
     const model::Workbook& workbook, engine::WorkbookFlavor flavor,
     const engine::PackageSaveTarget& target) {
     std::optional<model::Workbook> moved;
@@ -59,7 +59,7 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
            " MB for one part (a guard against damaged or malicious files). " + std::string(advice);
 }
 
-[[nodiscard]] std::expected<engine::ReadPackage, std::string> read_for_engine(
+[[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> read_for_engine(
     std::string_view source, std::string_view bytes) {
     auto read = read_xlsx_package(bytes);
     if (!read) {
@@ -71,7 +71,7 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
     return engine::ReadPackage{std::move(read->workbook), std::move(read->notes)};
 }
 
-[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_text_for_engine(
+[[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> import_text_for_engine(
     std::string_view bytes, const engine::DelimitedImportOptions& options) {
     DelimitedTextOptions read;
     read.convert_values = options.convert_values;
@@ -90,34 +90,34 @@ engine::EncryptionFailure failure_for_engine(DecryptError&& error) {
     return {kind, std::move(error.text)};
 }
 
-std::expected<void, engine::EncryptionFailure> inspect_for_engine(std::string_view bytes) {
+calvix::Expected<void, engine::EncryptionFailure> inspect_for_engine(std::string_view bytes) {
     auto inspected = inspect_encrypted_package(bytes);
     if (!inspected) return std::unexpected(failure_for_engine(std::move(inspected.error())));
     return {};
 }
 
-std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
+calvix::Expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     std::string_view bytes, std::string_view password) {
     auto plain = decrypt_package(bytes, password);
     if (!plain) return std::unexpected(failure_for_engine(std::move(plain.error())));
     return std::move(*plain);
 }
 
-[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xlsb_for_engine(
+[[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> import_xlsb_for_engine(
     std::string_view bytes) {
     auto imported = import_xlsb_workbook(bytes);
     if (!imported) return std::unexpected(imported.error().display());
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
-[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_ods_for_engine(
+[[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> import_ods_for_engine(
     std::string_view bytes) {
     auto imported = import_ods_document(bytes);
     if (!imported) return std::unexpected(imported.error().display());
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
-[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xls_for_engine(
+[[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> import_xls_for_engine(
     std::string_view bytes) {
     auto imported = import_xls_workbook(bytes);
     if (!imported) return std::unexpected(imported.error().display());

@@ -128,10 +128,10 @@ std::optional<XlsxError> validate_for_xlsx(const model::Workbook& workbook) {
     return std::nullopt;
 }
 
-std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& workbook,
-                                                         WorkbookFlavor flavor,
-                                                         std::string_view file_name,
-                                                         const XlsxWriteOptions& options) {
+calvix::Expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& workbook,
+                                                            WorkbookFlavor flavor,
+                                                            std::string_view file_name,
+                                                            const XlsxWriteOptions& options) {
     if (auto invalid = validate_for_xlsx(workbook)) return std::unexpected(std::move(*invalid));
     XlsxPackage result;
 

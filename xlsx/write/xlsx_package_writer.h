@@ -10,13 +10,13 @@
 // can tell the user.
 #pragma once
 
-#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/files/file_format.h"
 #include "model/sheet.h"
 #include "xlsx/write/deflate_slices.h"
@@ -48,7 +48,7 @@ std::optional<XlsxError> validate_for_xlsx(const model::Workbook& workbook);
 
 // `file_name` is the last component of the target path (may be empty); it
 // names the workbook in pivot chart sources.
-[[nodiscard]] std::expected<XlsxPackage, XlsxError> write_xlsx_package(
+[[nodiscard]] calvix::Expected<XlsxPackage, XlsxError> write_xlsx_package(
     const model::Workbook& workbook, WorkbookFlavor flavor, std::string_view file_name,
     const XlsxWriteOptions& options = {});
 

@@ -48,16 +48,16 @@ constexpr std::size_t kGatheredBytes = std::size_t{64} << 10;
 // With a sink, gathered bytes are handed over from this size.
 constexpr std::size_t kSentBytes = std::size_t{1} << 20;
 
-std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
-                                                      const CompressedPart& part) {
+calvix::Expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
+                                                         const CompressedPart& part) {
     if (auto head = write_header(name, part); !head) return head;
     out_ += part.deflated;
     send(false);
     return {};
 }
 
-std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
-                                                      CompressedPart&& part) {
+calvix::Expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
+                                                         CompressedPart&& part) {
     if (!sink_ || part.deflated.size() < kGatheredBytes) return write_entry(name, part);
     if (auto head = write_header(name, part); !head) return head;
     send(true);
@@ -73,8 +73,8 @@ void ZipWriter::send(bool all) {
     out_ = std::string();
 }
 
-std::expected<void, XlsxError> ZipWriter::write_header(std::string_view name,
-                                                       const CompressedPart& part) {
+calvix::Expected<void, XlsxError> ZipWriter::write_header(std::string_view name,
+                                                          const CompressedPart& part) {
     if (name.size() > kAllOnes16)
         return std::unexpected(XlsxError::zip("invalid Zip archive: the entry name of " +
                                               std::to_string(name.size()) +
@@ -103,7 +103,7 @@ std::expected<void, XlsxError> ZipWriter::write_header(std::string_view name,
     return {};
 }
 
-std::expected<std::string, XlsxError> ZipWriter::finish() && {
+calvix::Expected<std::string, XlsxError> ZipWriter::finish() && {
     const std::uint64_t cd_offset = position();
     for (const Written& e : entries_) {
         const bool big_original = e.original >= zip64_threshold_;

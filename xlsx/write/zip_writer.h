@@ -14,12 +14,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/write/deflate_slices.h"
 #include "xlsx/xlsx_error.h"
 
@@ -38,18 +38,18 @@ class ZipWriter {
         : zip64_threshold_(zip64_threshold), sink_(std::move(sink)) {}
 
     // Appends one entry; a name the format cannot hold is refused.
-    [[nodiscard]] std::expected<void, XlsxError> write_entry(std::string_view name,
-                                                             const CompressedPart& part);
+    [[nodiscard]] calvix::Expected<void, XlsxError> write_entry(std::string_view name,
+                                                                const CompressedPart& part);
     // The same, the part's data taken over.
-    [[nodiscard]] std::expected<void, XlsxError> write_entry(std::string_view name,
-                                                             CompressedPart&& part);
+    [[nodiscard]] calvix::Expected<void, XlsxError> write_entry(std::string_view name,
+                                                                CompressedPart&& part);
     // Writes the central directory and gives the archive's bytes.
-    [[nodiscard]] std::expected<std::string, XlsxError> finish() &&;
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> finish() &&;
 
   private:
     // Appends the local header of an entry and notes the entry.
-    [[nodiscard]] std::expected<void, XlsxError> write_header(std::string_view name,
-                                                              const CompressedPart& part);
+    [[nodiscard]] calvix::Expected<void, XlsxError> write_header(std::string_view name,
+                                                                 const CompressedPart& part);
     // The offset the next byte of the archive takes.
     std::uint64_t position() const noexcept { return sent_ + out_.size(); }
     // With a sink: hands the bytes laid out so far over once they are many

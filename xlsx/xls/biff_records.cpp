@@ -37,8 +37,8 @@ XlsxError xls_error(std::string_view message) {
     return XlsxError::invalid("XLS: " + std::string(message));
 }
 
-std::expected<bool, XlsxError> BiffStream::read_header(std::uint16_t& type,
-                                                       std::string_view& data) {
+calvix::Expected<bool, XlsxError> BiffStream::read_header(std::uint16_t& type,
+                                                          std::string_view& data) {
     const std::size_t left = offset_ <= bytes_.size() ? bytes_.size() - offset_ : 0;
     if (left == 0) return false;
     if (left < 4) return std::unexpected(xls_error("truncated record header"));
@@ -50,7 +50,7 @@ std::expected<bool, XlsxError> BiffStream::read_header(std::uint16_t& type,
     return true;
 }
 
-std::expected<bool, XlsxError> BiffStream::read_record(BiffRecord& record) {
+calvix::Expected<bool, XlsxError> BiffStream::read_record(BiffRecord& record) {
     record.fragments.clear();
     std::string_view data;
     auto got = read_header(record.record_type, data);
@@ -66,7 +66,7 @@ std::expected<bool, XlsxError> BiffStream::read_record(BiffRecord& record) {
     return true;
 }
 
-std::expected<std::optional<BiffRecord>, XlsxError> BiffStream::read_record() {
+calvix::Expected<std::optional<BiffRecord>, XlsxError> BiffStream::read_record() {
     BiffRecord record;
     auto got = read_record(record);
     if (!got) return std::unexpected(std::move(got.error()));
@@ -108,12 +108,12 @@ bool RecordCursor::settle() noexcept {
     return fragment_ < fragments_.size() && offset_ < fragments_[fragment_].size();
 }
 
-std::expected<std::uint8_t, XlsxError> RecordCursor::read_u8() {
+calvix::Expected<std::uint8_t, XlsxError> RecordCursor::read_u8() {
     if (!settle()) return std::unexpected(shorter_than_contents());
     return static_cast<std::uint8_t>(fragments_[fragment_][offset_++]);
 }
 
-std::expected<std::uint16_t, XlsxError> RecordCursor::read_u16() {
+calvix::Expected<std::uint16_t, XlsxError> RecordCursor::read_u16() {
     if (const char* at = direct(2)) {
         offset_ += 2;
         return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
@@ -125,7 +125,7 @@ std::expected<std::uint16_t, XlsxError> RecordCursor::read_u16() {
     return static_cast<std::uint16_t>(lo | (hi << 8));
 }
 
-std::expected<std::uint32_t, XlsxError> RecordCursor::read_u32() {
+calvix::Expected<std::uint32_t, XlsxError> RecordCursor::read_u32() {
     if (const char* at = direct(4)) {
         offset_ += 4;
         std::uint32_t v = 0;
@@ -138,7 +138,7 @@ std::expected<std::uint32_t, XlsxError> RecordCursor::read_u32() {
     return lo | (hi << 16);
 }
 
-std::expected<double, XlsxError> RecordCursor::read_f64() {
+calvix::Expected<double, XlsxError> RecordCursor::read_f64() {
     if (const char* at = direct(8)) {
         offset_ += 8;
         std::uint64_t v = 0;
@@ -151,7 +151,7 @@ std::expected<double, XlsxError> RecordCursor::read_f64() {
     return std::bit_cast<double>(lo | (hi << 32));
 }
 
-std::expected<void, XlsxError> RecordCursor::skip_bytes(std::uint64_t n) {
+calvix::Expected<void, XlsxError> RecordCursor::skip_bytes(std::uint64_t n) {
     if (remaining() < n) return std::unexpected(shorter_than_contents());
     while (n > 0) {
         settle();
@@ -174,8 +174,8 @@ std::string RecordCursor::read_rest() {
     return out;
 }
 
-std::expected<std::string, XlsxError> RecordCursor::read_chars(std::uint32_t count,
-                                                               bool high_byte) {
+calvix::Expected<std::string, XlsxError> RecordCursor::read_chars(std::uint32_t count,
+                                                                  bool high_byte) {
     if (count > kMaxBiffStringChars) return std::unexpected(xls_error("string too long"));
     std::string out;
     // A count far beyond the record never reserves beyond the record.
@@ -226,7 +226,7 @@ std::expected<std::string, XlsxError> RecordCursor::read_chars(std::uint32_t cou
     return text;
 }
 
-std::expected<std::string, XlsxError> RecordCursor::read_short_string() {
+calvix::Expected<std::string, XlsxError> RecordCursor::read_short_string() {
     auto count = read_u8();
     if (!count) return std::unexpected(std::move(count.error()));
     auto option = read_u8();
@@ -234,7 +234,7 @@ std::expected<std::string, XlsxError> RecordCursor::read_short_string() {
     return read_chars(*count, (*option & 1) != 0);
 }
 
-std::expected<std::string, XlsxError> RecordCursor::read_string() {
+calvix::Expected<std::string, XlsxError> RecordCursor::read_string() {
     auto count = read_u16();
     if (!count) return std::unexpected(std::move(count.error()));
     auto option = read_u8();
@@ -242,7 +242,7 @@ std::expected<std::string, XlsxError> RecordCursor::read_string() {
     return read_chars(*count, (*option & 1) != 0);
 }
 
-std::expected<std::string, XlsxError> RecordCursor::read_rich_string() {
+calvix::Expected<std::string, XlsxError> RecordCursor::read_rich_string() {
     auto count = read_u16();
     if (!count) return std::unexpected(std::move(count.error()));
     auto option = read_u8();
@@ -268,7 +268,7 @@ std::expected<std::string, XlsxError> RecordCursor::read_rich_string() {
     return text;
 }
 
-std::expected<BiffBof, XlsxError> read_bof(const BiffRecord& record) {
+calvix::Expected<BiffBof, XlsxError> read_bof(const BiffRecord& record) {
     if (record.record_type != kBiffBof)
         return std::unexpected(xls_error("a substream does not start with a BOF record"));
     RecordCursor cursor(record);

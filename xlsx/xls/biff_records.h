@@ -11,12 +11,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
@@ -43,16 +43,16 @@ class BiffStream {
     // The next record with its CONTINUE records, or none at the end of the
     // stream. At most 65,535 CONTINUE records join one record; a further one
     // is a record of its own.
-    [[nodiscard]] std::expected<std::optional<BiffRecord>, XlsxError> read_record();
+    [[nodiscard]] calvix::Expected<std::optional<BiffRecord>, XlsxError> read_record();
     // Reads into `record`, reusing its fragment list; false at the end.
-    [[nodiscard]] std::expected<bool, XlsxError> read_record(BiffRecord& record);
+    [[nodiscard]] calvix::Expected<bool, XlsxError> read_record(BiffRecord& record);
 
     std::size_t offset() const noexcept { return offset_; }
 
   private:
     // One header and its data, or none at the end.
-    [[nodiscard]] std::expected<bool, XlsxError> read_header(std::uint16_t& type,
-                                                             std::string_view& data);
+    [[nodiscard]] calvix::Expected<bool, XlsxError> read_header(std::uint16_t& type,
+                                                                std::string_view& data);
 
     std::string_view bytes_;
     std::size_t offset_;
@@ -65,24 +65,24 @@ class RecordCursor {
 
     std::uint64_t remaining() const noexcept;
 
-    [[nodiscard]] std::expected<std::uint8_t, XlsxError> read_u8();
-    [[nodiscard]] std::expected<std::uint16_t, XlsxError> read_u16();
-    [[nodiscard]] std::expected<std::uint32_t, XlsxError> read_u32();
-    [[nodiscard]] std::expected<double, XlsxError> read_f64();
-    [[nodiscard]] std::expected<void, XlsxError> skip_bytes(std::uint64_t n);
+    [[nodiscard]] calvix::Expected<std::uint8_t, XlsxError> read_u8();
+    [[nodiscard]] calvix::Expected<std::uint16_t, XlsxError> read_u16();
+    [[nodiscard]] calvix::Expected<std::uint32_t, XlsxError> read_u32();
+    [[nodiscard]] calvix::Expected<double, XlsxError> read_f64();
+    [[nodiscard]] calvix::Expected<void, XlsxError> skip_bytes(std::uint64_t n);
     // The rest of the record, joined; the cursor is then at its end.
     std::string read_rest();
     // `count` characters, 8-bit or 16-bit as `high_byte` says, with the
     // option byte read anew at each fragment boundary between characters.
-    [[nodiscard]] std::expected<std::string, XlsxError> read_chars(std::uint32_t count,
-                                                                   bool high_byte);
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> read_chars(std::uint32_t count,
+                                                                      bool high_byte);
     // u8 count, option byte, characters.
-    [[nodiscard]] std::expected<std::string, XlsxError> read_short_string();
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> read_short_string();
     // u16 count, option byte, characters.
-    [[nodiscard]] std::expected<std::string, XlsxError> read_string();
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> read_string();
     // u16 count, option byte, optional run count and extension size,
     // characters; the runs and the extension are skipped.
-    [[nodiscard]] std::expected<std::string, XlsxError> read_rich_string();
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> read_rich_string();
 
   private:
     // The next `n` bytes when the current fragment holds them all (the fast
@@ -110,6 +110,6 @@ inline constexpr std::uint16_t kBiff5Version = 0x0500;
 inline constexpr std::uint16_t kBofGlobals = 0x0005;
 inline constexpr std::uint16_t kBofWorksheet = 0x0010;
 
-[[nodiscard]] std::expected<BiffBof, XlsxError> read_bof(const BiffRecord& record);
+[[nodiscard]] calvix::Expected<BiffBof, XlsxError> read_bof(const BiffRecord& record);
 
 }  // namespace calvix::xlsx

@@ -9,13 +9,13 @@
 
 namespace calvix::xlsx {
 
-std::expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget) {
+calvix::Expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget) {
     if (++budget.cells > kMaxXlsCells)
         return std::unexpected(XlsxError::too_large("XLS: more than 4 million cells"));
     return {};
 }
 
-std::expected<void, XlsxError> count_biff_text(XlsImportBudget& budget, std::uint64_t bytes) {
+calvix::Expected<void, XlsxError> count_biff_text(XlsImportBudget& budget, std::uint64_t bytes) {
     budget.text_bytes = bytes > std::numeric_limits<std::uint64_t>::max() - budget.text_bytes
                             ? std::numeric_limits<std::uint64_t>::max()
                             : budget.text_bytes + bytes;
@@ -24,14 +24,14 @@ std::expected<void, XlsxError> count_biff_text(XlsImportBudget& budget, std::uin
     return {};
 }
 
-std::expected<void, XlsxError> count_biff_record(XlsImportBudget& budget) {
+calvix::Expected<void, XlsxError> count_biff_record(XlsImportBudget& budget) {
     if (++budget.records > budget.record_limit)
         return std::unexpected(XlsxError::too_large("XLS: too many records"));
     return {};
 }
 
-std::expected<std::vector<Value>, XlsxError> read_biff_shared_strings(RecordCursor& cursor,
-                                                                      XlsImportBudget& budget) {
+calvix::Expected<std::vector<Value>, XlsxError> read_biff_shared_strings(RecordCursor& cursor,
+                                                                         XlsImportBudget& budget) {
     auto total = cursor.read_u32();
     if (!total) return std::unexpected(std::move(total.error()));
     auto unique = cursor.read_u32();

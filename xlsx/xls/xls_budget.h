@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "xlsx/limits.h"
 #include "xlsx/xls/biff_records.h"
@@ -29,15 +29,15 @@ struct XlsImportBudget {
 };
 
 // One more cell; the 4,000,001st fails.
-[[nodiscard]] std::expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget);
+[[nodiscard]] calvix::Expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget);
 // `bytes` more of text (saturating); past 256 MiB fails.
-[[nodiscard]] std::expected<void, XlsxError> count_biff_text(XlsImportBudget& budget,
-                                                             std::uint64_t bytes);
+[[nodiscard]] calvix::Expected<void, XlsxError> count_biff_text(XlsImportBudget& budget,
+                                                                std::uint64_t bytes);
 // One more record; past the record limit fails.
-[[nodiscard]] std::expected<void, XlsxError> count_biff_record(XlsImportBudget& budget);
+[[nodiscard]] calvix::Expected<void, XlsxError> count_biff_record(XlsImportBudget& budget);
 
 // The strings of an SST record, in order, each a shared text.
-[[nodiscard]] std::expected<std::vector<Value>, XlsxError> read_biff_shared_strings(
+[[nodiscard]] calvix::Expected<std::vector<Value>, XlsxError> read_biff_shared_strings(
     RecordCursor& cursor, XlsImportBudget& budget);
 
 // The error kind of a one-byte BIFF error code; unknown codes read as #N/A.

@@ -25,8 +25,8 @@ constexpr std::array<std::string_view, 14> kBuiltinNames{
     auto name = (expr);     \
     if (!name) return std::unexpected(std::move(name.error()))
 
-std::expected<void, XlsxError> read_format(RecordCursor& c, XlsGlobals& g, XlsImportBudget& budget,
-                                           ImportNotes& notes) {
+calvix::Expected<void, XlsxError> read_format(RecordCursor& c, XlsGlobals& g,
+                                              XlsImportBudget& budget, ImportNotes& notes) {
     XLS_TRY(index, c.read_u16());
     XLS_TRY(count, c.read_u16());
     XLS_TRY(option, c.read_u8());
@@ -67,7 +67,7 @@ std::string xls_encryption_refusal(RecordCursor& c) {
            "remove the protection in the program that set it and try again.";
 }
 
-std::expected<void, XlsxError> read_bound_sheet(RecordCursor& c, XlsGlobals& g) {
+calvix::Expected<void, XlsxError> read_bound_sheet(RecordCursor& c, XlsGlobals& g) {
     XLS_TRY(position, c.read_u32());
     XLS_TRY(state, c.read_u8());
     XLS_TRY(type, c.read_u8());
@@ -82,7 +82,7 @@ std::expected<void, XlsxError> read_bound_sheet(RecordCursor& c, XlsGlobals& g) 
     return {};
 }
 
-std::expected<void, XlsxError> read_extern_sheet(RecordCursor& c, XlsGlobals& g) {
+calvix::Expected<void, XlsxError> read_extern_sheet(RecordCursor& c, XlsGlobals& g) {
     XLS_TRY(count, c.read_u16());
     const std::uint64_t n = std::min<std::uint64_t>(*count, c.remaining() / 6);
     for (std::uint64_t i = 0; i < n; ++i) {
@@ -95,7 +95,7 @@ std::expected<void, XlsxError> read_extern_sheet(RecordCursor& c, XlsGlobals& g)
     return {};
 }
 
-std::expected<void, XlsxError> read_extern_name(RecordCursor& c, XlsGlobals& g) {
+calvix::Expected<void, XlsxError> read_extern_name(RecordCursor& c, XlsGlobals& g) {
     XLS_TRY(flags, c.read_u16());
     if (auto skipped = c.skip_bytes(4); !skipped) return skipped;
     XLS_TRY(text, c.read_short_string());
@@ -107,7 +107,7 @@ std::expected<void, XlsxError> read_extern_name(RecordCursor& c, XlsGlobals& g) 
 
 }  // namespace
 
-std::expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& c) {
+calvix::Expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& c) {
     XLS_TRY(options, c.read_u16());
     XLS_TRY(shortcut, c.read_u8());
     XLS_TRY(name_length, c.read_u8());
@@ -152,8 +152,9 @@ std::expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& c) {
     return r;
 }
 
-std::expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream, XlsImportBudget& budget,
-                                                      ImportNotes& notes) {
+calvix::Expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream,
+                                                         XlsImportBudget& budget,
+                                                         ImportNotes& notes) {
     XlsGlobals g;
     BiffRecord record;
     while (true) {
@@ -162,7 +163,7 @@ std::expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream, XlsImp
         if (auto counted = count_biff_record(budget); !counted)
             return std::unexpected(std::move(counted.error()));
         RecordCursor c(record);
-        std::expected<void, XlsxError> done;
+        calvix::Expected<void, XlsxError> done;
         switch (record.record_type) {
             case kBiffEof:
                 return g;

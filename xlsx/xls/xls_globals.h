@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "model/styles/style_table.h"
 #include "xlsx/xls/biff_records.h"
@@ -58,11 +58,11 @@ struct XlsGlobals {
 
 // The globals from the record after the globals' BOF to their EOF (or the
 // end of the stream).
-[[nodiscard]] std::expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream,
-                                                                    XlsImportBudget& budget,
-                                                                    ImportNotes& notes);
+[[nodiscard]] calvix::Expected<XlsGlobals, XlsxError> read_xls_globals(BiffStream& stream,
+                                                                       XlsImportBudget& budget,
+                                                                       ImportNotes& notes);
 
-[[nodiscard]] std::expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& cursor);
+[[nodiscard]] calvix::Expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& cursor);
 
 // One style id per XF: 0 for "General", else the default style with the
 // XF's number format, interned in `styles`.

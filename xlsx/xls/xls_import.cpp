@@ -32,12 +32,12 @@ model::SheetVisibility visibility_of(std::uint8_t v) {
 
 }  // namespace
 
-std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes) {
+calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes) {
     return import_xls_workbook(bytes, XlsImportLimits{});
 }
 
-std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
-                                                        const XlsImportLimits& limits) {
+calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
+                                                           const XlsImportLimits& limits) {
     auto file = CompoundFile::open(bytes);
     if (!file) return std::unexpected(xls_error(file.error()));
     auto stream = file->read_stream("Workbook");

@@ -4,9 +4,9 @@
 // what was dropped.
 #pragma once
 
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
@@ -32,8 +32,8 @@ struct XlsImportLimits {
     std::uint64_t shared_instances = kMaxXlsSharedInstances;
 };
 
-[[nodiscard]] std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes);
-[[nodiscard]] std::expected<XlsImport, XlsxError> import_xls_workbook(
+[[nodiscard]] calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes);
+[[nodiscard]] calvix::Expected<XlsImport, XlsxError> import_xls_workbook(
     std::string_view bytes, const XlsImportLimits& limits);
 
 }  // namespace calvix::xlsx

@@ -93,7 +93,8 @@ bool is_empty_line(const model::LineInfo& info) {
            info.outline == 0;
 }
 
-std::expected<std::pair<std::string, std::string>, XlsxError> read_formula_field(RecordCursor& c) {
+calvix::Expected<std::pair<std::string, std::string>, XlsxError> read_formula_field(
+    RecordCursor& c) {
     XLS_TRY(length, c.read_u16());
     std::string rest = c.read_rest();
     if (rest.size() < *length)
@@ -109,7 +110,7 @@ class SheetLoop {
               XlsImportBudget& budget, ImportNotes& notes)
         : stream_(stream), entry_(entry), reader_(entry.name, globals, budget), notes_(notes) {}
 
-    std::expected<XlsSheetResult, XlsxError> run() {
+    calvix::Expected<XlsSheetResult, XlsxError> run() {
         if (entry_.position >= stream_.size())
             return std::unexpected(
                 xls_error("sheet '" + entry_.name + "' points outside the Workbook stream"));
@@ -159,7 +160,7 @@ class SheetLoop {
     }
 
   private:
-    std::expected<void, XlsxError> handle(std::uint16_t type, RecordCursor& c) {
+    calvix::Expected<void, XlsxError> handle(std::uint16_t type, RecordCursor& c) {
         switch (type) {
             case 0x0201: {  // BLANK
                 XLS_TRY(row, c.read_u16());
@@ -304,7 +305,7 @@ class SheetLoop {
         }
     }
 
-    std::expected<void, XlsxError> row_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> row_record(RecordCursor& c) {
         XLS_TRY(row, c.read_u16());
         XLS_CHECK(c.skip_bytes(4));
         XLS_TRY(height, c.read_u16());
@@ -325,7 +326,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> col_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> col_record(RecordCursor& c) {
         XLS_TRY(first, c.read_u16());
         XLS_TRY(last, c.read_u16());
         XLS_TRY(width, c.read_u16());
@@ -347,7 +348,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> merge_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> merge_record(RecordCursor& c) {
         XLS_TRY(count, c.read_u16());
         const std::uint64_t n = std::min<std::uint64_t>(*count, c.remaining() / 8);
         for (std::uint64_t i = 0; i < n; ++i) {
@@ -364,7 +365,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> formula_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> formula_record(RecordCursor& c) {
         XLS_TRY(row, c.read_u16());
         XLS_TRY(col, c.read_u16());
         XLS_TRY(xf, c.read_u16());
@@ -422,7 +423,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> string_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> string_record(RecordCursor& c) {
         const auto pending = reader_.pending_string;
         reader_.pending_string.reset();
         if (!pending) return {};
@@ -438,7 +439,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> array_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> array_record(RecordCursor& c) {
         XLS_TRY(first_row, c.read_u16());
         XLS_TRY(last_row, c.read_u16());
         XLS_TRY(first_col, c.read_u8());
@@ -456,7 +457,7 @@ class SheetLoop {
         return {};
     }
 
-    std::expected<void, XlsxError> shared_record(RecordCursor& c) {
+    calvix::Expected<void, XlsxError> shared_record(RecordCursor& c) {
         XLS_CHECK(c.skip_bytes(8));
         XLS_TRY(field, read_formula_field(c));
         if (!reader_.last_formula_cell) return {};
@@ -484,9 +485,10 @@ void XlsSheetReader::add_problem(std::string_view reason) {
         formula_problems.emplace_back(reason);
 }
 
-std::expected<void, XlsxError> XlsSheetReader::set_biff_value_cell(std::uint16_t row,
-                                                                   std::uint16_t col,
-                                                                   std::uint16_t xf, Value value) {
+calvix::Expected<void, XlsxError> XlsSheetReader::set_biff_value_cell(std::uint16_t row,
+                                                                      std::uint16_t col,
+                                                                      std::uint16_t xf,
+                                                                      Value value) {
     if (col > 255) {
         ++outside_cells;
         return {};
@@ -589,11 +591,11 @@ void XlsSheetReader::clear_array_interiors() {
     }
 }
 
-std::expected<XlsSheetResult, XlsxError> read_xls_sheet(std::string_view stream,
-                                                        const XlsBoundSheet& entry,
-                                                        const XlsGlobals& globals,
-                                                        XlsImportBudget& budget,
-                                                        ImportNotes& notes) {
+calvix::Expected<XlsSheetResult, XlsxError> read_xls_sheet(std::string_view stream,
+                                                           const XlsBoundSheet& entry,
+                                                           const XlsGlobals& globals,
+                                                           XlsImportBudget& budget,
+                                                           ImportNotes& notes) {
     return SheetLoop(stream, entry, globals, budget, notes).run();
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "model/calc_settings.h"
 #include "model/sheet.h"
 #include "xlsx/xls/xls_globals.h"
@@ -31,11 +31,11 @@ struct XlsSheetSkipped {};
 
 using XlsSheetResult = std::variant<XlsSheetRead, XlsSheetSkipped>;
 
-[[nodiscard]] std::expected<XlsSheetResult, XlsxError> read_xls_sheet(std::string_view stream,
-                                                                      const XlsBoundSheet& entry,
-                                                                      const XlsGlobals& globals,
-                                                                      XlsImportBudget& budget,
-                                                                      ImportNotes& notes);
+[[nodiscard]] calvix::Expected<XlsSheetResult, XlsxError> read_xls_sheet(std::string_view stream,
+                                                                         const XlsBoundSheet& entry,
+                                                                         const XlsGlobals& globals,
+                                                                         XlsImportBudget& budget,
+                                                                         ImportNotes& notes);
 
 // The reason that stands for formulas past the import's formula-text budget.
 inline constexpr std::string_view kFormulaTextReason = "more formula text than the import allows";
@@ -82,9 +82,10 @@ struct XlsSheetReader {
     // Stores a plain cell: a column past 255 is only counted outside the
     // grid, an empty value without style stores nothing, every stored cell
     // counts toward the budget.
-    [[nodiscard]] std::expected<void, XlsxError> set_biff_value_cell(std::uint16_t row,
-                                                                     std::uint16_t col,
-                                                                     std::uint16_t xf, Value value);
+    [[nodiscard]] calvix::Expected<void, XlsxError> set_biff_value_cell(std::uint16_t row,
+                                                                        std::uint16_t col,
+                                                                        std::uint16_t xf,
+                                                                        Value value);
     // Decodes, prints and parses the formula and attaches it to the cell
     // (kept value and style), or records why it could not.
     void set_biff_formula_cell(std::uint32_t row, std::uint32_t col, std::string_view tokens,

@@ -16,8 +16,8 @@ bool is_skipped_sheet_kind(std::string_view type) {
 
 }  // namespace
 
-std::expected<XlsbImport, XlsxError> import_xlsb_workbook(std::string_view bytes,
-                                                          XlsbImportBudget budget) {
+calvix::Expected<XlsbImport, XlsxError> import_xlsb_workbook(std::string_view bytes,
+                                                             XlsbImportBudget budget) {
     budget.cells = 0;
     budget.text_bytes = 0;
     auto package = Package::open(bytes);

@@ -2,9 +2,9 @@
 // saved results of formulas) and merged ranges of its worksheets.
 #pragma once
 
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 #include "xlsx/xlsb/xlsb_parts.h"
 #include "xlsx/xlsx_error.h"
@@ -26,7 +26,7 @@ struct XlsbImport {
 };
 
 // `budget` carries the limits (tests lower them); its totals start at zero.
-[[nodiscard]] std::expected<XlsbImport, XlsxError> import_xlsb_workbook(
+[[nodiscard]] calvix::Expected<XlsbImport, XlsxError> import_xlsb_workbook(
     std::string_view bytes, XlsbImportBudget budget = {});
 
 }  // namespace calvix::xlsx

@@ -42,7 +42,7 @@ std::optional<std::string_view> MetadataElement::attr(std::string_view attr_name
     return std::nullopt;
 }
 
-std::expected<std::vector<MetadataElement>, XlsxError> read_package_metadata(
+calvix::Expected<std::vector<MetadataElement>, XlsxError> read_package_metadata(
     std::string_view bytes, std::string_view ns, std::string_view root) {
     NsXmlReader reader(bytes);
     std::vector<MetadataElement> elements;
@@ -88,14 +88,15 @@ std::expected<std::vector<MetadataElement>, XlsxError> read_package_metadata(
     }
 }
 
-std::expected<std::vector<MetadataElement>, XlsxError> read_xlsb_content_types(Package& package) {
+calvix::Expected<std::vector<MetadataElement>, XlsxError> read_xlsb_content_types(
+    Package& package) {
     auto bytes = package.read_part("[Content_Types].xml", kMaxXlsbMetadataBytes);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     if (!*bytes) return std::unexpected(xlsb_error("missing content types"));
     return read_package_metadata(**bytes, kContentTypesNs, "Types");
 }
 
-std::expected<std::vector<XlsbRelationship>, XlsxError> read_xlsb_relationships(
+calvix::Expected<std::vector<XlsbRelationship>, XlsxError> read_xlsb_relationships(
     Package& package, std::string_view source) {
     std::string_view name = source;
     while (name.starts_with('/')) name.remove_prefix(1);
@@ -134,9 +135,9 @@ std::expected<std::vector<XlsbRelationship>, XlsxError> read_xlsb_relationships(
     return out;
 }
 
-std::expected<void, XlsxError> check_content_type(const std::vector<MetadataElement>& types,
-                                                  std::string_view part,
-                                                  std::string_view expected) {
+calvix::Expected<void, XlsxError> check_content_type(const std::vector<MetadataElement>& types,
+                                                     std::string_view part,
+                                                     std::string_view expected) {
     const MetadataElement* chosen = nullptr;
     const std::string key = part_key(part);
     for (const MetadataElement& e : types) {
@@ -170,7 +171,8 @@ std::expected<void, XlsxError> check_content_type(const std::vector<MetadataElem
         xlsb_error_owned("wrong or missing content type for " + std::string(part)));
 }
 
-std::expected<std::string, XlsxError> read_required_part(Package& package, std::string_view part) {
+calvix::Expected<std::string, XlsxError> read_required_part(Package& package,
+                                                            std::string_view part) {
     auto bytes = package.read_part(part, kMaxPartBytes);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     if (!*bytes) return std::unexpected(xlsb_error_owned("missing part " + std::string(part)));

@@ -2,12 +2,12 @@
 // XLSB package, read strictly, and the test of whether a package is one.
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 #include "xlsx/package.h"
 #include "xlsx/xlsx_error.h"
@@ -34,18 +34,18 @@ struct XlsbRelationship {
 };
 
 // The direct children of the root, which must be `root` in `ns`.
-[[nodiscard]] std::expected<std::vector<MetadataElement>, XlsxError> read_package_metadata(
+[[nodiscard]] calvix::Expected<std::vector<MetadataElement>, XlsxError> read_package_metadata(
     std::string_view bytes, std::string_view ns, std::string_view root);
 
-[[nodiscard]] std::expected<std::vector<MetadataElement>, XlsxError> read_xlsb_content_types(
+[[nodiscard]] calvix::Expected<std::vector<MetadataElement>, XlsxError> read_xlsb_content_types(
     Package& package);
 // `source`: a part name, or empty for the package's own relationships.
-[[nodiscard]] std::expected<std::vector<XlsbRelationship>, XlsxError> read_xlsb_relationships(
+[[nodiscard]] calvix::Expected<std::vector<XlsbRelationship>, XlsxError> read_xlsb_relationships(
     Package& package, std::string_view source);
-[[nodiscard]] std::expected<void, XlsxError> check_content_type(
+[[nodiscard]] calvix::Expected<void, XlsxError> check_content_type(
     const std::vector<MetadataElement>& types, std::string_view part, std::string_view expected);
-[[nodiscard]] std::expected<std::string, XlsxError> read_required_part(Package& package,
-                                                                       std::string_view part);
+[[nodiscard]] calvix::Expected<std::string, XlsxError> read_required_part(Package& package,
+                                                                          std::string_view part);
 
 // True when the bytes open as a package whose one officeDocument
 // relationship is internal and points at a part of the XLSB workbook type.

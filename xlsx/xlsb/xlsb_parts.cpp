@@ -28,7 +28,7 @@ constexpr std::uint16_t kRowHdr = 0, kCellBlank = 1, kCellRk = 2, kCellError = 3
     auto var = (expr);      \
     if (!var) return std::unexpected(std::move(var.error()))
 
-std::expected<void, XlsxError> count_text(XlsbImportBudget& budget, std::size_t bytes) {
+calvix::Expected<void, XlsxError> count_text(XlsbImportBudget& budget, std::size_t bytes) {
     budget.text_bytes =
         budget.text_bytes > UINT64_MAX - bytes ? UINT64_MAX : budget.text_bytes + bytes;
     if (budget.text_bytes > budget.max_text_bytes)
@@ -36,18 +36,18 @@ std::expected<void, XlsxError> count_text(XlsbImportBudget& budget, std::size_t 
     return {};
 }
 
-std::expected<ErrorKind, XlsxError> error_code(std::uint8_t code) {
+calvix::Expected<ErrorKind, XlsxError> error_code(std::uint8_t code) {
     if (const std::optional<ErrorKind> kind = binary_error_kind(code)) return *kind;
     return std::unexpected(xlsb_error("unknown cell error code"));
 }
 
-std::expected<bool, XlsxError> boolean_byte(XlsbCursor& c) {
+calvix::Expected<bool, XlsxError> boolean_byte(XlsbCursor& c) {
     XLSB_TRY(b, c.u8());
     if (*b > 1) return std::unexpected(xlsb_error("invalid boolean value"));
     return *b == 1;
 }
 
-std::expected<void, XlsxError> skip_formula_tail(XlsbCursor& c) {
+calvix::Expected<void, XlsxError> skip_formula_tail(XlsbCursor& c) {
     XLSB_TRY(flags, c.u16());
     XLSB_TRY(tokens, c.u32());
     if (*tokens < 1 || *tokens > kMaxXlsbFormulaTokens)
@@ -59,9 +59,9 @@ std::expected<void, XlsxError> skip_formula_tail(XlsbCursor& c) {
 }
 
 // The value of a cell record, after its column and style fields.
-std::expected<Value, XlsxError> cell_value(std::uint16_t type, XlsbCursor& c,
-                                           const std::vector<Value>& shared,
-                                           XlsbImportBudget& budget) {
+calvix::Expected<Value, XlsxError> cell_value(std::uint16_t type, XlsbCursor& c,
+                                              const std::vector<Value>& shared,
+                                              XlsbImportBudget& budget) {
     switch (type) {
         case kCellBlank:
             return Value();
@@ -126,7 +126,7 @@ std::optional<double> decode_rk(std::uint32_t rk) noexcept {
     return n;
 }
 
-std::expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
+calvix::Expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
     std::string_view bytes, model::Workbook& workbook, ImportNotes& notes) {
     XlsbRecordReader reader(bytes);
     XLSB_TRY(first, reader.next_record(notes));
@@ -187,9 +187,9 @@ std::expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
     }
 }
 
-std::expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(std::string_view bytes,
-                                                                      XlsbImportBudget& budget,
-                                                                      ImportNotes& notes) {
+calvix::Expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(std::string_view bytes,
+                                                                         XlsbImportBudget& budget,
+                                                                         ImportNotes& notes) {
     XlsbRecordReader reader(bytes);
     XLSB_TRY(first, reader.next_record(notes));
     if (!*first || (*first)->type != kBeginSst)
@@ -227,11 +227,11 @@ std::expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(std::strin
     }
 }
 
-std::expected<model::Sheet, XlsxError> read_xlsb_sheet(std::string_view bytes,
-                                                       std::string_view name,
-                                                       const std::vector<Value>& shared,
-                                                       XlsbImportBudget& budget,
-                                                       ImportNotes& notes) {
+calvix::Expected<model::Sheet, XlsxError> read_xlsb_sheet(std::string_view bytes,
+                                                          std::string_view name,
+                                                          const std::vector<Value>& shared,
+                                                          XlsbImportBudget& budget,
+                                                          ImportNotes& notes) {
     XlsbRecordReader reader(bytes);
     XLSB_TRY(first, reader.next_record(notes));
     if (!*first || (*first)->type != kBeginSheet || !(*first)->payload.empty())

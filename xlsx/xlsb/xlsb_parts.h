@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "model/sheet.h"
 #include "xlsx/limits.h"
@@ -38,14 +38,14 @@ struct XlsbImportBudget {
 };
 
 // Sets the workbook's date system as a side effect.
-[[nodiscard]] std::expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
+[[nodiscard]] calvix::Expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
     std::string_view bytes, model::Workbook& workbook, ImportNotes& notes);
 
 // The texts, index 0 first; each a shared text the cells share.
-[[nodiscard]] std::expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(
+[[nodiscard]] calvix::Expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(
     std::string_view bytes, XlsbImportBudget& budget, ImportNotes& notes);
 
-[[nodiscard]] std::expected<model::Sheet, XlsxError> read_xlsb_sheet(
+[[nodiscard]] calvix::Expected<model::Sheet, XlsxError> read_xlsb_sheet(
     std::string_view bytes, std::string_view name, const std::vector<Value>& shared,
     XlsbImportBudget& budget, ImportNotes& notes);
 

@@ -28,7 +28,7 @@ XlsxError xlsb_error_owned(std::string&& message) {
     return XlsxError::invalid(std::move(message));
 }
 
-std::expected<std::optional<XlsbRecord>, XlsxError> XlsbRecordReader::next_record(
+calvix::Expected<std::optional<XlsbRecord>, XlsxError> XlsbRecordReader::next_record(
     ImportNotes& notes) {
     while (true) {
         if (cursor_.empty()) {
@@ -90,8 +90,8 @@ std::expected<std::optional<XlsbRecord>, XlsxError> XlsbRecordReader::next_recor
     }
 }
 
-std::expected<void, XlsxError> XlsbRecordReader::expect_end(std::size_t closing_payload,
-                                                            ImportNotes& notes) {
+calvix::Expected<void, XlsxError> XlsbRecordReader::expect_end(std::size_t closing_payload,
+                                                               ImportNotes& notes) {
     if (closing_payload != 0) return std::unexpected(xlsb_error("records after part end"));
     auto next = next_record(notes);
     if (!next) return std::unexpected(std::move(next.error()));
@@ -99,14 +99,14 @@ std::expected<void, XlsxError> XlsbRecordReader::expect_end(std::size_t closing_
     return {};
 }
 
-std::expected<std::string_view, XlsxError> XlsbCursor::bytes(std::size_t n) {
+calvix::Expected<std::string_view, XlsxError> XlsbCursor::bytes(std::size_t n) {
     if (rest.size() < n) return std::unexpected(truncated_record());
     const std::string_view out = rest.substr(0, n);
     rest.remove_prefix(n);
     return out;
 }
 
-std::expected<std::uint32_t, XlsxError> XlsbCursor::u32() {
+calvix::Expected<std::uint32_t, XlsxError> XlsbCursor::u32() {
     auto b = bytes(4);
     if (!b) return std::unexpected(std::move(b.error()));
     const auto* p = reinterpret_cast<const unsigned char*>(b->data());
@@ -114,20 +114,20 @@ std::expected<std::uint32_t, XlsxError> XlsbCursor::u32() {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::expected<std::uint16_t, XlsxError> XlsbCursor::u16() {
+calvix::Expected<std::uint16_t, XlsxError> XlsbCursor::u16() {
     auto b = bytes(2);
     if (!b) return std::unexpected(std::move(b.error()));
     return static_cast<std::uint16_t>(static_cast<unsigned char>((*b)[0]) |
                                       static_cast<unsigned char>((*b)[1]) << 8);
 }
 
-std::expected<std::uint8_t, XlsxError> XlsbCursor::u8() {
+calvix::Expected<std::uint8_t, XlsxError> XlsbCursor::u8() {
     auto b = bytes(1);
     if (!b) return std::unexpected(std::move(b.error()));
     return static_cast<std::uint8_t>((*b)[0]);
 }
 
-std::expected<double, XlsxError> XlsbCursor::f64() {
+calvix::Expected<double, XlsxError> XlsbCursor::f64() {
     auto b = bytes(8);
     if (!b) return std::unexpected(std::move(b.error()));
     std::uint64_t bits = 0;
@@ -135,7 +135,7 @@ std::expected<double, XlsxError> XlsbCursor::f64() {
     return std::bit_cast<double>(bits);
 }
 
-std::expected<std::optional<std::string>, XlsxError> XlsbCursor::wide_string(
+calvix::Expected<std::optional<std::string>, XlsxError> XlsbCursor::wide_string(
     std::uint32_t max_units, bool nullable) {
     auto count = u32();
     if (!count) return std::unexpected(std::move(count.error()));
@@ -170,13 +170,13 @@ std::expected<std::optional<std::string>, XlsxError> XlsbCursor::wide_string(
     return out;
 }
 
-std::expected<std::string, XlsxError> XlsbCursor::wide_text(std::uint32_t max_units) {
+calvix::Expected<std::string, XlsxError> XlsbCursor::wide_text(std::uint32_t max_units) {
     auto s = wide_string(max_units, false);
     if (!s) return std::unexpected(std::move(s.error()));
     return std::move(**s);
 }
 
-std::expected<std::string, XlsxError> XlsbCursor::rich_string() {
+calvix::Expected<std::string, XlsxError> XlsbCursor::rich_string() {
     auto flags = u8();
     if (!flags) return std::unexpected(std::move(flags.error()));
     auto text = wide_text(kMaxXlsbRichText);
@@ -201,7 +201,7 @@ std::expected<std::string, XlsxError> XlsbCursor::rich_string() {
     return std::move(*text);
 }
 
-std::expected<void, XlsxError> XlsbCursor::finish() const {
+calvix::Expected<void, XlsxError> XlsbCursor::finish() const {
     if (!rest.empty()) return std::unexpected(xlsb_error("unexpected bytes after record payload"));
     return {};
 }

@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
@@ -37,11 +37,11 @@ class XlsbRecordReader {
         : cursor_(bytes), max_records_(max_records) {}
 
     // A record, none at the end of the part, or the error.
-    [[nodiscard]] std::expected<std::optional<XlsbRecord>, XlsxError> next_record(
+    [[nodiscard]] calvix::Expected<std::optional<XlsbRecord>, XlsxError> next_record(
         ImportNotes& notes);
     // After the part's closing record: nothing may follow it.
-    [[nodiscard]] std::expected<void, XlsxError> expect_end(std::size_t closing_payload,
-                                                            ImportNotes& notes);
+    [[nodiscard]] calvix::Expected<void, XlsxError> expect_end(std::size_t closing_payload,
+                                                               ImportNotes& notes);
 
   private:
     std::vector<std::uint16_t> block_stack_;
@@ -54,20 +54,20 @@ class XlsbRecordReader {
 struct XlsbCursor {
     std::string_view rest;
 
-    [[nodiscard]] std::expected<std::uint32_t, XlsxError> u32();
-    [[nodiscard]] std::expected<std::uint16_t, XlsxError> u16();
-    [[nodiscard]] std::expected<std::uint8_t, XlsxError> u8();
-    [[nodiscard]] std::expected<double, XlsxError> f64();
-    [[nodiscard]] std::expected<std::string_view, XlsxError> bytes(std::size_t n);
+    [[nodiscard]] calvix::Expected<std::uint32_t, XlsxError> u32();
+    [[nodiscard]] calvix::Expected<std::uint16_t, XlsxError> u16();
+    [[nodiscard]] calvix::Expected<std::uint8_t, XlsxError> u8();
+    [[nodiscard]] calvix::Expected<double, XlsxError> f64();
+    [[nodiscard]] calvix::Expected<std::string_view, XlsxError> bytes(std::size_t n);
     // XLWideString: at most `max_units` UTF-16 units; with `nullable`,
     // 0xFFFFFFFF is the null string (none).
-    [[nodiscard]] std::expected<std::optional<std::string>, XlsxError> wide_string(
+    [[nodiscard]] calvix::Expected<std::optional<std::string>, XlsxError> wide_string(
         std::uint32_t max_units, bool nullable);
-    [[nodiscard]] std::expected<std::string, XlsxError> wide_text(std::uint32_t max_units);
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> wide_text(std::uint32_t max_units);
     // RichStr: the text only; runs and phonetic data are stepped over.
-    [[nodiscard]] std::expected<std::string, XlsxError> rich_string();
+    [[nodiscard]] calvix::Expected<std::string, XlsxError> rich_string();
     // "unexpected bytes after record payload" unless the payload is used up.
-    [[nodiscard]] std::expected<void, XlsxError> finish() const;
+    [[nodiscard]] calvix::Expected<void, XlsxError> finish() const;
 };
 
 }  // namespace calvix::xlsx

@@ -94,8 +94,8 @@ std::optional<std::string_view> NsXmlReader::bound_uri(std::string_view prefix, 
     return uri;
 }
 
-std::expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view prefix,
-                                                                bool element) {
+calvix::Expected<std::string_view, XlsxError> NsXmlReader::resolve(std::string_view prefix,
+                                                                   bool element) {
     if (const std::optional<std::string_view> uri = bound_uri(prefix, element)) return *uri;
     return std::unexpected(error_at("unbound namespace prefix " + std::string(prefix)));
 }
@@ -124,7 +124,7 @@ void NsXmlReader::close_pending() {
     names_.resize(open_.empty() ? 0 : open_.back().name_end);
 }
 
-std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
+calvix::Expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
     const std::string_view qname = tok_.name();
     Open entry{0, declared_.size(), {}};
     // Bindings first: they apply to the element's own name and attributes.
@@ -186,7 +186,7 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::start(bool empty) {
     return Event::Start;
 }
 
-std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::end() {
+calvix::Expected<NsXmlReader::Event, XlsxError> NsXmlReader::end() {
     if (open_.empty()) return Event::UnmatchedEnd;
     const std::size_t from = open_.size() > 1 ? open_[open_.size() - 2].name_end : 0;
     const std::string_view open_name = std::string_view(names_).substr(from);
@@ -199,7 +199,7 @@ std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::end() {
     return Event::End;
 }
 
-std::expected<NsXmlReader::Event, XlsxError> NsXmlReader::next() {
+calvix::Expected<NsXmlReader::Event, XlsxError> NsXmlReader::next() {
     if (pending_end_) {
         // The End of an empty-element tag.
         pending_end_ = false;

@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/expected.h"
 #include "xlsx/xlsx_error.h"
 #include "xlsx/xml/xml_tokenizer.h"
 
@@ -65,7 +65,7 @@ class NsXmlReader {
     // at most about twice the longest construct.
     std::uint64_t rescanned_bytes() const noexcept { return rescanned_; }
 
-    [[nodiscard]] std::expected<Event, XlsxError> next();
+    [[nodiscard]] calvix::Expected<Event, XlsxError> next();
 
     std::string_view uri() const { return uri_; }
     std::string_view local() const { return local_; }
@@ -104,9 +104,9 @@ class NsXmlReader {
         }
     };
 
-    std::expected<Event, XlsxError> start(bool empty);
-    std::expected<Event, XlsxError> end();
-    std::expected<std::string_view, XlsxError> resolve(std::string_view prefix, bool element);
+    calvix::Expected<Event, XlsxError> start(bool empty);
+    calvix::Expected<Event, XlsxError> end();
+    calvix::Expected<std::string_view, XlsxError> resolve(std::string_view prefix, bool element);
     void close_pending();
     XlsxError error_at(std::string_view what) const;
 

@@ -13,7 +13,7 @@
 
 namespace calvix::xlsx {
 
-std::expected<void, XlsxError> discard_element(XmlElement&&) {
+calvix::Expected<void, XlsxError> discard_element(XmlElement&&) {
     return {};
 }
 
@@ -109,7 +109,7 @@ class TreeBuilder {
 
     // Takes the tokenizer's events until it needs more input (none) or the
     // parse ends (the root or the error).
-    std::optional<std::expected<XmlElement, XlsxError>> feed(XmlTokenizer& tok);
+    std::optional<calvix::Expected<XmlElement, XlsxError>> feed(XmlTokenizer& tok);
     // The children of the root opened so far, streamed ones included.
     std::size_t root_children_opened() const noexcept { return root_children_; }
 
@@ -130,7 +130,7 @@ class TreeBuilder {
         e.text.clear();
     }
     void open(const XmlTokenizer& tok);
-    std::expected<void, XlsxError> finish();
+    calvix::Expected<void, XlsxError> finish();
     // True when `rest` starts with the start tag of a streamed element, by
     // the local part of its name as written.
     bool at_streamed_tag(std::string_view rest) const;
@@ -185,7 +185,7 @@ void TreeBuilder::open(const XmlTokenizer& tok) {
     stack_.push_back({element, 0, parent_in_stream || starts_stream, starts_stream});
 }
 
-std::expected<void, XlsxError> TreeBuilder::finish() {
+calvix::Expected<void, XlsxError> TreeBuilder::finish() {
     const Open done = stack_.back();
     stack_.pop_back();
     // Children left from an earlier use of the element are not its own.
@@ -244,7 +244,7 @@ RawScan::Kind TreeBuilder::offer(XmlTokenizer& tok) {
     return scan.kind;
 }
 
-std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokenizer& tok) {
+std::optional<calvix::Expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokenizer& tok) {
     while (true) {
         if (scanner_ && !stack_.empty() && !stack_.back().in_stream &&
             at_streamed_tag(tok.rest())) {
@@ -313,10 +313,9 @@ std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokeniz
 
 }  // namespace
 
-std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
-                                                    std::span<const std::string_view> stream_names,
-                                                    XmlElementSink on_element,
-                                                    const XmlLimits& limits) {
+calvix::Expected<XmlElement, XlsxError> parse_xml_tree(
+    std::string_view bytes, std::span<const std::string_view> stream_names,
+    XmlElementSink on_element, const XmlLimits& limits) {
     const PreparedXml prepared = decode_part_text(bytes);
     TreeBuilder builder(stream_names, on_element, limits);
     XmlTokenizer tok(prepared.text());
@@ -340,7 +339,7 @@ struct XmlStreamParser::Impl {
     std::string utf16;         // a UTF-16 part is gathered whole, then decoded
     std::size_t base = 0;      // offset of `pending` in the prepared text
     std::size_t wait_for = 0;  // tokenise again once `pending` holds this much
-    std::optional<std::expected<XmlElement, XlsxError>> result;
+    std::optional<calvix::Expected<XmlElement, XlsxError>> result;
 
     void run(bool final) {
         if (result) return;
@@ -401,7 +400,7 @@ bool XmlStreamParser::feed(std::string_view piece) {
     return !p.result;
 }
 
-std::expected<XmlElement, XlsxError> XmlStreamParser::finish() {
+calvix::Expected<XmlElement, XlsxError> XmlStreamParser::finish() {
     Impl& p = *impl_;
     if (!p.result) {
         if (p.mode == Impl::Mode::Undecided) p.decide(true);

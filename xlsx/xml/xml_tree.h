@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
@@ -30,7 +30,7 @@ struct XmlLimits {
         kMaxXmlElements;  // elements attached below one root or streamed element
 };
 
-using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;
+using XmlElementSink = FunctionRef<calvix::Expected<void, XlsxError>(XmlElement&&)>;
 
 // A reader that takes a streamed element straight from the bytes, ahead of
 // the tree: it is offered the input from the '<' of each streamed element's
@@ -55,7 +55,7 @@ struct RawScan {
 using RawElementScanner = FunctionRef<RawScan(std::string_view bytes, const RawElementBounds&)>;
 
 // The sink of callers that stream nothing.
-[[nodiscard]] std::expected<void, XlsxError> discard_element(XmlElement&& element);
+[[nodiscard]] calvix::Expected<void, XlsxError> discard_element(XmlElement&& element);
 
 // The parser's input: the part's bytes with a UTF-8 byte-order mark dropped,
 // or UTF-16 (with or without a mark) decoded to UTF-8.
@@ -75,7 +75,7 @@ enum class PartEncoding { Undecided, Utf8, Utf8Bom, Utf16 };
 PartEncoding sniff_part_encoding(std::string_view head, bool final);
 
 // The root element, or XlsxError::Xml (a sink's error passes unchanged).
-[[nodiscard]] std::expected<XmlElement, XlsxError> parse_xml_tree(
+[[nodiscard]] calvix::Expected<XmlElement, XlsxError> parse_xml_tree(
     std::string_view bytes, std::span<const std::string_view> stream_names,
     XmlElementSink on_element, const XmlLimits& limits = {});
 
@@ -102,7 +102,7 @@ class XmlStreamParser {
     // position of a streamed root child while the sink reads it.
     std::size_t root_children_opened() const noexcept;
     // Ends the input: the root, or the error that ended the parse.
-    [[nodiscard]] std::expected<XmlElement, XlsxError> finish();
+    [[nodiscard]] calvix::Expected<XmlElement, XlsxError> finish();
 
   private:
     struct Impl;
@@ -110,7 +110,8 @@ class XmlStreamParser {
 };
 
 // A tree with nothing streamed.
-[[nodiscard]] inline std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes) {
+[[nodiscard]] inline calvix::Expected<XmlElement, XlsxError> parse_xml_tree(
+    std::string_view bytes) {
     return parse_xml_tree(bytes, {}, discard_element);
 }
 

@@ -4,9 +4,9 @@
 
 namespace calvix::app {
 
-std::expected<std::uint16_t, std::string> start_control_channel(ui::App&, ui::toolkit::Context&,
-                                                                std::uint16_t,
-                                                                std::optional<std::string>) {
+calvix::Expected<std::uint16_t, std::string> start_control_channel(ui::App&, ui::toolkit::Context&,
+                                                                   std::uint16_t,
+                                                                   std::optional<std::string>) {
     return std::unexpected(std::string("the control channel is not part of this build"));
 }
 

@@ -8,9 +8,8 @@
 
 namespace calvix::app {
 
-std::expected<std::uint16_t, std::string> start_control_channel(ui::App& app, ui::toolkit::Context&,
-                                                                std::uint16_t port,
-                                                                std::optional<std::string> token) {
+calvix::Expected<std::uint16_t, std::string> start_control_channel(
+    ui::App& app, ui::toolkit::Context&, std::uint16_t port, std::optional<std::string> token) {
     // The wake-up goes through the window layer, not the toolkit context: a
     // connection thread may still call it after the window is gone.
     auto started =

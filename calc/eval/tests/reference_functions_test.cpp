@@ -416,7 +416,7 @@ TEST_F(ReferenceForms, NumberArgOr) {
     const Parsed call("=F(5,,\"  3 \",TRUE,{7,8},#N/A,\"x\",E1,E2,FALSE,\"50%\",{\"\"})");
     struct ArgCase {
         std::uint32_t index;
-        std::expected<double, ErrorKind> expected;
+        calvix::Expected<double, ErrorKind> expected;
     };
     const ArgCase cases[] = {
         {0, 5},
@@ -443,7 +443,7 @@ TEST_F(ReferenceForms, TrimModeArg) {
     const Parsed call("=F(0,1,2,3,4,-1,\"2\",,2.9,#REF!,\"x\",-0.5)");
     struct ModeCase {
         std::uint32_t index;
-        std::expected<TrimMode, ErrorKind> expected;
+        calvix::Expected<TrimMode, ErrorKind> expected;
     };
     const ModeCase cases[] = {
         {0, TrimMode{false, false}},

@@ -24,7 +24,7 @@ using Json = nlohmann::json;
 
 // The numbers of the range under `keys`, the top-left cell left out with
 // labels, blanks skipped.
-std::expected<std::vector<double>, CommandError> range_numbers(
+calvix::Expected<std::vector<double>, CommandError> range_numbers(
     const Engine& engine, const Json& params, std::initializer_list<std::string_view> keys,
     bool labels) {
     auto input = read_input_range(engine, params, keys);

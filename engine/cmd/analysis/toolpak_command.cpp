@@ -65,8 +65,8 @@ struct Placement {
     std::uint32_t left = 0;
 };
 
-std::expected<Placement, CommandError> choose_output(const model::Workbook& book,
-                                                     const Json& params) {
+calvix::Expected<Placement, CommandError> choose_output(const model::Workbook& book,
+                                                        const Json& params) {
     // `output` decides whenever it is a text, even a blank one.
     const std::optional<std::string_view> output =
         param_str(params, "output") ? param_str(params, "output", TextForm::Trimmed)
@@ -134,7 +134,7 @@ const ToolPakTool* find_toolpak_tool(std::string_view request) {
     return nullptr;
 }
 
-std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) {
+calvix::Expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) {
     ReportExtent extent;
     for (const auto& [pos, value] : grid.cells) {
         extent.rows = std::max<std::uint64_t>(extent.rows, std::uint64_t{pos.row} + 1);
@@ -211,7 +211,7 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
         }
         // Cleared and written cells in one row-major pass, band by band.
         CellBatch batch(**target);
-        auto put = [&](CellRef at, model::Cell cell) -> std::expected<void, CommandError> {
+        auto put = [&](CellRef at, model::Cell cell) -> calvix::Expected<void, CommandError> {
             if (auto w = batch.add(at, std::move(cell)); !w)
                 return std::unexpected(CommandError::message(w.error()));
             tx.record(sheet, at.row, at.col);

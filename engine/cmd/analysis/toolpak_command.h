@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
 #include "engine/commands/command_error.h"
 
@@ -36,7 +36,7 @@ struct ReportExtent {
 };
 // 1 + the largest row and column among the grid's cells (1 × 1 without
 // cells); "the report is too large" above 4,000,000 cells.
-[[nodiscard]] std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid);
+[[nodiscard]] calvix::Expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid);
 
 // The command's handler.
 CommandResult analysis_toolpak(Engine& engine, const nlohmann::json& params);

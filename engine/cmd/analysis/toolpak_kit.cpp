@@ -98,7 +98,7 @@ std::optional<double> param_number(const Json& params, std::string_view key) {
     return x;
 }
 
-std::expected<std::optional<double>, CommandError> read_confidence_level(const Json& params) {
+calvix::Expected<std::optional<double>, CommandError> read_confidence_level(const Json& params) {
     const std::optional<double> v = param_number(params, "confidence");
     if (!v) return std::optional<double>();
     const double x = *v > 0 && *v < 1 ? *v * 100 : *v;
@@ -110,7 +110,7 @@ std::expected<std::optional<double>, CommandError> read_confidence_level(const J
 
 // -- Input ranges -------------------------------------------------------------
 
-std::expected<InputRange, CommandError> read_input_range(
+calvix::Expected<InputRange, CommandError> read_input_range(
     const Engine& engine, const Json& params, std::initializer_list<std::string_view> keys) {
     std::optional<std::string_view> text;
     for (std::string_view key : keys) {
@@ -144,10 +144,11 @@ std::string column_name_spaced(std::size_t index) {
     return "Column " + std::to_string(index + 1);
 }
 
-std::expected<std::vector<Variable>, CommandError> split_series(const Engine& engine,
-                                                                std::size_t sheet,
-                                                                const RangeRef& range, bool by_rows,
-                                                                bool labels, NamingRule naming) {
+calvix::Expected<std::vector<Variable>, CommandError> split_series(const Engine& engine,
+                                                                   std::size_t sheet,
+                                                                   const RangeRef& range,
+                                                                   bool by_rows, bool labels,
+                                                                   NamingRule naming) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Sheet* s = (*doc)->workbook().find_sheet(sheet);
@@ -199,7 +200,7 @@ namespace {
 
 // The range under `keys`, refused unless it is one row or one column, split
 // along its line into its single variable (none for an empty split).
-std::expected<std::vector<Variable>, CommandError> read_single_line(
+calvix::Expected<std::vector<Variable>, CommandError> read_single_line(
     const Engine& engine, const Json& params, std::initializer_list<std::string_view> keys,
     NamingRule naming) {
     auto input = read_input_range(engine, params, keys);
@@ -213,9 +214,9 @@ std::expected<std::vector<Variable>, CommandError> read_single_line(
 
 }  // namespace
 
-std::expected<Variable, CommandError> read_named_series(const Engine& engine, const Json& params,
-                                                        std::string_view key,
-                                                        std::string_view default_name) {
+calvix::Expected<Variable, CommandError> read_named_series(const Engine& engine, const Json& params,
+                                                           std::string_view key,
+                                                           std::string_view default_name) {
     auto vars = read_single_line(engine, params, {key},
                                  [&](std::size_t) { return std::string(default_name); });
     if (!vars) return std::unexpected(vars.error());
@@ -224,8 +225,8 @@ std::expected<Variable, CommandError> read_named_series(const Engine& engine, co
     return std::move(vars->front());
 }
 
-std::expected<std::vector<double>, CommandError> numbers_of(std::span<const Value> values,
-                                                            bool skip_blanks) {
+calvix::Expected<std::vector<double>, CommandError> numbers_of(std::span<const Value> values,
+                                                               bool skip_blanks) {
     std::vector<double> out;
     out.reserve(values.size());
     for (const Value& v : values) {
@@ -237,16 +238,16 @@ std::expected<std::vector<double>, CommandError> numbers_of(std::span<const Valu
     return out;
 }
 
-std::expected<std::vector<double>, CommandError> read_series(const Engine& engine,
-                                                             const Json& params) {
+calvix::Expected<std::vector<double>, CommandError> read_series(const Engine& engine,
+                                                                const Json& params) {
     auto vars = read_single_line(engine, params, {"range", "input"}, column_name_tight);
     if (!vars) return std::unexpected(vars.error());
     if (vars->empty()) return std::vector<double>();
     return numbers_of(vars->front().values, false);
 }
 
-std::expected<std::vector<NumericVariable>, CommandError> read_variable_set(const Engine& engine,
-                                                                            const Json& params) {
+calvix::Expected<std::vector<NumericVariable>, CommandError> read_variable_set(const Engine& engine,
+                                                                               const Json& params) {
     auto input = read_input_range(engine, params, {"range", "input"});
     if (!input) return std::unexpected(input.error());
     const bool by_rows = grouped_by_rows(params);
@@ -270,8 +271,8 @@ std::expected<std::vector<NumericVariable>, CommandError> read_variable_set(cons
     return out;
 }
 
-std::expected<TwoSamples, CommandError> read_two_ranges(const Engine& engine, const Json& params,
-                                                        bool skip_blanks) {
+calvix::Expected<TwoSamples, CommandError> read_two_ranges(const Engine& engine, const Json& params,
+                                                           bool skip_blanks) {
     auto first = read_named_series(engine, params, "range1", "Variable 1");
     if (!first) return std::unexpected(first.error());
     auto second = read_named_series(engine, params, "range2", "Variable 2");

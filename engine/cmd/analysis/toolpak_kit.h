@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
 #include "engine/cmd/command_ids.h"
@@ -60,7 +60,7 @@ bool grouped_by_rows(const nlohmann::json& params);
 // again) read as a decimal number; none otherwise and for a non-finite value.
 std::optional<double> param_number(const nlohmann::json& params, std::string_view key);
 // "confidence" as a percent (0.95 and 95 both 95); none when absent.
-[[nodiscard]] std::expected<std::optional<double>, CommandError> read_confidence_level(
+[[nodiscard]] calvix::Expected<std::optional<double>, CommandError> read_confidence_level(
     const nlohmann::json& params);
 
 // -- Input ranges -------------------------------------------------------------
@@ -72,7 +72,7 @@ struct InputRange {
 
 // The first of `keys` holding a text (an empty one stops the search), parsed
 // on the active workbook; at most kInputCellLimit cells.
-[[nodiscard]] std::expected<InputRange, CommandError> read_input_range(
+[[nodiscard]] calvix::Expected<InputRange, CommandError> read_input_range(
     const Engine& engine, const nlohmann::json& params,
     std::initializer_list<std::string_view> keys);
 
@@ -91,19 +91,19 @@ std::string column_name_spaced(std::size_t index);
 
 // Each row (by rows) or column of `range` as a variable; with labels the
 // first value names it unless its text is blank.
-[[nodiscard]] std::expected<std::vector<Variable>, CommandError> split_series(
+[[nodiscard]] calvix::Expected<std::vector<Variable>, CommandError> split_series(
     const Engine& engine, std::size_t sheet, const RangeRef& range, bool by_rows, bool labels,
     NamingRule naming);
 // The single row or column under `key`, named by its label or `default_name`.
-[[nodiscard]] std::expected<Variable, CommandError> read_named_series(
+[[nodiscard]] calvix::Expected<Variable, CommandError> read_named_series(
     const Engine& engine, const nlohmann::json& params, std::string_view key,
     std::string_view default_name);
 // The Numbers of `values` in order; an Empty one is passed over when
 // `skip_blanks`, every other non-number fails.
-[[nodiscard]] std::expected<std::vector<double>, CommandError> numbers_of(
+[[nodiscard]] calvix::Expected<std::vector<double>, CommandError> numbers_of(
     std::span<const Value> values, bool skip_blanks);
 // The single series under "range" (else "input"), blanks refused.
-[[nodiscard]] std::expected<std::vector<double>, CommandError> read_series(
+[[nodiscard]] calvix::Expected<std::vector<double>, CommandError> read_series(
     const Engine& engine, const nlohmann::json& params);
 
 struct NumericVariable {
@@ -112,7 +112,7 @@ struct NumericVariable {
 };
 // The variables of "range" (else "input") for correlation and covariance:
 // at most kVariableLimit, every cell a number.
-[[nodiscard]] std::expected<std::vector<NumericVariable>, CommandError> read_variable_set(
+[[nodiscard]] calvix::Expected<std::vector<NumericVariable>, CommandError> read_variable_set(
     const Engine& engine, const nlohmann::json& params);
 
 struct Sample {
@@ -125,9 +125,8 @@ struct TwoSamples {
     Sample second;
 };
 // "range1" and "range2", each a single line with at least two numbers.
-[[nodiscard]] std::expected<TwoSamples, CommandError> read_two_ranges(const Engine& engine,
-                                                                      const nlohmann::json& params,
-                                                                      bool skip_blanks);
+[[nodiscard]] calvix::Expected<TwoSamples, CommandError> read_two_ranges(
+    const Engine& engine, const nlohmann::json& params, bool skip_blanks);
 
 // -- Statistics ---------------------------------------------------------------
 

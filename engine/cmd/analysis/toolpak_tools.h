@@ -3,12 +3,12 @@
 // ends the command unchanged; and the forecast columns two of them share.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/cmd/whatif/report_grid.h"
 #include "engine/commands/command_error.h"
 
@@ -16,7 +16,7 @@ namespace calvix::engine {
 
 class Engine;
 
-using ToolResult = std::expected<ReportGrid, CommandError>;
+using ToolResult = calvix::Expected<ReportGrid, CommandError>;
 
 ToolResult anova_single_factor_tool(const Engine& engine, const nlohmann::json& params);
 ToolResult correlation_tool(const Engine& engine, const nlohmann::json& params);

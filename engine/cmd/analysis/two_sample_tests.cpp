@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 enum class TTest { Paired, Equal, Unequal };
 
-std::expected<double, CommandError> read_alpha(const Json& params) {
+calvix::Expected<double, CommandError> read_alpha(const Json& params) {
     const std::optional<double> a = param_number(params, "alpha");
     if (!a) return 0.05;
     if (!(*a > 0 && *a < 1))

@@ -28,7 +28,7 @@ bool bold_at(const model::Workbook& book, const model::Sheet& sheet, std::uint32
 
 }  // namespace
 
-std::expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
+calvix::Expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
     const Engine& engine, const nlohmann::json& params, std::string_view subject) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
@@ -52,8 +52,8 @@ std::expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
     return std::pair{*sheet, *range};
 }
 
-std::expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
-                                                     const nlohmann::json& params) {
+calvix::Expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
+                                                        const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     if (has_range(params)) {

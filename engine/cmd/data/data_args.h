@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::model {
@@ -24,15 +24,15 @@ class Engine;
 
 // The sheet (from "sheet" or the prefix of "range") and the data range; the
 // errors name `subject`. A sheet other than the active one needs a `range`.
-[[nodiscard]] std::expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
+[[nodiscard]] calvix::Expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
     const Engine& engine, const nlohmann::json& params, std::string_view subject);
 
 // The data range on the active sheet: the first range of "range", else the
 // table holding the active cell (without its totals row), else a selected
 // block clipped to the used range, else the current region of the active
 // cell.
-[[nodiscard]] std::expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
-                                                                   const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
+                                                                      const nlohmann::json& params);
 
 // Whether the first row of `range` reads as a header: a table's own flag,
 // else a text above a non-text value or a change of bold in some column.

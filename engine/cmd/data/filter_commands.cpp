@@ -95,8 +95,8 @@ std::optional<FC> criterion_from(const Json& params) {
 }
 
 // The column's offset in the filter range, or the refusal.
-std::expected<std::uint32_t, CommandError> filter_column(const Json& params,
-                                                         const RangeRef& range) {
+calvix::Expected<std::uint32_t, CommandError> filter_column(const Json& params,
+                                                            const RangeRef& range) {
     const Json none;
     const Json* column = param_member(params, "column");
     const auto col = parse_column_param(column ? *column : none, range.start.col);

@@ -62,13 +62,13 @@ std::uint32_t wrapping_style(model::Workbook& workbook, std::uint32_t style) {
     return workbook.styles.write().intern(std::move(copy));
 }
 
-std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text) {
+calvix::Expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text) {
     return parse_entered_formula(text,
                                  [](std::string_view t) { return formula::parse_formula(t); });
 }
 
-std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text,
-                                                                 FormulaReader read) {
+calvix::Expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text,
+                                                                    FormulaReader read) {
     auto first = read(text);
     if (first) return std::move(*first);
     std::string padded(text);
@@ -103,7 +103,7 @@ std::string json_to_cell_text(const nlohmann::json& value) {
     return value.dump();
 }
 
-std::expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
+calvix::Expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
     std::string_view text, std::size_t sheet, std::uint32_t row, std::uint32_t col,
     model::Workbook& workbook) {
     const std::uint32_t d = effective_style(workbook, sheet, row, col);

@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/limits.h"
@@ -30,7 +30,7 @@ namespace calvix::engine {
 // The cell typed text makes at (sheet, row, col): none removes the cell.
 // Errors are the messages of a formula that does not parse or calls a
 // function with a wrong number of arguments.
-[[nodiscard]] std::expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
+[[nodiscard]] calvix::Expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
     std::string_view text, std::size_t sheet, std::uint32_t row, std::uint32_t col,
     model::Workbook& workbook);
 
@@ -39,14 +39,14 @@ std::string json_to_cell_text(const nlohmann::json& value);
 
 // The formula's tree (text without its "="), closing parentheses added when
 // that makes it parse.
-[[nodiscard]] std::expected<formula::Expr, CommandError> parse_entered_formula(
+[[nodiscard]] calvix::Expected<formula::Expr, CommandError> parse_entered_formula(
     std::string_view text);
 
 // The same with another reader of formula text (the interface's localized
 // form), whose first error is the one reported.
 using FormulaReader =
-    FunctionRef<std::expected<formula::Expr, formula::ParseError>(std::string_view)>;
-[[nodiscard]] std::expected<formula::Expr, CommandError> parse_entered_formula(
+    FunctionRef<calvix::Expected<formula::Expr, formula::ParseError>(std::string_view)>;
+[[nodiscard]] calvix::Expected<formula::Expr, CommandError> parse_entered_formula(
     std::string_view text, FormulaReader read);
 
 // None, or the message for the first call of a catalogue function with too

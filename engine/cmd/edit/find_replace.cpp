@@ -38,9 +38,9 @@ struct FindMatch {
     std::string text;
 };
 
-[[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
-                                                                    std::string_view id,
-                                                                    bool all_default) {
+[[nodiscard]] calvix::Expected<FindOptions, CommandError> read_options(const Json& params,
+                                                                       std::string_view id,
+                                                                       bool all_default) {
     const std::optional<std::string_view> what = param_str(params, "what", TextForm::NonEmpty);
     if (!what) return std::unexpected(CommandError::invalid(id, "missing `what`"));
     FindOptions o;

@@ -5,9 +5,9 @@
 
 namespace calvix::engine {
 
-std::expected<void, CommandError> check_locked_style_changes(const model::Workbook& before,
-                                                             const model::Workbook& edited,
-                                                             const UnlockedRanges& unlocked) {
+calvix::Expected<void, CommandError> check_locked_style_changes(const model::Workbook& before,
+                                                                const model::Workbook& edited,
+                                                                const UnlockedRanges& unlocked) {
     const std::size_t n = std::min(before.sheets.size(), edited.sheets.size());
     for (std::size_t i = 0; i < n; ++i) {
         const model::Sheet& old = before.sheet(i);

@@ -5,8 +5,7 @@
 // before anything is published.
 #pragma once
 
-#include <expected>
-
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/commit/guards.h"
 
@@ -19,7 +18,7 @@ namespace calvix::engine {
 // Fails when a cell of a protected sheet whose style was locked in `before`
 // has another style (or content) in `edited`, unless an allow-edit range
 // lets it change.
-[[nodiscard]] std::expected<void, CommandError> check_locked_style_changes(
+[[nodiscard]] calvix::Expected<void, CommandError> check_locked_style_changes(
     const model::Workbook& before, const model::Workbook& edited, const UnlockedRanges& unlocked);
 
 }  // namespace calvix::engine

@@ -29,8 +29,8 @@ std::optional<std::size_t> sheet_by_runtime_id(const model::Workbook& book, std:
 }
 
 // The target sheet: "sheet", else the sheet "at" names, else the active one.
-[[nodiscard]] std::expected<std::size_t, CommandError> target_sheet(const Engine& engine,
-                                                                    const Json& params) {
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> target_sheet(const Engine& engine,
+                                                                       const Json& params) {
     const std::optional<std::string_view> at = param_str(params, "at");
     if (params.is_object() && !params.contains("sheet") && at) {
         const std::size_t bang = at->find('!');

@@ -140,9 +140,9 @@ void erase_inside(Cow<Map>& map, const RangeRef& range) {
     for (const CellRef& at : gone) m.erase(at);
 }
 
-[[nodiscard]] std::expected<TakenCells, CommandError> take_cut_cells(Transaction& tx,
-                                                                     std::size_t sheet_index,
-                                                                     const RangeRef& range) {
+[[nodiscard]] calvix::Expected<TakenCells, CommandError> take_cut_cells(Transaction& tx,
+                                                                        std::size_t sheet_index,
+                                                                        const RangeRef& range) {
     auto sheet = tx.sheet_mut(sheet_index);
     if (!sheet) return std::unexpected(sheet.error());
     model::Sheet& s = **sheet;

@@ -30,7 +30,7 @@ Json selection_result(const Selection& s) {
 }
 
 // The active document with an existing active sheet.
-[[nodiscard]] std::expected<std::pair<Document*, const model::Sheet*>, CommandError>
+[[nodiscard]] calvix::Expected<std::pair<Document*, const model::Sheet*>, CommandError>
 document_and_sheet(Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());

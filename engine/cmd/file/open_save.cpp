@@ -181,7 +181,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     if (auto refused = save_refusal(target, format))
         return std::unexpected(open_save_error(std::move(*refused)));
     EncodedSummary encoded;
-    const auto produce = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+    const auto produce = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
         auto summary = encode_workbook_into(doc.workbook(), target, format, source, sink);
         if (!summary) return std::unexpected(std::move(summary.error()));
         encoded = std::move(*summary);

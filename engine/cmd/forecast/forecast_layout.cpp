@@ -28,8 +28,8 @@ constexpr std::string_view kStatLabels[] = {"Alpha", "Beta", "Gamma", "MASE",
                                             "SMAPE", "MAE",  "RMSE"};
 constexpr float kWidths[] = {90, 90, 130, 230, 230};
 
-std::expected<void, CommandError> forecast_put(model::Sheet& sheet, std::uint32_t row1,
-                                               std::uint32_t col, model::Cell cell) {
+calvix::Expected<void, CommandError> forecast_put(model::Sheet& sheet, std::uint32_t row1,
+                                                  std::uint32_t col, model::Cell cell) {
     if (auto w = sheet.set_cell(row1 - 1, col, std::move(cell)); !w)
         return std::unexpected(CommandError::message(w.error()));
     return {};
@@ -75,8 +75,8 @@ std::vector<model::Series> forecast_series(const std::string& sheet_name, std::s
 
 }  // namespace
 
-std::expected<std::size_t, CommandError> write_forecast_sheet(Transaction& tx,
-                                                              const ForecastPlan& plan) {
+calvix::Expected<std::size_t, CommandError> write_forecast_sheet(Transaction& tx,
+                                                                 const ForecastPlan& plan) {
     model::Workbook& book = tx.workbook;
     const std::size_t at = std::min(plan.insert_before, book.sheets.size());
     const auto n = static_cast<std::uint32_t>(plan.points.size());
@@ -117,7 +117,7 @@ std::expected<std::size_t, CommandError> write_forecast_sheet(Transaction& tx,
     row.trailing = plan.arg_tail;
     row.style = values_style;
     if (plan.confidence_interval) row.confidence = plan.confidence;
-    auto forecast_row = [&](std::uint32_t r) -> std::expected<void, CommandError> {
+    auto forecast_row = [&](std::uint32_t r) -> calvix::Expected<void, CommandError> {
         if (auto w = write_forecast_row(sheet, r, row); !w)
             return std::unexpected(CommandError::message(w.error()));
         return {};

@@ -42,8 +42,8 @@ std::string backticked(std::string_view key) {
 }
 
 // A number, or a text of one with any trailing "%" dropped (not applied).
-std::expected<std::optional<double>, CommandError> forecast_number_param(const Json& params,
-                                                                         std::string_view key) {
+calvix::Expected<std::optional<double>, CommandError> forecast_number_param(const Json& params,
+                                                                            std::string_view key) {
     const Json* v = param_member(params, key);
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
@@ -61,9 +61,9 @@ std::expected<std::optional<double>, CommandError> forecast_number_param(const J
 
 // A number, or a text typed as a cell entry that gives one (a date its
 // serial).
-std::expected<std::optional<double>, CommandError> forecast_date_param(const Json& params,
-                                                                       std::string_view key,
-                                                                       bool date_1904) {
+calvix::Expected<std::optional<double>, CommandError> forecast_date_param(const Json& params,
+                                                                          std::string_view key,
+                                                                          bool date_1904) {
     const Json* v = param_member(params, key);
     if (!v || v->is_null()) return std::nullopt;
     if (v->is_number()) return v->get<double>();
@@ -83,8 +83,8 @@ struct SheetRange {
     RangeRef range;
 };
 
-std::expected<SheetRange, CommandError> forecast_range_param(const model::Workbook& book,
-                                                             std::string_view text) {
+calvix::Expected<SheetRange, CommandError> forecast_range_param(const model::Workbook& book,
+                                                                std::string_view text) {
     SheetRange out{book.active_sheet.get(), {}};
     std::string_view ref = text;
     if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos) {
@@ -150,7 +150,7 @@ struct Options {
     bool statistics = false;
 };
 
-std::expected<Options, CommandError> read_options(const Json& params) {
+calvix::Expected<Options, CommandError> read_options(const Json& params) {
     Options o;
     const Json* season = param_member(params, "seasonality");
     const bool detect =
@@ -215,7 +215,7 @@ struct Source {
     std::vector<CellRef> values;
 };
 
-std::expected<Source, CommandError> find_source(const Document& doc, const Json& params) {
+calvix::Expected<Source, CommandError> find_source(const Document& doc, const Json& params) {
     const model::Workbook& book = doc.workbook();
     const std::optional<std::string_view> timeline =
         param_str(params, "timeline", TextForm::NonEmpty);
@@ -283,8 +283,8 @@ void make_headers_unique(std::vector<std::string>& headers) {
 
 }  // namespace
 
-std::expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engine,
-                                                             const Json& params) {
+calvix::Expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& engine,
+                                                                const Json& params) {
     static const Json kEmpty = Json::object();
     const Json& p = params.is_object() ? params : kEmpty;
     auto options = read_options(p);

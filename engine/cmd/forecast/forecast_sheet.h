@@ -51,12 +51,12 @@ struct ForecastPlan {
 
 // The parameters and the source read into a plan, or the refusal; nothing
 // is changed.
-[[nodiscard]] std::expected<ForecastPlan, CommandError> make_forecast_plan(
+[[nodiscard]] calvix::Expected<ForecastPlan, CommandError> make_forecast_plan(
     const Engine& engine, const nlohmann::json& params);
 
 // The edit: the sheet built and inserted before the planned sheet, active,
 // with A1 selected; gives the index it took.
-[[nodiscard]] std::expected<std::size_t, CommandError> write_forecast_sheet(
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> write_forecast_sheet(
     Transaction& tx, const ForecastPlan& plan);
 
 // {…} → {sheet, table, chart, history, periods, fitted}.

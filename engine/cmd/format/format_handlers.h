@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "engine/commands/command_error.h"
 #include "model/styles/style.h"
@@ -75,7 +75,7 @@ std::string stepped_format_code(std::string_view code, const Value& value, int d
 // The cells of a one-column range top to bottom, else of a one-row range
 // left to right: the forecast sheet's timeline and values. More than 10,001
 // cells, or a block of several rows and columns, is refused.
-std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range);
+calvix::Expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range);
 
 // -- Borders, merging --------------------------------------------------------
 CommandResult borders(Engine& engine, const Json& params);

@@ -67,8 +67,8 @@ CommandResult hide_lines(Engine& engine, const Json& params, bool rows, bool hid
 
 }  // namespace
 
-std::expected<LineTarget, CommandError> line_spans_arg(const Engine& engine, const Json& params,
-                                                       bool rows) {
+calvix::Expected<LineTarget, CommandError> line_spans_arg(const Engine& engine, const Json& params,
+                                                          bool rows) {
     const std::string_view key = rows ? "rows" : "cols";
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
@@ -115,8 +115,8 @@ std::expected<LineTarget, CommandError> line_spans_arg(const Engine& engine, con
     return out;
 }
 
-std::expected<void, CommandError> check_line_protection(const Engine& engine, std::size_t sheet,
-                                                        bool rows) {
+calvix::Expected<void, CommandError> check_line_protection(const Engine& engine, std::size_t sheet,
+                                                           bool rows) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Sheet* s = (*doc)->workbook().find_sheet(sheet);

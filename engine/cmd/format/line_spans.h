@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -29,14 +29,14 @@ struct LineTarget {
 
 // The target sheet and spans: "rows" (rows true) or "cols" as text such as
 // "2:5", "B:B,D:F" or "Sheet2!2:5", else the selection of the active sheet.
-[[nodiscard]] std::expected<LineTarget, CommandError> line_spans_arg(const Engine& engine,
-                                                                     const nlohmann::json& params,
-                                                                     bool rows);
+[[nodiscard]] calvix::Expected<LineTarget, CommandError> line_spans_arg(
+    const Engine& engine, const nlohmann::json& params, bool rows);
 
 // Nothing when sheet `sheet` is unprotected or its protection allows
 // formatting rows (rows true) or columns; else the refusal naming the action.
-[[nodiscard]] std::expected<void, CommandError> check_line_protection(const Engine& engine,
-                                                                      std::size_t sheet, bool rows);
+[[nodiscard]] calvix::Expected<void, CommandError> check_line_protection(const Engine& engine,
+                                                                         std::size_t sheet,
+                                                                         bool rows);
 
 // Column width in characters → pixels (8.43 → 64).
 float chars_to_pixels(double chars);

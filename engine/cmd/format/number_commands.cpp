@@ -125,7 +125,7 @@ std::string number_format_preset(std::string_view name) {
     return std::string(name);
 }
 
-std::expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
+calvix::Expected<std::vector<CellRef>, CommandError> range_line_cells(const RangeRef& range) {
     constexpr std::string_view kCommand = command_ids::kDataForecastSheet;
     const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;

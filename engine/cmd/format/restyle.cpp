@@ -21,8 +21,8 @@ class StyleMemo {
     StyleMemo(StyleChange change, bool sheet_protected)
         : change_(change), protected_(sheet_protected) {}
 
-    std::expected<std::uint32_t, CommandError> derive(model::StyleTable& styles,
-                                                      std::uint32_t old_id) {
+    calvix::Expected<std::uint32_t, CommandError> derive(model::StyleTable& styles,
+                                                         std::uint32_t old_id) {
         if (old_id < slots_.size() && slots_[old_id] != kUnset) return slots_[old_id];
         const std::uint32_t new_id = change_(styles, old_id);
         if (protected_ && new_id != old_id) {
@@ -234,7 +234,7 @@ CommandResult restyle_ranges(Transaction& tx, std::size_t sheet,
     return nlohmann::json();
 }
 
-std::expected<model::Style, CommandError> active_cell_style(const Engine& engine) {
+calvix::Expected<model::Style, CommandError> active_cell_style(const Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -244,8 +244,9 @@ std::expected<model::Style, CommandError> active_cell_style(const Engine& engine
     return wb.styles->get(sheet->style_at(at.row, at.col));
 }
 
-std::expected<StyleTarget, CommandError> style_target(const Engine& engine,
-                                                      const nlohmann::json& params, bool refuse) {
+calvix::Expected<StyleTarget, CommandError> style_target(const Engine& engine,
+                                                         const nlohmann::json& params,
+                                                         bool refuse) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     auto ranges = ranges_arg(engine, params);

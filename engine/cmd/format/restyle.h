@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/commit/transaction.h"
@@ -62,7 +62,7 @@ CommandResult restyle_ranges(Transaction& tx, std::size_t sheet,
                              bool sheet_protected);
 
 // A copy of the style in effect at the active cell of the active sheet.
-[[nodiscard]] std::expected<model::Style, CommandError> active_cell_style(const Engine& engine);
+[[nodiscard]] calvix::Expected<model::Style, CommandError> active_cell_style(const Engine& engine);
 
 // The target of a style command: sheet and ranges from the parameters (the
 // selection by default), and whether the sheet is protected. Fails with the
@@ -74,9 +74,9 @@ struct StyleTarget {
     bool sheet_protected = false;
     bool format_allowed = true;  // unprotected, or the protection allows formatting
 };
-[[nodiscard]] std::expected<StyleTarget, CommandError> style_target(const Engine& engine,
-                                                                    const nlohmann::json& params,
-                                                                    bool refuse = true);
+[[nodiscard]] calvix::Expected<StyleTarget, CommandError> style_target(const Engine& engine,
+                                                                       const nlohmann::json& params,
+                                                                       bool refuse = true);
 
 // style_target, then restyle_ranges inside one commit: the shared tail of
 // the style commands. Null on success.

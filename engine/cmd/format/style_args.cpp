@@ -46,7 +46,8 @@ bool is_shorthand(const Json& value) {
 
 // Replaces a colour shorthand at `value` by its colour form; any other value
 // stays as it is.
-[[nodiscard]] std::expected<void, CommandError> expand_color(Json& value, std::string_view place) {
+[[nodiscard]] calvix::Expected<void, CommandError> expand_color(Json& value,
+                                                                std::string_view place) {
     if (!is_shorthand(value)) return {};
     const auto color = parse_color_param(value);
     if (!color) {
@@ -58,7 +59,7 @@ bool is_shorthand(const Json& value) {
     return {};
 }
 
-[[nodiscard]] std::expected<void, CommandError> expand_fill(Json& fill) {
+[[nodiscard]] calvix::Expected<void, CommandError> expand_fill(Json& fill) {
     if (fill.is_string() && is_automatic(fill.get_ref<const std::string&>())) {
         fill = Json{{"pattern", "None"}, {"fg", "Auto"}, {"bg", "Auto"}};
         return {};
@@ -74,7 +75,7 @@ bool is_shorthand(const Json& value) {
     return {};
 }
 
-[[nodiscard]] std::expected<void, CommandError> expand_shorthands(Json& style) {
+[[nodiscard]] calvix::Expected<void, CommandError> expand_shorthands(Json& style) {
     if (const auto font = style.find("font"); font != style.end() && font->is_object()) {
         if (const auto color = font->find("color"); color != font->end()) {
             if (auto ok = expand_color(*color, "font.color"); !ok) return ok;
@@ -144,8 +145,8 @@ bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet
     return styles.get(sheet.style_at(row, col)).num_fmt.view() == "checkbox";
 }
 
-std::expected<void, CommandError> check_format_style(const model::Style& active,
-                                                     const Json& patch) {
+calvix::Expected<void, CommandError> check_format_style(const model::Style& active,
+                                                        const Json& patch) {
     auto merged = apply_style_patch(active, patch);
     if (!merged)
         return std::unexpected(CommandError::invalid(kFormatCells, merged.error().message));
@@ -158,7 +159,7 @@ std::uint32_t restyle_index(model::StyleTable& styles, std::uint32_t index, cons
     return styles.intern(std::move(*changed));
 }
 
-std::expected<std::optional<model::Style>, CommandError> conditional_format_style(
+calvix::Expected<std::optional<model::Style>, CommandError> conditional_format_style(
     const Json& style) {
     if (style.is_null()) return std::optional<model::Style>();
     if (!style.is_object()) {

@@ -10,10 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/sheet.h"
 #include "model/styles/color.h"
@@ -39,8 +39,8 @@ bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet
 // The check "home.formatCells" makes before it changes anything: the partial
 // style merged into the active cell's style must read as a style; otherwise
 // invalid parameters with the reader's message.
-[[nodiscard]] std::expected<void, CommandError> check_format_style(const model::Style& active,
-                                                                   const nlohmann::json& patch);
+[[nodiscard]] calvix::Expected<void, CommandError> check_format_style(const model::Style& active,
+                                                                      const nlohmann::json& patch);
 
 // The index of the style at `index` changed by the partial style, interned
 // in `styles` (an equal style's index, or the style appended). A style whose
@@ -53,7 +53,7 @@ std::uint32_t restyle_index(model::StyleTable& styles, std::uint32_t index,
 // for null (the rule's preset decides), else the style object with its colour
 // shorthands expanded, merged into the default style. Fails with invalid
 // parameters for "home.conditionalFormat".
-[[nodiscard]] std::expected<std::optional<model::Style>, CommandError> conditional_format_style(
+[[nodiscard]] calvix::Expected<std::optional<model::Style>, CommandError> conditional_format_style(
     const nlohmann::json& style);
 
 }  // namespace calvix::engine

@@ -159,7 +159,7 @@ std::int16_t angle_param(const Json& params) {
 
 // -- Colours ------------------------------------------------------------------------
 
-std::expected<model::Color, CommandError> color_param(const Json& params, std::string_view id) {
+calvix::Expected<model::Color, CommandError> color_param(const Json& params, std::string_view id) {
     const Json* given = param_member(params, "color");
     std::optional<model::Color> color = given ? parse_color_param(*given) : std::nullopt;
     if (!color) return std::unexpected(CommandError::invalid(id, "missing or invalid `color`"));

@@ -66,7 +66,7 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
     return leftwards();
 }
 
-[[nodiscard]] std::expected<std::vector<Total>, CommandError> block_totals(
+[[nodiscard]] calvix::Expected<std::vector<Total>, CommandError> block_totals(
     const model::Sheet& sheet, const RangeRef& block, std::string_view fn) {
     std::vector<Total> totals;
     const std::optional<RangeRef> extent = sheet.cells().extent();

@@ -203,9 +203,9 @@ void remove_names_exact_scope(model::Workbook& wb, std::string_view name, Scope 
     });
 }
 
-[[nodiscard]] std::expected<Scope, CommandError> scope_param(const model::Workbook& wb,
-                                                             const Json& params, const char* key,
-                                                             std::string_view command) {
+[[nodiscard]] calvix::Expected<Scope, CommandError> scope_param(const model::Workbook& wb,
+                                                                const Json& params, const char* key,
+                                                                std::string_view command) {
     const auto text = param_str(params, key);
     if (!text) return Scope();
     auto scope = scope_from_text(wb, *text);

@@ -38,8 +38,8 @@ struct Context {
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<Context, CommandError> evaluate_context(Engine& engine,
-                                                                    const Json& params) {
+[[nodiscard]] calvix::Expected<Context, CommandError> evaluate_context(Engine& engine,
+                                                                       const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     auto cell = cell_arg_active(engine, params, "cell");

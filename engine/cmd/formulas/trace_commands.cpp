@@ -36,8 +36,8 @@ struct TraceTarget {
     CellKey cell;
 };
 
-[[nodiscard]] std::expected<TraceTarget, CommandError> trace_target(Engine& engine,
-                                                                    const Json& params) {
+[[nodiscard]] calvix::Expected<TraceTarget, CommandError> trace_target(Engine& engine,
+                                                                       const Json& params) {
     auto doc = active_document(engine);
     if (!doc) return std::unexpected(doc.error());
     auto cell = cell_arg_active(engine, params, "cell");

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
@@ -18,7 +18,7 @@ struct ActiveSheet {
 };
 
 // NoWorkbook without an active document or when its active sheet is missing.
-[[nodiscard]] inline std::expected<ActiveSheet, CommandError> active_sheet_of(
+[[nodiscard]] inline calvix::Expected<ActiveSheet, CommandError> active_sheet_of(
     const Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());

@@ -87,7 +87,7 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::expected<std::pair<std::size_t, std::size_t>, CommandError> find_chart(
+calvix::Expected<std::pair<std::size_t, std::size_t>, CommandError> find_chart(
     const Engine& engine, const Json& params, std::string_view not_found) {
     auto active = active_sheet_of(engine);
     if (!active) return std::unexpected(active.error());

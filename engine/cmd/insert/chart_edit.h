@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/chart.h"
 
@@ -24,7 +24,7 @@ class Engine;
 // (saturated at 4,294,967,295) names the first chart with that id, anything
 // else the last chart. None found: InvalidParams("chart", `not_found`), the
 // caller's own wording ("no such chart" or "no chart on this sheet").
-[[nodiscard]] std::expected<std::pair<std::size_t, std::size_t>, CommandError> find_chart(
+[[nodiscard]] calvix::Expected<std::pair<std::size_t, std::size_t>, CommandError> find_chart(
     const Engine& engine, const nlohmann::json& params, std::string_view not_found);
 
 // The source range text and orientation read back from the series' reference

@@ -53,7 +53,7 @@ std::optional<std::string> default_chart_title(const std::optional<std::string>&
     return text ? *text : v.display_text();
 }
 
-std::expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert_chart(
+calvix::Expected<std::pair<std::size_t, model::Chart>, CommandError> prepare_insert_chart(
     const Engine& engine, const Json& params) {
     auto areas = chart_source_areas(engine, params);
     if (!areas) return std::unexpected(areas.error());

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/chart.h"
 
@@ -35,7 +35,7 @@ std::optional<std::string> default_chart_title(const std::optional<std::string>&
                                                CellRef at);
 
 // The target sheet and the complete new chart; changes nothing.
-[[nodiscard]] std::expected<std::pair<std::size_t, model::Chart>, CommandError>
+[[nodiscard]] calvix::Expected<std::pair<std::size_t, model::Chart>, CommandError>
 prepare_insert_chart(const Engine& engine, const nlohmann::json& params);
 
 // {range?, sheet?, type?, subtype?, title?, at?, width?, height?, mode?} →

@@ -114,7 +114,7 @@ NumberScan scan_numbers(const model::Sheet& sheet, const std::vector<RangeRef>& 
 
 }  // namespace
 
-std::expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
+calvix::Expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
     const Engine& engine, const nlohmann::json& params) {
     auto areas = chart_source_areas(engine, params);
     if (!areas) return std::unexpected(areas.error());

@@ -4,11 +4,11 @@
 // and the signs of the numbers pick one of a few fixed lists.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -23,7 +23,7 @@ struct ChartRecommendation {
 
 // The recommendations for the areas of "range" (or the selection); never
 // empty. Reads the published workbook only.
-[[nodiscard]] std::expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
+[[nodiscard]] calvix::Expected<std::vector<ChartRecommendation>, CommandError> recommend_charts(
     const Engine& engine, const nlohmann::json& params);
 
 // "insert.chartRecommendations": [{type, subtype, label}] best first.

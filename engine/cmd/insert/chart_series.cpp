@@ -36,7 +36,7 @@ std::uint32_t series_range_height(const RangeRef& r) noexcept {
 
 }  // namespace
 
-std::expected<std::vector<RangeRef>, CommandError> chart_source_areas(
+calvix::Expected<std::vector<RangeRef>, CommandError> chart_source_areas(
     const Engine& engine, const nlohmann::json& params) {
     if (params.is_object() && params.contains("range")) return ranges_arg(engine, params);
     auto doc = engine.active_document();
@@ -125,9 +125,8 @@ std::vector<model::Series> series_from_range(const model::Sheet& sheet, std::str
     return out;
 }
 
-std::expected<SeriesLayout, CommandError> build_chart_series(const model::Sheet& sheet,
-                                                             std::string_view sheet_part,
-                                                             const std::vector<RangeRef>& areas) {
+calvix::Expected<SeriesLayout, CommandError> build_chart_series(
+    const model::Sheet& sheet, std::string_view sheet_part, const std::vector<RangeRef>& areas) {
     if (areas.empty())
         return std::unexpected(CommandError::message("Select data for the chart first."));
     if (areas.size() == 1) {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/limits.h"
 #include "model/objects/chart.h"
@@ -37,7 +37,7 @@ struct SeriesLayout {
 
 // The areas a new chart comes from: "range" when the key is present, else the
 // selection's ranges when it holds two or more, else `source_range_arg`.
-[[nodiscard]] std::expected<std::vector<RangeRef>, CommandError> chart_source_areas(
+[[nodiscard]] calvix::Expected<std::vector<RangeRef>, CommandError> chart_source_areas(
     const Engine& engine, const nlohmann::json& params);
 
 // The sum of rows × columns over `areas`, saturating.
@@ -45,7 +45,7 @@ std::uint64_t area_cells(const std::vector<RangeRef>& areas) noexcept;
 
 // The series of `areas` (in selection order) on `sheet`, whose name in
 // reference form is `sheet_part`.
-[[nodiscard]] std::expected<SeriesLayout, CommandError> build_chart_series(
+[[nodiscard]] calvix::Expected<SeriesLayout, CommandError> build_chart_series(
     const model::Sheet& sheet, std::string_view sheet_part, const std::vector<RangeRef>& areas);
 
 // One series per data row (by_rows) or data column of `range`; never empty.

@@ -52,8 +52,8 @@ std::string without_leading_equals(std::string text) {
     return n == std::string::npos ? std::string() : text.substr(n);
 }
 
-[[nodiscard]] std::expected<void, CommandError> check_cf_formula(std::string_view role,
-                                                                 std::string_view text) {
+[[nodiscard]] calvix::Expected<void, CommandError> check_cf_formula(std::string_view role,
+                                                                    std::string_view text) {
     const std::string_view body = text.starts_with('=') ? text.substr(1) : text;
     if (formula::parse_formula(body)) return {};
     return std::unexpected(CommandError::invalid_fmt(
@@ -140,8 +140,8 @@ std::uint32_t rank_of(const nlohmann::json& rule) {
 
 // The rule of the given type from the rule object, with `style` where the
 // kind carries one.
-[[nodiscard]] std::expected<model::CfRule, CommandError> build_rule(const nlohmann::json& rule,
-                                                                    const model::Style& style) {
+[[nodiscard]] calvix::Expected<model::CfRule, CommandError> build_rule(const nlohmann::json& rule,
+                                                                       const model::Style& style) {
     const std::string type = rule_text_of(rule, "type").value_or("cellIs");
     const auto text = [&] { return rule_text_of(rule, "text").value_or(""); };
     if (type == "cellIs") {
@@ -207,9 +207,9 @@ std::uint32_t rank_of(const nlohmann::json& rule) {
         CommandError::invalid_fmt(kCondFormatCommand, "unknown rule type `" + type + "`"));
 }
 
-[[nodiscard]] std::expected<void, CommandError> check_rule_formulas(const model::CfRule& rule) {
+[[nodiscard]] calvix::Expected<void, CommandError> check_rule_formulas(const model::CfRule& rule) {
     const auto threshold = [](std::string_view role,
-                              const model::CfValueKind& v) -> std::expected<void, CommandError> {
+                              const model::CfValueKind& v) -> calvix::Expected<void, CommandError> {
         if (const auto* f = std::get_if<model::CfValueKind::Formula>(&v.data))
             return check_cf_formula(role, f->text);
         return {};

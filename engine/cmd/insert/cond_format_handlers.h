@@ -3,11 +3,11 @@
 // values. Private to engine/cmd.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/styles/style.h"
 
@@ -26,7 +26,7 @@ CommandResult manage_rules(Engine& engine, const nlohmann::json& params);
 
 // The style of a new rule: its `style` object checked and laid over the
 // default style, else its named `preset`.
-[[nodiscard]] std::expected<model::Style, CommandError> build_rule_style(
+[[nodiscard]] calvix::Expected<model::Style, CommandError> build_rule_style(
     const nlohmann::json& rule);
 // A preset's style; an unknown name gives light red fill with dark red text.
 model::Style preset_style(std::string_view name);

@@ -29,7 +29,8 @@ struct LinkCell {
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<LinkCell, CommandError> link_cell(Engine& engine, const Json& params) {
+[[nodiscard]] calvix::Expected<LinkCell, CommandError> link_cell(Engine& engine,
+                                                                 const Json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     auto cell = cell_arg(engine, params, "cell", *sheet);

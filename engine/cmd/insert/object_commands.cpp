@@ -56,7 +56,8 @@ void erase_id(Cow& cow, std::uint32_t id) {
     std::erase_if(items, [id](const auto& o) { return o.id == id; });
 }
 
-[[nodiscard]] std::expected<std::size_t, CommandError> object_active_sheet(const Engine& engine) {
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> object_active_sheet(
+    const Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     return static_cast<std::size_t>((*doc)->workbook().active_sheet.get());

@@ -126,7 +126,7 @@ CommandResult picture_over_cells(Engine& engine, const Json& params,
 
 }  // namespace
 
-std::expected<std::string, std::string> check_cell_picture(std::span<const std::uint8_t> bytes) {
+calvix::Expected<std::string, std::string> check_cell_picture(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kCellPictureMaxEncoded)
         return std::unexpected("cell pictures must be at most 16 MiB");
     const auto format = image_format(bytes);

@@ -4,11 +4,11 @@
 // Insert Picture dialog is asked for.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -17,7 +17,7 @@ class Engine;
 
 // The media type of a picture that may go into a cell, or why it may not
 // ("cell pictures support PNG and JPEG" and the like, without the subject).
-[[nodiscard]] std::expected<std::string, std::string> check_cell_picture(
+[[nodiscard]] calvix::Expected<std::string, std::string> check_cell_picture(
     std::span<const std::uint8_t> bytes);
 
 CommandResult insert_picture(Engine& engine, const nlohmann::json& params);

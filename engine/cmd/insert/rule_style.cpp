@@ -34,7 +34,7 @@ model::Style preset_style(std::string_view name) {
     return style;
 }
 
-std::expected<model::Style, CommandError> build_rule_style(const nlohmann::json& rule) {
+calvix::Expected<model::Style, CommandError> build_rule_style(const nlohmann::json& rule) {
     const nlohmann::json* style = nullptr;
     if (rule.is_object())
         if (const auto it = rule.find("style"); it != rule.end() && !it->is_null()) style = &*it;

@@ -58,8 +58,8 @@ struct Placement {
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<Placement, CommandError> placement(const Engine& engine,
-                                                               const Json& params) {
+[[nodiscard]] calvix::Expected<Placement, CommandError> placement(const Engine& engine,
+                                                                  const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     Placement p;

@@ -31,7 +31,7 @@ bool ranges_meet(const RangeRef& a, const RangeRef& b) noexcept {
            y.end.col >= x.start.col;
 }
 
-std::expected<model::TableLocation, CommandError> resolve_table_param(
+calvix::Expected<model::TableLocation, CommandError> resolve_table_param(
     const Engine& engine, const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
@@ -54,8 +54,8 @@ std::expected<model::TableLocation, CommandError> resolve_table_param(
     return std::unexpected(CommandError::not_available("table", "select a cell in a table"));
 }
 
-std::expected<RangeRef, CommandError> source_range_arg(const Engine& engine,
-                                                       const nlohmann::json& params) {
+calvix::Expected<RangeRef, CommandError> source_range_arg(const Engine& engine,
+                                                          const nlohmann::json& params) {
     if (params.is_object() && params.contains("range")) {
         auto ranges = ranges_arg(engine, params);
         if (!ranges) return std::unexpected(ranges.error());

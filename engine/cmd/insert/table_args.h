@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/workbook.h"
 
@@ -20,14 +20,14 @@ class Engine;
 // The table a command acts on: "table" when it is a text (any sheet, ASCII
 // case ignored), else the first table of the active sheet holding the active
 // cell.
-[[nodiscard]] std::expected<model::TableLocation, CommandError> resolve_table_param(
+[[nodiscard]] calvix::Expected<model::TableLocation, CommandError> resolve_table_param(
     const Engine& engine, const nlohmann::json& params);
 
 // The range a new table or chart covers: the first range of "range" when the
 // key is there, else the selection's last range, else (one cell selected) the
 // current region around the active cell.
-[[nodiscard]] std::expected<RangeRef, CommandError> source_range_arg(const Engine& engine,
-                                                                     const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<RangeRef, CommandError> source_range_arg(
+    const Engine& engine, const nlohmann::json& params);
 
 // 1 to 255 letters, digits, '.' and '_', starting with a letter, '_' or '\',
 // and neither an A1 nor an R1C1 reference.

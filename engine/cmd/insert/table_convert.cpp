@@ -65,7 +65,7 @@ std::vector<std::uint32_t> baked_styles(model::Workbook& book, std::size_t sheet
 
 // Gives the cells of `r` the styles `ids` (row-major), values, formulas and
 // pictures kept, a band of rows at a time.
-[[nodiscard]] std::expected<void, CommandError> restyle_range(
+[[nodiscard]] calvix::Expected<void, CommandError> restyle_range(
     Transaction& tx, std::size_t index, const RangeRef& r, const std::vector<std::uint32_t>& ids) {
     auto writable = tx.sheet_mut(index);
     if (!writable) return std::unexpected(writable.error());

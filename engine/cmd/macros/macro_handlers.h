@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -16,13 +16,13 @@ class Engine;
 
 // The "name" parameter as sent (untrimmed): a text that is not blank, else
 // invalid parameters of `command` "missing `name`".
-[[nodiscard]] std::expected<std::string, CommandError> macro_name_param(
+[[nodiscard]] calvix::Expected<std::string, CommandError> macro_name_param(
     std::string_view command, const nlohmann::json& params);
 
 // The position of the macro called `name` in the active workbook; no
 // workbook, or "There is no macro called '…'." with the name as sent.
-[[nodiscard]] std::expected<std::size_t, CommandError> find_macro_index(const Engine& engine,
-                                                                        std::string_view name);
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> find_macro_index(const Engine& engine,
+                                                                           std::string_view name);
 
 CommandResult macro_list(Engine& engine, const nlohmann::json& params);
 CommandResult macro_get(Engine& engine, const nlohmann::json& params);

@@ -32,8 +32,8 @@ Json list_entry(const model::Macro& macro) {
 
 }  // namespace
 
-std::expected<std::string, CommandError> macro_name_param(std::string_view command,
-                                                          const Json& params) {
+calvix::Expected<std::string, CommandError> macro_name_param(std::string_view command,
+                                                             const Json& params) {
     if (params.is_object()) {
         const auto name = params.find("name");
         if (name != params.end() && name->is_string()) {
@@ -44,8 +44,8 @@ std::expected<std::string, CommandError> macro_name_param(std::string_view comma
     return std::unexpected(CommandError::invalid(command, "missing `name`"));
 }
 
-std::expected<std::size_t, CommandError> find_macro_index(const Engine& engine,
-                                                          std::string_view name) {
+calvix::Expected<std::size_t, CommandError> find_macro_index(const Engine& engine,
+                                                             std::string_view name) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     if (auto index = macro_index_by_name((*doc)->workbook(), name)) return *index;

@@ -46,9 +46,9 @@ struct PrintJobPages {
     bool cut = false;
 };
 
-std::expected<PrintJobPages, CommandError> compose_print_job(const Engine& engine,
-                                                             const Json& params,
-                                                             std::string_view command) {
+calvix::Expected<PrintJobPages, CommandError> compose_print_job(const Engine& engine,
+                                                                const Json& params,
+                                                                std::string_view command) {
     const auto args = parse_print_args(params, command);
     if (!args) return std::unexpected(args.error());
     const auto doc = engine.active_document();
@@ -63,9 +63,9 @@ std::expected<PrintJobPages, CommandError> compose_print_job(const Engine& engin
 
 }  // namespace
 
-std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
-                                                               const Json& params,
-                                                               std::string_view command) {
+calvix::Expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                                  const Json& params,
+                                                                  std::string_view command) {
     const auto job = compose_print_job(engine, params, command);
     if (!job) return std::unexpected(job.error());
     RenderedPdf pdf = render_pages_to_pdf(*job->version, job->layouts, job->display_name, job->path,
@@ -79,9 +79,9 @@ void add_print_cut_warning(Json& reply, bool cut) {
     if (cut) reply["warnings"] = Json::array({"Only the first 2,000 pages are printed."});
 }
 
-std::expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
-                                                              const Json& params,
-                                                              std::size_t page) {
+calvix::Expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
+                                                                 const Json& params,
+                                                                 std::size_t page) {
     const auto job = compose_print_job(engine, params, command_ids::kFilePrintPreview);
     if (!job) return std::unexpected(job.error());
     pdf::PdfDocument doc = draw_print_pages(*job->version, job->layouts, job->display_name,

@@ -43,7 +43,7 @@ struct SectionEdit {
     std::string text;  // stored form
 };
 
-std::expected<std::optional<SectionEdit>, CommandError> section_edit_arg(const Json& params) {
+calvix::Expected<std::optional<SectionEdit>, CommandError> section_edit_arg(const Json& params) {
     const auto part = param_str(params, "part");
     const auto section = param_str(params, "section");
     if (!part && !section) return std::nullopt;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "model/page_setup.h"
@@ -29,16 +29,16 @@ struct PrintTitlesRequest {
 // Reads `name` of `params` for `axis`: absent asks nothing, null or blank
 // text clears, a range without a sheet prefix gives its rows or columns;
 // any other value is an invalid-parameters error.
-[[nodiscard]] std::expected<PrintTitlesRequest, CommandError> print_titles_arg(
+[[nodiscard]] calvix::Expected<PrintTitlesRequest, CommandError> print_titles_arg(
     const nlohmann::json& params, std::string_view name, TitleAxis axis);
 
 struct RenderedPdf;
 
 // The print job: the arguments read for `command`, the active document's
 // pages composed and drawn into one PDF.
-std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
-                                                               const nlohmann::json& params,
-                                                               std::string_view command);
+calvix::Expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                                  const nlohmann::json& params,
+                                                                  std::string_view command);
 
 // Adds to a print command's reply the warning that the page limits cut
 // its job; the reply of a whole job stays as it is.

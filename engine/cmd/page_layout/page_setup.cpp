@@ -52,7 +52,7 @@ struct RangeRequest {
 
 enum class RangeFault : std::uint8_t { NotText, NotRange };
 
-std::expected<RangeRequest, RangeFault> range_request(const nlohmann::json* value) {
+calvix::Expected<RangeRequest, RangeFault> range_request(const nlohmann::json* value) {
     if (!value) return RangeRequest{};
     if (value->is_null()) return RangeRequest{.requested = true};
     if (!value->is_string()) return std::unexpected(RangeFault::NotText);

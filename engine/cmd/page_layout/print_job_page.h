@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "pdf/pdf_document.h"
 
@@ -18,8 +18,8 @@ class Engine;
 // `params` ("sheets", "range", "fitToPage", read as "file.printPreview"
 // reads them), drawn into a recording PDF page; an error for bad
 // parameters, no active document or a page the job does not have.
-std::expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
-                                                              const nlohmann::json& params,
-                                                              std::size_t page);
+calvix::Expected<pdf::PdfPage, CommandError> draw_print_job_page(const Engine& engine,
+                                                                 const nlohmann::json& params,
+                                                                 std::size_t page);
 
 }  // namespace calvix::engine

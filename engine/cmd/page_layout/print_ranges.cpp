@@ -26,9 +26,9 @@ void insert_break(std::vector<std::uint32_t>& breaks, std::uint32_t at) {
 
 }  // namespace
 
-std::expected<PrintTitlesRequest, CommandError> print_titles_arg(const Json& params,
-                                                                 std::string_view name,
-                                                                 TitleAxis axis) {
+calvix::Expected<PrintTitlesRequest, CommandError> print_titles_arg(const Json& params,
+                                                                    std::string_view name,
+                                                                    TitleAxis axis) {
     if (!params.is_object()) return PrintTitlesRequest{};
     const auto it = params.find(name);
     if (it == params.end()) return PrintTitlesRequest{};

@@ -15,8 +15,8 @@
 
 namespace calvix::engine {
 
-std::expected<PivotPosition, CommandError> resolve_pivot_arg(const Engine& engine,
-                                                             const nlohmann::json& params) {
+calvix::Expected<PivotPosition, CommandError> resolve_pivot_arg(const Engine& engine,
+                                                                const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
@@ -59,8 +59,8 @@ std::expected<PivotPosition, CommandError> resolve_pivot_arg(const Engine& engin
     return PivotPosition{active, pivots.size() - 1};
 }
 
-std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at, bool replace,
-                                                   const PivotCache* cache) {
+calvix::Expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at,
+                                                      bool replace, const PivotCache* cache) {
     std::optional<RangeRef> old;
     if (const model::Sheet* sheet = tx.workbook.find_sheet(at.sheet);
         sheet && at.index < sheet->pivots->size())

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/pivot/pivot_refresh.h"
@@ -27,20 +27,20 @@ struct PivotPosition {
 // The pivot table `pivot` names (a name, ASCII case-insensitive, or an id),
 // the active sheet first; without it the one whose report holds the active
 // cell, else the last one of the active sheet.
-[[nodiscard]] std::expected<PivotPosition, CommandError> resolve_pivot_arg(
+[[nodiscard]] calvix::Expected<PivotPosition, CommandError> resolve_pivot_arg(
     const Engine& engine, const nlohmann::json& params);
 
 // Rewrites the report of the pivot at `at` inside the edit, recording the
 // cells of its old and new area; the range it occupies, or the refresh's
 // message. `cache` is the one the edit already built.
-[[nodiscard]] std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at,
-                                                                 bool replace,
-                                                                 const PivotCache* cache);
+[[nodiscard]] calvix::Expected<RangeRef, CommandError> render_pivot(Transaction& tx,
+                                                                    PivotPosition at, bool replace,
+                                                                    const PivotCache* cache);
 
 // A change to a copy of a pivot table's record, given the cache of its
 // source; the command's own result members.
-using PivotChange =
-    FunctionRef<std::expected<nlohmann::json, CommandError>(model::PivotTable&, const PivotCache&)>;
+using PivotChange = FunctionRef<calvix::Expected<nlohmann::json, CommandError>(model::PivotTable&,
+                                                                               const PivotCache&)>;
 
 // The flow of an editing pivot command: resolve the pivot, then inside
 // commit build its cache, change a copy, put it back, rewrite the report and

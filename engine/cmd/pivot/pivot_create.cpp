@@ -66,8 +66,8 @@ std::string default_pivot_name(const model::Workbook& workbook) {
     }
 }
 
-std::expected<std::string, CommandError> pivot_source_arg(const Engine& engine,
-                                                          const Json& params) {
+calvix::Expected<std::string, CommandError> pivot_source_arg(const Engine& engine,
+                                                             const Json& params) {
     auto given = param_str(params, "source");
     if (!given) given = param_str(params, "range");
     std::string_view text = given ? trim_white_space(*given) : std::string_view();
@@ -173,7 +173,7 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
         auto add =
             [&](model::PivotTable& p, std::span<const PivotSourceField>, std::string_view field,
                 std::string_view area, std::optional<model::PivotFunc> func,
-                std::optional<std::string_view> caption) -> std::expected<void, CommandError> {
+                std::optional<std::string_view> caption) -> calvix::Expected<void, CommandError> {
             return place_field(p, *cache, {kInsert, field, area, std::nullopt, caption, func});
         };
         for (const char* area : {"rows", "columns", "values", "filters"})

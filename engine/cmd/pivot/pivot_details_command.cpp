@@ -30,8 +30,8 @@ constexpr float kColumnPadding = 14.0f;
 
 // Writes the header row and the records onto the new sheet `at`, each field
 // with its number format, and widens the columns to fit.
-std::expected<void, CommandError> write_details(Transaction& tx, std::size_t at,
-                                                const PivotDetails& details) {
+calvix::Expected<void, CommandError> write_details(Transaction& tx, std::size_t at,
+                                                   const PivotDetails& details) {
     const PivotCache& cache = details.cache;
     const std::size_t width = cache.width();
     model::StyleTable& styles = tx.workbook.styles.write();

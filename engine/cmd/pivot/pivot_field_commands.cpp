@@ -21,8 +21,8 @@ constexpr std::string_view kAdd = command_ids::kPivotAddField;
 constexpr std::string_view kRemove = command_ids::kPivotRemoveField;
 constexpr std::string_view kMove = command_ids::kPivotMoveField;
 
-std::expected<std::string_view, CommandError> field_arg(std::string_view command,
-                                                        const Json& params) {
+calvix::Expected<std::string_view, CommandError> field_arg(std::string_view command,
+                                                           const Json& params) {
     if (auto f = param_str(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
@@ -58,7 +58,7 @@ CommandResult pivot_add_field_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             if (auto ok = place_field(pivot, cache, {kAdd, *field, *area, position, caption, func});
                 !ok)
                 return std::unexpected(ok.error());
@@ -79,7 +79,7 @@ CommandResult pivot_remove_field_command(Engine& engine, const Json& params) {
     }
     return run_pivot_edit(
         engine, params,
-        [&](model::PivotTable& pivot, const PivotCache&) -> std::expected<Json, CommandError> {
+        [&](model::PivotTable& pivot, const PivotCache&) -> calvix::Expected<Json, CommandError> {
             if (area) {
                 if (auto taken = take_from_area(kRemove, pivot, *field, *area); !taken)
                     return std::unexpected(taken.error());
@@ -106,7 +106,7 @@ CommandResult pivot_move_field_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             if (is_values_pseudo_field(cache, *field))
                 return move_values_field(kMove, pivot, *from, *to, position);
             auto names = [&](const auto& entry) {

@@ -32,11 +32,9 @@ void apply_group(model::PivotTable& pivot, std::span<const PivotSourceField> sou
 
 }  // namespace
 
-std::expected<void, CommandError> parse_pivot_area_fields(model::PivotTable& pivot,
-                                                          std::span<const PivotSourceField> source,
-                                                          const nlohmann::json& list,
-                                                          std::string_view area,
-                                                          AddPivotField add) {
+calvix::Expected<void, CommandError> parse_pivot_area_fields(
+    model::PivotTable& pivot, std::span<const PivotSourceField> source, const nlohmann::json& list,
+    std::string_view area, AddPivotField add) {
     if (!list.is_array()) return {};
     for (const nlohmann::json& item : list) {
         if (item.is_string()) {

@@ -26,14 +26,14 @@ struct PivotSourceField {
 
 // Adds the named field to an area ("rows", "columns", "values", "filters")
 // with an optional summary function and caption; the pivot family supplies it.
-using AddPivotField = FunctionRef<std::expected<void, CommandError>(
+using AddPivotField = FunctionRef<calvix::Expected<void, CommandError>(
     model::PivotTable& pivot, std::span<const PivotSourceField> source, std::string_view field,
     std::string_view area, std::optional<model::PivotFunc> func,
     std::optional<std::string_view> caption)>;
 
 // Adds every field of one area's list (names or {field, func?, name?,
 // group?}) through `add`; the first error ends the call.
-[[nodiscard]] std::expected<void, CommandError> parse_pivot_area_fields(
+[[nodiscard]] calvix::Expected<void, CommandError> parse_pivot_area_fields(
     model::PivotTable& pivot, std::span<const PivotSourceField> source, const nlohmann::json& list,
     std::string_view area, AddPivotField add);
 

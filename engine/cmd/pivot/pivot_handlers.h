@@ -55,7 +55,7 @@ std::string default_pivot_name(const model::Workbook& workbook);
 // The source text of a new pivot table from `source` (or `range`), else
 // from the selection: the table at the active cell, the selected range, or
 // the current region.
-[[nodiscard]] std::expected<std::string, CommandError> pivot_source_arg(
+[[nodiscard]] calvix::Expected<std::string, CommandError> pivot_source_arg(
     const Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

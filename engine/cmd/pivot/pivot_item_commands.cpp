@@ -30,8 +30,8 @@ constexpr std::string_view kGroup = command_ids::kPivotGroup;
 constexpr std::string_view kCollapse = command_ids::kPivotCollapse;
 // Item lists longer than this are refused (filter) or cut (collapse).
 
-std::expected<std::string_view, CommandError> field_arg(std::string_view command,
-                                                        const Json& params) {
+calvix::Expected<std::string_view, CommandError> field_arg(std::string_view command,
+                                                           const Json& params) {
     if (auto f = param_str(params, "field")) return *f;
     return std::unexpected(CommandError::invalid(command, "missing `field`"));
 }
@@ -70,7 +70,7 @@ CommandResult pivot_sort_command(Engine& engine, const Json& params) {
             CommandError::invalid_fmt(kSort, "unknown order `" + order + "` (asc|desc|none)"));
     return run_pivot_edit(
         engine, params,
-        [&](model::PivotTable& pivot, const PivotCache&) -> std::expected<Json, CommandError> {
+        [&](model::PivotTable& pivot, const PivotCache&) -> calvix::Expected<Json, CommandError> {
             model::PivotField* f = axis_field(pivot, *field);
             if (!f) return std::unexpected(not_on_axis(kSort, *field));
             f->sort = sort;
@@ -103,7 +103,7 @@ CommandResult pivot_filter_command(Engine& engine, const Json& params) {
     }
     return run_pivot_edit(engine, params,
                           [&](model::PivotTable& pivot,
-                              const PivotCache& cache) -> std::expected<Json, CommandError> {
+                              const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
                               const std::optional<std::size_t> col = cache.field_index(*field);
                               if (!col) return std::unexpected(not_in_source(kFilter, *field));
                               const std::string& name = cache.names[*col];
@@ -140,7 +140,7 @@ CommandResult pivot_group_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             if (group != model::DateGroup::None) {
                 const std::optional<std::size_t> col = cache.field_index(*field);
                 if (!col) return std::unexpected(not_in_source(kGroup, *field));
@@ -170,7 +170,7 @@ CommandResult pivot_collapse_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             std::vector<std::string> labels;
             if (!items) {
                 const model::PivotField* grouped = axis_field(pivot, *field);

@@ -71,7 +71,7 @@ CommandResult pivot_layout_command(Engine& engine, const Json& params) {
     const std::optional<bool> headers = param_bool(params, "showHeaders");
     return run_pivot_edit(
         engine, params,
-        [&](model::PivotTable& pivot, const PivotCache&) -> std::expected<Json, CommandError> {
+        [&](model::PivotTable& pivot, const PivotCache&) -> calvix::Expected<Json, CommandError> {
             if (layout) {
                 pivot.layout = *layout;
                 if (*layout == model::PivotLayout::Tabular) pivot.subtotals_top = false;

@@ -65,8 +65,8 @@ const model::PivotCalcField* find_calc(const model::PivotTable& pivot, std::stri
 
 }  // namespace
 
-std::expected<std::string, CommandError> parse_pivot_area(std::string_view command,
-                                                          std::optional<std::string_view> text) {
+calvix::Expected<std::string, CommandError> parse_pivot_area(std::string_view command,
+                                                             std::optional<std::string_view> text) {
     if (!text)
         return std::unexpected(
             CommandError::invalid(command, "missing `area` (rows|columns|values|filters)"));
@@ -94,10 +94,10 @@ std::string unique_value_caption(const model::PivotTable& pivot, std::string_vie
     return std::string(caption);
 }
 
-std::expected<std::string, CommandError> resolve_field_name(std::string_view command,
-                                                            const model::PivotTable& pivot,
-                                                            const PivotCache& cache,
-                                                            std::string_view field) {
+calvix::Expected<std::string, CommandError> resolve_field_name(std::string_view command,
+                                                               const model::PivotTable& pivot,
+                                                               const PivotCache& cache,
+                                                               std::string_view field) {
     const std::optional<std::size_t> source = cache.field_index(field);
     if (const model::PivotCalcField* calc = find_calc(pivot, field); calc && !source)
         return calc->name;
@@ -126,8 +126,8 @@ void insert_axis_field(model::PivotTable& pivot, bool rows, model::PivotField fi
     pivot.values_position = p < axis.size() ? std::optional<std::uint64_t>(p) : std::nullopt;
 }
 
-std::expected<void, CommandError> place_field(model::PivotTable& pivot, const PivotCache& cache,
-                                              const PlaceRequest& request) {
+calvix::Expected<void, CommandError> place_field(model::PivotTable& pivot, const PivotCache& cache,
+                                                 const PlaceRequest& request) {
     const bool source = cache.field_index(request.field).has_value();
     const bool calc = !source && find_calc(pivot, request.field);
     if (calc && request.area != "values")
@@ -210,10 +210,10 @@ std::optional<std::size_t> find_value_field(std::span<const model::PivotValue> v
     return std::nullopt;
 }
 
-std::expected<std::string, CommandError> take_from_area(std::string_view command,
-                                                        model::PivotTable& pivot,
-                                                        std::string_view field,
-                                                        std::string_view area) {
+calvix::Expected<std::string, CommandError> take_from_area(std::string_view command,
+                                                           model::PivotTable& pivot,
+                                                           std::string_view field,
+                                                           std::string_view area) {
     if (area == "rows" || area == "columns") {
         const bool rows = area == "rows";
         auto& axis = rows ? pivot.rows : pivot.columns;
@@ -253,11 +253,9 @@ bool is_values_pseudo_field(const PivotCache& cache, std::string_view field) {
     return eq_ignore_ascii_case(trimmed, "values") && !cache.field_index("values");
 }
 
-std::expected<nlohmann::json, CommandError> move_values_field(std::string_view command,
-                                                              model::PivotTable& pivot,
-                                                              std::string_view from,
-                                                              std::string_view to,
-                                                              std::optional<std::size_t> position) {
+calvix::Expected<nlohmann::json, CommandError> move_values_field(
+    std::string_view command, model::PivotTable& pivot, std::string_view from, std::string_view to,
+    std::optional<std::size_t> position) {
     if (from != (pivot.values_on_rows ? "rows" : "columns"))
         return std::unexpected(CommandError::invalid_fmt(
             command, ticked(kValuesPseudoField) + " isn't in the " + std::string(from) + " area"));

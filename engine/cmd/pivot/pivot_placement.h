@@ -4,13 +4,13 @@
 // Everything works on a working copy of one PivotTable and its cache.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/pivot_table.h"
 
@@ -23,7 +23,7 @@ inline constexpr std::string_view kValuesPseudoField = "\xCE\xA3 Values";
 
 // A canonical area name ("rows", "columns", "values", "filters") from the
 // parameter text; InvalidParams with `command` as subject otherwise.
-[[nodiscard]] std::expected<std::string, CommandError> parse_pivot_area(
+[[nodiscard]] calvix::Expected<std::string, CommandError> parse_pivot_area(
     std::string_view command, std::optional<std::string_view> text);
 
 // "Sum of Sales": the caption label of the function, " of ", the field.
@@ -33,7 +33,7 @@ std::string unique_value_caption(const model::PivotTable& pivot, std::string_vie
                                  std::optional<std::size_t> skip);
 
 // The field's stored name: a calculated field's or the cache's spelling.
-[[nodiscard]] std::expected<std::string, CommandError> resolve_field_name(
+[[nodiscard]] calvix::Expected<std::string, CommandError> resolve_field_name(
     std::string_view command, const model::PivotTable& pivot, const PivotCache& cache,
     std::string_view field);
 
@@ -46,22 +46,22 @@ struct PlaceRequest {
     std::optional<model::PivotFunc> func;
 };
 
-[[nodiscard]] std::expected<void, CommandError> place_field(model::PivotTable& pivot,
-                                                            const PivotCache& cache,
-                                                            const PlaceRequest& request);
+[[nodiscard]] calvix::Expected<void, CommandError> place_field(model::PivotTable& pivot,
+                                                               const PivotCache& cache,
+                                                               const PlaceRequest& request);
 
 // Removes the field's entry from one area; its source_col.
-[[nodiscard]] std::expected<std::string, CommandError> take_from_area(std::string_view command,
-                                                                      model::PivotTable& pivot,
-                                                                      std::string_view field,
-                                                                      std::string_view area);
+[[nodiscard]] calvix::Expected<std::string, CommandError> take_from_area(std::string_view command,
+                                                                         model::PivotTable& pivot,
+                                                                         std::string_view field,
+                                                                         std::string_view area);
 
 std::optional<std::size_t> find_value_field(std::span<const model::PivotValue> values,
                                             std::string_view text);
 bool is_values_pseudo_field(const PivotCache& cache, std::string_view field);
 
 // Moves Σ Values between rows and columns; {"field", "to"}.
-[[nodiscard]] std::expected<nlohmann::json, CommandError> move_values_field(
+[[nodiscard]] calvix::Expected<nlohmann::json, CommandError> move_values_field(
     std::string_view command, model::PivotTable& pivot, std::string_view from, std::string_view to,
     std::optional<std::size_t> position);
 

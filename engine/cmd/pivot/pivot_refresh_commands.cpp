@@ -47,7 +47,7 @@ void drop_missing(std::vector<Field>& fields, Keep keep, std::vector<std::string
 CommandResult pivot_refresh_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
-        [&](model::PivotTable&, const PivotCache& cache) -> std::expected<Json, CommandError> {
+        [&](model::PivotTable&, const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             return Json{{"records", cache.record_count()}};
         });
 }

@@ -85,7 +85,7 @@ CommandResult pivot_value_settings_command(Engine& engine, const Json& params) {
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             std::size_t at = 0;
             if (index) {
                 if (*index >= pivot.values.size())
@@ -180,7 +180,7 @@ CommandResult pivot_calculated_field_command(Engine& engine, const Json& params)
     return run_pivot_edit(
         engine, params,
         [&](model::PivotTable& pivot,
-            const PivotCache& cache) -> std::expected<Json, CommandError> {
+            const PivotCache& cache) -> calvix::Expected<Json, CommandError> {
             auto& fields = pivot.calculated_fields;
             auto existing = std::ranges::find_if(fields, [&](const model::PivotCalcField& f) {
                 return eq_ignore_ascii_case(f.name, name);

@@ -8,8 +8,8 @@
 
 namespace calvix::engine {
 
-std::expected<PrintArgs, CommandError> parse_print_args(const nlohmann::json& params,
-                                                        std::string_view command) {
+calvix::Expected<PrintArgs, CommandError> parse_print_args(const nlohmann::json& params,
+                                                           std::string_view command) {
     PrintArgs args;
     if (!params.is_object()) return args;
     if (const auto it = params.find("sheets"); it != params.end() && it->is_string()) {

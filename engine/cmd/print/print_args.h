@@ -2,10 +2,10 @@
 // commands share (sheets, range, fitToPage).
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/cmd/print/print_layout.h"
 #include "engine/commands/command_error.h"
 
@@ -13,7 +13,7 @@ namespace calvix::engine {
 
 // Defaults for parameters that are not an object; an invalid `sheets` or
 // `range` is an invalid-parameters error whose subject is `command`.
-std::expected<PrintArgs, CommandError> parse_print_args(const nlohmann::json& params,
-                                                        std::string_view command);
+calvix::Expected<PrintArgs, CommandError> parse_print_args(const nlohmann::json& params,
+                                                           std::string_view command);
 
 }  // namespace calvix::engine

@@ -108,8 +108,8 @@ Json cell_picture_json(const model::CellPicture& picture) {
     return Json{{"mime", picture.mime}, {"alt", picture.alt}, {"bytes", picture.data.size()}};
 }
 
-std::expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
-                                                    CellRecordWriter& out) {
+calvix::Expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
+                                                       CellRecordWriter& out) {
     const auto target = query_target(engine, params);
     if (!target) return std::unexpected(target.error());
     const auto given = cell_arg(engine, params, "cell", target->index);

@@ -3,10 +3,10 @@
 // from it, the control channel writes the reply text straight from it.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/styles/style.h"
 
@@ -37,8 +37,8 @@ class CellRecordWriter {
 
 // Reads the cell `params` name ({cell?, sheet?}, the active cell without a
 // "cell") and writes its record; an error leaves the writer untouched.
-[[nodiscard]] std::expected<void, CommandError> write_cell_record(const Engine& engine,
-                                                                  const nlohmann::json& params,
-                                                                  CellRecordWriter& out);
+[[nodiscard]] calvix::Expected<void, CommandError> write_cell_record(const Engine& engine,
+                                                                     const nlohmann::json& params,
+                                                                     CellRecordWriter& out);
 
 }  // namespace calvix::engine

@@ -7,8 +7,8 @@
 
 namespace calvix::engine {
 
-std::expected<QueryTarget, CommandError> query_target(const Engine& engine,
-                                                      const nlohmann::json& params) {
+calvix::Expected<QueryTarget, CommandError> query_target(const Engine& engine,
+                                                         const nlohmann::json& params) {
     const auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());
     auto doc = engine.active_document();

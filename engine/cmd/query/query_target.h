@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/document.h"
 
@@ -25,7 +25,7 @@ struct QueryTarget {
 };
 
 // sheet_arg's errors as they are; NoWorkbook without an active document.
-[[nodiscard]] std::expected<QueryTarget, CommandError> query_target(const Engine& engine,
-                                                                    const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<QueryTarget, CommandError> query_target(
+    const Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 
 // The range "range" names (its first piece), else the used range; none for
 // a sheet without a used range when no range is given.
-[[nodiscard]] std::expected<std::optional<RangeRef>, CommandError> range_to_read(
+[[nodiscard]] calvix::Expected<std::optional<RangeRef>, CommandError> range_to_read(
     const Engine& engine, const model::Sheet& sheet, const Json& params) {
     const auto it = params.is_object() ? params.find("range") : params.end();
     if (!params.is_object() || it == params.end() || !it->is_string()) return sheet.used_range();

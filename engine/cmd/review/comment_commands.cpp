@@ -21,8 +21,8 @@ struct CommentTarget {
     CellRef cell;
 };
 
-[[nodiscard]] std::expected<CommentTarget, CommandError> comment_target(Engine& engine,
-                                                                        const Json& params) {
+[[nodiscard]] calvix::Expected<CommentTarget, CommandError> comment_target(Engine& engine,
+                                                                           const Json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     auto cell = cell_arg(engine, params, "cell", *sheet);
@@ -37,7 +37,7 @@ std::string author_of(const Engine& engine, const Json& params) {
     return given ? std::string(*given) : engine.prefs.user_name;
 }
 
-using Outcome = std::expected<std::pair<bool, Json>, CommandError>;
+using Outcome = calvix::Expected<std::pair<bool, Json>, CommandError>;
 
 // Runs `change` on the target cell's comment (empty when the cell has none)
 // inside a commit; `change` answers whether it changed anything, and the

@@ -28,7 +28,7 @@ std::string typed_password(const Json& params) {
 
 }  // namespace
 
-std::expected<std::optional<model::PasswordHash>, CommandError> hash_new_password(
+calvix::Expected<std::optional<model::PasswordHash>, CommandError> hash_new_password(
     const Json& params) {
     const std::string password = typed_password(params);
     if (password.empty()) return std::nullopt;
@@ -37,8 +37,8 @@ std::expected<std::optional<model::PasswordHash>, CommandError> hash_new_passwor
     return std::optional(std::move(*hash));
 }
 
-std::expected<void, CommandError> check_stored_password(const model::PasswordHash& stored,
-                                                        const Json& params) {
+calvix::Expected<void, CommandError> check_stored_password(const model::PasswordHash& stored,
+                                                           const Json& params) {
     auto match = stored.verify(typed_password(params));
     if (!match) return std::unexpected(CommandError::message(match.error()));
     if (!*match) return std::unexpected(CommandError::message(model::kWrongPasswordMessage));

@@ -45,9 +45,9 @@ bool any_nonblank_cell(const model::Sheet& sheet, const RangeRef& area) {
 }  // namespace
 
 // Passes unless the shift would move part of a table.
-std::expected<void, CommandError> check_table_shift(const std::vector<model::Table>& tables,
-                                                    const RangeRef& block, bool horizontal,
-                                                    bool insert) {
+calvix::Expected<void, CommandError> check_table_shift(const std::vector<model::Table>& tables,
+                                                       const RangeRef& block, bool horizontal,
+                                                       bool insert) {
     const std::uint32_t r1 = block.start.row, r2 = block.end.row;
     const std::uint32_t c1 = block.start.col, c2 = block.end.col;
     for (const model::Table& t : tables) {

@@ -45,9 +45,9 @@ std::string cols_text(std::uint32_t first, std::uint32_t last) {
     return RangeRef{{0, first}, {kLastRow, last}}.to_a1();
 }
 
-std::expected<Inserted, CommandError> insert_copied_cells(Engine& engine, Clipboard clip,
-                                                          std::size_t sheet, CellRef at,
-                                                          const std::string& shift, bool move) {
+calvix::Expected<Inserted, CommandError> insert_copied_cells(Engine& engine, Clipboard clip,
+                                                             std::size_t sheet, CellRef at,
+                                                             const std::string& shift, bool move) {
     const RangeRef sel = clip.first_range;
     const RangeRef copied = clip.copied_range;
     const bool rows = whole_rows(sel);

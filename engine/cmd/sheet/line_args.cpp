@@ -31,8 +31,9 @@ std::optional<std::uint32_t> count_param(const nlohmann::json& params) {
     return std::nullopt;
 }
 
-std::expected<LineRange, CommandError> line_span_arg(const Engine& engine,
-                                                     const nlohmann::json& params, bool columns) {
+calvix::Expected<LineRange, CommandError> line_span_arg(const Engine& engine,
+                                                        const nlohmann::json& params,
+                                                        bool columns) {
     const std::string_view key = columns ? "cols" : "rows";
     std::optional<RangeRef> range;
     std::optional<std::string_view> text = param_str(params, key);
@@ -60,10 +61,10 @@ CommandError protected_sheet_error() {
     return CommandError::message(kProtectedSheet);
 }
 
-std::expected<void, CommandError> check_line_protection(const Engine& engine,
-                                                        const nlohmann::json& params, bool columns,
-                                                        std::uint32_t first, std::uint32_t count,
-                                                        bool insert) {
+calvix::Expected<void, CommandError> check_line_protection(const Engine& engine,
+                                                           const nlohmann::json& params,
+                                                           bool columns, std::uint32_t first,
+                                                           std::uint32_t count, bool insert) {
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());
     auto doc = engine.active_document();

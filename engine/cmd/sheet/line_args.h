@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -28,9 +28,9 @@ struct LineRange {
 // ("rows" or "cols") or else "range" as text, else the selection's last
 // range (the active cell when it has none); a whole-number "count"
 // replaces the count, and a count of 0 is 1.
-[[nodiscard]] std::expected<LineRange, CommandError> line_span_arg(const Engine& engine,
-                                                                   const nlohmann::json& params,
-                                                                   bool columns);
+[[nodiscard]] calvix::Expected<LineRange, CommandError> line_span_arg(const Engine& engine,
+                                                                      const nlohmann::json& params,
+                                                                      bool columns);
 
 // "count" when it is a JSON number written as a whole number ≥ 0 (capped at
 // the largest 32-bit value), else none.
@@ -43,7 +43,7 @@ CommandError protected_sheet_error();
 // deleted: an unprotected sheet always; a protected one needs the allowance,
 // and a deletion also needs every line style and stored cell of the lines
 // unlocked.
-[[nodiscard]] std::expected<void, CommandError> check_line_protection(
+[[nodiscard]] calvix::Expected<void, CommandError> check_line_protection(
     const Engine& engine, const nlohmann::json& params, bool columns, std::uint32_t first,
     std::uint32_t count, bool insert);
 

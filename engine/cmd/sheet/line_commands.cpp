@@ -72,9 +72,9 @@ void copy_line_info_into_inserted(model::Sheet& sheet, bool columns, std::uint32
 }
 
 // The deletion list from "rows"/"cols" or "range": comma-separated ranges.
-std::expected<std::vector<Interval>, CommandError> line_list_arg(const nlohmann::json& params,
-                                                                 bool columns,
-                                                                 const std::string& text) {
+calvix::Expected<std::vector<Interval>, CommandError> line_list_arg(const nlohmann::json& params,
+                                                                    bool columns,
+                                                                    const std::string& text) {
     const std::string_view key = columns ? "cols" : "rows";
     std::vector<Interval> out;
     std::size_t pos = 0;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <utility>
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::model {
@@ -32,7 +32,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> merge_line_intervals(
 
 // Passes unless shifting the cells beside `block` (across the rows when
 // `horizontal`, else along the columns) would move part of a table.
-[[nodiscard]] std::expected<void, CommandError> check_table_shift(
+[[nodiscard]] calvix::Expected<void, CommandError> check_table_shift(
     const std::vector<model::Table>& tables, const RangeRef& block, bool horizontal, bool insert);
 
 CommandResult insert_rows_command(Engine& engine, const nlohmann::json& params);

@@ -30,8 +30,8 @@ struct TextHash {
 
 }  // namespace
 
-std::expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
-                                                 const nlohmann::json& params) {
+calvix::Expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
+                                                    const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();

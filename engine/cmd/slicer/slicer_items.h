@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/sheet.h"
 
@@ -27,8 +27,8 @@ struct SlicerAt {
 
 // The slicer of the active sheet with id "slicer" (a non-negative integer),
 // else the sheet's last slicer; "no slicer on this sheet" when there is none.
-[[nodiscard]] std::expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
-                                                               const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
+                                                                  const nlohmann::json& params);
 
 // The texts the data rows of column `column` of table `table` (on sheet
 // `sheet` itself, names compared ignoring ASCII case) show, each once

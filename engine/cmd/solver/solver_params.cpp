@@ -77,7 +77,7 @@ std::optional<double> number_or_numeric_text(const Json& value) {
     return std::nullopt;
 }
 
-std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> resolve_solver_cells(
+calvix::Expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> resolve_solver_cells(
     const model::Workbook& workbook, std::string_view text, std::size_t default_sheet,
     std::size_t limit) {
     std::optional<std::size_t> sheet;
@@ -143,9 +143,9 @@ CommandError variable_cells_error(CommandError error) {
     return CommandError::message("The variable cells must be a reference like B2:B4.");
 }
 
-std::expected<SolverConstraint, CommandError> parse_constraint(const model::Workbook& workbook,
-                                                               std::size_t objective_sheet,
-                                                               const Json& value) {
+calvix::Expected<SolverConstraint, CommandError> parse_constraint(const model::Workbook& workbook,
+                                                                  std::size_t objective_sheet,
+                                                                  const Json& value) {
     std::string lhs;
     ConstraintRelation relation = ConstraintRelation::Le;
     // The right side: text from the string form, or the JSON value of an object.
@@ -276,8 +276,8 @@ EvolutionaryOptions parse_evolutionary_options(const Json& params) {
     return e;
 }
 
-std::expected<SolverModel, CommandError> solver_model_from_params(const Engine& engine,
-                                                                  const Json& params) {
+calvix::Expected<SolverModel, CommandError> solver_model_from_params(const Engine& engine,
+                                                                     const Json& params) {
     const auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& workbook = (*doc)->workbook();

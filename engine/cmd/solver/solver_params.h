@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/commands/command_error.h"
 #include "engine/limits.h"
@@ -20,18 +20,18 @@ namespace calvix::engine {
 class Engine;
 
 // The model the parameters describe against the active document.
-[[nodiscard]] std::expected<SolverModel, CommandError> solver_model_from_params(
+[[nodiscard]] calvix::Expected<SolverModel, CommandError> solver_model_from_params(
     const Engine& engine, const nlohmann::json& params);
 
 // The cells of a comma-separated reference text, all on one sheet (the
 // default one for pieces without a sheet part), row by row per range, at
 // most `limit` of them; the count is checked from each range's size before
 // any cell is listed.
-[[nodiscard]] std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError>
+[[nodiscard]] calvix::Expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError>
 resolve_solver_cells(const model::Workbook& workbook, std::string_view text,
                      std::size_t default_sheet, std::size_t limit);
 
-[[nodiscard]] std::expected<SolverConstraint, CommandError> parse_constraint(
+[[nodiscard]] calvix::Expected<SolverConstraint, CommandError> parse_constraint(
     const model::Workbook& workbook, std::size_t objective_sheet, const nlohmann::json& value);
 
 // A constraint's relation word ("<=", "ge", "int", "≤" …), trimmed and

@@ -272,7 +272,7 @@ double read_number(const Value& v) {
 
 }  // namespace
 
-std::expected<std::optional<std::vector<ReportKind>>, CommandError> parse_report_kinds(
+calvix::Expected<std::optional<std::vector<ReportKind>>, CommandError> parse_report_kinds(
     const Json& params, std::string_view command) {
     if (!params.is_object()) return std::nullopt;
     const auto it = params.find("reports");
@@ -322,10 +322,9 @@ std::vector<double> evaluate_cells_with(const SolverModel& model, const Document
     return out;
 }
 
-std::expected<std::vector<double>, CommandError> report_values_param(const Json& params,
-                                                                     std::string_view name,
-                                                                     std::vector<double> defaults,
-                                                                     const SolverModel& model) {
+calvix::Expected<std::vector<double>, CommandError> report_values_param(
+    const Json& params, std::string_view name, std::vector<double> defaults,
+    const SolverModel& model) {
     if (!params.is_object()) return defaults;
     const auto it = params.find(name);
     if (it == params.end()) return defaults;
@@ -355,7 +354,7 @@ std::optional<std::string> cell_label_text(const model::Sheet& sheet, std::uint3
     return std::string(v.as_text());
 }
 
-std::expected<std::vector<SolverReport>, CommandError> build_solver_reports(
+calvix::Expected<std::vector<SolverReport>, CommandError> build_solver_reports(
     const Document& document, std::span<const ReportKind> kinds, const ReportContext& context) {
     if (document.workbook().protected_structure)
         return std::unexpected(
@@ -385,7 +384,7 @@ std::expected<std::vector<SolverReport>, CommandError> build_solver_reports(
     return reports;
 }
 
-std::expected<std::vector<std::string>, CommandError> insert_report_sheets(
+calvix::Expected<std::vector<std::string>, CommandError> insert_report_sheets(
     Transaction& tx, const std::vector<SolverReport>& reports, std::size_t index) {
     std::vector<std::string> names;
     if (reports.empty()) return names;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/cmd/solver/solver_problem.h"
@@ -49,15 +49,15 @@ struct ReportContext {
 
 // The kinds in `reports` (order of first mention, no repeats); none when the
 // parameters lack the key.
-[[nodiscard]] std::expected<std::optional<std::vector<ReportKind>>, CommandError>
+[[nodiscard]] calvix::Expected<std::optional<std::vector<ReportKind>>, CommandError>
 parse_report_kinds(const nlohmann::json& params, std::string_view command);
 
 // Every report laid out on a private copy; the document is not touched.
-[[nodiscard]] std::expected<std::vector<SolverReport>, CommandError> build_solver_reports(
+[[nodiscard]] calvix::Expected<std::vector<SolverReport>, CommandError> build_solver_reports(
     const Document& document, std::span<const ReportKind> kinds, const ReportContext& context);
 
 // The reports as new sheets from position `index` on; their names in order.
-[[nodiscard]] std::expected<std::vector<std::string>, CommandError> insert_report_sheets(
+[[nodiscard]] calvix::Expected<std::vector<std::string>, CommandError> insert_report_sheets(
     Transaction& tx, const std::vector<SolverReport>& reports, std::size_t index);
 
 // "Answer Report n" or "Limits Report n" unless a sheet or a planned report
@@ -73,7 +73,7 @@ std::vector<double> evaluate_cells_with(const SolverModel& model, const Document
                                         const std::vector<CellRef>& reads);
 
 // The "values" or "original" parameter over `defaults`.
-[[nodiscard]] std::expected<std::vector<double>, CommandError> report_values_param(
+[[nodiscard]] calvix::Expected<std::vector<double>, CommandError> report_values_param(
     const nlohmann::json& params, std::string_view name, std::vector<double> defaults,
     const SolverModel& model);
 

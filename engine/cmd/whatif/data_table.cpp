@@ -28,9 +28,9 @@ struct BodyValue {
 };
 
 // The input cell under `key` when it is a non-empty string; none otherwise.
-std::expected<std::optional<WhatIfCell>, CommandError> input_param(const Engine& engine,
-                                                                   const nlohmann::json& params,
-                                                                   std::string_view key) {
+calvix::Expected<std::optional<WhatIfCell>, CommandError> input_param(const Engine& engine,
+                                                                      const nlohmann::json& params,
+                                                                      std::string_view key) {
     if (!param_str(params, key, TextForm::NonEmpty)) return std::nullopt;
     auto cell = parse_cell_param(engine, params, key, kSubject);
     if (!cell) return std::unexpected(cell.error());

@@ -16,18 +16,18 @@ std::string shortest_number(double x) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-[[nodiscard]] std::expected<void, std::string> put_formula(model::Sheet& sheet, std::uint32_t row0,
-                                                           std::uint32_t col,
-                                                           const std::string& text,
-                                                           std::uint32_t style) {
+[[nodiscard]] calvix::Expected<void, std::string> put_formula(model::Sheet& sheet,
+                                                              std::uint32_t row0, std::uint32_t col,
+                                                              const std::string& text,
+                                                              std::uint32_t style) {
     model::Cell cell{Value(), model::FormulaPtr::make(model::Formula::from_text(text)), style};
     return sheet.set_cell(row0, col, std::move(cell));
 }
 
 }  // namespace
 
-std::expected<void, std::string> write_forecast_row(model::Sheet& sheet, std::uint32_t row,
-                                                    const ForecastRow& desc) {
+calvix::Expected<void, std::string> write_forecast_row(model::Sheet& sheet, std::uint32_t row,
+                                                       const ForecastRow& desc) {
     if (row == 0) return std::unexpected(std::string("a forecast row is numbered from 1"));
     const std::string r = std::to_string(row);
     const std::uint32_t row0 = row - 1;

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 
+#include "core/expected.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {
@@ -22,8 +22,8 @@ struct ForecastRow {
 
 // Writes row `row` (1-based) of the output sheet. Fails, naming the cell,
 // only where a cell would lie off the grid.
-[[nodiscard]] std::expected<void, std::string> write_forecast_row(model::Sheet& sheet,
-                                                                  std::uint32_t row,
-                                                                  const ForecastRow& desc);
+[[nodiscard]] calvix::Expected<void, std::string> write_forecast_row(model::Sheet& sheet,
+                                                                     std::uint32_t row,
+                                                                     const ForecastRow& desc);
 
 }  // namespace calvix::engine

@@ -15,19 +15,19 @@
 
 namespace calvix::engine {
 
-std::expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
-                                                          const std::optional<std::string>& name,
-                                                          std::size_t default_sheet,
-                                                          std::string_view subject) {
+calvix::Expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
+                                                             const std::optional<std::string>& name,
+                                                             std::size_t default_sheet,
+                                                             std::string_view subject) {
     if (!name) return default_sheet;
     if (const auto found = workbook.sheet_index(*name)) return *found;
     return std::unexpected(CommandError::invalid_fmt(subject, "no sheet named `" + *name + "`"));
 }
 
-std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
-                                                         const nlohmann::json& params,
-                                                         std::string_view key,
-                                                         std::string_view subject) {
+calvix::Expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
+                                                            const nlohmann::json& params,
+                                                            std::string_view key,
+                                                            std::string_view subject) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const std::optional<std::string_view> given = param_str(params, key);
@@ -60,7 +60,7 @@ nlohmann::json value_to_json_scalar(const Value& value) {
     }
 }
 
-std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
+calvix::Expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
     const model::Workbook& workbook, std::string_view text, std::string_view subject,
     std::size_t limit) {
     std::optional<std::size_t> sheet;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/expected.h"
 #include "core/value.h"
 #include "engine/cmd/whatif/whatif_context.h"
 #include "engine/commands/command_error.h"
@@ -23,22 +23,22 @@ class Engine;
 
 // The sheet named `name` (ASCII case-insensitive, first match in order), or
 // `default_sheet` without a name; "no sheet named `{}`" otherwise.
-std::expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
-                                                          const std::optional<std::string>& name,
-                                                          std::size_t default_sheet,
-                                                          std::string_view subject);
+calvix::Expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
+                                                             const std::optional<std::string>& name,
+                                                             std::size_t default_sheet,
+                                                             std::string_view subject);
 
 // The single cell under `key` of `params` ("Sheet2!B2", "$B$2", " b2 "), on
 // the active sheet unless the text names another one.
-std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
-                                                         const nlohmann::json& params,
-                                                         std::string_view key,
-                                                         std::string_view subject);
+calvix::Expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
+                                                            const nlohmann::json& params,
+                                                            std::string_view key,
+                                                            std::string_view subject);
 
 // The cells of a comma-separated list of cells and ranges on one sheet, in
 // order of first appearance, at most `limit`; the active sheet and no cells
 // for a blank text.
-std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
+calvix::Expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError> parse_cell_list_param(
     const model::Workbook& workbook, std::string_view text, std::string_view subject,
     std::size_t limit);
 

@@ -86,7 +86,7 @@ CommandResult hide_window(Engine& engine, const Json& params) {
 
 // The window "index" picks: the document's last hidden window, else its best
 // window; none when the document has no window.
-[[nodiscard]] std::expected<std::optional<std::uint64_t>, CommandError> window_of_document_at(
+[[nodiscard]] calvix::Expected<std::optional<std::uint64_t>, CommandError> window_of_document_at(
     const Engine& engine, std::uint32_t index) {
     if (index >= engine.documents.size())
         return std::unexpected(

@@ -15,7 +15,7 @@ namespace {
 
 // The id under `key`: none when absent or null, a fault for anything but a
 // whole number that is not negative.
-[[nodiscard]] std::expected<std::optional<std::uint64_t>, CommandError> id_param(
+[[nodiscard]] calvix::Expected<std::optional<std::uint64_t>, CommandError> id_param(
     const nlohmann::json& params, const char* key, std::string_view fault) {
     const nlohmann::json* it = param_member(params, key, NullIs::Absent);
     if (!it) return std::nullopt;
@@ -27,7 +27,7 @@ namespace {
 
 }  // namespace
 
-std::expected<WindowTarget, CommandError> parse_window_selector(const nlohmann::json& params) {
+calvix::Expected<WindowTarget, CommandError> parse_window_selector(const nlohmann::json& params) {
     if (!params.is_object()) return WindowTarget{};
     const auto window =
         id_param(params, "window", "`window` must be a window or workbook id number");
@@ -39,9 +39,9 @@ std::expected<WindowTarget, CommandError> parse_window_selector(const nlohmann::
     return WindowTarget{};
 }
 
-std::expected<std::uint64_t, CommandError> resolve_window_param(const Engine& engine,
-                                                                std::string_view command,
-                                                                const nlohmann::json& params) {
+calvix::Expected<std::uint64_t, CommandError> resolve_window_param(const Engine& engine,
+                                                                   std::string_view command,
+                                                                   const nlohmann::json& params) {
     const auto target = parse_window_selector(params);
     if (!target) return std::unexpected(CommandError::invalid_fmt(command, target.error().text()));
     auto resolved = engine.resolve_window(*target);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/window.h"
 
@@ -19,12 +19,12 @@ class Engine;
 // window); neither, or parameters that are no object: the active window.
 // Both are checked when present, so a bad "doc" fails even beside a good
 // "window".
-[[nodiscard]] std::expected<WindowTarget, CommandError> parse_window_selector(
+[[nodiscard]] calvix::Expected<WindowTarget, CommandError> parse_window_selector(
     const nlohmann::json& params);
 
 // parse_window_selector, then Engine::resolve_window; any failure becomes
 // InvalidParams with `command` as subject and the failure's text as message.
-[[nodiscard]] std::expected<std::uint64_t, CommandError> resolve_window_param(
+[[nodiscard]] calvix::Expected<std::uint64_t, CommandError> resolve_window_param(
     const Engine& engine, std::string_view command, const nlohmann::json& params);
 
 // Whether a command's "window" and "doc" parameters are its own: every

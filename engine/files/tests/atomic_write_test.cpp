@@ -164,7 +164,7 @@ TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
 // Records the temporary files the saves create.
 class CreationLog final : public ForwardingFileSystem {
   public:
-    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
+    calvix::Expected<int, int> open(const std::string& p, int f, mode_t m) override {
         if (f & O_CREAT) created.push_back(p);
         return real_.open(p, f, m);
     }
@@ -284,7 +284,7 @@ TEST(AtomicWrite, RealShortWriteUnderFileSizeLimit) {
 class StallingFileSystem final : public ForwardingFileSystem {
   public:
     explicit StallingFileSystem(int signal_fd) : signal_fd_(signal_fd) {}
-    std::expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
+    calvix::Expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
         auto done = real_.write(fd, d, n / 2);
         (void)!::write(signal_fd_, "!", 1);
         for (;;) ::pause();
@@ -367,7 +367,7 @@ std::string joined(const std::vector<std::string>& pieces) {
 }
 
 PieceProducer hand_over(const std::vector<std::string>& pieces) {
-    return [&pieces](const PieceSink& sink) -> std::expected<void, std::string> {
+    return [&pieces](const PieceSink& sink) -> calvix::Expected<void, std::string> {
         for (std::string piece : pieces) sink(std::move(piece));
         return {};
     };
@@ -383,7 +383,7 @@ TEST(StreamedWrite, PiecesLandInOrderAndTheModeIsKept) {
     EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
     // Nothing handed over: an empty file.
     ASSERT_TRUE(write_file_atomically(
-        dir.target, [](const PieceSink&) -> std::expected<void, std::string> { return {}; }));
+        dir.target, [](const PieceSink&) -> calvix::Expected<void, std::string> { return {}; }));
     EXPECT_EQ(read_whole(dir.target), "");
 }
 
@@ -417,7 +417,7 @@ TEST(StreamedWrite, FailureMidwayLeavesTheTarget) {
         if (c.write_budget) fs.limit_writes(*c.write_budget, ENOSPC);
         if (c.failing) fs.fail(*c.failing, EIO);
         std::size_t handed = 0;
-        const auto produce = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+        const auto produce = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
             for (const std::string& piece : pieces) {
                 if (c.encoder_fails_after && handed == *c.encoder_fails_after) break;
                 sink(std::string(piece));
@@ -444,7 +444,7 @@ TEST(StreamedWrite, UnsavableTargetStillRunsTheEncoder) {
     SaveFolder dir;
     ::chmod(dir.target.c_str(), 0444);
     int runs = 0;
-    const auto failing = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+    const auto failing = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
         ++runs;
         sink("part");
         return std::unexpected(std::string("cannot save a number that is not finite"));
@@ -452,7 +452,7 @@ TEST(StreamedWrite, UnsavableTargetStillRunsTheEncoder) {
     auto result = write_file_atomically(dir.target, failing);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "cannot save a number that is not finite");
-    const auto fine = [&](const PieceSink& sink) -> std::expected<void, std::string> {
+    const auto fine = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
         ++runs;
         sink("part");
         return {};
@@ -469,7 +469,7 @@ TEST(StreamedWrite, UnsavableTargetStillRunsTheEncoder) {
 // has stopped and the temporary file is gone.
 TEST(StreamedWrite, ThrowingEncoderLeavesNothingBehind) {
     SaveFolder dir;
-    const auto throwing = [](const PieceSink& sink) -> std::expected<void, std::string> {
+    const auto throwing = [](const PieceSink& sink) -> calvix::Expected<void, std::string> {
         for (int i = 0; i < 40; ++i) sink(std::string(100'000, 't'));
         throw std::bad_alloc();
     };

@@ -9,18 +9,18 @@ namespace calvix::engine {
 
 class ForwardingFileSystem : public FileSystem {
   public:
-    [[nodiscard]] std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
+    [[nodiscard]] calvix::Expected<int, int> open(const std::string& p, int f, mode_t m) override {
         return real_.open(p, f, m);
     }
-    [[nodiscard]] std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
+    [[nodiscard]] calvix::Expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
         return real_.read(fd, b, n);
     }
-    [[nodiscard]] std::expected<std::size_t, int> pread(int fd, void* b, std::size_t n,
-                                                        off_t at) override {
+    [[nodiscard]] calvix::Expected<std::size_t, int> pread(int fd, void* b, std::size_t n,
+                                                           off_t at) override {
         return real_.pread(fd, b, n, at);
     }
-    [[nodiscard]] std::expected<std::size_t, int> write(int fd, const void* d,
-                                                        std::size_t n) override {
+    [[nodiscard]] calvix::Expected<std::size_t, int> write(int fd, const void* d,
+                                                           std::size_t n) override {
         return real_.write(fd, d, n);
     }
     int fsync(int fd) override { return real_.fsync(fd); }
@@ -31,7 +31,7 @@ class ForwardingFileSystem : public FileSystem {
     int lstat(const std::string& p, struct stat& s) override { return real_.lstat(p, s); }
     int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
     int unlink(const std::string& p) override { return real_.unlink(p); }
-    [[nodiscard]] std::expected<std::string, int> real_path(const std::string& p) override {
+    [[nodiscard]] calvix::Expected<std::string, int> real_path(const std::string& p) override {
         return real_.real_path(p);
     }
 

@@ -95,16 +95,16 @@ class ClaimingFileSystem final : public ForwardingFileSystem {
 // The real file system, counting the bytes read.
 class CountingFileSystem final : public ForwardingFileSystem {
   public:
-    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
+    calvix::Expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
         return counted(real_.read(fd, b, n));
     }
-    std::expected<std::size_t, int> pread(int fd, void* b, std::size_t n, off_t at) override {
+    calvix::Expected<std::size_t, int> pread(int fd, void* b, std::size_t n, off_t at) override {
         return counted(real_.pread(fd, b, n, at));
     }
     std::size_t bytes_read = 0;
 
   private:
-    std::expected<std::size_t, int> counted(std::expected<std::size_t, int> n) {
+    calvix::Expected<std::size_t, int> counted(calvix::Expected<std::size_t, int> n) {
         if (n) bytes_read += *n;
         return n;
     }

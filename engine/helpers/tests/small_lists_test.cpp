@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <expected>
 #include <nlohmann/json.hpp>
 
+#include "core/expected.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -44,14 +44,14 @@ TEST(SmallLists, CellKeyedMapInCellOrderStopsAtFirstError) {
     TextWriter w;
     const auto ok = write_cell_keyed_map(w, map, [](TextWriter& t, const int& v) {
         t.out += std::to_string(v) + ',';
-        return std::expected<void, std::string>();
+        return calvix::Expected<void, std::string>();
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(w.out, "{B1:2,A2:1,AA10:3,}");
     TextWriter failing;
     const auto bad = write_cell_keyed_map(failing, map, [](TextWriter&, const int& v) {
-        return v == 1 ? std::expected<void, std::string>(std::unexpected("bad"))
-                      : std::expected<void, std::string>();
+        return v == 1 ? calvix::Expected<void, std::string>(std::unexpected("bad"))
+                      : calvix::Expected<void, std::string>();
     });
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "bad");

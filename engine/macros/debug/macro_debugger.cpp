@@ -61,7 +61,7 @@ void collect(const std::vector<model::Step>& steps, const std::string& prefix,
     }
 }
 
-std::expected<std::set<std::string>, CommandError> parse_breakpoints(
+calvix::Expected<std::set<std::string>, CommandError> parse_breakpoints(
     const Json& value, const std::set<std::string>& paths, const std::string& name) {
     if (!value.is_array())
         return std::unexpected(debugger_invalid("`breakpoints` must be a list of step paths"));

@@ -97,20 +97,21 @@ class TokenReader {
     TokenReader(std::string_view token, const StepContext& context)
         : t_(token), context_(context) {}
 
-    [[nodiscard]] std::expected<SheetRange, ResolveError> run();
+    [[nodiscard]] calvix::Expected<SheetRange, ResolveError> run();
 
   private:
-    [[nodiscard]] std::expected<void, ResolveError> base();
-    [[nodiscard]] std::expected<void, ResolveError> name_base();
-    [[nodiscard]] std::expected<std::vector<Arg>, ResolveError> arguments();
-    [[nodiscard]] std::expected<std::int64_t, ResolveError> number();
-    [[nodiscard]] std::expected<void, ResolveError> apply(std::string_view method,
-                                                          const std::vector<Arg>& args);
-    [[nodiscard]] std::expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1,
-                                                                std::int64_t r2, std::int64_t c2);
-    [[nodiscard]] std::expected<void, ResolveError> pick(std::optional<TokenSpan> rows,
-                                                         std::optional<TokenSpan> cols);
-    [[nodiscard]] std::expected<void, ResolveError> col_by_header(const std::string& text);
+    [[nodiscard]] calvix::Expected<void, ResolveError> base();
+    [[nodiscard]] calvix::Expected<void, ResolveError> name_base();
+    [[nodiscard]] calvix::Expected<std::vector<Arg>, ResolveError> arguments();
+    [[nodiscard]] calvix::Expected<std::int64_t, ResolveError> number();
+    [[nodiscard]] calvix::Expected<void, ResolveError> apply(std::string_view method,
+                                                             const std::vector<Arg>& args);
+    [[nodiscard]] calvix::Expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1,
+                                                                   std::int64_t r2,
+                                                                   std::int64_t c2);
+    [[nodiscard]] calvix::Expected<void, ResolveError> pick(std::optional<TokenSpan> rows,
+                                                            std::optional<TokenSpan> cols);
+    [[nodiscard]] calvix::Expected<void, ResolveError> col_by_header(const std::string& text);
 
     ResolveError error(std::string_view what) const {
         return fail(quoted(t_) + ": " + std::string(what));
@@ -125,7 +126,7 @@ class TokenReader {
     bool header_search_ = false;
 };
 
-std::expected<void, ResolveError> TokenReader::base() {
+calvix::Expected<void, ResolveError> TokenReader::base() {
     if (starts_with_name_prefix(t_)) return name_base();
     const std::size_t end = word_end(t_, 0);
     const std::string_view word = t_.substr(0, end);
@@ -155,7 +156,7 @@ std::expected<void, ResolveError> TokenReader::base() {
     return {};
 }
 
-std::expected<void, ResolveError> TokenReader::name_base() {
+calvix::Expected<void, ResolveError> TokenReader::name_base() {
     const std::size_t from = 5;
     std::size_t end = from;
     while (end < t_.size()) {
@@ -210,7 +211,7 @@ std::expected<void, ResolveError> TokenReader::name_base() {
     return {};
 }
 
-std::expected<std::int64_t, ResolveError> TokenReader::number() {
+calvix::Expected<std::int64_t, ResolveError> TokenReader::number() {
     std::size_t p = pos_;
     const bool negative = p < t_.size() && t_[p] == '-';
     if (negative) ++p;
@@ -225,7 +226,7 @@ std::expected<std::int64_t, ResolveError> TokenReader::number() {
     return negative ? -n : n;
 }
 
-std::expected<std::vector<Arg>, ResolveError> TokenReader::arguments() {
+calvix::Expected<std::vector<Arg>, ResolveError> TokenReader::arguments() {
     std::vector<Arg> args;
     ++pos_;  // '('
     pos_ = skip_space(t_, pos_);
@@ -279,8 +280,8 @@ std::expected<std::vector<Arg>, ResolveError> TokenReader::arguments() {
     }
 }
 
-std::expected<void, ResolveError> TokenReader::set_checked(std::int64_t r1, std::int64_t c1,
-                                                           std::int64_t r2, std::int64_t c2) {
+calvix::Expected<void, ResolveError> TokenReader::set_checked(std::int64_t r1, std::int64_t c1,
+                                                              std::int64_t r2, std::int64_t c2) {
     const std::int64_t last_row = kLastRow;
     const std::int64_t last_col = kLastCol;
     auto check_row = [&](std::int64_t r) -> std::optional<ResolveError> {
@@ -304,15 +305,15 @@ std::expected<void, ResolveError> TokenReader::set_checked(std::int64_t r1, std:
     return {};
 }
 
-std::expected<void, ResolveError> TokenReader::pick(std::optional<TokenSpan> rows,
-                                                    std::optional<TokenSpan> cols) {
+calvix::Expected<void, ResolveError> TokenReader::pick(std::optional<TokenSpan> rows,
+                                                       std::optional<TokenSpan> cols) {
     auto picked = pick_sub_range(cur_.range, rows, cols, t_);
     if (!picked) return std::unexpected(std::move(picked.error()));
     cur_.range = *picked;
     return {};
 }
 
-std::expected<void, ResolveError> TokenReader::col_by_header(const std::string& text) {
+calvix::Expected<void, ResolveError> TokenReader::col_by_header(const std::string& text) {
     if (!header_search_) {
         return std::unexpected(
             error("col(\"" + text + "\") needs an input with a header row; use col(n)."));
@@ -331,15 +332,15 @@ std::expected<void, ResolveError> TokenReader::col_by_header(const std::string& 
     return std::unexpected(error("no column is headed '" + text + "'."));
 }
 
-std::expected<void, ResolveError> TokenReader::apply(std::string_view method,
-                                                     const std::vector<Arg>& args) {
+calvix::Expected<void, ResolveError> TokenReader::apply(std::string_view method,
+                                                        const std::vector<Arg>& args) {
     auto is = [&](std::string_view name) { return eq_ignore_ascii_case(method, name); };
     auto number_at = [&](std::size_t i) { return std::get_if<std::int64_t>(&args[i].value); };
     const auto& r = cur_.range;
     const std::int64_t top = r.start.row, left = r.start.col, bottom = r.end.row, right = r.end.col;
     const bool one = args.size() == 1;
     const bool two = args.size() == 2 && number_at(0) && number_at(1);
-    std::expected<void, ResolveError> done;
+    calvix::Expected<void, ResolveError> done;
     bool keep_top = false;
     bool keep_search = false;
     if (is("row") && one && number_at(0)) {
@@ -392,7 +393,7 @@ std::expected<void, ResolveError> TokenReader::apply(std::string_view method,
     return {};
 }
 
-std::expected<SheetRange, ResolveError> TokenReader::run() {
+calvix::Expected<SheetRange, ResolveError> TokenReader::run() {
     if (auto ok = base(); !ok) return std::unexpected(std::move(ok.error()));
     for (;;) {
         pos_ = skip_space(t_, pos_);
@@ -428,17 +429,17 @@ bool is_macro_token_among(std::string_view text, std::span<const std::string> in
                          [&](std::size_t i) -> std::string_view { return input_names[i]; });
 }
 
-std::expected<SheetRange, ResolveError> eval_macro_token(std::string_view text,
-                                                         const StepContext& context) {
+calvix::Expected<SheetRange, ResolveError> eval_macro_token(std::string_view text,
+                                                            const StepContext& context) {
     if (!context.workbook) return std::unexpected(fail("There is no workbook to resolve against."));
     TokenReader reader(trim_white_space(text), context);
     return reader.run();
 }
 
-std::expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
-                                                     std::optional<TokenSpan> rows,
-                                                     std::optional<TokenSpan> cols,
-                                                     std::string_view token) {
+calvix::Expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
+                                                        std::optional<TokenSpan> rows,
+                                                        std::optional<TokenSpan> cols,
+                                                        std::string_view token) {
     const std::int64_t height = std::int64_t{range.end.row} - range.start.row + 1;
     const std::int64_t width = std::int64_t{range.end.col} - range.start.col + 1;
     const std::int64_t r1 = rows && rows->start ? *rows->start : 1;
@@ -458,9 +459,9 @@ std::expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
     return out;
 }
 
-std::expected<SheetRange, ResolveError> resolve_name_or_table(std::string_view text,
-                                                              const model::Workbook& workbook,
-                                                              std::size_t sheet) {
+calvix::Expected<SheetRange, ResolveError> resolve_name_or_table(std::string_view text,
+                                                                 const model::Workbook& workbook,
+                                                                 std::size_t sheet) {
     if (const model::DefinedName* name = workbook.find_name(text, sheet)) {
         std::string_view refers = trim_white_space(name->formula);
         while (refers.starts_with('=')) refers.remove_prefix(1);

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/macros/recorder/macro_refs.h"
 
 namespace calvix::engine {
@@ -24,12 +24,12 @@ bool is_macro_token(std::string_view text, const StepContext& context);
 bool is_macro_token_among(std::string_view text, std::span<const std::string> input_names);
 
 // The range a token names, or why it names none.
-[[nodiscard]] std::expected<SheetRange, ResolveError> eval_macro_token(std::string_view text,
-                                                                       const StepContext& context);
+[[nodiscard]] calvix::Expected<SheetRange, ResolveError> eval_macro_token(
+    std::string_view text, const StepContext& context);
 
 // The range of a defined name (scoped to `sheet` first, then workbook-wide)
 // or else of a table's data rows.
-[[nodiscard]] std::expected<SheetRange, ResolveError> resolve_name_or_table(
+[[nodiscard]] calvix::Expected<SheetRange, ResolveError> resolve_name_or_table(
     std::string_view text, const model::Workbook& workbook, std::size_t sheet);
 
 // 1-based spans of rows and columns; a missing end runs to the last one.
@@ -40,9 +40,9 @@ struct TokenSpan {
 
 // Rows and columns of `range` picked by 1-based spans (none: all of them);
 // refused when a span leaves the range. `token` names the token in messages.
-[[nodiscard]] std::expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
-                                                                   std::optional<TokenSpan> rows,
-                                                                   std::optional<TokenSpan> cols,
-                                                                   std::string_view token);
+[[nodiscard]] calvix::Expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
+                                                                      std::optional<TokenSpan> rows,
+                                                                      std::optional<TokenSpan> cols,
+                                                                      std::string_view token);
 
 }  // namespace calvix::engine

@@ -46,14 +46,12 @@ bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
     return false;
 }
 
-[[nodiscard]] std::expected<Json, ResolveError> resolve_value(const Json& value,
-                                                              std::optional<std::string_view> key,
-                                                              std::size_t depth,
-                                                              const StepContext& context);
+[[nodiscard]] calvix::Expected<Json, ResolveError> resolve_value(
+    const Json& value, std::optional<std::string_view> key, std::size_t depth,
+    const StepContext& context);
 
-[[nodiscard]] std::expected<Json, ResolveError> resolve_string(const std::string& text,
-                                                               std::optional<std::string_view> key,
-                                                               const StepContext& context) {
+[[nodiscard]] calvix::Expected<Json, ResolveError> resolve_string(
+    const std::string& text, std::optional<std::string_view> key, const StepContext& context) {
     if (key && is_reference_param(*key)) {
         const std::string_view trimmed = trim_white_space(text);
         const bool word = listed(kWordKeys, *key) && (eq_ignore_ascii_case(trimmed, "row") ||
@@ -69,10 +67,9 @@ bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
     return Json(std::move(*filled));
 }
 
-[[nodiscard]] std::expected<Json, ResolveError> resolve_value(const Json& value,
-                                                              std::optional<std::string_view> key,
-                                                              std::size_t depth,
-                                                              const StepContext& context) {
+[[nodiscard]] calvix::Expected<Json, ResolveError> resolve_value(
+    const Json& value, std::optional<std::string_view> key, std::size_t depth,
+    const StepContext& context) {
     if (depth > kStepParamsDepth)
         return std::unexpected(ResolveError{"The step's parameters nest too deeply."});
     if (value.is_array()) {
@@ -118,13 +115,13 @@ bool is_reference_param(std::string_view key) {
     return false;
 }
 
-std::expected<Json, ResolveError> resolve_step_params(const Json& params,
-                                                      const StepContext& context) {
+calvix::Expected<Json, ResolveError> resolve_step_params(const Json& params,
+                                                         const StepContext& context) {
     return resolve_value(params, std::nullopt, 0, context);
 }
 
-std::expected<std::string, ResolveError> fill_text_template(std::string_view text,
-                                                            const StepContext& context) {
+calvix::Expected<std::string, ResolveError> fill_text_template(std::string_view text,
+                                                               const StepContext& context) {
     if (text.find("{{") == std::string_view::npos) return std::string(text);
     std::string out;
     std::size_t pos = 0;
@@ -153,8 +150,8 @@ std::expected<std::string, ResolveError> fill_text_template(std::string_view tex
     return out;
 }
 
-std::expected<SheetRange, ResolveError> resolve_step_reference(std::string_view text,
-                                                               const StepContext& context) {
+calvix::Expected<SheetRange, ResolveError> resolve_step_reference(std::string_view text,
+                                                                  const StepContext& context) {
     const std::string_view t = trim_white_space(text);
     if (is_macro_token(t, context)) return eval_macro_token(t, context);
     const model::Workbook& book = *context.workbook;

@@ -4,27 +4,27 @@
 // written out as its text) and {"$text": …} (a text taken as written).
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/limits.h"
 #include "engine/macros/recorder/macro_refs.h"
 
 namespace calvix::engine {
 
 // The parameters with every relative reference resolved to reference text.
-[[nodiscard]] std::expected<nlohmann::json, ResolveError> resolve_step_params(
+[[nodiscard]] calvix::Expected<nlohmann::json, ResolveError> resolve_step_params(
     const nlohmann::json& params, const StepContext& context);
 
 // `text` with each "{{reference}}" replaced by its text ("{{{{" writes "{{").
-[[nodiscard]] std::expected<std::string, ResolveError> fill_text_template(
+[[nodiscard]] calvix::Expected<std::string, ResolveError> fill_text_template(
     std::string_view text, const StepContext& context);
 
 // A token, "Sheet!range", an A1 range on the context sheet, or a defined
 // name or table.
-[[nodiscard]] std::expected<SheetRange, ResolveError> resolve_step_reference(
+[[nodiscard]] calvix::Expected<SheetRange, ResolveError> resolve_step_reference(
     std::string_view text, const StepContext& context);
 
 // The A1 text of the range, with the quoted sheet name and "!" unless it lies

@@ -49,7 +49,7 @@ bool product_above(std::uint64_t a, std::uint64_t b, std::uint64_t limit) {
 
 }  // namespace
 
-std::expected<std::optional<std::string>, CommandError> check_shift_makes_room(
+calvix::Expected<std::optional<std::string>, CommandError> check_shift_makes_room(
     Engine& engine, const DryRunReport& report, const interp::MacroRunRequest& request,
     const interp::MacroRun& run, bool down) {
     auto opened = engine.begin_undo_group("Check Macro");

@@ -20,7 +20,7 @@ CommandResult check_macro(Engine& engine, std::string_view name, const nlohmann:
 
 // Whether shifting the data out of the way would leave the output room,
 // tried out and taken back: the reason it wouldn't, or none.
-[[nodiscard]] std::expected<std::optional<std::string>, CommandError> check_shift_makes_room(
+[[nodiscard]] calvix::Expected<std::optional<std::string>, CommandError> check_shift_makes_room(
     Engine& engine, const DryRunReport& report, const interp::MacroRunRequest& request,
     const interp::MacroRun& run, bool down);
 

@@ -295,9 +295,9 @@ std::string conflict_summary(const DryRunReport& report) {
     return out;
 }
 
-std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
-                                                        const interp::MacroRunRequest& request,
-                                                        const interp::MacroRun& run) {
+calvix::Expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
+                                                           const interp::MacroRunRequest& request,
+                                                           const interp::MacroRun& run) {
     std::size_t index = 0;
     if (!engine.document_by_id(request.document, &index))
         return std::unexpected(CommandError::no_workbook());

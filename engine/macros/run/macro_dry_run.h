@@ -114,7 +114,7 @@ std::string conflict_summary(const DryRunReport& report);
 
 // Runs `run`'s steps as a preview and takes everything back; `run` gives the
 // counters the trial continues.
-[[nodiscard]] std::expected<DryRunReport, CommandError> macro_dry_run(
+[[nodiscard]] calvix::Expected<DryRunReport, CommandError> macro_dry_run(
     Engine& engine, const interp::MacroRunRequest& request, const interp::MacroRun& run);
 
 }  // namespace calvix::engine

@@ -195,9 +195,9 @@ std::optional<std::string> check_count_bounds(std::string_view noun, std::uint32
     return std::nullopt;
 }
 
-std::expected<BoundMacroInputs, CommandError> bind_macro_inputs(const Engine& engine,
-                                                                const model::Macro& macro,
-                                                                const Json& inputs) {
+calvix::Expected<BoundMacroInputs, CommandError> bind_macro_inputs(const Engine& engine,
+                                                                   const model::Macro& macro,
+                                                                   const Json& inputs) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/macros/recorder/macro_refs.h"
 #include "model/macros/macro.h"
@@ -31,7 +31,7 @@ struct BoundMacroInputs {
 // Every declared input bound and checked; one error lists the problems of
 // all of them. `inputs` is the run parameter "inputs" (null when absent).
 // Reads the workbook and changes nothing.
-[[nodiscard]] std::expected<BoundMacroInputs, CommandError> bind_macro_inputs(
+[[nodiscard]] calvix::Expected<BoundMacroInputs, CommandError> bind_macro_inputs(
     const Engine& engine, const model::Macro& macro, const nlohmann::json& inputs);
 
 // None when `count` fits `bounds`, else the requirement ("at least 2 data

@@ -136,7 +136,7 @@ class InterpretedRun : public MacroRunSteps {
 
     bool has_pending() const override { return !run_.finished(); }
 
-    std::expected<void, MacroStepFailure> run_next(Engine& engine) override {
+    calvix::Expected<void, MacroStepFailure> run_next(Engine& engine) override {
         auto error = interp::run_step(run_, engine);
         step_count = run_.step_count;
         files_written = run_.wrote_files;
@@ -200,7 +200,7 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
     return std::nullopt;
 }
 
-std::expected<PreparedOutput, CommandError> prepare_run_output(
+calvix::Expected<PreparedOutput, CommandError> prepare_run_output(
     Engine& engine, const interp::MacroRunRequest& request) {
     PreparedOutput out{interp::MacroRun(request, false, macro_clock), false};
     interp::MacroRun& run = out.run;
@@ -213,7 +213,7 @@ std::expected<PreparedOutput, CommandError> prepare_run_output(
         run.parameter_bytes = report.parameter_bytes;
     };
     // What the run's own steps are checked against once the dry runs are done.
-    auto watch = [&](const DryRunReport& last) -> std::expected<PreparedOutput, CommandError> {
+    auto watch = [&](const DryRunReport& last) -> calvix::Expected<PreparedOutput, CommandError> {
         const Document* doc = engine.document_by_id(request.document);
         if (!doc) return std::unexpected(CommandError::no_workbook());
         run.check = new_check_record(doc->workbook_ptr());
@@ -250,7 +250,7 @@ std::expected<PreparedOutput, CommandError> prepare_run_output(
 
 namespace {
 
-[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
+[[nodiscard]] calvix::Expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
     Engine& engine, const MacroRunPlan& plan, void* context) {
     const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
     if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
@@ -314,7 +314,7 @@ std::optional<CommandError> check_macro_run_options(const model::Macro& macro, c
     return std::nullopt;
 }
 
-std::expected<std::vector<std::string>, CommandError> check_macro_step_policies(
+calvix::Expected<std::vector<std::string>, CommandError> check_macro_step_policies(
     const model::Macro& macro, bool untrusted) {
     std::set<std::string> reasons;
     std::optional<std::string> refusal;
@@ -340,8 +340,8 @@ std::optional<CommandError> check_macro_approval(Engine& engine, const model::Ma
                                  ".");
 }
 
-std::expected<model::OnConflict, CommandError> resolve_on_conflict(const Json& params,
-                                                                   model::OnConflict fallback) {
+calvix::Expected<model::OnConflict, CommandError> resolve_on_conflict(const Json& params,
+                                                                      model::OnConflict fallback) {
     if (!params.is_object()) return fallback;
     model::OnConflict mode = fallback;
     if (auto text = params.find("onConflict"); text != params.end() && text->is_string()) {
@@ -366,9 +366,9 @@ double macro_time_limit_ms(const Json& params) {
     return std::clamp(limit->get<double>() * 1000.0, 1.0, 600'000.0);
 }
 
-std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& engine,
-                                                                       std::string_view name,
-                                                                       const Json& params) {
+calvix::Expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& engine,
+                                                                          std::string_view name,
+                                                                          const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();

@@ -21,7 +21,7 @@ std::optional<std::string> check_shift_room(const model::Workbook& workbook,
                                             const DryRunReport& report,
                                             const std::vector<ResolvedInput>& inputs, bool down);
 
-[[nodiscard]] std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(
+[[nodiscard]] calvix::Expected<interp::MacroRunRequest, CommandError> prepare_macro_run(
     Engine& engine, std::string_view name, const nlohmann::json& params);
 
 // The options' own check; `macro` is the stored macro.
@@ -29,14 +29,14 @@ std::optional<std::string> check_shift_room(const model::Workbook& workbook,
                                                                   const nlohmann::json& params);
 
 // The approval reasons in byte order, or the refusal.
-[[nodiscard]] std::expected<std::vector<std::string>, CommandError> check_macro_step_policies(
+[[nodiscard]] calvix::Expected<std::vector<std::string>, CommandError> check_macro_step_policies(
     const model::Macro& macro, bool untrusted);
 
 [[nodiscard]] std::optional<CommandError> check_macro_approval(
     Engine& engine, const model::Macro& macro, std::uint64_t document,
     const std::vector<std::string>& reasons, bool approve);
 
-[[nodiscard]] std::expected<model::OnConflict, CommandError> resolve_on_conflict(
+[[nodiscard]] calvix::Expected<model::OnConflict, CommandError> resolve_on_conflict(
     const nlohmann::json& params, model::OnConflict fallback);
 
 double macro_time_limit_ms(const nlohmann::json& params);
@@ -64,7 +64,7 @@ struct PreparedOutput {
 // The run made from `request`, with its output conflicts settled under its
 // policy: tried out first unless it overwrites, then asked, refused or made
 // room for by shifting.
-[[nodiscard]] std::expected<PreparedOutput, CommandError> prepare_run_output(
+[[nodiscard]] calvix::Expected<PreparedOutput, CommandError> prepare_run_output(
     Engine& engine, const interp::MacroRunRequest& request);
 
 interp::MonotonicClock macro_run_clock() noexcept;

@@ -26,7 +26,7 @@ class GroupGuard {
         if (open_) (void)engine_.cancel_undo_group(id_);
     }
 
-    [[nodiscard]] std::expected<bool, CommandError> end() {
+    [[nodiscard]] calvix::Expected<bool, CommandError> end() {
         open_ = false;
         return engine_.end_undo_group(id_);
     }

@@ -9,13 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "core/json_value.h"
 #include "engine/commands/command_error.h"
 #include "model/macros/macro.h"
@@ -54,7 +54,7 @@ class MacroRunSteps {
 
     virtual bool has_pending() const = 0;
     // Carries out the next pending step, updating the counts below.
-    [[nodiscard]] virtual std::expected<void, MacroStepFailure> run_next(Engine& engine) = 0;
+    [[nodiscard]] virtual calvix::Expected<void, MacroStepFailure> run_next(Engine& engine) = 0;
     // The run's error for a failed step.
     virtual CommandError describe_failure(const MacroStepFailure& failure,
                                           std::string_view macro_name) const = 0;
@@ -67,7 +67,7 @@ class MacroRunSteps {
 
 // Settles output conflicts (possibly changing the workbook) and gives the
 // prepared run, or the reason it can't go ahead.
-using PrepareMacroRun = std::expected<std::unique_ptr<MacroRunSteps>, CommandError> (*)(
+using PrepareMacroRun = calvix::Expected<std::unique_ptr<MacroRunSteps>, CommandError> (*)(
     Engine&, const MacroRunPlan&, void* context);
 
 // The items joined with ", " and a last " and " (A1, B2 and C3).

@@ -29,7 +29,7 @@ bool same_sheets(const model::Workbook& a, const model::Workbook& b) {
 
 }  // namespace
 
-std::expected<SheetRange, std::string> remap_tracked_range(
+calvix::Expected<SheetRange, std::string> remap_tracked_range(
     const model::Workbook& before, const model::Workbook& after,
     const std::vector<std::optional<std::size_t>>& pairs, const std::vector<StructureEdit>& edits,
     const std::string& name, const SheetRange& range) {

@@ -14,7 +14,7 @@ namespace calvix::engine {
 
 // The range moved through `edits` (in order), or "It deleted the cells of
 // {name}.". `pairs` maps each sheet of `before` to its place in `after`.
-[[nodiscard]] std::expected<SheetRange, std::string> remap_tracked_range(
+[[nodiscard]] calvix::Expected<SheetRange, std::string> remap_tracked_range(
     const model::Workbook& before, const model::Workbook& after,
     const std::vector<std::optional<std::size_t>>& pairs, const std::vector<StructureEdit>& edits,
     const std::string& name, const SheetRange& range);

@@ -30,7 +30,7 @@ struct Fixture {
         wb.sheet_mut(1).pivots.write().push_back(p);
     }
     model::PivotTable& pivot() { return wb.sheet_mut(1).pivots.write()[0]; }
-    std::expected<RangeRef, std::string> refresh(bool replace = false) {
+    calvix::Expected<RangeRef, std::string> refresh(bool replace = false) {
         return refresh_pivot(wb, 1, 0, replace, plain_pivot_cell_style);
     }
     std::string text(std::uint32_t r, std::uint32_t c) {

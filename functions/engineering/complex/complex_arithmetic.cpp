@@ -25,7 +25,7 @@ FnResult fold_complex(Args args, Fold fold) {
     Cx acc = fold == Fold::Sum ? Cx{0, 0} : Cx{1, 0};
     char suffix = 0;
     const auto step = [&](const Value& v) -> std::optional<ErrorKind> {
-        std::expected<ParsedComplex, ErrorKind> z = parse_complex(v);
+        calvix::Expected<ParsedComplex, ErrorKind> z = parse_complex(v);
         if (!z) return z.error();
         const std::optional<char> joined = join_suffix(suffix, z->suffix);
         if (!joined) return ErrorKind::Value;
@@ -53,11 +53,11 @@ struct ComplexPair {
     char suffix;
 };
 
-[[nodiscard]] std::expected<ComplexPair, ErrorKind> complex_pair(Args args) {
-    std::expected<ParsedComplex, ErrorKind> a =
+[[nodiscard]] calvix::Expected<ComplexPair, ErrorKind> complex_pair(Args args) {
+    calvix::Expected<ParsedComplex, ErrorKind> a =
         parse_complex(args.size() > 0 ? args[0].value : Value());
     if (!a) return std::unexpected(a.error());
-    std::expected<ParsedComplex, ErrorKind> b =
+    calvix::Expected<ParsedComplex, ErrorKind> b =
         parse_complex(args.size() > 1 ? args[1].value : Value());
     if (!b) return std::unexpected(b.error());
     const std::optional<char> suffix = join_suffix(a->suffix, b->suffix);
@@ -66,10 +66,10 @@ struct ComplexPair {
 }
 
 FnResult complex_power(Args args) {
-    std::expected<ParsedComplex, ErrorKind> parsed =
+    calvix::Expected<ParsedComplex, ErrorKind> parsed =
         parse_complex(args.empty() ? Value() : args[0].value);
     if (!parsed) return parsed.error();
-    std::expected<double, ErrorKind> n = arg_number(args, 1);
+    calvix::Expected<double, ErrorKind> n = arg_number(args, 1);
     if (!n) return n.error();
     const Cx z{parsed->re, parsed->im};
     const bool zero = z.re == 0 && z.im == 0;
@@ -104,13 +104,13 @@ Value fn_improduct(Args args, EvalContext&) {
 }
 
 Value fn_imsub(Args args, EvalContext&) {
-    std::expected<ComplexPair, ErrorKind> p = complex_pair(args);
+    calvix::Expected<ComplexPair, ErrorKind> p = complex_pair(args);
     if (!p) return finish_result(p.error());
     return finish_result(format_complex(p->a.re - p->b.re, p->a.im - p->b.im, p->suffix));
 }
 
 Value fn_imdiv(Args args, EvalContext&) {
-    std::expected<ComplexPair, ErrorKind> p = complex_pair(args);
+    calvix::Expected<ComplexPair, ErrorKind> p = complex_pair(args);
     if (!p) return finish_result(p.error());
     const std::optional<Cx> q = cx_divide(p->a, p->b);
     if (!q) return finish_result(ErrorKind::Num);

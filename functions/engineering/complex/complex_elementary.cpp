@@ -19,7 +19,7 @@ constexpr double kLn2 = 0.6931471805599453;
 using ComplexStep = std::optional<Cx> (*)(Cx z);
 
 Value unary(Args args, ComplexStep step) {
-    std::expected<ParsedComplex, ErrorKind> z =
+    calvix::Expected<ParsedComplex, ErrorKind> z =
         parse_complex(args.empty() ? Value() : args[0].value);
     if (!z) return finish_result(z.error());
     const std::optional<Cx> w = step(Cx{z->re, z->im});

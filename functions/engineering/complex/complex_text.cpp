@@ -93,7 +93,7 @@ std::optional<double> parse_real_text(std::string_view s) noexcept {
     return negative ? -x : x;
 }
 
-std::expected<ParsedComplex, ErrorKind> parse_complex(const Value& value) {
+calvix::Expected<ParsedComplex, ErrorKind> parse_complex(const Value& value) {
     // An array stands for its first element, looked into while that is an
     // array too (an empty one is blank).
     Value v = value;

@@ -8,10 +8,10 @@
 // first suffix their arguments carried, or "i".
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string_view>
 
+#include "core/expected.h"
 #include "core/value.h"
 #include "functions/results.h"
 
@@ -31,7 +31,7 @@ std::optional<double> parse_real_text(std::string_view s) noexcept;
 // A value as a complex number: an array by its first element; blank 0;
 // a number x as x + 0i; a logical #VALUE!; an error itself; text by the
 // complex grammar, else #NUM!.
-[[nodiscard]] std::expected<ParsedComplex, ErrorKind> parse_complex(const Value& value);
+[[nodiscard]] calvix::Expected<ParsedComplex, ErrorKind> parse_complex(const Value& value);
 
 // x rounded to 15 significant digits (x itself when that overflows).
 double round_15_digits(double x) noexcept;

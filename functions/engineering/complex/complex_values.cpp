@@ -12,14 +12,14 @@ namespace calvix::functions {
 
 namespace {
 
-[[nodiscard]] std::expected<ParsedComplex, ErrorKind> first_complex(Args args) {
+[[nodiscard]] calvix::Expected<ParsedComplex, ErrorKind> first_complex(Args args) {
     return parse_complex(args.empty() ? Value() : args[0].value);
 }
 
 // A number taken from the complex argument.
 template <typename Part>
 Value complex_part(Args args, Part part) {
-    std::expected<ParsedComplex, ErrorKind> z = first_complex(args);
+    calvix::Expected<ParsedComplex, ErrorKind> z = first_complex(args);
     if (!z) return finish_result(z.error());
     return finish_result(part(*z));
 }
@@ -27,14 +27,14 @@ Value complex_part(Args args, Part part) {
 }  // namespace
 
 Value fn_complex(Args args, EvalContext&) {
-    std::expected<double, ErrorKind> re = arg_number(args, 0);
+    calvix::Expected<double, ErrorKind> re = arg_number(args, 0);
     if (!re) return finish_result(re.error());
-    std::expected<double, ErrorKind> im = arg_number(args, 1);
+    calvix::Expected<double, ErrorKind> im = arg_number(args, 1);
     if (!im) return finish_result(im.error());
     char suffix = 'i';
     if (!arg_omitted(args, 2)) {
         std::string storage;
-        std::expected<std::string_view, ErrorKind> text = arg_text_view(args, 2, storage);
+        calvix::Expected<std::string_view, ErrorKind> text = arg_text_view(args, 2, storage);
         if (!text) return finish_result(text.error());
         if (*text == "j")
             suffix = 'j';

@@ -161,10 +161,11 @@ PdfObject pdf_number_array(std::span<const double> values) {
     return PdfObject::make_array(std::move(elements));
 }
 
-std::expected<std::string, std::string> finish_update(IncrementalUpdate& update,
-                                                      const PdfDictionary& trailer,
-                                                      std::uint64_t previous_offset,
-                                                      bool stream_form, std::uint32_t next_number) {
+calvix::Expected<std::string, std::string> finish_update(IncrementalUpdate& update,
+                                                         const PdfDictionary& trailer,
+                                                         std::uint64_t previous_offset,
+                                                         bool stream_form,
+                                                         std::uint32_t next_number) {
     std::stable_sort(update.entries.begin(), update.entries.end(),
                      [](const XrefEntry& a, const XrefEntry& b) { return a.number < b.number; });
     PdfDictionary carried;

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/pdf_object.h"
 
 namespace ostrel::print {
@@ -36,9 +36,10 @@ void write_pdf_dictionary(std::string& out, const PdfDictionary& dictionary);
 void write_pdf_name(std::string& out, std::string_view bytes);
 std::string pdf_real_text(double x);
 PdfObject pdf_number_array(std::span<const double> values);
-std::expected<std::string, std::string> finish_update(IncrementalUpdate& update,
-                                                      const PdfDictionary& trailer,
-                                                      std::uint64_t previous_offset,
-                                                      bool stream_form, std::uint32_t next_number);
+calvix::Expected<std::string, std::string> finish_update(IncrementalUpdate& update,
+                                                         const PdfDictionary& trailer,
+                                                         std::uint64_t previous_offset,
+                                                         bool stream_form,
+                                                         std::uint32_t next_number);
 
 }  // namespace ostrel::print

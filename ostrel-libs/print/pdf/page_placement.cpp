@@ -18,7 +18,7 @@ std::string inches(double points) {
 
 }  // namespace
 
-std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
+calvix::Expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
     std::span<const PrintPdfPage> pages, double paper_width, double paper_height, bool fit,
     double margin) {
     if (!std::isfinite(paper_width) || !std::isfinite(paper_height) || paper_width <= 0 ||

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/print_pdf.h"
 
 namespace ostrel::print {
@@ -27,7 +27,7 @@ struct PagePlacement {
 
 inline constexpr double kPaperTolerance = 0.5;
 
-std::expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
+calvix::Expected<std::vector<PagePlacement>, std::string> check_paper_sizes(
     std::span<const PrintPdfPage> pages, double paper_width, double paper_height, bool fit,
     double margin);
 

@@ -84,10 +84,10 @@ AnnotationReading read_annotations(PdfResolver& r, std::span<const PdfNode> elem
     return reading;
 }
 
-std::expected<PrintPdfPage, std::string> build_page(PdfResolver& r, const PdfNode& node,
-                                                    const WalkEntry& entry,
-                                                    const Shared& ancestors_resources,
-                                                    std::optional<PdfObjectId> id) {
+calvix::Expected<PrintPdfPage, std::string> build_page(PdfResolver& r, const PdfNode& node,
+                                                       const WalkEntry& entry,
+                                                       const Shared& ancestors_resources,
+                                                       std::optional<PdfObjectId> id) {
     PrintPdfPage page;
     if (const PdfNode* unit = node_get(node, "UserUnit")) {
         const auto value = resolve_node(r, *unit);
@@ -167,7 +167,7 @@ void remove_contents_entries(PdfDictionary& page) {
     dict_remove(page, "Contents");
 }
 
-std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
+calvix::Expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes) {
     PdfResolver r;
     r.data = bytes;
     auto sections = read_xref_sections(r);

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/pdf_object.h"
 
 namespace ostrel::print {
@@ -50,9 +50,9 @@ struct PrintPdf {
 inline constexpr std::size_t kMaxPrintPages = 100'000;
 inline constexpr int kMaxPageTreeDepth = 64;
 
-std::expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes);
+calvix::Expected<PrintPdf, std::string> read_print_pdf(std::string_view bytes);
 // The result borrows the bytes: a temporary would be gone before it is used.
-std::expected<PrintPdf, std::string> read_print_pdf(std::string&& bytes) = delete;
+calvix::Expected<PrintPdf, std::string> read_print_pdf(std::string&& bytes) = delete;
 
 // Removes every "Contents" entry, keeping the order of the others.
 void remove_contents_entries(PdfDictionary& page);

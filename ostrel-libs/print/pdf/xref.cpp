@@ -160,7 +160,7 @@ bool read_xref_stream(const PdfDictionary& dictionary, std::string_view data, Lo
     return true;
 }
 
-std::expected<XrefSections, std::string> read_xref_sections(PdfResolver& r) {
+calvix::Expected<XrefSections, std::string> read_xref_sections(PdfResolver& r) {
     const std::size_t at = r.data.rfind("startxref");
     if (at == std::string_view::npos) return std::unexpected(kNoTable);
     PdfLexer lexer;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/parse_budget.h"
 #include "ostrel-libs/print/pdf/pdf_node.h"
 #include "ostrel-libs/print/pdf/pdf_object.h"
@@ -54,7 +54,7 @@ struct PdfResolver {
 
 // Fills the resolver's location map; the reason on failure is "no
 // cross-reference table" or "the cross-reference table is damaged".
-std::expected<XrefSections, std::string> read_xref_sections(PdfResolver& resolver);
+calvix::Expected<XrefSections, std::string> read_xref_sections(PdfResolver& resolver);
 bool read_xref_stream(const PdfDictionary& dictionary, std::string_view data, LocationMap& map,
                       ParseBudget& budget);
 // The node itself when it is not a reference, else what the reference leads

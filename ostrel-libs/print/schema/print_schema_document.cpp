@@ -217,8 +217,8 @@ std::string_view kind_name(DocumentKind kind) {
 
 }  // namespace
 
-std::expected<SchemaDocument, std::string> read_schema_document(std::string_view text,
-                                                                DocumentKind expected) {
+calvix::Expected<SchemaDocument, std::string> read_schema_document(std::string_view text,
+                                                                   DocumentKind expected) {
     const auto tree = XmlTree::parse(text);
     if (!tree) return std::unexpected(std::string("Invalid xml"));
     if (!is_psf_element(*tree, tree->root(), kind_name(expected))) {

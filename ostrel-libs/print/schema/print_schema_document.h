@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace ostrel::print::schema {
 
@@ -95,8 +96,8 @@ struct SchemaDocument {
 
 // Errors: "Invalid xml", "Invalid print schema: (at …) …" or "Wrong
 // document type: expected … but found …".
-std::expected<SchemaDocument, std::string> read_schema_document(std::string_view text,
-                                                                DocumentKind expected);
+calvix::Expected<SchemaDocument, std::string> read_schema_document(std::string_view text,
+                                                                   DocumentKind expected);
 // The document as XML with every namespace it names declared on the root.
 std::string write_schema_document(const SchemaDocument& document);
 

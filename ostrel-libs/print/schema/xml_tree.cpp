@@ -50,7 +50,7 @@ class XmlParser {
   public:
     explicit XmlParser(std::string_view text) : text_(text) {}
 
-    std::expected<XmlTree, std::string> run() {
+    calvix::Expected<XmlTree, std::string> run() {
         if (text_.size() > kMaxXmlBytes)
             return std::unexpected("the XML document is larger than " +
                                    std::to_string(kMaxXmlBytes >> 20) + " MiB");
@@ -390,7 +390,7 @@ class XmlParser {
     }
 };
 
-std::expected<XmlTree, std::string> XmlTree::parse(std::string_view text) {
+calvix::Expected<XmlTree, std::string> XmlTree::parse(std::string_view text) {
     return XmlParser(text).run();
 }
 

@@ -13,11 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace ostrel::print::schema {
 
@@ -51,7 +52,7 @@ class XmlTree {
   public:
     // The reader's own description of what is wrong when the text is not a
     // well-formed namespace-aware XML document.
-    static std::expected<XmlTree, std::string> parse(std::string_view text);
+    static calvix::Expected<XmlTree, std::string> parse(std::string_view text);
 
     NodeId root() const { return root_; }
     const XmlNode& node(NodeId id) const { return nodes_[id]; }

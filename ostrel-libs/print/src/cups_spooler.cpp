@@ -66,7 +66,7 @@ MediaSizeEntry entry_of(const cups_size_t& size) {
 
 class CupsSpooler final : public Spooler {
   public:
-    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+    calvix::Expected<std::vector<PrinterRecord>, std::string> enumerate() override {
         Http conn;
         if (!conn.http) return std::unexpected(std::string(cupsLastErrorString()));
         Dests dests;
@@ -135,7 +135,7 @@ class CupsSpooler final : public Spooler {
         return caps;
     }
 
-    std::expected<void, PrintFailure> print_file(
+    calvix::Expected<void, PrintFailure> print_file(
         const std::string& printer, const std::filesystem::path& spool, const SpoolTicket& ticket,
         const std::function<void(std::uint64_t)>& pages_done) override {
         auto fail = [](const char* text, std::string cause) {
@@ -209,7 +209,7 @@ class CupsSpooler final : public Spooler {
     // Waits for the job's end: only completed is success. On the way, the
     // pages the scheduler counts as printed ("job-impressions-completed")
     // are reported as they grow.
-    static std::expected<void, PrintFailure> follow(
+    static calvix::Expected<void, PrintFailure> follow(
         http_t* http, cups_dest_t* dest, int job_id,
         const std::function<void(std::uint64_t)>& pages_done) {
         std::uint64_t pages = 0;

@@ -268,7 +268,7 @@ std::optional<PrintTicketProvider> PrintTicketProvider::open(Spooler& spooler,
 PrintTicketProvider::PrintTicketProvider(PrinterCapabilities capabilities)
     : capabilities_(std::move(capabilities)), features_(printer_features(capabilities_)) {}
 
-std::expected<std::string, std::string> PrintTicketProvider::print_capabilities(
+calvix::Expected<std::string, std::string> PrintTicketProvider::print_capabilities(
     const std::optional<std::string_view>& ticket) const {
     std::optional<std::string> paper;
     if (ticket) {
@@ -281,7 +281,7 @@ std::expected<std::string, std::string> PrintTicketProvider::print_capabilities(
     return schema::write_schema_document(capabilities_document(capabilities_, paper));
 }
 
-std::expected<std::string, std::string> PrintTicketProvider::merge_and_validate(
+calvix::Expected<std::string, std::string> PrintTicketProvider::merge_and_validate(
     std::string_view base, std::string_view delta) const {
     auto merged = schema::read_schema_document(base, schema::DocumentKind::PrintTicket);
     if (!merged) return std::unexpected(merged.error());
@@ -306,7 +306,7 @@ std::expected<std::string, std::string> PrintTicketProvider::merge_and_validate(
     return schema::write_schema_document(valid);
 }
 
-std::expected<SpoolTicket, std::string> PrintTicketProvider::spool_ticket(
+calvix::Expected<SpoolTicket, std::string> PrintTicketProvider::spool_ticket(
     std::string_view ticket) const {
     auto t = schema::read_schema_document(ticket, schema::DocumentKind::PrintTicket);
     if (!t) return std::unexpected(t.error());

@@ -7,12 +7,12 @@
 // job options. The job side only ever sees Print Schema documents.
 #pragma once
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/schema/print_schema_document.h"
 #include "ostrel-libs/print/src/spooler.h"
 
@@ -45,13 +45,13 @@ class PrintTicketProvider {
     explicit PrintTicketProvider(PrinterCapabilities capabilities);
 
     // The printer's defaults, or the configuration the ticket selects.
-    std::expected<std::string, std::string> print_capabilities(
+    calvix::Expected<std::string, std::string> print_capabilities(
         const std::optional<std::string_view>& ticket) const;
     // The delta merged into the base at job scope, then validated.
-    std::expected<std::string, std::string> merge_and_validate(std::string_view base,
-                                                               std::string_view delta) const;
+    calvix::Expected<std::string, std::string> merge_and_validate(std::string_view base,
+                                                                  std::string_view delta) const;
     // The print system's options for a validated ticket.
-    std::expected<SpoolTicket, std::string> spool_ticket(std::string_view ticket) const;
+    calvix::Expected<SpoolTicket, std::string> spool_ticket(std::string_view ticket) const;
 
   private:
     PrinterCapabilities capabilities_;

@@ -6,13 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/expected.h"
 
 namespace ostrel::print {
 
@@ -70,14 +71,14 @@ struct PrintFailure {
 class Spooler {
   public:
     virtual ~Spooler() = default;
-    virtual std::expected<std::vector<PrinterRecord>, std::string> enumerate() = 0;
+    virtual calvix::Expected<std::vector<PrinterRecord>, std::string> enumerate() = 0;
     // None when the printer's capabilities cannot be read.
     virtual std::optional<PrinterCapabilities> capabilities(const std::string& printer) = 0;
     // One job of the spool file; returns when the job has completed, or with
     // why not (a started job that did not complete is cancelled first).
     // `pages_done` hears how many of the file's pages the print system has
     // finished so far, each time that count grows and the system tells it.
-    virtual std::expected<void, PrintFailure> print_file(
+    virtual calvix::Expected<void, PrintFailure> print_file(
         const std::string& printer, const std::filesystem::path& spool, const SpoolTicket& ticket,
         const std::function<void(std::uint64_t pages)>& pages_done) = 0;
 };

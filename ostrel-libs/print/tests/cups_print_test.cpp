@@ -103,7 +103,7 @@ TEST_F(CupsPrint, ProgressCountsEveryPageOfTheJob) {
 // The real queue with its capabilities told that it cannot collate.
 struct NoCollateSpooler : Spooler {
     std::unique_ptr<Spooler> real = system_spooler();
-    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+    calvix::Expected<std::vector<PrinterRecord>, std::string> enumerate() override {
         return real->enumerate();
     }
     std::optional<PrinterCapabilities> capabilities(const std::string& p) override {
@@ -111,7 +111,7 @@ struct NoCollateSpooler : Spooler {
         if (caps) caps->collates = false;
         return caps;
     }
-    std::expected<void, PrintFailure> print_file(
+    calvix::Expected<void, PrintFailure> print_file(
         const std::string& p, const std::filesystem::path& f, const SpoolTicket& t,
         const std::function<void(std::uint64_t)>& s) override {
         return real->print_file(p, f, t, s);

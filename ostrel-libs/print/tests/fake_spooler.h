@@ -40,7 +40,7 @@ struct FakeSpooler : Spooler {
     // The finished-page counts the print system reports during each job.
     std::vector<std::uint64_t> reported_pages;
 
-    std::expected<std::vector<PrinterRecord>, std::string> enumerate() override {
+    calvix::Expected<std::vector<PrinterRecord>, std::string> enumerate() override {
         ++enumerations;
         return printers;
     }
@@ -48,7 +48,7 @@ struct FakeSpooler : Spooler {
         ++capability_reads;
         return caps;
     }
-    std::expected<void, PrintFailure> print_file(
+    calvix::Expected<void, PrintFailure> print_file(
         const std::string&, const std::filesystem::path& spool, const SpoolTicket& ticket,
         const std::function<void(std::uint64_t)>& pages_done) override {
         if (crash) throw std::runtime_error("driver crashed");

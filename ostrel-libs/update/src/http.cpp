@@ -198,7 +198,7 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
-std::expected<std::string, std::string> check_body_text(std::string body) {
+calvix::Expected<std::string, std::string> check_body_text(std::string body) {
     if (body.size() > max_text_body)
         return std::unexpected(fill("the answer is larger than {} bytes", max_text_body));
     if (!is_valid_utf8(body))
@@ -211,7 +211,7 @@ namespace {
 struct TextReply {
     long status = 0;
     HttpHead head;
-    std::expected<std::string, std::string> body;
+    calvix::Expected<std::string, std::string> body;
 };
 
 // A GET whose body is read into memory, one byte past the text limit at most.
@@ -257,8 +257,8 @@ bool whole_signed_number(std::string_view v) {
 
 }  // namespace
 
-std::expected<GithubReply, std::string> github_request(const HttpClient& client,
-                                                       std::string_view url) {
+calvix::Expected<GithubReply, std::string> github_request(const HttpClient& client,
+                                                          std::string_view url) {
     static const std::pair<std::string, std::string> headers[] = {
         {"Accept", "application/vnd.github+json"}, {"X-GitHub-Api-Version", "2022-11-28"}};
     std::string error;
@@ -288,8 +288,8 @@ std::expected<GithubReply, std::string> github_request(const HttpClient& client,
     }
 }
 
-std::expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
-                                                                  std::string_view url) {
+calvix::Expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
+                                                                     std::string_view url) {
     std::string error;
     auto reply =
         get_text(client, is_loopback_http_url(url) ? Agent::DirectApi : Agent::Api, url, {}, error);

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <optional>
 #include <span>
@@ -16,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/src/proxy.h"
 
 namespace ostrel::update {
@@ -66,15 +66,15 @@ struct GithubNotFound {};
 struct GithubRateLimited {};
 using GithubReply = std::variant<GithubBody, GithubNotModified, GithubNotFound, GithubRateLimited>;
 
-std::expected<GithubReply, std::string> github_request(const HttpClient& client,
-                                                       std::string_view url);
+calvix::Expected<GithubReply, std::string> github_request(const HttpClient& client,
+                                                          std::string_view url);
 // The body, nothing on 404, or an error text.
-std::expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
-                                                                  std::string_view url);
+calvix::Expected<std::optional<std::string>, std::string> fetch_text(const HttpClient& client,
+                                                                     std::string_view url);
 
 inline constexpr std::size_t max_text_body = 4'194'304;
 // Checks a body read into memory (at most one byte past the limit).
-std::expected<std::string, std::string> check_body_text(std::string body);
+calvix::Expected<std::string, std::string> check_body_text(std::string body);
 
 bool is_loopback_http_url(std::string_view url);
 std::string_view url_host(std::string_view url);

@@ -34,7 +34,7 @@ class NoInstaller final : public InstallerServices {
     }
     bool key_exists(RegistryView, std::string_view) const override { return false; }
     std::vector<std::string> subkeys(RegistryView, std::string_view) const override { return {}; }
-    std::expected<std::string, std::string> query_contexts(std::string_view) const override {
+    calvix::Expected<std::string, std::string> query_contexts(std::string_view) const override {
         return std::unexpected(std::string("there is no Windows Installer on this system"));
     }
 };
@@ -189,8 +189,8 @@ std::vector<InstallScope> registered_scopes(std::string_view code,
     return out;
 }
 
-std::expected<InstallScope, std::string> installer_context(std::string_view code,
-                                                           const InstallerServices& services) {
+calvix::Expected<InstallScope, std::string> installer_context(std::string_view code,
+                                                              const InstallerServices& services) {
     if (!is_product_code(code)) return std::unexpected(std::string(unconfirmed_context));
     auto output = services.query_contexts(code);
     if (output) {
@@ -221,7 +221,7 @@ std::expected<InstallScope, std::string> installer_context(std::string_view code
     return scopes[0];
 }
 
-std::expected<std::optional<InstallerProduct>, std::string> decide_installer_product(
+calvix::Expected<std::optional<InstallerProduct>, std::string> decide_installer_product(
     CopyScope scope, const std::vector<std::string>& codes, const InstallerServices& services) {
     switch (scope) {
         case CopyScope::UserFolder:
@@ -246,7 +246,7 @@ std::expected<std::optional<InstallerProduct>, std::string> decide_installer_pro
     return InstallerProduct{*context, codes[0]};
 }
 
-std::expected<std::optional<InstallerProduct>, std::string> installer_product_of_copy(
+calvix::Expected<std::optional<InstallerProduct>, std::string> installer_product_of_copy(
     const AppIdentity& app, const fs::path& exe, const InstallerServices& services,
     const EnvLookup& env) {
     auto scope = copy_scope(app, exe, services, env);
@@ -259,10 +259,10 @@ std::expected<std::optional<InstallerProduct>, std::string> installer_product_of
     return decide_installer_product(*scope, codes, services);
 }
 
-std::expected<void, std::string> check_installer_setup(const AppIdentity& app,
-                                                       const fs::path& executable,
-                                                       const InstallerServices& services,
-                                                       const EnvLookup& env) {
+calvix::Expected<void, std::string> check_installer_setup(const AppIdentity& app,
+                                                          const fs::path& executable,
+                                                          const InstallerServices& services,
+                                                          const EnvLookup& env) {
     if (auto product = installer_product_of_copy(app, executable, services, env); !product)
         return std::unexpected(product.error());
     if (!executable.has_parent_path())

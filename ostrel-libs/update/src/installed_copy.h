@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/update/app_identity.h"
 #include "ostrel-libs/update/locations.h"
 
@@ -38,7 +38,7 @@ class InstallerServices {
     virtual std::vector<std::string> subkeys(RegistryView view, std::string_view key) const = 0;
     // The installer's context numbers for a product code, one a line, or
     // why the query did not run to completion.
-    virtual std::expected<std::string, std::string> query_contexts(
+    virtual calvix::Expected<std::string, std::string> query_contexts(
         std::string_view product_code) const = 0;
 };
 
@@ -65,25 +65,25 @@ struct InstallerProduct {
     std::string product_code;
     friend bool operator==(const InstallerProduct&, const InstallerProduct&) = default;
 };
-std::expected<std::optional<InstallerProduct>, std::string> installer_product_of_copy(
+calvix::Expected<std::optional<InstallerProduct>, std::string> installer_product_of_copy(
     const AppIdentity& app, const std::filesystem::path& exe, const InstallerServices& services,
     const EnvLookup& env);
 std::vector<std::string> find_installed_copy(const AppIdentity& app,
                                              const InstallerServices& services);
-std::expected<std::optional<InstallerProduct>, std::string> decide_installer_product(
+calvix::Expected<std::optional<InstallerProduct>, std::string> decide_installer_product(
     CopyScope scope, const std::vector<std::string>& product_codes,
     const InstallerServices& services);
 
 // The installer context of one product code, or a refusal; a query that
 // cannot run leaves the decision to the uninstall records.
-std::expected<InstallScope, std::string> installer_context(std::string_view product_code,
-                                                           const InstallerServices& services);
+calvix::Expected<InstallScope, std::string> installer_context(std::string_view product_code,
+                                                              const InstallerServices& services);
 std::vector<InstallScope> registered_scopes(std::string_view product_code,
                                             const InstallerServices& services);
 
-std::expected<void, std::string> check_installer_setup(const AppIdentity& app,
-                                                       const std::filesystem::path& executable,
-                                                       const InstallerServices& services,
-                                                       const EnvLookup& env);
+calvix::Expected<void, std::string> check_installer_setup(const AppIdentity& app,
+                                                          const std::filesystem::path& executable,
+                                                          const InstallerServices& services,
+                                                          const EnvLookup& env);
 
 }  // namespace ostrel::update

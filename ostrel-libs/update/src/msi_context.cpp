@@ -41,9 +41,9 @@ void read_all(int fd, std::shared_ptr<PipeText> into) {
 
 }  // namespace
 
-std::expected<std::string, std::string> run_with_time_limit(std::span<const std::string> argv,
-                                                            std::string_view label,
-                                                            std::chrono::nanoseconds limit) {
+calvix::Expected<std::string, std::string> run_with_time_limit(std::span<const std::string> argv,
+                                                               std::string_view label,
+                                                               std::chrono::nanoseconds limit) {
     if (argv.empty()) return std::unexpected(fill("couldn't start {} ({})", label, "no program"));
     int out_pipe[2], err_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0)

@@ -5,18 +5,19 @@
 #pragma once
 
 #include <chrono>
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace ostrel::update {
 
 // Runs `argv` (program first) with standard input on the null device; gives
 // its standard output, or an error text naming the job by `label`. A child
 // still running at `limit` is killed.
-std::expected<std::string, std::string> run_with_time_limit(std::span<const std::string> argv,
-                                                            std::string_view label,
-                                                            std::chrono::nanoseconds limit);
+calvix::Expected<std::string, std::string> run_with_time_limit(std::span<const std::string> argv,
+                                                               std::string_view label,
+                                                               std::chrono::nanoseconds limit);
 
 }  // namespace ostrel::update

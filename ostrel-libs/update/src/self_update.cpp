@@ -79,9 +79,9 @@ const char* const mismatch_text =
 // that no name leads to (made in a folder only this user can enter, then
 // unlinked), so what was checked is what gets unpacked, whatever replaces
 // the archive's name meanwhile.
-std::expected<OwnedFd, std::string> read_verified_archive(const fs::path& archive,
-                                                          std::string_view sha256,
-                                                          const fs::path& near) {
+calvix::Expected<OwnedFd, std::string> read_verified_archive(const fs::path& archive,
+                                                             std::string_view sha256,
+                                                             const fs::path& near) {
     OwnedFd in(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in)
         return std::unexpected(fill("couldn't open the update archive ({})", errno_text(errno)));
@@ -132,8 +132,8 @@ struct ZipFileCloser {
 
 }  // namespace
 
-std::expected<void, std::string> write_file_replacing(const fs::path& path,
-                                                      std::string_view bytes) {
+calvix::Expected<void, std::string> write_file_replacing(const fs::path& path,
+                                                         std::string_view bytes) {
     fs::path parent = path.parent_path();
     if (parent.empty()) return std::unexpected(std::string("no parent folder"));
     std::error_code ec;
@@ -176,8 +176,8 @@ void record_self_update(const fs::path& data_folder, const Release& release) {
                  fill("couldn't record the self-update: {}", r.error()));
 }
 
-std::expected<void, std::string> discard_self_update_record(
-    const fs::path& data_folder, std::expected<void, std::string> outcome) {
+calvix::Expected<void, std::string> discard_self_update_record(
+    const fs::path& data_folder, calvix::Expected<void, std::string> outcome) {
     if (!outcome) {
         std::error_code ec;
         fs::remove(data_folder / self_update_record_name, ec);
@@ -185,17 +185,17 @@ std::expected<void, std::string> discard_self_update_record(
     return outcome;
 }
 
-std::expected<void, std::string> unpack_portable_archive(const fs::path& archive,
-                                                         const fs::path& staging,
-                                                         const UnpackCaps& caps) {
+calvix::Expected<void, std::string> unpack_portable_archive(const fs::path& archive,
+                                                            const fs::path& staging,
+                                                            const UnpackCaps& caps) {
     OwnedFd in(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in)
         return std::unexpected(fill("couldn't open the update archive ({})", errno_text(errno)));
     return unpack_portable_archive(in.fd(), staging, caps);
 }
 
-std::expected<void, std::string> unpack_portable_archive(int archive, const fs::path& staging,
-                                                         const UnpackCaps& caps) {
+calvix::Expected<void, std::string> unpack_portable_archive(int archive, const fs::path& staging,
+                                                            const UnpackCaps& caps) {
     // The archive reader takes a descriptor of its own, read from the start.
     OwnedFd own(::fcntl(archive, F_DUPFD_CLOEXEC, 0));
     if (!own || ::lseek(own.fd(), 0, SEEK_SET) != 0)
@@ -297,8 +297,8 @@ std::error_code move_entry(const fs::path& from, const fs::path& to) {
     return {};
 }
 
-std::expected<void, std::string> check_staged_layout(const fs::path& staging,
-                                                     const fs::path& program) {
+calvix::Expected<void, std::string> check_staged_layout(const fs::path& staging,
+                                                        const fs::path& program) {
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(staging / program, ec);
     if (ec || !fs::is_regular_file(st) ||
@@ -308,9 +308,9 @@ std::expected<void, std::string> check_staged_layout(const fs::path& staging,
     return {};
 }
 
-std::expected<void, std::string> swap_in_staged(const fs::path& staging,
-                                                const fs::path& install_dir, EntryMover move,
-                                                const StartNew& start) {
+calvix::Expected<void, std::string> swap_in_staged(const fs::path& staging,
+                                                   const fs::path& install_dir, EntryMover move,
+                                                   const StartNew& start) {
     std::error_code ec;
     // The old files wait beside the installation, on its file system, so
     // putting them back is a rename that cannot fail for want of space.
@@ -372,7 +372,7 @@ std::vector<std::string> helper_environment(std::span<const std::string> environ
     return out;
 }
 
-std::expected<FinishRequest, std::string> parse_finish_arguments(
+calvix::Expected<FinishRequest, std::string> parse_finish_arguments(
     std::span<const std::string> args) {
     if (args.size() != 7 || args[2] != "portable")
         return std::unexpected(std::string("this update can't be finished here"));
@@ -392,9 +392,9 @@ std::expected<FinishRequest, std::string> parse_finish_arguments(
     return r;
 }
 
-std::expected<void, std::string> spawn_detached(const fs::path& program,
-                                                std::span<const std::string> args,
-                                                std::span<const std::string> environment) {
+calvix::Expected<void, std::string> spawn_detached(const fs::path& program,
+                                                   std::span<const std::string> args,
+                                                   std::span<const std::string> environment) {
     std::vector<std::string> argv_text{program.string()};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
@@ -421,17 +421,17 @@ std::expected<void, std::string> spawn_detached(const fs::path& program,
     return {};
 }
 
-std::expected<fs::path, std::string> running_executable() {
+calvix::Expected<fs::path, std::string> running_executable() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::unexpected(fill("couldn't find this program ({})", ec.message()));
     return self;
 }
 
-std::expected<void, std::string> spawn_update_helper(std::string_view app_id,
-                                                     const fs::path& running,
-                                                     const fs::path& cache_folder,
-                                                     const FinishRequest& request) {
+calvix::Expected<void, std::string> spawn_update_helper(std::string_view app_id,
+                                                        const fs::path& running,
+                                                        const fs::path& cache_folder,
+                                                        const FinishRequest& request) {
     fs::path folder = cache_folder / helper_folder_name;
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -455,7 +455,7 @@ std::expected<void, std::string> spawn_update_helper(std::string_view app_id,
 
 namespace {
 
-std::expected<void, std::string> install_update(const FinishRequest& request) {
+calvix::Expected<void, std::string> install_update(const FinishRequest& request) {
     // Wait for the program that scheduled the update to exit: its files are
     // about to be replaced.
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, request.parent_pid, 0));
@@ -482,7 +482,7 @@ std::expected<void, std::string> install_update(const FinishRequest& request) {
     }
     // The new executable is started while the old files are still kept
     // aside: a copy that cannot start is swapped back out.
-    auto start_new = [&]() -> std::expected<void, std::string> {
+    auto start_new = [&]() -> calvix::Expected<void, std::string> {
         std::vector<std::string> env;
         for (char** e = ::environ; *e; ++e) env.emplace_back(*e);
         if (auto r = spawn_detached(request.executable, {}, env); !r)
@@ -517,7 +517,7 @@ void remove_helper_copy(const fs::path& copy, const fs::path& image) {
     ::rmdir(folder.c_str());  // refused while anything else lies there
 }
 
-std::expected<void, std::string> finish_update(const FinishRequest& request) {
+calvix::Expected<void, std::string> finish_update(const FinishRequest& request) {
     auto outcome = install_update(request);
     // The copy of the program this helper runs from is never started again:
     // left in the cache it would hold the program's whole size until the

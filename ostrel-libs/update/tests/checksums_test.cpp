@@ -94,7 +94,7 @@ class SignedRelease : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::expected<fs::path, std::string> fetch(std::string_view key) {
+    calvix::Expected<fs::path, std::string> fetch(std::string_view key) {
         DownloadJob job{client,    dir / "downloads",
                         control,   [this](const DownloadProgress& p) { kinds.push_back(p.kind); },
                         "Tessary", key};

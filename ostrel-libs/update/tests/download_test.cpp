@@ -67,8 +67,9 @@ class Download : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::expected<void, std::string> run(const LoopbackServer& server, std::uint64_t expected_size,
-                                         std::string_view path = "/file") {
+    calvix::Expected<void, std::string> run(const LoopbackServer& server,
+                                            std::uint64_t expected_size,
+                                            std::string_view path = "/file") {
         std::string url = server.url(path);
         DownloadRequest req{client,
                             url,

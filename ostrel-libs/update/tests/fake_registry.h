@@ -17,7 +17,8 @@ inline const std::string uninstall_key = "SOFTWARE\\Microsoft\\Windows\\CurrentV
 struct FakeRegistry : InstallerServices {
     std::set<std::pair<RegistryView, std::string>> keys;
     std::map<std::tuple<RegistryView, std::string, std::string>, std::string> values;
-    std::expected<std::string, std::string> query = std::unexpected(std::string("no PowerShell"));
+    calvix::Expected<std::string, std::string> query =
+        std::unexpected(std::string("no PowerShell"));
     mutable int queries = 0;
 
     void set(RegistryView v, const std::string& key, const std::string& name,
@@ -46,7 +47,7 @@ struct FakeRegistry : InstallerServices {
                 out.push_back(k.substr(prefix.size()));
         return out;
     }
-    std::expected<std::string, std::string> query_contexts(std::string_view) const override {
+    calvix::Expected<std::string, std::string> query_contexts(std::string_view) const override {
         ++queries;
         return query;
     }

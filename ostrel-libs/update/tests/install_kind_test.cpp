@@ -22,7 +22,7 @@ using testing::FakeRegistry;
 
 DetectSystem system_for(const fs::path& exe, std::map<std::string, std::string> env = {},
                         const InstallerServices* installer = nullptr) {
-    return DetectSystem{[exe]() -> std::expected<fs::path, std::string> { return exe; },
+    return DetectSystem{[exe]() -> calvix::Expected<fs::path, std::string> { return exe; },
                         [env](const char* name) -> std::optional<std::string> {
                             auto it = env.find(name);
                             return it == env.end() ? std::nullopt : std::optional(it->second);
@@ -79,7 +79,7 @@ TEST_F(InstallKindTest, KindsOfCopies) {
         }
     }
     DetectSystem lost = system_for({});
-    lost.running_executable = []() -> std::expected<fs::path, std::string> {
+    lost.running_executable = []() -> calvix::Expected<fs::path, std::string> {
         return std::unexpected(std::string("gone"));
     };
     EXPECT_FALSE(detect_install_kind(kind_app, lost));

@@ -9,8 +9,8 @@
 namespace ostrel::update {
 namespace {
 
-std::expected<std::string, std::string> sh(const std::string& script,
-                                           std::chrono::milliseconds limit) {
+calvix::Expected<std::string, std::string> sh(const std::string& script,
+                                              std::chrono::milliseconds limit) {
     std::vector<std::string> argv{"/bin/sh", "-c", script};
     return run_with_time_limit(argv, "Windows installation lookup", limit);
 }

@@ -49,7 +49,7 @@ struct FakeWorkers {
             },
             [this](const AppIdentity&) { return kind; },
             [this](const char* name,
-                   std::function<void()> body) -> std::expected<void, std::string> {
+                   std::function<void()> body) -> calvix::Expected<void, std::string> {
                 if (refuse_start) return std::unexpected(*refuse_start);
                 started.emplace_back(name, std::move(body));
                 return {};

@@ -126,7 +126,7 @@ class WholeUpdate : public ::testing::Test {
 
     DetectSystem detect_system() {
         return DetectSystem{
-            [this]() -> std::expected<fs::path, std::string> { return copy / "calvix"; },
+            [this]() -> calvix::Expected<fs::path, std::string> { return copy / "calvix"; },
             [](const char*) { return std::nullopt; }, nullptr};
     }
 
@@ -141,7 +141,7 @@ class WholeUpdate : public ::testing::Test {
         return run_update_plan(
             UpdatePlan{app, kind, release, TargetOs::Linux, TargetArch::X86_64, client, where,
                        control, nullptr, nullptr, std::string("10.1.0"),
-                       [helper]() -> std::expected<fs::path, std::string> { return helper; },
+                       [helper]() -> calvix::Expected<fs::path, std::string> { return helper; },
                        parent, [](const char*) { return std::nullopt; }});
     }
 

@@ -143,8 +143,8 @@ TEST_F(ControlDispatch, OpenReportsTheTitleOrTheErrorWithoutItsPrefix) {
 
 // A package reader that opens any file as one sheet holding 5 in A1, with
 // the note a package without a styles part gets.
-std::expected<engine::ReadPackage, std::string> read_with_a_note(std::string_view,
-                                                                 std::string_view) {
+calvix::Expected<engine::ReadPackage, std::string> read_with_a_note(std::string_view,
+                                                                    std::string_view) {
     engine::ReadPackage read{model::Workbook::without_sheets(), {"no styles part"}};
     const auto sheet = read.workbook.add_sheet("S");
     if (!sheet) return std::unexpected(sheet.error());

@@ -40,7 +40,7 @@ struct PromptFixture : ::testing::Test {
                const std::string&) { return up::InstallOutcome{}; },
             [this](const up::AppIdentity&) { return kind; },
             [this](const char* name,
-                   std::function<void()> body) -> std::expected<void, std::string> {
+                   std::function<void()> body) -> calvix::Expected<void, std::string> {
                 // Checks answer at once; installs wait for the test.
                 if (std::string_view(name) == "update-check")
                     body();

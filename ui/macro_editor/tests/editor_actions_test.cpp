@@ -27,7 +27,7 @@ class FakeHost final : public MacroEditorHost {
     model::Workbook book;
     std::vector<Sent> sent;
     // Each command's answer: a reply, or an error text.
-    std::map<std::string, std::expected<json, std::string>> answers;
+    std::map<std::string, calvix::Expected<json, std::string>> answers;
     std::optional<std::pair<std::string, std::string>> box;
 
     std::optional<std::uint64_t> active_document() const override { return active; }
@@ -37,10 +37,11 @@ class FakeHost final : public MacroEditorHost {
     const model::Workbook* workbook(std::uint64_t id) const override {
         return id == 1 ? &book : nullptr;
     }
-    std::expected<json, std::string> run(const std::string& id, json params) override {
+    calvix::Expected<json, std::string> run(const std::string& id, json params) override {
         sent.push_back({id, params});
         const auto it = answers.find(id);
-        return it == answers.end() ? std::expected<json, std::string>(json::object()) : it->second;
+        return it == answers.end() ? calvix::Expected<json, std::string>(json::object())
+                                   : it->second;
     }
     void message(std::string title, std::string text) override {
         box = {std::move(title), std::move(text)};

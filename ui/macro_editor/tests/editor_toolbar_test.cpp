@@ -19,14 +19,15 @@ using nlohmann::json;
 class ToolbarHost final : public MacroEditorHost {
   public:
     std::vector<std::pair<std::string, json>> sent;
-    std::map<std::string, std::expected<json, std::string>> answers;
+    std::map<std::string, calvix::Expected<json, std::string>> answers;
     std::optional<std::uint64_t> active_document() const override { return 1; }
     std::string document_name(std::uint64_t) const override { return "Book1"; }
     const model::Workbook* workbook(std::uint64_t) const override { return nullptr; }
-    std::expected<json, std::string> run(const std::string& id, json params) override {
+    calvix::Expected<json, std::string> run(const std::string& id, json params) override {
         sent.emplace_back(id, params);
         const auto it = answers.find(id);
-        return it == answers.end() ? std::expected<json, std::string>(json::object()) : it->second;
+        return it == answers.end() ? calvix::Expected<json, std::string>(json::object())
+                                   : it->second;
     }
     void message(std::string, std::string) override {}
 };

@@ -187,7 +187,7 @@ TEST_F(EditorWindow, ClosingItsWorkbookWaitsForTheSavePrompt) {
 
     // Save stores the macro and closes the editor; the workbook's close
     // then runs again and, the workbook now being changed, asks to save it.
-    f.app.try_command("file.close", json::object());
+    ASSERT_TRUE(f.app.try_command("file.close", json::object()));
     f.frames(2);
     ASSERT_TRUE(f.app.macro_editor && f.app.macro_editor->close_prompt);
     f.frame(key(toolkit::Key::Enter));

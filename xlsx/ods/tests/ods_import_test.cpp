@@ -37,7 +37,7 @@ std::string table(std::string_view name, std::string_view rows) {
 struct Read {
     model::Workbook book = model::Workbook::without_sheets();
     ImportNotes notes;
-    std::expected<void, XlsxError> result;
+    calvix::Expected<void, XlsxError> result;
 };
 
 // Read whole and in pieces of 7 bytes: both must give the same.

@@ -101,7 +101,7 @@ FieldGroup read_field_group(const XmlElement& group, bool date1904) {
     return out;
 }
 
-std::expected<std::optional<PivotCacheInfo>, XlsxError> read_pivot_cache(
+calvix::Expected<std::optional<PivotCacheInfo>, XlsxError> read_pivot_cache(
     XlsxReadContext& ctx, std::string_view part, std::string_view sheet_name) {
     auto root = read_optional_xml_part(ctx, part);
     if (!root) return std::unexpected(std::move(root.error()));

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <map>
 #include <optional>
 #include <span>
@@ -16,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/objects/pivot_table.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -78,7 +78,7 @@ FieldGroup read_field_group(const XmlElement& group, bool date1904);
 
 // The cache of one definition part; none (with a note) when it cannot be
 // used. A part over the size limits is the one error.
-[[nodiscard]] std::expected<std::optional<PivotCacheInfo>, XlsxError> read_pivot_cache(
+[[nodiscard]] calvix::Expected<std::optional<PivotCacheInfo>, XlsxError> read_pivot_cache(
     XlsxReadContext& ctx, std::string_view part, std::string_view sheet_name);
 
 }  // namespace calvix::xlsx

@@ -362,7 +362,7 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
     return table;
 }
 
-std::expected<std::vector<model::PivotTable>, XlsxError> read_pivot_parts(
+calvix::Expected<std::vector<model::PivotTable>, XlsxError> read_pivot_parts(
     XlsxReadContext& ctx, PivotCacheIndex& index, std::string_view sheet_part,
     std::string_view sheet_name) {
     std::vector<model::PivotTable> out;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "model/objects/pivot_table.h"
 #include "xlsx/pivot/read/pivot_cache_reader.h"
 #include "xlsx/read_context.h"
@@ -66,7 +66,7 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
 // The pivot tables of the sheet part, in the order of its relationships.
 // Errors are size limits and damaged relationship parts; the caller keeps the
 // sheet without pivot tables (with a note) or, on a size limit, fails.
-[[nodiscard]] std::expected<std::vector<model::PivotTable>, XlsxError> read_pivot_parts(
+[[nodiscard]] calvix::Expected<std::vector<model::PivotTable>, XlsxError> read_pivot_parts(
     XlsxReadContext& ctx, PivotCacheIndex& index, std::string_view sheet_part,
     std::string_view sheet_name);
 

@@ -36,11 +36,9 @@ struct OpenedImport {
     const model::Workbook* book = nullptr;
 };
 
-[[nodiscard]] std::expected<OpenedImport, std::string> open_import(engine::Engine& engine,
-                                                                   std::string_view name,
-                                                                   std::string_view bytes,
-                                                                   bool csv_as_text = false,
-                                                                   const char* password = nullptr) {
+[[nodiscard]] calvix::Expected<OpenedImport, std::string> open_import(
+    engine::Engine& engine, std::string_view name, std::string_view bytes, bool csv_as_text = false,
+    const char* password = nullptr) {
     nlohmann::json params{{"name", name}, {"base64", engine::base64_encode(bytes)}};
     if (csv_as_text) params["csvAsText"] = true;
     if (password) params["password"] = password;

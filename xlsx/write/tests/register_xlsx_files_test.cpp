@@ -141,9 +141,9 @@ TEST(RegisterXlsxFiles, AddInFunctionsKeepTheirFormulasThroughASave) {
 }
 
 // "file.open" of in-memory bytes under a given name: the reply, or the error.
-[[nodiscard]] std::expected<nlohmann::json, std::string> open_bytes(engine::Engine& engine,
-                                                                    std::string_view name,
-                                                                    std::string_view bytes) {
+[[nodiscard]] calvix::Expected<nlohmann::json, std::string> open_bytes(engine::Engine& engine,
+                                                                       std::string_view name,
+                                                                       std::string_view bytes) {
     auto r = engine::run_command(engine, "file.open",
                                  {{"name", name}, {"base64", engine::base64_encode(bytes)}});
     if (!r) return std::unexpected(r.error().text());

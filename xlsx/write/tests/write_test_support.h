@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,14 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
 #include "xlsx/package.h"
 
 namespace calvix::xlsx::testing {
 
 // Every entry of the archive by name, read through the package reader (which
 // checks each entry's CRC and size).
-[[nodiscard]] inline std::expected<std::map<std::string, std::string>, std::string> read_all_parts(
-    const std::string& bytes) {
+[[nodiscard]] inline calvix::Expected<std::map<std::string, std::string>, std::string>
+read_all_parts(const std::string& bytes) {
     auto package = Package::open(bytes);
     if (!package) return std::unexpected(package.error().display());
     std::map<std::string, std::string> out;

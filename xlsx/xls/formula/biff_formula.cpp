@@ -76,8 +76,8 @@ bool finite(double x) noexcept {
 
 // `count` characters at the reader, 8-bit or UTF-16LE; the reader moves past
 // them, or stays where it was when they run past the end.
-std::expected<std::string, std::string_view> read_formula_string(Bytes& in, std::size_t count,
-                                                                 bool high_byte) {
+calvix::Expected<std::string, std::string_view> read_formula_string(Bytes& in, std::size_t count,
+                                                                    bool high_byte) {
     const std::size_t bytes = high_byte ? 2 * count : count;
     if (!in.has(bytes)) return Refusal(kTruncated);
     std::string out;
@@ -137,7 +137,7 @@ formula::BinaryOp biff_binary_op(std::uint8_t token) noexcept {
 
 // The sheet part of a 3-D reference: a sheet or span, none for a deleted
 // sheet (the reference becomes #REF!), or a refusal.
-std::expected<std::optional<formula::SheetTarget>, std::string_view> resolve_sheet_link(
+calvix::Expected<std::optional<formula::SheetTarget>, std::string_view> resolve_sheet_link(
     const XlsLinkTables& links, std::uint16_t index) {
     if (index >= links.sheet_links.size()) return Refusal(kMissingSheetLink);
     const XlsSheetLink& link = links.sheet_links[index];
@@ -164,7 +164,7 @@ class Decoder {
           mode_(mode),
           links_(links) {}
 
-    std::expected<formula::Expr, std::string_view> run() {
+    calvix::Expected<formula::Expr, std::string_view> run() {
         if (in_.data.size() > kMaxBiffTokenBytes) return Refusal(kTooLong);
         while (in_.left() > 0) {
             const std::uint8_t raw = in_.u8(0);
@@ -184,10 +184,10 @@ class Decoder {
         std::uint64_t depth;
     };
 
-    using Step = std::expected<void, std::string_view>;
+    using Step = calvix::Expected<void, std::string_view>;
 
     // The token's payload of `n` bytes after the token byte; moves past both.
-    std::expected<Bytes, std::string_view> payload(std::size_t n) {
+    calvix::Expected<Bytes, std::string_view> payload(std::size_t n) {
         if (!in_.has(1 + n)) return Refusal(kTruncated);
         Bytes p{in_.data.substr(in_.at + 1, n)};
         in_.at += 1 + n;
@@ -539,7 +539,7 @@ class Decoder {
 
 }  // namespace
 
-std::expected<formula::Expr, std::string_view> decode_biff_formula(
+calvix::Expected<formula::Expr, std::string_view> decode_biff_formula(
     std::string_view tokens, std::string_view extra, std::int32_t base_row, std::uint32_t base_col,
     BiffFormulaMode mode, const XlsLinkTables& links) {
     return Decoder(tokens, extra, base_row, base_col, mode, links).run();

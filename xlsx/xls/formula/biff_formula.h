@@ -11,12 +11,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "formula/expr.h"
 
 namespace calvix::xlsx {
@@ -54,7 +54,7 @@ struct XlsLinkTables {
 enum class BiffFormulaMode : std::uint8_t { Cell = 0, SharedInstance = 1, DefinedName = 2 };
 
 // The tree, or the refusal text (a fixed text that lives for the program).
-[[nodiscard]] std::expected<formula::Expr, std::string_view> decode_biff_formula(
+[[nodiscard]] calvix::Expected<formula::Expr, std::string_view> decode_biff_formula(
     std::string_view tokens, std::string_view extra, std::int32_t base_row, std::uint32_t base_col,
     BiffFormulaMode mode, const XlsLinkTables& links);
 

@@ -25,8 +25,8 @@ OutlineTarget cols_of(const RangeRef& r) {
 
 }  // namespace
 
-std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
-                                                          const nlohmann::json& params) {
+calvix::Expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
+                                                             const nlohmann::json& params) {
     if (auto r = param_range(params, "rows", LoneLine::Whole)) return rows_of(*r);
     if (auto r = param_range(params, "cols", LoneLine::Whole)) return cols_of(*r);
     auto doc = active_document(engine);
@@ -43,9 +43,9 @@ std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
     return rows_of(last);
 }
 
-std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engine,
-                                                             const nlohmann::json& params,
-                                                             std::string_view id) {
+calvix::Expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engine,
+                                                                const nlohmann::json& params,
+                                                                std::string_view id) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
     auto doc = active_document(engine);
@@ -58,8 +58,8 @@ std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engin
     return GroupLinesArgs{*sheet, *target};
 }
 
-std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
-                                                    const nlohmann::json& params) {
+calvix::Expected<DetailArgs, CommandError> detail_args(const Engine& engine,
+                                                       const nlohmann::json& params) {
     auto target = outline_target(engine, params);
     if (!target) return std::unexpected(target.error());
     DetailArgs out{*target, std::nullopt};
@@ -68,7 +68,7 @@ std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
     return out;
 }
 
-std::expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::json& params) {
+calvix::Expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::json& params) {
     auto clamp = [](std::uint32_t v) {
         return static_cast<std::uint8_t>(std::clamp<std::uint32_t>(v, 1, 8));
     };
@@ -82,7 +82,7 @@ std::expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::jso
     return out;
 }
 
-std::expected<OutlineSettingsArgs, CommandError> outline_settings_args(
+calvix::Expected<OutlineSettingsArgs, CommandError> outline_settings_args(
     const Engine& engine, const nlohmann::json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -26,7 +26,7 @@ struct OutlineTarget {
 
 // "rows" or "cols" as a range text, else the last selected range, its rows
 // or columns as "by" says (a block of whole columns gives its columns).
-[[nodiscard]] std::expected<OutlineTarget, CommandError> outline_target(
+[[nodiscard]] calvix::Expected<OutlineTarget, CommandError> outline_target(
     const Engine& engine, const nlohmann::json& params);
 
 // "data.group" and "data.ungroup" (`id`): the sheet and the lines.
@@ -34,7 +34,7 @@ struct GroupLinesArgs {
     std::size_t sheet = 0;
     OutlineTarget target;
 };
-[[nodiscard]] std::expected<GroupLinesArgs, CommandError> group_lines_args(
+[[nodiscard]] calvix::Expected<GroupLinesArgs, CommandError> group_lines_args(
     const Engine& engine, const nlohmann::json& params, std::string_view id);
 
 // "data.hideDetail" and "data.showDetail": the lines and the level asked
@@ -43,15 +43,15 @@ struct DetailArgs {
     OutlineTarget target;
     std::optional<std::uint8_t> level;
 };
-[[nodiscard]] std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
-                                                                  const nlohmann::json& params);
+[[nodiscard]] calvix::Expected<DetailArgs, CommandError> detail_args(const Engine& engine,
+                                                                     const nlohmann::json& params);
 
 // "data.showLevels": the row and column levels to show, each 1 to 8.
 struct ShowLevelsArgs {
     std::optional<std::uint8_t> rows;
     std::optional<std::uint8_t> cols;
 };
-[[nodiscard]] std::expected<ShowLevelsArgs, CommandError> show_levels_args(
+[[nodiscard]] calvix::Expected<ShowLevelsArgs, CommandError> show_levels_args(
     const nlohmann::json& params);
 
 // "data.outlineSettings": the sheet and the positions given as booleans.
@@ -60,7 +60,7 @@ struct OutlineSettingsArgs {
     std::optional<bool> summary_below;
     std::optional<bool> summary_right;
 };
-[[nodiscard]] std::expected<OutlineSettingsArgs, CommandError> outline_settings_args(
+[[nodiscard]] calvix::Expected<OutlineSettingsArgs, CommandError> outline_settings_args(
     const Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

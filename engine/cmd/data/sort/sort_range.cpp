@@ -316,9 +316,9 @@ bool whole_number(const nlohmann::json& v) {
 }
 
 // One element of "keys"; none when it is skipped, an error for a bad row.
-std::expected<std::optional<SortKey>, CommandError> read_key(const nlohmann::json& element,
-                                                             const RangeRef& range,
-                                                             bool by_columns) {
+calvix::Expected<std::optional<SortKey>, CommandError> read_key(const nlohmann::json& element,
+                                                                const RangeRef& range,
+                                                                bool by_columns) {
     if (!element.is_object()) return std::nullopt;
     SortKey key;
     const nlohmann::json* row = element.contains("row") ? &element["row"] : nullptr;

@@ -38,9 +38,9 @@ struct SheetArea {
 };
 
 // "Sheet!A1:B2" or "A1:B2" (the active sheet) on the workbook's sheets.
-[[nodiscard]] std::expected<SheetArea, CommandError> sheet_area(const model::Workbook& wb,
-                                                                std::string_view text,
-                                                                std::string_view not_range) {
+[[nodiscard]] calvix::Expected<SheetArea, CommandError> sheet_area(const model::Workbook& wb,
+                                                                   std::string_view text,
+                                                                   std::string_view not_range) {
     SheetArea out{static_cast<std::size_t>(wb.active_sheet.get()), {}};
     if (const std::size_t bang = text.find('!'); bang != std::string_view::npos) {
         auto i = wb.sheet_index(unquote_sheet_name(text.substr(0, bang)));
@@ -105,7 +105,7 @@ CommandResult select_chart_data(Engine& engine, const Json& params) {
         return std::unexpected(
             CommandError::invalid(kSubject, "missing `range`, `categories` or `removeSeries`"));
     return commit_chart_edit(
-        engine, params, [&](model::Chart& chart) -> std::expected<void, CommandError> {
+        engine, params, [&](model::Chart& chart) -> calvix::Expected<void, CommandError> {
             if (source) {
                 chart.series = std::move(source->series);
                 scatter_first_series_as_x(chart.kind, chart);

@@ -48,8 +48,8 @@ bool series_carries(const model::Chart& chart, const model::Series& s) noexcept 
     return !s.kind || *s.kind == ChartKind::Combo || chart::draws_trendlines(*s.kind);
 }
 
-[[nodiscard]] std::expected<void, CommandError> edit_trendlines(model::Chart& chart,
-                                                                const Json& params, bool on) {
+[[nodiscard]] calvix::Expected<void, CommandError> edit_trendlines(model::Chart& chart,
+                                                                   const Json& params, bool on) {
     std::vector<std::size_t> targets;
     const auto it = params.is_object() ? params.find("series") : params.end();
     if (const auto index = it == params.end() ? std::nullopt : saturated_id(*it)) {
@@ -73,10 +73,10 @@ bool series_carries(const model::Chart& chart, const model::Series& s) noexcept 
     return {};
 }
 
-[[nodiscard]] std::expected<void, CommandError> switch_element(model::Chart& chart,
-                                                               std::string_view element,
-                                                               const Json& params, bool on,
-                                                               std::string_view position) {
+[[nodiscard]] calvix::Expected<void, CommandError> switch_element(model::Chart& chart,
+                                                                  std::string_view element,
+                                                                  const Json& params, bool on,
+                                                                  std::string_view position) {
     if (element == "title") {
         if (!on)
             chart.title = std::string();
@@ -113,7 +113,7 @@ bool series_carries(const model::Chart& chart, const model::Series& s) noexcept 
 
 }  // namespace
 
-std::expected<model::Trendline, CommandError> trendline_arg(const Json& params) {
+calvix::Expected<model::Trendline, CommandError> trendline_arg(const Json& params) {
     const std::string_view type = param_str(params, "type").value_or("linear");
     model::Trendline line;
     line.forward = periods(params, "forward");

@@ -3,9 +3,9 @@
 // titles, smoothed lines), or trendlines added to or removed from its series.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/chart.h"
 
@@ -15,7 +15,7 @@ class Engine;
 
 // The trendline that "type", "order", "period", "forward", "backward",
 // "displayEquation" and "displayRSquared" describe.
-[[nodiscard]] std::expected<model::Trendline, CommandError> trendline_arg(
+[[nodiscard]] calvix::Expected<model::Trendline, CommandError> trendline_arg(
     const nlohmann::json& params);
 
 // {chart?, element?, on?, position?, series?, type?, …} → {"chart": id}.

@@ -3,9 +3,9 @@
 // "chart.set"), and the one way the chart design commands edit their chart.
 #pragma once
 
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/expected.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "model/objects/chart.h"
@@ -17,7 +17,7 @@ class Engine;
 // The lookup message of the chart design commands.
 inline constexpr std::string_view kNoChartOnSheet = "no chart on this sheet";
 
-using ChartEdit = FunctionRef<std::expected<void, CommandError>(model::Chart&)>;
+using ChartEdit = FunctionRef<calvix::Expected<void, CommandError>(model::Chart&)>;
 
 // Finds the chart the parameters name on the active sheet ("no chart on this
 // sheet"), runs `edit` on it inside one commit and answers {"chart": id}; an

@@ -59,7 +59,7 @@ CommandResult quick_layout(Engine& engine, const Json& params) {
     using L = model::LegendPos;
     constexpr L kLegend[] = {L::Right, L::Top, L::Bottom, L::Bottom, L::None, L::Right};
     return commit_chart_edit(engine, params,
-                             [&](model::Chart& chart) -> std::expected<void, CommandError> {
+                             [&](model::Chart& chart) -> calvix::Expected<void, CommandError> {
                                  chart.legend = kLegend[layout - 1];
                                  chart.data_labels = layout == 2 || layout == 4;
                                  chart.gridlines = !chart.data_labels;
@@ -84,7 +84,7 @@ CommandResult change_chart_colors(Engine& engine, const Json& params) {
                         colors.push_back(model::Color::rgb(*rgb));
     const std::string palette(param_str(params, "palette").value_or("colorful"));
     return commit_chart_edit(engine, params,
-                             [&](model::Chart& chart) -> std::expected<void, CommandError> {
+                             [&](model::Chart& chart) -> calvix::Expected<void, CommandError> {
                                  for (std::size_t i = 0; i < chart.series.size(); ++i)
                                      chart.series[i].color = palette_color(colors, palette, i);
                                  return {};
@@ -96,7 +96,7 @@ CommandResult format_selection(Engine& engine, const Json& params) {
     const auto hex = param_str(params, "color");
     const auto rgb = hex ? model::parse_rgb_hex(*hex) : std::nullopt;
     return commit_chart_edit(
-        engine, params, [&](model::Chart& chart) -> std::expected<void, CommandError> {
+        engine, params, [&](model::Chart& chart) -> calvix::Expected<void, CommandError> {
             if (series < chart.series.size())
                 chart.series[series].color =
                     rgb ? std::optional(model::Color::rgb(*rgb)) : std::optional<model::Color>();

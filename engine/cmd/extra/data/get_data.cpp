@@ -67,8 +67,8 @@ std::size_t skip_white_space(std::string_view text) {
 // The delimiter byte: the first character of a non-empty `delimiter` (up to
 // U+00FF, taken as its one Latin-1 byte), else a tab when the first line
 // holds one, else the comma.
-std::expected<std::uint8_t, CommandError> pick_delimiter(const Json& params,
-                                                         std::string_view decoded) {
+calvix::Expected<std::uint8_t, CommandError> pick_delimiter(const Json& params,
+                                                            std::string_view decoded) {
     if (const auto given = param_str(params, "delimiter"); given && !given->empty()) {
         std::size_t pos = 0;
         const char32_t cp = next_code_point(*given, pos);
@@ -103,8 +103,8 @@ struct ImportedRows {
 
 // Delimited text through the registered importer, then the used block of its
 // sheet as rows.
-std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
-                                                         std::uint8_t delimiter) {
+calvix::Expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
+                                                            std::uint8_t delimiter) {
     const DelimitedTextImporter importer = delimited_text_importer();
     if (!importer)
         return std::unexpected(
@@ -135,7 +135,8 @@ std::expected<ImportedRows, CommandError> delimited_rows(std::string_view bytes,
     return out;
 }
 
-std::expected<ImportedRows, CommandError> json_rows(std::string_view decoded, std::size_t start) {
+calvix::Expected<ImportedRows, CommandError> json_rows(std::string_view decoded,
+                                                       std::size_t start) {
     auto read = json_records_to_rows(decoded, start, kMaxRows, kMaxCols);
     if (!read) {
         if (read.error().kind == JsonRowsError::Kind::TooLarge)
@@ -203,8 +204,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
 
     const std::string decoded = decode_lossy(bytes);
     const std::size_t start = skip_white_space(decoded);
-    std::expected<ImportedRows, CommandError> rows =
-        [&]() -> std::expected<ImportedRows, CommandError> {
+    calvix::Expected<ImportedRows, CommandError> rows =
+        [&]() -> calvix::Expected<ImportedRows, CommandError> {
         if (start < decoded.size() && decoded[start] == '[') return json_rows(decoded, start);
         auto delimiter = pick_delimiter(params, decoded);
         if (!delimiter) return std::unexpected(delimiter.error());

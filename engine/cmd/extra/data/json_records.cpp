@@ -119,9 +119,10 @@ JsonRowsError syntax(const JsonError& error) {
 
 }  // namespace
 
-std::expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view text,
-                                                            std::size_t start, std::size_t max_rows,
-                                                            std::size_t max_width) {
+calvix::Expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view text,
+                                                               std::size_t start,
+                                                               std::size_t max_rows,
+                                                               std::size_t max_width) {
     JsonReader reader(text);
     reader.seek(start);
     if (reader.peek() != '[') return std::unexpected(syntax(reader.fault(JsonFault::Value)));

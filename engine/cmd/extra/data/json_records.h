@@ -7,10 +7,11 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace calvix::engine {
 
@@ -32,9 +33,9 @@ struct JsonRowsError {
 // an object's keys taken in ascending byte order; an element that is not an
 // object adds none and gives a row of nulls. More than `max_rows` rows
 // (header included) or more than `max_width` keys stop the read as TooLarge.
-[[nodiscard]] std::expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view text,
-                                                                          std::size_t start,
-                                                                          std::size_t max_rows,
-                                                                          std::size_t max_width);
+[[nodiscard]] calvix::Expected<JsonRows, JsonRowsError> json_records_to_rows(std::string_view text,
+                                                                             std::size_t start,
+                                                                             std::size_t max_rows,
+                                                                             std::size_t max_width);
 
 }  // namespace calvix::engine

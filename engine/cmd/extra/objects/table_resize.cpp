@@ -22,8 +22,9 @@ constexpr std::string_view kCommand = command_ids::kTableResize;
 
 }  // namespace
 
-std::expected<void, CommandError> resize_table_commit(Transaction& tx, std::size_t sheet_index,
-                                                      const RangeRef& given, std::size_t position) {
+calvix::Expected<void, CommandError> resize_table_commit(Transaction& tx, std::size_t sheet_index,
+                                                         const RangeRef& given,
+                                                         std::size_t position) {
     auto writable = tx.sheet_mut(sheet_index);
     if (!writable) return std::unexpected(CommandError::message("no such sheet"));
     model::Sheet& sheet = **writable;

@@ -20,9 +20,9 @@ CommandResult table_resize(Engine& engine, const nlohmann::json& params);
 // The edit: table `position` of sheet `sheet` takes `range` (corners
 // ordered), a column found by its header text keeping all it had. No cell is
 // written; the commit is marked structural.
-[[nodiscard]] std::expected<void, CommandError> resize_table_commit(Transaction& tx,
-                                                                    std::size_t sheet,
-                                                                    const RangeRef& range,
-                                                                    std::size_t position);
+[[nodiscard]] calvix::Expected<void, CommandError> resize_table_commit(Transaction& tx,
+                                                                       std::size_t sheet,
+                                                                       const RangeRef& range,
+                                                                       std::size_t position);
 
 }  // namespace calvix::engine

@@ -20,15 +20,15 @@ Json script_store(const model::Workbook& workbook) {
     return store.is_object() ? store : Json::object();
 }
 
-[[nodiscard]] std::expected<std::string, CommandError> script_name_param(std::string_view command,
-                                                                         const Json& params) {
+[[nodiscard]] calvix::Expected<std::string, CommandError> script_name_param(
+    std::string_view command, const Json& params) {
     if (const auto name = param_str(params, "name")) return std::string(*name);
     return std::unexpected(CommandError::invalid(command, "missing `name`"));
 }
 
 // The store an edit rewrites; a store that is there but can't be read fails
 // the edit instead of being replaced, which would drop every script in it.
-[[nodiscard]] std::expected<Json, CommandError> editable_store(const model::Workbook& workbook) {
+[[nodiscard]] calvix::Expected<Json, CommandError> editable_store(const model::Workbook& workbook) {
     std::optional<Json> store = load_hidden_object(workbook, kScriptStoreName);
     if (!store)
         return std::unexpected(

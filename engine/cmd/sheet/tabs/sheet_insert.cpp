@@ -9,8 +9,8 @@
 
 namespace calvix::engine {
 
-std::expected<std::size_t, CommandError> insert_sheet(Transaction& tx, std::size_t before,
-                                                      model::SheetPtr sheet) {
+calvix::Expected<std::size_t, CommandError> insert_sheet(Transaction& tx, std::size_t before,
+                                                         model::SheetPtr sheet) {
     // The workbook moves every sheet-scoped name on with its sheet.
     auto placed = tx.workbook.insert_sheet(before, std::move(sheet));
     if (!placed) return std::unexpected(CommandError::message(placed.error()));
@@ -25,8 +25,8 @@ std::expected<std::size_t, CommandError> insert_sheet(Transaction& tx, std::size
     return p;
 }
 
-std::expected<std::size_t, CommandError> insert_sheet(Transaction& tx, std::size_t before,
-                                                      std::string_view name) {
+calvix::Expected<std::size_t, CommandError> insert_sheet(Transaction& tx, std::size_t before,
+                                                         std::string_view name) {
     if (auto checked = tx.workbook.check_sheet_name(name); !checked)
         return std::unexpected(CommandError::message(checked.error()));
     return insert_sheet(tx, before, model::SheetPtr::make(std::string(name)));

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string_view>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "model/sheet.h"
 
@@ -22,12 +22,12 @@ struct Transaction;
 // the selection the formerly active sheet had. A name
 // that breaks a sheet-name rule fails with the rule's sentence, adding
 // nothing.
-[[nodiscard]] std::expected<std::size_t, CommandError> insert_sheet(Transaction& tx,
-                                                                    std::size_t before,
-                                                                    model::SheetPtr sheet);
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> insert_sheet(Transaction& tx,
+                                                                       std::size_t before,
+                                                                       model::SheetPtr sheet);
 // The same with a new blank sheet named `name`.
-[[nodiscard]] std::expected<std::size_t, CommandError> insert_sheet(Transaction& tx,
-                                                                    std::size_t before,
-                                                                    std::string_view name);
+[[nodiscard]] calvix::Expected<std::size_t, CommandError> insert_sheet(Transaction& tx,
+                                                                       std::size_t before,
+                                                                       std::string_view name);
 
 }  // namespace calvix::engine

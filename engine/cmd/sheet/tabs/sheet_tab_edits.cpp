@@ -53,7 +53,7 @@ std::string copy_name(const model::Workbook& book, std::string_view source) {
 
 // Gives the clone's charts, pictures and shapes ids of their own: objects are
 // found by id across the whole workbook.
-std::expected<void, CommandError> renew_object_ids(model::Workbook& book, model::Sheet& clone) {
+calvix::Expected<void, CommandError> renew_object_ids(model::Workbook& book, model::Sheet& clone) {
     // `clone` is not in `book` yet, so each new id is past every id of the
     // book and of the clone's objects renumbered so far.
     auto first = book.next_object_id();

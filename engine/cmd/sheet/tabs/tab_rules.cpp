@@ -247,14 +247,14 @@ std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::
     return cells;
 }
 
-std::expected<void, CommandError> structure_unprotected(const model::Workbook& book) {
+calvix::Expected<void, CommandError> structure_unprotected(const model::Workbook& book) {
     if (book.protected_structure)
         return std::unexpected(CommandError::message(kStructureProtected));
     return {};
 }
 
-std::expected<TabTarget, CommandError> unprotected_sheet_arg(Engine& engine,
-                                                             const nlohmann::json& params) {
+calvix::Expected<TabTarget, CommandError> unprotected_sheet_arg(Engine& engine,
+                                                                const nlohmann::json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     if (auto open = structure_unprotected((*doc)->workbook()); !open)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "engine/commands/command_error.h"
 #include "engine/helpers/sheet_walks.h"
 
@@ -30,7 +30,8 @@ inline constexpr std::string_view kOneVisibleSheet =
     "A workbook must contain at least one visible worksheet.";
 
 // Nothing while the workbook's structure may change, else the refusal.
-[[nodiscard]] std::expected<void, CommandError> structure_unprotected(const model::Workbook& book);
+[[nodiscard]] calvix::Expected<void, CommandError> structure_unprotected(
+    const model::Workbook& book);
 
 // The document and the sheet (`sheet_arg`) a tab command works on, checked
 // in the commands' order: an open document, a structure that may change,
@@ -39,7 +40,7 @@ struct TabTarget {
     Document* doc = nullptr;
     std::size_t sheet = 0;
 };
-[[nodiscard]] std::expected<TabTarget, CommandError> unprotected_sheet_arg(
+[[nodiscard]] calvix::Expected<TabTarget, CommandError> unprotected_sheet_arg(
     Engine& engine, const nlohmann::json& params);
 
 // A position parameter: a JSON number written as a whole number ≥ 0 (a

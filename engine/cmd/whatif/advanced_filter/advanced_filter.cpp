@@ -223,7 +223,7 @@ struct ListRun {
     }
 };
 
-std::expected<std::optional<std::pair<std::size_t, RangeRef>>, CommandError> range_param(
+calvix::Expected<std::optional<std::pair<std::size_t, RangeRef>>, CommandError> range_param(
     const model::Workbook& book, const nlohmann::json& params, std::string_view key) {
     const auto text = param_str(params, key);
     if (!text) return std::nullopt;

@@ -42,9 +42,9 @@ struct Found {
     std::size_t index = 0;
 };
 
-std::expected<Found, CommandError> find_scenario(const model::Workbook& wb,
-                                                 const nlohmann::json& params,
-                                                 std::string_view subject) {
+calvix::Expected<Found, CommandError> find_scenario(const model::Workbook& wb,
+                                                    const nlohmann::json& params,
+                                                    std::string_view subject) {
     const auto name = param_str(params, "name");
     if (!name) return std::unexpected(CommandError::invalid(subject, "missing `name`"));
     Found found{load_scenarios(wb)};

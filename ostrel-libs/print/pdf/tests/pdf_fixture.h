@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <expected>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/expected.h"
 #include "ostrel-libs/print/pdf/print_pdf.h"
 
 namespace ostrel::print::testing {
@@ -64,7 +64,7 @@ inline std::string one_page_pdf(const std::string& page_extra = "",
 
 // Reads bytes kept alive for the rest of the test program: a reading
 // borrows its bytes.
-inline std::expected<PrintPdf, std::string> read_kept(std::string bytes) {
+inline calvix::Expected<PrintPdf, std::string> read_kept(std::string bytes) {
     static std::deque<std::string> kept;
     kept.push_back(std::move(bytes));
     return read_print_pdf(kept.back());
