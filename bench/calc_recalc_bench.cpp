@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/calc_workbooks.h"
+#include "bench/glibc_heap.h"
 #include "calc/base/eval_thread.h"
 #include "calc/deps/calc_state.h"
 #include "calc/pass/recalc.h"
@@ -78,10 +79,12 @@ void BM_RecalcFullChain(benchmark::State& state) {
     const double tree = double(wb.sheet(0).cells().get(1, 0)->formula->parsed_tree->heap_bytes());
     const double cells = double(kRows - 1);
     state.counters["tree_bytes"] = tree;
-    state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;
     state.counters["store_estimate_per_formula_cell"] = estimate / cells;
-    state.counters["bytes_per_formula_cell"] =
-        (double(workbook_heap) + double(probe.deps.bytes())) / cells;
+    if (bench::glibc_serves_malloc()) {
+        state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;
+        state.counters["bytes_per_formula_cell"] =
+            (double(workbook_heap) + double(probe.deps.bytes())) / cells;
+    }
 }
 
 void BM_RecalcFullGrid(benchmark::State& state) {
