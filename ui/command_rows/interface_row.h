@@ -88,6 +88,8 @@ struct RibbonPlace {
     // Whether the button carries the keytip badge of what a click does (the
     // command, or "dialog:" and the dialog it opens).
     bool badge = true;
+    // The name the button's control is known by; empty: its tooltip.
+    std::string_view name;
 };
 
 struct InterfaceRow {

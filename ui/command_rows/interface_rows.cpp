@@ -43,6 +43,14 @@ constexpr RibbonPlace data_button(std::string_view group, std::uint8_t order, Ri
                                   bool badge = true) {
     return RibbonPlace{"Data", group, order, button, icon, label, tooltip, opens, badge};
 }
+// A large button on the Draw tab; the pens are the tab's own, one command
+// with four presets.
+constexpr RibbonPlace draw_button(std::string_view group, std::uint8_t order, std::uint8_t icon,
+                                  std::string_view label, std::string_view tooltip,
+                                  std::string_view name, bool badge) {
+    return RibbonPlace{"Draw", group, order, RibbonButton::Large, icon, label, tooltip,
+                       {},     badge, name};
+}
 constexpr auto kLarge = RibbonButton::Large;
 constexpr auto kSmall = RibbonButton::Small;
 constexpr bool kNoBadge = false;
@@ -155,9 +163,14 @@ constexpr InterfaceRow kRows[] = {
      .place = data_button("outline_stack", 14, kSmall, 86, "Ungroup", "Ungroup")},
     {.id = ids::kDataValidation},
     {.id = ids::kDocumentInspect},
-    {.id = ids::kDrawEraser},
-    {.id = ids::kDrawInkToShape},
-    {.id = ids::kDrawLasso},
+    {.id = ids::kDrawEraser,
+     .place = draw_button("pens", 2, 39, "Eraser", "Erase ink strokes", "Eraser", false)},
+    {.id = ids::kDrawInkToShape,
+     .place = draw_button("convert", 3, 67, "Ink to\nShape",
+                          "Convert the last ink stroke to a shape", "Ink to Shape", true)},
+    {.id = ids::kDrawLasso,
+     .place = draw_button("select", 1, 67, "Select\nObjects", "Select and move ink and shapes",
+                          "Select Objects", true)},
     {.id = ids::kDrawPen},
     {.id = ids::kDrawStroke},
     {.id = ids::kEditAutoFill},

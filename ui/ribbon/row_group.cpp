@@ -20,7 +20,8 @@ namespace {
 Response draw_row_button(const TabFrame& tab, const InterfaceRow& row) {
     const RibbonPlace& place = row.place;
     const auto draw = place.button == RibbonButton::Large ? tab_large : tab_small;
-    const Response r = draw(tab, place.tooltip, place.icon, place.label, place.tooltip, false);
+    const std::string_view name = place.name.empty() ? place.tooltip : place.name;
+    const Response r = draw(tab, name, place.icon, place.label, place.tooltip, false);
     if (place.badge && place.opens.empty())
         tab.badge(row.id, r);
     else if (place.badge)
