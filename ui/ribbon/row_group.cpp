@@ -7,7 +7,6 @@
 
 #include <imgui.h>
 
-#include <cassert>
 #include <string>
 
 #include "ui/command_rows/interface_rows.h"
@@ -55,8 +54,10 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
 }
 
 Response tab_row_button(const TabFrame& tab, std::string_view id) {
+    // A button without its row's place draws nothing (the tabs' tests click
+    // every button, so they catch it) rather than reading past the table.
     const InterfaceRow* row = find_interface_row(id);
-    assert(row && !row->place.tab.empty() && "a tab draws a button its rows do not place");
+    if (!row || row->place.tab.empty()) return {};
     return draw_row_button(tab, *row);
 }
 

@@ -17,7 +17,8 @@ struct TabFrame;
 void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_view group);
 
 // Draws the button of the row of `id` with its keytip badge, for a tab whose
-// click on it does more than the row says; the row must hold a place.
+// click on it does more than the row says; nothing (no click) when the row
+// holds no place.
 Response tab_row_button(const TabFrame& tab, std::string_view id);
 
 }  // namespace calvix::ui
