@@ -24,6 +24,25 @@ std::string_view kind_word(RowKind kind) noexcept {
     return kind == RowKind::Later ? "a later version's" : "a ribbon control's";
 }
 
+// A ribbon button names its group, its kind and its tooltip (the label may
+// be empty: an icon-only button), holds a position no earlier button of its
+// tab holds, and opens only a dialog of the catalogue.
+calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> rows, std::size_t i,
+                                                const std::set<std::string_view>& catalogue) {
+    const RibbonPlace& place = rows[i].place;
+    if (place.tab.empty()) return {};
+    if (place.group.empty() || place.button == RibbonButton::None || place.tooltip.empty())
+        return std::unexpected("'s button on " + quoted(place.tab) +
+                               " lacks its group, kind or tooltip");
+    if (!place.opens.empty() && !catalogue.contains(place.opens))
+        return std::unexpected("'s button opens " + quoted(place.opens) + ", which is no dialog");
+    for (std::size_t j = 0; j < i; ++j)
+        if (rows[j].place.tab == place.tab && rows[j].place.order == place.order)
+            return std::unexpected("'s button on " + quoted(place.tab) + " is at the place of " +
+                                   quoted(rows[j].id) + "'s");
+    return {};
+}
+
 }  // namespace
 
 calvix::Expected<void, std::string> check_interface_rows(std::span<const InterfaceRow> rows,
@@ -47,6 +66,8 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
         if (!row.dialog.name.empty() && !catalogue.contains(row.dialog.name))
             return std::unexpected(at + ": " + quoted(row.id) + " opens " +
                                    quoted(row.dialog.name) + ", which is no dialog");
+        if (auto placed = check_place(rows, i, catalogue); !placed)
+            return std::unexpected(at + ": " + quoted(row.id) + placed.error());
         for (const KeyChord& chord : row.chords)
             for (std::size_t j = 0; j <= i; ++j)
                 for (const KeyChord& other : rows[j].chords) {

@@ -1,13 +1,15 @@
 // ui/command_rows/interface_row.h — InterfaceRow: what a person meets of one
 // command, as constant data keyed by the command's id constant: the keys
 // that run it (the grid's key map and its Ctrl+key table), the dialog it
-// opens when it is run without the parameters that say what to do, and the
-// guard the App puts in front of it. And the check of a table of them.
+// opens when it is run without the parameters that say what to do, the
+// guard the App puts in front of it, and its ribbon button (tab, group,
+// position, kind, icon, label and tooltip). And the check of a table of them.
 //
 // The row is the command's one home in the interface, as the engine's row is
-// in the engine: the key map, the Ctrl+key table and the App's guards are
-// built from the rows, and the keytip table is checked against them at
-// start-up (its order is its own: it decides ties between sequences).
+// in the engine: the key map, the Ctrl+key table, the App's guards and the
+// ribbon groups that tabs draw from rows are built from the rows, and the
+// keytip table is checked against them at start-up (its order is its own: it
+// decides ties between sequences).
 // Light: no JSON, no App.
 #pragma once
 
@@ -65,6 +67,31 @@ struct RowDialog {
     std::array<std::string_view, 2> unless{};
 };
 
+// The button a row's ribbon place draws: none, a large one with its label
+// under the icon, or a small one in a stack of the group.
+enum class RibbonButton : std::uint8_t { None, Large, Small };
+
+// Where a command's button sits on the ribbon and what it shows. A tab that
+// draws a group from the rows draws the group's buttons in `order`; small
+// buttons one after another make one stack.
+struct RibbonPlace {
+    std::string_view tab;    // empty: no button of its own
+    std::string_view group;  // the group or stack within the tab
+    std::uint8_t order = 0;  // the button's position in its tab
+    RibbonButton button = RibbonButton::None;
+    std::uint8_t icon = 0;  // a paint_icon code
+    std::string_view label;
+    std::string_view tooltip;
+    // A dialog a click opens with {} instead of running the command (which,
+    // run without parameters, would change nothing).
+    std::string_view opens;
+    // Whether the button carries the keytip badge of what a click does (the
+    // command, or "dialog:" and the dialog it opens).
+    bool badge = true;
+    // The name the button's control is known by; empty: its tooltip.
+    std::string_view name;
+};
+
 struct InterfaceRow {
     std::string_view id;
     RowKind kind = RowKind::Command;
@@ -74,6 +101,7 @@ struct InterfaceRow {
     // The number formats of Ctrl+Shift+1 … 6 and General are one command's.
     std::array<KeyChord, 7> chords{};
     RowDialog dialog{};
+    RibbonPlace place{};
 };
 
 // Where a table names a command id ("keytip \"HBA\""), or a dialog name.
@@ -89,8 +117,10 @@ struct RowUse {
 // the first row with an empty or repeated id, a command row whose id is no
 // command, a later or control row whose id is one (its keytip would now run
 // something its row does not say), a chord another row's chord shadows, or
-// a dialog the catalogue lacks; then the first use whose id no row has (or
-// whose dialog the catalogue lacks).
+// a dialog the catalogue lacks, a ribbon place without a group, a button
+// kind or a tooltip, or whose position another button of its tab holds;
+// then the first use whose id no row has (or whose dialog the catalogue
+// lacks).
 [[nodiscard]] calvix::Expected<void, std::string> check_interface_rows(
     std::span<const InterfaceRow> rows, bool (*is_command)(std::string_view id),
     std::span<const std::string_view> dialogs, std::span<const RowUse> uses);

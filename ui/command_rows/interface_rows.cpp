@@ -8,6 +8,7 @@
 #include "ui/command_rows/interface_rows.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/cmd/command_ids.h"
@@ -34,6 +35,26 @@ constexpr KeyChord ctrl_key(Key key, ChordShift shift) {
     return KeyChord{key, ChordMods::Ctrl, shift, ChordTable::CtrlKeys, {}};
 }
 
+// A button on the Data tab. The tab has no captions; its groups and stacks
+// are the runs of buttons between its separators and its drop-downs.
+constexpr RibbonPlace data_button(std::string_view group, std::uint8_t order, RibbonButton button,
+                                  std::uint8_t icon, std::string_view label,
+                                  std::string_view tooltip, std::string_view opens = {},
+                                  bool badge = true) {
+    return RibbonPlace{"Data", group, order, button, icon, label, tooltip, opens, badge};
+}
+// A large button on the Draw tab; the pens are the tab's own, one command
+// with four presets.
+constexpr RibbonPlace draw_button(std::string_view group, std::uint8_t order, std::uint8_t icon,
+                                  std::string_view label, std::string_view tooltip,
+                                  std::string_view name, bool badge) {
+    return RibbonPlace{"Draw", group, order, RibbonButton::Large, icon, label, tooltip,
+                       {},     badge, name};
+}
+constexpr auto kLarge = RibbonButton::Large;
+constexpr auto kSmall = RibbonButton::Small;
+constexpr bool kNoBadge = false;
+
 constexpr InterfaceRow kRows[] = {
     {.id = ui_ids::kAppCheckForUpdates},
     {.id = ui_ids::kAppLanguageEnglish},
@@ -57,13 +78,18 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kChartSelectData},
     {.id = ids::kChartSet},
     {.id = ids::kChartSwitchRowColumn},
-    {.id = ids::kDataAdvancedFilter},
-    {.id = ids::kDataAnalysisToolPak},
+    {.id = ids::kDataAdvancedFilter,
+     .place = data_button("filter_stack", 8, kSmall, 79, "Advanced", "Advanced Filter",
+                          "advancedFilter")},
+    {.id = ids::kDataAnalysisToolPak,
+     .place = data_button("analysis", 19, kLarge, 62, "Data\nAnalysis", "Data Analysis",
+                          "analysisToolPak", kNoBadge)},
     {.id = reserved::kDataAnalyzeData, .kind = RowKind::Later},
     {.id = reserved::kDataAutoOutline, .kind = RowKind::Later},
     {.id = reserved::kDataCancelRefresh, .kind = RowKind::Later},
     {.id = ids::kDataCircleInvalid},
-    {.id = ids::kDataClearFilter},
+    {.id = ids::kDataClearFilter,
+     .place = data_button("filter_stack", 6, kSmall, 39, "Clear", "Clear Filter")},
     {.id = reserved::kDataClearOutline, .kind = RowKind::Later},
     {.id = reserved::kDataClearValidationCircles, .kind = RowKind::Later},
     {.id = reserved::kDataConnectionProperties, .kind = RowKind::Later},
@@ -72,9 +98,12 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kDataDataTable},
     {.id = reserved::kDataExistingConnections, .kind = RowKind::Later},
     {.id = ids::kDataFilter,
-     .chords = {map(Key::L, ChordMods::Ctrl, ChordShift::Yes), ctrl_key(Key::F, ChordShift::Yes)}},
+     .chords = {map(Key::L, ChordMods::Ctrl, ChordShift::Yes), ctrl_key(Key::F, ChordShift::Yes)},
+     .place = data_button("sort_filter", 5, kLarge, 79, "Filter", "Filter")},
     {.id = ids::kDataFilterBy},
-    {.id = ids::kDataForecastSheet},
+    {.id = ids::kDataForecastSheet,
+     .place = data_button("forecast", 12, kLarge, 63, "Forecast\nSheet", "Forecast Sheet",
+                          "forecastSheet", kNoBadge)},
     {.id = reserved::kDataFromAccess, .kind = RowKind::Later},
     {.id = reserved::kDataFromDatabase, .kind = RowKind::Later},
     {.id = reserved::kDataFromHtml, .kind = RowKind::Later},
@@ -84,37 +113,64 @@ constexpr InterfaceRow kRows[] = {
     {.id = reserved::kDataFromText, .kind = RowKind::Later},
     {.id = reserved::kDataFromTextLegacy, .kind = RowKind::Later},
     {.id = reserved::kDataFromWeb, .kind = RowKind::Later},
-    {.id = ids::kDataGetData},
+    {.id = ids::kDataGetData,
+     .place = data_button("get_data", 1, kLarge, 108, "Get Data\n(Text/CSV)",
+                          "Import a text or CSV file")},
     {.id = ids::kDataGoalSeek},
-    {.id = ids::kDataGroup, .chords = {map(Key::ArrowRight, ChordMods::Alt, ChordShift::Yes)}},
-    {.id = ids::kDataHideDetail},
-    {.id = ids::kDataOutlineSettings},
+    {.id = ids::kDataGroup,
+     .chords = {map(Key::ArrowRight, ChordMods::Alt, ChordShift::Yes)},
+     .place = data_button("outline_stack", 13, kSmall, 85, "Group", "Group")},
+    {.id = ids::kDataHideDetail,
+     .place =
+         data_button("detail_stack", 17, kSmall, 58, "Hide Detail", "Hide Detail", {}, kNoBadge)},
+    {.id = ids::kDataOutlineSettings,
+     .place = data_button("detail_stack", 18, kSmall, 103, "Settings", "Outline Settings",
+                          "outlineSettings", kNoBadge)},
     {.id = reserved::kDataPowerQueryEditor, .kind = RowKind::Later},
     {.id = ids::kDataQueriesConnections},
-    {.id = ids::kDataReapply},
+    {.id = ids::kDataReapply,
+     .place = data_button("filter_stack", 7, kSmall, 43, "Reapply", "Reapply")},
     {.id = reserved::kDataRecentSources, .kind = RowKind::Later},
     {.id = ids::kDataRefreshAll},
     {.id = reserved::kDataRefreshStatus, .kind = RowKind::Later},
-    {.id = ids::kDataRemoveDuplicates},
+    {.id = ids::kDataRemoveDuplicates,
+     .place = data_button("data_tools", 11, kLarge, 82, "Remove\nDuplicates", "Remove Duplicates",
+                          "removeDuplicates")},
     {.id = ids::kDataScenarioAdd},
     {.id = ids::kDataScenarioDelete},
     {.id = ids::kDataScenarioManager},
     {.id = ids::kDataScenarioShow},
-    {.id = ids::kDataShowDetail},
+    {.id = ids::kDataShowDetail,
+     .place =
+         data_button("detail_stack", 16, kSmall, 52, "Show Detail", "Show Detail", {}, kNoBadge)},
     {.id = ids::kDataShowLevels},
-    {.id = ids::kDataSolver},
+    {.id = ids::kDataSolver,
+     .place = data_button("solver", 20, kLarge, 75, "Solver", "Solver", "solver", kNoBadge)},
     {.id = ids::kDataSolverReport},
-    {.id = ids::kDataSort},
-    {.id = ids::kDataSortAscending},
-    {.id = ids::kDataSortDescending},
-    {.id = ids::kDataSubtotal},
-    {.id = ids::kDataTextToColumns},
-    {.id = ids::kDataUngroup, .chords = {map(Key::ArrowLeft, ChordMods::Alt, ChordShift::Yes)}},
+    {.id = ids::kDataSort,
+     .place = data_button("sort_filter", 4, kLarge, 40, "Sort", "Custom Sort", "sort")},
+    {.id = ids::kDataSortAscending,
+     .place = data_button("sort_stack", 2, kSmall, 80, "", "Sort A to Z")},
+    {.id = ids::kDataSortDescending,
+     .place = data_button("sort_stack", 3, kSmall, 81, "", "Sort Z to A")},
+    {.id = ids::kDataSubtotal,
+     .place = data_button("outline_stack", 15, kSmall, 87, "Subtotal", "Subtotal", "subtotal")},
+    {.id = ids::kDataTextToColumns,
+     .place = data_button("data_tools", 9, kLarge, 83, "Text to\nColumns", "Text to Columns",
+                          "textToColumns")},
+    {.id = ids::kDataUngroup,
+     .chords = {map(Key::ArrowLeft, ChordMods::Alt, ChordShift::Yes)},
+     .place = data_button("outline_stack", 14, kSmall, 86, "Ungroup", "Ungroup")},
     {.id = ids::kDataValidation},
     {.id = ids::kDocumentInspect},
-    {.id = ids::kDrawEraser},
-    {.id = ids::kDrawInkToShape},
-    {.id = ids::kDrawLasso},
+    {.id = ids::kDrawEraser,
+     .place = draw_button("pens", 2, 39, "Eraser", "Erase ink strokes", "Eraser", false)},
+    {.id = ids::kDrawInkToShape,
+     .place = draw_button("convert", 3, 67, "Ink to\nShape",
+                          "Convert the last ink stroke to a shape", "Ink to Shape", true)},
+    {.id = ids::kDrawLasso,
+     .place = draw_button("select", 1, 67, "Select\nObjects", "Select and move ink and shapes",
+                          "Select Objects", true)},
     {.id = ids::kDrawPen},
     {.id = ids::kDrawStroke},
     {.id = ids::kEditAutoFill},
@@ -132,7 +188,9 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kEditFillSeries},
     {.id = ids::kEditFillUp},
     {.id = ids::kEditFind},
-    {.id = ids::kEditFlashFill, .chords = {ctrl_key(Key::E, ChordShift::Any)}},
+    {.id = ids::kEditFlashFill,
+     .chords = {ctrl_key(Key::E, ChordShift::Any)},
+     .place = data_button("data_tools", 10, kLarge, 38, "Flash\nFill", "Flash Fill")},
     {.id = ids::kEditFormatPainter},
     {.id = ids::kEditGoTo},
     {.id = ids::kEditGoToSpecial},
@@ -488,6 +546,23 @@ const InterfaceRow* find_interface_row(std::string_view id) noexcept {
     }();
     const auto it = std::ranges::lower_bound(by_id, id, {}, &InterfaceRow::id);
     return it != by_id.end() && (*it)->id == id ? *it : nullptr;
+}
+
+std::span<const InterfaceRow* const> ribbon_place_rows(std::string_view tab) noexcept {
+    // By tab and then position, built once: the tabs ask every frame.
+    static const std::vector<const InterfaceRow*> placed = [] {
+        std::vector<const InterfaceRow*> out;
+        for (const InterfaceRow& row : kRows)
+            if (!row.place.tab.empty()) out.push_back(&row);
+        std::ranges::sort(out, [](const InterfaceRow* a, const InterfaceRow* b) {
+            return std::pair(a->place.tab, a->place.order) <
+                   std::pair(b->place.tab, b->place.order);
+        });
+        return out;
+    }();
+    const auto [first, last] = std::ranges::equal_range(
+        placed, tab, {}, [](const InterfaceRow* row) { return row->place.tab; });
+    return {first, last};
 }
 
 ChordHit find_chord(ChordTable table, Key key, ChordMods mods, bool shift) noexcept {

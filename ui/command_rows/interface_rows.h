@@ -15,6 +15,9 @@ std::span<const InterfaceRow> interface_rows() noexcept;
 // The row of `id`, or none.
 const InterfaceRow* find_interface_row(std::string_view id) noexcept;
 
+// The rows with a button on ribbon tab `tab`, in their order there.
+std::span<const InterfaceRow* const> ribbon_place_rows(std::string_view tab) noexcept;
+
 // The row and chord a key press is, in `table`, or none.
 struct ChordHit {
     const InterfaceRow* row = nullptr;

@@ -18,9 +18,10 @@ namespace ids = engine::command_ids;
 namespace ui_ids = ui_command_ids;
 namespace reserved = reserved_ids;
 
-// Defined by its qualified name: it is the header's table, not a name this
-// file keeps to itself (one of those keeps a file out of a unity batch).
-constinit const std::array<keytips::KeytipEntry, keytips::kKeytipRows> keytips::KEYTIP_TABLE = {{
+// The rows under a name no other file uses (a file's own names share a
+// unity batch); the header's table is a view of them, so adding a row
+// changes this file only.
+constexpr keytips::KeytipEntry kKeytipTableRows[] = {
     {"F", 7, "File", ""},
     {"H", 7, "Home", ""},
     {"N", 7, "Insert", ""},
@@ -386,7 +387,9 @@ constinit const std::array<keytips::KeytipEntry, keytips::kKeytipRows> keytips::
     {"FO", 1, ids::kFileOpen, ""},
     {"FP", 1, ids::kFilePrint, ""},
     {"Q", 5, reserved::kUiSearch, ""},
-}};
+};
+
+constinit const std::span<const keytips::KeytipEntry> keytips::KEYTIP_TABLE = kKeytipTableRows;
 
 }  // namespace calvix::ui
 

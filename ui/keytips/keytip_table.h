@@ -34,8 +34,8 @@ struct KeytipEntry {
     bool matches_command(std::string_view command) const noexcept;
 };
 
-inline constexpr std::size_t kKeytipRows = 365;
-extern const std::array<KeytipEntry, kKeytipRows> KEYTIP_TABLE;
+// Every row, in table order; its length is the rows' own count.
+extern const std::span<const KeytipEntry> KEYTIP_TABLE;
 
 // The entry of exactly these keys, or none.
 const KeytipEntry* keytip_entry(std::string_view keys);

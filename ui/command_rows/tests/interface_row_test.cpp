@@ -80,6 +80,33 @@ TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
          {{.id = "home.bold", .dialog = {"formatCell", "", {}}}},
          {},
          "interface row 1: \"home.bold\" opens \"formatCell\", which is no dialog"},
+        {"ribbon buttons in their places",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Small, 4, "", "Bold"}},
+          {.id = "home.italic", .place = {"Home", "font", 2, RibbonButton::Small, 5, "", "Italic"}},
+          {.id = "file.save",
+           .place = {"Data", "font", 1, RibbonButton::Large, 6, "Save", "Save", "sort"}}},
+         {},
+         ""},
+        {"ribbon button without a tooltip",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Small, 4, "Bold", ""}}},
+         {},
+         "interface row 1: \"home.bold\"'s button on \"Home\" lacks its group, kind or tooltip"},
+        {"ribbon button without a kind",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::None, 4, "", "Bold"}}},
+         {},
+         "interface row 1: \"home.bold\"'s button on \"Home\" lacks its group, kind or tooltip"},
+        {"ribbon button at another's place",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Small, 4, "", "Bold"}},
+          {.id = "home.italic",
+           .place = {"Home", "style", 1, RibbonButton::Small, 5, "", "Italic"}}},
+         {},
+         "interface row 2: \"home.italic\"'s button on \"Home\" is at the place of "
+         "\"home.bold\"'s"},
+        {"ribbon button opening a dialog the catalogue lacks",
+         {{.id = "home.bold",
+           .place = {"Home", "font", 1, RibbonButton::Large, 4, "Bold", "Bold", "sorts"}}},
+         {},
+         "interface row 1: \"home.bold\"'s button opens \"sorts\", which is no dialog"},
         {"dialog use the catalogue lacks",
          {{.id = "home.bold"}},
          {{"keytip \"HFM\"", "formatCell", true}},
@@ -112,6 +139,23 @@ TEST(InterfaceRows, LookupsFindEachRowAndEachChord) {
     }
     EXPECT_EQ(find_interface_row("home.noSuchThing"), nullptr);
     EXPECT_EQ(find_interface_row(""), nullptr);
+}
+
+TEST(InterfaceRows, RibbonPlacesComeByTabInTheirOrder) {
+    std::size_t placed = 0;
+    for (const InterfaceRow& row : interface_rows())
+        if (!row.place.tab.empty()) ++placed;
+    std::size_t listed = 0;
+    for (const std::string_view tab : {"Data", "Draw"}) {
+        const auto rows = ribbon_place_rows(tab);
+        listed += rows.size();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->place.tab, tab) << rows[i]->id;
+            if (i > 0) EXPECT_LT(rows[i - 1]->place.order, rows[i]->place.order) << rows[i]->id;
+        }
+    }
+    EXPECT_EQ(listed, placed) << "a row is placed on a tab this test does not list";
+    EXPECT_TRUE(ribbon_place_rows("No Such Tab").empty());
 }
 
 }  // namespace

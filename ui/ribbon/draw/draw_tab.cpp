@@ -1,5 +1,6 @@
-// ui/ribbon/draw/draw_tab.cpp — the Draw tab's buttons and the outline of
-// the active pen or eraser.
+// ui/ribbon/draw/draw_tab.cpp — the Draw tab: its buttons, whose texts come
+// from their interface rows but for the pens (one command, four presets),
+// and the outline of the active pen or eraser.
 #include "ui/ribbon/draw/draw_tab.h"
 
 #include <imgui.h>
@@ -10,6 +11,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -29,10 +31,7 @@ void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
     // Every button is judged against the tool as the frame found it.
     const std::string tool = engine_of(app).ink_tool;
-    const Response lasso = tab_large(tab, "Select Objects", 67, "Select\nObjects",
-                                     "Select and move ink and shapes", false);
-    tab.badge(engine::command_ids::kDrawLasso, lasso);
-    if (lasso.clicked) tab.send(engine::command_ids::kDrawLasso);
+    tab_row_group(tab, "Draw", "select");
     tab_separator();
     for (const PenPreset& pen : PEN_PRESETS) {
         const bool active =
@@ -44,14 +43,11 @@ void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
                                                          {"color", std::string(pen.color)},
                                                          {"width", pen_preset_width(pen.label)}});
     }
-    const Response eraser = tab_large(tab, "Eraser", 39, "Eraser", "Erase ink strokes", false);
+    const Response eraser = tab_row_button(tab, engine::command_ids::kDrawEraser);
     if (tool == "eraser") paint_outline(eraser, tab.palette.accent, 2);
     if (eraser.clicked) tab.send(engine::command_ids::kDrawEraser);
     tab_separator();
-    const Response shape = tab_large(tab, "Ink to Shape", 67, "Ink to\nShape",
-                                     "Convert the last ink stroke to a shape", false);
-    tab.badge(engine::command_ids::kDrawInkToShape, shape);
-    if (shape.clicked) tab.send(engine::command_ids::kDrawInkToShape);
+    tab_row_group(tab, "Draw", "convert");
 }
 
 }  // namespace calvix::ui

@@ -316,6 +316,49 @@ TEST(DataTab, EachControlSendsItsCommandOrOpensItsDialog) {
                             });
 }
 
+// The buttons stand left to right in the tab's order; a stack's buttons
+// stand one under another at one left edge, and the next stack or button
+// starts right of the widest of them.
+TEST(DataTab, ButtonsStandInTheirOrderAndStacksInColumns) {
+    TabFixture f(data_tab);
+    f.frame();
+    const std::vector<std::vector<std::string_view>> columns = {
+        {"Import a text or CSV file"},
+        {"Sort A to Z", "Sort Z to A"},
+        {"Custom Sort"},
+        {"Filter"},
+        {"Clear Filter", "Reapply", "Advanced Filter"},
+        {"Text to Columns"},
+        {"Flash Fill"},
+        {"Remove Duplicates"},
+        {"Data Validation"},
+        {"What-If Analysis"},
+        {"Forecast Sheet"},
+        {"Group", "Ungroup", "Subtotal"},
+        {"Show Detail", "Hide Detail", "Outline Settings"},
+        {"Data Analysis"},
+        {"Solver"},
+    };
+    float right = -1;
+    for (const auto& column : columns) {
+        const Response* top = f.find(column[0]);
+        ASSERT_NE(top, nullptr) << column[0];
+        EXPECT_GE(top->min.x, right) << column[0];
+        float widest = top->max.x;
+        const Response* above = top;
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            const Response* r = f.find(column[i]);
+            ASSERT_NE(r, nullptr) << column[i];
+            // The toolkit rounds a new line's start to a whole pixel.
+            EXPECT_NEAR(r->min.x, top->min.x, 1.0f) << column[i];
+            EXPECT_GE(r->min.y, above->max.y) << column[i];
+            widest = std::max(widest, r->max.x);
+            above = r;
+        }
+        right = widest;
+    }
+}
+
 TEST(DataTab, WhatIfMenuEntriesRunOrOpenWithEmptyParameters) {
     const std::vector<std::pair<std::string_view, Json>> cases = {
         {"Goal Seek…", pair("dialog:goalSeek")},

@@ -1,0 +1,64 @@
+// ui/ribbon/row_group.cpp — drawing ribbon buttons from the interface rows.
+//
+// The rows hold each button's texts and place; the tab file keeps only the
+// order of its groups, its separators and the controls whose layout or click
+// is its own (drop-downs, galleries, split buttons, the file picker).
+#include "ui/ribbon/row_group.h"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "ui/command_rows/interface_rows.h"
+#include "ui/ribbon/tab_frame.h"
+
+namespace calvix::ui {
+
+namespace {
+
+Response draw_row_button(const TabFrame& tab, const InterfaceRow& row) {
+    const RibbonPlace& place = row.place;
+    const auto draw = place.button == RibbonButton::Large ? tab_large : tab_small;
+    const std::string_view name = place.name.empty() ? place.tooltip : place.name;
+    const Response r = draw(tab, name, place.icon, place.label, place.tooltip, false);
+    if (place.badge && place.opens.empty())
+        tab.badge(row.id, r);
+    else if (place.badge)
+        tab.badge("dialog:" + std::string(place.opens), r);
+    return r;
+}
+
+}  // namespace
+
+void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_view group) {
+    bool in_stack = false;
+    for (const InterfaceRow* row : ribbon_place_rows(tab_name)) {
+        if (row->place.group != group) continue;
+        const bool small = row->place.button == RibbonButton::Small;
+        if (small && !in_stack) ImGui::BeginGroup();
+        if (!small && in_stack) {
+            ImGui::EndGroup();
+            ImGui::SameLine();
+        }
+        in_stack = small;
+        if (!draw_row_button(tab, *row).clicked) continue;
+        if (row->place.opens.empty())
+            tab.send(row->id);
+        else
+            tab.open(row->place.opens);
+    }
+    if (in_stack) {
+        ImGui::EndGroup();
+        ImGui::SameLine();
+    }
+}
+
+Response tab_row_button(const TabFrame& tab, std::string_view id) {
+    // A button without its row's place draws nothing (the tabs' tests click
+    // every button, so they catch it) rather than reading past the table.
+    const InterfaceRow* row = find_interface_row(id);
+    if (!row || row->place.tab.empty()) return {};
+    return draw_row_button(tab, *row);
+}
+
+}  // namespace calvix::ui
