@@ -115,4 +115,10 @@ CommandResult run_pivot_edit(Engine& engine, const nlohmann::json& params, Pivot
     });
 }
 
+calvix::Expected<std::string_view, CommandError> field_arg(std::string_view command,
+                                                           const nlohmann::json& params) {
+    if (auto f = param_str(params, "field")) return *f;
+    return std::unexpected(CommandError::invalid(command, "missing `field`"));
+}
+
 }  // namespace calvix::engine

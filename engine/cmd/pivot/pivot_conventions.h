@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "core/expected.h"
 #include "core/function_ref.h"
@@ -23,6 +24,11 @@ struct PivotPosition {
     std::size_t sheet = 0;
     std::size_t index = 0;
 };
+
+// The `field` a pivot field or item command names, or the command's
+// "missing `field`" error.
+[[nodiscard]] calvix::Expected<std::string_view, CommandError> field_arg(
+    std::string_view command, const nlohmann::json& params);
 
 // The pivot table `pivot` names (a name, ASCII case-insensitive, or an id),
 // the active sheet first; without it the one whose report holds the active

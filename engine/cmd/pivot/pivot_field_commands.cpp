@@ -21,12 +21,6 @@ constexpr std::string_view kAdd = command_ids::kPivotAddField;
 constexpr std::string_view kRemove = command_ids::kPivotRemoveField;
 constexpr std::string_view kMove = command_ids::kPivotMoveField;
 
-calvix::Expected<std::string_view, CommandError> field_arg(std::string_view command,
-                                                           const Json& params) {
-    if (auto f = param_str(params, "field")) return *f;
-    return std::unexpected(CommandError::invalid(command, "missing `field`"));
-}
-
 std::optional<std::size_t> position_arg(const Json& params) {
     if (!params.is_object()) return std::nullopt;
     auto it = params.find("position");

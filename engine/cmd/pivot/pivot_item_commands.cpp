@@ -30,12 +30,6 @@ constexpr std::string_view kGroup = command_ids::kPivotGroup;
 constexpr std::string_view kCollapse = command_ids::kPivotCollapse;
 // Item lists longer than this are refused (filter) or cut (collapse).
 
-calvix::Expected<std::string_view, CommandError> field_arg(std::string_view command,
-                                                           const Json& params) {
-    if (auto f = param_str(params, "field")) return *f;
-    return std::unexpected(CommandError::invalid(command, "missing `field`"));
-}
-
 // The row field, else the column field, over `field`.
 model::PivotField* axis_field(model::PivotTable& pivot, std::string_view field) {
     if (model::PivotField* f = find_area_field(pivot.rows, field)) return f;
