@@ -32,6 +32,13 @@ class [[nodiscard]] Expected : public std::expected<T, E> {
     friend constexpr bool operator==(const Left& a, const Right& b) {
         return static_cast<const Base&>(a) == static_cast<const Base&>(b);
     }
+    // A result against an error: the base's own comparison, named exactly,
+    // since an error also converts to a result and clang then finds the
+    // value comparison, reversed, as good a match.
+    template <class Error>
+    friend constexpr bool operator==(const Expected& a, const std::unexpected<Error>& b) {
+        return static_cast<const Base&>(a) == b;
+    }
 };
 
 }  // namespace calvix

@@ -637,7 +637,8 @@ bool is_word_leaf(Node n) noexcept {
 // operator before the text starting with leaf `rl`: the lexer would take the
 // operator's "." into a number ("2.") or a word that is no reference piece
 // ("Rate."), read row digits before it as a number, or read a word before it
-// and a sheet name after it as one 3-D sheet part.
+// and a sheet name after it (or the stand-in of a #REF!) as one 3-D sheet
+// part.
 bool blank_before_trim(Node lt, Node rl) {
     switch (lt.kind()) {
         case ExprKind::Number:
@@ -654,6 +655,9 @@ bool blank_before_trim(Node lt, Node rl) {
             return false;
     }
     if (rl.is(ExprKind::Ref)) return rl.sheet_kind() != SheetTarget::Current;
+    // A #REF! right of the operator is written after a stand-in sheet part
+    // ("REF!"), which the word would join as well.
+    if (rl.is(ExprKind::Error)) return true;
     return rl.is(ExprKind::Name) && qualified_name_split(rl.name()) != std::string_view::npos;
 }
 

@@ -805,7 +805,7 @@ TEST(FixedPointTest, CornerCases) {
 
     const char* with_union[] = {"VLO,FN%.:1.81",         "a,b%%:.c",         "x y,z%.:.A1:B2",
                                 "a,b%:.x:\u05bba$ta!A1", "q,_TRO_ALL(a%:b)", "x.:-a,b",
-                                "a,b%.:.X!#REF!"};
+                                "a,b%.:.X!#REF!",        "a,b%:Y:.A:F!#REF!"};
     Tally union_tally;
     for (const char* t : with_union) {
         EXPECT_TRUE(check_fixed_point(t, false, true, union_tally));
