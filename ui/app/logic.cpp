@@ -155,6 +155,8 @@ void App::logic(toolkit::Context& context) {
         if (!cell_edit && !text_box_edit && now - last_autosave_ms > kAutosaveGapMs) {
             last_autosave_ms = now;
             store_view_state();
+            // A failed automatic save shows nothing: the title still says
+            // the document is edited, and the next attempt comes 2 s later.
             (void)engine::run_command_text(*engine, engine::command_ids::kFileSave, Json::object());
         } else {
             context.repaint().request_after(kAutosaveGapMs);
