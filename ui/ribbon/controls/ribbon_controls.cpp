@@ -196,6 +196,7 @@ void menu_command_item(App& app, toolkit::Context& context, std::span<const Menu
             continue;
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
+        if (g_menu_recording) g_menu_recording->commands.emplace_back(item.command);
         if (ribbon_of(app).keytips.on())
             if (const auto keys = menu_keytip(ribbon_of(app).keytips.prefix(), item.command))
                 keytips::paint_keytip(app, context, *keys,
