@@ -1,6 +1,8 @@
 // ui/formula_bar/function_names.cpp — the process-wide function name list.
 #include "ui/formula_bar/function_names.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ui/app/app_access.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_bar/grid_routines.h"
