@@ -60,6 +60,13 @@ constexpr RibbonPlace formulas_button(std::string_view group, std::uint8_t order
                                       std::string_view name = {}) {
     return RibbonPlace{"Formulas", group, order, button, icon, label, tooltip, opens, badge, name};
 }
+// A large button on the View tab; a view's button is known by its id.
+constexpr RibbonPlace view_button(std::string_view group, std::uint8_t order, std::uint8_t icon,
+                                  std::string_view label, std::string_view tooltip,
+                                  std::string_view opens = {}, std::string_view name = {}) {
+    return RibbonPlace{"View", group, order, RibbonButton::Large, icon, label, tooltip,
+                       opens,  true,  name};
+}
 constexpr auto kLarge = RibbonButton::Large;
 constexpr auto kSmall = RibbonButton::Small;
 constexpr bool kNoBadge = false;
@@ -525,7 +532,8 @@ constexpr InterfaceRow kRows[] = {
     {.id = ui_ids::kUiRibbonTab},
     {.id = reserved::kUiSearch, .kind = RowKind::Later},
     {.id = ui_ids::kViewAnimations},
-    {.id = ids::kViewArrangeAll},
+    {.id = ids::kViewArrangeAll,
+     .place = view_button("arrange", 12, 59, "Arrange\nAll", "Arrange All")},
     {.id = ui_ids::kViewCollapseRibbon, .chords = {map(fkey(1), ChordMods::Ctrl, ChordShift::No)}},
     {.id = ids::kViewCustomViews},
     {.id = ui_ids::kViewDarkMode},
@@ -542,10 +550,17 @@ constexpr InterfaceRow kRows[] = {
     {.id = ui_ids::kViewInterfaceScale},
     {.id = ids::kViewMacros},
     {.id = reserved::kViewNavigation, .kind = RowKind::Later},
-    {.id = ids::kViewNewWindow, .guard = RowGuard::CellEdit},
-    {.id = ids::kViewNormal},
-    {.id = ids::kViewPageBreakPreview},
-    {.id = ids::kViewPageLayout},
+    {.id = ids::kViewNewWindow,
+     .guard = RowGuard::CellEdit,
+     .place = view_button("window", 11, 117, "New\nWindow", "New Window")},
+    {.id = ids::kViewNormal,
+     .place = view_button("views", 1, 55, "Normal", "Normal", {}, ids::kViewNormal)},
+    {.id = ids::kViewPageBreakPreview,
+     .place = view_button("views", 2, 57, "Page Break\nPreview", "Page Break\nPreview", {},
+                          ids::kViewPageBreakPreview)},
+    {.id = ids::kViewPageLayout,
+     .place =
+         view_button("views", 3, 56, "Page\nLayout", "Page\nLayout", {}, ids::kViewPageLayout)},
     {.id = reserved::kViewResetWindowPosition, .kind = RowKind::Later},
     {.id = ids::kViewRightToLeft},
     {.id = ids::kViewRuler},
@@ -557,7 +572,8 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kViewUnfreezePanes},
     {.id = ids::kViewUnhideWindow, .guard = RowGuard::CellEdit},
     {.id = ids::kViewZoom},
-    {.id = ids::kViewZoomToSelection},
+    {.id = ids::kViewZoomToSelection,
+     .place = view_button("zoom", 10, 91, "Zoom to\nSelection", "Zoom to Selection")},
     {.id = ids::kWindowActivate, .guard = RowGuard::CellEdit},
     {.id = ids::kWindowClose, .guard = RowGuard::CellEdit},
     {.id = ids::kWindowList, .guard = RowGuard::CellEdit},

@@ -362,6 +362,21 @@ TEST(DataTab, ButtonsStandInTheirOrderAndStacksInColumns) {
                              });
 }
 
+// The rows' buttons stand among the View tab's own zoom and window controls
+// in its order.
+TEST(ViewTab, ButtonsStandInTheirOrder) {
+    expect_columns(view_tab, {{"view.normal"},
+                              {"view.pageBreakPreview"},
+                              {"view.pageLayout"},
+                              {"Zoom…"},
+                              {"Zoom to 100%"},
+                              {"Zoom to Selection"},
+                              {"New Window"},
+                              {"Arrange All"},
+                              {"Freeze Panes"},
+                              {"Switch Windows"}});
+}
+
 // The rows' buttons and the tab's own controls share the Formulas tab's
 // columns in its order.
 TEST(FormulasTab, ButtonsStandInTheirOrderAndStacksInColumns) {
