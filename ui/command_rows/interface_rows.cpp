@@ -67,6 +67,13 @@ constexpr RibbonPlace view_button(std::string_view group, std::uint8_t order, st
     return RibbonPlace{"View", group, order, RibbonButton::Large, icon, label, tooltip,
                        opens,  true,  name};
 }
+// A large button on the Page Layout tab, which handles its click itself.
+constexpr RibbonPlace page_layout_button(std::uint8_t order, std::uint8_t icon,
+                                         std::string_view label, std::string_view tooltip,
+                                         bool badge) {
+    return RibbonPlace{"Page Layout", "own_click", order, RibbonButton::Large, icon, label,
+                       tooltip,       {},          badge};
+}
 constexpr auto kLarge = RibbonButton::Large;
 constexpr auto kSmall = RibbonButton::Small;
 constexpr bool kNoBadge = false;
@@ -448,7 +455,8 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kPageLayoutPrintGridlines},
     {.id = ids::kPageLayoutPrintHeadings},
     {.id = ids::kPageLayoutPrintTitles,
-     .dialog = {"pageSetup", "{\"tab\":\"Sheet\"}", {"rows", "cols"}}},
+     .dialog = {"pageSetup", "{\"tab\":\"Sheet\"}", {"rows", "cols"}},
+     .place = page_layout_button(1, 105, "Print\nTitles", "Print Titles", true)},
     {.id = ids::kPageLayoutSize},
     {.id = ids::kPageLayoutTheme},
     {.id = ids::kPageLayoutThemeColors},
@@ -562,7 +570,8 @@ constexpr InterfaceRow kRows[] = {
      .place =
          view_button("views", 3, 56, "Page\nLayout", "Page\nLayout", {}, ids::kViewPageLayout)},
     {.id = reserved::kViewResetWindowPosition, .kind = RowKind::Later},
-    {.id = ids::kViewRightToLeft},
+    {.id = ids::kViewRightToLeft,
+     .place = page_layout_button(2, 96, "Sheet\nRight-to-Left", "Sheet Right-to-Left", kNoBadge)},
     {.id = ids::kViewRuler},
     {.id = ids::kViewShowObjects, .chords = {map(Key::Num6, ChordMods::Ctrl, ChordShift::No)}},
     {.id = ids::kViewSplit},
