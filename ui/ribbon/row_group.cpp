@@ -28,6 +28,15 @@ Response draw_row_button(const TabFrame& tab, const InterfaceRow& row) {
     return r;
 }
 
+// What a click on the row's button does: opens the place's dialog, or runs
+// the command with {}.
+void act(const TabFrame& tab, const InterfaceRow& row) {
+    if (row.place.opens.empty())
+        tab.send(row.id);
+    else
+        tab.open(row.place.opens);
+}
+
 }  // namespace
 
 void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_view group) {
@@ -41,11 +50,7 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
             ImGui::SameLine();
         }
         in_stack = small;
-        if (!draw_row_button(tab, *row).clicked) continue;
-        if (row->place.opens.empty())
-            tab.send(row->id);
-        else
-            tab.open(row->place.opens);
+        if (draw_row_button(tab, *row).clicked) act(tab, *row);
     }
     if (in_stack) {
         ImGui::EndGroup();
@@ -59,6 +64,11 @@ Response tab_row_button(const TabFrame& tab, std::string_view id) {
     const InterfaceRow* row = find_interface_row(id);
     if (!row || row->place.tab.empty()) return {};
     return draw_row_button(tab, *row);
+}
+
+void tab_row_command(const TabFrame& tab, std::string_view id) {
+    const InterfaceRow* row = find_interface_row(id);
+    if (row && tab_row_button(tab, id).clicked) act(tab, *row);
 }
 
 }  // namespace calvix::ui

@@ -21,4 +21,9 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
 // holds no place.
 Response tab_row_button(const TabFrame& tab, std::string_view id);
 
+// Draws the button of the row of `id` as `tab_row_group` would, a click
+// doing what the row says, for a stack that holds a control of the tab's
+// own between rows' buttons.
+void tab_row_command(const TabFrame& tab, std::string_view id);
+
 }  // namespace calvix::ui

@@ -146,7 +146,7 @@ TEST(InterfaceRows, RibbonPlacesComeByTabInTheirOrder) {
     for (const InterfaceRow& row : interface_rows())
         if (!row.place.tab.empty()) ++placed;
     std::size_t listed = 0;
-    for (const std::string_view tab : {"Data", "Draw"}) {
+    for (const std::string_view tab : {"Data", "Draw", "Formulas", "View", "Page Layout"}) {
         const auto rows = ribbon_place_rows(tab);
         listed += rows.size();
         for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "ui/app/app_access.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -94,10 +95,10 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     static constexpr std::array<std::string_view, 1> kBreaks = {"pageLayout.breaks"};
     tab.group_prefix_badges(kBreaks, breaks);
     tab_menu(tab, "breaks_menu", breaks);
-    const Response titles =
-        tab_large(tab, "Print Titles", 105, "Print\nTitles", "Print Titles", false);
-    tab.badge("pageLayout.printTitles", titles);
-    if (titles.clicked) tab.open("pageSetup", Json{{"tab", "Sheet"}});
+    // Print Titles opens Page Setup on its Sheet page, under its command's
+    // keytip.
+    if (tab_row_button(tab, engine::command_ids::kPageLayoutPrintTitles).clicked)
+        tab.open("pageSetup", Json{{"tab", "Sheet"}});
     tab_separator();
     // The flags as the sheet holds them when the frame starts; a command's
     // effect shows from the next frame.
@@ -109,8 +110,7 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     options_column(tab, "Headings", engine::command_ids::kViewHeadings, flags.view_headings,
                    "pageLayout.printHeadings", flags.print_headings, view_caption, print_caption);
     const bool rtl = active_sheet(app) ? active_sheet(app)->right_to_left : false;
-    const Response r = tab_large(tab, "Sheet Right-to-Left", 96, "Sheet\nRight-to-Left",
-                                 "Sheet Right-to-Left", false);
+    const Response r = tab_row_button(tab, engine::command_ids::kViewRightToLeft);
     if (rtl) paint_outline(r, tab.palette.separator, 1);
     if (r.clicked) tab.send(engine::command_ids::kViewRightToLeft, Json{{"on", !rtl}});
 }

@@ -319,26 +319,9 @@ TEST(DataTab, EachControlSendsItsCommandOrOpensItsDialog) {
 // The buttons stand left to right in the tab's order; a stack's buttons
 // stand one under another at one left edge, and the next stack or button
 // starts right of the widest of them.
-TEST(DataTab, ButtonsStandInTheirOrderAndStacksInColumns) {
-    TabFixture f(data_tab);
+void expect_columns(TabBody body, const std::vector<std::vector<std::string_view>>& columns) {
+    TabFixture f(body);
     f.frame();
-    const std::vector<std::vector<std::string_view>> columns = {
-        {"Import a text or CSV file"},
-        {"Sort A to Z", "Sort Z to A"},
-        {"Custom Sort"},
-        {"Filter"},
-        {"Clear Filter", "Reapply", "Advanced Filter"},
-        {"Text to Columns"},
-        {"Flash Fill"},
-        {"Remove Duplicates"},
-        {"Data Validation"},
-        {"What-If Analysis"},
-        {"Forecast Sheet"},
-        {"Group", "Ungroup", "Subtotal"},
-        {"Show Detail", "Hide Detail", "Outline Settings"},
-        {"Data Analysis"},
-        {"Solver"},
-    };
     float right = -1;
     for (const auto& column : columns) {
         const Response* top = f.find(column[0]);
@@ -357,6 +340,57 @@ TEST(DataTab, ButtonsStandInTheirOrderAndStacksInColumns) {
         }
         right = widest;
     }
+}
+
+TEST(DataTab, ButtonsStandInTheirOrderAndStacksInColumns) {
+    expect_columns(data_tab, {
+                                 {"Import a text or CSV file"},
+                                 {"Sort A to Z", "Sort Z to A"},
+                                 {"Custom Sort"},
+                                 {"Filter"},
+                                 {"Clear Filter", "Reapply", "Advanced Filter"},
+                                 {"Text to Columns"},
+                                 {"Flash Fill"},
+                                 {"Remove Duplicates"},
+                                 {"Data Validation"},
+                                 {"What-If Analysis"},
+                                 {"Forecast Sheet"},
+                                 {"Group", "Ungroup", "Subtotal"},
+                                 {"Show Detail", "Hide Detail", "Outline Settings"},
+                                 {"Data Analysis"},
+                                 {"Solver"},
+                             });
+}
+
+// The rows' buttons stand among the View tab's own zoom and window controls
+// in its order.
+TEST(ViewTab, ButtonsStandInTheirOrder) {
+    expect_columns(view_tab, {{"view.normal"},
+                              {"view.pageBreakPreview"},
+                              {"view.pageLayout"},
+                              {"Zoom…"},
+                              {"Zoom to 100%"},
+                              {"Zoom to Selection"},
+                              {"New Window"},
+                              {"Arrange All"},
+                              {"Freeze Panes"},
+                              {"Switch Windows"}});
+}
+
+// The rows' buttons and the tab's own controls share the Formulas tab's
+// columns in its order.
+TEST(FormulasTab, ButtonsStandInTheirOrderAndStacksInColumns) {
+    expect_columns(formulas_tab, {
+                                     {"Insert Function"},
+                                     {"AutoSum"},
+                                     {"Name Manager"},
+                                     {"Define Name", "Use in Formula", "Create from Selection"},
+                                     {"Trace Precedents", "Trace Dependents", "Remove Arrows"},
+                                     {"Show Formulas", "Error Checking", "Evaluate Formula"},
+                                     {"Watch Window"},
+                                     {"Calculation Options"},
+                                     {"Calculate Now", "Calculate Sheet"},
+                                 });
 }
 
 TEST(DataTab, WhatIfMenuEntriesRunOrOpenWithEmptyParameters) {

@@ -12,6 +12,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/ui_command_ids.h"
@@ -20,18 +21,6 @@
 namespace calvix::ui {
 
 namespace {
-
-struct ViewButton {
-    std::string_view label;
-    std::uint8_t icon;
-    std::string_view command;
-};
-
-constexpr std::array<ViewButton, 3> kViews = {{
-    {"Normal", 55, engine::command_ids::kViewNormal},
-    {"Page Break\nPreview", 57, engine::command_ids::kViewPageBreakPreview},
-    {"Page\nLayout", 56, engine::command_ids::kViewPageLayout},
-}};
 
 Dispatch dispatcher(App& app) {
     return [&app](std::string_view command, const Json& params) {
@@ -79,10 +68,8 @@ void zoom_buttons(const TabFrame& tab) {
     tab.badge(engine::command_ids::kViewZoom, hundred);
     if (hundred.clicked || tab.take_pending(engine::command_ids::kViewZoom))
         tab.send(engine::command_ids::kViewZoom, Json{{"percent", 100}});
-    const Response fit =
-        tab_large(tab, "Zoom to Selection", 91, "Zoom to\nSelection", "Zoom to Selection", false);
-    tab.badge(engine::command_ids::kViewZoomToSelection, fit);
-    if (fit.clicked) {
+    // Zoom to Selection sends the grid's size, which no row can hold.
+    if (tab_row_button(tab, engine::command_ids::kViewZoomToSelection).clicked) {
         const auto [w, h] = grid_view_size(tab.app);
         tab.send(engine::command_ids::kViewZoomToSelection,
                  Json{{"viewWidth", w}, {"viewHeight", h}});
@@ -90,13 +77,9 @@ void zoom_buttons(const TabFrame& tab) {
 }
 
 void window_buttons(const TabFrame& tab) {
-    const Response window = tab_large(tab, "New Window", 117, "New\nWindow", "New Window", false);
-    tab.badge(engine::command_ids::kViewNewWindow, window);
-    if (window.clicked) tab.send(engine::command_ids::kViewNewWindow);
-    const Response arrange =
-        tab_large(tab, "Arrange All", 59, "Arrange\nAll", "Arrange All", false);
-    tab.badge(engine::command_ids::kViewArrangeAll, arrange);
-    if (arrange.clicked) tab.open("arrangeAll");
+    tab_row_group(tab, "View", "window");
+    // Arrange All's keytip is its command's, though a click opens its dialog.
+    if (tab_row_button(tab, engine::command_ids::kViewArrangeAll).clicked) tab.open("arrangeAll");
     const Response freeze =
         tab_large(tab, "Freeze Panes", 90, "Freeze\nPanes", "Freeze Panes", true);
     static constexpr std::array<std::string_view, 3> kFreeze = {
@@ -145,11 +128,7 @@ std::pair<double, double> grid_view_size(const App& app) {
 
 void view_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
-    for (const ViewButton& v : kViews) {
-        const Response r = tab_large(tab, v.command, v.icon, v.label, v.label, false);
-        tab.badge(v.command, r);
-        if (r.clicked) tab.send(v.command);
-    }
+    tab_row_group(tab, "View", "views");
     tab_separator();
     show_columns(tab);
     tab_separator();
