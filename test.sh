@@ -17,7 +17,8 @@
 #   4. with clang 19, builds the test programs once, with AddressSanitizer
 #      + UBSan, every library object also carrying the fuzzers' coverage
 #      instrumentation, and the layering link checks; runs all GoogleTest
-#      suites there with ctest (the one run of each test), then, with the
+#      suites there with ctest (the one run of each test; one ctest entry
+#      per suite, cmake/test_suites.cmake), then, with the
 #      programs of that build, the LibreOffice Calc round trip of written
 #      xlsx packages (scripts/xlsx_lo_roundtrip.sh, one suite) and the pivot
 #      statistics checked against Calc's (scripts/pivot_lo_check.sh, one
@@ -118,16 +119,24 @@ run_ctest() {
     out=$(mktemp)
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$out"
     local rc=${PIPESTATUS[0]}
-    local line total bad
+    local line bad
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1)
     if [[ -n $line ]]; then
         bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-        total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-        passed=$((passed + total - bad))
         failed=$((failed + bad))
     fi
     if [[ $rc -ne 0 && ( -z $line || $bad -eq 0 ) ]]; then failed=$((failed + 1)); fi
-    local name
+    # Each ctest entry is a suite (cmake/test_suites.cmake), whose listing
+    # says how many tests it holds: a suite that passed adds them all, one
+    # that failed counts once above.
+    local -A suite_tests=()
+    local count name
+    while read -r _ _ count name; do
+        suite_tests[$name]=$count
+    done < <(find "$dir" -name '*_suites.cmake' -exec grep -h '^# tests ' {} +)
+    while read -r name; do
+        passed=$((passed + ${suite_tests[$name]:-1}))
+    done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+ +Passed .*/\1/p' "$out")
     while read -r name; do
         failures+=("$dir: $name")
     done < <(sed -nE 's/^[[:space:]]+[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Not Run)\)$/\1 (\2)/p' "$out")
@@ -185,7 +194,7 @@ stage_end
 # generating code (scripts/syntax_only.sh), which is what finds a source
 # GCC refuses.
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
-plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)\.'
+plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DCALVIX_LAYERING=OFF >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |

@@ -331,7 +331,7 @@ function(_calvix_tests exe library folder)
   _calvix_batch(${exe} ${CALVIX_TEST_BATCH})
   _calvix_test_pch(${exe})
   set_property(GLOBAL APPEND PROPERTY CALVIX_TEST_PROGRAMS ${exe})
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
+  calvix_test_suites(${exe})
 endfunction()
 
 function(calvix_module)

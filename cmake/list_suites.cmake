@@ -1,0 +1,59 @@
+# cmake -D EXE=<test program> -D OUT=<file> -D WORKING_DIR=<dir> -D EACH_TEST=<0|1>
+#       -P list_suites.cmake
+# Writes OUT: one add_test per GoogleTest suite of EXE (see test_suites.cmake),
+# or per test with EACH_TEST, with the number of tests it runs in a "# tests"
+# line that ./test.sh adds up.
+execute_process(
+  COMMAND ${EXE} --gtest_list_tests
+  WORKING_DIRECTORY ${WORKING_DIR}
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${result}):\n${errors}")
+endif()
+
+# The listing has a suite's name flush left ("Suite." or "Prefix/Suite/0.",
+# a typed or parameterised suite's comment after it) and its tests indented.
+# A parameter printed in the listing may hold ";" or brackets, which would
+# split or join list items: neither is part of a name.
+string(REPLACE ";" "_" listing "${listing}")
+string(REPLACE "[" "_" listing "${listing}")
+string(REPLACE "]" "_" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(content "")
+set(suite "")
+set(count 0)
+# _entry(<name> <filter> <tests> <cost>)
+macro(_entry name filter tests cost)
+  string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+         "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost} WORKING_DIRECTORY [==[${WORKING_DIR}]==])\n"
+         "# tests ${tests} ${name}\n")
+endmacro()
+macro(_flush)
+  if(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0)
+    _entry(${suite} "${suite}.*" ${count} ${count})
+  endif()
+endmacro()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    _flush()
+    set(suite ${CMAKE_MATCH_1})
+    set(count 0)
+    # A disabled suite runs nothing unless asked; it gets no entry.
+    if(suite MATCHES "(^|/)DISABLED_")
+      set(suite "")
+    endif()
+  elseif(line MATCHES "^  ([^ ]+)")
+    set(test ${CMAKE_MATCH_1})
+    if(NOT suite STREQUAL "" AND NOT test MATCHES "^DISABLED_")
+      math(EXPR count "${count} + 1")
+      if(EACH_TEST)
+        _entry(${suite}.${test} ${suite}.${test} 1 1000)
+      endif()
+    endif()
+  endif()
+endforeach()
+_flush()
+file(WRITE ${OUT} "${content}")

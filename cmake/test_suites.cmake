@@ -1,0 +1,37 @@
+# calvix_test_suites(<exe>): registers each GoogleTest suite of <exe> as one
+# ctest entry, "<Suite>" running `<exe> --gtest_filter=<Suite>.*`.
+#
+# One entry per suite rather than per test: under the sanitizers a test
+# program takes 0.04-0.08 s to start (it maps its shadow memory and walks the
+# coverage tables of every object), and with one process per test those
+# starts were a tenth of the whole run on two cores. A suite's tests share a
+# fixture file and ran together when they were written, and a failure still
+# names its test in the output ctest prints. Each entry's COST is its number
+# of tests, so that the longest suites start first and none is left running
+# alone at the end.
+#
+# A program whose tests each start the real program (its target property
+# CALVIX_EACH_TEST set) gets one entry per test instead: such a test takes
+# seconds, so its start costs nothing beside it, and the two jobs of a small
+# machine share those tests out one by one. They come first (COST 1000).
+#
+# As with gtest_discover_tests, the suites are listed after each link (the
+# program is asked with --gtest_list_tests) and an unbuilt program shows as
+# one "<exe>_NOT_BUILT" entry.
+set(_calvix_list_suites_script ${CMAKE_CURRENT_LIST_DIR}/list_suites.cmake)
+
+function(calvix_test_suites exe)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake)
+  add_custom_command(
+    TARGET ${exe}
+    POST_BUILD
+    BYPRODUCTS ${listing}
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${listing}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D EACH_TEST=$<BOOL:$<TARGET_PROPERTY:${exe},CALVIX_EACH_TEST>> -P ${_calvix_list_suites_script}
+    VERBATIM)
+  file(WRITE ${include}
+       "if(EXISTS \"${listing}\")\n  include(\"${listing}\")\nelse()\n  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
