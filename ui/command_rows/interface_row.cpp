@@ -25,8 +25,9 @@ std::string_view kind_word(RowKind kind) noexcept {
 }
 
 // A ribbon button names its group, its kind and its tooltip (the label may
-// be empty: an icon-only button), holds a position no earlier button of its
-// tab holds, and opens only a dialog of the catalogue.
+// be empty: an icon-only button) and an icon button its width, holds a
+// position no earlier button of its tab holds, and opens only a dialog of
+// the catalogue.
 calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> rows, std::size_t i,
                                                 const std::set<std::string_view>& catalogue) {
     const RibbonPlace& place = rows[i].place;
@@ -34,6 +35,8 @@ calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> ro
     if (place.group.empty() || place.button == RibbonButton::None || place.tooltip.empty())
         return std::unexpected("'s button on " + quoted(place.tab) +
                                " lacks its group, kind or tooltip");
+    if (place.button == RibbonButton::Icon && place.width == 0)
+        return std::unexpected("'s icon button on " + quoted(place.tab) + " has no width");
     if (!place.opens.empty() && !catalogue.contains(place.opens))
         return std::unexpected("'s button opens " + quoted(place.opens) + ", which is no dialog");
     for (std::size_t j = 0; j < i; ++j)

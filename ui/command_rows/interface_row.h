@@ -68,8 +68,9 @@ struct RowDialog {
 };
 
 // The button a row's ribbon place draws: none, a large one with its label
-// under the icon, or a small one in a stack of the group.
-enum class RibbonButton : std::uint8_t { None, Large, Small };
+// under the icon, a small one in a stack of the group, an icon alone in a
+// row of the group, or an icon that shows an on state (the tab says which).
+enum class RibbonButton : std::uint8_t { None, Large, Small, Icon, Toggle };
 
 // Where a command's button sits on the ribbon and what it shows. A tab that
 // draws a group from the rows draws the group's buttons in `order`; small
@@ -90,6 +91,8 @@ struct RibbonPlace {
     bool badge = true;
     // The name the button's control is known by; empty: its tooltip.
     std::string_view name;
+    // An icon button's width in points (its height is the row's).
+    std::uint8_t width = 0;
 };
 
 struct InterfaceRow {

@@ -107,6 +107,17 @@ TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
            .place = {"Home", "font", 1, RibbonButton::Large, 4, "Bold", "Bold", "sorts"}}},
          {},
          "interface row 1: \"home.bold\"'s button opens \"sorts\", which is no dialog"},
+        {"icon buttons with their widths",
+         {{.id = "home.bold",
+           .place = {"Home", "font", 1, RibbonButton::Icon, 4, "", "Bold", {}, true, {}, 24}},
+          {.id = "home.italic",
+           .place = {"Home", "font", 2, RibbonButton::Toggle, 5, "", "Italic"}}},
+         {},
+         ""},
+        {"icon button without a width",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Icon, 4, "", "Bold"}}},
+         {},
+         "interface row 1: \"home.bold\"'s icon button on \"Home\" has no width"},
         {"dialog use the catalogue lacks",
          {{.id = "home.bold"}},
          {{"keytip \"HFM\"", "formatCell", true}},
@@ -146,7 +157,9 @@ TEST(InterfaceRows, RibbonPlacesComeByTabInTheirOrder) {
     for (const InterfaceRow& row : interface_rows())
         if (!row.place.tab.empty()) ++placed;
     std::size_t listed = 0;
-    for (const std::string_view tab : {"Data", "Draw", "Formulas", "View", "Page Layout"}) {
+    for (const std::string_view tab :
+         {"Home", "Insert", "Draw", "Page Layout", "Formulas", "Data", "Review", "View", "Automate",
+          "Table Design", "Chart Design"}) {
         const auto rows = ribbon_place_rows(tab);
         listed += rows.size();
         for (std::size_t i = 0; i < rows.size(); ++i) {
