@@ -1,6 +1,7 @@
 // ui/command_rows/interface_row.cpp — the check of a table of interface rows.
 #include "ui/command_rows/interface_row.h"
 
+#include <map>
 #include <set>
 
 namespace calvix::ui {
@@ -54,6 +55,7 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
                                                          std::span<const RowUse> uses) {
     const std::set<std::string_view> catalogue(dialogs.begin(), dialogs.end());
     std::set<std::string_view> seen;
+    std::map<std::string_view, std::string_view> keytips;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InterfaceRow& row = rows[i];
         const std::string at = "interface row " + std::to_string(i + 1);
@@ -71,6 +73,13 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
                                    quoted(row.dialog.name) + ", which is no dialog");
         if (auto placed = check_place(rows, i, catalogue); !placed)
             return std::unexpected(at + ": " + quoted(row.id) + placed.error());
+        for (const RowKeytip& keytip : row.keytips) {
+            if (!keytip.used()) continue;
+            if (!keytips.emplace(keytip.keys, row.id).second)
+                return std::unexpected(at + ": the keytip " + quoted(keytip.keys) + " of " +
+                                       quoted(row.id) + " is already " +
+                                       quoted(keytips[keytip.keys]) + "'s");
+        }
         for (const KeyChord& chord : row.chords)
             for (std::size_t j = 0; j <= i; ++j)
                 for (const KeyChord& other : rows[j].chords) {

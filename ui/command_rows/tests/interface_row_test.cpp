@@ -22,6 +22,10 @@ constexpr KeyChord ctrl(Key key, ChordShift shift = ChordShift::No) {
     return KeyChord{key, ChordMods::Ctrl, shift, ChordTable::KeyMap, {}};
 }
 
+constexpr RowKeytip tip(std::string_view keys, std::string_view params = {}) {
+    return RowKeytip{keys, params, false};
+}
+
 TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
     struct Case {
         const char* name;
@@ -118,6 +122,20 @@ TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
          {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Icon, 4, "", "Bold"}}},
          {},
          "interface row 1: \"home.bold\"'s icon button on \"Home\" has no width"},
+        {"keytips of their own rows",
+         {{.id = "home.bold", .keytips = {tip("H1"), tip("HB1", "{\"on\":true}")}},
+          {.id = "home.italic", .keytips = {tip("H2")}}},
+         {},
+         ""},
+        {"keytip another row holds",
+         {{.id = "home.bold", .keytips = {tip("H1")}},
+          {.id = "home.italic", .keytips = {tip("H1")}}},
+         {},
+         "interface row 2: the keytip \"H1\" of \"home.italic\" is already \"home.bold\"'s"},
+        {"keytip a row repeats",
+         {{.id = "home.bold", .keytips = {tip("H1"), tip("H1", "{\"on\":true}")}}},
+         {},
+         "interface row 1: the keytip \"H1\" of \"home.bold\" is already \"home.bold\"'s"},
         {"dialog use the catalogue lacks",
          {{.id = "home.bold"}},
          {{"keytip \"HFM\"", "formatCell", true}},
