@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "calvix_test_paths.h"
+#include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui::keytips {
 namespace {
@@ -53,6 +54,19 @@ TEST(KeytipTable, HoldsTheWrittenRowsEachTargetsInOrder) {
     for (const KeytipEntry& e : keytip_table())
         table_order[std::to_string(e.kind) + " " + std::string(e.target)].emplace_back(e.keys);
     EXPECT_EQ(table_order, written_order);
+}
+
+// A keytip that reaches a command is its row's, so adding a command's
+// keytip touches only that row.
+TEST(KeytipTable, EveryCommandsKeytipIsHeldByItsRow) {
+    for (const KeytipEntry& e : keytip_table()) {
+        if (e.kind == 3 || e.kind == 4 || e.kind == 7 || e.kind == 8) continue;
+        const InterfaceRow* row = find_interface_row(e.target);
+        ASSERT_NE(row, nullptr) << e.keys;
+        EXPECT_TRUE(std::ranges::any_of(row->keytips, [&](const RowKeytip& k) {
+            return k.keys == e.keys && k.params == e.arguments;
+        })) << e.keys;
+    }
 }
 
 TEST(KeytipTable, SequencesAreUniqueShortAndOfLettersAndDigits) {
