@@ -2,9 +2,9 @@
 // interface names, by family and then by id, and the lookups by id and by
 // key press.
 //
-// A row says only what is its own: most have no keys and no dialog, only
-// their place in the table, which the keytips and menus that name their id
-// are checked against.
+// A row says only what is its own: most have no keys, no button and no
+// dialog, only their keytips and their place in the table, which the menus
+// that name their id are checked against.
 #include "ui/command_rows/interface_rows.h"
 
 #include <algorithm>
