@@ -1,6 +1,7 @@
 // ui/command_rows/interface_row.cpp — the check of a table of interface rows.
 #include "ui/command_rows/interface_row.h"
 
+#include <map>
 #include <set>
 
 namespace calvix::ui {
@@ -25,8 +26,9 @@ std::string_view kind_word(RowKind kind) noexcept {
 }
 
 // A ribbon button names its group, its kind and its tooltip (the label may
-// be empty: an icon-only button), holds a position no earlier button of its
-// tab holds, and opens only a dialog of the catalogue.
+// be empty: an icon-only button) and an icon button its width, holds a
+// position no earlier button of its tab holds, and opens only a dialog of
+// the catalogue.
 calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> rows, std::size_t i,
                                                 const std::set<std::string_view>& catalogue) {
     const RibbonPlace& place = rows[i].place;
@@ -34,6 +36,8 @@ calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> ro
     if (place.group.empty() || place.button == RibbonButton::None || place.tooltip.empty())
         return std::unexpected("'s button on " + quoted(place.tab) +
                                " lacks its group, kind or tooltip");
+    if (place.button == RibbonButton::Icon && place.width == 0)
+        return std::unexpected("'s icon button on " + quoted(place.tab) + " has no width");
     if (!place.opens.empty() && !catalogue.contains(place.opens))
         return std::unexpected("'s button opens " + quoted(place.opens) + ", which is no dialog");
     for (std::size_t j = 0; j < i; ++j)
@@ -51,6 +55,7 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
                                                          std::span<const RowUse> uses) {
     const std::set<std::string_view> catalogue(dialogs.begin(), dialogs.end());
     std::set<std::string_view> seen;
+    std::map<std::string_view, std::string_view> keytips;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InterfaceRow& row = rows[i];
         const std::string at = "interface row " + std::to_string(i + 1);
@@ -68,6 +73,13 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
                                    quoted(row.dialog.name) + ", which is no dialog");
         if (auto placed = check_place(rows, i, catalogue); !placed)
             return std::unexpected(at + ": " + quoted(row.id) + placed.error());
+        for (const RowKeytip& keytip : row.keytips) {
+            if (!keytip.used()) continue;
+            if (!keytips.emplace(keytip.keys, row.id).second)
+                return std::unexpected(at + ": the keytip " + quoted(keytip.keys) + " of " +
+                                       quoted(row.id) + " is already " +
+                                       quoted(keytips[keytip.keys]) + "'s");
+        }
         for (const KeyChord& chord : row.chords)
             for (std::size_t j = 0; j <= i; ++j)
                 for (const KeyChord& other : rows[j].chords) {

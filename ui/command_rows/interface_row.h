@@ -1,15 +1,16 @@
 // ui/command_rows/interface_row.h — InterfaceRow: what a person meets of one
 // command, as constant data keyed by the command's id constant: the keys
-// that run it (the grid's key map and its Ctrl+key table), the dialog it
-// opens when it is run without the parameters that say what to do, the
-// guard the App puts in front of it, and its ribbon button (tab, group,
-// position, kind, icon, label and tooltip). And the check of a table of them.
+// that run it (the grid's key map, its Ctrl+key table and keytip mode), the
+// dialog it opens when it is run without the parameters that say what to
+// do, the guard the App puts in front of it, and its ribbon button (tab,
+// group, position, kind, icon, label and tooltip). And the check of a table
+// of them.
 //
 // The row is the command's one home in the interface, as the engine's row is
-// in the engine: the key map, the Ctrl+key table, the App's guards and the
-// ribbon groups that tabs draw from rows are built from the rows, and the
-// keytip table is checked against them at start-up (its order is its own: it
-// decides ties between sequences).
+// in the engine: the key map, the Ctrl+key table, the App's guards, the
+// commands' keytips and the ribbon buttons that tabs draw from rows are
+// built from the rows, and the keytip table's own sequences (tabs, groups,
+// dialogs) are checked against them at start-up.
 // Light: no JSON, no App.
 #pragma once
 
@@ -58,6 +59,18 @@ struct KeyChord {
     }
 };
 
+// A key sequence of keytip mode that reaches the row's command: it runs the
+// command with `params`, or opens the command's ribbon control (its
+// drop-down, its box) instead; a later version's command runs only once the
+// registry holds it, and a control row's keytip always opens its control.
+struct RowKeytip {
+    std::string_view keys;    // empty: an unused slot
+    std::string_view params;  // a JSON object's text; empty: {}
+    bool opens_control = false;
+
+    constexpr bool used() const noexcept { return !keys.empty(); }
+};
+
 // The dialog a command opens instead of running when none of the `unless`
 // parameters is given: without them the command changes nothing, so the
 // person chooses them there.
@@ -68,8 +81,9 @@ struct RowDialog {
 };
 
 // The button a row's ribbon place draws: none, a large one with its label
-// under the icon, or a small one in a stack of the group.
-enum class RibbonButton : std::uint8_t { None, Large, Small };
+// under the icon, a small one in a stack of the group, an icon alone in a
+// row of the group, or an icon that shows an on state (the tab says which).
+enum class RibbonButton : std::uint8_t { None, Large, Small, Icon, Toggle };
 
 // Where a command's button sits on the ribbon and what it shows. A tab that
 // draws a group from the rows draws the group's buttons in `order`; small
@@ -90,6 +104,8 @@ struct RibbonPlace {
     bool badge = true;
     // The name the button's control is known by; empty: its tooltip.
     std::string_view name;
+    // An icon button's width in points (its height is the row's).
+    std::uint8_t width = 0;
 };
 
 struct InterfaceRow {
@@ -100,6 +116,8 @@ struct InterfaceRow {
     bool stores_view = false;
     // The number formats of Ctrl+Shift+1 … 6 and General are one command's.
     std::array<KeyChord, 7> chords{};
+    // The thirteen border presets of Home › Borders are one command's.
+    std::array<RowKeytip, 13> keytips{};
     RowDialog dialog{};
     RibbonPlace place{};
 };
@@ -116,7 +134,8 @@ struct RowUse {
 // dialog names and the places that name ids (`uses`): none fails naming
 // the first row with an empty or repeated id, a command row whose id is no
 // command, a later or control row whose id is one (its keytip would now run
-// something its row does not say), a chord another row's chord shadows, or
+// something its row does not say), a keytip another row holds, a chord
+// another row's chord shadows, or
 // a dialog the catalogue lacks, a ribbon place without a group, a button
 // kind or a tooltip, or whose position another button of its tab holds;
 // then the first use whose id no row has (or whose dialog the catalogue

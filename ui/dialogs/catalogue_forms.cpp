@@ -22,7 +22,7 @@ Dialog header_footer(const SharedValues& shared) {
     const std::string header = shared.sheet ? shared.sheet->print->header : std::string();
     const std::string footer = shared.sheet ? shared.sheet->print->footer : std::string();
     return Dialog::form_dialog(
-        "headerFooter", "Header & Footer", "pageLayout.headerFooter",
+        "headerFooter", "Header & Footer", engine::command_ids::kPageLayoutHeaderFooter,
         {text("header",
               "Header (&L left, &C center, &R right; &P page, &N pages, &D date, &A sheet):"),
          text("footer", "Footer:")},

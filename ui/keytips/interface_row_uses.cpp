@@ -21,7 +21,7 @@ bool is_command(std::string_view id) {
 
 std::vector<RowUse> keytip_row_uses() {
     std::vector<RowUse> uses;
-    for (const KeytipEntry& e : KEYTIP_TABLE) {
+    for (const KeytipEntry& e : keytip_table()) {
         const auto kind = static_cast<KeytipAction>(e.kind);
         if (kind == KeytipAction::RibbonTab || kind == KeytipAction::Group) continue;
         const bool dialog =

@@ -1,6 +1,7 @@
 // ui/keytips/keytip_table.h — the keytip vocabulary: every key sequence
 // that reaches a ribbon tab, a command, a dialog or a control, in one table
-// that the tabs, menus and keytip mode ask, and the lookups over it.
+// (the commands' sequences held by their interface rows) that the tabs,
+// menus and keytip mode ask, and the lookups over it.
 #pragma once
 
 #include <array>
@@ -34,8 +35,9 @@ struct KeytipEntry {
     bool matches_command(std::string_view command) const noexcept;
 };
 
-// Every row, in table order; its length is the rows' own count.
-extern const std::span<const KeytipEntry> KEYTIP_TABLE;
+// Every row: the table's own (tabs, groups, dialogs) in their order, then
+// the keytips of the interface rows, row by row, each row's in its order.
+std::span<const KeytipEntry> keytip_table();
 
 // The entry of exactly these keys, or none.
 const KeytipEntry* keytip_entry(std::string_view keys);

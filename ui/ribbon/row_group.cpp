@@ -11,16 +11,32 @@
 
 #include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
 namespace {
 
-Response draw_row_button(const TabFrame& tab, const InterfaceRow& row) {
+Response draw_row_button(const TabFrame& tab, const InterfaceRow& row, bool on) {
     const RibbonPlace& place = row.place;
-    const auto draw = place.button == RibbonButton::Large ? tab_large : tab_small;
     const std::string_view name = place.name.empty() ? place.tooltip : place.name;
-    const Response r = draw(tab, name, place.icon, place.label, place.tooltip, false);
+    Response r;
+    switch (place.button) {
+        case RibbonButton::Large:
+            r = tab_large(tab, name, place.icon, place.label, place.tooltip, false);
+            break;
+        case RibbonButton::Icon:
+            r = icon_button(tab.context, icon_code(place.icon), tab.palette.text, place.tooltip,
+                            place.width, 23);
+            tab.note(name, r);
+            break;
+        case RibbonButton::Toggle:
+            r = icon_toggle_button(tab.context, icon_code(place.icon), on, place.tooltip);
+            tab.note(name, r);
+            break;
+        default:
+            r = tab_small(tab, name, place.icon, place.label, place.tooltip, false);
+    }
     if (place.badge && place.opens.empty())
         tab.badge(row.id, r);
     else if (place.badge)
@@ -50,7 +66,7 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
             ImGui::SameLine();
         }
         in_stack = small;
-        if (draw_row_button(tab, *row).clicked) act(tab, *row);
+        if (draw_row_button(tab, *row, false).clicked) act(tab, *row);
     }
     if (in_stack) {
         ImGui::EndGroup();
@@ -58,17 +74,17 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
     }
 }
 
-Response tab_row_button(const TabFrame& tab, std::string_view id) {
+Response tab_row_button(const TabFrame& tab, std::string_view id, bool on) {
     // A button without its row's place draws nothing (the tabs' tests click
     // every button, so they catch it) rather than reading past the table.
     const InterfaceRow* row = find_interface_row(id);
     if (!row || row->place.tab.empty()) return {};
-    return draw_row_button(tab, *row);
+    return draw_row_button(tab, *row, on);
 }
 
-void tab_row_command(const TabFrame& tab, std::string_view id) {
+void tab_row_command(const TabFrame& tab, std::string_view id, bool on) {
     const InterfaceRow* row = find_interface_row(id);
-    if (row && tab_row_button(tab, id).clicked) act(tab, *row);
+    if (row && tab_row_button(tab, id, on).clicked) act(tab, *row);
 }
 
 }  // namespace calvix::ui

@@ -18,12 +18,12 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
 
 // Draws the button of the row of `id` with its keytip badge, for a tab whose
 // click on it does more than the row says; nothing (no click) when the row
-// holds no place.
-Response tab_row_button(const TabFrame& tab, std::string_view id);
+// holds no place. A toggle shows the state `on` the tab reads.
+Response tab_row_button(const TabFrame& tab, std::string_view id, bool on = false);
 
 // Draws the button of the row of `id` as `tab_row_group` would, a click
-// doing what the row says, for a stack that holds a control of the tab's
-// own between rows' buttons.
-void tab_row_command(const TabFrame& tab, std::string_view id);
+// doing what the row says, for a stack or row that holds a control of the
+// tab's own between rows' buttons.
+void tab_row_command(const TabFrame& tab, std::string_view id, bool on = false);
 
 }  // namespace calvix::ui

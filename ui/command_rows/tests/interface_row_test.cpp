@@ -22,6 +22,10 @@ constexpr KeyChord ctrl(Key key, ChordShift shift = ChordShift::No) {
     return KeyChord{key, ChordMods::Ctrl, shift, ChordTable::KeyMap, {}};
 }
 
+constexpr RowKeytip tip(std::string_view keys, std::string_view params = {}) {
+    return RowKeytip{keys, params, false};
+}
+
 TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
     struct Case {
         const char* name;
@@ -107,6 +111,31 @@ TEST(InterfaceRowCheck, RefusesEachFaultNamingIt) {
            .place = {"Home", "font", 1, RibbonButton::Large, 4, "Bold", "Bold", "sorts"}}},
          {},
          "interface row 1: \"home.bold\"'s button opens \"sorts\", which is no dialog"},
+        {"icon buttons with their widths",
+         {{.id = "home.bold",
+           .place = {"Home", "font", 1, RibbonButton::Icon, 4, "", "Bold", {}, true, {}, 24}},
+          {.id = "home.italic",
+           .place = {"Home", "font", 2, RibbonButton::Toggle, 5, "", "Italic"}}},
+         {},
+         ""},
+        {"icon button without a width",
+         {{.id = "home.bold", .place = {"Home", "font", 1, RibbonButton::Icon, 4, "", "Bold"}}},
+         {},
+         "interface row 1: \"home.bold\"'s icon button on \"Home\" has no width"},
+        {"keytips of their own rows",
+         {{.id = "home.bold", .keytips = {tip("H1"), tip("HB1", "{\"on\":true}")}},
+          {.id = "home.italic", .keytips = {tip("H2")}}},
+         {},
+         ""},
+        {"keytip another row holds",
+         {{.id = "home.bold", .keytips = {tip("H1")}},
+          {.id = "home.italic", .keytips = {tip("H1")}}},
+         {},
+         "interface row 2: the keytip \"H1\" of \"home.italic\" is already \"home.bold\"'s"},
+        {"keytip a row repeats",
+         {{.id = "home.bold", .keytips = {tip("H1"), tip("H1", "{\"on\":true}")}}},
+         {},
+         "interface row 1: the keytip \"H1\" of \"home.bold\" is already \"home.bold\"'s"},
         {"dialog use the catalogue lacks",
          {{.id = "home.bold"}},
          {{"keytip \"HFM\"", "formatCell", true}},
@@ -146,7 +175,9 @@ TEST(InterfaceRows, RibbonPlacesComeByTabInTheirOrder) {
     for (const InterfaceRow& row : interface_rows())
         if (!row.place.tab.empty()) ++placed;
     std::size_t listed = 0;
-    for (const std::string_view tab : {"Data", "Draw", "Formulas", "View", "Page Layout"}) {
+    for (const std::string_view tab :
+         {"Home", "Insert", "Draw", "Page Layout", "Formulas", "Data", "Review", "View", "Automate",
+          "Table Design", "Chart Design"}) {
         const auto rows = ribbon_place_rows(tab);
         listed += rows.size();
         for (std::size_t i = 0; i < rows.size(); ++i) {

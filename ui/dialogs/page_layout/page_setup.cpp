@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
+#include "engine/cmd/command_ids.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
@@ -139,8 +140,9 @@ Json page_count(const Json& v) {
 Dialog page_setup_record(const SharedValues& shared, const Json& params) {
     const model::PrintSettings settings =
         shared.sheet ? *shared.sheet->print : model::PrintSettings::default_settings();
-    Dialog d = Dialog::form_dialog("pageSetup", "Page Setup", "pageLayout.pageSetup",
-                                   page_setup_rows(), page_setup_values(settings));
+    Dialog d =
+        Dialog::form_dialog("pageSetup", "Page Setup", engine::command_ids::kPageLayoutPageSetup,
+                            page_setup_rows(), page_setup_values(settings));
     const std::string tab = json_text(params, "tab");
     d.tab = std::ranges::find(kPages, tab) != kPages.end() ? tab : std::string(kPages.front());
     return d;

@@ -16,7 +16,7 @@ namespace {
 TEST(InterfaceRowUses, EveryKeytipButTabsAndGroupsIsAUse) {
     const std::vector<RowUse> uses = keytip_row_uses();
     std::size_t at = 0;
-    for (const KeytipEntry& e : KEYTIP_TABLE) {
+    for (const KeytipEntry& e : keytip_table()) {
         if (e.kind == 7 || e.kind == 8) continue;
         ASSERT_LT(at, uses.size());
         EXPECT_EQ(uses[at].id, e.target) << e.keys;
@@ -42,7 +42,7 @@ TEST(InterfaceRowUses, EveryDialogAKeyOpensIsAUse) {
 
 TEST(InterfaceRowUses, KeytipsOfIdsNoCommandHoldsDoNothingOrOpenAControl) {
     std::set<std::string_view> later;
-    for (const KeytipEntry& e : KEYTIP_TABLE) {
+    for (const KeytipEntry& e : keytip_table()) {
         if (e.kind == 3 || e.kind == 4 || e.kind == 7 || e.kind == 8) continue;
         const InterfaceRow* row = find_interface_row(e.target);
         ASSERT_NE(row, nullptr) << e.keys;

@@ -1,17 +1,19 @@
 // The keytip table against its rows as written down (a fixture file kept
-// apart from the code), and the indexed lookups against a plain walk of
-// the table.
+// apart from the code), whether the table or the commands' interface rows
+// hold them, and the indexed lookups against a plain walk of the table.
 #include "ui/keytips/keytip_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "calvix_test_paths.h"
+#include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui::keytips {
 namespace {
@@ -31,21 +33,45 @@ std::vector<std::vector<std::string>> fixture_rows() {
     return rows;
 }
 
-TEST(KeytipTable, EqualsTheWrittenRowsRowByRow) {
+using Row = std::vector<std::string>;
+
+Row row_of(const KeytipEntry& e) {
+    return {std::string(e.keys), std::to_string(e.kind), std::string(e.target),
+            std::string(e.arguments)};
+}
+
+// The table holds exactly the written rows, wherever each lives (the table's
+// own, or a command's interface row), and the sequences of one command or
+// dialog come in the written order, which decides its badge's ties.
+TEST(KeytipTable, HoldsTheWrittenRowsEachTargetsInOrder) {
     const auto rows = fixture_rows();
-    ASSERT_EQ(rows.size(), KEYTIP_TABLE.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const KeytipEntry& e = KEYTIP_TABLE[i];
-        EXPECT_EQ(e.keys, rows[i][0]) << i;
-        EXPECT_EQ(std::to_string(e.kind), rows[i][1]) << i;
-        EXPECT_EQ(e.target, rows[i][2]) << i;
-        EXPECT_EQ(e.arguments, rows[i][3]) << i;
+    ASSERT_EQ(rows.size(), keytip_table().size());
+    std::set<Row> written(rows.begin(), rows.end());
+    for (const KeytipEntry& e : keytip_table()) EXPECT_EQ(written.erase(row_of(e)), 1u) << e.keys;
+    EXPECT_TRUE(written.empty());
+    std::map<std::string, std::vector<std::string>> written_order, table_order;
+    for (const Row& r : rows) written_order[r[1] + " " + r[2]].push_back(r[0]);
+    for (const KeytipEntry& e : keytip_table())
+        table_order[std::to_string(e.kind) + " " + std::string(e.target)].emplace_back(e.keys);
+    EXPECT_EQ(table_order, written_order);
+}
+
+// A keytip that reaches a command is its row's, so adding a command's
+// keytip touches only that row.
+TEST(KeytipTable, EveryCommandsKeytipIsHeldByItsRow) {
+    for (const KeytipEntry& e : keytip_table()) {
+        if (e.kind == 3 || e.kind == 4 || e.kind == 7 || e.kind == 8) continue;
+        const InterfaceRow* row = find_interface_row(e.target);
+        ASSERT_NE(row, nullptr) << e.keys;
+        EXPECT_TRUE(std::ranges::any_of(row->keytips, [&](const RowKeytip& k) {
+            return k.keys == e.keys && k.params == e.arguments;
+        })) << e.keys;
     }
 }
 
 TEST(KeytipTable, SequencesAreUniqueShortAndOfLettersAndDigits) {
     std::set<std::string_view> seen;
-    for (const KeytipEntry& e : KEYTIP_TABLE) {
+    for (const KeytipEntry& e : keytip_table()) {
         EXPECT_TRUE(seen.insert(e.keys).second) << e.keys;
         EXPECT_GE(e.keys.size(), 1u);
         EXPECT_LE(e.keys.size(), 5u);
@@ -62,12 +88,12 @@ TEST(KeytipTable, SequencesAreUniqueShortAndOfLettersAndDigits) {
 // A plain walk of the table, for comparison with the indexed lookups.
 std::vector<std::string_view> walk_for_command(std::string_view command) {
     std::vector<std::string_view> out;
-    for (const KeytipEntry& e : KEYTIP_TABLE)
+    for (const KeytipEntry& e : keytip_table())
         if (e.matches_command(command)) out.push_back(e.keys);
     return out;
 }
 bool walk_has_longer(std::string_view keys) {
-    for (const KeytipEntry& e : KEYTIP_TABLE)
+    for (const KeytipEntry& e : keytip_table())
         if (e.keys.size() > keys.size() && e.keys.starts_with(keys)) return true;
     return false;
 }
@@ -75,7 +101,7 @@ bool walk_has_longer(std::string_view keys) {
 TEST(KeytipTable, IndexedLookupsEqualAWalkOfTheTable) {
     std::set<std::string> commands;
     std::set<std::string> prefixes;
-    for (const KeytipEntry& e : KEYTIP_TABLE) {
+    for (const KeytipEntry& e : keytip_table()) {
         if (e.kind == 3 || e.kind == 4)
             commands.insert("dialog:" + std::string(e.target));
         else if (e.kind != 7 && e.kind != 8)
@@ -91,13 +117,13 @@ TEST(KeytipTable, IndexedLookupsEqualAWalkOfTheTable) {
     for (const std::string& p : prefixes) {
         EXPECT_EQ(keytip_has_longer(p), walk_has_longer(p)) << p;
         const KeytipEntry* walked = nullptr;
-        for (const KeytipEntry& e : KEYTIP_TABLE)
+        for (const KeytipEntry& e : keytip_table())
             if (e.keys == p) walked = &e;
         EXPECT_EQ(keytip_entry(p), walked) << p;
         // A sequence with a row is a group when its row is; without one,
         // when longer sequences begin with it.
         const KeytipEntry* first = nullptr;
-        for (const KeytipEntry& e : KEYTIP_TABLE)
+        for (const KeytipEntry& e : keytip_table())
             if (e.keys == p && !first) first = &e;
         EXPECT_EQ(keytip_is_group(p), first ? first->kind == 8 : walk_has_longer(p)) << p;
     }
@@ -108,7 +134,7 @@ TEST(KeytipTable, AReusedBufferHoldingAnotherIdFindsThatIdsSequences) {
     // Ids of one length, looked up one after another from the same memory,
     // as a caller's reused text buffer would hand them over.
     std::vector<std::string> ids;
-    for (const KeytipEntry& e : KEYTIP_TABLE)
+    for (const KeytipEntry& e : keytip_table())
         if (e.kind != 3 && e.kind != 4 && e.kind != 7 && e.kind != 8 && e.target.size() == 9 &&
             std::find(ids.begin(), ids.end(), e.target) == ids.end())
             ids.emplace_back(e.target);

@@ -13,6 +13,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
 
@@ -65,9 +66,7 @@ std::vector<std::string> existing_recent_macros(std::span<const std::string> rec
 
 void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
-    const Response macros = tab_large(tab, "Macros", 99, "Macros",
-                                      "Macros and scripts in this workbook (Alt+F8)", false);
-    if (macros.clicked) tab.open("macros");
+    tab_row_group(tab, "Automate", "macros");
     record_column(tab);
     const auto [run, run_arrow] =
         large_split_button(context, icon_code(121), "Run\nMacro", "Run a macro on the selection");

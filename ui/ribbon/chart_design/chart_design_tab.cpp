@@ -1,5 +1,6 @@
 // ui/ribbon/chart_design/chart_design_tab.cpp — the Chart Design tab's
-// seven buttons.
+// seven buttons: the menus, the pane and the title are its own; the rest
+// come from their commands' interface rows.
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 
 #include <imgui.h>
@@ -8,6 +9,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/window_state.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -27,11 +29,10 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     tab.group_prefix_badges(kSet, element);
     // The menus read the chart from the selection, as the buttons do.
     tab_menu(tab, "add_chart_element_menu", element);
-    const Response swap =
-        tab_large(tab, "Switch Row/Column", 43, "Switch\nRow/Column", "Switch Row/Column", false);
-    tab.badge(engine::command_ids::kChartSwitchRowColumn, swap);
-    if (swap.clicked) tab.send(engine::command_ids::kChartSwitchRowColumn, chart);
-    if (tab_large(tab, "Select Data", 59, "Select\nData", "Select Data", false).clicked)
+    // The rows' buttons act on the selected chart, which they send.
+    if (tab_row_button(tab, engine::command_ids::kChartSwitchRowColumn).clicked)
+        tab.send(engine::command_ids::kChartSwitchRowColumn, chart);
+    if (tab_row_button(tab, engine::command_ids::kChartSelectData).clicked)
         tab.open("selectData", chart);
     const Response type =
         tab_large(tab, "Change Chart Type", 62, "Change\nChart Type", "Change Chart Type", true);
@@ -44,9 +45,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
         tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);
     if (title.clicked) tab.open("chartTitle", chart);
-    const Response del = tab_large(tab, "Delete chart", 35, "Delete\nChart", "Delete chart", false);
-    tab.badge(engine::command_ids::kChartDelete, del);
-    if (del.clicked) {
+    if (tab_row_button(tab, engine::command_ids::kChartDelete).clicked) {
         tab.send(engine::command_ids::kChartDelete, chart);
         // Whatever the command answered, the chart is no longer selected.
         clear_object_selection(app);

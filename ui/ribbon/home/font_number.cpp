@@ -23,6 +23,8 @@
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/row_group.h"
+#include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
@@ -259,38 +261,20 @@ void font_group(const HomeFrame& home) {
     ImGui::SameLine();
     font_size_box(home);
     ImGui::SameLine();
-    const Response up =
-        icon_button(home.context, Icon::Plus, home.palette.text, "Increase Font Size", 22, 23);
-    home.note("Increase Font Size", up);
-    home.badge(engine::command_ids::kHomeIncreaseFontSize, up);
-    if (up.clicked) dispatch_home(home, engine::command_ids::kHomeIncreaseFontSize);
+    const TabFrame tab(home.app, home.context, home.drawn);
+    tab_row_command(tab, engine::command_ids::kHomeIncreaseFontSize);
     ImGui::SameLine();
-    const Response down =
-        icon_button(home.context, Icon::Minus, home.palette.text, "Decrease Font Size", 22, 23);
-    home.note("Decrease Font Size", down);
-    home.badge(engine::command_ids::kHomeDecreaseFontSize, down);
-    if (down.clicked) dispatch_home(home, engine::command_ids::kHomeDecreaseFontSize);
+    tab_row_command(tab, engine::command_ids::kHomeDecreaseFontSize);
     // Row 2: the font's toggles and split buttons.
     const model::Font& font = home.style.font;
-    const std::array<std::tuple<Icon, bool, std::string_view, std::string_view>, 2> kToggles = {{
-        {Icon::Bold, font.bold, "Bold", engine::command_ids::kHomeBold},
-        {Icon::Italic, font.italic, "Italic", engine::command_ids::kHomeItalic},
-    }};
-    for (const auto& [icon, on, tooltip, command] : kToggles) {
-        const Response r = icon_toggle_button(home.context, icon, on, tooltip);
-        home.note(tooltip, r);
-        home.badge(command, r);
-        if (r.clicked) dispatch_home(home, command);
-        ImGui::SameLine();
-    }
+    tab_row_command(tab, engine::command_ids::kHomeBold, font.bold);
+    ImGui::SameLine();
+    tab_row_command(tab, engine::command_ids::kHomeItalic, font.italic);
+    ImGui::SameLine();
     split_command(
         home, Icon::Underline, std::nullopt, "Underline", engine::command_ids::kHomeUnderline,
         [] { return Json::object(); }, "underline_menu", false);
-    const Response strike =
-        icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
-    home.note("Strikethrough", strike);
-    home.badge(engine::command_ids::kHomeStrikethrough, strike);
-    if (strike.clicked) dispatch_home(home, engine::command_ids::kHomeStrikethrough);
+    tab_row_command(tab, engine::command_ids::kHomeStrikethrough, font.strike);
     ImGui::SameLine();
     const App& app = home.app;
     split_command(
@@ -354,20 +338,11 @@ void number_group(const HomeFrame& home) {
         home, Icon::Accounting, std::nullopt, "Accounting Number Format",
         engine::command_ids::kHomeAccounting, [] { return Json::object(); },
         "accounting_format_menu", false);
-    constexpr std::array<std::tuple<Icon, std::string_view, std::string_view, float>, 4> kButtons =
-        {{
-            {Icon::Percent, "Percent Style", engine::command_ids::kHomePercent, 24},
-            {Icon::Comma, "Comma Style", engine::command_ids::kHomeComma, 24},
-            {Icon::DecimalIncrease, "Increase Decimal", engine::command_ids::kHomeIncreaseDecimal,
-             26},
-            {Icon::DecimalDecrease, "Decrease Decimal", engine::command_ids::kHomeDecreaseDecimal,
-             26},
-        }};
-    for (const auto& [icon, tooltip, command, width] : kButtons) {
-        const Response r = icon_button(home.context, icon, home.palette.text, tooltip, width, 23);
-        home.note(tooltip, r);
-        home.badge(command, r);
-        if (r.clicked) dispatch_home(home, command);
+    const TabFrame tab(home.app, home.context, home.drawn);
+    for (const std::string_view command :
+         {engine::command_ids::kHomePercent, engine::command_ids::kHomeComma,
+          engine::command_ids::kHomeIncreaseDecimal, engine::command_ids::kHomeDecreaseDecimal}) {
+        tab_row_command(tab, command);
         ImGui::SameLine();
     }
     ImGui::NewLine();

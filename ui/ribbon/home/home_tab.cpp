@@ -16,6 +16,8 @@
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/row_group.h"
+#include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
@@ -99,22 +101,13 @@ void home_menu_button(const HomeFrame& home, Icon icon, std::string_view label,
     ImGui::SameLine();
 }
 
-// A toggle whose command runs with {} whatever the state shown.
-struct ToggleRow {
-    std::string_view command;
-    Icon icon;
-    std::string_view tooltip;
-};
-
-// A row of toggles, each checked when `current` equals its value.
-template <typename Rows, typename Value>
-void toggles(const HomeFrame& home, const Rows& rows, Value current) {
-    for (const auto& [row, value] : rows) {
-        const Response r =
-            icon_toggle_button(home.context, row.icon, current == value, row.tooltip);
-        home.note(row.tooltip, r);
-        home.badge(row.command, r);
-        if (r.clicked) dispatch_home(home, row.command);
+// A line of the rows' toggles, each on when `current` equals its value;
+// a click runs its command with {} whatever the state shown.
+template <typename Value, std::size_t N>
+void toggles(const TabFrame& tab, const std::array<std::pair<std::string_view, Value>, N>& rows,
+             Value current) {
+    for (const auto& [command, value] : rows) {
+        tab_row_command(tab, command, current == value);
         ImGui::SameLine();
     }
 }
@@ -153,20 +146,15 @@ void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
 }
 
 void clipboard_group(const HomeFrame& home) {
-    const Response cut = icon_button(home.context, Icon::Cut, home.palette.text, "Cut", 26, 23);
-    home.note("Cut", cut);
-    home.badge(engine::command_ids::kEditCut, cut);
-    if (cut.clicked) copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCut);
-    const Response copy = icon_button(home.context, Icon::Copy, home.palette.text, "Copy", 26, 23);
-    home.note("Copy", copy);
-    home.badge(engine::command_ids::kEditCopy, copy);
-    if (copy.clicked) copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCopy);
+    const TabFrame tab(home.app, home.context, home.drawn);
+    // Cut and Copy put the selection on the system clipboard as well.
+    if (tab_row_button(tab, engine::command_ids::kEditCut).clicked)
+        copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCut);
+    if (tab_row_button(tab, engine::command_ids::kEditCopy).clicked)
+        copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCopy);
     // The painter's state follows the engine's slot, read before anything.
     const bool checked = engine::format_painter_loaded(engine_of(home.app));
-    const Response painter = icon_toggle_button(home.context, Icon::FormatPainter, checked,
-                                                "Format Painter (double-click to keep it on)");
-    home.note("Format Painter", painter);
-    home.badge(engine::command_ids::kEditFormatPainter, painter);
+    const Response painter = tab_row_button(tab, engine::command_ids::kEditFormatPainter, checked);
     if (painter.double_clicked)
         dispatch_home(home, engine::command_ids::kEditFormatPainter, Json{{"sticky", true}});
     else if (painter.clicked && !checked)
@@ -176,16 +164,15 @@ void clipboard_group(const HomeFrame& home) {
 }
 
 void alignment_group(const HomeFrame& home) {
+    const TabFrame tab(home.app, home.context, home.drawn);
     const model::Alignment& align = home.style.align;
     // Row 1: the vertical toggles, Orientation, Wrap Text.
-    constexpr std::array<std::pair<ToggleRow, model::VAlign>, 3> kVertical = {{
-        {{engine::command_ids::kHomeAlignTop, Icon::AlignTop, "Top Align"}, model::VAlign::Top},
-        {{engine::command_ids::kHomeAlignMiddle, Icon::AlignMiddle, "Middle Align"},
-         model::VAlign::Center},
-        {{engine::command_ids::kHomeAlignBottom, Icon::AlignBottom, "Bottom Align"},
-         model::VAlign::Bottom},
+    constexpr std::array<std::pair<std::string_view, model::VAlign>, 3> kVertical = {{
+        {engine::command_ids::kHomeAlignTop, model::VAlign::Top},
+        {engine::command_ids::kHomeAlignMiddle, model::VAlign::Center},
+        {engine::command_ids::kHomeAlignBottom, model::VAlign::Bottom},
     }};
-    toggles(home, kVertical, align.v);
+    toggles(tab, kVertical, align.v);
     const Response orientation =
         small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
     home.note("Orientation", orientation);
@@ -194,30 +181,18 @@ void alignment_group(const HomeFrame& home) {
         home.app, home.context, "orientation_menu", orientation,
         take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeOrientation));
     ImGui::SameLine();
-    const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
-    home.note("Wrap Text", wrap);
-    home.badge(engine::command_ids::kHomeWrapText, wrap);
-    if (wrap.clicked) dispatch_home(home, engine::command_ids::kHomeWrapText);
+    tab_row_command(tab, engine::command_ids::kHomeWrapText, align.wrap);
     button_caption(home, "Wrap Text");
     // Row 2: the horizontal toggles, the indents, Merge & Center.
-    constexpr std::array<std::pair<ToggleRow, model::HAlign>, 3> kHorizontal = {{
-        {{engine::command_ids::kHomeAlignLeft, Icon::AlignLeft, "Align Left"}, model::HAlign::Left},
-        {{engine::command_ids::kHomeAlignCenter, Icon::AlignCenter, "Center"},
-         model::HAlign::Center},
-        {{engine::command_ids::kHomeAlignRight, Icon::AlignRight, "Align Right"},
-         model::HAlign::Right},
+    constexpr std::array<std::pair<std::string_view, model::HAlign>, 3> kHorizontal = {{
+        {engine::command_ids::kHomeAlignLeft, model::HAlign::Left},
+        {engine::command_ids::kHomeAlignCenter, model::HAlign::Center},
+        {engine::command_ids::kHomeAlignRight, model::HAlign::Right},
     }};
-    toggles(home, kHorizontal, align.h);
-    constexpr std::array<ToggleRow, 2> kIndents = {{
-        {engine::command_ids::kHomeDecreaseIndent, Icon::IndentDecrease, "Decrease Indent"},
-        {engine::command_ids::kHomeIncreaseIndent, Icon::IndentIncrease, "Increase Indent"},
-    }};
-    for (const ToggleRow& row : kIndents) {
-        const Response r =
-            icon_button(home.context, row.icon, home.palette.text, row.tooltip, 24, 23);
-        home.note(row.tooltip, r);
-        home.badge(row.command, r);
-        if (r.clicked) dispatch_home(home, row.command);
+    toggles(tab, kHorizontal, align.h);
+    for (const std::string_view command :
+         {engine::command_ids::kHomeDecreaseIndent, engine::command_ids::kHomeIncreaseIndent}) {
+        tab_row_command(tab, command);
         ImGui::SameLine();
     }
     const auto [merge, merge_arrow] =

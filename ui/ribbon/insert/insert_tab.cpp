@@ -10,6 +10,7 @@
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
@@ -18,14 +19,6 @@
 namespace calvix::ui {
 
 namespace {
-
-// A large button that runs one command with {} and shows its badge.
-void command_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
-                    std::string_view tooltip, std::string_view command, bool badge = true) {
-    const Response r = tab_large(tab, tooltip, icon, label, tooltip, false);
-    if (badge) tab.badge(command, r);
-    if (r.clicked) tab.send(command);
-}
 
 // A large button with a drop-down from the menu layer.
 void menu_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
@@ -51,11 +44,10 @@ void charts_group(const TabFrame& tab) {
     });
 }
 
+// Header & Footer opens the header and footer editor of the page layout
+// view, switching to that view first when needed.
 void header_footer_button(const TabFrame& tab) {
-    const Response r =
-        tab_large(tab, "Header & Footer", 56, "Header &\nFooter", "Header & Footer", false);
-    tab.badge("dialog:headerFooter", r);
-    if (!r.clicked) return;
+    if (!tab_row_button(tab, engine::command_ids::kPageLayoutHeaderFooter).clicked) return;
     if (const model::Sheet* sheet = active_sheet(tab.app);
         sheet && sheet->view != model::SheetView::PageLayout)
         tab.send(engine::command_ids::kViewPageLayout);
@@ -117,8 +109,9 @@ Json chart_insert_params(const ChartSubtype& entry) {
 
 void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
-    command_button(tab, 60, "PivotTable", "PivotTable", engine::command_ids::kInsertPivotTable);
-    command_button(tab, 59, "Table", "Table", engine::command_ids::kInsertTable);
+    // The plain buttons come from their interface rows; the menus, the chart
+    // types and the buttons whose click is the tab's own are drawn here.
+    tab_row_group(tab, "Insert", "tables");
     tab_separator();
     menu_button(tab, 66, "Pictures", "Insert a picture", engine::command_ids::kInsertPicture,
                 "pictures_menu");
@@ -126,26 +119,22 @@ void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     menu_button(tab, 93, "Icons", "Insert an icon", engine::command_ids::kInsertIcons,
                 "icons_menu");
     tab_separator();
-    command_button(tab, 61, "Recommended\nCharts", "Recommended Charts",
-                   engine::command_ids::kInsertRecommendedCharts);
+    tab_row_group(tab, "Insert", "charts");
     charts_group(tab);
     tab_separator();
-    command_button(tab, 79, "Slicer", "Insert a slicer to filter a table",
-                   engine::command_ids::kInsertSlicer, false);
+    tab_row_group(tab, "Insert", "filters");
     tab_separator();
     menu_button(tab, 73, "Sparklines", "Sparklines", "dialog:sparkline", "sparklines_menu");
     tab_separator();
-    command_button(tab, 74, "Checkbox", "Insert checkboxes in the selected cells",
-                   engine::command_ids::kInsertCheckbox, false);
+    tab_row_group(tab, "Insert", "controls");
     tab_separator();
-    const Response link = tab_large(tab, "Insert Link", 68, "Link", "Insert Link", false);
-    tab.badge("dialog:insertLink", link);
-    if (link.clicked) tab.open("insertLink");
+    tab_row_group(tab, "Insert", "links");
+    // The comment opens threaded, which the Review tab's row does not say.
     const Response comment = tab_large(tab, "New Comment", 69, "Comment", "New Comment", false);
     tab.badge("dialog:comment", comment);
     if (comment.clicked) tab.open("comment", Json{{"threaded", true}});
     tab_separator();
-    command_button(tab, 71, "Text\nBox", "Text Box", engine::command_ids::kInsertTextBox);
+    tab_row_group(tab, "Insert", "text");
     header_footer_button(tab);
     const Response symbol = tab_large(tab, "Symbol", 72, "Symbol", "Symbol", true);
     tab.badge(engine::command_ids::kInsertSymbol, symbol);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -46,7 +47,7 @@ void header_footer_presets_menu(App& app, toolkit::Context& context, std::string
         cancel_header_footer_editor(app, state);
         const std::string key(
             header_footer_key(static_cast<HeaderFooterKind>(kind > 2 ? 0 : kind), footer));
-        app.dispatch("pageLayout.headerFooter",
+        app.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
                      Json{{"sheet", index}, {key, std::string(presets[i].second)}});
         ImGui::CloseCurrentPopup();
         return;

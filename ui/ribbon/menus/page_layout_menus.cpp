@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/page_layout/theme.h"
 #include "ui/app/app_access.h"
 #include "ui/app/paper_sizes.h"
@@ -29,9 +30,9 @@ void themes_menu(App& app, toolkit::Context& context) {
 
 void margins_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
-        {"Normal", "pageLayout.margins", Json{{"preset", "normal"}}},
-        {"Wide", "pageLayout.margins", Json{{"preset", "wide"}}},
-        {"Narrow", "pageLayout.margins", Json{{"preset", "narrow"}}},
+        {"Normal", engine::command_ids::kPageLayoutMargins, Json{{"preset", "normal"}}},
+        {"Wide", engine::command_ids::kPageLayoutMargins, Json{{"preset", "wide"}}},
+        {"Narrow", engine::command_ids::kPageLayoutMargins, Json{{"preset", "narrow"}}},
         {"Custom Margins…", "dialog:pageSetup"},
     }};
     menu_command_item(app, context, items);
@@ -39,8 +40,10 @@ void margins_menu(App& app, toolkit::Context& context) {
 
 void orientation_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
-        {"Portrait", "pageLayout.orientation", Json{{"orientation", "portrait"}}},
-        {"Landscape", "pageLayout.orientation", Json{{"orientation", "landscape"}}},
+        {"Portrait", engine::command_ids::kPageLayoutOrientation,
+         Json{{"orientation", "portrait"}}},
+        {"Landscape", engine::command_ids::kPageLayoutOrientation,
+         Json{{"orientation", "landscape"}}},
     }};
     menu_command_item(app, context, items);
 }
@@ -48,22 +51,22 @@ void orientation_menu(App& app, toolkit::Context& context) {
 void paper_size_menu(App& app, toolkit::Context&) {
     for (const std::string_view name : kOfferedPaperSizes)
         if (plain_menu_button(name).clicked)
-            dispatch(app, "pageLayout.size", Json{{"paper", name}});
+            dispatch(app, engine::command_ids::kPageLayoutSize, Json{{"paper", name}});
 }
 
 void print_area_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
-        {"Set Print Area", "pageLayout.printArea"},
-        {"Clear Print Area", "pageLayout.printArea", Json{{"clear", true}}},
+        {"Set Print Area", engine::command_ids::kPageLayoutPrintArea},
+        {"Clear Print Area", engine::command_ids::kPageLayoutPrintArea, Json{{"clear", true}}},
     }};
     menu_command_item(app, context, items);
 }
 
 void breaks_menu(App& app, toolkit::Context& context) {
     const std::array<MenuItem, 3> items = {{
-        {"Insert Page Break", "pageLayout.breaks", Json{{"insert", true}}},
-        {"Remove Page Break", "pageLayout.breaks", Json{{"remove", true}}},
-        {"Reset All Page Breaks", "pageLayout.breaks", Json{{"reset", true}}},
+        {"Insert Page Break", engine::command_ids::kPageLayoutBreaks, Json{{"insert", true}}},
+        {"Remove Page Break", engine::command_ids::kPageLayoutBreaks, Json{{"remove", true}}},
+        {"Reset All Page Breaks", engine::command_ids::kPageLayoutBreaks, Json{{"reset", true}}},
     }};
     menu_command_item(app, context, items);
 }

@@ -71,28 +71,31 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
         return tab_large(tab, tooltip, icon, label, tooltip, true);
     };
     const Response themes = menu_button(93, "Themes", "Themes");
-    static constexpr std::array<std::string_view, 1> kTheme = {"pageLayout.theme"};
+    static constexpr std::array<std::string_view, 1> kTheme = {
+        engine::command_ids::kPageLayoutTheme};
     tab.group_badge(kTheme, themes);
     tab_menu(tab, "themes_menu", themes);
     tab_separator();
     const Response margins = menu_button(94, "Margins", "Margins");
-    static constexpr std::array<std::string_view, 2> kMargins = {"pageLayout.margins",
-                                                                 "dialog:pageSetup"};
+    static constexpr std::array<std::string_view, 2> kMargins = {
+        engine::command_ids::kPageLayoutMargins, "dialog:pageSetup"};
     tab.group_prefix_badges(kMargins, margins);
     tab_menu(tab, "margins_menu", margins);
     const Response orientation = tab_large(tab, "Orientation", 95, "Page Layout|Orientation",
                                            "Page Layout|Orientation", true);
-    tab.badge("pageLayout.orientation", orientation);
+    tab.badge(engine::command_ids::kPageLayoutOrientation, orientation);
     tab_menu(tab, "page_orientation_menu", orientation);
     const Response size = menu_button(97, "Size", "Paper Size");
-    tab.badge("pageLayout.size", size);
+    tab.badge(engine::command_ids::kPageLayoutSize, size);
     tab_menu(tab, "paper_size_menu", size);
     const Response area = menu_button(98, "Print\nArea", "Print Area");
-    static constexpr std::array<std::string_view, 1> kArea = {"pageLayout.printArea"};
+    static constexpr std::array<std::string_view, 1> kArea = {
+        engine::command_ids::kPageLayoutPrintArea};
     tab.group_badge(kArea, area);
     tab_menu(tab, "print_area_menu", area);
     const Response breaks = menu_button(57, "Breaks", "Page Breaks");
-    static constexpr std::array<std::string_view, 1> kBreaks = {"pageLayout.breaks"};
+    static constexpr std::array<std::string_view, 1> kBreaks = {
+        engine::command_ids::kPageLayoutBreaks};
     tab.group_prefix_badges(kBreaks, breaks);
     tab_menu(tab, "breaks_menu", breaks);
     // Print Titles opens Page Setup on its Sheet page, under its command's
@@ -106,9 +109,11 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     const std::string view_caption(tr("Sheet Options|View", ui_state_of(app).language));
     const std::string print_caption(tr("Print", ui_state_of(app).language));
     options_column(tab, "Gridlines", engine::command_ids::kViewGridlines, flags.view_gridlines,
-                   "pageLayout.printGridlines", flags.print_gridlines, view_caption, print_caption);
+                   engine::command_ids::kPageLayoutPrintGridlines, flags.print_gridlines,
+                   view_caption, print_caption);
     options_column(tab, "Headings", engine::command_ids::kViewHeadings, flags.view_headings,
-                   "pageLayout.printHeadings", flags.print_headings, view_caption, print_caption);
+                   engine::command_ids::kPageLayoutPrintHeadings, flags.print_headings,
+                   view_caption, print_caption);
     const bool rtl = active_sheet(app) ? active_sheet(app)->right_to_left : false;
     const Response r = tab_row_button(tab, engine::command_ids::kViewRightToLeft);
     if (rtl) paint_outline(r, tab.palette.separator, 1);
@@ -135,7 +140,7 @@ void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& co
     r.max = ImGui::GetItemRectMax();
     note_menu_entry(name, r);
     if (clicked) {
-        dispatch(app, "pageLayout.theme", Json{{"name", std::string(name)}});
+        dispatch(app, engine::command_ids::kPageLayoutTheme, Json{{"name", std::string(name)}});
         ImGui::CloseCurrentPopup();
     }
 }

@@ -12,21 +12,10 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
-
-namespace {
-
-void dialog_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
-                   std::string_view tooltip, std::string_view dialog, bool badge,
-                   Json params = Json::object()) {
-    const Response r = tab_large(tab, tooltip, icon, label, tooltip, false);
-    if (badge) tab.badge("dialog:" + std::string(dialog), r);
-    if (r.clicked) tab.open(dialog, std::move(params));
-}
-
-}  // namespace
 
 void toggle_workbook_protection(App& app) {
     auto doc = engine::active_document(engine_of(app));
@@ -41,28 +30,19 @@ void toggle_workbook_protection(App& app) {
 
 void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
-    dialog_button(tab, 89, "Spelling", "Spelling (F7)", "spelling", true);
-    const Response stats = tab_large(tab, "Workbook Statistics", 78, "Workbook\nStatistics",
-                                     "Workbook Statistics", false);
-    tab.badge("statistics", stats);
-    if (stats.clicked) tab.open("statistics");
-    dialog_button(tab, 84, "Check\nAccessibility", "Check Accessibility", "accessibility", true);
+    // The buttons come from their interface rows; the tab keeps the clicks
+    // that send more than {} and the controls that follow the sheet's state.
+    tab_row_group(tab, "Review", "proofing");
+    tab_row_group(tab, "Review", "accessibility");
     tab_separator();
-    dialog_button(tab, 69, "New\nComment", "New Comment", "comment", true,
-                  Json{{"threaded", true}});
-    const Response del = tab_large(tab, "Delete Comment", 35, "Delete", "Delete Comment", false);
-    tab.badge(engine::command_ids::kReviewDeleteComment, del);
-    if (del.clicked) tab.send(engine::command_ids::kReviewDeleteComment);
-    tab_column([&] {
-        if (tab_small(tab, "Previous Comment", 53, "Previous", "Previous Comment", false).clicked)
-            tab.send(engine::command_ids::kReviewPreviousComment);
-        if (tab_small(tab, "Next Comment", 54, "Next", "Next Comment", false).clicked)
-            tab.send(engine::command_ids::kReviewNextComment);
-    });
+    // The comment opens threaded.
+    if (tab_row_button(tab, engine::command_ids::kReviewNewComment).clicked)
+        tab.open("comment", Json{{"threaded", true}});
+    tab_row_group(tab, "Review", "delete");
+    tab_row_group(tab, "Review", "comment_stack");
     // The pane's state as the engine holds it before this frame's click.
     const bool shown = engine::comments_pane_shown(engine_of(app));
-    const Response comments =
-        tab_large(tab, "Comments pane", 69, "Show\nComments", "Comments pane", false);
+    const Response comments = tab_row_button(tab, engine::command_ids::kReviewShowComments);
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
         tab.send(engine::command_ids::kReviewShowComments, Json{{"on", !shown}});
@@ -84,11 +64,9 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
                   locked ? "Unprotect Sheet" : "Protect Sheet", false);
     tab.badge("dialog:protectSheet", protect);
     if (protect.clicked) tab.open("protectSheet");
-    const Response book = tab_large(tab, "Protect Workbook structure", 107, "Protect\nWorkbook",
-                                    "Protect Workbook structure", false);
-    tab.badge(engine::command_ids::kReviewProtectWorkbook, book);
-    if (book.clicked) toggle_workbook_protection(app);
-    dialog_button(tab, 84, "Allow Edit\nRanges", "Allow Edit Ranges", "allowEditRanges", false);
+    if (tab_row_button(tab, engine::command_ids::kReviewProtectWorkbook).clicked)
+        toggle_workbook_protection(app);
+    tab_row_group(tab, "Review", "allow_edit");
 }
 
 }  // namespace calvix::ui

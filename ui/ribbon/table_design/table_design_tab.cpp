@@ -17,6 +17,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/ribbon/galleries/style_galleries.h"
+#include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/widgets/buttons.h"
@@ -121,21 +122,18 @@ void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     const TabFrame tab(app, context, drawn);
     const Json named{{"table", table->name}};
     name_column(tab, table->name);
-    const Response resize =
-        tab_large(tab, "Resize Table", 59, "Resize\nTable", "Resize Table", false);
-    tab.badge("dialog:tableResize", resize);
-    if (resize.clicked) tab.open("tableResize");
+    tab_row_group(tab, "Table Design", "resize");
     tab_separator();
+    // Remove Duplicates's place is the Data tab's; this one is the tab's own.
     const Response dups =
         tab_large(tab, "Remove Duplicates", 82, "Remove\nDuplicates", "Remove Duplicates", false);
     tab.badge(engine::command_ids::kDataRemoveDuplicates, dups);
     if (dups.clicked) tab.send(engine::command_ids::kDataRemoveDuplicates);
-    const Response convert =
-        tab_large(tab, "Convert to Range", 59, "Convert\nto Range", "Convert to Range", false);
-    tab.badge(engine::command_ids::kTableConvertToRange, convert);
-    if (convert.clicked) tab.send(engine::command_ids::kTableConvertToRange, named);
+    // The rows' buttons send the table they act on.
+    if (tab_row_button(tab, engine::command_ids::kTableConvertToRange).clicked)
+        tab.send(engine::command_ids::kTableConvertToRange, named);
     tab_separator();
-    if (tab_large(tab, "Insert Slicer", 79, "Insert\nSlicer", "Insert Slicer", false).clicked)
+    if (tab_row_button(tab, engine::command_ids::kTableInsertSlicer).clicked)
         tab.send(engine::command_ids::kTableInsertSlicer, named);
     tab_separator();
     option_column(tab, table->name,

@@ -393,6 +393,42 @@ TEST(FormulasTab, ButtonsStandInTheirOrderAndStacksInColumns) {
                                  });
 }
 
+// The rows' buttons stand among the Insert tab's menus, chart types and
+// own buttons in its order.
+TEST(InsertTab, ButtonsStandInTheirOrder) {
+    expect_columns(insert_tab, {{"PivotTable"},
+                                {"Table"},
+                                {"Insert a picture"},
+                                {"Shapes"},
+                                {"Insert an icon"},
+                                {"Recommended Charts"},
+                                {"Column or Bar", "Scatter or Bubble"},
+                                {"Insert a slicer to filter a table"},
+                                {"Sparklines"},
+                                {"Insert checkboxes in the selected cells"},
+                                {"Insert Link"},
+                                {"New Comment"},
+                                {"Text Box"},
+                                {"Header & Footer"},
+                                {"Symbol"}});
+}
+
+// The rows' buttons, the comment stack among them, and the tab's own Notes
+// and Protect Sheet in the Review tab's order.
+TEST(ReviewTab, ButtonsStandInTheirOrderAndTheCommentStackInAColumn) {
+    expect_columns(review_tab, {{"Spelling (F7)"},
+                                {"Workbook Statistics"},
+                                {"Check Accessibility"},
+                                {"New Comment"},
+                                {"Delete Comment"},
+                                {"Previous Comment", "Next Comment"},
+                                {"Comments pane"},
+                                {"Notes"},
+                                {"Protect Sheet"},
+                                {"Protect Workbook structure"},
+                                {"Allow Edit Ranges"}});
+}
+
 TEST(DataTab, WhatIfMenuEntriesRunOrOpenWithEmptyParameters) {
     const std::vector<std::pair<std::string_view, Json>> cases = {
         {"Goal Seek…", pair("dialog:goalSeek")},
