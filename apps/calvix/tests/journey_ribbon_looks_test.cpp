@@ -1,5 +1,6 @@
 // apps/calvix/tests/journey_ribbon_looks_test.cpp — journeys that look at
-// the ribbon as drawn: a colour menu keeps its swatches inside its frame.
+// the ribbon as drawn: a colour menu keeps its swatches inside its frame,
+// and the Page Layout tab's Sheet Options columns stand level.
 // What is seen is read from screenshots at the places the program reports.
 #if CALVIX_TEST_X11
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace calvix::app {
 namespace {
 
+using testing::ink_in;
 using testing::pixel;
 using testing::Rect;
 using testing::Rgb;
@@ -28,6 +30,13 @@ class RibbonLooksJourney : public testing::Journey {
                 }
         if (x1 < 0) return std::nullopt;
         return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    // The first row of ink in [x, x + width) between `from` and `to`.
+    static std::optional<float> first_ink_row(const testing::Image& shot, float x, float width,
+                                              float from, float to) {
+        for (float y = from; y < to; y += 1)
+            if (ink_in(shot, x, y, x + width, y + 1)) return y;
+        return std::nullopt;
     }
 };
 
@@ -54,6 +63,25 @@ TEST_F(RibbonLooksJourney, ColourMenuKeepsItsSwatchesClearOfItsFrame) {
     for (float x = swatch->x - 1; x >= 0 && pixel(shot, x, y).hex() == background.hex(); x -= 1)
         ++clear;
     EXPECT_GE(clear, 4) << "the first swatch stands against the menu's frame";
+}
+
+// Page Layout: the Gridlines and Headings columns of the Sheet Options
+// start on one line: their headings' ink begins on the same row and their
+// View boxes stand at the same height.
+TEST_F(RibbonLooksJourney, SheetOptionsColumnsStandLevel) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("tab:Page Layout"));
+    const auto gridlines = wait_widget("ribbon:view.gridlines");
+    const auto headings = wait_widget("ribbon:view.headings");
+    ASSERT_TRUE(gridlines && headings);
+    EXPECT_EQ(gridlines->y, headings->y);
+    keep_screenshot("sheet-options");
+    const testing::Image shot = screenshot();
+    const float top = std::min(gridlines->y, headings->y);
+    const auto a = first_ink_row(shot, gridlines->x, 40, top - 24, top);
+    const auto b = first_ink_row(shot, headings->x, 40, top - 24, top);
+    ASSERT_TRUE(a && b) << "a heading above its boxes is missing";
+    EXPECT_EQ(*a, *b) << "the Headings heading stands lower than the Gridlines one";
 }
 
 }  // namespace
