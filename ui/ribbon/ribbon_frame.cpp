@@ -228,7 +228,7 @@ void install_ribbon(App& app) {
     app.panels.open_dialog = [open_dialog](App& a, const std::string& name,
                                            Json params) -> std::optional<Dialog> {
         if (name == "commandSearch")
-            return Dialog::make(name, "Search commands",
+            return Dialog::make(name, "Search Commands",
                                 Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
         if (open_dialog) return open_dialog(a, name, std::move(params));
         a.message_box = MessageBox{
