@@ -87,7 +87,8 @@ constexpr DialogRow kRows[] =
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
              return open_zoom_dialog(app);
          },
-         .body = zoom_dialog},
+         .body = zoom_dialog,
+         .width = 220},
         {.name = "find",
          .open = [](App&, const SharedValues&, Json& params) -> std::optional<Dialog> {
              return find_dialog_record(params);
@@ -130,7 +131,7 @@ constexpr DialogRow kRows[] =
              return open_macros_dialog(app, params);
          },
          .body = macros_dialog_body,
-         .width = 500},
+         .width = 480},
         {.name = "comment"},
         {.name = "cfQuick"},
         {.name = "journal",

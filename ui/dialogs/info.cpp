@@ -43,6 +43,28 @@ std::string journal_line(const engine::Journal& journal, std::size_t index) {
     return cut_line(e.id + " " + e.params.get().dump());
 }
 
+void mono_rows(const char* id, std::size_t count,
+               const std::function<std::string(std::size_t)>& line) {
+    const TextFont mono = family_font("mono", 13);
+    if (mono.font) ImGui::PushFont(mono.font);
+    // The lines' own pitch, in the font they are drawn in.
+    const float pitch = ImGui::GetTextLineHeightWithSpacing();
+    if (mono.font) ImGui::PopFont();
+    const float lines = pitch * static_cast<float>(std::max<std::size_t>(count, 1)) + 8;
+    const float height = std::min(kInfoAreaHeight, lines + ImGui::GetStyle().ScrollbarSize);
+    if (ImGui::BeginChild(id, ImVec2(0, height), false, ImGuiWindowFlags_HorizontalScrollbar)) {
+        if (mono.font) ImGui::PushFont(mono.font);
+        // Only the rows in view are built and laid out.
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(count));
+        while (clipper.Step())
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+                ImGui::TextUnformatted(line(static_cast<std::size_t>(i)).c_str());
+        if (mono.font) ImGui::PopFont();
+    }
+    ImGui::EndChild();
+}
+
 bool info_dialog_window(App& app, toolkit::Context& context) {
     if (!window_of(app).dialog || window_of(app).dialog->name != "journal") return false;
     const std::uint8_t lang = ui_state_of(app).language;
@@ -57,23 +79,8 @@ bool info_dialog_window(App& app, toolkit::Context& context) {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
         const engine::Journal& journal = engine_of(app).journal;
-        const std::size_t n = journal_line_count(journal);
-        const float line = ImGui::GetTextLineHeightWithSpacing();
-        const float height = std::min(kInfoAreaHeight, line * static_cast<float>(n) + 8);
-        const TextFont mono = family_font("mono", 13);
-        if (ImGui::BeginChild("journal", ImVec2(0, height), false,
-                              ImGuiWindowFlags_HorizontalScrollbar)) {
-            if (mono.font) ImGui::PushFont(mono.font);
-            // Only the rows in view are built and laid out.
-            ImGuiListClipper clipper;
-            clipper.Begin(static_cast<int>(n));
-            while (clipper.Step())
-                for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-                    ImGui::TextUnformatted(
-                        journal_line(journal, static_cast<std::size_t>(i)).c_str());
-            if (mono.font) ImGui::PopFont();
-        }
-        ImGui::EndChild();
+        mono_rows("journal", journal_line_count(journal),
+                  [&journal](std::size_t i) { return journal_line(journal, i); });
     }
     ImGui::End();
     if (!open || (!window_of(app).message_box && context.consume_key(toolkit::Key::Escape)))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "ui/app/window_state.h"
@@ -33,6 +34,13 @@ std::string cut_line(std::string line);
 // as compact JSON.
 std::size_t journal_line_count(const engine::Journal& journal) noexcept;
 std::string journal_line(const engine::Journal& journal, std::size_t index);
+
+// A scroll area `id` of `count` monospace lines, at most kInfoAreaHeight
+// high, building only the lines in view with `line` (by index). Its height
+// leaves room for a horizontal scroll bar under the last line, which a line
+// wider than the area brings.
+void mono_rows(const char* id, std::size_t count,
+               const std::function<std::string(std::size_t)>& line);
 
 // The body of the information dialogs this version draws ("journal");
 // false for any other dialog.

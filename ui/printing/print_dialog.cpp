@@ -10,6 +10,7 @@
 #include "ostrel-libs/ui/combo/combo.h"
 #include "ui/printing/printer_labels.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::printing {
 namespace {
@@ -140,12 +141,15 @@ void PrintDialog::show(toolkit::Context& context, std::string_view id,
     if (ImGui::Button(labels.refresh_text.c_str()) && !discovery && !submission) refresh(discover);
     ImGui::EndDisabled();
 
+    // The label stands on the line of the field's text beside it.
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(labels.copies_text.c_str());
     ImGui::SameLine();
     constexpr std::uint32_t kMin = 1, kMax = 999;
     ImGui::SetNextItemWidth(80);
     ImGui::DragScalar("##copies", ImGuiDataType_U32, &copies, 1.0f, &kMin, &kMax, "%u",
                       ImGuiSliderFlags_AlwaysClamp);
+    toolkit::note_item("field:copies");
     copies = std::clamp(copies, kMin, kMax);
 
     ImGui::TextUnformatted(labels.two_sided_text.c_str());

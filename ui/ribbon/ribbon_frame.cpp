@@ -125,10 +125,13 @@ void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& pal
     if (const std::optional<float> target =
             take_scroll_target(context, tab, context.frame_number()))
         ImGui::SetNextWindowScroll(ImVec2(*target, -1.0f));
+    // The scroll area has no padding of its own; the drop-downs its tabs
+    // open keep the theme's, so their contents stand clear of their frames.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::BeginChild(("ribbon_scroll" + tab).c_str(), ImVec2(0, 0), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_HorizontalScrollbar |
                           ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
     // The arrows take the pointer before the body's controls under them, and
     // are painted over them: the area's sizes are those of its last layout.
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -150,7 +153,6 @@ void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& pal
     ribbon_tab_body(context, app);
     layers.Merge(&painter);
     ImGui::EndChild();
-    ImGui::PopStyleVar();
 }
 
 void ribbon_frame(App& app, toolkit::Context& context) {
@@ -226,7 +228,7 @@ void install_ribbon(App& app) {
     app.panels.open_dialog = [open_dialog](App& a, const std::string& name,
                                            Json params) -> std::optional<Dialog> {
         if (name == "commandSearch")
-            return Dialog::make(name, "Search commands",
+            return Dialog::make(name, "Search Commands",
                                 Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
         if (open_dialog) return open_dialog(a, name, std::move(params));
         a.message_box = MessageBox{

@@ -3,6 +3,7 @@
 #include "ui/ribbon/tab_frame.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "engine/engine.h"
 #include "model/sheet.h"
@@ -97,6 +98,15 @@ bool tab_check(const TabFrame& tab, std::string_view name, std::string_view capt
     r.max = ImGui::GetItemRectMax();
     tab.note(name, r);
     return changed && enabled;
+}
+
+void begin_tab_column() {
+    ImGui::BeginGroup();
+    // The column before this one ended on a row of framed boxes, whose text
+    // offset the toolkit carries over to the row continued beside it; a
+    // heading first in this column would stand that much lower than the
+    // heading of the column before.
+    ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0;
 }
 
 void paint_outline(const Response& r, theme::Color colour, float thickness) {

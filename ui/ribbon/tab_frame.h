@@ -89,6 +89,9 @@ void tab_menu(const TabFrame& tab, std::string_view popup, const Response& ancho
 // Runs `body` as a top-to-bottom column, the layout continuing after it.
 template <typename Body>
 void tab_column(Body&& body);
+// Starts a column's group at the top of the row: a label first in it sits
+// as high as in the columns beside it.
+void begin_tab_column();
 
 }  // namespace calvix::ui
 

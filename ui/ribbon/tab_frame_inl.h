@@ -10,7 +10,7 @@ namespace calvix::ui {
 
 template <typename Body>
 void tab_column(Body&& body) {
-    ImGui::BeginGroup();
+    begin_tab_column();
     body();
     ImGui::EndGroup();
     ImGui::SameLine();

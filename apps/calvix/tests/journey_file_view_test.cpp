@@ -51,6 +51,27 @@ TEST_F(FileViewJourney, AccountWebsiteTileIsNoFolder) {
     EXPECT_GT(differing, 60u) << "the web site tile shows the folder icon";
 }
 
+// File ▸ Print: the Copies label stands on the line of the number in its
+// field (their ink begins on the same row), not above it.
+TEST_F(FileViewJourney, PrintCopiesLabelStandsOnItsFieldsLine) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("tab:File"));
+    ASSERT_TRUE(click("nav:Print"));
+    const auto field = wait_widget("field:copies");
+    ASSERT_TRUE(field) << "no copies field on the Print page";
+    keep_screenshot("print");
+    const testing::Image shot = screenshot();
+    const auto first_ink = [&](float x0, float x1) -> std::optional<float> {
+        for (float y = field->y - 4; y < field->y + field->height + 4; y += 1)
+            if (testing::ink_in(shot, x0, y, x1, y + 1)) return y;
+        return std::nullopt;
+    };
+    const auto label = first_ink(field->x - 60, field->x - 2);
+    const auto number = first_ink(field->x + 4, field->x + field->width - 4);
+    ASSERT_TRUE(label && number) << "no ink of the label or of the number";
+    EXPECT_NEAR(*label, *number, 1) << "the label stands above the field's line";
+}
+
 // The two boxes of the General section start at one edge, right of both
 // captions.
 TEST_F(FileViewJourney, OptionsBoxesLineUp) {

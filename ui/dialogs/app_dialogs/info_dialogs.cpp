@@ -37,23 +37,6 @@ struct ReportState {
     std::vector<std::string> lines;
 };
 
-void mono_lines(const std::vector<std::string>& lines, const char* id) {
-    const float line = ImGui::GetTextLineHeightWithSpacing();
-    const float height = std::min(
-        kInfoAreaHeight, line * static_cast<float>(std::max<std::size_t>(lines.size(), 1)) + 8);
-    const TextFont mono = family_font("mono", 13);
-    if (ImGui::BeginChild(id, ImVec2(0, height), false, ImGuiWindowFlags_HorizontalScrollbar)) {
-        if (mono.font) ImGui::PushFont(mono.font);
-        ImGuiListClipper clipper;
-        clipper.Begin(static_cast<int>(lines.size()));
-        while (clipper.Step())
-            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-                ImGui::TextUnformatted(lines[static_cast<std::size_t>(i)].c_str());
-        if (mono.font) ImGui::PopFont();
-    }
-    ImGui::EndChild();
-}
-
 }  // namespace
 
 std::vector<std::string> report_lines(const nlohmann::json& value) {
@@ -152,7 +135,7 @@ void report_body(BodyFrame& frame) {
         state.lines = report_lines(frame.dialog.payload ? *frame.dialog.payload : nlohmann::json());
         state.made = true;
     }
-    mono_lines(state.lines, "report");
+    mono_rows("report", state.lines.size(), [&state](std::size_t i) { return state.lines[i]; });
 }
 
 }  // namespace calvix::ui::dialogs

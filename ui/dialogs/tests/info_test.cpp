@@ -3,6 +3,10 @@
 #include "ui/dialogs/info.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/journal.h"
@@ -44,6 +48,26 @@ TEST(Journal, OpensAsTheActionJournalAndClosesWithEscape) {
     f.frame(test::key(toolkit::Key::Escape));
     f.settle();
     EXPECT_FALSE(f.app.dialog);
+}
+
+// A line wider than the dialog brings a horizontal scroll bar; the area
+// is high enough for every line above it, so none is cut off at the
+// bottom and nothing scrolls vertically.
+TEST(Journal, EveryLineStaysInViewAboveTheScrollBarOfAWideLine) {
+    test::AppFixture f;
+    install_dialogs(f.app);
+    f.app.engine->journal.add("cell.set", JsonValue(Json{{"input", std::string(300, 'x')}}), 0);
+    f.app.engine->journal.add("selection.set", JsonValue(Json{{"cell", "A1"}}), 0);
+    f.app.engine->journal.add("selection.set", JsonValue(Json{{"cell", "B2"}}), 0);
+    f.app.open_dialog_by_name("journal", {});
+    f.frames(4);
+    const ImGuiWindow* area = nullptr;
+    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find("/journal_") != std::string_view::npos) area = w;
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->ScrollbarX);
+    EXPECT_LE(area->ContentSize.y, area->InnerRect.GetHeight()) << "the last line is cut off";
+    EXPECT_EQ(area->ScrollMax.y, 0);
 }
 
 }  // namespace

@@ -27,9 +27,18 @@ struct Window : ::testing::Test {
 };
 
 TEST(WindowWidths, ByName) {
-    EXPECT_EQ(dialog_width("rowHeight"), 380);
-    EXPECT_EQ(dialog_width("recommendedCharts"), 600);
-    EXPECT_EQ(dialog_width("about"), 660);
+    const std::pair<std::string_view, float> widths[] = {{"rowHeight", 380},
+                                                         {"zoom", 220},
+                                                         {"analysisToolPak", 420},
+                                                         {"solver", 460},
+                                                         {"macros", 480},
+                                                         {"pasteSpecial", 480},
+                                                         {"journal", 520},
+                                                         {"nameManager", 520},
+                                                         {"formatCells", 560},
+                                                         {"recommendedCharts", 600},
+                                                         {"about", 660}};
+    for (const auto& [name, width] : widths) EXPECT_EQ(dialog_width(name), width) << name;
     EXPECT_EQ(dialog_window_label("Row Height"), "Row Height###dialog");
 }
 

@@ -11,6 +11,8 @@
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -144,7 +146,12 @@ void command_search_window(App& app, toolkit::Context& context) {
     ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Always);
     ImGui::SetNextWindowFocus();
     bool open = true;
-    if (ImGui::Begin("Search commands###calvix.command_search", &open,
+    // The dialog's title, in the interface language, over a window id of
+    // its own.
+    const std::string label =
+        std::string(tr(window_of(app).dialog->title, ui_state_of(app).language)) +
+        "###calvix.command_search";
+    if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings))
         command_search_dialog(app, context);

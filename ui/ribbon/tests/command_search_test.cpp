@@ -3,6 +3,9 @@
 #include "ui/ribbon/search/command_search.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <string_view>
 
 #include "engine/commands/command_registry.h"
 #include "ribbon_fixture.h"
@@ -96,6 +99,16 @@ TEST(CommandSearch, TypingAndEnterClosesTheDialogThenRunsTheCommand) {
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.take(), Json::array({Json::array({"edit.fillDown", Json::object()})}));
     EXPECT_EQ(f.dialog_open_at_dispatch, false);
+}
+
+// The window shows the dialog's title.
+TEST(CommandSearch, TitledSearchCommands) {
+    SearchFixture f;
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->title, "Search Commands");
+    const ImGuiWindow* shown = ImGui::FindWindowByName("###calvix.command_search");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::string_view(shown->Name), "Search Commands###calvix.command_search");
 }
 
 TEST(CommandSearch, ListKeysNeverReachTheQueryField) {
