@@ -44,6 +44,17 @@ inline constexpr std::uint64_t kMaxCellDepth = 64;
 // its recursion stays this shallow.
 inline constexpr std::uint32_t kMaxPlainNodes = 15;
 
+// A trial plan compiles a SUMPRODUCT of areas of at most this many cells
+// each (larger areas the evaluation first clips to the sheet's used cells),
+// and at most kMaxTrialFactors factors over all of its SUMPRODUCTs (16 bytes
+// each, so 64 MB); the formulas past that are evaluated as ever.
+inline constexpr std::uint64_t kMaxTrialProductCells = 16'384;
+inline constexpr std::size_t kMaxTrialFactors = 4'194'304;
+// A trial plan counts the formulas each of its cells reaches in at most this
+// many visits over all its cells (a few of the closure's own lookups each);
+// the cells past that count as reaching every formula.
+inline constexpr std::size_t kMaxTrialReachVisits = 4'194'304;
+
 // Nested LAMBDA applications within one evaluation (#NUM! beyond), and the
 // LAMBDA work of one evaluation (#CALC! once spent): a runaway recursion ends
 // instead of running for hours.

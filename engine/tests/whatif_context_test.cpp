@@ -213,6 +213,33 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
           {"D2", "=D1+1"},
           {"E1", "=1E308*B2*10"},
           {"E3", "=(B1+B2)*(B1-B2)/(B2+0.5)"}}},
+        {"sums of products over the inputs",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"A1", "0.5"},
+          {"A2", "-3"},
+          {"A3", "x"},
+          {"A4", "TRUE"},
+          {"C1", "=SUMPRODUCT(A1:A2,B1:B2)"},
+          {"C2", "=SUMPRODUCT(B1:B2,A1:A2,A1:A2)"},
+          {"C3", "=SUMPRODUCT(A2:A4,B1:B3)"},
+          {"C4", "=SUMPRODUCT(B1:B2,C1:C2)"},
+          {"D1", "=SUMPRODUCT(A1:A2,B1:B3)"},
+          {"D2", "=SUMPRODUCT(B1:B2,B1:B2)*1E308"},
+          {"D3", "=C4+SUMPRODUCT(C1:C2,A1:A2)"},
+          {"D4", "=SUMPRODUCT(A1:B2,C1:D2)"},
+          {"E1", "=SUMPRODUCT(B2:B1,A2:A1)"}}},
+        {"sums of products that meet errors",
+         {{"B1", "1"},
+          {"B2", "2"},
+          {"A1", "#N/A"},
+          {"A2", "4"},
+          {"C1", "=SUMPRODUCT(A1:A2,B1:B2)"},
+          {"C2", "=SUMPRODUCT(A2:A3,B1:B2)"},
+          {"C3", "=SUMPRODUCT(C1:C2,B1:B2)"},
+          {"D1", "=SUMPRODUCT(B1:B2,E1:E2)"},
+          {"E1", "=1/(B1-2)"},
+          {"E2", "=B2&\"\""}}},
     };
     // A chain longer than one evaluation may nest, read by cells that come
     // before it, beside and above it.
@@ -237,6 +264,7 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
         {Value::boolean(true), Value::number(2.5)},
         {Value::number(3), Value::number(3)},
         {Value::number(6), Value::number(-1)},
+        {Value::number(1), Value::number(2)},
     };
     const WhatIfCell b1{0, 0, 1}, b2{0, 1, 1};
     std::vector<WhatIfCell> reads;
@@ -267,6 +295,45 @@ TEST(WhatIfContextTest, RepeatedTrialsAnswerAsTheGeneralRecalculation) {
                     << reads[i].col;
         }
     }
+}
+
+// Under manual calculation a document may store values its formulas no
+// longer give. A trial that finds some of its inputs' values there already
+// recalculates only from the others, so the formulas those others do not
+// reach keep showing what the document stores.
+TEST(WhatIfContextTest, TrialsOfSomeInputsKeepWhatTheDocumentStores) {
+    Engine engine;
+    open(engine, model::Workbook());
+    for (const auto& [cell, input] :
+         {std::pair{"B1", "1"}, std::pair{"B2", "2"}, std::pair{"C1", "=B1*10"},
+          std::pair{"C2", "=B2*10"}, std::pair{"C3", "=SUMPRODUCT(B1:B2,B1:B2)"},
+          std::pair{"C4", "=C2+1"}})
+        ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", cell}, {"input", input}}));
+    ASSERT_TRUE(run_command(engine, "formulas.calculationOptions", Json{{"mode", "manual"}}));
+    ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", "B2"}, {"input", "5"}}));
+    ASSERT_EQ(number_at(engine, 1, 2), 20);  // C2 still shows B2 = 2
+    const Document& doc = active(engine);
+    WhatIfContext kept(doc);
+    const WhatIfCell b1{0, 0, 1}, b2{0, 1, 1};
+    const std::vector<WhatIfCell> reads = {{0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {0, 3, 2}};
+    // Both written, then B2 found there (once B1 too), then one input alone.
+    const std::vector<std::vector<WhatIfInput>> trials = {
+        {{b1, Value::number(7)}, {b2, Value::number(8)}},
+        {{b1, Value::number(3)}, {b2, Value::number(5)}},
+        {{b1, Value::number(1)}, {b2, Value::number(5)}},
+        {{b1, Value::number(4)}},
+        {{b2, Value::number(5)}, {b1, Value::number(6)}},
+    };
+    for (std::size_t t = 0; t < trials.size(); ++t) {
+        WhatIfContext fresh(doc.calc, doc.workbook());
+        const auto want = fresh.evaluate(trials[t], reads);
+        const auto got = kept.evaluate(trials[t], reads);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(same_value(got[i], want[i])) << "trial " << t << " row " << i;
+    }
+    const WhatIfInput both[] = {{b1, Value::number(3)}, {b2, Value::number(5)}};
+    EXPECT_EQ(num(kept.evaluate(both, reads)[1]), 20);
 }
 
 TEST(WhatIfContextTest, NumbersBecomeInputValues) {

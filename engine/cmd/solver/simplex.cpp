@@ -2,8 +2,10 @@
 // method.
 #include "engine/cmd/solver/simplex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace calvix::engine {
 
@@ -41,12 +43,21 @@ void tableau_pivot(TableauRows& rows, std::vector<double>& cost, std::size_t r, 
     const double p = pivot[c];
     for (double& x : pivot) x /= p;
     // Late tableaus keep many zeros in the pivot row; the updates then visit
-    // only its other entries.
-    thread_local std::vector<std::uint32_t> nonzero;
-    nonzero.clear();
-    for (std::size_t k = 0; k < pivot.size(); ++k)
-        if (pivot[k] != 0.0) nonzero.push_back(static_cast<std::uint32_t>(k));
-    const bool sparse = nonzero.size() * 2 < pivot.size();
+    // only its other entries, which lie in runs (the structural columns
+    // mostly), each run updated as a dense stretch.
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> runs;  // [first, end)
+    runs.clear();
+    std::size_t nonzero = 0;
+    for (std::size_t k = 0; k < pivot.size(); ++k) {
+        if (pivot[k] == 0.0) continue;
+        ++nonzero;
+        if (!runs.empty() && runs.back().second == k) {
+            runs.back().second = k + 1;
+        } else {
+            runs.push_back({k, k + 1});
+        }
+    }
+    const bool sparse = nonzero * 2 < pivot.size();
     const auto update = [&](std::vector<double>& row) {
         const double f = row[c];
         const std::size_t len = std::min(row.size(), pivot.size());
@@ -54,9 +65,10 @@ void tableau_pivot(TableauRows& rows, std::vector<double>& cost, std::size_t r, 
             subtract_scaled(row.data(), pivot.data(), len, f);
             return;
         }
-        for (const std::uint32_t k : nonzero) {
-            if (k >= len) break;
-            row[k] -= pivot[k] * f;
+        for (const auto& [first, end] : runs) {
+            if (first >= len) break;
+            subtract_scaled(row.data() + first, pivot.data() + first, std::min(end, len) - first,
+                            f);
         }
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {

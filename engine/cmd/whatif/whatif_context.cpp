@@ -74,12 +74,64 @@ std::vector<calc::CellKey> WhatIfContext::write_inputs(model::Workbook& trial,
     return changed;
 }
 
+bool WhatIfContext::holds_the_rest(std::span<const WhatIfInput> inputs,
+                                   const std::vector<calc::CellKey>& changed) {
+    const std::vector<calc::CellKey>& cells = plan_->cells();
+    if (plan_places_.empty()) {
+        for (std::size_t i = 0; i < cells.size(); ++i) plan_places_.push_back({cells[i], i});
+        std::ranges::sort(plan_places_);
+    }
+    const auto index_of = [&](const calc::CellKey& key) {
+        const auto at = std::ranges::lower_bound(plan_places_, key, {},
+                                                 &std::pair<calc::CellKey, std::size_t>::first);
+        return at != plan_places_.end() && at->first == key ? at->second : cells.size();
+    };
+    // By plan cell: 1 written by this trial, 2 holding its value already.
+    std::vector<std::uint8_t> how(cells.size(), 0);
+    for (const calc::CellKey& key : changed) {
+        const std::size_t i = index_of(key);
+        if (i == cells.size()) return false;
+        how[i] = 1;
+    }
+    for (const WhatIfInput& input : inputs) {
+        const std::size_t i = index_of({input.cell.sheet, input.cell.row, input.cell.col});
+        // An input elsewhere that wrote nothing changes nothing either way.
+        if (i == cells.size() || how[i] == 1) continue;
+        if (!holds_already(input, changed)) return false;
+        how[i] = 2;
+    }
+    if (std::ranges::find(how, std::uint8_t{0}) != how.end()) return false;
+    // Where the written cells reach a small part of the plan's formulas, the
+    // general way recalculates only that part, and costs less.
+    std::size_t reach = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (how[i] == 1) reach += plan_->reach(i);
+    if (reach * 2 < plan_->formula_count()) return false;
+    if (!stored_checked_) {
+        stored_checked_ = true;
+        stored_agrees_ = plan_->agrees_with_stored(state_, workbook_);
+    }
+    if (!stored_agrees_) return false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (how[i] != 2) continue;
+        // A number the document holds, put back as writing it puts it.
+        const calc::CellKey& key = cells[i];
+        const Value held = workbook_.sheet(key.sheet).value_at(key.row, key.col);
+        const Value now = kept_->sheet(key.sheet).value_at(key.row, key.col);
+        if (now.is_number() && std::bit_cast<std::uint64_t>(now.as_number()) ==
+                                   std::bit_cast<std::uint64_t>(held.as_number()))
+            continue;
+        if (!kept_->sheet_mut(key.sheet).set_value(key.row, key.col, held)) return false;
+    }
+    return true;
+}
+
 bool WhatIfContext::evaluate_planned(std::span<const WhatIfInput> inputs,
                                      std::span<const WhatIfCell> results, std::vector<Value>& out) {
     if (!plan_) return false;
     if (!kept_) kept_.emplace(workbook_);
     const std::vector<calc::CellKey> changed = write_inputs(*kept_, inputs);
-    if (changed == plan_->cells()) {
+    if (changed == plan_->cells() || holds_the_rest(inputs, changed)) {
         state_.evaluated = 0;
         result_keys_.clear();
         for (const WhatIfCell& cell : results)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "calc/base/cell_key.h"
@@ -72,17 +73,32 @@ class WhatIfContext {
     // dropped.
     bool evaluate_planned(std::span<const WhatIfInput> inputs, std::span<const WhatIfCell> results,
                           std::vector<Value>& out);
+    // Whether a trial that wrote `changed` into the kept workbook, not every
+    // cell of the plan, still answers under it: it wrote only plan cells,
+    // an input found every other plan cell's value there already, and the
+    // document holds what the plan's formulas give. Those cells then get
+    // their values back in the kept workbook, where earlier trials wrote
+    // others.
+    bool holds_the_rest(std::span<const WhatIfInput> inputs,
+                        const std::vector<calc::CellKey>& changed);
 
     calc::CalcState state_;
     model::Workbook workbook_;
     // The document's index; null: state_'s own.
     const calc::DependencyIndex* shared_ = nullptr;
-    // Trials that write the cells the first trial wrote share a plan and
-    // one trial workbook, kept from one to the next (see TrialPlan).
+    // Trials that write the cells the first trial wrote (or enough of them,
+    // the others holding their values already) share a plan and one trial
+    // workbook, kept from one to the next (see TrialPlan).
     bool plan_tried_ = false;
     std::optional<calc::TrialPlan> plan_;
     std::optional<model::Workbook> kept_;
     std::vector<calc::CellKey> result_keys_;
+    // Whether the document's values were checked against the plan's
+    // formulas, and found to agree.
+    bool stored_checked_ = false;
+    bool stored_agrees_ = false;
+    // The plan's cells in CellKey order with their places among them.
+    std::vector<std::pair<calc::CellKey, std::size_t>> plan_places_;
 };
 
 // The input value callers write for a number: a Number (-0 as 0) when
