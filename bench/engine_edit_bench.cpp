@@ -5,14 +5,17 @@
 // after "file.open" of such a sheet, and "range.fill" of a relative formula
 // over a million cells with its recalculation.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench/engine_workbooks.h"
+#include "core/background_release.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "xlsx/write/register_xlsx_files.h"
@@ -76,6 +79,13 @@ class SavedColumn {
     std::string error_;
 };
 
+// The page faults this thread has taken so far that needed no reading.
+long minor_faults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // "file.open" of the saved workbook into `engine`; false (the benchmark
 // skipped) when it fails.
 bool open_saved(benchmark::State& state, const SavedColumn& file, Engine& engine) {
@@ -83,6 +93,11 @@ bool open_saved(benchmark::State& state, const SavedColumn& file, Engine& engine
         state.SkipWithError(file.error().c_str());
         return false;
     }
+    // A workbook let go before (the one saved, or an earlier round's) is
+    // freed on the release thread: waited for here, so that freeing it does
+    // not share the core with what is timed after the open (on a machine of
+    // one core, or with the benchmark pinned to one).
+    wait_for_background_release();
     if (auto opened = run_command(engine, "file.open", Json{{"path", file.path()}}); !opened) {
         state.SkipWithError(opened.error().text().c_str());
         return false;
@@ -110,29 +125,42 @@ BENCHMARK(BM_RunCommandSetCellOpened)
 // Only the first edit after "file.open", whose full recalculation left the
 // index as a fresh workbook has it: that edit should do what later ones do,
 // nothing in the size of the sheet. Target: at most 50 us at 1,000,000 rows,
-// and at most twice the figure at 10,000.
+// and at most twice the figure at 10,000. The time is the edit's own, taken
+// around it: the real time between pausing and resuming the timer also
+// counted several microseconds of the timer's own clock reads, and at the
+// larger sizes up to milliseconds an edit of about a hundred never took.
+// The counter faults is the page faults an edit takes.
 void BM_FirstEditAfterOpen(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
     const SavedColumn file(rows);
     const Json edit{{"cell", "A" + std::to_string(rows / 2 + 1)}, {"input", -1.0}};
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
         if (!open_saved(state, file, *engine)) return;
+        const long faults_before = minor_faults();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         auto r = run_command(*engine, "cell.set", edit);
+        const auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        faults += minor_faults() - faults_before;
         if (!r) state.SkipWithError(r.error().text().c_str());
         engine.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstEditAfterOpen)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Iterations(5)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedo(benchmark::State& state) {

@@ -2,11 +2,9 @@
 // pivot source into its cache.
 #include "engine/pivot/pivot_cache.h"
 
-#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/huge_pages.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
@@ -51,9 +49,12 @@ class FieldNumbering {
     // Batches of this many records fit in cache with their texts' storage.
     static constexpr std::size_t kBatch = 2048;
 
-    // `expected_records` bounds the records to come.
-    FieldNumbering(std::size_t width, std::size_t expected_records)
-        : numberings_(width), expected_(expected_records), batch_cells_(kBatch * width) {}
+    // `expected_records` bounds the records to come; a field of more than
+    // `most_texts` distinct texts is left unnumbered.
+    FieldNumbering(std::size_t width, std::size_t expected_records, std::size_t most_texts)
+        : numberings_(width, PivotTextNumbering(most_texts)),
+          expected_(expected_records),
+          batch_cells_(kBatch * width) {}
 
     // Numbers the records read since the last call when a batch of them
     // (`all`: any) is waiting. Counted in cells: a check a row. The fields
@@ -77,10 +78,10 @@ class FieldNumbering {
         const std::size_t records = cache.record_count();
         fields_.clear();
         for (std::size_t i = 0; i < numberings_.size(); ++i) {
-            if (other[i])
-                fields_.push_back(i);
-            else
+            if (!other[i])
                 numberings_[i].add_no_texts(records - done_);
+            else if (!numberings_[i].given_up())
+                fields_.push_back(i);
         }
         for (std::size_t r = done_; r < records; ++r) {
             const std::span<const Value> record = cache.record(r);
@@ -167,7 +168,8 @@ calvix::Expected<PivotSourceRange, std::string> resolve_pivot_source(
 
 calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
                                                             std::string_view source,
-                                                            std::size_t default_sheet) {
+                                                            std::size_t default_sheet,
+                                                            std::size_t most_numbered_texts) {
     auto resolved = resolve_pivot_source(workbook, source, default_sheet);
     if (!resolved) return std::unexpected(std::move(resolved.error()));
     const auto [sheet_index, range] = *resolved;
@@ -216,7 +218,7 @@ calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workboo
     std::vector<std::uint8_t> seen(width, 0), other(width, 0);
     // The cells of the records never move while they are read (room for
     // every row is reserved first): the numbering keeps their texts' addresses.
-    FieldNumbering numbering(width, r1 < r2 ? r2 - r1 : 0);
+    FieldNumbering numbering(width, r1 < r2 ? r2 - r1 : 0, most_numbered_texts);
     // The record being read is the last `width` cells, from `start`; values
     // go straight into it, and a row of nothing but empty cells is taken
     // back at its end.
@@ -224,27 +226,29 @@ calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workboo
     bool any = false;
     const auto begin_row = [&] {
         start = cache.cells.size();
-        cache.cells.resize(start + width);
+        cache.cells.append_empty(width);
         any = false;
     };
-    const auto put = [&](std::size_t i, const Value& value) {
+    // `stored`: a value of the sheet's store, which the cells view; any
+    // other is kept by them.
+    const auto put = [&](std::size_t i, auto&& value, bool stored) {
         if (value.is_empty()) return;
         any = true;
         seen[i] = 1;
         if (value.kind() != ValueKind::Number) other[i] = 1;
-        // Over the Empty the row was made with: nothing to release first.
-        new (&cache.cells[start + i]) Value(value);
+        if (stored)
+            cache.cells.view(start + i, value);
+        else
+            cache.cells.keep(start + i, Value(value));
     };
     const auto end_row = [&] {
-        if (!any) cache.cells.resize(start);
+        if (!any) cache.cells.truncate(start);
         numbering.number_read(cache, other, false);
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
-        // Filled from start to end right away: in new memory, a fault per
-        // 4 KiB of a million records cost more than reading their cells.
-        advise_huge_pages(cache.cells.data(), cache.cells.capacity() * sizeof(Value));
         if (sheet->spill_values->empty()) {
+            cache.cells.hold_store(sheet->cells());
             // No spilled values: the stored cells, walked row by row, are all
             // there is to read, a run of cells side by side at a time.
             const RangeRef data{{r1 + 1, c1}, {r2, c2}};
@@ -258,7 +262,7 @@ calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workboo
                         at_row = r;
                         pending = true;
                     }
-                    put(run.col(i) - c1, first_element(run.cell(i).value));
+                    put(run.col(i) - c1, first_element(run.cell(i).value), true);
                 }
             });
             if (pending) end_row();
@@ -267,7 +271,7 @@ calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workboo
                 begin_row();
                 for (std::size_t i = 0; i < width; ++i) {
                     const Value value = sheet->value_at(r, c1 + static_cast<std::uint32_t>(i));
-                    put(i, first_element(value));
+                    put(i, first_element(value), false);
                 }
                 end_row();
             }

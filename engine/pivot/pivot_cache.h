@@ -15,6 +15,7 @@
 #include "core/expected.h"
 #include "core/value.h"
 #include "engine/limits.h"
+#include "engine/pivot/pivot_cells.h"
 #include "engine/pivot/pivot_text_numbers.h"
 
 namespace calvix::model {
@@ -30,8 +31,9 @@ struct PivotCache {
     std::vector<bool> dates;                  // numeric with a date-time format
     // The records, row-major: `names.size()` values per record, arrays
     // reduced to their top-left element. One flat block keeps the cache near
-    // the size of the values themselves.
-    std::vector<Value> cells;
+    // the size of the values themselves; the values read from the sheet's
+    // stored cells are views that the sheet's store, held here, keeps alive.
+    PivotCells cells;
     // Per field, its texts numbered by item identity (empty for a field
     // without texts, and in caches made by hand).
     std::vector<PivotTextNumbers> texts;
@@ -60,9 +62,13 @@ using PivotSourceRange = std::pair<std::size_t, RangeRef>;
     const model::Workbook& workbook, std::string_view text, std::size_t default_sheet,
     unsigned depth = 0);
 
-// Reads the source into a cache; never changes the workbook.
+// Reads the source into a cache; never changes the workbook. A field of
+// more than `most_numbered_texts` distinct texts gets no numbered texts:
+// a reader that only asks whether a field has few items spares numbering
+// an identifier column.
 [[nodiscard]] calvix::Expected<PivotCache, std::string> build_pivot_cache(
-    const model::Workbook& workbook, std::string_view source, std::size_t default_sheet);
+    const model::Workbook& workbook, std::string_view source, std::size_t default_sheet,
+    std::size_t most_numbered_texts = SIZE_MAX);
 
 // "Sheet1!$A$1:$E$200": the canonical text of a rectangle.
 std::string pivot_source_text(std::string_view sheet_name, const RangeRef& range);

@@ -151,6 +151,7 @@ std::size_t PivotTextNumbers::heap_bytes() const noexcept {
 
 void PivotTextNumbering::add_text(std::string_view text, std::size_t record,
                                   std::size_t expected_records) {
+    if (given_up_) return;
     if (out_.numbers.empty()) {
         // The field's first text: every record before it held something else.
         out_.numbers.reserve(std::max(expected_records, record + 1));
@@ -184,6 +185,10 @@ void PivotTextNumbering::number_waiting() {
                                           [&](std::uint32_t k) { return out_.key(k).substr(1); });
         if (n == TextPositions::kNone) {
             n = static_cast<std::uint32_t>(out_.key_ends.size());
+            if (n >= most_texts_) {
+                give_up();
+                return;
+            }
             if (n >= by_folded_.room() && n >= kForeseeFrom) foresee(w.record);
             out_.keys.push_back('t');
             out_.keys.insert(out_.keys.end(), w.folded.begin(), w.folded.end());
@@ -213,8 +218,17 @@ void PivotTextNumbering::foresee(std::size_t record) {
     out_.key_ends.reserve(total);
 }
 
+void PivotTextNumbering::give_up() {
+    given_up_ = true;
+    waiting_count_ = 0;
+    out_ = PivotTextNumbers();
+    by_folded_ = TextPositions();
+    recent_ = {};
+}
+
 PivotTextNumbers PivotTextNumbering::finish() {
     number_waiting();
+    if (given_up_) return {};
     // Records skipped as empty leave room the cache would hold for nothing.
     if (out_.numbers.capacity() > out_.numbers.size()) out_.numbers.shrink_to_fit();
     out_.keys.shrink_to_fit();

@@ -45,6 +45,11 @@ struct PivotTextNumbers {
 // same storage is known by its address alone.
 class PivotTextNumbering {
   public:
+    PivotTextNumbering() = default;
+    // Numbers at most `most_texts` distinct texts: the field's numbering is
+    // given up when one more comes, and finish() then answers no numbers.
+    explicit PivotTextNumbering(std::size_t most_texts) : most_texts_(most_texts) {}
+
     // Inline: the cache calls it for every cell it reads, most of them no
     // texts.
     void add(const Value& value, std::size_t expected_records) {
@@ -61,6 +66,7 @@ class PivotTextNumbering {
             out_.numbers.resize(out_.numbers.size() + count, PivotTextNumbers::kNotText);
     }
     PivotTextNumbers finish();
+    bool given_up() const noexcept { return given_up_; }
 
   private:
     void add_text(std::string_view text, std::size_t record, std::size_t expected_records);
@@ -72,7 +78,12 @@ class PivotTextNumbering {
     // table, and its keys, a dozen times over a million records.
     void foresee(std::size_t record);
 
+    // Gives the numbering up: what it holds goes at once.
+    void give_up();
+
     PivotTextNumbers out_;
+    std::size_t most_texts_ = SIZE_MAX;
+    bool given_up_ = false;
     std::size_t records_ = 0;
     std::size_t expected_records_ = 0;
     // The storage addresses met last, a slot each by address: texts shared

@@ -2,6 +2,7 @@
 #include "engine/pivot/pivot_cache.h"
 
 #include <bit>
+#include <memory>
 #include <random>
 
 #include "engine/pivot/tests/pivot_fixture.h"
@@ -252,6 +253,43 @@ TEST(PivotCache, RecordsMatchACellByCellReading) {
             }
             EXPECT_EQ(cache->numeric[c], seen && !other) << "round " << round << " field " << c;
         }
+    }
+}
+
+// The records' texts are read from the sheet without copies of their own:
+// a cache keeps them, as they were read, after the sheet is written over
+// and the workbook is gone, and so does a copy of the cache. With a spilled
+// value (read cell by cell) the cache keeps copies instead.
+TEST(PivotCache, RecordsOutliveTheWorkbookTheyWereReadFrom) {
+    for (const bool spilled : {false, true}) {
+        SCOPED_TRACE(spilled ? "spilled" : "stored");
+        auto wb = std::make_unique<model::Workbook>(test::book({{"Name", "Amount"}}));
+        const Value text = Value::text_from_string(std::string(40, 'w'));
+        const Value array = Value::from_array(Array::row_of({Value::text_from_str("first")}));
+        ASSERT_TRUE(wb->sheet_mut(0).set_value(1, 0, text));
+        ASSERT_TRUE(wb->sheet_mut(0).set_value(1, 1, Value::number(5)));
+        ASSERT_TRUE(wb->sheet_mut(0).set_value(2, 0, array));
+        if (spilled) wb->sheet_mut(0).spill_values.write()[CellRef{9, 9}] = Value::number(1);
+        auto cache = build_pivot_cache(*wb, "A1:B3", 0);
+        ASSERT_TRUE(cache);
+        PivotCache copy = *cache;
+        for (std::uint32_t r = 1; r <= 2; ++r)
+            ASSERT_TRUE(wb->sheet_mut(0).set_value(r, 0, Value::text_from_str("other")));
+        wb.reset();
+        cache = std::unexpected(std::string("gone"));
+        // The sheet's own holders are gone: only what the copy keeps holds
+        // the storage besides the values here (a stored array whole, a
+        // spilled one by the element read).
+        EXPECT_EQ(text.use_count(), 2u);
+        EXPECT_EQ(array.use_count(), spilled ? 1u : 2u);
+        ASSERT_EQ(copy.record_count(), 2u);
+        EXPECT_EQ(copy.record(0)[0].as_text(), std::string(40, 'w'));
+        EXPECT_EQ(copy.record(0)[1].as_number(), 5);
+        EXPECT_EQ(copy.record(1)[0].as_text(), "first");
+        EXPECT_TRUE(copy.record(1)[1].is_empty());
+        copy = PivotCache();
+        EXPECT_EQ(text.use_count(), 1u);
+        EXPECT_EQ(array.use_count(), 1u);
     }
 }
 

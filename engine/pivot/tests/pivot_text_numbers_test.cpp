@@ -92,6 +92,40 @@ TEST(PivotTextNumbers, NumbersMatchAPlainMapOfKeys) {
     }
 }
 
+// With a bound on the texts numbered, a field of more distinct texts than
+// the bound is left without numbers; every other field is numbered as
+// without the bound, and the records are the same.
+TEST(PivotTextNumbers, FieldsOfMoreTextsThanTheBoundAreLeftUnnumbered) {
+    std::mt19937_64 rng(31);
+    const model::Workbook wb = texts_source(rng, 6'000);
+    auto full = build_pivot_cache(wb, "Sheet1!A1:E6001", 0);
+    ASSERT_TRUE(full);
+    std::vector<std::size_t> bounds{0, 1, SIZE_MAX};
+    for (const PivotTextNumbers& texts : full->texts)
+        if (!texts.empty()) bounds.insert(bounds.end(), {texts.count() - 1, texts.count()});
+    for (const std::size_t bound : bounds) {
+        auto bounded = build_pivot_cache(wb, "Sheet1!A1:E6001", 0, bound);
+        ASSERT_TRUE(bounded);
+        ASSERT_EQ(bounded->cells.size(), full->cells.size());
+        for (std::size_t i = 0; i < full->cells.size(); ++i)
+            ASSERT_TRUE(bounded->cells[i].same_storage(full->cells[i]) ||
+                        bounded->cells[i].eq(full->cells[i]))
+                << "cell " << i;
+        for (std::size_t f = 0; f < full->width(); ++f) {
+            const PivotTextNumbers& want = full->texts[f];
+            const PivotTextNumbers& got = bounded->texts[f];
+            if (want.count() > bound) {
+                EXPECT_TRUE(got.empty()) << "bound " << bound << " field " << f;
+                EXPECT_EQ(got.count(), 0u);
+                continue;
+            }
+            EXPECT_EQ(got.numbers, want.numbers) << "bound " << bound << " field " << f;
+            EXPECT_EQ(got.keys, want.keys) << "bound " << bound << " field " << f;
+            EXPECT_EQ(got.ranks, want.ranks) << "bound " << bound << " field " << f;
+        }
+    }
+}
+
 // More distinct texts than the numbering has slots for the storages met
 // last, each met many times in one shared storage and now and then in a
 // storage of its own or in another case: a text whose slot another text

@@ -105,7 +105,9 @@ CommandResult insert_recommended_pivot_tables_command(Engine& engine, const Json
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& wb = (*doc)->workbook();
-    auto cache = build_pivot_cache(wb, *source, (*doc)->active_sheet());
+    // Only whether a field has at most kMaxCategoryItems items is asked:
+    // a field of more texts is known to have too many without numbering them.
+    auto cache = build_pivot_cache(wb, *source, (*doc)->active_sheet(), kMaxCategoryItems);
     if (!cache) return std::unexpected(CommandError::message(cache.error()));
     Json suggestions = recommend_pivots(wb, *cache);
     std::optional<std::size_t> apply;
