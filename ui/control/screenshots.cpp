@@ -97,8 +97,8 @@ double steady_now_ms() {
 }
 
 ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& context) {
-    if (control_of(app).viewport_from_input && control_of(app).viewport_override)
-        return *control_of(app).viewport_override;
+    const ControlState& control = control_of(app);
+    if (control.viewport_from_input && control.viewport_override) return *control.viewport_override;
     return viewport_snapshot(context);
 }
 
@@ -160,9 +160,10 @@ std::future<Json> encode_in_background(std::shared_ptr<const toolkit::RgbaImage>
 }
 
 void answer_request(App& app, std::size_t index, Json reply) {
-    auto entry = control_of(app).pending_screenshots[index];
-    control_of(app).pending_screenshots.erase(control_of(app).pending_screenshots.begin() +
-                                              static_cast<std::ptrdiff_t>(index));
+    ControlState& control = control_of(app);
+    auto entry = control.pending_screenshots[index];
+    control.pending_screenshots.erase(control.pending_screenshots.begin() +
+                                      static_cast<std::ptrdiff_t>(index));
     cancel_capture(*entry);
     entry->reply.send(with_request_id(std::move(reply), entry->serial));
 }
@@ -273,13 +274,14 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
 }
 
 void arm_screenshots(App& app, toolkit::Context& context) {
-    if (control_of(app).pending_screenshots.empty()) return;
+    ControlState& control = control_of(app);
+    if (control.pending_screenshots.empty()) return;
     const double now = steady_now_ms();
     const std::uint64_t viewport = current_viewport(context);
     const std::uint64_t frame = context.frame_number();
     std::vector<std::pair<std::size_t, std::string>> failures;
-    for (std::size_t i = 0; i < control_of(app).pending_screenshots.size(); ++i) {
-        PendingScreenshot& entry = *control_of(app).pending_screenshots[i];
+    for (std::size_t i = 0; i < control.pending_screenshots.size(); ++i) {
+        PendingScreenshot& entry = *control.pending_screenshots[i];
         if (entry.armed) continue;
         if (entry.last_frame == frame) continue;
         entry.last_frame = frame;
@@ -318,8 +320,7 @@ void arm_screenshots(App& app, toolkit::Context& context) {
     for (auto it = failures.rbegin(); it != failures.rend(); ++it) {
         fail_screenshot(app, it->first, it->second);
     }
-    if (!control_of(app).pending_screenshots.empty())
-        context.repaint().request_after(kRepaintAfterMs);
+    if (!control.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/input.h"
 

@@ -247,8 +247,8 @@ void show_grid(App& app, toolkit::Context& context) {
     grid_popups(app, context);
 
     // 14. The vertical scrollbar.
-    vertical_scrollbar(app, context, painter, strip, g, active.workbook->sheets[active.index],
-                       max_scroll(g).y, palette);
+    vertical_scrollbar(engine_of(app), documents_of(app), context, painter, strip, g,
+                       active.workbook->sheets[active.index], max_scroll(g).y, palette);
 }
 
 }  // namespace calvix::ui::grid

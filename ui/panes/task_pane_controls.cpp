@@ -20,6 +20,8 @@
 
 namespace calvix::ui {
 
+using Json = nlohmann::json;
+
 namespace {
 
 constexpr float kCloseSize = 22;

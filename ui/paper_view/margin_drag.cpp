@@ -24,6 +24,8 @@
 
 namespace calvix::ui::paper_view {
 
+using Json = nlohmann::json;
+
 namespace {
 
 constexpr float kHandleReach = 4.0f;
