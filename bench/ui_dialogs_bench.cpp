@@ -120,7 +120,7 @@ void BM_OpenDialog(benchmark::State& state, bool every_name) {
         auto d = dialogs::open_dialog(h.app, name, Json::object());
         benchmark::DoNotOptimize(d);
         h.app.message_box.reset();
-        h.app.task_pane.reset();
+        h.app.panes.task_pane.reset();
         h.app.reference_pick.reset();
     }
     state.SetItemsProcessed(state.iterations());
@@ -184,7 +184,7 @@ void BM_TaskPaneFrame(benchmark::State& state, const char* kind, int count) {
                 Json{{"cell", cell_name(i, 1)},
                      {"text", "A comment long enough to wrap in the pane " + std::to_string(i)}});
     }
-    h.app.task_pane = pane == "comments" ? std::optional<std::string>() : std::optional(pane);
+    h.app.panes.task_pane = pane == "comments" ? std::optional<std::string>() : std::optional(pane);
     h.app.engine->comments_pane_shown = pane == "comments";
     for (int i = 0; i < 3; ++i) pane_frame(h);
     for (auto _ : state) pane_frame(h);

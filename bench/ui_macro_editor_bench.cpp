@@ -124,15 +124,15 @@ void BM_MacroEditorFrame(benchmark::State& bench, int steps) {
     dialogs::install_dialogs(app);
     install_macro_editor(app);
     app.open_dialog_by_name("macroEditor", nlohmann::json::object());
-    for (int i = 1; i <= steps; ++i) app.macro_editor->macro.steps.push_back(set_step(i));
-    app.macro_editor->selection = "1";
+    for (int i = 1; i <= steps; ++i) app.editors.macro_editor->macro.steps.push_back(set_step(i));
+    app.editors.macro_editor->selection = "1";
     const auto frame = [&] {
         context.begin_frame(toolkit::RawInput{});
         app.panels.dialog_window(app, context);
         benchmark::DoNotOptimize(context.end_frame());
     };
     time_frames(bench, frame);
-    if (!app.dialog || !app.macro_editor) bench.SkipWithError("the editor closed");
+    if (!app.dialog || !app.editors.macro_editor) bench.SkipWithError("the editor closed");
 }
 BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps500, 500);
 BENCHMARK_CAPTURE(BM_MacroEditorFrame, steps5, 5);

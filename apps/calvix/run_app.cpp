@@ -105,7 +105,7 @@ int run_app(std::span<const std::string> args) {
         !checked)
         ui::log_error("Tessary", "interface rows: " + checked.error());
     ui::backstage::install_backstage(*app);
-    app->print_hooks = ui::printing::shell_print_hooks();
+    app->panes.print_hooks = ui::printing::shell_print_hooks();
     app->appearance.desktop_theme.reset();
     app->appearance.desktop_theme = ui::spawn_desktop_theme_watcher();
     app->drain_ui_requests();

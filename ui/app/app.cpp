@@ -21,50 +21,52 @@ void App::swap_window_state(WindowUiState& other) noexcept {
 
 void App::sync_window_state() {
     const auto drop_closed = [this] {
-        std::erase_if(saved_window_states,
+        std::erase_if(documents.saved_window_states,
                       [this](const auto& entry) { return !engine->window_by_id(entry.first); });
     };
     const std::optional<std::uint64_t> active = engine->active_window;
     // Unchanged binding: only the states of windows closed meanwhile go.
-    if ((active && window_state_bound && window_state_owner == *active) ||
-        (!active && !window_state_bound)) {
+    if ((active && documents.window_state_bound && documents.window_state_owner == *active) ||
+        (!active && !documents.window_state_bound)) {
         drop_closed();
         return;
     }
-    if (active && !window_state_bound) {
-        window_state_bound = true;
-        window_state_owner = *active;
+    if (active && !documents.window_state_bound) {
+        documents.window_state_bound = true;
+        documents.window_state_owner = *active;
         drop_closed();
         return;
     }
 
     WindowUiState old = fresh_window_ui_state(*this);
     swap_window_state(old);
-    if (engine->window_by_id(window_state_owner))
-        saved_window_states.insert_or_assign(window_state_owner, std::move(old));
+    if (engine->window_by_id(documents.window_state_owner))
+        documents.saved_window_states.insert_or_assign(documents.window_state_owner,
+                                                       std::move(old));
     if (active) {
-        if (auto it = saved_window_states.find(*active); it != saved_window_states.end()) {
+        if (auto it = documents.saved_window_states.find(*active);
+            it != documents.saved_window_states.end()) {
             swap_window_state(it->second);
-            saved_window_states.erase(it);
+            documents.saved_window_states.erase(it);
         }
     }
-    window_state_bound = active.has_value();
-    window_state_owner = active.value_or(0);
+    documents.window_state_bound = active.has_value();
+    documents.window_state_owner = active.value_or(0);
     drop_closed();
 }
 
 void App::set_window_dialog(std::optional<std::uint64_t> window, Dialog new_dialog) {
     if (window) {
-        if (window_state_bound && window_state_owner == *window) {
+        if (documents.window_state_bound && documents.window_state_owner == *window) {
             dialog = std::move(new_dialog);
             return;
         }
-        if (auto it = saved_window_states.find(*window);
-            it != saved_window_states.end() && !it->second.dialog)
+        if (auto it = documents.saved_window_states.find(*window);
+            it != documents.saved_window_states.end() && !it->second.dialog)
             it->second.dialog = std::move(new_dialog);
         return;
     }
-    if (!window_state_bound) dialog = std::move(new_dialog);
+    if (!documents.window_state_bound) dialog = std::move(new_dialog);
 }
 
 void App::set_status_mode(engine::InputMode mode) {
@@ -72,11 +74,16 @@ void App::set_status_mode(engine::InputMode mode) {
     engine->input_mode = mode;
 }
 
+std::uint64_t viewport_generation(ControlState& control, const ViewportSnapshot& snapshot) {
+    if (control.last_snapshot && control.last_snapshot->same_as(snapshot))
+        return control.viewport_generation_counter;
+    control.last_snapshot = snapshot;
+    if (control.viewport_generation_counter != UINT64_MAX) ++control.viewport_generation_counter;
+    return control.viewport_generation_counter;
+}
+
 std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {
-    if (last_snapshot && last_snapshot->same_as(snapshot)) return viewport_generation_counter;
-    last_snapshot = snapshot;
-    if (viewport_generation_counter != UINT64_MAX) ++viewport_generation_counter;
-    return viewport_generation_counter;
+    return ui::viewport_generation(control, snapshot);
 }
 
 double utc_now_ms() noexcept {

@@ -25,10 +25,16 @@
 #include "ui/app/app_access.h"
 #include "ui/app/app_fwd.h"
 #include "ui/app/appearance_state.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/control_state.h"
 #include "ui/app/dialog.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/editors_state.h"
+#include "ui/app/frame_times.h"
 #include "ui/app/macro_question.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"
+#include "ui/app/panes_state.h"
 #include "ui/app/ribbon_state.h"
 #include "ui/app/update_check.h"
 #include "ui/app/viewport.h"
@@ -57,33 +63,7 @@ class Context;
 }
 class WindowSurface;
 
-// The macro editor's marks on the grid (ui/grid/macro_overlay).
-struct MacroOverlay;
-// A command carried out over frames (ui/app/sliced_commands.cpp).
-struct SlicedRun;
-
-// A screenshot request of the control channel (its record is the channel's).
-struct PendingScreenshot;
-namespace control {
-// The control channel's memory of style texts (the channel's own record).
-class StyleTexts;
-}  // namespace control
-// The macro editor's record (the editor's own layer defines it).
-struct MacroEditorState;
-
-// The control channel's steps in a frame; absent while there is no channel.
-struct ControlHooks {
-    // Advances the pending screenshots (start of the frame logic).
-    std::function<void(App&, toolkit::Context&)> take_screenshot;
-    // Serves the queued control requests.
-    std::function<void(App&, toolkit::Context&)> control_poll;
-    // Arms a capture of the main window after it is drawn.
-    std::function<void(App&, toolkit::Context&)> capture_screenshot;
-    // Whether a screenshot request is still open (keeps frames coming).
-    std::function<bool(const App&)> screenshot_open;
-};
-
-class App : public WindowUiState {
+class App final : public WindowUiState, public CommandEntry {
   public:
     // The App with every default; nothing is read from disk.
     App(std::unique_ptr<engine::Engine> engine, HostHooks hooks);
@@ -102,9 +82,9 @@ class App : public WindowUiState {
 
     // -- Commands -------------------------------------------------------------
 
-    void dispatch(const std::string& id, Json params);
-    CommandOutcome try_command(const std::string& id, Json params);
-    CommandOutcome execute_command(const std::string& id, Json params);
+    void dispatch(const std::string& id, Json params) override;
+    CommandOutcome try_command(const std::string& id, Json params) override;
+    CommandOutcome execute_command(const std::string& id, Json params) override;
     // execute_command for an engine command that may outlast a frame (a
     // macro run): after its first slice it goes on over the next frames
     // while the window draws and takes only Esc, which stops it. `done`
@@ -113,8 +93,8 @@ class App : public WindowUiState {
     void execute_command_in_slices(const std::string& id, Json params,
                                    std::function<void(CommandOutcome)> done);
     // A command runs over frames (execute_command_in_slices).
-    bool command_in_slices() const { return sliced_run != nullptr; }
-    void show_error(std::string text);
+    bool command_in_slices() const { return editors.sliced_run != nullptr; }
+    void show_error(std::string text) override;
     void drain_ui_requests();
     std::optional<std::string> commit_edits();
     void check_for_updates();
@@ -137,7 +117,7 @@ class App : public WindowUiState {
 
     // -- Dialogs and the File view --------------------------------------------
 
-    void open_dialog_by_name(const std::string& name, Json params);
+    void open_dialog_by_name(const std::string& name, Json params) override;
     // The dialog to show for a name; a name this version does not draw puts
     // up a message that says so and gives none.
     std::optional<Dialog> open_dialog(const std::string& name, Json params);
@@ -206,101 +186,37 @@ class App : public WindowUiState {
 
     std::unique_ptr<engine::Engine> engine;
 
-    bool window_state_bound = false;
-    std::uint64_t window_state_owner = 0;
-    std::map<std::uint64_t, WindowUiState> saved_window_states;
-
     UiState ui_state;
     // The desktop theme and the font atlas (ui/app/appearance_state.h).
     AppearanceState appearance;
+    // The documents' windows: the saved window states, the main and the
+    // user's active window, scroll offsets, the sheet tab bar's rename and
+    // the clipboard's texts (ui/app/documents_state.h).
+    DocumentsState documents;
+    // The macro recorder, question and editor and the command running over
+    // frames (ui/app/editors_state.h).
+    EditorsState editors;
+    // The task pane, the print dialog and the print threads
+    // (ui/app/panes_state.h).
+    PanesState panes;
+    // The control channel's steps, screenshots, queued input and viewport
+    // (ui/app/control_state.h).
+    ControlState control;
 
-    std::deque<std::vector<toolkit::InputEvent>> queued_input;
-    bool queued_input_active = false;
-    std::optional<std::uint64_t> queued_input_frame;
-
-    std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
-    // The window the last frame of the window list drew into the root
-    // viewport (screenshots capture it); none before such a frame.
-    std::optional<std::uint64_t> main_window;
-    // The active window as the user left it when the window list began to
-    // draw, before each window's frame made its own window active; none
-    // outside the drawing of the list.
-    std::optional<std::uint64_t> drawn_active_window;
-    // The last "view.arrangeAll" result ({arrange, windows}) not yet laid
-    // out by the window list.
-    std::optional<nlohmann::json> pending_arrangement;
-    ControlHooks control;
-    // Made by the first "cell.get" the channel serves.
-    std::shared_ptr<control::StyleTexts> control_style_texts;
     MainPanels panels;
-
-    // The task pane shown beside the grid, by name ("comments" …); none.
-    std::optional<std::string> task_pane;
-    std::optional<std::string> copy_mark;
-    std::optional<std::string> cut_mark;
 
     // The update checks (inactive while no updater is installed).
     UpdateDriver updates;
 
-    printing::PrintDialog print_dialog;
-    std::optional<printing::PrintStatus> last_print_status;
-    // The shell's print threads; empty until the program installs them.
-    printing::PrintHooks print_hooks;
-
-    std::optional<ViewportSnapshot> viewport_override;
-    bool viewport_from_input = false;
-    std::optional<ViewportSnapshot> last_snapshot;
-    std::uint64_t viewport_generation_counter = 0;
-
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> scroll_offsets;
-
-    // The data cells of the last pivot the cell menu asked about, as offsets
-    // from its report's top-left cell (none: they could not be computed), for
-    // that document's edit count, sheet and pivot; any edit moves the count
-    // on, so the answer is never stale.
-    struct PivotDetailsCache {
-        std::uint64_t document = 0;
-        std::uint64_t edit_count = 0;
-        std::uint64_t sheet = 0;
-        std::uint64_t pivot = 0;
-        std::optional<std::set<std::pair<std::uint32_t, std::uint32_t>>> cells;
-    };
-    std::optional<PivotDetailsCache> pivot_details_cache;
-
     HostHooks hooks;
 
-    // The bars of the main window: the sheet tab being renamed in place (its
-    // sheet index) with the text typed so far, the per-document share of the
-    // sheet tab bar given to the tabs, and the grid area the grid view drew
-    // in this frame (none until it draws).
-    std::optional<std::uint64_t> sheet_rename;
-    std::string sheet_rename_text;
-    std::map<std::uint64_t, float> tab_split_ratios;
+    // The grid area the grid view drew in this frame (none until it draws).
     std::optional<toolkit::Rect> grid_rect;
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
     // Keytip mode, the control asked to open and the Header & Footer tab
     // (ui/app/ribbon_state.h).
     RibbonState ribbon;
-    // The recorder option "Use Relative References", which the Record Macro
-    // dialog sends as "relative"; and the names of the macros run or
-    // recorded lately, most recent first, at most eight.
-    bool record_relative = false;
-    std::vector<std::string> recent_macros;
-    // The macro question waiting for an answer, and the command entry of
-    // the macro paths (absent: `try_command` and `execute_command`; tests
-    // answer the macro commands with it).
-    std::optional<MacroQuestion> macro_question;
-    std::function<CommandOutcome(const std::string& id, Json params)> macro_command_runner;
-    // The marks the grid paints while the macro editor is open, built by the
-    // editor from its replies; none without any.
-    std::shared_ptr<const MacroOverlay> macro_overlay;
-    // The macro editor's record while its window is open (at most one), the
-    // reply of the last "macro.debug" the editor has not yet applied, and
-    // the editor's hooks.
-    std::shared_ptr<MacroEditorState> macro_editor;
-    std::optional<Json> pending_debug_reply;
-    MacroEditorHooks macro_editor_hooks;
 
     // The clock toasts age by and frames and the grid are timed with:
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it
@@ -318,15 +234,10 @@ class App : public WindowUiState {
     // workbook's name list changes; asked every frame).
     mutable NameRangeIndex name_index;
 
-    double last_frame_ms = 0;
-    double last_grid_ms = 0;
-    double frame_rate = 0;
-    double last_frame_end_ms = 0;
+    // The last frame's and grid's times and the frame rate.
+    FrameTimes frame_times;
 
     bool quitting = false;
-
-    // The command running over frames, with what follows its end; none.
-    std::shared_ptr<SlicedRun> sliced_run;
 
   private:
     CommandOutcome engine_route(const std::string& id, Json params);
@@ -335,8 +246,5 @@ class App : public WindowUiState {
     std::optional<CommandOutcome> guard_command(const std::string& id, Json& params);
     void set_status_mode(engine::InputMode mode);
 };
-
-// The user's message for a submitted, failed or stopped print job.
-std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);
 
 }  // namespace calvix::ui

@@ -41,7 +41,7 @@ const MainPanels& panels_of(const App& app) {
     return app.panels;
 }
 std::optional<std::string>& task_pane_of(App& app) {
-    return app.task_pane;
+    return app.panes.task_pane;
 }
 RibbonState& ribbon_of(App& app) {
     return app.ribbon;
@@ -63,22 +63,71 @@ double now_ms(const App& app) {
 }
 
 bool& record_relative_of(App& app) {
-    return app.record_relative;
+    return app.editors.record_relative;
 }
 std::vector<std::string>& recent_macros_of(App& app) {
-    return app.recent_macros;
+    return app.editors.recent_macros;
 }
-std::optional<MacroQuestion>& macro_question_of(App& app) {
-    return app.macro_question;
+HeldOptional<MacroQuestion>& macro_question_of(App& app) {
+    return app.editors.macro_question;
 }
 std::shared_ptr<MacroEditorState>& macro_editor_of(App& app) {
-    return app.macro_editor;
+    return app.editors.macro_editor;
 }
 MacroEditorHooks& macro_editor_hooks_of(App& app) {
-    return app.macro_editor_hooks;
+    return app.editors.macro_editor_hooks;
 }
 std::shared_ptr<const MacroOverlay>& macro_overlay_of(App& app) {
-    return app.macro_overlay;
+    return app.editors.macro_overlay;
+}
+
+DocumentsState& documents_of(App& app) {
+    return app.documents;
+}
+const DocumentsState& documents_of(const App& app) {
+    return app.documents;
+}
+EditorsState& editors_of(App& app) {
+    return app.editors;
+}
+const EditorsState& editors_of(const App& app) {
+    return app.editors;
+}
+PanesState& panes_of(App& app) {
+    return app.panes;
+}
+const PanesState& panes_of(const App& app) {
+    return app.panes;
+}
+ControlState& control_of(App& app) {
+    return app.control;
+}
+const ControlState& control_of(const App& app) {
+    return app.control;
+}
+UpdateDriver& updates_of(App& app) {
+    return app.updates;
+}
+CommandEntry& commands_of(App& app) {
+    return app;
+}
+std::optional<toolkit::Rect>& grid_rect_of(App& app) {
+    return app.grid_rect;
+}
+const std::optional<toolkit::Rect>& grid_rect_of(const App& app) {
+    return app.grid_rect;
+}
+NameRangeIndex& name_index_of(const App& app) {
+    return app.name_index;
+}
+bool command_in_slices(const App& app) {
+    return app.command_in_slices();
+}
+const FrameTimes& frame_times_of(const App& app) {
+    return app.frame_times;
+}
+bool& quitting_of(App& app) {
+    return app.quitting;
 }
 
 void dispatch(App& app, const std::string& id, nlohmann::json params) {
@@ -124,6 +173,36 @@ void open_backstage(App& app, BackstagePage page) {
 }
 void sync_window_state(App& app) {
     app.sync_window_state();
+}
+void set_window_dialog(App& app, std::optional<std::uint64_t> window, Dialog dialog) {
+    app.set_window_dialog(window, std::move(dialog));
+}
+void drain_ui_requests(App& app) {
+    app.drain_ui_requests();
+}
+void move_after_edit(App& app, std::int64_t dr, std::int64_t dc) {
+    app.move_after_edit(dr, dc);
+}
+void end_text_box_edit(App& app) {
+    app.end_text_box_edit();
+}
+void paste_external(App& app, const std::string& text) {
+    app.paste_external(text);
+}
+CommandOutcome submit_print_job(App& app, nlohmann::json params) {
+    return app.submit_print_job(std::move(params));
+}
+void open_file(App& app, const std::string& path) {
+    app.open_file(path);
+}
+void after_open(App& app, const std::optional<std::string>& path, const nlohmann::json& result) {
+    app.after_open(path, result);
+}
+void prompt_save_or_quit(App& app, toolkit::Context& context) {
+    app.prompt_save_or_quit(context);
+}
+bool answer_save_changes(App& app, std::uint8_t answer, bool quit, toolkit::Context& context) {
+    return app.answer_save_changes(answer, quit, context);
 }
 
 }  // namespace calvix::ui

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/app/app_fwd.h"
+#include "ui/app/held_optional.h"
 
 namespace calvix::engine {
 class Engine;
@@ -35,10 +36,20 @@ struct MacroEditorHooks;
 struct MacroEditorState;
 struct MacroOverlay;
 struct MacroQuestion;
+struct Dialog;
+struct DocumentsState;
+struct EditorsState;
+struct PanesState;
+struct ControlState;
+struct UpdateDriver;
+struct FrameTimes;
+class CommandEntry;
+class NameRangeIndex;
 enum class BackstagePage : std::uint8_t;
 namespace toolkit {
 class Context;
-}
+struct Rect;
+}  // namespace toolkit
 
 // -- Members ------------------------------------------------------------------
 
@@ -76,10 +87,35 @@ double now_ms(const App& app);
 // editor's record and hooks and the marks it paints on the grid.
 bool& record_relative_of(App& app);
 std::vector<std::string>& recent_macros_of(App& app);
-std::optional<MacroQuestion>& macro_question_of(App& app);
+HeldOptional<MacroQuestion>& macro_question_of(App& app);
 std::shared_ptr<MacroEditorState>& macro_editor_of(App& app);
 MacroEditorHooks& macro_editor_hooks_of(App& app);
 std::shared_ptr<const MacroOverlay>& macro_overlay_of(App& app);
+
+// The App's parts (ui/app/documents_state.h, editors_state.h,
+// panes_state.h, control_state.h, update_check.h) and its command entry
+// (ui/app/command_entry.h).
+DocumentsState& documents_of(App& app);
+const DocumentsState& documents_of(const App& app);
+EditorsState& editors_of(App& app);
+const EditorsState& editors_of(const App& app);
+PanesState& panes_of(App& app);
+const PanesState& panes_of(const App& app);
+ControlState& control_of(App& app);
+const ControlState& control_of(const App& app);
+UpdateDriver& updates_of(App& app);
+CommandEntry& commands_of(App& app);
+// The grid area the grid view drew in this frame (App::grid_rect).
+std::optional<toolkit::Rect>& grid_rect_of(App& app);
+const std::optional<toolkit::Rect>& grid_rect_of(const App& app);
+// The defined names by their ranges, for the name box (App::name_index).
+NameRangeIndex& name_index_of(const App& app);
+// A command runs over frames (App::command_in_slices).
+bool command_in_slices(const App& app);
+// The last frame's and grid's times and the frame rate (App::frame_times).
+const FrameTimes& frame_times_of(const App& app);
+// The program ends after this frame (App::quitting).
+bool& quitting_of(App& app);
 
 // -- Calls --------------------------------------------------------------------
 
@@ -98,6 +134,16 @@ void paste(App& app);
 bool begin_text_box_edit(App& app, std::uint32_t shape);
 void open_backstage(App& app, BackstagePage page);
 void sync_window_state(App& app);
+void set_window_dialog(App& app, std::optional<std::uint64_t> window, Dialog dialog);
+void drain_ui_requests(App& app);
+void move_after_edit(App& app, std::int64_t dr, std::int64_t dc);
+void end_text_box_edit(App& app);
+void paste_external(App& app, const std::string& text);
+CommandOutcome submit_print_job(App& app, nlohmann::json params);
+void open_file(App& app, const std::string& path);
+void after_open(App& app, const std::optional<std::string>& path, const nlohmann::json& result);
+void prompt_save_or_quit(App& app, toolkit::Context& context);
+bool answer_save_changes(App& app, std::uint8_t answer, bool quit, toolkit::Context& context);
 
 // Milliseconds since 1970-01-01 UTC.
 double utc_now_ms() noexcept;

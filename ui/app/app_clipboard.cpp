@@ -48,8 +48,8 @@ void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
     }
     const std::string* text = text_member(*result, "text");
     if (!text) return;
-    copy_mark.reset();
-    cut_mark =
+    documents.copy_mark.reset();
+    documents.cut_mark =
         id == engine::command_ids::kEditCut ? std::optional<std::string>(*text) : std::nullopt;
     if (const std::string* html = text_member(*result, "html"); html && hooks.clipboard_set_html) {
         const std::optional<std::string> error = hooks.clipboard_set_html(*html, *text);
@@ -66,7 +66,7 @@ void App::paste() {
         dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
-    if (engine_holds_copy(*engine) && copy_mark && *clip == *copy_mark) {
+    if (engine_holds_copy(*engine) && documents.copy_mark && *clip == *documents.copy_mark) {
         dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
@@ -74,14 +74,14 @@ void App::paste() {
 }
 
 void App::paste_external(const std::string& text) {
-    if (cut_mark) {
-        if (normalised(text) == normalised(*cut_mark)) {
+    if (documents.cut_mark) {
+        if (normalised(text) == normalised(*documents.cut_mark)) {
             if (!engine_holds_copy(*engine)) {
                 dispatch(engine::command_ids::kEditPaste, Json::object());
                 return;
             }
         } else {
-            cut_mark.reset();
+            documents.cut_mark.reset();
         }
     }
     std::optional<std::string> html;

@@ -121,11 +121,12 @@ void App::dispatch(const std::string& id, Json params) {
 CommandOutcome App::try_command(const std::string& id, Json params) {
     CommandOutcome result = execute_command(id, std::move(params));
     if (result && (id == engine::command_ids::kEditCopy || id == engine::command_ids::kEditCut)) {
-        copy_mark.reset();
+        documents.copy_mark.reset();
         if (hooks.clipboard_get_text)
             if (auto text = hooks.clipboard_get_text(); text && !text->empty())
-                copy_mark = std::move(*text);
-        cut_mark = id == engine::command_ids::kEditCut ? copy_mark : std::nullopt;
+                documents.copy_mark = std::move(*text);
+        documents.cut_mark =
+            id == engine::command_ids::kEditCut ? documents.copy_mark : std::nullopt;
     }
     return result;
 }
@@ -150,10 +151,10 @@ std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& pa
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
     // Closing the macro editor's workbook waits for the editor's close flow
     // while it holds unsaved changes; a forced close keeps its meaning.
-    if (id == engine::command_ids::kFileClose && macro_editor_hooks.ask_close) {
+    if (id == engine::command_ids::kFileClose && editors.macro_editor_hooks.ask_close) {
         const Json* force = member(params, "force");
         if (!(force && force->is_boolean() && force->get<bool>()) &&
-            macro_editor_hooks.ask_close(*this, false, &params))
+            editors.macro_editor_hooks.ask_close(*this, false, &params))
             return Json{{"closed", false}, {"dirty", true}};
     }
     return std::nullopt;
@@ -186,7 +187,7 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
         }
     }
     if (result && id == engine::command_ids::kViewArrangeAll && result->is_object())
-        pending_arrangement = *result;
+        documents.pending_arrangement.emplace(*result);
     // A print job the page limit cut still succeeds; the user is told what
     // was left out (saving to a ".pdf" path answers as the export does).
     if (result && (id == engine::command_ids::kFileExportPdf ||

@@ -239,11 +239,11 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
 void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     // 1.
     sync_window_list(list, *this, surface);
-    if (pending_arrangement) {
-        lay_out_windows(list, surface, *pending_arrangement);
-        pending_arrangement.reset();
+    if (documents.pending_arrangement) {
+        lay_out_windows(list, surface, *documents.pending_arrangement);
+        documents.pending_arrangement.reset();
     }
-    drawn_active_window = engine->active_window;
+    documents.drawn_active_window = engine->active_window;
     std::optional<std::uint64_t> front_window;
     if (!list.order.empty())
         if (const ow::WindowListEntry* e = list.entry(list.order.front())) front_window = e->window;
@@ -262,11 +262,11 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     toolkit::Context& root = surface.root();
 
     // 3. The main window, in the root viewport.
-    main_window.reset();
+    documents.main_window.reset();
     if (list.main_key)
         if (const ow::WindowListEntry* e = list.entry(*list.main_key)) {
             const std::uint64_t key = e->key, window = e->window;
-            main_window = window;
+            documents.main_window = window;
             const ow::ViewportBuilder builder = ow::window_settings_for(list.base, titles, window);
             ow::ViewportRecord& record = list.records[key];
             // The list names the root window, whatever the frame's logic set.
@@ -303,16 +303,16 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
         body.draw = [this, window, &reported](toolkit::Context& context,
                                               std::vector<std::string> dropped) {
             // Screenshots of the control channel are of the main window.
-            auto capture = std::exchange(control.capture_screenshot, {});
+            auto capture = std::exchange(control.hooks.capture_screenshot, {});
             draw_window(reported, context, std::move(dropped), window);
-            control.capture_screenshot = std::move(capture);
+            control.hooks.capture_screenshot = std::move(capture);
         };
         const ViewportReport report = surface.show_viewport(ow::viewport_id(e.key), builder, body);
         store_report(list, e.key, report);
         if (report.close_requested) closes.push_back({window, false});
     }
 
-    drawn_active_window.reset();
+    documents.drawn_active_window.reset();
 
     // 5. Close requests: each through "window.close" for exactly its window,
     // which may refuse or ask to save first (the OS window then stays).

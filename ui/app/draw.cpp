@@ -24,7 +24,7 @@ namespace {
 void draw_grid_timed(App& app, toolkit::Context& context) {
     const double start = app.now_ms();
     app.panels.grid_view(app, context);
-    app.last_grid_ms = app.now_ms() - start;
+    app.frame_times.last_grid_ms = app.now_ms() - start;
 }
 
 // The main window's background panel: the title bar, then the File view or
@@ -102,7 +102,7 @@ void App::ui(toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
 
     // 7–8. Title bar and body.
-    last_grid_ms = 0;
+    frame_times.last_grid_ms = 0;
     main_panel(*this, context, palette);
 
     // 9–11.
@@ -115,42 +115,46 @@ void App::ui(toolkit::Context& context) {
     show_toast(*this, context);
 
     // 12.
-    if (control.capture_screenshot) control.capture_screenshot(*this, context);
+    if (control.hooks.capture_screenshot) control.hooks.capture_screenshot(*this, context);
 
     // 13. Frame statistics.
     const double end = now_ms();
-    last_frame_ms = end - start;
-    if (last_frame_end_ms > 0 && end - last_frame_end_ms > 0)
-        frame_rate = frame_rate * 0.9 + 100.0 / (end - last_frame_end_ms);
-    last_frame_end_ms = end;
+    frame_times.last_frame_ms = end - start;
+    if (frame_times.last_frame_end_ms > 0 && end - frame_times.last_frame_end_ms > 0)
+        frame_times.frame_rate =
+            frame_times.frame_rate * 0.9 + 100.0 / (end - frame_times.last_frame_end_ms);
+    frame_times.last_frame_end_ms = end;
 
     // A command running over frames needs the next frame for its next slice.
-    if (sliced_run) context.repaint().request();
+    if (editors.sliced_run) context.repaint().request();
 
     // 14. The batch fed into this frame is done.
-    if (queued_input_active) {
-        if (!queued_input.empty()) queued_input.pop_front();
-        queued_input_active = false;
-        queued_input_frame.reset();
+    if (control.queued_input_active) {
+        if (!control.queued_input.empty()) control.queued_input.pop_front();
+        control.queued_input_active = false;
+        control.queued_input_frame.reset();
     }
 }
 
 void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
-    viewport_override = viewport_snapshot_from_input(input, context);
-    viewport_generation(*viewport_override);
-    viewport_from_input = true;
+    control.viewport_override = viewport_snapshot_from_input(input, context);
+    viewport_generation(*control.viewport_override);
+    control.viewport_from_input = true;
     // Agent input queued meanwhile waits for the command's end.
-    if (sliced_run) {
-        hold_input_for_sliced_run(*sliced_run, input);
+    if (editors.sliced_run) {
+        hold_input_for_sliced_run(*editors.sliced_run, input);
         return;
     }
     // The toolkit numbers the frame this input starts as the next one.
     const std::uint64_t frame = context.frame_number() + 1;
-    if (queued_input_active && (!queued_input_frame || frame <= *queued_input_frame)) return;
-    if (queued_input.empty()) return;
-    for (const toolkit::InputEvent& event : queued_input.front()) input.events.push_back(event);
-    queued_input_active = true;
-    queued_input_frame = frame;
+    if (control.queued_input_active &&
+        (!control.queued_input_frame || frame <= *control.queued_input_frame))
+        return;
+    if (control.queued_input.empty()) return;
+    for (const toolkit::InputEvent& event : control.queued_input.front())
+        input.events.push_back(event);
+    control.queued_input_active = true;
+    control.queued_input_frame = frame;
 }
 
 }  // namespace calvix::ui

@@ -54,8 +54,8 @@ void App::logic(toolkit::Context& context) {
 
     // 3. Fonts: installed in one frame, in force from the next.
     const bool non_japanese = ui_state.language != kJapanese;
-    if (queued_input.empty() && !queued_input_active && appearance.fonts_lang_non_japanese &&
-        *appearance.fonts_lang_non_japanese != non_japanese) {
+    if (control.queued_input.empty() && !control.queued_input_active &&
+        appearance.fonts_lang_non_japanese && *appearance.fonts_lang_non_japanese != non_japanese) {
         appearance.fonts_installed = false;
         appearance.fonts_pending = false;
     }
@@ -117,24 +117,25 @@ void App::logic(toolkit::Context& context) {
     }
 
     // 7. Viewport.
-    const ViewportSnapshot snapshot =
-        viewport_from_input && viewport_override ? *viewport_override : viewport_snapshot(context);
+    const ViewportSnapshot snapshot = control.viewport_from_input && control.viewport_override
+                                          ? *control.viewport_override
+                                          : viewport_snapshot(context);
     viewport_generation(snapshot);
 
     // 7b. A command running over frames goes on for one more slice.
     advance_sliced_command(context);
 
     // 8. Control channel and printing.
-    if (control.take_screenshot) control.take_screenshot(*this, context);
-    if (control.control_poll) control.control_poll(*this, context);
+    if (control.hooks.take_screenshot) control.hooks.take_screenshot(*this, context);
+    if (control.hooks.control_poll) control.hooks.control_poll(*this, context);
     poll_print_status(context);
 
     // 9. The main window's close button.
     if (!quitting && context.close_requested()) {
         if (!finish_cell_edit(0, 0, false, false)) {
             context.commands().cancel_close = true;
-        } else if (macro_editor_hooks.ask_close &&
-                   macro_editor_hooks.ask_close(*this, true, nullptr)) {
+        } else if (editors.macro_editor_hooks.ask_close &&
+                   editors.macro_editor_hooks.ask_close(*this, true, nullptr)) {
             // The editor's own close flow runs first, then closes the window.
             context.commands().cancel_close = true;
         } else if (engine::any_document_edited(*engine)) {
@@ -151,7 +152,7 @@ void App::logic(toolkit::Context& context) {
 
     // 11. Automatic save.
     const double now = toolkit::monotonic_ms();
-    if (ui_state.autosave && !sliced_run && autosave_candidate(*engine)) {
+    if (ui_state.autosave && !editors.sliced_run && autosave_candidate(*engine)) {
         if (!cell_edit && !text_box_edit && now - last_autosave_ms > kAutosaveGapMs) {
             last_autosave_ms = now;
             store_view_state();
@@ -174,15 +175,16 @@ void App::logic(toolkit::Context& context) {
     }
 
     // 13. Keep frames coming while the control channel waits for them.
-    const bool screenshot_open =
-        control.screenshot_open ? control.screenshot_open(*this) : !pending_screenshots.empty();
-    if (screenshot_open || queued_input_active || !queued_input.empty()) {
+    const bool screenshot_open = control.hooks.screenshot_open
+                                     ? control.hooks.screenshot_open(*this)
+                                     : !control.pending_screenshots.empty();
+    if (screenshot_open || control.queued_input_active || !control.queued_input.empty()) {
         context.commands().paint_while_hidden = true;
         context.repaint().request();
     }
 
     // 14. Always a workbook.
-    if (!engine->has_active_document() && !sliced_run) engine::new_blank_workbook(*engine);
+    if (!engine->has_active_document() && !editors.sliced_run) engine::new_blank_workbook(*engine);
 
     // 15.
     sync_window_state();

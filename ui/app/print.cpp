@@ -51,7 +51,7 @@ std::string print_status_message(const PrintStatus& status, std::uint8_t languag
 }
 
 CommandOutcome App::submit_print_job(Json params) {
-    if (!print_dialog.can_submit())
+    if (!panes.print_dialog.can_submit())
         return std::unexpected("Select an available printer in File > Print before submitting.");
     CommandOutcome result = execute_command(engine::command_ids::kFilePrint, std::move(params));
     if (!result) return result;
@@ -64,23 +64,24 @@ CommandOutcome App::submit_print_job(Json params) {
     const std::size_t bytes = pdf->size();
     // Without the shell's print thread nothing can be sent: say so rather
     // than pretend the job went out.
-    if (!print_hooks.spawn_print_job)
+    if (!panes.print_hooks.spawn_print_job)
         return std::unexpected("Printing is not available in this version yet.");
     printing::OneShotReceiver<printing::JobOutcome> answer =
-        print_hooks.spawn_print_job(print_dialog.job_request(), std::move(*pdf));
-    if (print_dialog.submission) return std::unexpected("A print job is already being submitted.");
-    print_dialog.submission = std::move(answer);
-    print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
-    last_print_status.reset();
+        panes.print_hooks.spawn_print_job(panes.print_dialog.job_request(), std::move(*pdf));
+    if (panes.print_dialog.submission)
+        return std::unexpected("A print job is already being submitted.");
+    panes.print_dialog.submission = std::move(answer);
+    panes.print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
+    panes.last_print_status.reset();
     return Json{{"printing", true}, {"bytes", bytes}, {"pending", true}};
 }
 
 void App::poll_print_status(toolkit::Context& context) {
     // While a thread works the dialog asks for a frame 100 ms on.
-    print_dialog.poll_printers(&context.repaint());
-    const std::optional<PrintStatus>& status = print_dialog.status;
-    if (status == last_print_status) return;
-    last_print_status = status;
+    panes.print_dialog.poll_printers(&context.repaint());
+    const std::optional<PrintStatus>& status = panes.print_dialog.status;
+    if (status == panes.last_print_status) return;
+    panes.last_print_status = status;
     if (!status) return;
     switch (status->kind) {
         case PrintStatus::Kind::Submitted:

@@ -19,8 +19,8 @@ std::pair<std::uint32_t, std::uint32_t> frozen(const model::Sheet& sheet) {
 
 }  // namespace
 
-std::pair<float, float> App::default_scroll_offset() const {
-    const model::Sheet* sheet = active_sheet(*engine);
+std::pair<float, float> default_scroll_offset(const engine::Engine& engine) {
+    const model::Sheet* sheet = active_sheet(engine);
     if (!sheet || sheet->view != model::SheetView::Normal) return {0.0f, 0.0f};
     const auto [fr, fc] = frozen(*sheet);
     const CellRef top_left = sheet->view_top_left;
@@ -29,23 +29,39 @@ std::pair<float, float> App::default_scroll_offset() const {
     return {static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0))};
 }
 
-std::pair<float, float> App::scroll_offset() const {
-    if (engine->active_window && engine->has_active_document())
-        if (auto doc = engine->active_document()) {
-            const auto it = scroll_offsets.find({*engine->active_window, (*doc)->active_sheet()});
-            if (it != scroll_offsets.end()) return it->second;
+std::pair<float, float> scroll_offset(const engine::Engine& engine,
+                                      const DocumentsState& documents) {
+    if (engine.active_window && engine.has_active_document())
+        if (auto doc = engine.active_document()) {
+            const auto it =
+                documents.scroll_offsets.find({*engine.active_window, (*doc)->active_sheet()});
+            if (it != documents.scroll_offsets.end()) return it->second;
         }
-    return default_scroll_offset();
+    return default_scroll_offset(engine);
+}
+
+std::pair<float, float>* scroll_offset_mut(const engine::Engine& engine,
+                                           DocumentsState& documents) {
+    if (!engine.active_window) return nullptr;
+    auto doc = engine.active_document();
+    if (!doc) return nullptr;
+    const auto key = std::make_pair(*engine.active_window, (*doc)->active_sheet());
+    auto it = documents.scroll_offsets.find(key);
+    if (it == documents.scroll_offsets.end())
+        it = documents.scroll_offsets.emplace(key, default_scroll_offset(engine)).first;
+    return &it->second;
+}
+
+std::pair<float, float> App::default_scroll_offset() const {
+    return ui::default_scroll_offset(*engine);
+}
+
+std::pair<float, float> App::scroll_offset() const {
+    return ui::scroll_offset(*engine, documents);
 }
 
 std::pair<float, float>* App::scroll_offset_mut() {
-    if (!engine->active_window) return nullptr;
-    auto doc = engine->active_document();
-    if (!doc) return nullptr;
-    const auto key = std::make_pair(*engine->active_window, (*doc)->active_sheet());
-    auto it = scroll_offsets.find(key);
-    if (it == scroll_offsets.end()) it = scroll_offsets.emplace(key, default_scroll_offset()).first;
-    return &it->second;
+    return ui::scroll_offset_mut(*engine, documents);
 }
 
 void App::store_view_state() {
@@ -55,7 +71,7 @@ void App::store_view_state() {
     std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> views;
     if (engine->active_window) {
         const model::Workbook& wb = document.workbook();
-        for (const auto& [key, offset] : scroll_offsets) {
+        for (const auto& [key, offset] : documents.scroll_offsets) {
             if (key.first != *engine->active_window || key.second >= wb.sheets.size()) continue;
             const model::Sheet& sheet = wb.sheet(key.second);
             if (sheet.view != model::SheetView::Normal) continue;

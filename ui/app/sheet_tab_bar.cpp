@@ -167,7 +167,8 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     if (app.grid_rect) right = std::min(right, app.grid_rect->x + app.grid_rect->width);
 
     std::optional<float> stored;
-    if (auto it = app.tab_split_ratios.find(document.id); it != app.tab_split_ratios.end())
+    if (auto it = app.documents.tab_split_ratios.find(document.id);
+        it != app.documents.tab_split_ratios.end())
         stored = it->second;
     const std::optional<float> ratio = tab_split_ratio(stored, row_x, row_w, right);
     const float strip_width = sheet_strip_width(ratio, row_w);

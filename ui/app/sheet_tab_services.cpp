@@ -68,7 +68,7 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
     for (const float dy : {-4.0f, 0.0f, 4.0f})
         painter.AddCircleFilled(ImVec2(cx, cy + dy), 1.0f, grip);
     if (r.dragging && ImGui::IsMousePosValid()) {
-        app.tab_split_ratios[document] =
+        app.documents.tab_split_ratios[document] =
             tab_split_fraction(ImGui::GetIO().MousePos.x, row_left, row_width, right_limit);
         context.repaint().request();
     }
@@ -103,8 +103,8 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
         app.dispatch(engine::command_ids::kHomeInsertSheet, Json{{"before", index}});
     if (item("Delete")) app.dispatch(engine::command_ids::kHomeDeleteSheet, Json{{"sheet", index}});
     if (item("Rename")) {
-        app.sheet_rename = index;
-        app.sheet_rename_text = tab.name;
+        app.documents.sheet_rename = index;
+        app.documents.sheet_rename_text = tab.name;
     }
     if (item("Move or Copy\u2026")) app.open_dialog_by_name("moveSheet", Json{{"sheet", index}});
     // A duplicate lands right after its sheet.

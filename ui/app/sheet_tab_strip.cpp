@@ -43,7 +43,7 @@ void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVe
     ImGui::SetNextItemWidth(a_max.x - a_min.x - 12);
     ImGui::PushFont(family_font("ui", 13).font);
     // Accessibility label: "Sheet Name".
-    ImGui::InputText("##sheet_name", &app.sheet_rename_text);
+    ImGui::InputText("##sheet_name", &app.documents.sheet_rename_text);
     ImGui::PopFont();
     ImGui::PopStyleVar();
     const bool lost = ImGui::IsItemDeactivated();
@@ -51,10 +51,10 @@ void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVe
     if (!lost) return;
     const bool escape =
         escape_pressed(context) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    if (!escape && app.sheet_rename_text != tab.name)
+    if (!escape && app.documents.sheet_rename_text != tab.name)
         app.dispatch(engine::command_ids::kSheetRename,
-                     Json{{"sheet", tab.index}, {"name", app.sheet_rename_text}});
-    app.sheet_rename.reset();
+                     Json{{"sheet", tab.index}, {"name", app.documents.sheet_rename_text}});
+    app.documents.sheet_rename.reset();
 }
 
 // Draws one tab from (x, top); gives its right edge.
@@ -96,7 +96,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
                               stripe.packed(), 1);
     }
 
-    if (app.sheet_rename && *app.sheet_rename == tab.index) {
+    if (app.documents.sheet_rename && *app.documents.sheet_rename == tab.index) {
         rename_field(context, app, tab, a_min, a_max);
     } else if (visible) {
         paint_text_centred(painter, font, ImVec2(a_min.x, r_top), ImVec2(a_max.x, r_bottom),
@@ -105,8 +105,8 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
 
     if (r.clicked || (r.secondary_clicked && !tab.active)) select_sheet(app, tab.index);
     if (r.double_clicked) {
-        app.sheet_rename = tab.index;
-        app.sheet_rename_text = tab.name;
+        app.documents.sheet_rename = tab.index;
+        app.documents.sheet_rename_text = tab.name;
     }
     const ImGuiIO& io = ImGui::GetIO();
     const bool copy = io.KeyCtrl || io.KeySuper;

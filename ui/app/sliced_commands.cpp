@@ -28,9 +28,9 @@ bool dropped_while_running(const toolkit::InputEvent& event) {
 // Once the command has ended: the road's own steps after any engine command,
 // then what its caller wanted done.
 void finish_sliced_command(App& app) {
-    if (!app.sliced_run || !app.sliced_run->command->finished()) return;
-    const std::shared_ptr<SlicedRun> run = std::move(app.sliced_run);
-    app.sliced_run.reset();
+    if (!app.editors.sliced_run || !app.editors.sliced_run->command->finished()) return;
+    const std::shared_ptr<SlicedRun> run = std::move(app.editors.sliced_run);
+    app.editors.sliced_run.reset();
     std::optional<engine::CommandResult> result = run->command->take_result();
     CommandOutcome outcome = std::unexpected(std::string("the command left no result"));
     if (result) {
@@ -55,7 +55,7 @@ void hold_input_for_sliced_run(SlicedRun& run, toolkit::RawInput& input) {
 
 void App::execute_command_in_slices(const std::string& id, Json params,
                                     std::function<void(CommandOutcome)> done) {
-    if (sliced_run) {
+    if (editors.sliced_run) {
         done(std::unexpected(
             engine::CommandError::not_available(id, "Finish or stop the macro first").text()));
         return;
@@ -72,15 +72,15 @@ void App::execute_command_in_slices(const std::string& id, Json params,
             return engine::run_command(e, id, params);
         },
         engine::SliceBudget{.ms = kSliceMs});
-    sliced_run = std::move(run);
+    editors.sliced_run = std::move(run);
     finish_sliced_command(*this);
 }
 
 void App::advance_sliced_command(toolkit::Context& context) {
-    if (!sliced_run) return;
-    sliced_run->command->resume(engine::SliceBudget{.ms = kSliceMs});
+    if (!editors.sliced_run) return;
+    editors.sliced_run->command->resume(engine::SliceBudget{.ms = kSliceMs});
     finish_sliced_command(*this);
-    if (sliced_run) context.repaint().request();
+    if (editors.sliced_run) context.repaint().request();
 }
 
 }  // namespace calvix::ui

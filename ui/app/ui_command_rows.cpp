@@ -86,8 +86,8 @@ CommandOutcome backstage_command(App& app, const Json& params) {
 }
 
 CommandOutcome print_settings(App& app, const Json& params) {
-    return printing::apply_print_settings(app.print_dialog, params,
-                                          app.print_hooks.spawn_printer_discovery);
+    return printing::apply_print_settings(app.panes.print_dialog, params,
+                                          app.panes.print_hooks.spawn_printer_discovery);
 }
 
 CommandOutcome print_submit(App& app, const Json& params) {

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/dialog.h"
+#include "ui/app/main_panels.h"
+#include "ui/app/window_state.h"
 #include "ui/backstage/file_pages.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/backstage/options_page.h"
 #include "ui/backstage/print_page.h"
 #include "ui/backstage/recent_list.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/window_focus.h"
@@ -64,13 +69,13 @@ void nav_page_row(PageFrame& f, std::uint8_t icon, std::string_view label, Backs
 // Save: a workbook with a file is saved and the view closes; one without
 // goes to Save As.
 void nav_save(PageFrame& f) {
-    if (!f.app.finish_cell_edit(0, 0, false, false)) return;
-    auto doc = f.app.engine->active_document();
+    if (!finish_cell_edit(f.app, 0, 0, false, false)) return;
+    auto doc = engine_of(f.app).active_document();
     if (!doc || !(*doc)->path) {
         f.request.page = BackstagePage::SaveAs;
         return;
     }
-    f.app.dispatch(engine::command_ids::kFileSave, Json::object());
+    dispatch(f.app, engine::command_ids::kFileSave, Json::object());
     f.request.close = true;
 }
 
@@ -87,8 +92,8 @@ void nav_column(PageFrame& f) {
     nav_page_row(f, kIconSave, "Save As", BackstagePage::SaveAs);
     nav_page_row(f, kIconPrint, "Print", BackstagePage::Print);
     nav_page_row(f, kIconExport, "Export", BackstagePage::Export);
-    if (nav_row(f, kIconClose, "Close", false) && f.app.finish_cell_edit(0, 0, false, false)) {
-        f.app.dispatch(engine::command_ids::kFileClose, Json::object());
+    if (nav_row(f, kIconClose, "Close", false) && finish_cell_edit(f.app, 0, 0, false, false)) {
+        dispatch(f.app, engine::command_ids::kFileClose, Json::object());
         f.request.close = true;
     }
     // Account and Options sit at the foot of the column, Options lowest.
@@ -155,7 +160,7 @@ void page_area(PageFrame& f) {
 // (a combo list closing) counts as open.
 bool escape_allowed(const App& app, bool popup_at_start) {
     return !ImGui::GetIO().WantTextInput && !popup_at_start && !toolkit::any_popup_open() &&
-           !app.dialog && !app.message_box;
+           !window_of(app).dialog && !window_of(app).message_box;
 }
 
 ImVec4 to_vec(theme::Color c) {
@@ -274,14 +279,19 @@ std::vector<AccessEntry> backstage_access_entries(const toolkit::Context& contex
 }
 
 void backstage_view(App& app, toolkit::Context& context, const ExamineFile& examine) {
-    std::optional<BackstageState> taken = std::move(app.backstage);
-    app.backstage.reset();
+    std::optional<BackstageState> taken = std::move(window_of(app).backstage);
+    window_of(app).backstage.reset();
     if (!taken) return;
     const theme::Palette palette = theme::palette(context);
     BackstageRequest request;
-    PageFrame frame{
-        app,    context, *taken, request, palette, backstage_colors(palette), app.ui_state.language,
-        examine};
+    PageFrame frame{app,
+                    context,
+                    *taken,
+                    request,
+                    palette,
+                    backstage_colors(palette),
+                    ui_state_of(app).language,
+                    examine};
 
     const bool popup_at_start = toolkit::any_popup_open();
     // The view reaches the window's edges, past the main panel's padding.
@@ -321,16 +331,16 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
         request.close = true;
     if (request.page) taken->page = *request.page;
     if (request.close) {
-        app.backstage.reset();
+        window_of(app).backstage.reset();
         return;
     }
     // A state an action made during the frame (a new File view) wins.
-    if (!app.backstage) app.backstage = std::move(taken);
+    if (!window_of(app).backstage) window_of(app).backstage = std::move(taken);
 }
 
 void install_backstage(App& app, ExamineFile examine) {
     if (!examine) examine = file_modified_seconds;
-    app.panels.backstage = [examine = std::move(examine)](App& a, toolkit::Context& context) {
+    panels_of(app).backstage = [examine = std::move(examine)](App& a, toolkit::Context& context) {
         backstage_view(a, context, examine);
     };
 }

@@ -2,13 +2,17 @@
 #include "ui/backstage/file_pages.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/typed_path.h"
+#include "ui/app/window_state.h"
 #include "ui/backstage/recent_list.h"
 #include "ui/backstage/tiles.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
@@ -24,14 +28,14 @@ constexpr std::uint8_t kIconOpen = 118, kIconPdf = 97, kIconCsv = 83, kIconHtml 
 void new_workbook_tiles(PageFrame& f) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 14));
     if (new_workbook_tile(f, tr("Blank workbook", f.language), std::nullopt).clicked) {
-        f.app.dispatch(engine::command_ids::kFileNew, Json::object());
+        dispatch(f.app, engine::command_ids::kFileNew, Json::object());
         f.request.close = true;
     }
     int index = 0;
     for (const SampleWorkbook& s : kSampleWorkbooks) {
         ImGui::SameLine();
         if (new_workbook_tile(f, s.label, index).clicked) {
-            f.app.dispatch(engine::command_ids::kFileNew, Json{{"sample", std::string(s.sample)}});
+            dispatch(f.app, engine::command_ids::kFileNew, Json{{"sample", std::string(s.sample)}});
             f.request.close = true;
         }
         ++index;
@@ -40,7 +44,7 @@ void new_workbook_tiles(PageFrame& f) {
 }
 
 std::optional<std::uint64_t> active_document_id(const App& app) {
-    if (auto doc = app.engine->active_document()) return (*doc)->id;
+    if (auto doc = engine_of(app).active_document()) return (*doc)->id;
     return std::nullopt;
 }
 
@@ -100,18 +104,18 @@ std::string export_default_name(std::optional<std::string_view> display_name,
 }
 
 bool export_copy(App& app, std::string_view kind) {
-    if (!app.finish_cell_edit(0, 0, false, false)) return false;
+    if (!finish_cell_edit(app, 0, 0, false, false)) return false;
     const std::optional<std::string_view> command = export_command(kind);
     if (!command) return false;
     std::optional<std::string> display;
-    if (auto doc = app.engine->active_document()) display = (*doc)->display_name();
+    if (auto doc = engine_of(app).active_document()) display = (*doc)->display_name();
     const std::string suggested = export_default_name(display, kind);
-    if (!app.hooks.pick_save_path) {
-        app.message_box =
+    if (!hooks_of(app).pick_save_path) {
+        window_of(app).message_box =
             MessageBox{"Tessary", "Exporting needs a file picker, which this window doesn't have."};
         return false;
     }
-    const std::optional<std::string> chosen = app.hooks.pick_save_path(suggested);
+    const std::optional<std::string> chosen = hooks_of(app).pick_save_path(suggested);
     if (!chosen) {
         // The copy is then written once the user has typed the path.
         (void)offer_typed_path(app, export_request(*command, kind));
@@ -130,7 +134,7 @@ void home_page(PageFrame& f) {
     ImGui::Dummy(ImVec2(0, 22));
     backstage_heading(f, "Recent");
     recent_list(f, kHomeRecentRows);
-    if (f.app.ui_state.recent.size() > kHomeRecentRows) {
+    if (ui_state_of(f.app).recent.size() > kHomeRecentRows) {
         ImGui::Dummy(ImVec2(0, 6));
         if (text_link(f, tr("More workbooks", f.language))) f.request.page = BackstagePage::Open;
     }
@@ -139,7 +143,7 @@ void home_page(PageFrame& f) {
 void open_page(PageFrame& f) {
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked) {
         const std::optional<std::uint64_t> before = active_document_id(f.app);
-        f.app.open_dialog_by_name("open", Json::object());
+        open_dialog_by_name(f.app, "open", Json::object());
         if (active_document_id(f.app) != before) f.request.close = true;
     }
     ImGui::Dummy(ImVec2(0, 22));
@@ -155,13 +159,13 @@ void save_as_page(PageFrame& f) {
     announce_last_item(f, tr("Save as type", f.language));
     ImGui::Dummy(ImVec2(0, 14));
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked &&
-        f.app.finish_cell_edit(0, 0, false, false)) {
+        finish_cell_edit(f.app, 0, 0, false, false)) {
         if (f.state.save_as_type == "xlsx" || !export_command(f.state.save_as_type)) {
-            auto doc = f.app.engine->active_document();
+            auto doc = engine_of(f.app).active_document();
             const std::optional<std::string> path_before = doc ? (*doc)->path : std::nullopt;
             const bool edited_before = doc && (*doc)->edited();
-            f.app.open_dialog_by_name("saveAs", Json::object());
-            doc = f.app.engine->active_document();
+            open_dialog_by_name(f.app, "saveAs", Json::object());
+            doc = engine_of(f.app).active_document();
             const std::optional<std::string> path_after = doc ? (*doc)->path : std::nullopt;
             const bool edited_after = doc && (*doc)->edited();
             // Unchanged means the picker was cancelled: the view stays.

@@ -3,13 +3,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/calc_settings.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
@@ -37,7 +40,7 @@ constexpr ModeChoice kModes[] = {
 
 Dispatch dispatcher(App& app) {
     return
-        [&app](std::string_view id, const Json& params) { app.dispatch(std::string(id), params); };
+        [&app](std::string_view id, const Json& params) { dispatch(app, std::string(id), params); };
 }
 
 // A check box over a copy of `current`; true with the new value on a change.
@@ -61,9 +64,9 @@ void caption(const PageFrame& f, std::string_view text) {
 // in the grid's first column.
 void general_options_rows(PageFrame& f) {
     const Dispatch dispatch = dispatcher(f.app);
-    backstage_theme_combo(f.context,
-                          display_theme_mode(f.app.ui_state.system_theme, f.app.ui_state.dark),
-                          f.language, dispatch);
+    backstage_theme_combo(
+        f.context, display_theme_mode(ui_state_of(f.app).system_theme, ui_state_of(f.app).dark),
+        f.language, dispatch);
     announce_last_item(f, tr("Display theme", f.language));
     backstage_language_combo(f.context, f.language, dispatch);
     announce_last_item(f, tr("Interface language", f.language));
@@ -79,14 +82,14 @@ void formulas_section(PageFrame& f, const model::CalcSettings& settings) {
         const bool clicked = ImGui::RadioButton(shown.c_str(), current);
         announce_last_item(f, shown, current);
         if (clicked && !current)
-            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
-                           Json{{"mode", std::string(m.value)}});
+            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
+                     Json{{"mode", std::string(m.value)}});
     }
     ImGui::Dummy(ImVec2(0, 4));
     bool iterative = settings.iterative;
     if (auto on = check_box(f, "Enable iterative calculation", settings.iterative)) {
         iterative = *on;
-        f.app.dispatch(engine::command_ids::kFormulasCalculationOptions, Json{{"iterative", *on}});
+        dispatch(f.app, engine::command_ids::kFormulasCalculationOptions, Json{{"iterative", *on}});
     }
     ImGui::BeginDisabled(!iterative);
     ImGui::Dummy(ImVec2(24, 0));
@@ -147,7 +150,8 @@ std::string max_change_text(double value) {
 
 void show_option_error(App& app, toolkit::Context& context, std::string_view message) {
     (void)context.consume_key(toolkit::Key::Enter);
-    app.message_box = MessageBox{"Tessary", std::string(tr(message, app.ui_state.language))};
+    window_of(app).message_box =
+        MessageBox{"Tessary", std::string(tr(message, ui_state_of(app).language))};
 }
 
 void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, bool iterative) {
@@ -160,8 +164,8 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
         if (const auto n = parse_max_iterations(*iterations); !n)
             show_option_error(f.app, f.context, kIterationsMessage);
         else if (*n != settings.max_iterations)
-            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
-                           Json{{"maxIterations", *n}});
+            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
+                     Json{{"maxIterations", *n}});
     }
     caption(f, "Maximum Change:");
     const std::optional<std::string> change =
@@ -175,8 +179,8 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
             !x)
             show_option_error(f.app, f.context, kChangeMessage);
         else if (*x != settings.max_change)
-            f.app.dispatch(engine::command_ids::kFormulasCalculationOptions,
-                           Json{{"maxChange", double(*x)}});
+            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
+                     Json{{"maxChange", double(*x)}});
     }
 }
 
@@ -191,18 +195,19 @@ void options_page(PageFrame& f) {
     }
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 6));
-    if (auto on = check_box(f, "Show formula bar", f.app.engine->prefs.formula_bar))
-        f.app.dispatch(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
+    if (auto on = check_box(f, "Show formula bar", engine_of(f.app).prefs.formula_bar))
+        dispatch(f.app, engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Editing");
-    if (auto on = check_box(f, "Enable AutoComplete for cell values", f.app.ui_state.autocomplete))
-        f.app.dispatch(ui_command_ids::kOptionsAutoComplete, Json{{"on", *on}});
+    if (auto on =
+            check_box(f, "Enable AutoComplete for cell values", ui_state_of(f.app).autocomplete))
+        dispatch(f.app, ui_command_ids::kOptionsAutoComplete, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Save");
     if (check_box(f, "Save .xlsx workbooks automatically after every change",
-                  f.app.ui_state.autosave))
-        f.app.ui_state.autosave = !f.app.ui_state.autosave;
-    auto doc = f.app.engine->active_document();
+                  ui_state_of(f.app).autosave))
+        ui_state_of(f.app).autosave = !ui_state_of(f.app).autosave;
+    auto doc = engine_of(f.app).active_document();
     if (!doc) return;
     // A copy: the commands below replace the workbook's version.
     const model::CalcSettings settings = (*doc)->workbook().calc;

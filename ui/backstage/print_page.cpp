@@ -2,12 +2,14 @@
 #include "ui/backstage/print_page.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/panes_state.h"
 #include "ui/backstage/print_preview.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
@@ -31,22 +33,22 @@ printing::PrintDialogLabels translated_labels(std::uint8_t lang) {
 
 void print_settings_column(PageFrame& f, const Json& params, PrintPageState& state) {
     App& app = f.app;
-    if (app.print_hooks.spawn_printer_discovery) {
-        app.print_dialog.show(f.context, "calvix_print_settings",
-                              app.print_hooks.spawn_printer_discovery,
-                              translated_labels(f.language));
-        if (app.print_dialog.status) {
+    if (panes_of(app).print_hooks.spawn_printer_discovery) {
+        panes_of(app).print_dialog.show(f.context, "calvix_print_settings",
+                                        panes_of(app).print_hooks.spawn_printer_discovery,
+                                        translated_labels(f.language));
+        if (panes_of(app).print_dialog.status) {
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kSettingsWidth);
-            ImGui::TextWrapped("%s",
-                               print_status_message(*app.print_dialog.status, f.language).c_str());
+            ImGui::TextWrapped(
+                "%s", print_status_message(*panes_of(app).print_dialog.status, f.language).c_str());
             ImGui::PopTextWrapPos();
         }
     }
     const bool enabled = printing_possible(app);
     if (backstage_tile(f, kIconPrint, tr("Print", f.language), enabled).clicked &&
-        app.finish_cell_edit(0, 0, false, false)) {
-        CommandOutcome r = app.submit_print_job(params);
-        if (!r) app.show_error(std::move(r.error()));
+        finish_cell_edit(app, 0, 0, false, false)) {
+        CommandOutcome r = submit_print_job(app, params);
+        if (!r) show_error(app, std::move(r.error()));
         // With the shell's print service the page stays and its status line
         // follows the job; without one nothing was sent, so it stays too.
         f.request.close = false;
@@ -65,7 +67,7 @@ void print_settings_column(PageFrame& f, const Json& params, PrintPageState& sta
     }
     ImGui::Dummy(ImVec2(0, 8));
     if (ImGui::Button(std::string(tr("Page Setup\u2026", f.language)).c_str()))
-        app.open_dialog_by_name("pageSetup", Json::object());
+        open_dialog_by_name(app, "pageSetup", Json::object());
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ Json print_parameters(const PrintPageState& state) {
 }
 
 bool refresh_print_preview(App& app, PrintPageState& state, const Json& params) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return false;
     const std::uint8_t scope = state.entire_workbook ? 1 : 0;
     const bool current = state.preview_scope != 2 && state.preview_scope == scope &&
@@ -86,11 +88,11 @@ bool refresh_print_preview(App& app, PrintPageState& state, const Json& params) 
                          state.preview_fit == state.fit_to_page;
     if (current) return false;
     auto result =
-        engine::run_command_text(*app.engine, engine::command_ids::kFilePrintPreview, params);
+        engine::run_command_text(engine_of(app), engine::command_ids::kFilePrintPreview, params);
     // A failure is remembered as null: nothing to print until a key changes.
     state.preview_result = result ? std::move(*result) : Json();
     // The command may have been the first to touch the document: read again.
-    doc = app.engine->active_document();
+    doc = engine_of(app).active_document();
     state.preview_scope = scope;
     state.preview_doc = doc ? (*doc)->id : 0;
     state.preview_edit = doc ? (*doc)->edit_count : 0;
@@ -107,12 +109,12 @@ std::vector<Json> preview_page_list(const PrintPageState& state) {
 }
 
 bool printing_possible(const App& app) {
-    if (!app.print_hooks.spawn_print_job) return true;
-    return app.print_dialog.can_submit();
+    if (!panes_of(app).print_hooks.spawn_print_job) return true;
+    return panes_of(app).print_dialog.can_submit();
 }
 
 void print_page(PageFrame& f) {
-    if (!f.app.engine->active_document()) {
+    if (!engine_of(f.app).active_document()) {
         ui_text_label(f, "No workbook is open.");
         return;
     }

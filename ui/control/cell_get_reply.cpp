@@ -2,11 +2,13 @@
 #include "ui/control/cell_get_reply.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/cell_record.h"
 #include "mcp/reply_text.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
 #include "ui/control/style_texts.h"
 
 namespace calvix::ui::control {
@@ -54,9 +56,9 @@ class CellRecordText final : public engine::CellRecordWriter {
 
 ControlOutcome run_cell_get(MethodCall& call) {
     App& app = call.app;
-    if (!app.control_style_texts) app.control_style_texts = std::make_shared<StyleTexts>();
+    if (!control_of(app).style_texts) control_of(app).style_texts = std::make_shared<StyleTexts>();
     mcp::ReplyText out;
-    StyleTexts& styles = *app.control_style_texts;
+    StyleTexts& styles = *control_of(app).style_texts;
     const engine::CommandHandler body =
         [&out, &styles](engine::Engine& engine, const Json& params) -> engine::CommandResult {
         CellRecordText record(out, styles);

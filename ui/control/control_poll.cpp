@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/screenshots.h"
 #include "ui/toolkit/context.h"
@@ -43,7 +45,8 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
     // never share one), and the events fed at this frame's start are handled
     // only when the frame draws, after this poll.
     const auto input_busy = [&] {
-        return !app.queued_input.empty() || app.queued_input_active || context.pending_input() > 0;
+        return !control_of(app).queued_input.empty() || control_of(app).queued_input_active ||
+               context.pending_input() > 0;
     };
     const bool fed_since_last_poll = side.input_busy_last_poll;
     side.input_busy_last_poll = input_busy();
@@ -67,7 +70,7 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
         // A command running over frames holds the engine between its slices;
         // what needs the engine waits, in order, for its end.
-        if (app.command_in_slices() && !served_while_command_runs(request->method) &&
+        if (command_in_slices(app) && !served_while_command_runs(request->method) &&
             request->state->load() == ControlRequestState::Queued) {
             side.waiting = std::move(request);
             break;
@@ -86,7 +89,8 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
-    if (!app.queued_input.empty() || (side.waiting && !app.command_in_slices()) || out_of_time)
+    if (!control_of(app).queued_input.empty() || (side.waiting && !command_in_slices(app)) ||
+        out_of_time)
         context.repaint().request();
 }
 
@@ -95,10 +99,11 @@ void install_control_channel(App& app, RequestReceiver requests,
     auto side = std::make_shared<ControlSide>();
     side->frame_budget = frame_budget;
     side->requests = std::move(requests);
-    app.control.take_screenshot = [](App& a, toolkit::Context& c) { take_screenshot(a, c); };
-    app.control.control_poll = [side](App& a, toolkit::Context& c) { control_poll(a, c, *side); };
-    app.control.capture_screenshot = [](App& a, toolkit::Context& c) { arm_screenshots(a, c); };
-    app.control.screenshot_open = [](const App& a) { return screenshot_needs_frames(a); };
+    ControlHooks& hooks = control_of(app).hooks;
+    hooks.take_screenshot = [](App& a, toolkit::Context& c) { take_screenshot(a, c); };
+    hooks.control_poll = [side](App& a, toolkit::Context& c) { control_poll(a, c, *side); };
+    hooks.capture_screenshot = [](App& a, toolkit::Context& c) { arm_screenshots(a, c); };
+    hooks.screenshot_open = [](const App& a) { return screenshot_needs_frames(a); };
 }
 
 }  // namespace calvix::ui::control

@@ -2,6 +2,7 @@
 // engine and on files: "command" and its aliases, the four engine queries,
 // the journal, the command catalogue, and opening, saving and quitting.
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
@@ -9,11 +10,13 @@
 #include "engine/commands/command_registry.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/ui_command_rows.h"
+#include "ui/app/window_state.h"
 #include "ui/control/cell_get_reply.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/method_params.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -83,7 +86,7 @@ ControlOutcome run_query(MethodCall& call) {
 
 ControlOutcome run_journal(MethodCall& call) {
     Json out = Json::array();
-    for (const engine::JournalEntry& entry : call.app.engine->journal.entries) {
+    for (const engine::JournalEntry& entry : engine_of(call.app).journal.entries) {
         out.push_back(Json{{"command", entry.id}, {"params", entry.params.get()}});
     }
     return control_ok_reply(std::move(out));
@@ -93,7 +96,7 @@ ControlOutcome run_commands(MethodCall& call) {
     Json records = Json::array();
     const auto& registry = engine::command_registry();
     for (const engine::CommandInfo& info :
-         engine::command_infos(registry.defs(), *call.app.engine)) {
+         engine::command_infos(registry.defs(), engine_of(call.app))) {
         records.push_back(engine::command_info_json(info));
     }
     for (const UiCommandRow& row : ui_command_rows())
@@ -118,11 +121,12 @@ ControlOutcome run_open(MethodCall& call) {
     const auto password = text_param(call.params, "password");
     App& app = call.app;
     auto result =
-        app.try_command(engine::command_ids::kFileOpen,
-                        Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
-    if (result) app.after_open(*path, *result);
-    app.drain_ui_requests();
-    const std::optional<MessageBox> message = std::exchange(app.message_box, std::nullopt);
+        try_command(app, engine::command_ids::kFileOpen,
+                    Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
+    if (result) after_open(app, *path, *result);
+    drain_ui_requests(app);
+    const std::optional<MessageBox> message =
+        std::exchange(window_of(app).message_box, std::nullopt);
     if (!result) return control_error_reply(strip_command_prefix(result.error()));
     // The workbook opened: import notes are part of the success, not an
     // error; any other message raised while opening is still reported as one.
@@ -132,7 +136,7 @@ ControlOutcome run_open(MethodCall& call) {
             it != result->end() && it->is_array() && !it->empty())
             notes = &*it;
     if (message && !notes) return control_error_reply(message->text);
-    const auto doc = app.engine->active_document();
+    const auto doc = engine_of(app).active_document();
     Json reply{{"title", doc ? Json((*doc)->display_name()) : Json()}};
     if (notes) reply["warnings"] = *notes;
     return control_ok_reply(std::move(reply));
@@ -140,12 +144,12 @@ ControlOutcome run_open(MethodCall& call) {
 
 ControlOutcome run_save(MethodCall& call) {
     const auto path = text_param(call.params, "path");
-    return control_reply(call.app.try_command(engine::command_ids::kFileSave,
-                                              Json{{"path", path ? Json(*path) : Json()}}));
+    return control_reply(try_command(call.app, engine::command_ids::kFileSave,
+                                     Json{{"path", path ? Json(*path) : Json()}}));
 }
 
 ControlOutcome run_quit(MethodCall& call) {
-    call.app.quitting = true;
+    quitting_of(call.app) = true;
     call.context.commands().close = true;
     return control_ok_reply(Json());
 }

@@ -4,18 +4,26 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "core/cell_ref.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/input_mode.h"
 #include "engine/window_json.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/dialog.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/frame_times.h"
 #include "ui/app/names.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/app/ui_state_json.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/input.h"
 
 namespace calvix::ui::control {
 
@@ -40,22 +48,24 @@ Json window_size(const toolkit::Context& context) {
 }
 
 Json editor_object(const App& app) {
-    if (!app.cell_edit) return Json();
-    const CellEditor& e = *app.cell_edit;
+    const WindowUiState& window = window_of(app);
+    if (!window.cell_edit) return Json();
+    const CellEditor& e = *window.cell_edit;
     return Json{{"cell", column_letters(e.col) + std::to_string(std::uint64_t{e.row} + 1)},
                 {"text", e.text},
                 {"formulaBar", e.in_formula_bar},
-                {"point", accepts_reference(e, app.status_mode == engine::InputMode::Point)}};
+                {"point", accepts_reference(e, window.status_mode == engine::InputMode::Point)}};
 }
 
 Json dialog_object(const App& app) {
-    if (!app.dialog) return Json();
+    const HeldOptional<Dialog>& dialog = window_of(app).dialog;
+    if (!dialog) return Json();
     // Dialogs opened before the framework knew them carry no title.
-    const std::string& title = app.dialog->title.empty() ? app.dialog->name : app.dialog->title;
-    return Json{{"name", app.dialog->name},
+    const std::string& title = dialog->title.empty() ? dialog->name : dialog->title;
+    return Json{{"name", dialog->name},
                 {"title", title},
-                {"values", app.dialog->shown_values()},
-                {"tab", app.dialog->tab}};
+                {"values", dialog->shown_values()},
+                {"tab", dialog->tab}};
 }
 
 // The named widgets of the last complete frame, where they were drawn.
@@ -88,32 +98,33 @@ Json documents_array(const engine::Engine& engine) {
 }  // namespace
 
 Json ui_state_object(const App& app) {
-    auto state = ui_state_to_json(app.ui_state);
+    auto state = ui_state_to_json(ui_state_of(app));
     return state ? std::move(*state) : Json();
 }
 
 Json inspect_ui_state(const App& app, const toolkit::Context& context) {
-    const engine::Engine& engine = *app.engine;
-    const auto [scroll_x, scroll_y] = app.scroll_offset();
+    const engine::Engine& engine = engine_of(app);
+    const auto [scroll_x, scroll_y] = scroll_offset(engine_of(app), documents_of(app));
     Json out = Json::object();
     out["ui"] = ui_state_object(app);
     out["window"] = window_size(context);
-    out["grid"] =
-        app.grid_rect
-            ? Json::array({number_or_null(app.grid_rect->x), number_or_null(app.grid_rect->y),
-                           number_or_null(app.grid_rect->width),
-                           number_or_null(app.grid_rect->height)})
-            : Json();
+    out["grid"] = grid_rect_of(app) ? Json::array({number_or_null(grid_rect_of(app)->x),
+                                                   number_or_null(grid_rect_of(app)->y),
+                                                   number_or_null(grid_rect_of(app)->width),
+                                                   number_or_null(grid_rect_of(app)->height)})
+                                    : Json();
     out["scroll"] = Json::array({number_or_null(scroll_x), number_or_null(scroll_y)});
     out["editor"] = editor_object(app);
     out["dialog"] = dialog_object(app);
-    out["backstage"] =
-        app.backstage ? Json(std::string(backstage_page_name(app.backstage->page))) : Json();
-    out["message"] = app.message_box
-                         ? Json{{"title", app.message_box->title}, {"text", app.message_box->text}}
-                         : Json();
-    out["selectedChart"] = app.selected_chart ? Json(*app.selected_chart) : Json();
-    out["mode"] = std::string(model::enum_text(app.status_mode));
+    out["backstage"] = window_of(app).backstage
+                           ? Json(std::string(backstage_page_name(window_of(app).backstage->page)))
+                           : Json();
+    out["message"] = window_of(app).message_box ? Json{{"title", window_of(app).message_box->title},
+                                                       {"text", window_of(app).message_box->text}}
+                                                : Json();
+    out["selectedChart"] =
+        window_of(app).selected_chart ? Json(*window_of(app).selected_chart) : Json();
+    out["mode"] = std::string(model::enum_text(window_of(app).status_mode));
     out["statusNotes"] = status_notes_array(app);
     out["documents"] = documents_array(engine);
     out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
@@ -121,9 +132,9 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
     out["activeWindow"] = engine.active_window ? Json(*engine.active_window) : Json();
     out["widgets"] = widgets_array(context);
     out["frame"] = context.frame_number();
-    out["perf"] = Json{{"frameMs", number_or_null(app.last_frame_ms)},
-                       {"gridMs", number_or_null(app.last_grid_ms)},
-                       {"fps", number_or_null(app.frame_rate)}};
+    out["perf"] = Json{{"frameMs", number_or_null(frame_times_of(app).last_frame_ms)},
+                       {"gridMs", number_or_null(frame_times_of(app).last_grid_ms)},
+                       {"fps", number_or_null(frame_times_of(app).frame_rate)}};
     return out;
 }
 

@@ -6,14 +6,18 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "core/base64.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/window.h"
 #include "mcp/control_auth.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
+#include "ui/app/documents_state.h"
 #include "ui/control/png_encode.h"
 #include "ui/control/screenshot_reply.h"
 #include "ui/toolkit/context.h"
@@ -93,7 +97,8 @@ double steady_now_ms() {
 }
 
 ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& context) {
-    if (app.viewport_from_input && app.viewport_override) return *app.viewport_override;
+    const ControlState& control = control_of(app);
+    if (control.viewport_from_input && control.viewport_override) return *control.viewport_override;
     return viewport_snapshot(context);
 }
 
@@ -101,10 +106,11 @@ ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& contex
 // document windows are open (the engine's active window may be another one
 // between frames), else the active document.
 std::optional<std::uint64_t> captured_document_id(const App& app) {
-    if (app.main_window)
-        if (const engine::Window* window = engine::window_by_id(*app.engine, *app.main_window))
+    if (documents_of(app).main_window)
+        if (const engine::Window* window =
+                engine::window_by_id(engine_of(app), *documents_of(app).main_window))
             return window->document;
-    const auto doc = engine::active_document(*app.engine);
+    const auto doc = engine::active_document(engine_of(app));
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
@@ -154,9 +160,10 @@ std::future<Json> encode_in_background(std::shared_ptr<const toolkit::RgbaImage>
 }
 
 void answer_request(App& app, std::size_t index, Json reply) {
-    auto entry = app.pending_screenshots[index];
-    app.pending_screenshots.erase(app.pending_screenshots.begin() +
-                                  static_cast<std::ptrdiff_t>(index));
+    ControlState& control = control_of(app);
+    auto entry = control.pending_screenshots[index];
+    control.pending_screenshots.erase(control.pending_screenshots.begin() +
+                                      static_cast<std::ptrdiff_t>(index));
     cancel_capture(*entry);
     entry->reply.send(with_request_id(std::move(reply), entry->serial));
 }
@@ -167,8 +174,9 @@ void fail_screenshot(App& app, std::size_t index, std::string_view text) {
 
 std::uint64_t reserved_by_others(const App& app, std::size_t index) {
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < app.pending_screenshots.size(); ++i) {
-        if (i != index) sum = saturating_add(sum, app.pending_screenshots[i]->reserved_bytes);
+    for (std::size_t i = 0; i < control_of(app).pending_screenshots.size(); ++i) {
+        if (i != index)
+            sum = saturating_add(sum, control_of(app).pending_screenshots[i]->reserved_bytes);
     }
     return sum;
 }
@@ -187,7 +195,7 @@ void deliver_captures(App& app, toolkit::Context& context) {
             ++it;
             continue;
         }
-        for (const auto& entry : app.pending_screenshots) {
+        for (const auto& entry : control_of(app).pending_screenshots) {
             if (entry->armed && entry->capture && entry->capture->pending()) {
                 entry->capture->deliver(shot->image);
             }
@@ -202,7 +210,7 @@ enum class Verdict { Wait, Reply, Rearm };
 
 bool screenshot_needs_frames(const App& app) {
     return std::any_of(
-        app.pending_screenshots.begin(), app.pending_screenshots.end(),
+        control_of(app).pending_screenshots.begin(), control_of(app).pending_screenshots.end(),
         [](const auto& e) { return e->encoding || (!e->armed && e->expected.has_value()); });
 }
 
@@ -229,7 +237,7 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
             return send_screenshot_error(reply, id, ok.error());
         }
     }
-    const std::size_t queued = app.pending_screenshots.size();
+    const std::size_t queued = control_of(app).pending_screenshots.size();
     if (queued >= kMaxQueuedScreenshots) {
         return send_screenshot_error(reply, id,
                                      "screenshot budget exceeded: " + std::to_string(queued) +
@@ -260,19 +268,20 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
     entry->expected = expected;
     entry->reserved_bytes = reservation;
     entry->snapshot = snapshot;
-    entry->generation = app.viewport_generation(snapshot);
-    app.pending_screenshots.push_back(std::move(entry));
+    entry->generation = viewport_generation(control_of(app), snapshot);
+    control_of(app).pending_screenshots.push_back(std::move(entry));
     context.repaint().request();
 }
 
 void arm_screenshots(App& app, toolkit::Context& context) {
-    if (app.pending_screenshots.empty()) return;
+    ControlState& control = control_of(app);
+    if (control.pending_screenshots.empty()) return;
     const double now = steady_now_ms();
     const std::uint64_t viewport = current_viewport(context);
     const std::uint64_t frame = context.frame_number();
     std::vector<std::pair<std::size_t, std::string>> failures;
-    for (std::size_t i = 0; i < app.pending_screenshots.size(); ++i) {
-        PendingScreenshot& entry = *app.pending_screenshots[i];
+    for (std::size_t i = 0; i < control.pending_screenshots.size(); ++i) {
+        PendingScreenshot& entry = *control.pending_screenshots[i];
         if (entry.armed) continue;
         if (entry.last_frame == frame) continue;
         entry.last_frame = frame;
@@ -302,7 +311,7 @@ void arm_screenshots(App& app, toolkit::Context& context) {
         entry.snapshot = snapshot;
         entry.expected = expected;
         entry.reserved_bytes = *reserved;
-        entry.generation = app.viewport_generation(snapshot);
+        entry.generation = viewport_generation(control_of(app), snapshot);
         cancel_capture(entry);
         entry.capture = std::make_shared<CaptureSlot>(*reserved);
         context.commands().screenshot = true;
@@ -311,7 +320,7 @@ void arm_screenshots(App& app, toolkit::Context& context) {
     for (auto it = failures.rbegin(); it != failures.rend(); ++it) {
         fail_screenshot(app, it->first, it->second);
     }
-    if (!app.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
+    if (!control.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
 }
 
 namespace {
@@ -349,16 +358,16 @@ std::optional<std::string> image_fault(const toolkit::RgbaImage& image,
 }  // namespace
 
 void take_screenshot(App& app, toolkit::Context& context) {
-    if (app.pending_screenshots.empty()) return;
+    if (control_of(app).pending_screenshots.empty()) return;
     deliver_captures(app, context);
     const double now = steady_now_ms();
     const ViewportSnapshot snapshot = current_snapshot(app, context);
-    const std::uint64_t generation = app.viewport_generation(snapshot);
+    const std::uint64_t generation = viewport_generation(control_of(app), snapshot);
     const std::uint64_t viewport = current_viewport(context);
 
     std::size_t i = 0;
-    while (i < app.pending_screenshots.size()) {
-        PendingScreenshot& entry = *app.pending_screenshots[i];
+    while (i < control_of(app).pending_screenshots.size()) {
+        PendingScreenshot& entry = *control_of(app).pending_screenshots[i];
         // An image being encoded was accepted: only its reply is awaited.
         if (entry.encoding) {
             if (entry.encoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -446,7 +455,8 @@ void take_screenshot(App& app, toolkit::Context& context) {
             ++i;
         }
     }
-    if (!app.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
+    if (!control_of(app).pending_screenshots.empty())
+        context.repaint().request_after(kRepaintAfterMs);
 }
 
 Json encode_screenshot_reply(const toolkit::RgbaImage& image,

@@ -2,13 +2,16 @@
 #include "ui/control/synthetic_input.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/cell_ref.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/view_state.h"
 
@@ -42,7 +45,7 @@ InputResult queue_batches(App& app, std::vector<Batch> batches, std::uint64_t ev
         return std::unexpected("synthetic input exceeds the " + std::to_string(kMaxQueuedBytes) +
                                "-byte queue limit");
     }
-    for (Batch& batch : batches) app.queued_input.push_back(std::move(batch));
+    for (Batch& batch : batches) control_of(app).queued_input.push_back(std::move(batch));
     return {};
 }
 
@@ -77,7 +80,7 @@ constexpr std::array<AliasRow, 20> kAliases = {{
 
 QueueUsage synthetic_queue_usage(const App& app) {
     QueueUsage usage;
-    for (const Batch& batch : app.queued_input) {
+    for (const Batch& batch : control_of(app).queued_input) {
         for (const toolkit::InputEvent& event : batch) {
             usage.events = sat_add(usage.events, 1);
             usage.bytes = sat_add(usage.bytes, event_cost(event));
@@ -184,7 +187,7 @@ namespace calvix::ui::control {
 CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
                             std::uint32_t col) {
     const grid::GridViewState& state = grid::grid_view_state(context);
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!state.geometry || !doc) return std::unexpected("no grid yet");
     const model::Workbook& workbook = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();

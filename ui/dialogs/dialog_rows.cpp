@@ -4,11 +4,14 @@
 #include "ui/dialogs/dialog_rows.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/panes_state.h"
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
@@ -34,6 +37,7 @@
 #include "ui/dialogs/page_layout/page_setup.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/zoom.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui::dialogs {
 
@@ -41,13 +45,13 @@ namespace {
 
 // The names that set the task pane instead of opening a dialog.
 std::optional<Dialog> task_pane(App& app, std::string pane) {
-    app.task_pane = std::move(pane);
+    panes_of(app).task_pane = std::move(pane);
     return std::nullopt;
 }
 
 std::optional<Dialog> show_comments(App& app, const SharedValues&, Json&) {
-    app.task_pane.reset();
-    app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", true}});
+    panes_of(app).task_pane.reset();
+    dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", true}});
     return std::nullopt;
 }
 
@@ -55,7 +59,7 @@ std::optional<Dialog> show_comments(App& app, const SharedValues&, Json&) {
 std::optional<Dialog> format_cells_opening(App& app, const Json& params) {
     Json style;
     if (auto cell =
-            engine::run_command_text(*app.engine, engine::command_ids::kCellGet, Json::object()))
+            engine::run_command_text(engine_of(app), engine::command_ids::kCellGet, Json::object()))
         style = cell->value("style", Json());
     return format_cells_dialog(params, std::move(style));
 }
@@ -96,12 +100,12 @@ constexpr DialogRow kRows[] =
          .body = find_dialog},
         {.name = "goTo",
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return go_to_dialog_record(*app.engine);
+             return go_to_dialog_record(engine_of(app));
          },
          .body = go_to_dialog},
         {.name = "sort",
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return sort_record(*app.engine);
+             return sort_record(engine_of(app));
          },
          .body = sort_dialog},
         {.name = "about", .open = open_about, .body = about_body, .width = 660},
@@ -142,13 +146,13 @@ constexpr DialogRow kRows[] =
         {.name = "openLink"},
         {.name = "goalSeek",
          .open = [](App& app, const SharedValues& shared, Json&) -> std::optional<Dialog> {
-             return goal_seek_dialog_record(shared, app.engine->has_active_document());
+             return goal_seek_dialog_record(shared, engine_of(app).has_active_document());
          },
          .body = goal_seek_dialog},
         {.name = "subtotal"},
         {.name = "spelling",
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return spelling_record(*app.engine);
+             return spelling_record(engine_of(app));
          },
          .body = spelling_dialog_body},
         {.name = "pickList",
@@ -183,7 +187,7 @@ constexpr DialogRow kRows[] =
          .width = 480},
         {.name = "pasteName",
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return paste_name_record(*app.engine);
+             return paste_name_record(engine_of(app));
          },
          .body = paste_name_body},
         {.name = "arrangeAll"},
@@ -274,7 +278,7 @@ constexpr DialogRow kRows[] =
          .body = advanced_filter_dialog},
         {.name = "dataValidation",
          .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return data_validation_record(*app.engine);
+             return data_validation_record(engine_of(app));
          },
          .body = data_validation_dialog},
         {.name = "insertFunction",
@@ -285,7 +289,7 @@ constexpr DialogRow kRows[] =
          .width = 520},
         {.name = "allowEditRanges",
          .open = [](App& app, const SharedValues& shared, Json&) -> std::optional<Dialog> {
-             return allow_edit_ranges_dialog(*app.engine, shared, app.ui_state.language);
+             return allow_edit_ranges_dialog(engine_of(app), shared, ui_state_of(app).language);
          }},
         {.name = "protectWorkbook"},
         {.name = "analysisToolPak",

@@ -7,12 +7,17 @@
 #include <imgui_stdlib.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui::dialogs {
 
@@ -25,7 +30,7 @@ std::string text_of(const Json& values, const char* key) {
 
 // Where the dialog was opened: OK inserts only there.
 Json opened_on(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return Json();
     return Json{{"document", (*doc)->id}, {"sheet", (*doc)->active_sheet()}};
 }
@@ -49,11 +54,11 @@ void take_picture_pick(App& app, Dialog& dialog) {
     if (!pick) return;
     dialog.picture_slot.reset();
     if (pick->too_large || pick->bytes.size() > kMaxPictureBytes) {
-        app.message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
+        window_of(app).message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
         return;
     }
     if (!pick->error.empty()) {
-        app.message_box = MessageBox{dialog.title, pick->error};
+        window_of(app).message_box = MessageBox{dialog.title, pick->error};
         return;
     }
     dialog.values.erase("path");
@@ -65,7 +70,7 @@ void insert_picture_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
     take_picture_pick(app, d);
-    const bool async = static_cast<bool>(app.hooks.pick_picture_async);
+    const bool async = static_cast<bool>(hooks_of(app).pick_picture_async);
     if (async) {
         auto alt = d.values.find("alt");
         ImGui::TextUnformatted(alt != d.values.end() && alt->is_string()
@@ -80,11 +85,11 @@ void insert_picture_dialog(BodyFrame& frame) {
             d.values["path"] = path;
         }
     }
-    if ((async || app.hooks.pick_picture) && ImGui::Button("Browse\u2026")) {
+    if ((async || hooks_of(app).pick_picture) && ImGui::Button("Browse\u2026")) {
         if (async) {
             d.picture_slot = std::make_shared<PictureSlot>();
-            app.hooks.pick_picture_async(d.picture_slot);
-        } else if (auto path = app.hooks.pick_picture()) {
+            hooks_of(app).pick_picture_async(d.picture_slot);
+        } else if (auto path = hooks_of(app).pick_picture()) {
             d.values.erase("base64");
             d.values["alt"] = std::filesystem::path(*path).filename().string();
             d.values["path"] = *path;
@@ -97,11 +102,11 @@ void insert_picture_dialog(BodyFrame& frame) {
     if (text_of(d.values, "placement") == "cell")
         ImGui::TextDisabled("Fits inside the selected cell and moves with its content.");
     FormOutcome own;
-    dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
     if (!d.payload || opened_on(app) != *d.payload) {
-        app.message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
+        window_of(app).message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
         return;
     }
     frame.outcome.confirm = true;

@@ -5,6 +5,7 @@
 #include "ui/dialogs/open.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
@@ -12,9 +13,12 @@
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/command_result_view.h"
+#include "ui/app/dialog.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/names.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
@@ -105,7 +109,7 @@ Dialog open_password_dialog(const Json& params) {
 
 SharedValues shared_values(const App& app) {
     SharedValues shared;
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return shared;
     const engine::Document& d = **doc;
     const model::Workbook& wb = d.workbook();
@@ -132,10 +136,10 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
         // A rule by formula starts picking the cells it formats.
         if (form->name == "cfQuick" && form->values.value("type", "") == "expression") {
             std::string ranges;
-            if (auto doc = app.engine->active_document())
+            if (auto doc = engine_of(app).active_document())
                 for (const RangeRef& r : (*doc)->selection.ranges)
                     ranges += (ranges.empty() ? "" : ",") + r.to_a1();
-            app.reference_pick =
+            window_of(app).reference_pick =
                 ReferencePick{"formula", 0, std::nullopt, {}, false, shared.sheet_name};
             // The cells the rule goes to, as the pick started: confirming
             // passes them beside the rule.
@@ -146,24 +150,26 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (const auto kind = result_dialog(name)) {
         Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
         // The command's error text is dropped: the view then shows null.
-        if (auto result = engine::run_command_text(*app.engine, kind->command, Json::object()))
+        if (auto result = engine::run_command_text(engine_of(app), kind->command, Json::object()))
             d.payload = std::move(*result);
         return d;
     }
-    app.message_box = MessageBox{
+    window_of(app).message_box = MessageBox{
         "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
     return std::nullopt;
 }
 
 void install_dialogs(App& app) {
     install_macro_run(app);
-    app.panels.open_dialog = [](App& a, const std::string& name, Json params) {
+    panels_of(app).open_dialog = [](App& a, const std::string& name, Json params) {
         std::optional<Dialog> opened = open_dialog(a, name, std::move(params));
         // A body opening this: its own dialog steps aside with its entries.
         BodyOpening::suspend_for_opening(a);
         return opened;
     };
-    app.panels.dialog_window = [](App& a, toolkit::Context& context) { dialog_window(a, context); };
+    panels_of(app).dialog_window = [](App& a, toolkit::Context& context) {
+        dialog_window(a, context);
+    };
 }
 
 }  // namespace calvix::ui::dialogs

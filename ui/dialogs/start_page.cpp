@@ -3,13 +3,17 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/window_focus.h"
@@ -42,12 +46,12 @@ bool wrapping_button(const char* label, bool first) {
 
 void start_page_templates(App& app, bool& keep_open) {
     if (wrapping_button("Blank workbook", true)) {
-        app.dispatch(engine::command_ids::kFileNew, Json::object());
+        dispatch(app, engine::command_ids::kFileNew, Json::object());
         keep_open = false;
     }
     for (const Template& t : kTemplates) {
         if (wrapping_button(std::string(t.label).c_str(), false)) {
-            app.dispatch(engine::command_ids::kFileNew, Json{{"sample", std::string(t.sample)}});
+            dispatch(app, engine::command_ids::kFileNew, Json{{"sample", std::string(t.sample)}});
             keep_open = false;
         }
     }
@@ -56,7 +60,7 @@ void start_page_templates(App& app, bool& keep_open) {
 }  // namespace
 
 void start_page_body(App& app, bool& keep_open) {
-    const std::vector<std::string> recent = app.ui_state.recent;
+    const std::vector<std::string> recent = ui_state_of(app).recent;
     ImGui::TextUnformatted("Start a new workbook");
     start_page_templates(app, keep_open);
     ImGui::Separator();
@@ -65,36 +69,38 @@ void start_page_body(App& app, bool& keep_open) {
     for (std::size_t i = 0; i < recent.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(recent[i].c_str())) {
-            app.open_file(recent[i]);
+            open_file(app, recent[i]);
             keep_open = false;
         }
         ImGui::PopID();
     }
     if (ImGui::Button("Open\u2026")) {
-        app.open_dialog_by_name("open", Json::object());
+        open_dialog_by_name(app, "open", Json::object());
         keep_open = false;
     }
 }
 
 bool start_page_window(App& app, toolkit::Context& context) {
-    if (!app.dialog || app.dialog->name != "start") return false;
-    const std::uint8_t lang = app.ui_state.language;
+    WindowUiState& window = window_of(app);
+    if (!window.dialog || window.dialog->name != "start") return false;
+    const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(dialog_width("start"), 0), ImGuiCond_Always);
-    if (!app.message_box) toolkit::focus_next_window_unless_popup();
+    if (!window.message_box) toolkit::focus_next_window_unless_popup();
     bool open = true;
     bool keep_open = true;
-    const std::string label = dialog_window_label(tr(app.dialog->title, lang));
+    const std::string label = dialog_window_label(tr(window.dialog->title, lang));
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings))
         start_page_body(app, keep_open);
     ImGui::End();
-    if (!open || (!app.message_box && context.consume_key(toolkit::Key::Escape))) keep_open = false;
+    if (!open || (!window.message_box && context.consume_key(toolkit::Key::Escape)))
+        keep_open = false;
     // A dialog the choice opened (a password prompt) has taken the slot.
-    if (!keep_open && app.dialog && app.dialog->name == "start") app.dialog.reset();
+    if (!keep_open && window.dialog && window.dialog->name == "start") window.dialog.reset();
     return true;
 }
 

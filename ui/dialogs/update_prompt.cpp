@@ -6,8 +6,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
+#include "ui/app/update_check.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 
@@ -412,10 +413,10 @@ UpdatePromptRequest LibraryUpdater::update_prompt_ui(UpdaterState& state, toolki
 void install_updater(App& app) {
     const up::AppIdentity& identity = tessary_identity();
     if (!identity.publish.has_feed()) return;
-    app.updates.updater = std::make_shared<LibraryUpdater>(
+    updates_of(app).updater = std::make_shared<LibraryUpdater>(
         identity, kUpdateVersion, up::UpdaterWorkers::real(),
         [&app](const std::string& url) { open_maker_link(app, url); });
-    app.updates.automatic_check = true;
+    updates_of(app).automatic_check = true;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -9,15 +9,19 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/toolpak.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/start_page.h"
 #include "ui/dialogs/window_opening.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -83,8 +87,8 @@ BodyOpening* g_body_opening = nullptr;
 
 BodyOpening::BodyOpening(App& app)
     : app_(app),
-      name_(app.dialog ? app.dialog->name : std::string()),
-      own_in_slot_(app.dialog.has_value()),
+      name_(window_of(app).dialog ? window_of(app).dialog->name : std::string()),
+      own_in_slot_(window_of(app).dialog.has_value()),
       outer_(g_body_opening) {
     g_body_opening = this;
 }
@@ -95,11 +99,12 @@ BodyOpening::~BodyOpening() {
 }
 
 void BodyOpening::suspend_for_opening(App& app) {
+    WindowUiState& window = window_of(app);
     BodyOpening* b = g_body_opening;
-    if (!b || &b->app_ != &app || !b->own_in_slot_ || b->suspended_ || !app.dialog ||
-        app.dialog->name != b->name_)
+    if (!b || &b->app_ != &app || !b->own_in_slot_ || b->suspended_ || !window.dialog ||
+        window.dialog->name != b->name_)
         return;
-    b->suspended_ = std::make_shared<Dialog>(std::move(*app.dialog));
+    b->suspended_ = std::make_shared<Dialog>(std::move(*window.dialog));
     b->own_in_slot_ = false;
 }
 
@@ -107,63 +112,66 @@ bool BodyOpening::finish(bool keep_open) {
     g_body_opening = outer_;
     if (!suspended_) return false;
     std::shared_ptr<Dialog> own = std::move(suspended_);
-    if (app_.dialog) {
+    HeldOptional<Dialog>& dialog = window_of(app_).dialog;
+    if (dialog) {
         if (keep_open && own->name != "goTo") {
-            if (app_.dialog->parent) app_.dialog->parent->wipe_passwords();
-            app_.dialog->parent = std::move(own);
+            if (dialog->parent) dialog->parent->wipe_passwords();
+            dialog->parent = std::move(own);
             return true;
         }
-        if (!app_.dialog->parent) app_.dialog->parent = std::move(own->parent);
+        if (!dialog->parent) dialog->parent = std::move(own->parent);
     } else if (keep_open) {
-        app_.dialog = std::move(*own);
+        dialog = std::move(*own);
         return true;
     } else if (own->parent) {
-        app_.dialog = std::move(*own->parent);
+        dialog = std::move(*own->parent);
     }
     own->wipe_passwords();
     return true;
 }
 
 void close_dialog(App& app) {
-    if (!app.dialog) return;
+    WindowUiState& window = window_of(app);
+    if (!window.dialog) return;
     if (g_body_opening && &g_body_opening->app_ == &app) g_body_opening->own_in_slot_ = false;
-    app.dialog->wipe_passwords();
-    std::shared_ptr<Dialog> parent = std::move(app.dialog->parent);
-    app.dialog.reset();
-    if (parent) app.dialog = std::move(*parent);
+    window.dialog->wipe_passwords();
+    std::shared_ptr<Dialog> parent = std::move(window.dialog->parent);
+    window.dialog.reset();
+    if (parent) window.dialog = std::move(*parent);
 }
 
 void confirm_in_window(App& app) {
-    if (!app.dialog) return;
-    if (!app.dialog->ok_command) {
+    if (!window_of(app).dialog) return;
+    if (!window_of(app).dialog->ok_command) {
         close_dialog(app);
         return;
     }
-    std::optional<Dialog> taken = std::move(app.dialog);
-    app.dialog.reset();
+    std::optional<Dialog> taken = std::move(window_of(app).dialog);
+    window_of(app).dialog.reset();
     // The command may switch or close windows; what stays goes back to the
     // window the dialog was confirmed in, never to the one now in front.
-    const std::optional<std::uint64_t> window = engine::active_window(*app.engine);
-    CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
-    const bool same_window = engine::active_window(*app.engine) == window;
+    const std::optional<std::uint64_t> window = engine::active_window(engine_of(app));
+    CommandOutcome outcome = try_command(app, *taken->ok_command, dialog_params(*taken));
+    const bool same_window = engine::active_window(engine_of(app)) == window;
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
         if (taken->name == "openPassword") {
             const auto path = taken->values.find("path");
-            app.after_open(path != taken->values.end() && path->is_string()
-                               ? std::optional<std::string>(path->get<std::string>())
-                               : std::nullopt,
-                           *outcome);
+            after_open(app,
+                       path != taken->values.end() && path->is_string()
+                           ? std::optional<std::string>(path->get<std::string>())
+                           : std::nullopt,
+                       *outcome);
         }
-        app.drain_ui_requests();
+        drain_ui_requests(app);
         solver_after_success(app, *taken, *outcome);
         if (!taken->parent) return;
         // The dialog behind it comes back unless the command opened another.
         if (!same_window)
-            app.set_window_dialog(window, std::move(*taken->parent));
-        else if (!app.dialog)
-            app.dialog = std::move(*taken->parent);
+            set_window_dialog(app, window, std::move(*taken->parent));
+        else if (!window_of(app).dialog)
+            window_of(app).dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it. A
@@ -174,32 +182,33 @@ void confirm_in_window(App& app) {
     }
     const std::string title = taken->title;
     if (!same_window)
-        app.set_window_dialog(window, std::move(*taken));
-    else if (!app.dialog)
-        app.dialog = std::move(taken);
+        set_window_dialog(app, window, std::move(*taken));
+    else if (!window_of(app).dialog)
+        window_of(app).dialog = std::move(taken);
     if (asked) return;
-    app.message_box = MessageBox{title, strip_command_prefix(outcome.error())};
+    window_of(app).message_box = MessageBox{title, strip_command_prefix(outcome.error())};
 }
 
 void dialog_window(App& app, toolkit::Context& context) {
-    if (!app.dialog) return;
+    WindowUiState& window = window_of(app);
+    if (!window.dialog) return;
     if (info_dialog_window(app, context)) return;
     if (start_page_window(app, context)) return;
-    const DialogBody body = dialog_body(app.dialog->name);
+    const DialogBody body = dialog_body(window.dialog->name);
     // The dialogs the App draws itself keep their windows.
-    if (app.dialog->form.empty() && !body) {
+    if (window.dialog->form.empty() && !body) {
         dialog_renderer(app, context);
         return;
     }
-    const std::uint8_t lang = app.ui_state.language;
-    Dialog& dialog = *app.dialog;
+    const std::uint8_t lang = ui_state_of(app).language;
+    Dialog& dialog = *window.dialog;
     const std::string dialog_name = dialog.name;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(dialog_width(dialog.name), 0), ImGuiCond_Always);
     // A message box over the dialog takes the keys and the focus.
-    const bool blocked = app.message_box.has_value();
+    const bool blocked = window.message_box.has_value();
     if (!blocked) toolkit::focus_next_window_unless_popup();
     // A list open over the dialog takes the Escape for itself.
     const bool popup_at_start = toolkit::any_popup_open() || toolkit::popup_shown_last_frame();
@@ -220,12 +229,12 @@ void dialog_window(App& app, toolkit::Context& context) {
             body(frame);
             replaced = opening.finish(outcome.keep_open) || frame.replaced;
         } else {
-            form_rows(dialog, lang, app.reference_pick ? &*app.reference_pick : nullptr);
+            form_rows(dialog, lang, window.reference_pick ? &*window.reference_pick : nullptr);
             dialog_button_row(context, lang, outcome, !blocked);
         }
     }
     ImGui::End();
-    if (blocked || replaced || !app.dialog) return;
+    if (blocked || replaced || !window.dialog) return;
     const bool escape = context.consume_key(toolkit::Key::Escape);
     if (!open || (escape && !popup_at_start)) outcome.keep_open = false;
     if (outcome.confirm) {
@@ -233,7 +242,7 @@ void dialog_window(App& app, toolkit::Context& context) {
         // closes whatever it answers.
         const bool closing = !outcome.keep_open;
         confirm_in_window(app);
-        if (closing && app.dialog && app.dialog->name == dialog_name) close_dialog(app);
+        if (closing && window.dialog && window.dialog->name == dialog_name) close_dialog(app);
         return;
     }
     if (!outcome.keep_open) close_dialog(app);

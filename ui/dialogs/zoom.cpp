@@ -8,15 +8,19 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/dialogs/window.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/toolkit/input.h"
 
 namespace calvix::ui::dialogs {
 
@@ -34,12 +38,12 @@ std::string current_preset(const Dialog& dialog) {
 
 Dialog open_zoom_dialog(const App& app) {
     std::uint16_t zoom = 100;
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine_of(app).active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size()) zoom = wb.sheet((*doc)->active_sheet()).zoom;
     }
-    const double w = app.grid_rect ? app.grid_rect->width : 1200.0;
-    const double h = app.grid_rect ? app.grid_rect->height : 700.0;
+    const double w = grid_rect_of(app) ? grid_rect_of(app)->width : 1200.0;
+    const double h = grid_rect_of(app) ? grid_rect_of(app)->height : 700.0;
     Dialog d = Dialog::make("zoom", "Zoom",
                             Json{{"percent", zoom},
                                  {"preset", zoom_preset_for_percent(zoom)},
@@ -98,7 +102,7 @@ void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
 }
 
 void zoom_dialog(BodyFrame& frame) {
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     zoom_dialog_body(frame.dialog, lang);
     dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
 }

@@ -9,10 +9,14 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/input_mode.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/editor/autocomplete.h"
 #include "ui/formula_bar/autocomplete_popup.h"
 #include "ui/formula_bar/edit_keys.h"
@@ -21,6 +25,7 @@
 #include "ui/formula_bar/function_names.h"
 #include "ui/formula_bar/keyboard_focus.h"
 #include "ui/formula_bar/reference_colours.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -32,19 +37,19 @@ namespace calvix::ui {
 namespace {
 
 void set_edit_mode(App& app, engine::InputMode mode) {
-    app.status_mode = mode;
-    app.engine->input_mode = mode;
+    window_of(app).status_mode = mode;
+    engine_of(app).input_mode = mode;
 }
 
 bool sheet_right_to_left(const App& app, std::uint64_t sheet) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     return sheet < wb.sheets.size() && wb.sheet(sheet).right_to_left;
 }
 
 std::uint64_t active_sheet_of(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     return doc ? (*doc)->active_sheet() : 0;
 }
 
@@ -113,21 +118,22 @@ void function_popup(toolkit::Context& context, CellEditor& editor, toolkit::Id f
 EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id field,
                                 const TextFont& font, bool multi_line, float width, float height,
                                 std::optional<std::pair<ImVec2, ImVec2>> popup_area) {
+    WindowUiState& window = window_of(app);
     // 1. Take the editor.
-    if (!app.cell_edit) return {};
-    CellEditor editor = std::move(*app.cell_edit);
-    app.cell_edit.reset();
+    if (!window.cell_edit) return {};
+    CellEditor editor = std::move(*window.cell_edit);
+    window.cell_edit.reset();
     const bool in_bar_field = field == ids::kFormulaBar;
-    const std::uint8_t language = app.ui_state.language;
+    const std::uint8_t language = ui_state_of(app).language;
 
     // 2–3. The active surface and whether it takes keys in this call.
     const bool active = in_bar_field == editor.in_formula_bar;
     const KeyboardFocus focus = keyboard_focus(context);
-    const bool dialog_open = app.dialog.has_value();
+    const bool dialog_open = window.dialog.has_value();
     const bool keys =
         active &&
         (focus.is(field) || focus.owner == FocusOwner::Nobody || editor.focus_requested) &&
-        !app.message_box && !dialog_open;
+        !window.message_box && !dialog_open;
     if (active && dialog_open) editor.focus_requested = editor.keep_selection = true;
 
     // 4–6. The field's own keys.
@@ -248,9 +254,9 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     // 12. What typing changes besides the text.
     if (typed) {
         editor.suggestion.reset();
-        if (app.ui_state.autocomplete && !editor.is_formula() &&
+        if (ui_state_of(app).autocomplete && !editor.is_formula() &&
             char_count(editor.text) >= chars_before && editor.caret >= char_count(editor.text)) {
-            auto doc = app.engine->active_document();
+            auto doc = engine_of(app).active_document();
             if (doc && editor.sheet < (*doc)->workbook().sheets.size())
                 editor.suggestion = autocomplete_value((*doc)->workbook().sheet(editor.sheet),
                                                        editor.row, editor.col, editor.text);
@@ -264,7 +270,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
                                                       : engine::InputMode::Edit);
     } else if (taken.pointed) {
         set_edit_mode(app, engine::InputMode::Point);
-        app.reveal_active_cell = true;
+        window.reveal_active_cell = true;
     }
 
     // 13. The AutoComplete proposal.
@@ -289,23 +295,23 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     EditFieldResult result;
     result.rows = std::max<std::size_t>(galley.rows.size(), 1);
     result.caret = std::pair{caret_min, caret_max};
-    app.cell_edit = std::move(editor);
+    window.cell_edit = std::move(editor);
     if (taken.cancel) {
-        app.cancel_cell_edit();
+        cancel_cell_edit(app);
         surrender_keyboard_focus(context, field);
     } else if (taken.commit) {
         const EditCommit& c = *taken.commit;
         if (c.by_arrow) {
-            std::optional<TabReturn> kept = std::exchange(app.tab_return, std::nullopt);
-            if (!app.finish_cell_edit(c.row_step, c.col_step, false, false))
-                app.tab_return = std::move(kept);
+            std::optional<TabReturn> kept = std::exchange(window.tab_return, std::nullopt);
+            if (!finish_cell_edit(app, c.row_step, c.col_step, false, false))
+                window.tab_return = std::move(kept);
         } else {
-            app.finish_cell_edit(c.row_step, c.col_step, c.array, c.fill);
+            finish_cell_edit(app, c.row_step, c.col_step, c.array, c.fill);
         }
-        if (!app.cell_edit) surrender_keyboard_focus(context, field);
+        if (!window.cell_edit) surrender_keyboard_focus(context, field);
     }
-    if (taken.paste_name) app.open_dialog_by_name("pasteName", Json{{"shortcut", true}});
-    if (taken.expand_bar) app.dispatch(ui_command_ids::kViewExpandFormulaBar, Json::object());
+    if (taken.paste_name) open_dialog_by_name(app, "pasteName", Json{{"shortcut", true}});
+    if (taken.expand_bar) dispatch(app, ui_command_ids::kViewExpandFormulaBar, Json::object());
     return result;
 }
 

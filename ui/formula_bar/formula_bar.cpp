@@ -4,11 +4,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
 #include "ui/app/formula_bar_row.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/name_box.h"
+#include "ui/host/ui_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -67,9 +70,11 @@ void show_formula_bar(App& app, toolkit::Context& context) {
                                  .get<FormulaBarLayout>(kLayout)
                                  .transform([](const FormulaBarLayout& l) { return l.line_count; })
                                  .value_or(0);
-    const float target = formula_bar_target_height(rows, app.ui_state.formula_bar_expanded, row_h);
-    const bool instant = !app.ui_state.animations ||
-                         (app.control.screenshot_open && app.control.screenshot_open(app));
+    const float target =
+        formula_bar_target_height(rows, ui_state_of(app).formula_bar_expanded, row_h);
+    const bool instant =
+        !ui_state_of(app).animations ||
+        (control_of(app).hooks.screenshot_open && control_of(app).hooks.screenshot_open(app));
     const float height = animated_height(context, target, instant);
 
     const float width = ImGui::GetContentRegionAvail().x;

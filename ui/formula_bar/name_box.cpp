@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "core/cell_ref.h"
@@ -13,9 +14,12 @@
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
+#include "ui/app/name_range_index.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
@@ -33,8 +37,8 @@ constexpr toolkit::Id kEditing = toolkit::id_with(kField, "edit");
 }  // namespace
 
 std::string name_box_text(const App& app, bool dragging) {
-    auto doc = app.engine->active_document();
-    if (!doc || !app.engine->active_window) return {};
+    auto doc = engine_of(app).active_document();
+    if (!doc || !engine_of(app).active_window) return {};
     const engine::Document& document = **doc;
     const engine::Selection& selection = document.selection;
     const RangeRef target = selection.ranges.empty() ? RangeRef{selection.active, selection.active}
@@ -42,7 +46,7 @@ std::string name_box_text(const App& app, bool dragging) {
     const model::Workbook& workbook = document.workbook();
     const std::uint64_t sheet = document.active_sheet();
     const std::string sheet_name = sheet < workbook.sheets.size() ? workbook.sheet(sheet).name : "";
-    if (const std::string* name = app.name_index.find(workbook.names, target, sheet_name))
+    if (const std::string* name = name_index_of(app).find(workbook.names, target, sheet_name))
         return *name;
     const std::uint64_t rows = std::uint64_t(target.end.row) - target.start.row + 1;
     const std::uint64_t cols = std::uint64_t(target.end.col) - target.start.col + 1;
@@ -70,17 +74,19 @@ void name_box_commit(App& app, const std::string& text) {
     bool place =
         parse_range_ref(bang == std::string::npos ? text : text.substr(bang + 1)).has_value();
     if (!place) {
-        if (auto doc = app.engine->active_document()) {
+        if (auto doc = engine_of(app).active_document()) {
             const model::Workbook& workbook = (*doc)->workbook();
             place = workbook.find_name(text, (*doc)->active_sheet()) != nullptr ||
                     workbook.find_table(text).has_value();
         }
     }
     const CommandOutcome result =
-        place ? app.try_command(engine::command_ids::kEditGoTo, Json{{"reference", text}})
-              : app.execute_command(engine::command_ids::kFormulasDefineName, Json{{"name", text}});
-    if (!result) app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
-    app.reveal_active_cell = true;
+        place
+            ? try_command(app, engine::command_ids::kEditGoTo, Json{{"reference", text}})
+            : execute_command(app, engine::command_ids::kFormulasDefineName, Json{{"name", text}});
+    if (!result)
+        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+    window_of(app).reveal_active_cell = true;
 }
 
 Response show_name_box(App& app, toolkit::Context& context, const theme::Palette& palette) {
@@ -133,15 +139,15 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
     ImGui::SetNextWindowPos(ImVec2(arrow_min.x, max.y));
     if (ImGui::BeginPopup("calvix.name_box.names")) {
         std::vector<std::string> names;
-        if (auto doc = app.engine->active_document())
+        if (auto doc = engine_of(app).active_document())
             names = name_box_names(*(*doc)->workbook().names);
         if (names.empty())
             ImGui::TextUnformatted(
-                std::string(tr("No names defined", app.ui_state.language)).c_str());
+                std::string(tr("No names defined", ui_state_of(app).language)).c_str());
         for (const std::string& name : names) {
             if (!ImGui::MenuItem(name.c_str())) continue;
-            (void)app.try_command(engine::command_ids::kEditGoTo, Json{{"reference", name}});
-            app.reveal_active_cell = true;
+            (void)try_command(app, engine::command_ids::kEditGoTo, Json{{"reference", name}});
+            window_of(app).reveal_active_cell = true;
         }
         ImGui::EndPopup();
     }

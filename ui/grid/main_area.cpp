@@ -9,6 +9,7 @@
 
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/documents_state.h"
 #include "ui/app/main_panels.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
@@ -68,7 +69,8 @@ void install_main_panels(App& app) {
     tabs::install_status_bar_statistics(app);
     panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
                                          float x1, float y1) {
-        show_hscroll(app, context, ScreenRect{x0, y0, x1, y1}, theme::palette(context));
+        show_hscroll(engine_of(app), documents_of(app), context, ScreenRect{x0, y0, x1, y1},
+                     theme::palette(context));
     };
 }
 

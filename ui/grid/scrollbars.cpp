@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "core/limits.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/documents_state.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/theme/palette.h"
@@ -127,7 +129,8 @@ float horizontal_extent(const GridGeometry& g, std::optional<RangeRef> used, flo
     return std::max({static_cast<float>(content) - visible, offset, 0.0f});
 }
 
-void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
+void vertical_scrollbar(const engine::Engine& engine, DocumentsState& documents,
+                        toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
                         const GridGeometry& g, const model::SheetPtr& sheet, float maximum,
                         const theme::Palette& palette) {
     painter.AddRectFilled(rect_min(strip), rect_max(strip), palette.background.packed());
@@ -143,18 +146,18 @@ void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter
     float next = run_bar(context, painter, in, palette, wheel.y * kWheelNotchPoints, z);
     next = std::clamp(std::isnan(next) ? 0.0f : next, 0.0f, std::max(maximum, 0.0f));
     if (next != offset)
-        if (auto* stored = app.scroll_offset_mut()) {
+        if (auto* stored = scroll_offset_mut(engine, documents)) {
             stored->second = next;
             context.repaint().request();
         }
 }
 
-void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
-                  const theme::Palette& palette) {
+void show_hscroll(const engine::Engine& engine, DocumentsState& documents,
+                  toolkit::Context& context, ScreenRect r, const theme::Palette& palette) {
     GridViewState& state = grid_view_state(context);
     state.hscroll_rect = r;
     if (!(r.width() > 0) || !(r.height() > 0) || !state.geometry) return;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -166,7 +169,7 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
 
     const float z = g.zoom;
     const float visible = std::max(0.0f, (g.cells.width() - g.frozen_width) / z);
-    const float offset = app.scroll_offset().first;
+    const float offset = scroll_offset(engine, documents).first;
     const float extent = horizontal_extent(g, used_range_of(state, sheet_ptr), visible, offset);
     painter.AddRectFilled(rect_min(r), rect_max(r), palette.background.packed());
     ImVec2 wheel = wheel_over(context, r);
@@ -177,7 +180,7 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
     float next = run_bar(context, painter, in, palette, turn * kWheelNotchPoints, z);
     next = std::max(std::isnan(next) ? 0.0f : next, 0.0f);
     if (next != offset)
-        if (auto* stored = app.scroll_offset_mut()) {
+        if (auto* stored = scroll_offset_mut(engine, documents)) {
             stored->first = next;
             context.repaint().request();
         }

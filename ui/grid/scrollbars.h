@@ -16,8 +16,11 @@
 namespace calvix::model {
 struct Sheet;
 }
+namespace calvix::engine {
+class Engine;
+}
 namespace calvix::ui {
-class App;
+struct DocumentsState;
 namespace toolkit {
 class Context;
 }
@@ -47,14 +50,16 @@ float vertical_extent(const GridGeometry& geometry, std::optional<RangeRef> used
 float horizontal_extent(const GridGeometry& geometry, std::optional<RangeRef> used, float visible,
                         float offset);
 
-// The vertical scrollbar in `strip`; stores a changed offset in the App.
-void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
+// The vertical scrollbar in `strip`; stores a changed offset with the
+// active window's others.
+void vertical_scrollbar(const engine::Engine& engine, DocumentsState& documents,
+                        toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
                         const GridGeometry& geometry, const model::SheetPtr& sheet, float maximum,
                         const theme::Palette& palette);
 
 // The horizontal scrollbar in `rect`, for the sheet tab row; uses the last
 // drawn grid frame's geometry.
-void show_hscroll(App& app, toolkit::Context& context, ScreenRect rect,
-                  const theme::Palette& palette);
+void show_hscroll(const engine::Engine& engine, DocumentsState& documents,
+                  toolkit::Context& context, ScreenRect rect, const theme::Palette& palette);
 
 }  // namespace calvix::ui::grid

@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/editors_state.h"
 #include "ui/app/text_box_edit.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/grid_tips.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
@@ -30,8 +36,10 @@
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/grid/zoom_gesture.h"
+#include "ui/host/ui_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/input.h"
 
 namespace calvix::ui::grid {
 
@@ -48,7 +56,7 @@ struct ActiveSheet {
 
 ActiveSheet shown_active_sheet(App& app) {
     ActiveSheet a;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return a;
     a.document = *doc;
     a.workbook = a.document->workbook_ptr();
@@ -60,15 +68,17 @@ ActiveSheet shown_active_sheet(App& app) {
 // The cell the scroll-into-view request aims at: the cell edited in the
 // grid, else the active cell.
 CellRef reveal_target(const App& app, const ActiveSheet& a) {
-    if (app.cell_edit && !app.cell_edit->in_formula_bar &&
-        app.cell_edit->document == a.document->id && app.cell_edit->sheet == a.index)
-        return CellRef{app.cell_edit->row, app.cell_edit->col};
+    const WindowUiState& window = window_of(app);
+    if (window.cell_edit && !window.cell_edit->in_formula_bar &&
+        window.cell_edit->document == a.document->id && window.cell_edit->sheet == a.index)
+        return CellRef{window.cell_edit->row, window.cell_edit->col};
     return a.document->selection.active;
 }
 
 }  // namespace
 
 void show_grid(App& app, toolkit::Context& context) {
+    WindowUiState& window = window_of(app);
     GridViewState& state = grid_view_state(context);
     const theme::Palette palette = theme::palette(context);
     ActiveSheet active = shown_active_sheet(app);
@@ -98,7 +108,7 @@ void show_grid(App& app, toolkit::Context& context) {
                          rect_contains(grid_rect, io.MousePos);
     GridResponse response = read_grid_response(context, hovered);
     state.grid_rect = grid_rect;
-    app.grid_rect =
+    grid_rect_of(app) =
         toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
 
     // 2.
@@ -117,18 +127,19 @@ void show_grid(App& app, toolkit::Context& context) {
                          now);
 
     // 4. The zoom animation sends one zoom per frame until it arrives.
-    const bool screenshot = app.control.screenshot_open && app.control.screenshot_open(app);
-    const bool instant = !app.ui_state.animations || screenshot;
+    const bool screenshot =
+        control_of(app).hooks.screenshot_open && control_of(app).hooks.screenshot_open(app);
+    const bool instant = !ui_state_of(app).animations || screenshot;
     if (const auto next = zoom_animation_step(state.zoom, doc_id, active.index, active.sheet->zoom,
                                               instant, io.DeltaTime)) {
-        (void)app.execute_command(engine::command_ids::kViewZoom, Json{{"percent", *next}});
+        (void)execute_command(app, engine::command_ids::kViewZoom, Json{{"percent", *next}});
         context.repaint().request();
         active = shown_active_sheet(app);
         if (!active.sheet) return;
     }
     const model::Sheet& sheet = *active.sheet;
 
-    std::pair<float, float> offset = app.scroll_offset();
+    std::pair<float, float> offset = scroll_offset(engine_of(app), documents_of(app));
     ImVec2 scroll(offset.first, offset.second);
 
     // 5. Wheel scrolling.
@@ -142,7 +153,7 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
-    const ScreenRect page_rect = page_view && !engine::rulers_hidden(*app.engine)
+    const ScreenRect page_rect = page_view && !engine::rulers_hidden(engine_of(app))
                                      ? page_content_rect(grid_rect, rtl)
                                      : grid_rect;
     const PageSource pages = page_source(context, active.workbook, active.index);
@@ -154,16 +165,17 @@ void show_grid(App& app, toolkit::Context& context) {
     scroll = clamp_scroll(scroll, g);
 
     // 8. Scroll into view on request.
-    if (app.reveal_active_cell) {
+    if (window.reveal_active_cell) {
         const CellRef target = reveal_target(app, active);
         if (page_view) ensure_page_geometry(context, active.workbook, active.index, target);
         g = build();
         scroll = clamp_scroll(scroll_into_view(g, sheet, target, state.previous_active), g);
     }
-    app.reveal_active_cell = false;
+    window.reveal_active_cell = false;
     state.previous_active.reset();
     if (scroll.x != offset.first || scroll.y != offset.second)
-        if (auto* stored = app.scroll_offset_mut()) *stored = {scroll.x, scroll.y};
+        if (auto* stored = scroll_offset_mut(engine_of(app), documents_of(app)))
+            *stored = {scroll.x, scroll.y};
     g = build();
 
     // 9. Publish.
@@ -196,8 +208,8 @@ void show_grid(App& app, toolkit::Context& context) {
         QuadrantPaint paint{painter,     g,          *active.workbook, sheet,
                             cf_cache,    palette,    &context,         active.index,
                             q.first_row, q.last_row, q.first_col,      q.last_col};
-        if (app.macro_overlay && app.macro_overlay->document == doc_id)
-            paint.macro_overlay = app.macro_overlay.get();
+        if (editors_of(app).macro_overlay && editors_of(app).macro_overlay->document == doc_id)
+            paint.macro_overlay = editors_of(app).macro_overlay.get();
         paint_quadrant(paint);
         paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
@@ -228,15 +240,15 @@ void show_grid(App& app, toolkit::Context& context) {
     // runs in every view, so that leaving the pages closes its editor.
     page_view_input(app, context, response, g, grid_rect, active.index, page_view);
     interact_grid(app, context, response, g, sheet);
-    if (!app.text_box_edit && !header_footer_editing(context))
+    if (!window.text_box_edit && !header_footer_editing(context))
         grid_hover(app, context, g, sheet, selection, hovered);
 
     // 13. The grid's editors and popups.
     grid_popups(app, context);
 
     // 14. The vertical scrollbar.
-    vertical_scrollbar(app, context, painter, strip, g, active.workbook->sheets[active.index],
-                       max_scroll(g).y, palette);
+    vertical_scrollbar(engine_of(app), documents_of(app), context, painter, strip, g,
+                       active.workbook->sheets[active.index], max_scroll(g).y, palette);
 }
 
 }  // namespace calvix::ui::grid

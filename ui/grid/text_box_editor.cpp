@@ -6,17 +6,20 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "chart/view/grid_objects.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/text_box_edit.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/object_hits.h"
 #include "ui/toolkit/context.h"
 
@@ -80,17 +83,18 @@ std::optional<ScreenRect> text_box_editor_rect(const ScreenRect& shape, const Sc
 
 void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometry& geometry,
                           const model::Sheet& sheet) {
-    if (!app.text_box_edit) return;
-    TextBoxEdit edit = std::move(*app.text_box_edit);
-    app.text_box_edit.reset();
-    auto doc = engine::active_document(*app.engine);
+    WindowUiState& window = window_of(app);
+    if (!window.text_box_edit) return;
+    TextBoxEdit edit = std::move(*window.text_box_edit);
+    window.text_box_edit.reset();
+    auto doc = engine::active_document(engine_of(app));
     if (!doc || (*doc)->id != edit.document || (*doc)->active_sheet() != edit.sheet) {
-        app.text_box_edit = std::move(edit);
+        window.text_box_edit = std::move(edit);
         return;
     }
     const model::Shape* shape = text_box(sheet, edit.shape_id);
     if (!shape) {
-        app.end_text_box_edit();
+        end_text_box_edit(app);
         return;
     }
     const std::optional<std::string> save = take_save_shortcut(context);
@@ -118,8 +122,8 @@ void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometr
         text_box_editor_body(edit, r, geometry.zoom);
         ImGui::EndChild();
     }
-    app.text_box_edit = std::move(edit);
-    if (save) app.dispatch(*save, Json::object());
+    window.text_box_edit = std::move(edit);
+    if (save) dispatch(app, *save, Json::object());
 }
 
 }  // namespace calvix::ui::grid

@@ -3,6 +3,7 @@
 #include "ui/macro_editor/editor_open.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/cmd/command_ids.h"
@@ -11,10 +12,13 @@
 #include "engine/engine_access.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
 #include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/documents_state.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/window_state.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 #include "ui/macro_editor/editor_window.h"
 
 namespace calvix::ui {
@@ -66,7 +70,7 @@ bool holds_editor(const WindowUiState& window) {
 // own window's slot, in any other.
 bool editor_dialog_open(const App& app) {
     if (holds_editor(window_of(app))) return true;
-    for (const auto& [window, state] : app.saved_window_states)
+    for (const auto& [window, state] : documents_of(app).saved_window_states)
         if (holds_editor(state)) return true;
     return false;
 }

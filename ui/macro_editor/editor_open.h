@@ -19,7 +19,7 @@ namespace calvix::ui {
 
 class App;
 
-// Builds the editor's record into `app.macro_editor` (replacing one before,
+// Builds the editor's record into `app.editors.macro_editor` (replacing one before,
 // unsaved changes and all) and gives the dialog "macroEditor"; none, and no
 // record, without an active document. Reads "macro" (a stored macro's
 // name), "new" (the name wanted for a new one), "debug" and "check".

@@ -3,13 +3,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/window.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/editors_state.h"
+#include "ui/app/window_state.h"
 #include "ui/macro_editor/editor_body.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_editor/editor_open.h"
@@ -66,8 +72,8 @@ EditorWindowSizes editor_window_sizes(ImVec2 content) noexcept {
 
 void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool& keep_open) {
     // 1. The record is out of the App for the frame.
-    std::shared_ptr<MacroEditorState> held = std::move(app.macro_editor);
-    app.macro_editor.reset();
+    std::shared_ptr<MacroEditorState> held = std::move(editors_of(app).macro_editor);
+    editors_of(app).macro_editor.reset();
     if (!held) {
         keep_open = false;
         return;
@@ -77,9 +83,9 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     AppEditorHost host(app);
 
     // 2.–5. What is due before drawing.
-    if (app.pending_debug_reply) {
-        const Json reply = std::move(*app.pending_debug_reply);
-        app.pending_debug_reply.reset();
+    if (editors_of(app).pending_debug_reply) {
+        const Json reply = std::move(*editors_of(app).pending_debug_reply);
+        editors_of(app).pending_debug_reply.reset();
         if (hooks.apply_debug_reply)
             hooks.apply_debug_reply(reply, state);
         else
@@ -96,19 +102,20 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
 
     // 6.–7. The workbook: gone closes the editor; another active one makes
     // it read-only.
-    const engine::Document* doc = engine::document_by_id(*app.engine, state.document);
+    const engine::Document* doc = engine::document_by_id(engine_of(app), state.document);
     if (!doc) {
         keep_open = false;
         if (hooks.publish_marks) hooks.publish_marks(app, nullptr);
         return;
     }
     const std::string document_name = doc->display_name();
-    auto active = engine::active_document(*app.engine);
+    auto active = engine::active_document(engine_of(app));
     bool live = active && (*active)->id == state.document;
     // Each window is made active while it draws: the workbook the user has in
     // front is that of the window active when the drawing began.
-    if (app.drawn_active_window) {
-        const engine::Window* front = engine::window_by_id(*app.engine, *app.drawn_active_window);
+    if (documents_of(app).drawn_active_window) {
+        const engine::Window* front =
+            engine::window_by_id(engine_of(app), *documents_of(app).drawn_active_window);
         live = live && front && front->document == state.document;
     }
 
@@ -199,19 +206,19 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
 
     // 14. The record goes back.
     if (!closing) {
-        app.macro_editor = std::move(held);
+        editors_of(app).macro_editor = std::move(held);
         return;
     }
     // 15. Closing.
     keep_open = false;
-    if (live) restore_selection(*app.engine, state.ref_boxes);
+    if (live) restore_selection(engine_of(app), state.ref_boxes);
     if (!state.quit_after_close && !state.close_document_after) return;
     // What follows may open the workbook's own save prompt, which needs the
     // dialog slot: the editor's dialog goes first (`dialog` with it).
-    app.dialog.reset();
+    window_of(app).dialog.reset();
     if (state.close_document_after)
-        app.dispatch(engine::command_ids::kFileClose, state.close_document_after->get());
-    if (state.quit_after_close) app.prompt_save_or_quit(context);
+        dispatch(app, engine::command_ids::kFileClose, state.close_document_after->get());
+    if (state.quit_after_close) prompt_save_or_quit(app, context);
 }
 
 }  // namespace calvix::ui

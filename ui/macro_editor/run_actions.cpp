@@ -3,11 +3,14 @@
 #include "ui/macro_editor/run_actions.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/editors_state.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_run/macro_run.h"
@@ -69,7 +72,7 @@ std::optional<Json> send_debug(App& app, MacroEditorState& state, Json params) {
     std::optional<Json> reply =
         run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug, params);
     // Shown here at once; the App's copy would show it a second time.
-    if (reply) app.pending_debug_reply.reset();
+    if (reply) editors_of(app).pending_debug_reply.reset();
     return reply;
 }
 
@@ -106,7 +109,7 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
     // A long run ends frames later: the editor it reports to may have
     // closed by then.
     std::weak_ptr<MacroEditorState> editor;
-    if (app.macro_editor.get() == &state) editor = app.macro_editor;
+    if (editors_of(app).macro_editor.get() == &state) editor = editors_of(app).macro_editor;
     MacroEditorState* const direct = &state;
     auto returned = std::make_shared<bool>(false);
     run_with_confirmation(
@@ -122,9 +125,10 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
                 shown->status = "Ran " + steps_word(count_of(*reply, "ran")) + ".";
                 return;
             }
-            if (app.message_box)
-                if (auto step = error_step(app.message_box->text))
-                    shown->step_errors[step->path] = app.message_box->text;
+            const WindowUiState& window = window_of(app);
+            if (window.message_box)
+                if (auto step = error_step(window.message_box->text))
+                    shown->step_errors[step->path] = window.message_box->text;
         });
     *returned = true;
 }
@@ -151,7 +155,7 @@ void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& stat
 void editor_stop_action(App& app, MacroEditorState& state, bool keep) {
     if (auto reply = run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug,
                                            Json{{"action", "stop"}, {"keep", keep}})) {
-        app.pending_debug_reply.reset();
+        editors_of(app).pending_debug_reply.reset();
         apply_debug_reply(state, *reply);
     }
 }
@@ -225,13 +229,13 @@ void install_macro_editor_run_actions(App& app) {
     hooks.publish_marks = [](App& a, const MacroEditorState* state) {
         static MacroOverlayCache cache;
         if (!state) {
-            a.macro_overlay.reset();
+            editors_of(a).macro_overlay.reset();
             cache = MacroOverlayCache();
             return;
         }
         cache.update(a, state->document, state->check_result, state->debug_state);
     };
-    hooks.has_marks = [](const App& a) { return a.macro_overlay != nullptr; };
+    hooks.has_marks = [](const App& a) { return editors_of(a).macro_overlay != nullptr; };
 }
 
 }  // namespace calvix::ui

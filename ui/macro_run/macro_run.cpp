@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,11 @@
 #include "engine/engine.h"
 #include "engine/macros/macro_definition.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/editors_state.h"
+#include "ui/app/macro_question.h"
+#include "ui/app/main_panels.h"
+#include "ui/app/window_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_layout.h"
@@ -38,7 +43,7 @@ bool same_ascii_case_blind(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::uint64_t> active_document_id(const App& app) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
@@ -76,16 +81,18 @@ std::string conflict_message(std::string_view text) {
 }
 
 void answer_question(App& app, std::size_t choice) {
-    MacroQuestion question = std::move(*app.macro_question);
-    app.macro_question.reset();
+    HeldOptional<MacroQuestion>& waiting = editors_of(app).macro_question;
+    MacroQuestion question = std::move(*waiting);
+    waiting.reset();
     if (active_document_id(app) != question.document) {
         std::string name;
         if (question.document)
-            if (const engine::Document* doc = app.engine->document_by_id(*question.document))
+            if (const engine::Document* doc = engine_of(app).document_by_id(*question.document))
                 name = doc->display_name();
-        app.message_box = MessageBox{question.title, "The question was about \u201C" + name +
-                                                         "\u201D, which is no longer the active "
-                                                         "workbook, so nothing was done."};
+        window_of(app).message_box =
+            MessageBox{question.title, "The question was about \u201C" + name +
+                                           "\u201D, which is no longer the active "
+                                           "workbook, so nothing was done."};
         return;
     }
     Json params = question.params;
@@ -98,9 +105,10 @@ void answer_question(App& app, std::size_t choice) {
 }  // namespace
 
 CommandOutcome run_macro_command(App& app, const std::string& id, Json params, bool trying) {
-    if (app.macro_command_runner) return app.macro_command_runner(id, std::move(params));
-    return trying ? app.try_command(id, std::move(params))
-                  : app.execute_command(id, std::move(params));
+    if (const auto& runner = editors_of(app).macro_command_runner)
+        return runner(id, std::move(params));
+    return trying ? try_command(app, id, std::move(params))
+                  : execute_command(app, id, std::move(params));
 }
 
 std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix) {
@@ -119,7 +127,8 @@ std::optional<Json> settle_outcome(App& app, std::string_view title, const std::
         return std::move(*result);
     }
     if (!ask_macro_question(app, title, command, params, result.error()))
-        app.message_box = MessageBox{std::string(title), strip_command_prefix(result.error())};
+        window_of(app).message_box =
+            MessageBox{std::string(title), strip_command_prefix(result.error())};
     return std::nullopt;
 }
 
@@ -133,17 +142,17 @@ std::optional<Json> run_with_confirmation(App& app, std::string_view title,
     // them. Tests answering the commands themselves keep them whole.
     if ((command == engine::command_ids::kMacroRun ||
          command == engine::command_ids::kMacroDebug) &&
-        !app.macro_command_runner) {
+        !editors_of(app).macro_command_runner) {
         auto now = std::make_shared<std::optional<Json>>();
         auto later = std::make_shared<bool>(false);
-        app.execute_command_in_slices(command, params,
-                                      [&app, title = std::string(title), command, params, then, now,
-                                       later](CommandOutcome result) {
-                                          std::optional<Json> reply = settle_outcome(
-                                              app, title, command, params, std::move(result));
-                                          if (then) then(reply);
-                                          if (!*later) *now = std::move(reply);
-                                      });
+        execute_command_in_slices(app, command, params,
+                                  [&app, title = std::string(title), command, params, then, now,
+                                   later](CommandOutcome result) {
+                                      std::optional<Json> reply = settle_outcome(
+                                          app, title, command, params, std::move(result));
+                                      if (then) then(reply);
+                                      if (!*later) *now = std::move(reply);
+                                  });
         *later = true;
         return std::move(*now);
     }
@@ -176,7 +185,7 @@ bool ask_macro_question(App& app, std::string_view title, const std::string& com
         return false;
     }
     question.document = active_document_id(app);
-    app.macro_question = std::move(question);
+    editors_of(app).macro_question = std::move(question);
     return true;
 }
 
@@ -195,16 +204,17 @@ void run_macro_or_script(App& app, std::string_view name, bool script) {
 }
 
 void remember_recent_macro(App& app, std::string_view name) {
-    std::erase_if(app.recent_macros,
+    std::vector<std::string>& recent = editors_of(app).recent_macros;
+    std::erase_if(recent,
                   [&](const std::string& kept) { return same_ascii_case_blind(kept, name); });
-    app.recent_macros.insert(app.recent_macros.begin(), std::string(name));
-    if (app.recent_macros.size() > kRecentMacros) app.recent_macros.resize(kRecentMacros);
+    recent.insert(recent.begin(), std::string(name));
+    if (recent.size() > kRecentMacros) recent.resize(kRecentMacros);
 }
 
 void note_macro_command_result(App& app, std::string_view command, const Json& params,
                                const Json& result) {
     if (command == engine::command_ids::kMacroDebug) {
-        app.pending_debug_reply = result;
+        editors_of(app).pending_debug_reply.emplace(result);
         return;
     }
     if (command != engine::command_ids::kMacroRun) return;
@@ -219,12 +229,12 @@ void note_macro_command_result(App& app, std::string_view command, const Json& p
         const std::uint64_t ran = count_member(result, "ran");
         text = "Ran macro \u201C" + *name + "\u201D (" + steps_text(ran) + ")";
     }
-    app.toast = Toast{std::move(text), app.now_ms()};
+    window_of(app).toast = Toast{std::move(text), now_ms(app)};
 }
 
 std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app) {
     std::vector<WorkbookMacroEntry> entries;
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) return entries;
     for (const model::Macro& macro : *(*doc)->workbook().macros)
         entries.push_back({macro.name, macro.description, macro.shortcut});
@@ -275,8 +285,8 @@ void question_button_row(toolkit::Context& context, RightToLeft& layout,
 }
 
 void show_macro_question(App& app, toolkit::Context& context) {
-    if (app.message_box || !app.macro_question) return;
-    const MacroQuestion& question = *app.macro_question;
+    if (window_of(app).message_box || !editors_of(app).macro_question) return;
+    const MacroQuestion& question = *editors_of(app).macro_question;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowFocus();
@@ -291,28 +301,29 @@ void show_macro_question(App& app, toolkit::Context& context) {
     ImGui::End();
     if (!answer) return;
     if (answer->cancelled) {
-        app.macro_question.reset();
+        editors_of(app).macro_question.reset();
         return;
     }
     answer_question(app, answer->choice);
 }
 
 std::optional<std::string> debugged_macro(const App& app) {
-    const auto& run = app.engine->macro_run;
+    const auto& run = engine_of(app).macro_run;
     if (!run || run->finished) return std::nullopt;
     return run->name;
 }
 
 std::optional<std::uint64_t> recording_steps(const App& app) {
-    if (!app.engine->recording_start) return std::nullopt;
-    return app.engine->recorder ? app.engine->recorder->steps.size() : 0;
+    if (!engine_of(app).recording_start) return std::nullopt;
+    return engine_of(app).recorder ? engine_of(app).recorder->steps.size() : 0;
 }
 
 void stop_macro_recording(App& app) {
     CommandOutcome result =
         run_macro_command(app, engine::command_ids::kMacroRecord, Json{{"stop", true}}, false);
     if (!result) {
-        app.message_box = MessageBox{"Record Macro", strip_command_prefix(result.error())};
+        window_of(app).message_box =
+            MessageBox{"Record Macro", strip_command_prefix(result.error())};
         return;
     }
     std::string text = "Recording stopped";
@@ -323,11 +334,11 @@ void stop_macro_recording(App& app) {
         if (auto dropped = string_member(*result, "shortcutDropped"))
             text += " without " + *dropped + ": another macro took it while recording";
     }
-    app.toast = Toast{std::move(text), app.now_ms()};
+    window_of(app).toast = Toast{std::move(text), now_ms(app)};
 }
 
 void install_macro_run(App& app) {
-    app.panels.macro_question = [](App& a, toolkit::Context& context) {
+    panels_of(app).macro_question = [](App& a, toolkit::Context& context) {
         show_macro_question(a, context);
     };
 }

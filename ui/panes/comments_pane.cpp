@@ -86,7 +86,7 @@ void comment_card(App& app, toolkit::Context& context, const std::string& refere
     }
     ImGui::PopTextWrapPos();
     std::string pending = context.memory().get<std::string>(ids.reply).value_or(std::string());
-    comment_thread_actions(context, app, reference, comment.resolved, pending);
+    comment_thread_actions(context, commands_of(app), reference, comment.resolved, pending);
     context.memory().insert(ids.reply, std::move(pending));
 }
 

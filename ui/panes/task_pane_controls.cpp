@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/frame_keys.h"
+#include "ui/app/panes_state.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
+
+using Json = nlohmann::json;
 
 namespace {
 
@@ -68,17 +72,17 @@ std::uint8_t chart_type_icon(std::string_view kind) noexcept {
 }
 
 Response pane_close_button(toolkit::Context& context, theme::Color color,
-                           std::string_view pane_name, App& app) {
+                           std::string_view pane_name, CommandEntry& commands, PanesState& panes) {
     const Response r = icon_button(context, Icon::Close, color, "Close", kCloseSize, kCloseSize);
     if (r.clicked) {
         if (pane_name == "comments")
-            app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
-        app.task_pane.reset();
+            commands.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
+        panes.task_pane.reset();
     }
     return r;
 }
 
-CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
+CommentActionRects comment_thread_actions(toolkit::Context& context, CommandEntry& commands,
                                           const std::string& cell, bool resolved,
                                           std::string& reply) {
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -92,12 +96,12 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
     ImGui::PushID(cell.c_str());
     rects.remove = small_text_button_at("Delete", right, button_y);
     if (rects.remove.clicked)
-        app.dispatch(engine::command_ids::kReviewDeleteComment, Json{{"cell", cell}});
+        commands.dispatch(engine::command_ids::kReviewDeleteComment, Json{{"cell", cell}});
     float edge = rects.remove.min.x - style.ItemSpacing.x;
     rects.resolve = small_text_button_at(resolved ? "Reopen" : "Resolve", edge, button_y);
     if (rects.resolve.clicked)
-        app.dispatch(engine::command_ids::kReviewResolveComment,
-                     Json{{"cell", cell}, {"resolved", !resolved}});
+        commands.dispatch(engine::command_ids::kReviewResolveComment,
+                          Json{{"cell", cell}, {"resolved", !resolved}});
     edge = rects.resolve.min.x - style.ItemSpacing.x;
     rects.send = small_text_button_at("Send", edge, button_y);
     edge = rects.send.min.x - style.ItemSpacing.x;
@@ -114,8 +118,8 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
 
     if ((rects.send.clicked || entered) && !reply.empty()) {
         const std::string text = std::exchange(reply, std::string());
-        app.dispatch(engine::command_ids::kReviewReplyComment,
-                     Json{{"cell", cell}, {"text", text}});
+        commands.dispatch(engine::command_ids::kReviewReplyComment,
+                          Json{{"cell", cell}, {"text", text}});
     }
     return rects;
 }

@@ -13,7 +13,8 @@
 
 namespace calvix::ui {
 
-class App;
+class CommandEntry;
+struct PanesState;
 namespace toolkit {
 class Context;
 }
@@ -24,7 +25,7 @@ std::uint8_t chart_type_icon(std::string_view kind) noexcept;
 // A 22 × 22 close button; a click closes the pane (the Comments pane also
 // turns the comments display off).
 Response pane_close_button(toolkit::Context& context, theme::Color color,
-                           std::string_view pane_name, App& app);
+                           std::string_view pane_name, CommandEntry& commands, PanesState& panes);
 
 // Where the action row put its items (for the pane's own hit tests).
 struct CommentActionRects {
@@ -35,7 +36,7 @@ struct CommentActionRects {
 // space left in the current line: Delete, Resolve (or Reopen), Send, and
 // the reply field filling the rest. `reply` is the text the pane keeps for
 // the thread; a sent reply empties it.
-CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
+CommentActionRects comment_thread_actions(toolkit::Context& context, CommandEntry& commands,
                                           const std::string& cell, bool resolved,
                                           std::string& reply);
 

@@ -20,6 +20,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/panes/comments_pane.h"
 #include "ui/panes/format_chart_pane.h"
@@ -54,7 +55,7 @@ void task_pane_header(const std::string& kind, const theme::Palette& palette, Ap
                                      top + (kHostCloseSize - text_size(font, title).y) / 2));
     text_label("task_pane_title", font, palette.text, title);
     ImGui::SetCursorScreenPos(ImVec2(right - kHostCloseSize, top));
-    pane_close_button(context, palette.text_secondary, kind, app);
+    pane_close_button(context, palette.text_secondary, kind, commands_of(app), panes_of(app));
 }
 
 void task_pane_body(const std::string& kind, App& app, toolkit::Context& context) {

@@ -11,16 +11,20 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/widget_response.h"
+#include "ui/host/ui_state.h"
 #include "ui/limits.h"
 #include "ui/paper_view/margins.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/rulers.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/input.h"
 #include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::paper_view {
+
+using Json = nlohmann::json;
 
 namespace {
 
@@ -35,12 +39,12 @@ void resize_cursor(MarginIndex m) {
 }
 
 void margin_tip(const App& app, MarginIndex m, float inches) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     toolkit::tooltip(margin_tip_text(m, inches, lang != 0, lang));
 }
 
 const model::Sheet* sheet_of(const App& app, std::size_t sheet) {
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     return doc ? (*doc)->workbook().find_sheet(sheet) : nullptr;
 }
 
@@ -88,7 +92,7 @@ std::optional<MarginHandle> margin_handle_at(const PageView& view, const PageLay
 void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& cache,
                         const PageView& view, const PageLayoutGeometry& g,
                         const grid::ScreenRect& area, std::size_t sheet) {
-    if (!app.grid_rect) return;
+    if (!grid_rect_of(app)) return;
     if (view.rect.y0 - area.y0 < 17.5f || (cache.drag && cache.drag->sheet != sheet)) {
         cache.drag.reset();
         return;
@@ -157,9 +161,9 @@ void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& 
     if (std::fabs(done.value - done.start) > kMarginEpsilon) {
         const Json value =
             std::isfinite(done.value) ? Json(static_cast<double>(done.value)) : Json();
-        app.dispatch(engine::command_ids::kPageLayoutPageSetup,
-                     Json{{"sheet", sheet},
-                          {"margins", Json{{std::string(margin_key(done.margin)), value}}}});
+        dispatch(app, engine::command_ids::kPageLayoutPageSetup,
+                 Json{{"sheet", sheet},
+                      {"margins", Json{{std::string(margin_key(done.margin)), value}}}});
     }
 }
 

@@ -341,7 +341,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         frames_and_look(where);
         f.app.dialog.reset();
         f.app.message_box.reset();
-        f.app.task_pane.reset();
+        f.app.panes.task_pane.reset();
         f.frame();
     }
 };

@@ -90,8 +90,8 @@ TEST(AppClipboard, CopyPutsHtmlAndTextThroughTheHookWhenTheDesktopTakesIt) {
     EXPECT_NE(f.clip->html->find("<table"), std::string::npos);
     EXPECT_EQ(f.clip->text, "x\n");
     EXPECT_EQ(f.clip->text_writes, 0);  // not through the toolkit as well
-    EXPECT_FALSE(f.app.copy_mark);
-    EXPECT_FALSE(f.app.cut_mark);
+    EXPECT_FALSE(f.app.documents.copy_mark);
+    EXPECT_FALSE(f.app.documents.cut_mark);
 }
 
 TEST(AppClipboard, RefusedHtmlLogsAWarningAndCopiesPlainText) {
@@ -133,7 +133,7 @@ TEST(AppClipboard, ControlChannelCopyLeavesTheClipboardAndMarksItsText) {
     f.outside("unrelated text");
     ASSERT_TRUE(f.app.try_command("edit.copy", Json::object()));
     EXPECT_EQ(f.clip->text, "unrelated text");
-    EXPECT_EQ(f.app.copy_mark, "unrelated text");
+    EXPECT_EQ(f.app.documents.copy_mark, "unrelated text");
     // Paste with the clipboard unchanged: the engine's own copy.
     f.select("D4");
     f.app.paste();
@@ -162,7 +162,7 @@ TEST(AppClipboard, CutTextComingBackIsLeftToTheEngine) {
     f.run("cell.set", Json{{"cell", "A2"}, {"value", "b"}});
     f.select("A1:A2");
     f.app.copy_to_clipboard(f.context, "edit.cut");
-    EXPECT_EQ(f.app.cut_mark, "a\nb\n");
+    EXPECT_EQ(f.app.documents.cut_mark, "a\nb\n");
     // The same text with Windows line endings and no final break counts as
     // the cut's: while the engine holds the cut, text and HTML are pasted.
     f.outside("a\r\nb");
@@ -170,7 +170,7 @@ TEST(AppClipboard, CutTextComingBackIsLeftToTheEngine) {
     f.app.paste_external("a\r\nb");
     EXPECT_EQ(f.value("C1"), "a");
     EXPECT_EQ(f.value("C2"), "b");
-    EXPECT_TRUE(f.app.cut_mark);
+    EXPECT_TRUE(f.app.documents.cut_mark);
     // Once the engine holds no copy, the same text runs "edit.paste" with {}
     // and the engine answers (here: nothing to paste), the text is not pasted.
     engine::drop_engine_clipboard(*f.app.engine);
@@ -179,7 +179,7 @@ TEST(AppClipboard, CutTextComingBackIsLeftToTheEngine) {
     EXPECT_TRUE(f.value("E1").is_null() || f.value("E1") == Json(""));
     // Other text forgets the cut.
     f.app.paste_external("new");
-    EXPECT_FALSE(f.app.cut_mark);
+    EXPECT_FALSE(f.app.documents.cut_mark);
     EXPECT_EQ(f.value("E1"), "new");
 }
 

@@ -80,8 +80,9 @@ struct AppFixture {
 
     // Runs until no input waits in the toolkit or the App (at most 20 frames).
     void settle() {
-        for (int i = 0; i < 20 && (context.pending_input() > 0 || !app.queued_input.empty() ||
-                                   app.queued_input_active);
+        for (int i = 0;
+             i < 20 && (context.pending_input() > 0 || !app.control.queued_input.empty() ||
+                        app.control.queued_input_active);
              ++i)
             frame();
         frame();

@@ -207,8 +207,8 @@ TEST(AppCommands, CopyRecordsTheClipboardMark) {
     app.hooks.clipboard_get_text = [] { return std::optional<std::string>("copied"); };
     auto copied = app.try_command("edit.copy", Json::object());
     if (!copied) GTEST_SKIP() << "edit.copy: " << copied.error();
-    EXPECT_EQ(app.copy_mark, std::optional<std::string>("copied"));
-    EXPECT_FALSE(app.cut_mark);
+    EXPECT_EQ(app.documents.copy_mark, std::optional<std::string>("copied"));
+    EXPECT_FALSE(app.documents.cut_mark);
 }
 
 TEST(AppCommands, UiStateSnapshotHasTheSettingsKeys) {

@@ -56,7 +56,7 @@ TEST(DocumentWindows, ASecondWindowOpensCascadedWithItsOwnTitle) {
     EXPECT_EQ(f.root_commands.title, "Book1:1 \u2014 Edited");
     // The title bar drawn inside each window names that window.
     EXPECT_EQ(f.app.window_title, "Book1:2 \u2014 Edited");
-    EXPECT_EQ(f.app.saved_window_states.at(first).window_title, "Book1:1 \u2014 Edited");
+    EXPECT_EQ(f.app.documents.saved_window_states.at(first).window_title, "Book1:1 \u2014 Edited");
     f.frame();
     EXPECT_FALSE(f.root_commands.title) << "a title is sent once";
 }
@@ -272,7 +272,7 @@ TEST(DocumentWindows, ArrangeAllPlacesTheWindowsActiveFirst) {
     const std::uint64_t viewport = f.surface.windows.begin()->first;
     EXPECT_EQ(f.surface.placed.at(viewport), (ow::WindowRect{0, 0, 960, 1080}));
     EXPECT_EQ(f.surface.placed.at(std::nullopt), (ow::WindowRect{960, 0, 960, 1080}));
-    EXPECT_FALSE(f.app.pending_arrangement);
+    EXPECT_FALSE(f.app.documents.pending_arrangement);
 
     // Tiled by default: two windows are two columns as well.
     f.surface.placed.clear();

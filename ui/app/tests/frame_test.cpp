@@ -80,29 +80,29 @@ TEST(AppFrame, AQueuedBatchIsTypedIntoACellLikeTheUsersKeys) {
     AppFixture f;
     std::vector<InputEvent> batch = typed("17");
     for (InputEvent& e : key(Key::Enter)) batch.push_back(e);
-    f.app.queued_input.push_back(batch);
+    f.app.control.queued_input.push_back(batch);
     f.settle();
     EXPECT_EQ(f.value("A1"), Json(17));
     EXPECT_EQ(f.active_cell(), "A2");
-    EXPECT_TRUE(f.app.queued_input.empty());
-    EXPECT_FALSE(f.app.queued_input_active);
+    EXPECT_TRUE(f.app.control.queued_input.empty());
+    EXPECT_FALSE(f.app.control.queued_input_active);
 }
 
 TEST(AppFrame, QueuedBatchesAreFedOnePerFrameAndOnlyOnce) {
     AppFixture f;
-    f.app.queued_input.push_back({toolkit::TextEvent{"a"}});
-    f.app.queued_input.push_back({toolkit::TextEvent{"b"}});
+    f.app.control.queued_input.push_back({toolkit::TextEvent{"a"}});
+    f.app.control.queued_input.push_back({toolkit::TextEvent{"b"}});
     toolkit::RawInput input;
     f.app.feed_raw_input(f.context, input);
     f.app.feed_raw_input(f.context, input);
     ASSERT_EQ(input.events.size(), 1u);
     EXPECT_EQ(std::get<toolkit::TextEvent>(input.events[0]).text, "a");
-    EXPECT_TRUE(f.app.viewport_from_input);
+    EXPECT_TRUE(f.app.control.viewport_from_input);
     f.context.begin_frame(std::move(input));
     f.app.logic(f.context);
     f.app.ui(f.context);
     f.context.end_frame();
-    EXPECT_EQ(f.app.queued_input.size(), 1u);
+    EXPECT_EQ(f.app.control.queued_input.size(), 1u);
 
     toolkit::RawInput next;
     f.app.feed_raw_input(f.context, next);
@@ -111,13 +111,13 @@ TEST(AppFrame, QueuedBatchesAreFedOnePerFrameAndOnlyOnce) {
 
     // An empty queue leaves the input alone; the snapshot is still taken.
     AppFixture g;
-    const std::uint64_t generation = g.app.viewport_generation_counter;
+    const std::uint64_t generation = g.app.control.viewport_generation_counter;
     toolkit::RawInput resized;
     resized.viewport.inner_rect = toolkit::Rect{0, 0, 800, 600};
     g.app.feed_raw_input(g.context, resized);
     EXPECT_TRUE(resized.events.empty());
-    EXPECT_EQ(g.app.viewport_generation_counter, generation + 1);
-    EXPECT_EQ(g.app.viewport_override->width_points, 800);
+    EXPECT_EQ(g.app.control.viewport_generation_counter, generation + 1);
+    EXPECT_EQ(g.app.control.viewport_override->width_points, 800);
 }
 
 TEST(AppFrame, ViewportGenerationCountsChangesOnly) {

@@ -26,11 +26,11 @@ struct PrintApp : AppFixture {
     std::vector<std::uint8_t> sent;
 
     PrintApp() {
-        app.print_hooks.spawn_printer_discovery = [] {
+        app.panes.print_hooks.spawn_printer_discovery = [] {
             return answered(PrinterList{{"Office", "", true}});
         };
-        app.print_hooks.spawn_print_job = [this](printing::PrintJobRequest,
-                                                 std::vector<std::uint8_t> pdf) {
+        app.panes.print_hooks.spawn_print_job = [this](printing::PrintJobRequest,
+                                                       std::vector<std::uint8_t> pdf) {
             ++jobs_started;
             sent = std::move(pdf);
             return answered(JobOutcome("Job 1"));
@@ -39,9 +39,9 @@ struct PrintApp : AppFixture {
 
     // A submission the shell's thread has answered with `outcome`.
     void submitted(JobOutcome outcome) {
-        app.print_dialog.submission = answered(std::move(outcome));
-        app.print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
-        app.last_print_status.reset();
+        app.panes.print_dialog.submission = answered(std::move(outcome));
+        app.panes.print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
+        app.panes.last_print_status.reset();
     }
 };
 
@@ -49,13 +49,13 @@ TEST(AppPrint, SubmittingNeedsADiscoveredPrinterChosenExactly) {
     PrintApp f;
     const std::string select = "Select an available printer in File > Print before submitting.";
     // Still discovering, though a printer name is set.
-    f.app.print_dialog.selected_printer = "Office";
+    f.app.panes.print_dialog.selected_printer = "Office";
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     auto r = f.app.execute_command("ui.printSubmit", Json::object());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), select);
     f.frame();  // the list arrives
-    f.app.print_dialog.selected_printer = "OFFICE";
+    f.app.panes.print_dialog.selected_printer = "OFFICE";
     r = f.app.submit_print_job(Json::object());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), select);
@@ -66,27 +66,27 @@ TEST(AppPrint, TheEnginesPdfGoesToThePrinter) {
     PrintApp f;
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     f.frame();
-    ASSERT_TRUE(f.app.print_dialog.can_submit());
-    EXPECT_EQ(f.app.print_dialog.selected_printer, "Office");
+    ASSERT_TRUE(f.app.panes.print_dialog.can_submit());
+    EXPECT_EQ(f.app.panes.print_dialog.selected_printer, "Office");
     const auto r = f.app.submit_print_job(Json::object());
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ((*r)["printing"], true);
     EXPECT_EQ(f.jobs_started, 1);
     EXPECT_EQ((*r)["bytes"], f.sent.size());
     EXPECT_EQ(std::string(f.sent.begin(), f.sent.begin() + 8), "%PDF-1.7");
-    EXPECT_TRUE(f.app.print_dialog.submission);
+    EXPECT_TRUE(f.app.panes.print_dialog.submission);
 }
 
 TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
     PrintApp f;
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     f.frame();
-    ASSERT_TRUE(f.app.print_dialog.can_submit());
+    ASSERT_TRUE(f.app.panes.print_dialog.can_submit());
     const auto r = f.app.submit_print_job(Json{{"sheets", "every"}});
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("`sheets` must be active or all"), std::string::npos) << r.error();
     EXPECT_EQ(f.jobs_started, 0);
-    EXPECT_FALSE(f.app.print_dialog.submission);
+    EXPECT_FALSE(f.app.panes.print_dialog.submission);
     EXPECT_FALSE(f.app.toast);
 }
 
@@ -156,7 +156,7 @@ TEST(AppPrint, AFailedJobShowsItsErrorInAMessageBox) {
         EXPECT_FALSE(f.app.toast);
     }
     PrintApp stopped;
-    stopped.app.print_dialog.submission = printing::one_shot_channel<JobOutcome>().second;
+    stopped.app.panes.print_dialog.submission = printing::one_shot_channel<JobOutcome>().second;
     stopped.frame();
     ASSERT_TRUE(stopped.app.message_box);
     EXPECT_EQ(stopped.app.message_box->text, "Print failed: the printing worker stopped.");

@@ -68,7 +68,7 @@ TEST(SheetTabMenu, EachItemActsOnTheClickedTabsSheet) {
         EXPECT_GE(BarFixture::open_popup()->Size.x, kTabMenuWidth);
         f.click(MenuFixture::item(c.item));
         EXPECT_EQ(f.take(), Json::parse(c.sent)) << c.item;
-        EXPECT_FALSE(f.app.sheet_rename.has_value());
+        EXPECT_FALSE(f.app.documents.sheet_rename.has_value());
         EXPECT_FALSE(f.app.dialog.has_value()) << c.item;
         if (c.item == 9) {
             EXPECT_EQ(BarFixture::open_popup(), nullptr);
@@ -79,8 +79,8 @@ TEST(SheetTabMenu, EachItemActsOnTheClickedTabsSheet) {
 TEST(SheetTabMenu, RenameStartsTheInPlaceEditAndTheDialogsOpenByName) {
     MenuFixture f;
     f.click(MenuFixture::item(2));
-    EXPECT_EQ(f.app.sheet_rename, std::optional<std::uint64_t>(2));
-    EXPECT_EQ(f.app.sheet_rename_text, "Three");
+    EXPECT_EQ(f.app.documents.sheet_rename, std::optional<std::uint64_t>(2));
+    EXPECT_EQ(f.app.documents.sheet_rename_text, "Three");
     EXPECT_EQ(f.take(), Json::array());
     for (const auto& [index, name] : {std::pair{3, "moveSheet"}, std::pair{8, "protectSheet"}}) {
         MenuFixture g;

@@ -173,13 +173,13 @@ TEST(SheetTabs, DraggingATabMovesItAndCtrlDragCopiesIt) {
 TEST(SheetTabs, ADoubleClickRenamesInPlaceAndEnterSendsTheNewName) {
     TabsFixture f;
     f.double_click(f.tab_centre(1));
-    ASSERT_EQ(f.app.sheet_rename, std::optional<std::uint64_t>(1));
-    EXPECT_EQ(f.app.sheet_rename_text, "Two");
+    ASSERT_EQ(f.app.documents.sheet_rename, std::optional<std::uint64_t>(1));
+    EXPECT_EQ(f.app.documents.sheet_rename_text, "Two");
     f.frames(3);
     f.keys(Key::End);
     f.settle({toolkit::TextEvent{"x"}});
     f.keys(Key::Enter);
-    EXPECT_FALSE(f.app.sheet_rename);
+    EXPECT_FALSE(f.app.documents.sheet_rename);
     const Json sent = f.take();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), Json::parse(R"(["sheet.rename",{"sheet":1,"name":"Twox"}])"));
@@ -193,7 +193,7 @@ TEST(SheetTabs, EscapeOrAnUnchangedNameEndsTheRenameAndSendsNothing) {
         if (end == Key::Escape) f.settle({toolkit::TextEvent{"zz"}});
         f.take();
         f.keys(end);
-        EXPECT_FALSE(f.app.sheet_rename);
+        EXPECT_FALSE(f.app.documents.sheet_rename);
         EXPECT_EQ(f.take(), Json::array()) << static_cast<int>(end);
     }
 }
@@ -261,14 +261,14 @@ TEST(SheetTabs, DraggingTheSplitHandleStoresTheDocumentsRatio) {
     const float handle = row_x + sheet_strip_width(std::nullopt, row_w) + 6 + 26;
     const ImVec2 from(handle + 4, 8 + 15);
     f.drag(from, ImVec2(from.x - 200, from.y));
-    const auto it = f.app.tab_split_ratios.find(f.document().id);
-    ASSERT_NE(it, f.app.tab_split_ratios.end());
+    const auto it = f.app.documents.tab_split_ratios.find(f.document().id);
+    ASSERT_NE(it, f.app.documents.tab_split_ratios.end());
     EXPECT_NEAR(it->second, (handle - 200 - row_x) / row_w, 0.01);
     // Dragged far right, the handle stops 108 px before the row's end.
     f.frames_apart();
     const float now = row_x + row_w * it->second;
     f.drag(ImVec2(now + 4, from.y), ImVec2(5000, from.y));
-    EXPECT_NEAR(row_x + row_w * f.app.tab_split_ratios[f.document().id], 1432 - 108, 1.0);
+    EXPECT_NEAR(row_x + row_w * f.app.documents.tab_split_ratios[f.document().id], 1432 - 108, 1.0);
 }
 
 ImGuiWindow* strip_window() {

@@ -66,23 +66,23 @@ TEST(WindowState, AClosedWindowsStateIsDropped) {
     f.activate(f.b);
     f.app.message_box = MessageBox{"Tessary", "about B"};
     f.activate(f.a);
-    EXPECT_EQ(f.app.saved_window_states.count(f.b), 1u);
+    EXPECT_EQ(f.app.documents.saved_window_states.count(f.b), 1u);
     f.app.engine->close_window(f.b);
     f.app.sync_window_state();
-    EXPECT_EQ(f.app.saved_window_states.count(f.b), 0u);
+    EXPECT_EQ(f.app.documents.saved_window_states.count(f.b), 0u);
 }
 
 TEST(WindowState, DialogsForAnotherWindowGoToItsSavedState) {
     TwoWindows f;
     // B has no saved state yet: the dialog is dropped.
     f.app.set_window_dialog(f.b, Dialog{"openPassword"});
-    EXPECT_EQ(f.app.saved_window_states.count(f.b), 0u);
+    EXPECT_EQ(f.app.documents.saved_window_states.count(f.b), 0u);
     f.activate(f.b);
     f.app.message_box = MessageBox{"Tessary", "B"};
     f.activate(f.a);
     f.app.set_window_dialog(f.b, Dialog{"first"});
     f.app.set_window_dialog(f.b, Dialog{"second"});
-    EXPECT_EQ(f.app.saved_window_states.at(f.b).dialog->name, "first");
+    EXPECT_EQ(f.app.documents.saved_window_states.at(f.b).dialog->name, "first");
     f.app.set_window_dialog(f.a, Dialog{"mine"});
     EXPECT_EQ(f.app.dialog->name, "mine");
     // No window given while one is bound: dropped.

@@ -120,23 +120,23 @@ TEST(PrintPage, TheTileHandsThePdfToThePrintServiceAndTheViewStays) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "Revenue"}});
     std::vector<std::uint8_t> sent;
     std::string printer;
-    f.app.print_hooks.spawn_print_job = [&](printing::PrintJobRequest request,
-                                            std::vector<std::uint8_t> pdf) {
+    f.app.panes.print_hooks.spawn_print_job = [&](printing::PrintJobRequest request,
+                                                  std::vector<std::uint8_t> pdf) {
         printer = request.printer;
         sent = std::move(pdf);
         return printing::OneShotReceiver<printing::JobOutcome>(
             std::make_shared<printing::OneShotState<printing::JobOutcome>>());
     };
-    f.app.print_dialog.printers.push_back({});
-    f.app.print_dialog.printers.back().name = "Office";
-    f.app.print_dialog.selected_printer = "Office";
+    f.app.panes.print_dialog.printers.push_back({});
+    f.app.panes.print_dialog.printers.back().name = "Office";
+    f.app.panes.print_dialog.selected_printer = "Office";
     f.open(BackstagePage::Print);
     f.click_on("Print", 1);
     ASSERT_GT(sent.size(), 4u);
     EXPECT_EQ(std::string(sent.begin(), sent.begin() + 4), "%PDF");
     EXPECT_EQ(printer, "Office");
-    ASSERT_TRUE(f.app.print_dialog.status);
-    EXPECT_EQ(f.app.print_dialog.status->kind, printing::PrintStatus::Kind::Submitting);
+    ASSERT_TRUE(f.app.panes.print_dialog.status);
+    EXPECT_EQ(f.app.panes.print_dialog.status->kind, printing::PrintStatus::Kind::Submitting);
     EXPECT_TRUE(f.app.backstage);
     EXPECT_FALSE(f.app.message_box);
 }
@@ -180,16 +180,17 @@ TEST(PrintPage, ThePrintParametersFollowTheChoices) {
 TEST(PrintPage, TheTileWaitsForAListedPrinterWithAService) {
     PrintFixture f;
     EXPECT_TRUE(backstage::printing_possible(f.app));
-    f.app.print_hooks.spawn_print_job = [](printing::PrintJobRequest, std::vector<std::uint8_t>) {
+    f.app.panes.print_hooks.spawn_print_job = [](printing::PrintJobRequest,
+                                                 std::vector<std::uint8_t>) {
         return printing::OneShotReceiver<printing::JobOutcome>(
             std::make_shared<printing::OneShotState<printing::JobOutcome>>());
     };
     EXPECT_FALSE(backstage::printing_possible(f.app));
-    f.app.print_dialog.printers.push_back({});
-    f.app.print_dialog.printers.back().name = "Office";
-    f.app.print_dialog.selected_printer = "Office";
+    f.app.panes.print_dialog.printers.push_back({});
+    f.app.panes.print_dialog.printers.back().name = "Office";
+    f.app.panes.print_dialog.selected_printer = "Office";
     EXPECT_TRUE(backstage::printing_possible(f.app));
-    f.app.print_dialog.selected_printer = "Gone";
+    f.app.panes.print_dialog.selected_printer = "Gone";
     EXPECT_FALSE(backstage::printing_possible(f.app));
 }
 

@@ -47,19 +47,19 @@ class PrintPageScheduler : public ::testing::Test {
 TEST_F(PrintPageScheduler, TheTileSendsTheSheetToTheQueueAndTheStatusNamesTheJob) {
     ASSERT_TRUE(started) << "the private print scheduler did not start: " << cups->error;
     BackstageFixture f;
-    f.app.print_hooks = printing::shell_print_hooks();
+    f.app.panes.print_hooks = printing::shell_print_hooks();
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "Quarterly revenue"}});
     f.open(BackstagePage::Print);
-    ASSERT_TRUE(frames_until(f, [&] { return f.app.print_dialog.can_submit(); }))
+    ASSERT_TRUE(frames_until(f, [&] { return f.app.panes.print_dialog.can_submit(); }))
         << "no printer was listed";
-    EXPECT_EQ(f.app.print_dialog.selected_printer, "Duplex") << "the scheduler's default";
+    EXPECT_EQ(f.app.panes.print_dialog.selected_printer, "Duplex") << "the scheduler's default";
 
     f.click_on("Print", 1);
     ASSERT_TRUE(frames_until(f, [&] {
-        const auto& s = f.app.print_dialog.status;
+        const auto& s = f.app.panes.print_dialog.status;
         return s && s->kind != printing::PrintStatus::Kind::Submitting;
     }));
-    const printing::PrintStatus status = *f.app.print_dialog.status;
+    const printing::PrintStatus status = *f.app.panes.print_dialog.status;
     EXPECT_EQ(status.kind, printing::PrintStatus::Kind::Submitted) << status.text;
     EXPECT_TRUE(print_status_message(status, 0).starts_with("Print job submitted: "))
         << print_status_message(status, 0);

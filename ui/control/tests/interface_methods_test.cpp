@@ -104,51 +104,52 @@ TEST_F(InterfaceMethods, DialogsAndTheMessageBox) {
 
 TEST_F(InterfaceMethods, SyntheticInputIsQueuedInBatches) {
     result("ui.click", {{"x", 10}, {"y", 20}, {"count", 2}, {"button", "Right"}});
-    ASSERT_EQ(app.queued_input.size(), 2u);
-    EXPECT_EQ(app.queued_input[0].size(), 1u);
-    ASSERT_EQ(app.queued_input[1].size(), 4u);
-    const auto& press = std::get<toolkit::PointerButtonEvent>(app.queued_input[1][0]);
+    ASSERT_EQ(app.control.queued_input.size(), 2u);
+    EXPECT_EQ(app.control.queued_input[0].size(), 1u);
+    ASSERT_EQ(app.control.queued_input[1].size(), 4u);
+    const auto& press = std::get<toolkit::PointerButtonEvent>(app.control.queued_input[1][0]);
     EXPECT_EQ(press.button, toolkit::PointerButton::Primary);  // "Right" is not "right"
     EXPECT_TRUE(press.pressed);
-    app.queued_input.clear();
+    app.control.queued_input.clear();
     result("ui.click", {{"count", -1}, {"button", "right"}});
-    EXPECT_EQ(app.queued_input[1].size(), 2u);  // one click
-    EXPECT_EQ(std::get<toolkit::PointerButtonEvent>(app.queued_input[1][0]).button,
+    EXPECT_EQ(app.control.queued_input[1].size(), 2u);  // one click
+    EXPECT_EQ(std::get<toolkit::PointerButtonEvent>(app.control.queued_input[1][0]).button,
               toolkit::PointerButton::Secondary);
-    app.queued_input.clear();
+    app.control.queued_input.clear();
 
     result("ui.drag", {{"x", 0}, {"y", 0}, {"toX", 0.3}, {"toY", 9}});
-    ASSERT_EQ(app.queued_input.size(), 11u);  // 8 steps + move, press, release
-    const auto& eighth = std::get<toolkit::PointerMoved>(app.queued_input[9][0]);
+    ASSERT_EQ(app.control.queued_input.size(), 11u);  // 8 steps + move, press, release
+    const auto& eighth = std::get<toolkit::PointerMoved>(app.control.queued_input[9][0]);
     EXPECT_EQ(eighth.x, 0.0f + (0.3f - 0.0f) * 1.0f);
-    const auto& release = std::get<toolkit::PointerButtonEvent>(app.queued_input[10][0]);
+    const auto& release = std::get<toolkit::PointerButtonEvent>(app.control.queued_input[10][0]);
     EXPECT_EQ(release.x, 0.3f);
     EXPECT_FALSE(release.pressed);
-    app.queued_input.clear();
+    app.control.queued_input.clear();
 
     EXPECT_EQ(error("ui.key", {{"key", "NoSuchKey"}}), "unknown or missing `key`");
     EXPECT_EQ(error("ui.key"), "unknown or missing `key`");
     result("ui.key", {{"key", "ESC"}, {"cmd", true}, {"ctrl", false}});
-    const auto& key = std::get<toolkit::KeyEvent>(app.queued_input[0][0]);
+    const auto& key = std::get<toolkit::KeyEvent>(app.control.queued_input[0][0]);
     EXPECT_EQ(key.key, toolkit::Key::Escape);
     EXPECT_TRUE(key.modifiers.command);
     EXPECT_FALSE(key.modifiers.ctrl);
-    EXPECT_EQ(app.queued_input[0].size(), 2u);
-    app.queued_input.clear();
+    EXPECT_EQ(app.control.queued_input[0].size(), 2u);
+    app.control.queued_input.clear();
     // "Alt" is the left Alt key's press and release.
     result("ui.key", {{"key", "Alt"}});
-    ASSERT_EQ(app.queued_input[0].size(), 2u);
-    EXPECT_EQ(std::get<toolkit::KeyEvent>(app.queued_input[0][0]).key, toolkit::Key::LeftAlt);
-    EXPECT_TRUE(std::get<toolkit::KeyEvent>(app.queued_input[0][0]).pressed);
-    EXPECT_FALSE(std::get<toolkit::KeyEvent>(app.queued_input[0][1]).pressed);
-    app.queued_input.clear();
+    ASSERT_EQ(app.control.queued_input[0].size(), 2u);
+    EXPECT_EQ(std::get<toolkit::KeyEvent>(app.control.queued_input[0][0]).key,
+              toolkit::Key::LeftAlt);
+    EXPECT_TRUE(std::get<toolkit::KeyEvent>(app.control.queued_input[0][0]).pressed);
+    EXPECT_FALSE(std::get<toolkit::KeyEvent>(app.control.queued_input[0][1]).pressed);
+    app.control.queued_input.clear();
 }
 
 TEST_F(InterfaceMethods, TextLimitsAndTheQueueLimits) {
     EXPECT_TRUE(call("ui.text", {{"text", std::string(kMaxTextEvent, 'a')}})["ok"]);
     EXPECT_EQ(error("ui.text", {{"text", std::string(kMaxTextEvent + 1, 'a')}}),
               "text input is 1048577 bytes, over the 1048576-byte limit for one event");
-    app.queued_input.clear();
+    app.control.queued_input.clear();
     // 9,999 events queued: a key (two events) is refused, a move fits.
     for (int i = 0; i < 9'999; ++i) ASSERT_TRUE(inject_move(app, 1, 1));
     EXPECT_EQ(error("ui.key", {{"key", "A"}}),
@@ -156,7 +157,7 @@ TEST_F(InterfaceMethods, TextLimitsAndTheQueueLimits) {
     EXPECT_EQ(queued_events(), 9'999u);
     result("ui.move", {{"x", 3}});
     EXPECT_EQ(queued_events(), 10'000u);
-    app.queued_input.clear();
+    app.control.queued_input.clear();
     // Bytes: eight texts of a megabyte fill 8,388,608 bytes with their events.
     for (int i = 0; i < 7; ++i) ASSERT_TRUE(inject_text(app, std::string(kMaxTextEvent, 'b')));
     EXPECT_EQ(error("ui.text", {{"text", std::string(kMaxTextEvent, 'c')}}),
@@ -169,7 +170,7 @@ TEST_F(InterfaceMethods, CellPointerMethodsNeedAGrid) {
     EXPECT_EQ(error("ui.cell.click", {{"cell", "$B$3"}}), "no grid yet");
     EXPECT_EQ(error("ui.cell.drag", {{"from", "A1"}}), "missing `from`/`to`");
     EXPECT_EQ(error("ui.cell.drag", {{"from", "A1"}, {"to", "C3"}}), "no grid yet");
-    EXPECT_TRUE(app.queued_input.empty());
+    EXPECT_TRUE(app.control.queued_input.empty());
 }
 
 TEST_F(InterfaceMethods, ScreenshotIsHandedOnNotAnswered) {
@@ -242,7 +243,7 @@ TEST_F(UiInspect, DescribesTheStateAsItIs) {
     EXPECT_EQ(state["perf"]["fps"], 0);
 
     result("ui.edit.begin", {{"text", "=1+"}});
-    app.frame_rate = NAN;
+    app.frame_times.frame_rate = NAN;
     app.backstage = BackstageState(BackstagePage::Print);
     state = result("ui.inspect");
     EXPECT_EQ(state["editor"],

@@ -126,7 +126,7 @@ TEST_F(Screenshots, Base64ReplyHoldsTheWindowAsPng) {
     EXPECT_EQ(png.height, 900u);
     EXPECT_EQ(png.rgba, flat_image(1440, 900)->pixels);
     EXPECT_EQ(captures_, 1);
-    EXPECT_TRUE(app.pending_screenshots.empty());
+    EXPECT_TRUE(app.control.pending_screenshots.empty());
 }
 
 // The frame that accepts the image does not encode it: a large PNG would
@@ -139,7 +139,8 @@ TEST_F(Screenshots, AcceptedImagesAreEncodedBesideTheFrames) {
     while (!encoding_seen && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         frame();
-        encoding_seen = !app.pending_screenshots.empty() && app.pending_screenshots[0]->encoding;
+        encoding_seen = !app.control.pending_screenshots.empty() &&
+                        app.control.pending_screenshots[0]->encoding;
         if (encoding_seen) {
             EXPECT_FALSE(answer_now(reply).has_value());
             EXPECT_TRUE(screenshot_needs_frames(app));
@@ -151,7 +152,7 @@ TEST_F(Screenshots, AcceptedImagesAreEncodedBesideTheFrames) {
     const auto bytes = base64_decode_bytes(answer["result"]["base64"].get<std::string>());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(decode_png(*bytes).rgba, flat_image(1440, 900)->pixels);
-    EXPECT_TRUE(app.pending_screenshots.empty());
+    EXPECT_TRUE(app.control.pending_screenshots.empty());
 }
 
 TEST_F(Screenshots, PathReplyWritesTheFileAndAFailureKeepsTheOldOne) {
@@ -223,9 +224,9 @@ TEST_F(Screenshots, AdmissionRefusals) {
                      "requests, over the 268435456-byte aggregate limit"},
                     {"ok", false},
                     {"request", 3}}));
-    EXPECT_EQ(app.pending_screenshots.size(), 2u);
+    EXPECT_EQ(app.control.pending_screenshots.size(), 2u);
     EXPECT_TRUE(screenshot_needs_frames(app) == false);  // no size: nothing to keep painting for
-    app.pending_screenshots.clear();
+    app.control.pending_screenshots.clear();
 
     // A window of known size: four may wait, a fifth is refused at once.
     minimized_ = false;
@@ -261,9 +262,9 @@ TEST_F(Screenshots, SerialWrapsToOne) {
     frame();
     admit_screenshot(app, context, serial, std::move(reply.sender), std::nullopt);
     EXPECT_EQ(serial, 1u);
-    ASSERT_EQ(app.pending_screenshots.size(), 1u);
-    EXPECT_EQ(app.pending_screenshots[0]->serial, 1u);
-    EXPECT_EQ(app.pending_screenshots[0]->reserved_bytes, kUnknownSizeReservation);
+    ASSERT_EQ(app.control.pending_screenshots.size(), 1u);
+    EXPECT_EQ(app.control.pending_screenshots[0]->serial, 1u);
+    EXPECT_EQ(app.control.pending_screenshots[0]->reserved_bytes, kUnknownSizeReservation);
 }
 
 TEST_F(Screenshots, PollServesInOrderAndDropsAbandonedRequests) {

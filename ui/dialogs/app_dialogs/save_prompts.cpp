@@ -4,9 +4,15 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/typed_path.h"
+#include "ui/app/window_state.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui::dialogs {
@@ -31,13 +37,13 @@ std::string string_or(const Json& values, const char* key, std::string fallback)
 std::optional<std::string> save_copy_target(App& app, const std::string& text,
                                             const std::string& format) {
     const std::string extension = "." + format;
-    if (!app.hooks.pick_save_path) {
+    if (!hooks_of(app).pick_save_path) {
         if (text.empty()) return std::nullopt;
         return text;
     }
     if (absolute_path(text)) return text;
-    if (text.empty()) return app.hooks.pick_save_path("Copy" + extension);
-    return app.hooks.pick_save_path(text.ends_with(extension) ? text : text + extension);
+    if (text.empty()) return hooks_of(app).pick_save_path("Copy" + extension);
+    return hooks_of(app).pick_save_path(text.ends_with(extension) ? text : text + extension);
 }
 
 bool save_copy(App& app, const std::string& text, const std::string& format) {
@@ -50,26 +56,28 @@ bool save_copy(App& app, const std::string& text, const std::string& format) {
         (void)offer_typed_path(app, export_request(command, format));
         return false;
     }
-    app.dispatch(command, Json{{"path", *target}});
+    dispatch(app, command, Json{{"path", *target}});
     return true;
 }
 
 void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) {
-    if (!app.dialog || app.dialog->name != "saveChanges") return;
+    WindowUiState& window = window_of(app);
+    if (!window.dialog || window.dialog->name != "saveChanges") return;
     // Anything but the boolean true (null when the opener gave none) is false.
-    const auto it = app.dialog->values.find("quit");
-    const bool quit = it != app.dialog->values.end() && *it == true;
+    const auto it = window.dialog->values.find("quit");
+    const bool quit = it != window.dialog->values.end() && *it == true;
     // The answer may close the document and open the prompt of the next
     // changed one; a Save whose cell edit cannot be committed keeps this one.
-    std::optional<Dialog> taken = std::move(app.dialog);
-    app.dialog.reset();
-    if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) && !app.dialog)
-        app.dialog = std::move(taken);
+    std::optional<Dialog> taken = std::move(window.dialog);
+    window.dialog.reset();
+    if (!answer_save_changes(app, static_cast<std::uint8_t>(answer), quit, context) &&
+        !window.dialog)
+        window.dialog = std::move(taken);
 }
 
 void save_changes_body(BodyFrame& frame) {
     App& app = frame.app;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const std::string title = string_or(frame.dialog.values, "title", "this workbook");
     ImGui::TextWrapped("%s",
                        ("Do you want to save the changes you made to " + title + "?").c_str());
@@ -87,7 +95,7 @@ void save_changes_body(BodyFrame& frame) {
 
 void save_copy_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = frame.app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(frame.app).language;
     const std::string format = string_or(dialog.values, "format", "xlsx");
     std::string path = string_or(dialog.values, "path", "");
     ImGui::TextUnformatted(("Save a copy as ." + format).c_str());
@@ -103,7 +111,8 @@ void save_copy_body(BodyFrame& frame) {
     // No OK command: the window closes the dialog after this, whatever the
     // picker or the save did.
     save_copy(frame.app, path, format);
-    frame.replaced = !frame.app.dialog || frame.app.dialog->name != "saveCopy";
+    frame.replaced =
+        !window_of(frame.app).dialog || window_of(frame.app).dialog->name != "saveCopy";
 }
 
 }  // namespace calvix::ui::dialogs

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "chart/render/render_chart.h"
 #include "chart/resolved_chart.h"
@@ -19,10 +20,13 @@
 #include "engine/selection.h"
 #include "engine/workbook_ptr.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/grid/chart_paint.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
@@ -76,7 +80,7 @@ Json value_or_null(const Json& values, const char* key) {
 // depends on changed.
 const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const Dialog& d) {
     auto cache = preview_cache(context);
-    auto doc = app.engine->active_document();
+    auto doc = engine_of(app).active_document();
     if (!doc) {
         cache->chart.reset();
         cache->prepared = false;
@@ -89,10 +93,10 @@ const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const 
                       cache->selection == (*doc)->selection && cache->type == type &&
                       cache->subtype == subtype;
     if (same) return *cache;
-    const double start = app.now_ms();
+    const double start = now_ms(app);
     auto prepared =
-        engine::prepare_insert_chart(*app.engine, Json{{"type", type}, {"subtype", subtype}});
-    cache->prepare_ms = app.now_ms() - start;
+        engine::prepare_insert_chart(engine_of(app), Json{{"type", type}, {"subtype", subtype}});
+    cache->prepare_ms = now_ms(app) - start;
     ++cache->preparations;
     cache->document = (*doc)->id;
     cache->version = (*doc)->workbook_ptr();
@@ -119,7 +123,7 @@ const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const 
     } else {
         cache->chart.reset();
     }
-    cache->prepare_ms = app.now_ms() - start;
+    cache->prepare_ms = now_ms(app) - start;
     return *cache;
 }
 
@@ -219,9 +223,10 @@ void set_chart_choice(Dialog& dialog, std::size_t index) {
 
 std::optional<Dialog> insert_chart_record(App& app, const Json& params) {
     auto recommended = engine::run_command_text(
-        *app.engine, engine::command_ids::kInsertChartRecommendations, Json::object());
+        engine_of(app), engine::command_ids::kInsertChartRecommendations, Json::object());
     if (!recommended) {
-        app.message_box = MessageBox{"Insert Chart", strip_command_prefix(recommended.error())};
+        window_of(app).message_box =
+            MessageBox{"Insert Chart", strip_command_prefix(recommended.error())};
         return std::nullopt;
     }
     Dialog d = Dialog::make("recommendedCharts", "Insert Chart", Json::object());
@@ -249,14 +254,14 @@ void insert_chart_dialog(BodyFrame& frame) {
     ImGui::SameLine(0, 12);
     preview(app, frame.context, d, list);
     FormOutcome own;
-    dialog_button_row(frame.context, app.ui_state.language, own, frame.take_keys);
+    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    CommandOutcome outcome = app.execute_command(
-        engine::command_ids::kInsertChart, Json{{"type", value_or_null(d.values, "type")},
-                                                {"subtype", value_or_null(d.values, "subtype")}});
+    CommandOutcome outcome = execute_command(app, engine::command_ids::kInsertChart,
+                                             Json{{"type", value_or_null(d.values, "type")},
+                                                  {"subtype", value_or_null(d.values, "subtype")}});
     if (!outcome) {
-        app.message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
+        window_of(app).message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
         return;
     }
     clear_object_selection(app);

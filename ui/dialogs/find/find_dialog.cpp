@@ -6,8 +6,12 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"
@@ -21,7 +25,7 @@ namespace {
 namespace ids = engine::command_ids;
 
 void show_failure(App& app, const std::string& error) {
-    app.message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
+    window_of(app).message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
 }
 
 void result_rows(App& app, const Json& results) {
@@ -32,13 +36,13 @@ void result_rows(App& app, const Json& results) {
         if (!literal_selectable(find_result_row_text(result), false)) return;
         if (result.is_object()) {
             if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
-                (void)app.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
-            (void)app.execute_command(ids::kSelectionSet,
-                                      Json{{"cell", result.value("cell", Json())}});
+                (void)execute_command(app, ids::kSheetActivate, Json{{"sheet", *sheet}});
+            (void)execute_command(app, ids::kSelectionSet,
+                                  Json{{"cell", result.value("cell", Json())}});
         } else {
-            (void)app.execute_command(ids::kSelectionSet, Json{{"cell", Json()}});
+            (void)execute_command(app, ids::kSelectionSet, Json{{"cell", Json()}});
         }
-        app.reveal_active_cell = true;
+        window_of(app).reveal_active_cell = true;
     });
 }
 
@@ -50,30 +54,30 @@ void find_act(App& app, Dialog& d, FindAction action, const Json& base, const st
         case FindAction::ReplaceAll:
             params["with"] = with;
             params["all"] = true;
-            if (CommandOutcome r = app.execute_command(ids::kEditReplace, params))
-                app.toast = Toast{
+            if (CommandOutcome r = execute_command(app, ids::kEditReplace, params))
+                window_of(app).toast = Toast{
                     "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
-                    app.now_ms()};
+                    now_ms(app)};
             else
                 show_failure(app, r.error());
             return;
         case FindAction::Replace:
             params["with"] = with;
             params["all"] = false;
-            (void)app.execute_command(ids::kEditReplace, params);
-            (void)app.try_command(ids::kEditFind, base);
+            (void)execute_command(app, ids::kEditReplace, params);
+            (void)try_command(app, ids::kEditFind, base);
             return;
         case FindAction::FindAll:
             params["all"] = true;
-            if (CommandOutcome r = app.try_command(ids::kEditFind, params))
+            if (CommandOutcome r = try_command(app, ids::kEditFind, params))
                 d.payload = std::move(*r);
             else
                 d.payload.reset();
             return;
         case FindAction::FindNext:
-            if (CommandOutcome r = app.try_command(ids::kEditFind, base); !r)
+            if (CommandOutcome r = try_command(app, ids::kEditFind, base); !r)
                 show_failure(app, r.error());
-            app.reveal_active_cell = true;
+            window_of(app).reveal_active_cell = true;
             return;
     }
 }

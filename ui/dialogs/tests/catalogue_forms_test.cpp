@@ -304,7 +304,7 @@ TEST_F(Forms, EveryCatalogueNameIsAnswered) {
     for (std::string_view name : catalogue_names()) {
         const std::string n(name);
         f.app.dialog.reset();
-        f.app.task_pane.reset();
+        f.app.panes.task_pane.reset();
         Json params = Json::object();
         if (n == "selectData") params = Json{{"chart", 0}};
         const auto d = open(n, params);

@@ -56,7 +56,8 @@ struct MacrosDialog : ::testing::Test {
         ASSERT_FALSE(r.contains("error")) << r;
     }
     void fake_commands() {
-        f.app.macro_command_runner = [this](const std::string& id, Json params) -> CommandOutcome {
+        f.app.editors.macro_command_runner = [this](const std::string& id,
+                                                    Json params) -> CommandOutcome {
             calls.emplace_back(id, params);
             return Json::object();
         };
@@ -129,7 +130,7 @@ TEST_F(MacrosDialog, RunClosesTheDialogAndRunsTheMacroAsOneStep) {
     EXPECT_EQ(f.value("B2"), 5);
     ASSERT_TRUE(f.app.toast);
     EXPECT_EQ(f.app.toast->text, "Ran macro \u201CReport\u201D (1 step)");
-    EXPECT_EQ(f.app.recent_macros, std::vector<std::string>{"Report"});
+    EXPECT_EQ(f.app.editors.recent_macros, std::vector<std::string>{"Report"});
     f.run("edit.undo");
     EXPECT_EQ(f.value("B2"), Json());
     // The recent macro is the next opening's first selection.
@@ -164,8 +165,8 @@ TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     type("tidy", true);
     EXPECT_FALSE(press_macros_button(f.app, *f.app.dialog, rows(), Button::Delete));
     ASSERT_TRUE(f.app.dialog) << "the dialog stays open";
-    ASSERT_TRUE(f.app.macro_question);
-    const MacroQuestion& q = *f.app.macro_question;
+    ASSERT_TRUE(f.app.editors.macro_question);
+    const MacroQuestion& q = *f.app.editors.macro_question;
     EXPECT_EQ(q.title, "Delete Script");
     EXPECT_EQ(q.message, "Do you want to delete script \u201CTidy\u201D?");
     EXPECT_EQ(q.command, "automate.deleteScript");
@@ -174,14 +175,15 @@ TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     f.frames(2);
     f.frame(key(toolkit::Key::Enter));
     f.frames(2);
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(rows().entries.size(), 1u) << "the list follows the deletion";
     type("Report");
     press_macros_button(f.app, *f.app.dialog, rows(), Button::Delete);
-    EXPECT_EQ(f.app.macro_question->title, "Delete Macro");
-    EXPECT_EQ(f.app.macro_question->message, "Do you want to delete macro \u201CReport\u201D?");
-    EXPECT_EQ(f.app.macro_question->command, "macro.delete");
+    EXPECT_EQ(f.app.editors.macro_question->title, "Delete Macro");
+    EXPECT_EQ(f.app.editors.macro_question->message,
+              "Do you want to delete macro \u201CReport\u201D?");
+    EXPECT_EQ(f.app.editors.macro_question->command, "macro.delete");
 }
 
 TEST_F(MacrosDialog, SwitchingWorkbooksClosesIt) {
@@ -250,12 +252,12 @@ TEST_F(MacrosDialog, TheTrustBarShowsOnceForUntrustedScriptsAndTrustingRefreshes
     open_dialog();
     ASSERT_TRUE(scripts_untrusted(f.app.dialog->payload));
     // A refusal of the trust itself still refreshes the list.
-    f.app.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
+    f.app.editors.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
         return std::unexpected("command `automate.trustScripts`: refused");
     };
     trust_workbook_scripts(f.app, f.app.dialog->payload);
     EXPECT_TRUE(scripts_untrusted(f.app.dialog->payload));
-    f.app.macro_command_runner = nullptr;
+    f.app.editors.macro_command_runner = nullptr;
     trust_workbook_scripts(f.app, f.app.dialog->payload);
     EXPECT_FALSE(scripts_untrusted(f.app.dialog->payload));
 }
@@ -310,7 +312,7 @@ TEST_F(RecordMacro, ProposesTheNextFreeNameAndChecksWhatIsTyped) {
 
 TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
     fake_commands();
-    f.app.record_relative = true;
+    f.app.editors.record_relative = true;
     Dialog d =
         Dialog::make("recordMacro", "Record Macro",
                      Json{{"name", "  Tally "}, {"shortcut", " "}, {"description", " Adds "}});
@@ -324,14 +326,14 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
 }
 
 TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSaves) {
-    f.app.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
+    f.app.editors.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
         return std::unexpected("command `macro.record`: the letter is taken");
     };
     const Dialog d = Dialog::make("recordMacro", "Record Macro", Json{{"name", "X"}});
     EXPECT_FALSE(start_macro_recording(f.app, d));
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "the letter is taken"}));
     f.app.message_box.reset();
-    f.app.macro_command_runner = nullptr;
+    f.app.editors.macro_command_runner = nullptr;
 
     ASSERT_TRUE(start_macro_recording(
         f.app, Dialog::make("recordMacro", "Record Macro", Json{{"name", "Rec"}})));
@@ -341,7 +343,7 @@ TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSave
     EXPECT_FALSE(f.app.engine->recording_start);
     ASSERT_TRUE(f.app.toast);
     EXPECT_EQ(f.app.toast->text, "Saved macro \u201CRec\u201D (1 step)");
-    EXPECT_EQ(f.app.recent_macros.front(), "Rec");
+    EXPECT_EQ(f.app.editors.recent_macros.front(), "Rec");
 }
 
 }  // namespace

@@ -129,11 +129,11 @@ TEST_F(Opening, TaskPaneNamesOpenNoneAndCloseTheDialog) {
                          Case{"selectionPane", "selection"}}) {
         f.app.dialog = Dialog::make("rowHeight", "Row Height", {});
         EXPECT_FALSE(open(c.name)) << c.name;
-        EXPECT_EQ(f.app.task_pane, c.pane);
+        EXPECT_EQ(f.app.panes.task_pane, c.pane);
     }
     f.app.dialog = Dialog::make("rowHeight", "Row Height", {});
     EXPECT_FALSE(open("comments"));
-    EXPECT_FALSE(f.app.task_pane);
+    EXPECT_FALSE(f.app.panes.task_pane);
 }
 
 TEST_F(Opening, CatalogueNamesNotDrawnYetSaySo) {

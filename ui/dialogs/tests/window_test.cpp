@@ -168,8 +168,8 @@ TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
     confirm_in_window(f.app);
     ASSERT_NE(f.app.engine->active_window, second);
     EXPECT_FALSE(f.app.dialog) << f.app.dialog->name;
-    const auto kept = f.app.saved_window_states.find(*second);
-    ASSERT_NE(kept, f.app.saved_window_states.end());
+    const auto kept = f.app.documents.saved_window_states.find(*second);
+    ASSERT_NE(kept, f.app.documents.saved_window_states.end());
     ASSERT_TRUE(kept->second.dialog);
     EXPECT_EQ(kept->second.dialog->name, "nameManager");
 }
@@ -204,7 +204,7 @@ TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
                                   (c.keep_open ? " and stays" : " and closes");
         f.app.dialog.reset();
         f.app.message_box.reset();
-        f.app.task_pane.reset();
+        f.app.panes.task_pane.reset();
         f.app.open_dialog_by_name(c.own, {});
         ASSERT_TRUE(f.app.dialog) << label;
         f.app.dialog->values["entry"] = "kept";

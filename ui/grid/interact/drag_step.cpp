@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/window_state.h"
 #include "ui/grid/interact/fill_and_move.h"
 #include "ui/grid/interact/object_gestures.h"
 #include "ui/grid/interact/pointer_context.h"
@@ -36,14 +40,14 @@ std::optional<HeaderBorder> border_near(std::uint32_t under, float at, float rea
 }
 
 void post_toast(App& app, std::string text) {
-    app.toast = Toast{std::move(text), app.now_ms()};
+    window_of(app).toast = Toast{std::move(text), now_ms(app)};
 }
 
 void resize_column_frame(App& app, const ResizeColumnDrag& d, const PointerContext& c) {
     const float w = std::max((c.pointer->x - d.press_x) / c.geometry->zoom + d.start_width, 0.0f);
     post_toast(app, column_width_toast(w));
     (void)engine::run_command_text(
-        *app.engine, engine::command_ids::kHomeColumnWidth,
+        engine_of(app), engine::command_ids::kHomeColumnWidth,
         Json{{"cols", resized_columns(c.ranges, d.col)}, {"width", whole_pixels(w)}});
     coalesce_drag_undo(app);
 }
@@ -52,7 +56,7 @@ void resize_row_frame(App& app, const ResizeRowDrag& d, const PointerContext& c)
     const float h = std::max((c.pointer->y - d.press_y) / c.geometry->zoom + d.start_height, 0.0f);
     post_toast(app, row_height_toast(h));
     (void)engine::run_command_text(
-        *app.engine, engine::command_ids::kHomeRowHeight,
+        engine_of(app), engine::command_ids::kHomeRowHeight,
         Json{{"rows", resized_rows(c.ranges, d.row)}, {"height", whole_pixels(h)}});
     coalesce_drag_undo(app);
 }
@@ -65,7 +69,7 @@ void select_lines_frame(App& app, const PointerContext& c, bool rows, std::uint3
     const std::uint32_t lo = std::min(anchor, at), hi = std::max(anchor, at);
     const RangeRef range = rows ? RangeRef{CellRef{lo, 0}, CellRef{hi, kLastCol}}
                                 : RangeRef{CellRef{0, lo}, CellRef{kLastRow, hi}};
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", c.active.to_a1()}});
 }
 
@@ -84,7 +88,7 @@ std::optional<HeaderBorder> row_border_at(const GridGeometry& g, const model::Sh
 }
 
 void coalesce_drag_undo(App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     engine::UndoList& undo = (*doc)->undo;
     const std::size_t n = undo.size();
@@ -94,7 +98,7 @@ void coalesce_drag_undo(App& app) {
 bool start_column_resize(App& app, const PointerContext& c, float x) {
     const auto border = column_border_at(*c.geometry, *c.sheet, x);
     if (!border) return false;
-    app.grid_drag.state = ResizeColumnDrag{
+    window_of(app).grid_drag.state = ResizeColumnDrag{
         border->index, x, (border->edge - c.geometry->col_x(border->index)) / c.geometry->zoom};
     return true;
 }
@@ -102,7 +106,7 @@ bool start_column_resize(App& app, const PointerContext& c, float x) {
 bool start_row_resize(App& app, const PointerContext& c, float y) {
     const auto border = row_border_at(*c.geometry, *c.sheet, y);
     if (!border) return false;
-    app.grid_drag.state = ResizeRowDrag{
+    window_of(app).grid_drag.state = ResizeRowDrag{
         border->index, y, (border->edge - c.geometry->row_y(border->index)) / c.geometry->zoom};
     return true;
 }
@@ -132,23 +136,24 @@ bool header_border_double_click(App& app, const PointerContext& c) {
         }
     }
     if (!command) return false;
-    app.grid_drag.reset();
-    app.cell_drag_active = false;
-    app.dispatch(command->first, std::move(command->second));
+    window_of(app).grid_drag.reset();
+    window_of(app).cell_drag_active = false;
+    dispatch(app, command->first, std::move(command->second));
     return true;
 }
 
 void drag_step(App& app, const PointerContext& c) {
-    if (!c.pointer || !app.grid_drag.active()) return;
-    if (const auto* d = std::get_if<ResizeColumnDrag>(&app.grid_drag.state)) {
+    WindowUiState& window = window_of(app);
+    if (!c.pointer || !window.grid_drag.active()) return;
+    if (const auto* d = std::get_if<ResizeColumnDrag>(&window.grid_drag.state)) {
         resize_column_frame(app, *d, c);
         return;
     }
-    if (const auto* d = std::get_if<ResizeRowDrag>(&app.grid_drag.state)) {
+    if (const auto* d = std::get_if<ResizeRowDrag>(&window.grid_drag.state)) {
         resize_row_frame(app, *d, c);
         return;
     }
-    if (const auto* d = std::get_if<MoveObjectDrag>(&app.grid_drag.state)) {
+    if (const auto* d = std::get_if<MoveObjectDrag>(&window.grid_drag.state)) {
         move_object_frame(app, *d, c);
         return;
     }
@@ -159,7 +164,7 @@ void drag_step(App& app, const PointerContext& c) {
     const std::uint32_t row = g.row_at(y), col = g.col_at(x);
     auto [dx, dy] = edge_scroll_step(g.cells, c.pointer->x, c.pointer->y);
 
-    GridDragState& state = app.grid_drag.state;
+    GridDragState& state = window.grid_drag.state;
     if (std::holds_alternative<SelectCellsDrag>(state)) {
         extend_to_cell(app, g, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
     } else if (const auto* d = std::get_if<SelectRowsDrag>(&state)) {
@@ -182,7 +187,7 @@ void drag_step(App& app, const PointerContext& c) {
         dx = dy = 0;
     }
     if (dx == 0 && dy == 0) return;
-    if (auto* stored = app.scroll_offset_mut()) {
+    if (auto* stored = scroll_offset_mut(engine_of(app), documents_of(app))) {
         stored->first = std::max(stored->first + dx, 0.0f);
         stored->second = std::max(stored->second + dy, 0.0f);
     }

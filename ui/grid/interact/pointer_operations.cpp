@@ -3,6 +3,7 @@
 #include "ui/grid/interact/pointer_operations.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/limits.h"
 #include "core/link_target.h"
@@ -10,16 +11,20 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid_selection/drag_targets.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui::grid {
 
@@ -76,21 +81,22 @@ std::string pointed_reference_text(const RangeRef& range, std::uint64_t edited_s
 
 void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name,
                     const model::Workbook& /*workbook*/, float x, float y) {
+    WindowUiState& window = window_of(app);
     if (g.cells.width() < 2 || g.cells.height() < 2) return;
     const float cx = std::clamp(x, g.cells.x0 + 1, g.cells.x1 - 1);
     const float cy = std::clamp(y, g.cells.y0 + 1, g.cells.y1 - 1);
     const CellRef cell{g.row_at(cy), g.col_at(cx)};
-    if (app.reference_pick) {
-        Json fields = app.dialog ? app.dialog->values : Json::object();
-        pick_reference(app.reference_pick, fields, cell.row, cell.col, sheet_name, true);
-        if (app.dialog) app.dialog->values = std::move(fields);
+    if (window.reference_pick) {
+        Json fields = window.dialog ? window.dialog->values : Json::object();
+        pick_reference(window.reference_pick, fields, cell.row, cell.col, sheet_name, true);
+        if (window.dialog) window.dialog->values = std::move(fields);
         return;
     }
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const std::uint64_t shown = (*doc)->active_sheet();
-    if (app.cell_edit && app.cell_edit->reference_span) {
-        CellEditor& editor = *app.cell_edit;
+    if (window.cell_edit && window.cell_edit->reference_span) {
+        CellEditor& editor = *window.cell_edit;
         std::optional<CellRef> corner;
         if (editor.point_anchor && editor.point_anchor->sheet == shown)
             corner = CellRef{editor.point_anchor->row, editor.point_anchor->col};
@@ -112,19 +118,20 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
     else
         texts.back() = extended;
     (void)engine::run_command_text(
-        *app.engine, engine::command_ids::kSelectionSet,
+        engine_of(app), engine::command_ids::kSelectionSet,
         Json{{"range", joined(texts)}, {"active", before.active.to_a1()}});
-    if (auto after = engine::active_document(*app.engine))
+    if (auto after = engine::active_document(engine_of(app)))
         (*after)->selection.anchor = before.anchor;
 }
 
 bool point_header_reference(App& app, const model::Workbook& workbook, std::string_view sheet_name,
                             const RangeRef& range, bool shift, bool command) {
-    if (!app.cell_edit || !app.cell_edit->accepts_reference()) return false;
-    auto doc = engine::active_document(*app.engine);
+    WindowUiState& window = window_of(app);
+    if (!window.cell_edit || !window.cell_edit->accepts_reference()) return false;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return false;
     const std::uint64_t shown = (*doc)->active_sheet();
-    CellEditor& editor = *app.cell_edit;
+    CellEditor& editor = *window.cell_edit;
     RangeRef target = range;
     if (shift && editor.reference_span) {
         if (const auto pointed = pointed_range(editor)) {
@@ -152,13 +159,13 @@ bool point_header_reference(App& app, const model::Workbook& workbook, std::stri
 }
 
 void select_header_range(App& app, const RangeRef& range, bool add, CellRef active) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const std::vector<std::string> list = header_selection((*doc)->selection.ranges, range, add);
     Json params{{"range", joined(list)}};
     if (std::find(list.begin(), list.end(), range.to_a1()) != list.end())
         params["active"] = active.to_a1();
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                    std::move(params));
 }
 
@@ -171,12 +178,12 @@ void row_header_press(App& app, const PointerContext& c, float y) {
     const RangeRef rows{CellRef{std::min(anchor, r), 0}, CellRef{std::max(anchor, r), kLastCol}};
     select_header_range(app, rows, c.command,
                         CellRef{r, c.geometry->col_at(c.geometry->cells.x0 + 1)});
-    app.grid_drag.state = SelectRowsDrag{anchor};
+    window_of(app).grid_drag.state = SelectRowsDrag{anchor};
 }
 
 void point_with_arrow_keys(App& app, CellEditor& editor, std::int64_t row_step,
                            std::int64_t col_step, bool extend) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const std::uint64_t active_sheet = (*doc)->active_sheet();
     const CellRef base = editor.key_point ? CellRef{editor.key_point->row, editor.key_point->col}
@@ -204,7 +211,7 @@ void point_with_arrow_keys(App& app, CellEditor& editor, std::int64_t row_step,
     editor.point_reference(text);
     editor.key_point = PointCell{next.row, next.col};
     editor.point_anchor = PointAnchor{active_sheet, corner.row, corner.col};
-    app.reveal_active_cell = true;
+    window_of(app).reveal_active_cell = true;
 }
 
 void follow_cell_link(App& app, std::string_view link) {
@@ -212,47 +219,50 @@ void follow_cell_link(App& app, std::string_view link) {
     if (const auto* place = std::get_if<LinkPlace>(&target)) {
         std::string_view rest = place->text;
         while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-        (void)engine::run_command_text(*app.engine, engine::command_ids::kEditGoTo,
+        (void)engine::run_command_text(engine_of(app), engine::command_ids::kEditGoTo,
                                        Json{{"reference", std::string(rest)}});
-        app.reveal_active_cell = true;
+        window_of(app).reveal_active_cell = true;
     } else if (const auto* external = std::get_if<LinkExternal>(&target)) {
-        app.open_dialog_by_name("openLink", Json{{"url", external->text}});
+        open_dialog_by_name(app, "openLink", Json{{"url", external->text}});
     } else if (const auto* refused = std::get_if<LinkRefused>(&target)) {
-        app.message_box = MessageBox{"Hyperlink", refused->message};
+        window_of(app).message_box = MessageBox{"Hyperlink", refused->message};
     }
 }
 
 void apply_format_painter(App& app) {
-    if (!engine::format_painter_loaded(*app.engine)) return;
-    if (app.cell_edit && app.cell_edit->accepts_reference()) return;
-    if (app.reference_pick) return;
-    auto doc = engine::active_document(*app.engine);
+    WindowUiState& window = window_of(app);
+    if (!engine::format_painter_loaded(engine_of(app))) return;
+    if (window.cell_edit && window.cell_edit->accepts_reference()) return;
+    if (window.reference_pick) return;
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const engine::Selection& s = (*doc)->selection;
     const RangeRef target = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
-    const CommandOutcome r = app.execute_command(engine::command_ids::kEditFormatPainter,
-                                                 Json{{"apply", target.to_a1()}});
-    if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+    const CommandOutcome r = execute_command(app, engine::command_ids::kEditFormatPainter,
+                                             Json{{"apply", target.to_a1()}});
+    if (!r) window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
 }
 
 bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uint32_t row,
                        std::uint32_t col, double time_ms) {
-    const bool twice = app.last_click && app.last_click->row == row && app.last_click->col == col &&
-                       time_ms - app.last_click->time_ms < kDoubleClickMs && !shift;
+    WindowUiState& window = window_of(app);
+    const bool twice = window.last_click && window.last_click->row == row &&
+                       window.last_click->col == col &&
+                       time_ms - window.last_click->time_ms < kDoubleClickMs && !shift;
     if (!twice) return false;
-    app.last_click.reset();
+    window.last_click.reset();
     for (const model::PivotTable& pivot : *sheet.pivots) {
         if (!pivot.last_range || !pivot.last_range->contains(row, col)) continue;
-        const CommandOutcome r = app.execute_command(engine::command_ids::kPivotShowDetails,
-                                                     Json{{"cell", CellRef{row, col}.to_a1()}});
+        const CommandOutcome r = execute_command(app, engine::command_ids::kPivotShowDetails,
+                                                 Json{{"cell", CellRef{row, col}.to_a1()}});
         const std::string swallowed =
             "command `pivot.showDetails` is not available right now: select a value cell in a "
             "PivotTable";
         if (!r && r.error() != swallowed)
-            app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+            window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
         return true;
     }
-    app.begin_cell_edit(std::nullopt, false);
+    begin_cell_edit(app, std::nullopt, false);
     return true;
 }
 

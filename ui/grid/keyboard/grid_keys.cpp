@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
@@ -17,8 +19,12 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/documents_state.h"
+#include "ui/app/editors_state.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/window_state.h"
 #include "ui/formula_bar/keyboard_focus.h"
 #include "ui/grid/keyboard/checkbox_cell.h"
 #include "ui/keymap/key_map.h"
@@ -88,8 +94,8 @@ struct KeySelection {
 
 KeySelection selection_of(const App& app) {
     KeySelection s;
-    auto doc = engine::active_document(*app.engine);
-    if (!doc || !engine::active_window(*app.engine)) return s;
+    auto doc = engine::active_document(engine_of(app));
+    if (!doc || !engine::active_window(engine_of(app))) return s;
     s.active = (*doc)->selection.active;
     s.anchor = (*doc)->selection.anchor;
     s.ranges = (*doc)->selection.ranges;
@@ -104,7 +110,7 @@ std::int64_t saturating_floor(double x) {
 }
 
 void begin_edit(App& app, std::string text) {
-    app.begin_cell_edit(std::move(text), false);
+    begin_cell_edit(app, std::move(text), false);
 }
 
 CellRef last_used_cell(const model::Sheet& sheet) {
@@ -117,19 +123,19 @@ CellRef last_used_cell(const model::Sheet& sheet) {
 void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
                     std::int64_t col_step) {
     (void)engine::run_command_text(
-        *app.engine, engine::command_ids::kSelectionMove,
+        engine_of(app), engine::command_ids::kSelectionMove,
         Json{{"dr", row_step}, {"dc", col_step}, {"extend", extend}, {"jump", jump}});
-    app.reveal_active_cell = true;
+    window_of(app).reveal_active_cell = true;
 }
 
 void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner) {
     const RangeRef range{
         CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
         CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
-    if (auto doc = engine::active_document(*app.engine)) (*doc)->selection.anchor = anchor;
-    app.reveal_active_cell = true;
+    if (auto doc = engine::active_document(engine_of(app))) (*doc)->selection.anchor = anchor;
+    window_of(app).reveal_active_cell = true;
 }
 
 std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
@@ -140,8 +146,8 @@ std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std
 }
 
 bool delete_selected_object(App& app, const model::Sheet& sheet) {
-    if (!app.selected_object) return false;
-    const std::uint32_t id = *app.selected_object;
+    if (!window_of(app).selected_object) return false;
+    const std::uint32_t id = *window_of(app).selected_object;
     const auto holds = [id](const auto& objects) {
         return std::any_of(objects.begin(), objects.end(),
                            [id](const auto& o) { return o.id == id; });
@@ -151,15 +157,16 @@ bool delete_selected_object(App& app, const model::Sheet& sheet) {
                        : holds(*sheet.shapes) ? "shape"
                                               : nullptr;
     if (!kind) return false;
-    app.dispatch(engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
+    dispatch(app, engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
     clear_object_selection(app);
     return true;
 }
 
 void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& geometry,
                const model::Sheet& sheet, const Clock& clock) {
+    WindowUiState& window = window_of(app);
     // 1. Whether the grid owns the keyboard.
-    const bool idle = !app.cell_edit && !app.text_box_edit;
+    const bool idle = !window.cell_edit && !window.text_box_edit;
     KeyboardFocus focus = keyboard_focus(context);
     const bool on_editor =
         focus.is(ids::kCellEditor) || focus.is(ids::kFormulaBar) || focus.is(ids::kTextBoxEditor);
@@ -167,13 +174,13 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         request_keyboard_focus(context, kGridFocus);
         focus = keyboard_focus(context);
     }
-    if (!idle || app.dialog || focus.owner == FocusOwner::Other) return;
+    if (!idle || window.dialog || focus.owner == FocusOwner::Other) return;
     if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
     // The message box and the waiting macro question take the keys.
-    if (app.message_box || app.macro_question) return;
+    if (window.message_box || editors_of(app).macro_question) return;
     // A menu open over the grid takes the keys (Escape closes it).
-    if (app.cell_menu || app.header_menu || app.fill_menu || app.filter_dropdown ||
-        app.validation_list)
+    if (window.cell_menu || window.header_menu || window.fill_menu || window.filter_dropdown ||
+        window.validation_list)
         return;
     if (focus.owner == FocusOwner::Nobody) request_keyboard_focus(context, kGridFocus);
 
@@ -205,17 +212,18 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         if (std::holds_alternative<toolkit::CopyEvent>(event) ||
             std::holds_alternative<toolkit::CutEvent>(event)) {
             take();
-            app.copy_to_clipboard(context, std::holds_alternative<toolkit::CopyEvent>(event)
-                                               ? engine::command_ids::kEditCopy
-                                               : engine::command_ids::kEditCut);
+            copy_to_clipboard(app, context,
+                              std::holds_alternative<toolkit::CopyEvent>(event)
+                                  ? engine::command_ids::kEditCopy
+                                  : engine::command_ids::kEditCut);
             continue;
         }
         if (const auto* paste = std::get_if<toolkit::PasteEvent>(&event)) {
             take();
             if (paste->text.empty())
-                app.paste();
+                ui::paste(app);
             else
-                app.paste_external(paste->text);
+                paste_external(app, paste->text);
             continue;
         }
         if (const auto* text = std::get_if<toolkit::TextEvent>(&event)) {
@@ -235,7 +243,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         const toolkit::Modifiers& m = key->modifiers;
         const bool ctrl = ctrl_of(m), shift = m.shift, alt = m.alt;
         const KeySelection sel = selection_of(app);
-        auto doc = engine::active_document(*app.engine);
+        auto doc = engine::active_document(engine_of(app));
         const model::Workbook* workbook = doc ? &(*doc)->workbook() : nullptr;
 
         // 3–4. The keyboard map.
@@ -247,10 +255,10 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                     [&](const auto& a) {
                         using A = std::decay_t<decltype(a)>;
                         if constexpr (std::is_same_v<A, keymap::Command>) {
-                            app.dispatch(std::string(a.id), a.params);
-                            app.reveal_active_cell = true;
+                            dispatch(app, std::string(a.id), a.params);
+                            window.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::OpenDialog>) {
-                            app.open_dialog_by_name(std::string(a.name), a.params);
+                            open_dialog_by_name(app, std::string(a.name), a.params);
                         } else if constexpr (std::is_same_v<A, keymap::InsertTime>) {
                             const model::Workbook fallback;
                             begin_edit(app, keytips::time_entry_text(
@@ -277,23 +285,23 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                                                         ? columns_per_page
                                                         : -columns_per_page;
                             (void)engine::run_command_text(
-                                *app.engine, engine::command_ids::kSelectionMove,
+                                engine_of(app), engine::command_ids::kSelectionMove,
                                 Json{{"dr", 0}, {"dc", dc}, {"extend", shift}});
-                            app.reveal_active_cell = true;
+                            window.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::Zoom>) {
                             const std::int64_t percent = std::clamp<std::int64_t>(
                                 std::int64_t(sheet.zoom) + a.step, 10, 400);
-                            app.dispatch(engine::command_ids::kViewZoom,
-                                         Json{{"percent", percent}});
+                            dispatch(app, engine::command_ids::kViewZoom,
+                                     Json{{"percent", percent}});
                         } else if constexpr (std::is_same_v<A, keymap::OpenDropDown>) {
                             // A filter button opens its drop-down below the
                             // cell, as a click on the button does.
                             const CellRef at = sel.active;
                             if (sheet.has_filter_button(at.row, at.col))
-                                app.filter_dropdown = grid::FilterDropdownRequest{
+                                window.filter_dropdown = grid::FilterDropdownRequest{
                                     at.col, at.row, {}, context.frame_number(), true};
                             else if (offers_in_cell_list(sheet, at))
-                                app.validation_list = at;
+                                window.validation_list = at;
                         }
                         // ContextMenu opens by a request that the grid's
                         // pointer side owns.
@@ -321,9 +329,10 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 const bool down = key->key == toolkit::Key::PageDown;
                 if (ctrl)
-                    app.dispatch(down ? engine::command_ids::kSheetNext
-                                      : engine::command_ids::kSheetPrevious,
-                                 Json::object());
+                    dispatch(app,
+                             down ? engine::command_ids::kSheetNext
+                                  : engine::command_ids::kSheetPrevious,
+                             Json::object());
                 else
                     move_selection(shift, false, app, down ? rows_per_page : -rows_per_page, 0);
                 continue;
@@ -334,62 +343,63 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (ctrl)
                     to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second}
                                       : CellRef{};
-                (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+                (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                                Json{{"cell", to.to_a1()}});
-                app.reveal_active_cell = true;
+                window.reveal_active_cell = true;
                 continue;
             }
             case toolkit::Key::End:
                 if (!ctrl) break;
                 take();
-                (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+                (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                                Json{{"cell", last_used_cell(sheet).to_a1()}});
-                app.reveal_active_cell = true;
+                window.reveal_active_cell = true;
                 continue;
             case toolkit::Key::Escape:
                 take();
-                app.copy_mark.reset();
+                documents_of(app).copy_mark.reset();
                 // Esc ends copy mode: the engine drops the copy, which the
                 // marquee and the paste hint are drawn from, and the format
                 // painter's pick (Cancel Copy).
-                if (engine::clipboard_held(*app.engine) ||
-                    engine::format_painter_loaded(*app.engine))
-                    app.dispatch(engine::command_ids::kEditClearClipboard, Json::object());
+                if (engine::clipboard_held(engine_of(app)) ||
+                    engine::format_painter_loaded(engine_of(app)))
+                    dispatch(app, engine::command_ids::kEditClearClipboard, Json::object());
                 continue;
             case toolkit::Key::Tab:
                 take();
-                app.move_after_edit(0, shift ? -1 : 1);
+                move_after_edit(app, 0, shift ? -1 : 1);
                 continue;
             case toolkit::Key::Enter:
                 take();
                 if (alt || ctrl) {
-                    app.begin_cell_edit(std::nullopt, false);
-                } else if (!shift && (app.copy_mark || engine::clipboard_held(*app.engine))) {
+                    begin_cell_edit(app, std::nullopt, false);
+                } else if (!shift && (documents_of(app).copy_mark ||
+                                      engine::clipboard_held(engine_of(app)))) {
                     // The copy mark is the engine's copy as the marquee and
                     // the status bar show it, whichever way it was made: one
                     // paste, and copy mode ends.
-                    app.dispatch(engine::command_ids::kEditPaste, Json::object());
-                    app.copy_mark.reset();
-                    if (engine::clipboard_held(*app.engine))
-                        app.dispatch(engine::command_ids::kEditClearClipboard, Json::object());
-                    app.reveal_active_cell = true;
+                    dispatch(app, engine::command_ids::kEditPaste, Json::object());
+                    documents_of(app).copy_mark.reset();
+                    if (engine::clipboard_held(engine_of(app)))
+                        dispatch(app, engine::command_ids::kEditClearClipboard, Json::object());
+                    window.reveal_active_cell = true;
                 } else {
-                    app.move_after_edit(shift ? -1 : 1, 0);
+                    move_after_edit(app, shift ? -1 : 1, 0);
                 }
                 continue;
             case kF2:
                 take();
-                app.begin_cell_edit(std::nullopt, false);
+                begin_cell_edit(app, std::nullopt, false);
                 continue;
             case toolkit::Key::Backspace:
             case toolkit::Key::Delete: {
                 take();
                 if (delete_selected_object(app, sheet)) continue;
-                app.dispatch(engine::command_ids::kEditClearContents, Json::object());
+                dispatch(app, engine::command_ids::kEditClearContents, Json::object());
                 const bool one_cell =
                     sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
                 if (key->key == toolkit::Key::Backspace && (one_cell || sel.ranges.empty()) &&
-                    !app.message_box)
+                    !window.message_box)
                     begin_edit(app, "");
                 continue;
             }
@@ -397,7 +407,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (shift || ctrl) break;
                 if (is_checkbox_cell(sheet, app)) {
                     take();
-                    app.dispatch(engine::command_ids::kCellToggleCheckbox, Json::object());
+                    dispatch(app, engine::command_ids::kCellToggleCheckbox, Json::object());
                     // The space the key types must not also start an edit.
                     typing_suppressed = true;
                     continue;
@@ -407,12 +417,12 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             default:
                 if (key->key == function_key(9)) {
                     take();
-                    app.dispatch(engine::command_ids::kFormulasCalculateNow, Json::object());
+                    dispatch(app, engine::command_ids::kFormulasCalculateNow, Json::object());
                     continue;
                 }
                 if (key->key == function_key(8) && alt) {
                     take();
-                    app.open_dialog_by_name("macros", Json::object());
+                    open_dialog_by_name(app, "macros", Json::object());
                     continue;
                 }
                 if (key->key == function_key(4) && !ctrl) {

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/limits.h"
@@ -12,6 +13,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/pivot/pivot_probes.h"
 #include "model/objects/pivot_table.h"
@@ -19,8 +21,11 @@
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/panes_state.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/popup_place.h"
@@ -100,7 +105,7 @@ bool closes_like_header(toolkit::Context& context, const PopupFrame& p, bool alr
 }
 
 void filter_by_active_value(App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -112,22 +117,22 @@ void filter_by_active_value(App& app) {
         text = engine::cell_view_text(wb, sheet, active.row, active.col);
         has_filter = sheet.autofilter->has_value();
     }
-    if (!has_filter) (void)app.execute_command(engine::command_ids::kDataFilter, Json::object());
-    app.dispatch(engine::command_ids::kDataFilterBy,
-                 Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
+    if (!has_filter) (void)execute_command(app, engine::command_ids::kDataFilter, Json::object());
+    dispatch(app, engine::command_ids::kDataFilterBy,
+             Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
 }
 
 }  // namespace
 
 std::optional<CopyMark> active_copy_mark(const App& app) {
-    const engine::Clipboard* clip = engine::engine_clipboard(*app.engine);
+    const engine::Clipboard* clip = engine::engine_clipboard(engine_of(app));
     if (!clip) return std::nullopt;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     return CopyMark{clip->first_range, clip->cut, doc && (*doc)->id == clip->document};
 }
 
 bool source_is_date(const App& app, CellRef cell) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -152,60 +157,61 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
         {"ui:rowHeight", "rowHeight"},       {"ui:columnWidth", "columnWidth"},
     };
     if (id == engine::command_ids::kEditCut || id == engine::command_ids::kEditCopy) {
-        app.copy_to_clipboard(context, std::string(id));
+        copy_to_clipboard(app, context, std::string(id));
     } else if (id == engine::command_ids::kEditPaste) {
-        app.paste();
+        paste(app);
     } else if (id == "ui:newComment" || id == "ui:newNote") {
-        app.open_dialog_by_name("comment", Json{{"threaded", id == "ui:newComment"}});
+        open_dialog_by_name(app, "comment", Json{{"threaded", id == "ui:newComment"}});
     } else if (id == "ui:filterValue") {
         filter_by_active_value(app);
     } else {
         for (const DialogRow& row : kDialogs)
             if (row.id == id) {
-                app.open_dialog_by_name(std::string(row.dialog), Json::object());
+                open_dialog_by_name(app, std::string(row.dialog), Json::object());
                 return;
             }
-        app.dispatch(std::string(id), Json::object());
+        dispatch(app, std::string(id), Json::object());
     }
 }
 
 void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
                      const RangeRef& target) {
     if (id != "ui:series") {
-        const CommandOutcome r = app.execute_command(
-            engine::command_ids::kEditAutoFill,
+        const CommandOutcome r = execute_command(
+            app, engine::command_ids::kEditAutoFill,
             Json{
                 {"source", source.to_a1()}, {"target", target.to_a1()}, {"mode", std::string(id)}});
-        if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+        if (!r) window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
         return;
     }
     const RangeRef both{CellRef{std::min(source.start.row, target.start.row),
                                 std::min(source.start.col, target.start.col)},
                         CellRef{std::max(source.end.row, target.end.row),
                                 std::max(source.end.col, target.end.col)}};
-    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
                                    Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
     const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
-    app.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
+    open_dialog_by_name(app, "series", Json{{"direction", columns ? "columns" : "rows"}});
 }
 
 void show_header_menu(App& app, toolkit::Context& context) {
-    if (!app.header_menu) return;
-    const HeaderMenuRequest request = *app.header_menu;
+    WindowUiState& window = window_of(app);
+    if (!window.header_menu) return;
+    const HeaderMenuRequest request = *window.header_menu;
     const bool already_open = request.frame != context.frame_number();
     const auto items = header_menu_items(active_copy_mark(app), !request.columns);
-    const PopupFrame p =
-        menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
+    const PopupFrame p = menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items,
+                                    ui_state_of(app).language);
     if (p.clicked) {
-        app.header_menu.reset();
+        window.header_menu.reset();
         run_menu_item(app, context, *p.clicked);
         return;
     }
-    if (closes_like_header(context, p, already_open)) app.header_menu.reset();
+    if (closes_like_header(context, p, already_open)) window.header_menu.reset();
 }
 
 bool offers_show_details(App& app) {
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t sheet_index = (*doc)->active_sheet();
@@ -216,12 +222,13 @@ bool offers_show_details(App& app) {
         const model::PivotTable& pivot = pivots[i];
         if (!pivot.last_range || !pivot.last_range->contains(active)) continue;
         if (!pivot.enable_show_details) return false;
-        auto& cache = app.pivot_details_cache;
+        auto& cache = panes_of(app).pivot_details_cache;
         if (!cache || cache->document != (*doc)->id || cache->edit_count != (*doc)->edit_count ||
             cache->sheet != sheet_index || cache->pivot != i) {
             auto cells = engine::pivot_detail_cells(wb, pivot, sheet_index);
-            cache = App::PivotDetailsCache{(*doc)->id, (*doc)->edit_count, sheet_index, i,
-                                           cells ? std::optional(std::move(*cells)) : std::nullopt};
+            cache = PanesState::PivotDetailsCache{
+                (*doc)->id, (*doc)->edit_count, sheet_index, i,
+                cells ? std::optional(std::move(*cells)) : std::nullopt};
         }
         // Cells that cannot be told apart offer it everywhere; the command
         // then says what is wrong.
@@ -233,66 +240,69 @@ bool offers_show_details(App& app) {
 }
 
 void show_cell_menu(App& app, toolkit::Context& context) {
-    if (!app.cell_menu) return;
-    const CellMenuRequest request = *app.cell_menu;
+    WindowUiState& window = window_of(app);
+    if (!window.cell_menu) return;
+    const CellMenuRequest request = *window.cell_menu;
     bool details = false;
-    if (auto doc = engine::active_document(*app.engine)) {
+    if (auto doc = engine::active_document(engine_of(app))) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size()) details = offers_show_details(app);
     }
     const auto items = cell_menu_items(active_copy_mark(app), details);
-    const PopupFrame p =
-        menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items, app.ui_state.language);
+    const PopupFrame p = menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items,
+                                    ui_state_of(app).language);
     if (p.clicked) {
-        app.cell_menu.reset();
+        window.cell_menu.reset();
         run_menu_item(app, context, *p.clicked);
         return;
     }
     const bool outside_press = request.frame != context.frame_number() && any_press() &&
                                !p.hovered && pointer_outside(p.rect);
-    if (escape(context) || outside_press) app.cell_menu.reset();
+    if (escape(context) || outside_press) window.cell_menu.reset();
 }
 
 void show_fill_menu(App& app, toolkit::Context& context) {
-    if (!app.fill_menu) return;
-    const FillMenuRequest request = *app.fill_menu;
+    WindowUiState& window = window_of(app);
+    if (!window.fill_menu) return;
+    const FillMenuRequest request = *window.fill_menu;
     const bool already_open = request.frame != context.frame_number();
     const auto items = fill_menu_items(source_is_date(app, request.source.start));
     const PopupFrame p =
-        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
+        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, ui_state_of(app).language);
     if (p.clicked) {
-        app.fill_menu.reset();
+        window.fill_menu.reset();
         run_fill_choice(app, *p.clicked, request.source, request.target);
         return;
     }
-    if (closes_like_header(context, p, already_open)) app.fill_menu.reset();
+    if (closes_like_header(context, p, already_open)) window.fill_menu.reset();
 }
 
 void run_object_menu_item(App& app, std::string_view item, const std::string& kind,
                           std::uint32_t id) {
     if (item == "ui:formatChart") {
-        app.task_pane = "formatChart";
+        panes_of(app).task_pane = "formatChart";
     } else if (item == "ui:selectData") {
-        app.open_dialog_by_name("selectData", Json{{"chart", id}});
+        open_dialog_by_name(app, "selectData", Json{{"chart", id}});
     } else if (item == engine::command_ids::kObjectDelete) {
-        app.dispatch(engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
+        dispatch(app, engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
         clear_object_selection(app);
     }
 }
 
 void show_object_menu(App& app, toolkit::Context& context) {
-    if (!app.object_menu) return;
-    const ObjectMenuRequest request = *app.object_menu;
+    WindowUiState& window = window_of(app);
+    if (!window.object_menu) return;
+    const ObjectMenuRequest request = *window.object_menu;
     const auto items = object_menu_items(request.kind);
     const PopupFrame p = menu_popup("object_context", request.at, 200, ImVec2(190, 20), items,
-                                    app.ui_state.language);
+                                    ui_state_of(app).language);
     if (p.clicked) {
-        app.object_menu.reset();
+        window.object_menu.reset();
         run_object_menu_item(app, *p.clicked, request.kind, request.id);
         return;
     }
     if (escape(context) || (any_press() && !p.hovered && pointer_outside(p.rect)))
-        app.object_menu.reset();
+        window.object_menu.reset();
 }
 
 }  // namespace calvix::ui::grid

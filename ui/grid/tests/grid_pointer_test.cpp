@@ -27,7 +27,7 @@ struct PointerFixture : GridFixture {
         ImGui::SetNextWindowPos(ImVec2(0, 860));
         ImGui::SetNextWindowSize(ImVec2(1440, 40));
         ImGui::Begin("test.tabs", nullptr, ImGuiWindowFlags_NoDecoration);
-        show_hscroll(app, context, kBar, theme::Palette::light());
+        show_hscroll(*app.engine, app.documents, context, kBar, theme::Palette::light());
         ImGui::End();
         context.end_frame();
     }

@@ -136,7 +136,7 @@ TEST(CtrlShortcut, FormulaShortcutsChangeTheSheet) {
 TEST(CtrlShortcut, AMacrosLetterRunsItAndTheProgramsOwnLettersKeepTheirs) {
     test::AppFixture f;
     std::vector<std::string> ran;
-    f.app.macro_command_runner = [&](const std::string& id, nlohmann::json params) {
+    f.app.editors.macro_command_runner = [&](const std::string& id, nlohmann::json params) {
         ran.push_back(id + " " + params.dump());
         return CommandOutcome(nlohmann::json::object());
     };

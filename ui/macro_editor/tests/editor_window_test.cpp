@@ -51,7 +51,7 @@ struct EditorWindow : ::testing::Test {
     }
     ImGuiWindow* window() { return ImGui::FindWindowByName("###calvix.macro_editor"); }
     bool editor_open() const {
-        return f.app.dialog && f.app.dialog->name == "macroEditor" && f.app.macro_editor;
+        return f.app.dialog && f.app.dialog->name == "macroEditor" && f.app.editors.macro_editor;
     }
     bool prompt_open(const char* id) {
         ImGuiContext& g = *GImGui;
@@ -66,7 +66,7 @@ TEST_F(EditorWindow, OpensAStoredMacroByNameIgnoringCase) {
     save_fill();
     open({{"name", "macroEditor"}, {"macro", "fill"}, {"debug", true}});
     ASSERT_TRUE(editor_open());
-    const MacroEditorState& s = *f.app.macro_editor;
+    const MacroEditorState& s = *f.app.editors.macro_editor;
     EXPECT_EQ(s.saved_name, "Fill");
     EXPECT_EQ(s.macro.steps.size(), 1u);
     EXPECT_EQ(s.selection, "1");
@@ -92,7 +92,7 @@ TEST_F(EditorWindow, NewMacrosTakeFreeNames) {
     for (const Case& c : cases) {
         f.app.dialog.reset();
         ASSERT_TRUE(open_macro_editor(f.app, c.params));
-        const MacroEditorState& s = *f.app.macro_editor;
+        const MacroEditorState& s = *f.app.editors.macro_editor;
         EXPECT_EQ(s.macro.name, c.name) << c.params.dump();
         EXPECT_TRUE(s.modified);
         EXPECT_FALSE(s.saved_name);
@@ -102,54 +102,54 @@ TEST_F(EditorWindow, NewMacrosTakeFreeNames) {
         EXPECT_TRUE(s.macro.steps.empty());
         EXPECT_FALSE(s.selection);
     }
-    EXPECT_TRUE(f.app.macro_editor->check_on_open);
+    EXPECT_TRUE(f.app.editors.macro_editor->check_on_open);
 }
 
 TEST_F(EditorWindow, ExampleIsTheLastRangeOfTheSelection) {
     f.run("selection.set", {{"range", "B2:C4,D7"}});
     ASSERT_TRUE(open_macro_editor(f.app, json::object()));
-    EXPECT_EQ(f.app.macro_editor->example, "D7");
+    EXPECT_EQ(f.app.editors.macro_editor->example, "D7");
 }
 
 TEST_F(EditorWindow, NoActiveDocumentOpensNothing) {
     f.run("file.close", {{"force", true}, {"document", true}});
     ASSERT_FALSE(f.app.engine->has_active_document());
     EXPECT_FALSE(open_macro_editor(f.app, json::object()));
-    EXPECT_FALSE(f.app.macro_editor);
+    EXPECT_FALSE(f.app.editors.macro_editor);
 }
 
 TEST_F(EditorWindow, UnchangedEditorClosesAtOnceAndChangedOneAsksFirst) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->close_requested = true;
+    f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
-    EXPECT_FALSE(f.app.macro_editor);
+    EXPECT_FALSE(f.app.editors.macro_editor);
 
     open({{"macro", "Fill"}});
-    f.app.macro_editor->macro.description = "changed";
-    f.app.macro_editor->modified = true;
-    f.app.macro_editor->close_requested = true;
+    f.app.editors.macro_editor->macro.description = "changed";
+    f.app.editors.macro_editor->modified = true;
+    f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
     EXPECT_TRUE(prompt_open("calvix.macro_editor.close"));
     // Escape is the prompt's Cancel: the editor stays, changes and all.
     f.frame(key(toolkit::Key::Escape));
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_FALSE(f.app.macro_editor->close_prompt);
-    EXPECT_TRUE(f.app.macro_editor->modified);
+    EXPECT_FALSE(f.app.editors.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->modified);
 }
 
 TEST_F(EditorWindow, SaveInThePromptStoresThenCloses) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->macro.description = "kept";
-    f.app.macro_editor->modified = true;
-    f.app.macro_editor->close_requested = true;
+    f.app.editors.macro_editor->macro.description = "kept";
+    f.app.editors.macro_editor->modified = true;
+    f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
-    ASSERT_TRUE(f.app.macro_editor && f.app.macro_editor->close_prompt);
+    ASSERT_TRUE(f.app.editors.macro_editor && f.app.editors.macro_editor->close_prompt);
     // Enter is the prompt's default, Save.
     f.frame(key(toolkit::Key::Enter));
     f.frames(2);
@@ -161,24 +161,24 @@ TEST_F(EditorWindow, SaveInThePromptStoresThenCloses) {
 TEST_F(EditorWindow, ControlCancelGoesThroughTheCloseFlow) {
     save_fill();
     open({{"macro", "Fill"}});
-    ASSERT_TRUE(f.app.macro_editor_hooks.ask_close);
-    EXPECT_TRUE(f.app.macro_editor_hooks.ask_close(f.app, false, nullptr));
+    ASSERT_TRUE(f.app.editors.macro_editor_hooks.ask_close);
+    EXPECT_TRUE(f.app.editors.macro_editor_hooks.ask_close(f.app, false, nullptr));
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
-    EXPECT_FALSE(f.app.macro_editor_hooks.ask_close(f.app, false, nullptr));
+    EXPECT_FALSE(f.app.editors.macro_editor_hooks.ask_close(f.app, false, nullptr));
 }
 
 TEST_F(EditorWindow, ClosingItsWorkbookWaitsForTheSavePrompt) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->modified = true;
+    f.app.editors.macro_editor->modified = true;
     const auto outcome = f.app.try_command("file.close", json::object());
     ASSERT_TRUE(outcome);
     EXPECT_EQ((*outcome)["closed"], false);
     EXPECT_TRUE(f.app.engine->has_active_document());
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
     // Cancel keeps the workbook open too.
     f.frame(key(toolkit::Key::Escape));
     f.frames(3);
@@ -189,10 +189,10 @@ TEST_F(EditorWindow, ClosingItsWorkbookWaitsForTheSavePrompt) {
     // then runs again and, the workbook now being changed, asks to save it.
     ASSERT_TRUE(f.app.try_command("file.close", json::object()));
     f.frames(2);
-    ASSERT_TRUE(f.app.macro_editor && f.app.macro_editor->close_prompt);
+    ASSERT_TRUE(f.app.editors.macro_editor && f.app.editors.macro_editor->close_prompt);
     f.frame(key(toolkit::Key::Enter));
     f.frames(3);
-    EXPECT_FALSE(f.app.macro_editor);
+    EXPECT_FALSE(f.app.editors.macro_editor);
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "saveChanges");
     EXPECT_TRUE(f.app.engine->has_active_document());
@@ -201,26 +201,26 @@ TEST_F(EditorWindow, ClosingItsWorkbookWaitsForTheSavePrompt) {
 TEST_F(EditorWindow, ForcedCloseAndUnchangedEditorLetTheWorkbookGo) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->modified = true;
+    f.app.editors.macro_editor->modified = true;
     ASSERT_TRUE(f.app.try_command("file.close", {{"force", true}}));
     EXPECT_FALSE(f.app.engine->has_active_document());
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
-    EXPECT_FALSE(f.app.macro_editor);
+    EXPECT_FALSE(f.app.editors.macro_editor);
 }
 
 TEST_F(EditorWindow, StaysWithItsWorkbooksWindow) {
     save_fill();
     open({{"macro", "Fill"}});
-    const std::uint64_t own = f.app.macro_editor->document;
+    const std::uint64_t own = f.app.editors.macro_editor->document;
     // A new workbook comes in a window of its own, without the editor's
     // dialog; the record waits for its window.
     f.run("file.new");
     f.app.sync_window_state();
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
-    ASSERT_TRUE(f.app.macro_editor);
-    EXPECT_EQ(f.app.macro_editor->document, own);
+    ASSERT_TRUE(f.app.editors.macro_editor);
+    EXPECT_EQ(f.app.editors.macro_editor->document, own);
     f.run("file.close", {{"force", true}});
     f.app.sync_window_state();
     f.frames(2);
@@ -229,23 +229,23 @@ TEST_F(EditorWindow, StaysWithItsWorkbooksWindow) {
     f.run("file.close", {{"force", true}});
     f.app.sync_window_state();
     f.frames(2);
-    EXPECT_FALSE(f.app.macro_editor);
+    EXPECT_FALSE(f.app.editors.macro_editor);
     EXPECT_FALSE(f.app.dialog);
 }
 
 TEST_F(EditorWindow, QuittingAsksTheEditorFirst) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->modified = true;
+    f.app.editors.macro_editor->modified = true;
     f.frame({}, true);
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->quit_after_close);
-    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->quit_after_close);
+    EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
     f.frame(key(toolkit::Key::Escape));
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_FALSE(f.app.macro_editor->quit_after_close);
+    EXPECT_FALSE(f.app.editors.macro_editor->quit_after_close);
     EXPECT_FALSE(f.app.quitting);
 }
 
@@ -254,7 +254,7 @@ TEST_F(EditorWindow, QuittingAsksTheEditorFirst) {
 TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
     save_fill();
     open({{"macro", "Fill"}});
-    f.app.macro_editor->modified = true;
+    f.app.editors.macro_editor->modified = true;
     const std::uint64_t own_window = *f.app.engine->active_window;
     f.run("file.new");
     f.app.sync_window_state();
@@ -262,14 +262,14 @@ TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
     ASSERT_FALSE(f.app.dialog);
     f.frame({}, true);
     EXPECT_FALSE(f.app.quitting);
-    ASSERT_TRUE(f.app.macro_editor);
-    EXPECT_TRUE(f.app.macro_editor->quit_after_close);
+    ASSERT_TRUE(f.app.editors.macro_editor);
+    EXPECT_TRUE(f.app.editors.macro_editor->quit_after_close);
     // Its window's next frame runs the close flow: the save prompt first.
     f.app.engine->activate_window(own_window, true);
     f.app.sync_window_state();
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
     EXPECT_FALSE(f.app.quitting);
 }
 
@@ -277,9 +277,9 @@ TEST_F(EditorWindow, ClosingPutsTheSelectionBack) {
     save_fill();
     f.select("C3");
     open({{"macro", "Fill"}});
-    f.app.macro_editor->ref_boxes.snapshot = RefBoxSnapshot{"C3", 0, "C3"};
+    f.app.editors.macro_editor->ref_boxes.snapshot = RefBoxSnapshot{"C3", 0, "C3"};
     f.select("E9");
-    f.app.macro_editor->close_requested = true;
+    f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.active_cell(), "C3");
@@ -289,7 +289,7 @@ TEST_F(EditorWindow, CheckOnOpenRunsInTheFirstFrame) {
     save_fill();
     open({{"macro", "Fill"}, {"check", true}});
     ASSERT_TRUE(editor_open());
-    const MacroEditorState& s = *f.app.macro_editor;
+    const MacroEditorState& s = *f.app.editors.macro_editor;
     EXPECT_FALSE(s.check_on_open);
     ASSERT_TRUE(s.check_result) << s.status.value_or("");
     EXPECT_TRUE(s.status);
@@ -300,13 +300,13 @@ TEST_F(EditorWindow, ClosingDuringADebugRunAsksToStopFirst) {
     save_fill();
     open({{"macro", "Fill"}, {"debug", true}});
     ASSERT_TRUE(editor_open());
-    ASSERT_TRUE(macro_debug_run_held(f.app)) << f.app.macro_editor->status.value_or("");
-    f.app.macro_editor->modified = true;
-    f.app.macro_editor->close_requested = true;
+    ASSERT_TRUE(macro_debug_run_held(f.app)) << f.app.editors.macro_editor->status.value_or("");
+    f.app.editors.macro_editor->modified = true;
+    f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->stop_requested);
-    EXPECT_FALSE(f.app.macro_editor->close_prompt);
+    EXPECT_TRUE(f.app.editors.macro_editor->stop_requested);
+    EXPECT_FALSE(f.app.editors.macro_editor->close_prompt);
     EXPECT_TRUE(prompt_open("calvix.macro_editor.stop"));
     // Keep Changes (Enter) stops the run, then the changed macro asks to be
     // saved before the editor closes.
@@ -314,8 +314,8 @@ TEST_F(EditorWindow, ClosingDuringADebugRunAsksToStopFirst) {
     f.frames(2);
     EXPECT_FALSE(macro_debug_run_held(f.app));
     ASSERT_TRUE(editor_open());
-    EXPECT_TRUE(f.app.macro_editor->close_prompt);
-    EXPECT_FALSE(f.app.macro_editor->stop_requested);
+    EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
+    EXPECT_FALSE(f.app.editors.macro_editor->stop_requested);
 }
 
 TEST(EditorWindowSizes, FollowTheContentArea) {
@@ -349,16 +349,16 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
         ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
         w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}, {"check", true}});
         w.frames(3);
-        ASSERT_TRUE(w.app.macro_overlay);
+        ASSERT_TRUE(w.app.editors.macro_overlay);
         const std::uint64_t own = w.main_window();
 
         w.app.dispatch("file.new", json::object());
         w.frames(3);
         ASSERT_NE(w.app.engine->active_window, own);
-        EXPECT_FALSE(w.app.macro_overlay);
-        ASSERT_TRUE(w.app.macro_editor);
-        const auto kept = w.app.saved_window_states.find(own);
-        ASSERT_NE(kept, w.app.saved_window_states.end());
+        EXPECT_FALSE(w.app.editors.macro_overlay);
+        ASSERT_TRUE(w.app.editors.macro_editor);
+        const auto kept = w.app.documents.saved_window_states.find(own);
+        ASSERT_NE(kept, w.app.documents.saved_window_states.end());
         ASSERT_TRUE(kept->second.dialog);
         EXPECT_EQ(kept->second.dialog->name, "macroEditor");
 
@@ -369,7 +369,7 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
         w.extra().report.focused = false;
         w.frames(2);
         EXPECT_EQ(w.app.engine->active_window, own);
-        EXPECT_TRUE(w.app.macro_overlay);
+        EXPECT_TRUE(w.app.editors.macro_overlay);
     }
     macro_editor_run_hooks() = MacroEditorRunHooks{};
     engine::register_macro_runtime(nullptr);
@@ -395,7 +395,7 @@ TEST(EditorWindows, AQuitSettledInAnotherWindowClosesTheMainWindow) {
         ASSERT_TRUE(w.app.dialog && w.app.dialog->name == "macroEditor");
         // The editor, unchanged, closes in its own window's part of the frame.
         w.frame(true);
-        EXPECT_FALSE(w.app.macro_editor);
+        EXPECT_FALSE(w.app.editors.macro_editor);
         EXPECT_TRUE(w.app.quitting);
         EXPECT_TRUE(w.root_commands.close);
     }

@@ -87,7 +87,8 @@ struct EditorRuns : ::testing::Test {
         state.document = (*f.app.engine->active_document())->id;
         state.macro = model::Macro::named("Fill");
         state.macro.steps = {breakpoint_step(true)};
-        f.app.macro_command_runner = [this](const std::string& id, Json params) -> CommandOutcome {
+        f.app.editors.macro_command_runner = [this](const std::string& id,
+                                                    Json params) -> CommandOutcome {
             calls.emplace_back(id, params);
             auto& queue = replies[id];
             if (queue.empty()) return f.app.try_command(id, std::move(params));
@@ -116,7 +117,7 @@ TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second, (Json{{"name", "Fill"}, {"inputs", Json::object()}}));
     EXPECT_EQ(state.status, "Ran 3 steps.");
-    EXPECT_EQ(f.app.recent_macros, std::vector<std::string>{"Fill"});
+    EXPECT_EQ(f.app.editors.recent_macros, std::vector<std::string>{"Fill"});
 
     replies["macro.run"] = {std::unexpected("command `macro.run`: Step 2.then.1: no sheet")};
     editor_run_action(f.app, host, state);
@@ -129,9 +130,9 @@ TEST_F(EditorRuns, AConfirmationBecomesTheMacroQuestion) {
         "command `macro.run`: confirm: Macro 'Fill' would write over cells that hold data (B2). "
         "Overwrite them, or run again (run again with `overwrite: true`)")};
     editor_run_action(f.app, host, state);
-    ASSERT_TRUE(f.app.macro_question);
-    EXPECT_EQ(f.app.macro_question->title, "Run Macro");
-    EXPECT_EQ(f.app.macro_question->buttons.size(), 3u);
+    ASSERT_TRUE(f.app.editors.macro_question);
+    EXPECT_EQ(f.app.editors.macro_question->title, "Run Macro");
+    EXPECT_EQ(f.app.editors.macro_question->buttons.size(), 3u);
 }
 
 TEST_F(EditorRuns, TheDebuggerStartsBeforeItsFirstAction) {
@@ -154,7 +155,7 @@ TEST_F(EditorRuns, TheDebuggerStartsBeforeItsFirstAction) {
         replies["macro.debug"] = {paused, Json{{"state", "finished"}, {"executed", 1}}};
         editor_debug_action(f.app, host, state, c.action);
         EXPECT_EQ(debug_actions(), c.sent) << c.action;
-        EXPECT_FALSE(f.app.pending_debug_reply) << "shown at once, not a second time";
+        EXPECT_FALSE(f.app.editors.pending_debug_reply) << "shown at once, not a second time";
     }
     // While paused, the action goes straight to the debugger; stop keeps.
     state.debug_state = JsonValue(paused);
@@ -176,11 +177,11 @@ TEST_F(EditorRuns, TheMarksFollowTheOpenEditor) {
     const MacroEditorRunHooks& hooks = macro_editor_run_hooks();
     state.check_result = JsonValue(Json::parse(R"({"footprint":{"sheets":[{"cells":["B2"]}]}})"));
     hooks.publish_marks(f.app, &state);
-    ASSERT_TRUE(f.app.macro_overlay);
+    ASSERT_TRUE(f.app.editors.macro_overlay);
     EXPECT_TRUE(hooks.has_marks(f.app));
-    EXPECT_EQ(f.app.macro_overlay->document, state.document);
+    EXPECT_EQ(f.app.editors.macro_overlay->document, state.document);
     hooks.publish_marks(f.app, nullptr);
-    EXPECT_FALSE(f.app.macro_overlay);
+    EXPECT_FALSE(f.app.editors.macro_overlay);
     macro_editor_run_hooks() = MacroEditorRunHooks{};
 }
 

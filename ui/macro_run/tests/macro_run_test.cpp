@@ -30,7 +30,8 @@ struct MacroRun : ::testing::Test {
 
     MacroRun() {
         install_macro_run(f.app);
-        f.app.macro_command_runner = [this](const std::string& id, Json params) -> CommandOutcome {
+        f.app.editors.macro_command_runner = [this](const std::string& id,
+                                                    Json params) -> CommandOutcome {
             calls.emplace_back(id, params);
             auto& queue = replies[id];
             if (queue.empty()) return Json::object();
@@ -56,7 +57,7 @@ struct MacroRun : ::testing::Test {
         const auto width = [&](const std::string& label, float least) {
             return std::max(ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2, least);
         };
-        const std::vector<QuestionButton>& buttons = f.app.macro_question->buttons;
+        const std::vector<QuestionButton>& buttons = f.app.editors.macro_question->buttons;
         float right = w->Pos.x + style.WindowPadding.x + 400;
         const float y = w->Pos.y + w->Size.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
         const float cancel = width("Cancel", 0);
@@ -110,7 +111,7 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
         ASSERT_TRUE(
             ask_macro_question(f.app, "Run Macro", c.command, Json{{"name", "Macro1"}}, c.error))
             << c.error;
-        const MacroQuestion& q = *f.app.macro_question;
+        const MacroQuestion& q = *f.app.editors.macro_question;
         EXPECT_EQ(q.message, c.message) << c.error;
         EXPECT_EQ(q.buttons, c.buttons) << c.error;
         EXPECT_EQ(q.command, c.command);
@@ -120,7 +121,7 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
     test::AppFixture f;
     EXPECT_FALSE(ask_macro_question(f.app, "Run Macro", "macro.run", Json::object(),
                                     "command `macro.run`: no macro called \u201CX\u201D"));
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     EXPECT_EQ(question_text_after("abc", "confirm: "), std::nullopt);
 }
 
@@ -131,18 +132,18 @@ TEST_F(MacroRun, AChosenConflictAnswerRunsTheCommandAgainOnceWithIt) {
     answer("macro.run", Json{{"macro", "Macro1"}, {"ran", 3}});
     EXPECT_EQ(run_with_confirmation(f.app, "Run Macro", "macro.run", Json{{"name", "Macro1"}}),
               std::nullopt);
-    ASSERT_TRUE(f.app.macro_question);
+    ASSERT_TRUE(f.app.editors.macro_question);
     EXPECT_FALSE(f.app.message_box);
     f.frames(2);
     ASSERT_TRUE(question_window());
     f.click(button_centre(1));
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].first, "macro.run");
     EXPECT_EQ(calls[1].second, (Json{{"name", "Macro1"}, {"onConflict", "shiftDown"}}));
     ASSERT_TRUE(f.app.toast);
     EXPECT_EQ(f.app.toast->text, "Ran macro \u201CMacro1\u201D (3 steps)");
-    EXPECT_EQ(f.app.recent_macros, std::vector<std::string>{"Macro1"});
+    EXPECT_EQ(f.app.editors.recent_macros, std::vector<std::string>{"Macro1"});
     f.frames(3);
     EXPECT_EQ(calls.size(), 2u) << "the answer runs the command exactly once";
 }
@@ -156,7 +157,7 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
         f.frames(2);
         f.frame(key(k));
         f.frames(1);
-        EXPECT_FALSE(f.app.macro_question);
+        EXPECT_FALSE(f.app.editors.macro_question);
         if (k == Key::Escape) {
             EXPECT_EQ(calls.size(), 1u);
         } else {
@@ -169,7 +170,7 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
     run_macro_by_name(f.app, "Tidy");
     f.frames(2);
     f.click(button_centre(3));
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     EXPECT_EQ(calls.size(), 1u) << "Cancel runs nothing";
 }
 
@@ -182,12 +183,12 @@ TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
     f.frames(2);
     f.frame(key(Key::Enter));
     f.frames(1);
-    ASSERT_TRUE(f.app.macro_question);
-    EXPECT_EQ(f.app.macro_question->buttons.size(), 3u);
-    EXPECT_EQ(f.app.macro_question->params, (Json{{"name", "Tidy"}, {"approve", true}}));
+    ASSERT_TRUE(f.app.editors.macro_question);
+    EXPECT_EQ(f.app.editors.macro_question->buttons.size(), 3u);
+    EXPECT_EQ(f.app.editors.macro_question->params, (Json{{"name", "Tidy"}, {"approve", true}}));
     f.frame(key(Key::Enter));
     f.frames(1);
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].second,
               (Json{{"name", "Tidy"}, {"approve", true}, {"onConflict", "overwrite"}}));
@@ -204,7 +205,7 @@ TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
     f.frame(key(Key::Enter));  // closes the message box only
     f.frames(1);
     EXPECT_FALSE(f.app.message_box);
-    ASSERT_TRUE(f.app.macro_question);
+    ASSERT_TRUE(f.app.editors.macro_question);
     EXPECT_EQ(calls.size(), 1u);
     f.frames(1);
     EXPECT_TRUE(question_window() && question_window()->Active);
@@ -219,7 +220,7 @@ TEST_F(MacroRun, AnAnswerAfterSwitchingWorkbooksRunsNothing) {
     f.frame(key(Key::Enter));
     f.frames(1);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_FALSE(f.app.macro_question);
+    EXPECT_FALSE(f.app.editors.macro_question);
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Run Macro");
     EXPECT_EQ(f.app.message_box->text, "The question was about \u201C" + first +
@@ -243,18 +244,19 @@ TEST_F(MacroRun, ARunIsReportedAndRemembered) {
     };
     for (const Case& c : cases) {
         f.app.toast.reset();
-        f.app.recent_macros.clear();
+        f.app.editors.recent_macros.clear();
         note_macro_command_result(f.app, "macro.run", c.params, c.result);
         EXPECT_EQ(f.app.toast ? std::optional(f.app.toast->text) : std::nullopt, c.toast);
-        EXPECT_EQ(f.app.recent_macros.size(), c.toast ? 1u : 0u);
+        EXPECT_EQ(f.app.editors.recent_macros.size(), c.toast ? 1u : 0u);
     }
-    f.app.recent_macros.clear();
+    f.app.editors.recent_macros.clear();
     for (const char* name : {"Tidy", "Tidy", "a", "b", "c", "d", "e", "f", "g", "TIDY", "h"})
         remember_recent_macro(f.app, name);
-    EXPECT_EQ(f.app.recent_macros,
+    EXPECT_EQ(f.app.editors.recent_macros,
               (std::vector<std::string>{"h", "TIDY", "g", "f", "e", "d", "c", "b"}));
     note_macro_command_result(f.app, "macro.debug", Json::object(), Json{{"paused", true}});
-    EXPECT_EQ(f.app.pending_debug_reply, (Json{{"paused", true}}));
+    ASSERT_TRUE(f.app.editors.pending_debug_reply);
+    EXPECT_EQ(*f.app.editors.pending_debug_reply, (Json{{"paused", true}}));
 }
 
 TEST_F(MacroRun, TheWorkbooksMacroEntriesKeepTheirStoredOrder) {
@@ -332,10 +334,10 @@ TEST(MacroRunOfAnOpenedFile, AsksForApprovalWhicheverWayTheFileCameIn) {
             [&] { run_macro_by_name(app, "Tidy"); },
         };
         for (const auto& run : runs) {
-            app.macro_question.reset();
+            app.editors.macro_question.reset();
             run();
-            ASSERT_TRUE(app.macro_question);
-            EXPECT_EQ(app.macro_question->message,
+            ASSERT_TRUE(app.editors.macro_question);
+            EXPECT_EQ(app.editors.macro_question->message,
                       "Run macro 'Tidy'? It came with a workbook you opened.");
             EXPECT_TRUE(b2(app).is_empty());
         }
@@ -349,7 +351,7 @@ TEST(MacroRunOfAnOpenedFile, AsksForApprovalWhicheverWayTheFileCameIn) {
         f.frames(2);
         f.frame(key(Key::Enter));
         f.frames(1);
-        EXPECT_FALSE(f.app.macro_question);
+        EXPECT_FALSE(f.app.editors.macro_question);
         EXPECT_EQ(b2(f.app).to_text().value_or(""), "ran");
     }
     {
@@ -377,7 +379,7 @@ TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
         ASSERT_TRUE(f.app.toast);
         EXPECT_EQ(f.app.toast->text, toast);
     }
-    EXPECT_EQ(f.app.recent_macros, (std::vector<std::string>{"One", "Tidy"}));
+    EXPECT_EQ(f.app.editors.recent_macros, (std::vector<std::string>{"One", "Tidy"}));
     stop_macro_recording(f.app);
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "nothing is being recorded"}));
     EXPECT_EQ(calls.back().second, (Json{{"stop", true}}));
@@ -431,8 +433,8 @@ TEST(LongMacroRuns, GoOnOverFramesAndEscEndsThem) {
     f.frames(3);
     f.frame({key(Key::Escape)});
     EXPECT_FALSE(f.app.command_in_slices());
-    ASSERT_TRUE(f.app.pending_debug_reply);
-    const Json& reply = *f.app.pending_debug_reply;
+    ASSERT_TRUE(f.app.editors.pending_debug_reply);
+    const Json& reply = *f.app.editors.pending_debug_reply;
     EXPECT_EQ(reply.value("state", ""), "failed") << reply.dump();
     EXPECT_TRUE(reply.value("message", "").ends_with(stopped)) << reply.dump();
     EXPECT_FALSE(f.app.engine->macro_run);

@@ -33,15 +33,15 @@ TEST(PaneCloseButton, ClosesThePaneAndForCommentsTheCommentsDisplay) {
         SCOPED_TRACE(c.pane);
         BarFixture f;
         Recorded recorded(f.app);
-        f.app.task_pane = c.pane;
+        f.app.panes.task_pane = c.pane;
         Response button;
-        f.draw = [&] { button = pane_close_button(f.context, {}, c.pane, f.app); };
+        f.draw = [&] { button = pane_close_button(f.context, {}, c.pane, f.app, f.app.panes); };
         f.frames(2);
         EXPECT_EQ(button.width(), 22);
         EXPECT_EQ(button.height(), 22);
         f.click(button);
         EXPECT_EQ(recorded.sent, c.expected);
-        EXPECT_FALSE(f.app.task_pane);
+        EXPECT_FALSE(f.app.panes.task_pane);
     }
 }
 

@@ -71,10 +71,10 @@ TEST(TaskPaneHost, ReconcilesTheKindWithTheCommentsFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PaneFixture f;
-        f.app.task_pane = c.kind;
+        f.app.panes.task_pane = c.kind;
         f.app.engine->comments_pane_shown = c.flag;
         EXPECT_EQ(resolve_task_pane(f.app), c.shown);
-        EXPECT_EQ(f.app.task_pane, c.kind_after);
+        EXPECT_EQ(f.app.panes.task_pane, c.kind_after);
         EXPECT_EQ(f.comments_flag(), c.flag_after);
         // A second frame changes nothing more.
         EXPECT_EQ(resolve_task_pane(f.app), c.shown);
@@ -97,7 +97,7 @@ TEST(TaskPaneHost, DrawsNothingWithoutAKindAndThreeHundredPointsWithOne) {
     PaneFixture f;
     f.frames(2);
     EXPECT_EQ(f.taken, 0);
-    f.app.task_pane = "watch";
+    f.app.panes.task_pane = "watch";
     f.frames(2);
     EXPECT_EQ(f.taken, 300);
 }
@@ -112,7 +112,7 @@ TEST(TaskPaneHost, ADraggedWidthStopsAtItsBounds) {
         SCOPED_TRACE(c.area);
         PaneFixture f;
         f.area = c.area;
-        f.app.task_pane = "watch";
+        f.app.panes.task_pane = "watch";
         f.frames(2);
         const ImVec2 from = f.pane_corner(2, 300);
         f.drag(from, ImVec2(from.x + c.drag, from.y));
@@ -129,13 +129,13 @@ TEST(TaskPaneHost, TheCloseButtonClosesThePaneAndOnlyTheCommentsPaneTurnsTheFlag
         if (comments)
             f.app.engine->comments_pane_shown = true;
         else
-            f.app.task_pane = "watch";
+            f.app.panes.task_pane = "watch";
         f.frames(2);
         f.sent.clear();
         // 22 points square at the top right, inside the 10-point margin.
         f.click(f.pane_corner(-21, 21));
         f.frames(2);
-        EXPECT_FALSE(f.app.task_pane);
+        EXPECT_FALSE(f.app.panes.task_pane);
         EXPECT_FALSE(f.comments_flag());
         EXPECT_EQ(f.taken, 0);
         EXPECT_EQ(f.sent.empty(), !comments);
@@ -161,7 +161,7 @@ TEST(WatchWindow, TheActiveCellsReferenceQuotesTheSheetName) {
 TEST(WatchWindow, AddTwiceListsOnceAndDeleteRemovesTheRow) {
     PaneFixture f;
     f.area = 1440;
-    f.app.task_pane = "watch";
+    f.app.panes.task_pane = "watch";
     f.run("cell.set", Json{{"cell", "B5"}, {"input", "=1+1"}});
     f.run("selection.set", Json{{"cell", "B5"}});
     f.frames(2);
@@ -195,7 +195,7 @@ TEST(WatchWindow, AddTwiceListsOnceAndDeleteRemovesTheRow) {
 TEST(SelectionPane, ListsTheFrontmostFirstAndAClickSelectsIt) {
     PaneFixture f;
     f.area = 1440;
-    f.app.task_pane = "selection";
+    f.app.panes.task_pane = "selection";
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
     const Json shape = f.run("insert.shape");
     const Json chart = f.run("insert.chart", Json{{"range", "A1"}, {"type", "column"}});

@@ -144,7 +144,7 @@ const std::array<MenuBody, 50> kBodies = {{
      [](App& a, toolkit::Context& c, std::string_view) {
          std::span<const model::Macro> macros;
          if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
-         run_macro_menu(existing_recent_macros(a.recent_macros, macros), a,
+         run_macro_menu(existing_recent_macros(a.editors.recent_macros, macros), a,
                         workbook_macro_entries(a), c);
      }},
 }};

@@ -153,7 +153,7 @@ TEST(ChartDesignTab, ButtonsNameTheChartAndDeleteClearsTheSelection) {
     f.app.selected_chart = 7;
     f.frame();
     f.click_control("Format Chart pane");
-    EXPECT_EQ(f.app.task_pane, "formatChart");
+    EXPECT_EQ(f.app.panes.task_pane, "formatChart");
     f.app.selected_chart.reset();
     f.frame();
     EXPECT_TRUE(f.drawn.drawn.empty());

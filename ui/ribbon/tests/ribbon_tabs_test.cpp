@@ -287,7 +287,7 @@ TEST(FormulasTab, CategoryButtonsOpenTheirMenusAndTakeTheirKeytipOnce) {
 TEST(FormulasTab, WatchWindowOpensTheWatchPane) {
     TabFixture f(formulas_tab);
     f.click_control("Watch Window");
-    EXPECT_EQ(f.app.task_pane, "watch");
+    EXPECT_EQ(f.app.panes.task_pane, "watch");
     EXPECT_EQ(f.take(), Json::array());
 }
 
@@ -463,10 +463,10 @@ TEST(ReviewTab, EachControlSendsItsCommandOrOpensItsDialog) {
 TEST(ReviewTab, ShowCommentsFollowsTheEngineAndReplacesTheTaskPane) {
     TabFixture f(review_tab);
     f.app.dispatch_observer = nullptr;  // let the command reach the engine
-    f.app.task_pane = "watch";
+    f.app.panes.task_pane = "watch";
     f.click_control("Comments pane");
     EXPECT_TRUE(f.app.engine->comments_pane_shown);
-    EXPECT_FALSE(f.app.task_pane);
+    EXPECT_FALSE(f.app.panes.task_pane);
     f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
         f.sent.push_back(pair(id, params));
     };
@@ -552,9 +552,9 @@ TEST(AutomateTab, ControlsOpenTheirDialogs) {
 TEST(AutomateTab, RelativeReferencesToggleOnlyWhileNotRecording) {
     TabFixture f(automate_tab);
     f.click_control("Use Relative References");
-    EXPECT_TRUE(f.app.record_relative);
+    EXPECT_TRUE(f.app.editors.record_relative);
     f.click_control("Use Relative References");
-    EXPECT_FALSE(f.app.record_relative);
+    EXPECT_FALSE(f.app.editors.record_relative);
 }
 
 TEST(AutomateTab, RecentMacrosAreKeptWhenTheWorkbookStillHasThem) {

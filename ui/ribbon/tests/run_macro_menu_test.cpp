@@ -82,7 +82,7 @@ TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
     for (const auto& [name, r] : entries.drawn) shown.push_back(name);
     EXPECT_EQ(shown, (std::vector<std::string>{"tidy", "Tidy", "MonthEnd", "Macros…"}));
     Json ran = Json::array();
-    f.app.macro_command_runner = [&](const std::string& id, Json params) -> CommandOutcome {
+    f.app.editors.macro_command_runner = [&](const std::string& id, Json params) -> CommandOutcome {
         ran.push_back(Json::array({id, params}));
         return Json::object();
     };

@@ -83,7 +83,7 @@ TEST(ObjectGestures, ADoubleClickActsByKind) {
             EXPECT_EQ(f.app.text_box_edit->shape_id, id);
             EXPECT_EQ(f.app.status_mode, engine::InputMode::Edit);
         }
-        EXPECT_EQ(f.app.task_pane == std::optional<std::string>("formatChart"), c.opens_pane);
+        EXPECT_EQ(f.app.panes.task_pane == std::optional<std::string>("formatChart"), c.opens_pane);
     }
 }
 
@@ -211,7 +211,7 @@ TEST(ObjectGestures, TheObjectMenuDeletesThroughTheCommandRoad) {
 TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
     ObjectPointer f;
     run_object_menu_item(f.app, "ui:formatChart", "chart", 5);
-    EXPECT_EQ(f.app.task_pane, std::optional<std::string>("formatChart"));
+    EXPECT_EQ(f.app.panes.task_pane, std::optional<std::string>("formatChart"));
     run_object_menu_item(f.app, "ui:selectData", "chart", 5);
     ASSERT_TRUE(f.app.message_box);  // the dialog is not drawn by this version
     EXPECT_NE(f.app.message_box->text.find("selectData"), std::string::npos);

@@ -292,10 +292,10 @@ TEST(GridKeys, EnterWithACopyMarkPastesOnce) {
     EditingFixture f;
     std::vector<std::string> seen;
     f.app.dispatch_observer = [&](const std::string& id, const Json&) { seen.push_back(id); };
-    f.app.copy_mark = "x";
+    f.app.documents.copy_mark = "x";
     f.press(Key::Enter);
     EXPECT_EQ(seen, std::vector<std::string>{"edit.paste"});
-    EXPECT_FALSE(f.app.copy_mark);
+    EXPECT_FALSE(f.app.documents.copy_mark);
     // Nothing was copied in the engine: its refusal is shown; once it is
     // dismissed a second Enter moves down.
     f.app.message_box.reset();
@@ -309,7 +309,7 @@ TEST(GridKeys, EnterAfterACopyPastesItOnceAndEndsCopyMode) {
     EditingFixture f;
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "=ROW()*10"}});
     f.run("edit.copy");
-    ASSERT_FALSE(f.app.copy_mark);
+    ASSERT_FALSE(f.app.documents.copy_mark);
     f.select("C3");
     f.press(Key::Enter);
     EXPECT_EQ(f.value("C3"), 30);
@@ -340,12 +340,12 @@ TEST(GridKeys, EscapeCancelsTheCopy) {
 
 TEST(GridKeys, AWaitingMacroQuestionTakesTheKeys) {
     EditingFixture f;
-    f.app.macro_question = MacroQuestion{};
+    f.app.editors.macro_question = MacroQuestion{};
     f.press(Key::ArrowDown);
     f.type("x");
     EXPECT_EQ(f.active_cell(), "A1");
     EXPECT_FALSE(f.app.cell_edit);
-    f.app.macro_question.reset();
+    f.app.editors.macro_question.reset();
     f.press(Key::ArrowDown);
     EXPECT_EQ(f.active_cell(), "A2");
 }

@@ -84,16 +84,16 @@ TEST(MacroOverlayData, TheCacheBuildsOncePerReplyAndSheet) {
         JsonValue(Json::parse(R"({"footprint": {"sheets": [{"cells": ["B2"]}]}})"));
     for (int i = 0; i < 5; ++i) cache.update(f.app, doc, check, std::nullopt);
     EXPECT_EQ(cache.builds(), 1u);
-    ASSERT_TRUE(f.app.macro_overlay);
-    EXPECT_EQ(f.app.macro_overlay->document, doc);
-    EXPECT_EQ(f.app.macro_overlay->cells[0].sheet, "Sheet1");
+    ASSERT_TRUE(f.app.editors.macro_overlay);
+    EXPECT_EQ(f.app.editors.macro_overlay->document, doc);
+    EXPECT_EQ(f.app.editors.macro_overlay->cells[0].sheet, "Sheet1");
     // An equal reply that is a new value is a new reply.
     cache.update(f.app, doc, JsonValue(check->get()), std::nullopt);
     EXPECT_EQ(cache.builds(), 2u);
     f.run("sheet.add", Json::object());
     cache.update(f.app, doc, JsonValue(check->get()), std::nullopt);
     cache.update(f.app, doc, std::nullopt, std::nullopt);
-    EXPECT_FALSE(f.app.macro_overlay);
+    EXPECT_FALSE(f.app.editors.macro_overlay);
 }
 
 // Paints an overlay on a 1000 × 800 grid of the sheet and gives the shapes.

@@ -47,15 +47,15 @@ TEST(ShowDetailsMenu, APivotWithShowDetailsOffNeverOffersIt) {
 TEST(ShowDetailsMenu, AnEditRecomputesTheCache) {
     DetailsFixture f;
     EXPECT_FALSE(f.offered_at("A4"));
-    ASSERT_TRUE(f.app.pivot_details_cache);
-    const std::uint64_t before = f.app.pivot_details_cache->edit_count;
-    EXPECT_TRUE(f.app.pivot_details_cache->cells);
+    ASSERT_TRUE(f.app.panes.pivot_details_cache);
+    const std::uint64_t before = f.app.panes.pivot_details_cache->edit_count;
+    EXPECT_TRUE(f.app.panes.pivot_details_cache->cells);
     // Typing over the report makes its data cells unknown: then every cell
     // of it offers the entry, and the command says the report is stale.
     f.run("cell.set", Json{{"cell", "B5"}, {"input", "99"}});
     EXPECT_TRUE(f.offered_at("A4"));
-    EXPECT_NE(f.app.pivot_details_cache->edit_count, before);
-    EXPECT_FALSE(f.app.pivot_details_cache->cells);
+    EXPECT_NE(f.app.panes.pivot_details_cache->edit_count, before);
+    EXPECT_FALSE(f.app.panes.pivot_details_cache->cells);
     f.run("pivot.refresh");
     EXPECT_FALSE(f.offered_at("A4"));
     EXPECT_TRUE(f.offered_at("B5"));

@@ -1,0 +1,38 @@
+// ui/app/command_entry.h — CommandEntry: the App's command entry as the
+// panes, dialogs, menus and grid gestures call it, without the rest of the
+// App. The App is the one implementation; a caller that holds the App by
+// name alone reaches it through `commands_of` (ui/app/app_access.h).
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "ui/app/app_fwd.h"
+
+namespace calvix::ui {
+
+class CommandEntry {
+  public:
+    // Runs a command a person asked for: one that lacks what it needs opens
+    // its dialog instead, and a failure is shown to the user.
+    virtual void dispatch(const std::string& id, nlohmann::json params) = 0;
+    // Runs a command and gives its outcome, nothing shown; a copy or cut
+    // also notes the text it put on the clipboard.
+    virtual CommandOutcome try_command(const std::string& id, nlohmann::json params) = 0;
+    // Runs a command through the interface's guards (an open edit is
+    // entered first) and rows, and gives its outcome.
+    virtual CommandOutcome execute_command(const std::string& id, nlohmann::json params) = 0;
+    // Opens the dialog of that name (an unknown one says so in a message).
+    virtual void open_dialog_by_name(const std::string& name, nlohmann::json params) = 0;
+    // Shows a command's failure: in a toast when it is only unavailable
+    // now, else in the message box.
+    virtual void show_error(std::string text) = 0;
+
+  protected:
+    CommandEntry() = default;
+    CommandEntry(const CommandEntry&) = default;
+    CommandEntry& operator=(const CommandEntry&) = default;
+    ~CommandEntry() = default;
+};
+
+}  // namespace calvix::ui
