@@ -6,7 +6,7 @@
 Starts EXE (default build/apps/calvix/calvix) with --control 0 under scripts/virtual_display.sh,
 asks for N frames ("ui.inspect" round trips) in each of a few states and prints, per state, the
 wall milliseconds and the CPU milliseconds (all the program's threads, the software renderer's
-among them) per frame. The states: the empty grid, a grid with text and numbers, the Format Cells
+among them) per frame drawn, by the frame numbers the replies carry. The states: the empty grid, a grid with text and numbers, the Format Cells
 dialog open, the File view. With --shots, a screenshot of each state is written to DIR/STATE.png,
 so two builds can be compared pixel for pixel.
 
@@ -115,12 +115,15 @@ def main():
         def measure(state):
             for _ in range(5):
                 channel.call("ui.inspect")
+            first = channel.call("ui.inspect")["result"]["frame"]
             cpu, wall = program.cpu_seconds(), time.perf_counter()
             for _ in range(args.frames):
-                channel.call("ui.inspect")
+                last = channel.call("ui.inspect")["result"]["frame"]
             wall, cpu = time.perf_counter() - wall, program.cpu_seconds() - cpu
-            print("%-7s %7.2f ms/frame %7.2f cpu-ms/frame" %
-                  (state, wall * 1000 / args.frames, cpu * 1000 / args.frames), flush=True)
+            # A round trip waits for a frame, but one frame may answer more than one.
+            drawn = max(last - first, 1)
+            print("%-7s %7.2f ms/frame %7.2f cpu-ms/frame (%d frames for %d round trips)" %
+                  (state, wall * 1000 / drawn, cpu * 1000 / drawn, drawn, args.frames), flush=True)
             if args.shots:
                 shot = channel.call("ui.screenshot", {})
                 with open(os.path.join(args.shots, state + ".png"), "wb") as f:
