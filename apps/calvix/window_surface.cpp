@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "apps/calvix/gl_renderer.h"
+#include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_moves.h"
 #include "ui/grid_cell/texture.h"
 #include "ui/host/log.h"
@@ -309,7 +310,10 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
     glViewport(0, 0, fw, fh);
     glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (draw) x.renderer.render(draw);
+    if (draw) {
+        trim_hidden_fills(*draw, fw, fh);
+        x.renderer.render(draw);
+    }
     glfwSwapBuffers(x.window);
 
     if (commands.inner_size)

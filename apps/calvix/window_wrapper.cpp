@@ -13,6 +13,7 @@
 #include "apps/calvix/control_link.h"
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/glfw_input.h"
+#include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_moves.h"
 #include "apps/calvix/window_surface.h"
 #include "engine/engine_access.h"
@@ -236,7 +237,10 @@ class WindowRun {
         glViewport(0, 0, fw, fh);
         glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (draw) renderer_.render(draw);
+        if (draw) {
+            trim_hidden_fills(*draw, fw, fh);
+            renderer_.render(draw);
+        }
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
         glfwSwapBuffers(window_);
         // Windows no longer in the list close now.
