@@ -25,6 +25,10 @@ class ReplyText {
     // Writing starts with room for a typical reply made ahead, so that each
     // byte is a store rather than a call.
     ReplyText() { text_.resize(2048); }
+    // Room for `bytes` made at once, for a reply whose size is known ahead:
+    // one of megabytes grown by doubling copies itself a dozen times, each
+    // time into fresh memory.
+    explicit ReplyText(std::size_t bytes) { text_.resize(bytes); }
 
     // A JSON value.
     void put_json(const nlohmann::json& value);

@@ -11,14 +11,18 @@ std::string reply_line(ControlReply reply, nlohmann::json id) {
         if (value->is_object()) (*value)["id"] = std::move(id);
         return mcp::serialise_reply(*value);
     }
-    // The members in key order: "id", "ok", "result".
-    mcp::ReplyText out;
-    out.put(R"({"id":)");
-    out.put_json(id);
-    out.put(R"(,"ok":true,"result":)");
-    out.put(std::get<WrittenResult>(reply).text);
-    out.put("}\n");
-    return out.take();
+    // The members in key order: "id", "ok", "result". The result, which may
+    // run to megabytes, is copied once into a line sized for it.
+    mcp::ReplyText head;
+    head.put(R"({"id":)");
+    head.put_json(id);
+    head.put(R"(,"ok":true,"result":)");
+    const std::string start = head.take();
+    const std::string& result = std::get<WrittenResult>(reply).text;
+    std::string line;
+    line.reserve(start.size() + result.size() + 2);
+    line.append(start).append(result).append("}\n");
+    return line;
 }
 
 nlohmann::json reply_value(ControlReply reply) {
