@@ -38,6 +38,13 @@ Json part_json(const FlatPart& part) {
 
 }  // namespace
 
+const Value& ValueRecords::field(std::size_t record, std::string_view key) const noexcept {
+    static const Value kNone;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k] == key) return field(record, k);
+    return kNone;
+}
+
 FlatReply FlatReply::of(FlatPart part) {
     FlatReply reply;
     reply.bare = true;

@@ -38,6 +38,8 @@ struct ValueRecords {
     const Value& field(std::size_t record, std::size_t key) const noexcept {
         return fields[record * keys.size() + key];
     }
+    // The field under `key`; Empty for a key the records lack.
+    const Value& field(std::size_t record, std::string_view key) const noexcept;
 };
 
 // A part of a reply: a small JSON datum, a value as value_to_json shows it
