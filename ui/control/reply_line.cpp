@@ -12,17 +12,15 @@ std::string reply_line(ControlReply reply, nlohmann::json id) {
         return mcp::serialise_reply(*value);
     }
     // The members in key order: "id", "ok", "result". The result, which may
-    // run to megabytes, is copied once into a line sized for it.
-    mcp::ReplyText head;
-    head.put(R"({"id":)");
-    head.put_json(id);
-    head.put(R"(,"ok":true,"result":)");
-    const std::string start = head.take();
+    // run to megabytes, is copied once into a line with room made for it.
     const std::string& result = std::get<WrittenResult>(reply).text;
-    std::string line;
-    line.reserve(start.size() + result.size() + 2);
-    line.append(start).append(result).append("}\n");
-    return line;
+    mcp::ReplyText out(result.size() + 64);
+    out.put(R"({"id":)");
+    out.put_json(id);
+    out.put(R"(,"ok":true,"result":)");
+    out.put(result);
+    out.put("}\n");
+    return out.take();
 }
 
 nlohmann::json reply_value(ControlReply reply) {
