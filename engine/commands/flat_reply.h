@@ -73,7 +73,8 @@ nlohmann::json flat_reply_json(const FlatReply& reply);
 // While one lives, command `id` run at the top level (not inside another
 // command) hands its flat reply over here as it is and answers null in place
 // of its JSON tree, whichever road it runs by: for a caller that writes the
-// reply itself (the control channel). The first run that succeeds hands it
+// reply itself (the control channel) or reads the rows (the Name Manager
+// dialog). The first run that succeeds hands it
 // over, once; a run that fails leaves the wait open. Every other command, and
 // the same command run inside another (a macro's step), answers as usual.
 // `id` must outlive the wait.

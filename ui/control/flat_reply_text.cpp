@@ -49,7 +49,7 @@ void put_records(mcp::ReplyText& out, const engine::ValueRecords& records) {
     std::vector<std::string> keys;
     keys.reserve(records.keys.size());
     for (std::size_t k = 0; k < records.keys.size(); ++k) {
-        mcp::ReplyText key;
+        mcp::ReplyText key(records.keys[k].size() + 8);
         key.put(k == 0 ? '{' : ',');
         key.put_string(records.keys[k]);
         key.put(':');
