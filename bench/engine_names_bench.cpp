@@ -2,17 +2,20 @@
 // run_command: Convert to Number over a column of a million numbers stored as
 // text (commit and recalculation included), the Name Manager over 10,000
 // names of ranges, and renaming a workbook name used by 10,000 of 1,000,000
-// formulas with the full recalculation that follows (counter recalc_ms).
+// formulas with the full recalculation that follows (counter recalc_ms). The
+// Name Manager is measured as its readers take it, its rows as they are, and
+// as the JSON tree (NameManagerTree).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/engine_workbooks.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
-#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -22,6 +25,13 @@ using Json = nlohmann::json;
 
 void open(Engine& engine, model::Workbook book) {
     engine.add_document(Document(std::move(book), "Book1", std::nullopt, false));
+}
+
+// The records of a bare reply of records.
+std::size_t listed(const FlatReply& reply) {
+    const auto* rows =
+        reply.bare ? std::get_if<ValueRecords>(&reply.members.front().part) : nullptr;
+    return rows ? rows->size() : 0;
 }
 
 void BM_ConvertToNumber(benchmark::State& state) {
@@ -43,19 +53,29 @@ void BM_ConvertToNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertToNumber)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// The listing as its readers take it (the control channel, the dialog): its
+// rows as they are, no JSON tree.
 void BM_NameManager(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    model::Workbook book = model::Workbook::new_workbook();
-    auto& names = book.names.write();
-    for (std::size_t i = 0; i < count; ++i) {
-        model::DefinedName name;
-        name.name = "Range_" + std::to_string(i);
-        name.set_formula("Sheet1!$A$" + std::to_string(i % 1000 + 1) + ":$C$" +
-                         std::to_string(i % 1000 + 20));
-        names.push_back(std::move(name));
-    }
     Engine engine;
-    open(engine, std::move(book));
+    open(engine, range_names(count));
+    for (auto _ : state) {
+        TakeFlatReply taken(engine, "formulas.nameManager");
+        auto r = run_command(engine, "formulas.nameManager", Json::object());
+        if (!r || !taken.reply() || listed(*taken.reply()) != count)
+            state.SkipWithError("wrong listing");
+        benchmark::DoNotOptimize(taken.reply());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_NameManager)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The same listing as the JSON tree run_command answers with when nobody
+// takes the rows.
+void BM_NameManagerTree(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    Engine engine;
+    open(engine, range_names(count));
     for (auto _ : state) {
         auto r = run_command(engine, "formulas.nameManager", Json::object());
         if (!r || r->size() != count) state.SkipWithError("wrong listing");
@@ -63,7 +83,7 @@ void BM_NameManager(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_NameManager)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameManagerTree)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_NameRename(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));

@@ -2,10 +2,11 @@
 // through run_command: Select Precedents at the end of a 100,000-cell chain
 // (every level, "selection.set" included), the error report over a million
 // stored cells, Evaluate Formula on a 150-node formula over four 1,000-cell
-// ranges, the spelling check of 100,000 text cells against a 100,000-word
-// list (counter suggest_us: the suggestions for one 12-letter misspelling),
-// the function list with a search text, the thesaurus, and converting
-// 100,000 notes on 10 sheets.
+// ranges (both taken as the control channel takes them, rows of values; the
+// steps also as the JSON tree), the spelling check of 100,000 text cells
+// against a 100,000-word list (counter suggest_us: the suggestions for one
+// 12-letter misspelling), the function list with a search text, the
+// thesaurus, and converting 100,000 notes on 10 sheets.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +15,9 @@
 #include <set>
 #include <string>
 
+#include "bench/engine_workbooks.h"
 #include "engine/cmd/spelling/spell_check.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
@@ -91,28 +94,41 @@ void BM_ErrorChecking(benchmark::State& state) {
     Engine engine;
     open(engine, std::move(book));
     for (auto _ : state) {
+        TakeFlatReply taken(engine, "formulas.errorChecking");
         auto r = run_command(engine, "formulas.errorChecking", Json::object());
-        if (!r || (*r)["errors"].size() != cells / 200) state.SkipWithError("wrong report");
-        benchmark::DoNotOptimize(r);
+        const FlatPart* errors = taken.reply() ? taken.reply()->find("errors") : nullptr;
+        const auto* rows = errors ? std::get_if<ValueRecords>(errors) : nullptr;
+        if (!r || !rows || rows->size() != cells / 200) state.SkipWithError("wrong report");
+        benchmark::DoNotOptimize(taken.reply());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * cells);
 }
 BENCHMARK(BM_ErrorChecking)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// The steps as their readers take them (the control channel): rows of
+// values, no JSON tree.
 void BM_EvaluateFormulaSteps(benchmark::State& state) {
-    model::Workbook book = model::Workbook::new_workbook();
-    model::Sheet& sheet = book.sheet_mut(0);
-    for (std::uint32_t r = 0; r < 1000; ++r)
-        for (std::uint32_t c = 0; c < 5; ++c) (void)sheet.set_value(r, c, Value::number(r + c));
-    // Four aggregates over 1,000-cell columns, 69 more terms of a product
-    // each, all added up and scaled once: 150 nodes that are steps (8 for
-    // the aggregates and their ranges, 142 operations).
-    std::string formula = "SUM(A1:A1000)+AVERAGE(B1:B1000)+MAX(C1:C1000)+MIN(D1:D1000)";
-    for (int i = 0; i < 69; ++i) formula += "+" + std::to_string(i) + "*2";
-    formula = "(" + formula + ")*3";
     Engine engine;
-    open(engine, std::move(book));
-    const Json params{{"formula", formula}, {"cell", "H1"}};
+    open(engine, evaluation_block());
+    const Json params{{"formula", evaluation_steps_formula()}, {"cell", "H1"}};
+    for (auto _ : state) {
+        TakeFlatReply taken(engine, "formulas.evaluateFormula");
+        auto r = run_command(engine, "formulas.evaluateFormula", params);
+        const FlatPart* steps = taken.reply() ? taken.reply()->find("steps") : nullptr;
+        const auto* rows = steps ? std::get_if<ValueRecords>(steps) : nullptr;
+        if (!r || !rows || rows->size() != 150) state.SkipWithError("wrong steps");
+        benchmark::DoNotOptimize(taken.reply());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_EvaluateFormulaSteps)->Unit(benchmark::kMicrosecond);
+
+// The same steps as the JSON tree run_command answers with when nobody takes
+// the rows.
+void BM_EvaluateFormulaStepsTree(benchmark::State& state) {
+    Engine engine;
+    open(engine, evaluation_block());
+    const Json params{{"formula", evaluation_steps_formula()}, {"cell", "H1"}};
     for (auto _ : state) {
         auto r = run_command(engine, "formulas.evaluateFormula", params);
         if (!r || (*r)["steps"].size() != 150) state.SkipWithError("wrong steps");
@@ -120,7 +136,7 @@ void BM_EvaluateFormulaSteps(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_EvaluateFormulaSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateFormulaStepsTree)->Unit(benchmark::kMicrosecond);
 
 void BM_SpellCheck(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));

@@ -9,6 +9,12 @@
 // requests_per_frame. /unbounded: the same without a budget, every queued
 // request in one frame, as serving was before. Items: frames.
 //
+// BM_ControlReply/…: a whole request of a reply that carries many values,
+// served on a headless App and written as the connection writes it (bytes
+// counted): the Name Manager over 10,000 names of 20 × 3 ranges, Evaluate
+// Formula's 150 steps over 1,000-cell ranges, and "sheet.read" of a
+// 1,000 × 1,000 block of numbers.
+//
 // Counter conn_heap_bytes: the heap one idle authenticated connection keeps,
 // counted by bench/live_heap.h: the live bytes with
 // 64 idle connections open, less the live bytes before, divided by 64.
@@ -29,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/engine_workbooks.h"
 #include "bench/live_heap.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
@@ -46,6 +53,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The reply line of one request line, served and written as the connection
+// writes it.
+std::string served_line(App& app, toolkit::Context& context, std::string_view line) {
+    LineOutcome outcome = read_request_line(line);
+    auto& request = std::get<ParsedRequest>(outcome);
+    ControlOutcome served = handle_control_request(app, request.method, request.params, context);
+    return reply_line(reply_of(std::move(served)), std::move(request.id));
+}
+
 void BM_ControlRequest(benchmark::State& state) {
     toolkit::Context context;
     App app(std::make_unique<engine::Engine>(), HostHooks{});
@@ -53,16 +69,53 @@ void BM_ControlRequest(benchmark::State& state) {
     (void)app.try_command("cell.set", Json{{"cell", "A1"}, {"value", 42}});
     const std::string line = R"({"id":17,"method":"cell.get","params":{"cell":"A1"}})";
     for (auto _ : state) {
-        LineOutcome outcome = read_request_line(line);
-        auto& request = std::get<ParsedRequest>(outcome);
-        ControlOutcome served =
-            handle_control_request(app, request.method, request.params, context);
-        std::string text = reply_line(reply_of(std::move(served)), std::move(request.id));
+        std::string text = served_line(app, context, line);
         benchmark::DoNotOptimize(text);
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ControlRequest);
+
+// One request line against the workbook, served and written, again and again.
+void serve_reply(benchmark::State& state, model::Workbook book, const std::string& line) {
+    toolkit::Context context;
+    App app(std::make_unique<engine::Engine>(), HostHooks{});
+    app.engine->add_document(engine::Document(std::move(book), "Book1", std::nullopt, false));
+    app.sync_window_state();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = served_line(app, context, line);
+        if (text.find(R"("ok":true)") == std::string::npos) state.SkipWithError(text.c_str());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["reply_bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ControlReply_NameManager(benchmark::State& state) {
+    serve_reply(state, engine::range_names(10'000),
+                R"({"id":1,"method":"formulas.nameManager","params":{}})");
+}
+BENCHMARK(BM_ControlReply_NameManager)->Unit(benchmark::kMillisecond);
+
+void BM_ControlReply_EvaluateFormula(benchmark::State& state) {
+    const Json params{{"formula", engine::evaluation_steps_formula()}, {"cell", "H1"}};
+    serve_reply(state, engine::evaluation_block(),
+                Json{{"id", 1}, {"method", "formulas.evaluateFormula"}, {"params", params}}.dump());
+}
+BENCHMARK(BM_ControlReply_EvaluateFormula)->Unit(benchmark::kMicrosecond);
+
+void BM_ControlReply_SheetRead(benchmark::State& state) {
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 1000; ++r)
+        for (std::uint32_t c = 0; c < 1000; ++c)
+            (void)sheet.set_cell(r, c, model::Cell{Value::number(r * 0.5 + c), {}, 0});
+    serve_reply(state, std::move(book),
+                R"({"id":1,"method":"sheet.read","params":{"range":"A1:ALL1000"}})");
+}
+BENCHMARK(BM_ControlReply_SheetRead)->Unit(benchmark::kMillisecond);
 
 void BM_ControlPollFrame(benchmark::State& state, bool budget) {
     toolkit::Context context;

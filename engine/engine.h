@@ -32,6 +32,7 @@
 namespace calvix::engine {
 
 struct RecordingStart;
+class TakeFlatReply;
 
 // One request from a command to the interface. A dialog request names its
 // dialog; the other kinds (opening a link …) carry no dialog name.
@@ -144,6 +145,9 @@ class Engine {
     // a time (SlicedCommand): it may hand the engine to the interface for a
     // while, and true asks the run to stop. Empty otherwise.
     std::function<bool()> between_macro_steps;
+    // Where a command with a flat reply run at the top level hands it over
+    // (engine/commands/flat_reply.h); none: it answers with its JSON tree.
+    TakeFlatReply* flat_reply_taker = nullptr;
     // A command is parked between two of its slices: the interface holds
     // the engine meanwhile and no other command may run.
     bool command_parked = false;

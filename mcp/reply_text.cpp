@@ -1,4 +1,5 @@
-// mcp/reply_text.cpp — the channel's JSON text writer.
+// mcp/reply_text.cpp — the channel's JSON text writer, of JSON values and of
+// cell values.
 #include "mcp/reply_text.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "core/value.h"
 #include "mcp/control_json.h"
 
 namespace calvix::mcp {
@@ -64,6 +66,58 @@ void ReplyText::put_string(std::string_view text) {
     advance(text.size() + 2);
 }
 
+void ReplyText::put_number(double number) {
+    if (!std::isfinite(number)) {
+        put("null");
+        return;
+    }
+    // The library's shortest-digits formatting, as its own writer calls it
+    // (it needs at most 64 bytes).
+    constexpr std::size_t kRoom = 64;
+    char* at = room(kRoom);
+    advance(static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + kRoom, number) - at));
+}
+
+void ReplyText::put_value(const Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Empty:
+            break;
+        case ValueKind::Number:
+            put_number(value.as_number());
+            return;
+        case ValueKind::Bool:
+            put(value.as_bool() ? std::string_view("true") : std::string_view("false"));
+            return;
+        case ValueKind::Text:
+            put_string(value.as_text());
+            return;
+        case ValueKind::Error:
+            put(R"({"error":)");
+            put_string(error_literal(value.as_error()));
+            put('}');
+            return;
+        case ValueKind::Array: {
+            const Array& array = value.as_array();
+            put('[');
+            for (std::size_t r = 0; r < array.rows; ++r) {
+                put(r == 0 ? std::string_view("[") : std::string_view(",["));
+                for (std::size_t c = 0; c < array.cols; ++c) {
+                    if (c != 0) put(',');
+                    const std::size_t at = r * array.cols + c;
+                    if (at < array.data.size())
+                        put_value(array.data[at]);
+                    else
+                        put("null");
+                }
+                put(']');
+            }
+            put(']');
+            return;
+        }
+    }
+    put("null");
+}
+
 void ReplyText::put_json(const Json& value) {
     switch (value.type()) {
         case Json::value_t::object: {
@@ -102,20 +156,9 @@ void ReplyText::put_json(const Json& value) {
         case Json::value_t::number_integer:
             put_integer(*this, value.get<std::int64_t>());
             return;
-        case Json::value_t::number_float: {
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) {
-                put("null");
-                return;
-            }
-            // The library's shortest-digits formatting, as its own writer
-            // calls it (it needs at most 64 bytes).
-            constexpr std::size_t kRoom = 64;
-            char* at = room(kRoom);
-            advance(
-                static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + kRoom, number) - at));
+        case Json::value_t::number_float:
+            put_number(value.get<double>());
             return;
-        }
         case Json::value_t::null:
             put("null");
             return;

@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace calvix {
+class Value;
+}
+
 namespace calvix::mcp {
 
 class ReplyText {
@@ -21,11 +25,20 @@ class ReplyText {
     // Writing starts with room for a typical reply made ahead, so that each
     // byte is a store rather than a call.
     ReplyText() { text_.resize(2048); }
+    // Room for `bytes` made at once, for a reply whose size is known ahead:
+    // one of megabytes grown by doubling copies itself a dozen times, each
+    // time into fresh memory.
+    explicit ReplyText(std::size_t bytes) { text_.resize(bytes); }
 
     // A JSON value.
     void put_json(const nlohmann::json& value);
     // A JSON string of these bytes.
     void put_string(std::string_view text);
+    // A cell value as command replies show it (engine::value_to_json):
+    // Empty and numbers that are not finite as null, a text as a string,
+    // an error as {"error": its literal}, an array as one list per row
+    // (null for positions beyond its data).
+    void put_value(const Value& value);
     // Bytes written as they stand: JSON text written before, or punctuation.
     void put(std::string_view bytes) {
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
@@ -52,6 +65,7 @@ class ReplyText {
 
   private:
     void grow(std::size_t n);
+    void put_number(double number);
 
     std::string text_;
     std::size_t used_ = 0;

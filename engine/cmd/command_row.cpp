@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/commands/enabled_checks.h"
+#include "engine/commands/flat_reply.h"
 
 namespace calvix::engine {
 
@@ -42,8 +43,10 @@ bool row_undoable(RowFlags flags) {
 std::optional<std::string> row_fault(const CommandRow& row) {
     const std::string id(row.id);
     const bool query = row.flags == RowFlags::Query;
-    if (row.enabled != nullptr && row.run == nullptr)
+    if (row.enabled != nullptr && row.run == nullptr && row.reply == nullptr)
         return "`" + id + "` has an extra enabled check but no handler";
+    if (row.run != nullptr && row.reply != nullptr)
+        return "`" + id + "` has both a handler and a flat-reply handler";
     if (query && row.held == WhileHeld::Allowed)
         return "`" + id + "` is a query, which runs while a macro holds the document anyway";
     if (!query && row.held == WhileHeld::Refused)
@@ -85,7 +88,7 @@ CommandDef row_command(const CommandRow& row) {
     def.skips_recorder = row.skips_recorder;
     def.carries_sub_steps = row.carries_sub_steps;
     def.records_toggle_state = row.records_toggle_state;
-    if (row.run == nullptr) {
+    if (row.run == nullptr && row.reply == nullptr) {
         def.enabled =
             [own = row_check(row.check)](const Engine& engine) -> std::optional<std::string> {
             if (auto reason = own(engine)) return reason;
@@ -96,7 +99,17 @@ CommandDef row_command(const CommandRow& row) {
         };
         return def;
     }
-    def.run = row.run;
+    if (row.reply != nullptr) {
+        def.reply = row.reply;
+        def.run = [reply = row.reply](Engine& engine,
+                                      const nlohmann::json& params) -> CommandResult {
+            FlatReplyResult flat = reply(engine, params);
+            if (!flat) return std::unexpected(std::move(flat.error()));
+            return flat_reply_json(*flat);
+        };
+    } else {
+        def.run = row.run;
+    }
     if (row.enabled == nullptr) {
         def.enabled = row_check(row.check);
     } else {

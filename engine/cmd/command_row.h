@@ -48,6 +48,10 @@ struct CommandRow {
     RowFlags flags = RowFlags::RecordUndo;
     // The body; null while it belongs to a later version.
     RowHandler run = nullptr;
+    // In place of `run`, the body of a command whose reply carries many
+    // values: it answers with them as a FlatReply, and its JSON tree is made
+    // of that for whoever asks for the tree.
+    FlatReplyHandler reply = nullptr;
     // Runs after `check` (a selection, a protected sheet …); only with `run`.
     RowEnabled enabled = nullptr;
     // The CommandDef fields of the same names.
@@ -63,7 +67,8 @@ struct CommandRow {
 EnabledCheck row_check(RowCheck check);
 
 // Whether `rows` make a registry: none fails naming the first row that has
-// an empty id, repeats an id, has an extra check but no handler, or carries
+// an empty id, repeats an id, has an extra check but no handler, has both
+// kinds of handler, or carries
 // flags that contradict its kind (a query allowed while held, a recorded
 // command refused while held, an unrecorded command that skips the recorder
 // carries sub-steps, or is recorded as a toggle).

@@ -22,7 +22,7 @@ constexpr CommandRow kQueryCommandRows[] = {
      .params = "{range?: \"A1:D10\" (default: used range), sheet?, formulas?: bool, formatted?: "
                "bool} → rows of values",
      .flags = RowFlags::Query,
-     .run = read_sheet},
+     .reply = read_sheet},
     {.id = "cell.get",
      .label = "Get Cell",
      .params = "{cell?, sheet?} → value, formula, display text, style, comment, link",

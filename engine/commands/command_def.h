@@ -20,11 +20,16 @@
 namespace calvix::engine {
 
 class Engine;
+struct FlatReply;
 
 // Passes (none) or gives the reason why the command is not available now.
 using EnabledCheck = std::function<std::optional<std::string>(const Engine&)>;
 // Runs the command on the engine with its parameter object.
 using CommandHandler = std::function<CommandResult(Engine&, const nlohmann::json&)>;
+// Runs a command whose reply carries many values, answering with them as a
+// FlatReply (engine/commands/flat_reply.h).
+using FlatReplyResult = calvix::Expected<FlatReply, CommandError>;
+using FlatReplyHandler = FlatReplyResult (*)(Engine&, const nlohmann::json&);
 
 // What a paused macro run that holds the document lets the command do: by
 // its kind (a query runs, anything else waits), run although it is not a
@@ -44,6 +49,9 @@ struct CommandDef {
     std::string_view params;
     EnabledCheck enabled;
     CommandHandler run;
+    // The same command answering with a flat reply, for a command that has
+    // one: `run` then answers with its JSON tree.
+    FlatReplyHandler reply = nullptr;
     // A successful run goes to the journal and the macro recorder.
     bool recordable = false;
     // A run that changed the workbook becomes an undo step.

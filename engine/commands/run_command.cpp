@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/deps/dependency_index.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/macro_hooks.h"
 #include "engine/undo_bookkeeping.h"
@@ -128,6 +129,13 @@ bool command_allowed_while_held(const CommandDef& def) noexcept {
 
 namespace {
 
+// The flat reply given to `taker`; what the command answers in its place.
+CommandResult hand_over(FlatReplyResult reply, TakeFlatReply& taker) {
+    if (!reply) return std::unexpected(std::move(reply.error()));
+    taker.reply() = std::move(*reply);
+    return Json();
+}
+
 // `body` null runs the command's own handler.
 CommandResult run_with(Engine& engine, std::string_view id, Json params,
                        const CommandRegistry& registry, const CommandHandler* body) {
@@ -177,10 +185,22 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
         engine.command_stack.push_back({*run.start.document, run.start.undo_length});
     engine.depth = depth == UINT32_MAX ? depth : depth + 1;
 
+    // A caller waiting for this command's flat reply takes it, unless the
+    // command runs inside another.
+    TakeFlatReply* taker = nullptr;
+    if (def->reply && !body && depth == 0 && engine.flat_reply_taker &&
+        engine.flat_reply_taker->id() == def->id)
+        taker = std::exchange(engine.flat_reply_taker, nullptr);
+
     std::optional<CommandResult> outcome;
     std::string panic;
     try {
-        outcome = body ? (*body)(engine, params) : def->run(engine, params);
+        if (body)
+            outcome = (*body)(engine, params);
+        else if (taker)
+            outcome = hand_over(def->reply(engine, params), *taker);
+        else
+            outcome = def->run(engine, params);
     } catch (const std::exception& e) {
         panic = e.what();
     } catch (...) {
@@ -188,6 +208,8 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
     }
     engine.depth = depth;
     engine.command_stack.resize(std::min(stack_size, engine.command_stack.size()));
+    // A run that failed handed nothing over: the wait stays open.
+    if (taker && !taker->reply()) engine.flat_reply_taker = taker;
 
     if (!outcome) {
         after_panic(engine, run, query);

@@ -235,7 +235,8 @@ TEST_F(NamesTest, NameManagerEvaluatesOnOneBudget) {
         define({{"name", "Fib15_" + std::to_string(i)}, {"refersTo", "=Fib(15)"}});
     const std::uint64_t one = lambda_cost(wb(), "Fib(15)");
     ASSERT_GT(one, 0u);
-    const Json list = name_manager_rows(wb(), doc().active_sheet(), 4 * one + one / 2);
+    const Json list =
+        flat_reply_json(name_manager_list(wb(), doc().active_sheet(), 4 * one + one / 2));
     ASSERT_EQ(list.size(), 13u);
     EXPECT_EQ(list[0]["value"], (Json{{"error", "#CALC!"}})) << "a LAMBDA itself";
     for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(list[i]["value"], 610) << i;

@@ -125,7 +125,7 @@ TEST_F(NameManagerRowsTest, RowsShowWhatEvaluationGives) {
     // Room for the other names' LAMBDA work and four and a half of these.
     const std::uint64_t one = lambda_cost(wb(), "Fib(15)");
     const std::uint64_t budget = 4 * one + one / 2;
-    const Json list = name_manager_rows(wb(), doc().active_sheet(), budget);
+    const Json list = flat_reply_json(name_manager_list(wb(), doc().active_sheet(), budget));
     const Json want = evaluated_values(list, budget);
     ASSERT_EQ(list.size(), want.size());
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -3,11 +3,13 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
 #include "ui/app/app_access.h"
 #include "ui/app/window_state.h"
+#include "ui/control/flat_reply_text.h"
 
 namespace calvix::ui::control {
 
@@ -66,6 +68,11 @@ Json control_error_reply(std::string_view text) {
 Json control_reply(MethodResult result) {
     if (result) return control_ok_reply(std::move(*result));
     return control_error_reply(result.error());
+}
+
+ControlOutcome control_reply(MethodResult result, engine::TakeFlatReply& taken) {
+    if (result && taken.reply()) return WrittenResult(flat_reply_text(*taken.reply()));
+    return control_reply(std::move(result));
 }
 
 ControlReply reply_of(ControlOutcome outcome) {
@@ -141,8 +148,11 @@ MethodResult run_control_command(App& app, engine::WindowTarget target, std::str
 
 ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
                                        Json params) {
-    if (id != engine::command_ids::kMacroRun)
-        return control_reply(run_control_command(app, target, id, std::move(params)));
+    if (id != engine::command_ids::kMacroRun) {
+        engine::TakeFlatReply taken(engine_of(app), id);
+        MethodResult result = run_control_command(app, target, id, std::move(params));
+        return control_reply(std::move(result), taken);
+    }
     const auto retarget = activate_target(app, target);
     if (!retarget) return control_error_reply(retarget.error());
     auto answer = std::make_shared<LaterAnswer>();

@@ -19,6 +19,10 @@
 #include "engine/window.h"
 #include "ui/control/reply_line.h"
 
+namespace calvix::engine {
+class TakeFlatReply;
+}
+
 namespace calvix::ui {
 class App;
 }
@@ -57,6 +61,10 @@ Json control_ok_reply(Json value);
 Json control_error_reply(std::string_view text);
 // The ok reply of a value or the error reply of a text.
 Json control_reply(MethodResult result);
+// control_reply of the result of a command run while `taken` waited for a
+// flat reply: when the command handed one over, its text written as the
+// result.
+ControlOutcome control_reply(MethodResult result, engine::TakeFlatReply& taken);
 
 enum class MethodMode { Query, Command };
 

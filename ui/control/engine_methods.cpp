@@ -8,6 +8,7 @@
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/command_infos.h"
 #include "engine/commands/command_registry.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
 #include "ui/app/app_access.h"
@@ -81,7 +82,9 @@ struct QueryName {
 
 template <QueryName Name>
 ControlOutcome run_query(MethodCall& call) {
-    return control_reply(run_control_method(call.app, Name.text, call.params, MethodMode::Query));
+    engine::TakeFlatReply taken(*call.app.engine, Name.text);
+    MethodResult result = run_control_method(call.app, Name.text, call.params, MethodMode::Query);
+    return control_reply(std::move(result), taken);
 }
 
 ControlOutcome run_journal(MethodCall& call) {

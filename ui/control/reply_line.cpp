@@ -11,12 +11,14 @@ std::string reply_line(ControlReply reply, nlohmann::json id) {
         if (value->is_object()) (*value)["id"] = std::move(id);
         return mcp::serialise_reply(*value);
     }
-    // The members in key order: "id", "ok", "result".
-    mcp::ReplyText out;
+    // The members in key order: "id", "ok", "result". The result, which may
+    // run to megabytes, is copied once into a line with room made for it.
+    const std::string& result = std::get<WrittenResult>(reply).text;
+    mcp::ReplyText out(result.size() + 64);
     out.put(R"({"id":)");
     out.put_json(id);
     out.put(R"(,"ok":true,"result":)");
-    out.put(std::get<WrittenResult>(reply).text);
+    out.put(result);
     out.put("}\n");
     return out.take();
 }

@@ -6,6 +6,7 @@
 
 #include "core/sheet_name.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"
@@ -21,11 +22,11 @@ using Json = nlohmann::json;
 
 }  // namespace
 
-CommandResult error_checking(Engine& engine, const Json&) {
+FlatReplyResult error_checking(Engine& engine, const Json&) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const model::Workbook& wb = (*doc)->workbook();
-    Json errors = Json::array();
+    ValueRecords errors{{"cell", "error", "formula", "sheet"}, {}};
     std::size_t count = 0;
     // Leaves without an error value are not read.
     const model::detail::LeafFilter with_errors = [](const model::Band::Leaf& leaf) noexcept {
@@ -33,18 +34,22 @@ CommandResult error_checking(Engine& engine, const Json&) {
     };
     for (std::size_t s = 0; s < wb.sheets.size() && count < kErrorReportMax; ++s) {
         const model::Sheet& sheet = wb.sheet(s);
+        // One text of the sheet's name for all its records, shared.
+        const Value sheet_name = Value::text_from_str(sheet.name);
         sheet.cells().for_each_run(
             kEveryStoredPosition, with_errors, [&](const model::CellRun& run) {
                 for (std::uint32_t i = 0; i < run.size(); ++i) {
                     const model::Cell& cell = run.cell(i);
                     if (!cell.value.is_error()) continue;
-                    errors.push_back(
-                        Json{{"sheet", sheet.name},
-                             {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
-                             {"error", error_literal(cell.value.as_error())},
-                             {"formula", cell.has_formula()
-                                             ? Json("=" + std::string(cell.formula->text.view()))
-                                             : Json()}});
+                    errors.fields.push_back(
+                        Value::text_from_string(CellRef{run.row(i), run.col(i)}.to_a1()));
+                    errors.fields.push_back(
+                        Value::text_from_str(error_literal(cell.value.as_error())));
+                    errors.fields.push_back(
+                        cell.has_formula()
+                            ? Value::text_from_string("=" + std::string(cell.formula->text.view()))
+                            : Value());
+                    errors.fields.push_back(sheet_name);
                     if (++count >= kErrorReportMax) return false;
                 }
                 return true;
@@ -58,7 +63,10 @@ CommandResult error_checking(Engine& engine, const Json&) {
             circular.push_back((sheet ? quote_sheet_name(sheet->name) : std::string()) + "!" +
                                CellRef{key.row, key.col}.to_a1());
         }
-    return Json{{"errors", std::move(errors)}, {"circular", std::move(circular)}};
+    FlatReply reply = FlatReply::object();
+    reply.add("circular", JsonValue(std::move(circular)));
+    reply.add("errors", std::move(errors));
+    return reply;
 }
 
 }  // namespace calvix::engine

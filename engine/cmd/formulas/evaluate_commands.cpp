@@ -15,6 +15,7 @@
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/formula_steps.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
@@ -248,7 +249,7 @@ std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, c
 
 }  // namespace
 
-CommandResult evaluate_formula(Engine& engine, const Json& params) {
+FlatReplyResult evaluate_formula(Engine& engine, const Json& params) {
     auto at = evaluate_context(engine, params);
     if (!at) return std::unexpected(at.error());
     const model::Workbook& wb = at->doc->workbook();
@@ -274,19 +275,17 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.
     formula::SubtreeTexts printed;
-    // Each step is filled member by member, in key order, each placed at the
-    // end: a braced list would build every pair as a list of two first.
-    Json steps(Json::value_t::array);
-    auto& step_list = steps.get_ref<Json::array_t&>();
-    step_list.reserve(shown);
+    ValueRecords steps{{"expression", "value"}, {}};
+    steps.fields.reserve(2 * shown);
     for (std::size_t k = 0; k < shown; ++k) {
-        auto& step = step_list.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-        step.emplace_hint(step.end(), "expression", printed.text(nodes[nodes.size() - 1 - k]));
-        step.emplace_hint(step.end(), "value", value_to_json(values[k]));
+        steps.fields.push_back(Value::text_from_string(printed.text(nodes[nodes.size() - 1 - k])));
+        steps.fields.push_back(std::move(values[k]));
     }
-    return Json{{"formula", "=" + text},
-                {"steps", std::move(steps)},
-                {"result", value_to_json(values.back())}};
+    FlatReply reply = FlatReply::object();
+    reply.add("formula", Value::text_from_string("=" + text));
+    reply.add("result", std::move(values.back()));
+    reply.add("steps", std::move(steps));
+    return reply;
 }
 
 CommandResult evaluate(Engine& engine, const Json& params) {

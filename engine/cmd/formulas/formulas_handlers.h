@@ -8,7 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/commands/command_error.h"
+#include "engine/commands/command_def.h"
+#include "engine/commands/flat_reply.h"
 
 namespace calvix::model {
 struct Workbook;
@@ -23,14 +24,15 @@ class Engine;
 CommandResult define_name(Engine& engine, const nlohmann::json& params);
 // {name, scope?, force?} → null.
 CommandResult delete_name(Engine& engine, const nlohmann::json& params);
-// {} → every visible name with its value, evaluated without writing.
-CommandResult name_manager(Engine& engine, const nlohmann::json& params);
+// {} → every visible name with its value, evaluated without writing: records
+// of comment, name, refersTo, scope and value.
+FlatReplyResult name_manager(Engine& engine, const nlohmann::json& params);
 // The rows name_manager lists for `workbook`, names of the workbook's scope
 // evaluated on `active_sheet`, all of their values drawn from one LAMBDA
 // budget of `budget` units (name_manager gives calc::kLambdaBudget). Tests
 // show a spent budget on a small one, in milliseconds rather than minutes.
-nlohmann::json name_manager_rows(const model::Workbook& workbook, std::uint64_t active_sheet,
-                                 std::uint64_t budget);
+FlatReply name_manager_list(const model::Workbook& workbook, std::uint64_t active_sheet,
+                            std::uint64_t budget);
 // {name?, list?, at?} → {"names"} (and "range" for a written list).
 CommandResult paste_name(Engine& engine, const nlohmann::json& params);
 // {range?, top?, left?, bottom?, right?, replace?, force?} → {"created", "skipped"}.
@@ -78,10 +80,10 @@ CommandResult select_dependents(Engine& engine, const nlohmann::json& params);
 CommandResult remove_arrows(Engine& engine, const nlohmann::json& params);
 
 // {} → {"errors", "circular"}: error cells (at most 10,000) and circular cells.
-CommandResult error_checking(Engine& engine, const nlohmann::json& params);
+FlatReplyResult error_checking(Engine& engine, const nlohmann::json& params);
 
 // {cell?, formula?} → {"formula", "steps", "result"}, nothing written.
-CommandResult evaluate_formula(Engine& engine, const nlohmann::json& params);
+FlatReplyResult evaluate_formula(Engine& engine, const nlohmann::json& params);
 // {formula, cell?} → the value, after the checks of cell entry.
 CommandResult evaluate(Engine& engine, const nlohmann::json& params);
 

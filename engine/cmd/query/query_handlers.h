@@ -9,14 +9,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
 class Engine;
 
 CommandResult inspect_document(Engine& engine, const nlohmann::json& params);
-CommandResult read_sheet(Engine& engine, const nlohmann::json& params);
+// {range?, sheet?, formulas?, formatted?} → {"range", "sheet", "values"}:
+// the values as one array, row by row (and "textsTruncated" when texts were
+// cut).
+FlatReplyResult read_sheet(Engine& engine, const nlohmann::json& params);
 CommandResult get_cell(Engine& engine, const nlohmann::json& params);
 CommandResult selection_stats_query(Engine& engine, const nlohmann::json& params);
 CommandResult list_history(Engine& engine, const nlohmann::json& params);

@@ -8,10 +8,10 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/query_handlers.h"
 #include "engine/cmd/query/query_target.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/used_range.h"
-#include "engine/helpers/value_json.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {
@@ -47,7 +47,7 @@ using Json = nlohmann::json;
 // and counts the texts it cut.
 class TextBound {
   public:
-    Json shown(std::string_view text, CellRef cell) {
+    Value shown(std::string_view text, CellRef cell) {
         std::string_view kept = within_cell_text_limit(text);
         if (kept.size() > left_) {
             std::size_t end = left_;
@@ -59,7 +59,7 @@ class TextBound {
             if (cut_ == 0) first_cut_ = cell;
             ++cut_;
         }
-        return std::string(kept);
+        return Value::text_from_str(kept);
     }
 
     // {"cells": how many texts were cut, "first": the first of their cells},
@@ -75,8 +75,8 @@ class TextBound {
     CellRef first_cut_{};
 };
 
-Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
-               std::uint32_t col, bool formulas, bool formatted, TextBound& bound) {
+Value cell_value(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
+                 std::uint32_t col, bool formulas, bool formatted, TextBound& bound) {
     const CellRef at{row, col};
     if (formulas) {
         const model::Cell* cell = sheet.cells().get(row, col);
@@ -85,14 +85,14 @@ Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint
     }
     if (formatted) return bound.shown(cell_view_text(book, sheet, row, col), at);
     const Value* value = sheet.value_ref_at(row, col);
-    if (!value) return nullptr;
+    if (!value) return Value();
     if (value->kind() == ValueKind::Text) return bound.shown(value->as_text(), at);
-    return value_to_json(*value);
+    return *value;
 }
 
 }  // namespace
 
-CommandResult read_sheet(Engine& engine, const Json& params) {
+FlatReplyResult read_sheet(Engine& engine, const Json& params) {
     const auto target = query_target(engine, params);
     if (!target) return std::unexpected(target.error());
     const model::Workbook& book = target->document->workbook();
@@ -100,7 +100,12 @@ CommandResult read_sheet(Engine& engine, const Json& params) {
 
     const auto range = range_to_read(engine, *sheet, params);
     if (!range) return std::unexpected(range.error());
-    if (!*range) return Json{{"range", nullptr}, {"values", Json::array()}};
+    FlatReply reply = FlatReply::object();
+    if (!*range) {
+        reply.add("range", Value());
+        reply.add("values", JsonValue(Json(Json::value_t::array)));
+        return reply;
+    }
     const RangeRef r = **range;
     const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
@@ -111,22 +116,19 @@ CommandResult read_sheet(Engine& engine, const Json& params) {
     const bool formulas = param_bool(params, "formulas").value_or(false);
     const bool formatted = param_bool(params, "formatted").value_or(false);
     TextBound bound;
-    Json values = Json::array();
-    auto& out_rows = values.get_ref<Json::array_t&>();
-    out_rows.reserve(rows);
-    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
-        Json line = Json::array();
-        auto& cells = line.get_ref<Json::array_t&>();
-        cells.reserve(cols);
+    // The values row by row: one array of them, its rows the reply's rows.
+    std::vector<Value> values;
+    values.reserve(rows * cols);
+    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)
         for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
-            cells.push_back(cell_json(book, *sheet, row, col, formulas, formatted, bound));
-        out_rows.push_back(std::move(line));
-    }
-    Json out{{"range", r.to_a1()}, {"sheet", sheet->name}, {"values", std::move(values)}};
+            values.push_back(cell_value(book, *sheet, row, col, formulas, formatted, bound));
+    reply.add("range", Value::text_from_string(r.to_a1()));
+    reply.add("sheet", Value::text_from_str(sheet->name));
     // A reply whose texts were cut says how many, so a reader knows to ask
     // for those cells' text some other way.
-    if (auto note = bound.note()) out["textsTruncated"] = std::move(*note);
-    return out;
+    if (auto note = bound.note()) reply.add("textsTruncated", JsonValue(std::move(*note)));
+    reply.add("values", Value::from_array(Array{rows, cols, std::move(values)}));
+    return reply;
 }
 
 }  // namespace calvix::engine

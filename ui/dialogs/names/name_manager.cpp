@@ -1,14 +1,16 @@
 // ui/dialogs/names/name_manager.cpp — the Name Manager: New…, Edit… and
 // Delete over the selected name, and the list of names, which is asked of
-// the engine once per change of the workbook rather than every frame.
+// the engine once per change of the workbook rather than every frame, and
+// kept as the rows the command lists (no JSON tree of them is built).
 #include <imgui.h>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
+#include "engine/helpers/value_json.h"
 #include "ui/app/app_access.h"
-#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/names/names_dialogs.h"
@@ -21,22 +23,33 @@ namespace {
 
 struct NamesCache {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> key;  // document, edits
-    Json names = Json::array();
+    engine::ValueRecords names;
 };
 
 std::uint64_t g_queries = 0;
 
+// A text field of a name's row; empty for any other value.
+std::string field_text(const engine::ValueRecords& names, std::size_t row, std::string_view key) {
+    const Value& field = names.field(row, key);
+    return field.kind() == ValueKind::Text ? std::string(field.as_text()) : std::string();
+}
+
 }  // namespace
 
-const Json& name_manager_names(engine::Engine& engine, Dialog& dialog) {
+const engine::ValueRecords& name_manager_names(engine::Engine& engine, Dialog& dialog) {
     NamesCache& c = body_state<NamesCache>(dialog);
     auto doc = engine::active_document(engine);
     const std::pair<std::uint64_t, std::uint64_t> key =
         doc ? std::pair{(*doc)->id, (*doc)->edit_count} : std::pair<std::uint64_t, std::uint64_t>{};
     if (c.key == key) return c.names;
-    auto result =
-        engine::run_command_text(engine, engine::command_ids::kFormulasNameManager, Json::object());
-    c.names = result && result->is_array() ? std::move(*result) : Json::array();
+    // The rows as the command lists them, without their JSON tree.
+    engine::TakeFlatReply taken(engine, engine::command_ids::kFormulasNameManager);
+    const auto result =
+        engine::run_command(engine, engine::command_ids::kFormulasNameManager, Json::object());
+    auto* rows = result && taken.reply() && taken.reply()->bare
+                     ? std::get_if<engine::ValueRecords>(&taken.reply()->members.front().part)
+                     : nullptr;
+    c.names = rows ? std::move(*rows) : engine::ValueRecords{};
     c.key = key;
     ++g_queries;
     return c.names;
@@ -60,7 +73,7 @@ void column_text(const std::string& text) {
 
 }  // namespace
 
-void name_list_rows(const Json& names, std::size_t& selected) {
+void name_list_rows(const engine::ValueRecords& names, std::size_t& selected) {
     // Columns of set shares of the width: the name's selectable row reports
     // no width of its own, so columns fitted to their contents would leave
     // the names no room.
@@ -75,7 +88,7 @@ void name_list_rows(const Json& names, std::size_t& selected) {
     for (const auto& [heading, share] : kColumns)
         ImGui::TableSetupColumn(heading, ImGuiTableColumnFlags_WidthStretch, share);
     ImGui::TableHeadersRow();
-    if (names.empty()) {
+    if (names.size() == 0) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TextDisabled("No names defined");
@@ -84,23 +97,22 @@ void name_list_rows(const Json& names, std::size_t& selected) {
     clipper.Begin(static_cast<int>(names.size()));
     while (clipper.Step())
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            const Json& name = names[static_cast<std::size_t>(i)];
+            const auto row = static_cast<std::size_t>(i);
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushID(i);
             const std::string shown =
-                fit_to_width(json_text(name, "name"), ImGui::GetContentRegionAvail().x);
+                fit_to_width(field_text(names, row, "name"), ImGui::GetContentRegionAvail().x);
             if (literal_selectable(shown, selected == static_cast<std::size_t>(i)))
                 selected = static_cast<std::size_t>(i);
             toolkit::note_item("text:" + shown);
             ImGui::PopID();
             ImGui::TableNextColumn();
-            if (name.is_object() && name.contains("value"))
-                column_text(name_value_text(name["value"]));
+            column_text(name_value_text(engine::value_to_json(names.field(row, "value"))));
             ImGui::TableNextColumn();
-            column_text(json_text(name, "refersTo"));
+            column_text(field_text(names, row, "refersTo"));
             ImGui::TableNextColumn();
-            column_text(json_text(name, "scope"));
+            column_text(field_text(names, row, "scope"));
         }
     ImGui::EndTable();
 }
@@ -108,9 +120,8 @@ void name_list_rows(const Json& names, std::size_t& selected) {
 void name_manager_body(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    const Json& names = name_manager_names(engine_of(app), d);
-    const std::optional<Json> chosen =
-        d.selected < names.size() ? std::optional<Json>(names[d.selected]) : std::nullopt;
+    const engine::ValueRecords& names = name_manager_names(engine_of(app), d);
+    const bool chosen = d.selected < names.size();
     if (named_button("New…")) {
         // The dialog window keeps the manager behind Define Name.
         open_dialog_by_name(app, "defineName", Json::object());
@@ -122,9 +133,9 @@ void name_manager_body(BodyFrame& frame) {
     if (named_button("Edit…") && chosen) {
         Json params = Json::object();
         for (const char* key : {"name", "scope", "comment", "refersTo"})
-            params[key] = json_text(*chosen, key);
-        params["oldName"] = json_text(*chosen, "name");
-        params["oldScope"] = json_text(*chosen, "scope");
+            params[key] = field_text(names, d.selected, key);
+        params["oldName"] = field_text(names, d.selected, "name");
+        params["oldScope"] = field_text(names, d.selected, "scope");
         ImGui::EndDisabled();
         open_dialog_by_name(app, "defineName", std::move(params));
         frame.replaced = true;
@@ -132,9 +143,9 @@ void name_manager_body(BodyFrame& frame) {
     }
     ImGui::SameLine();
     if (named_button("Delete") && chosen)
-        dispatch(
-            app, engine::command_ids::kFormulasDeleteName,
-            Json{{"name", json_text(*chosen, "name")}, {"scope", json_text(*chosen, "scope")}});
+        dispatch(app, engine::command_ids::kFormulasDeleteName,
+                 Json{{"name", field_text(names, d.selected, "name")},
+                      {"scope", field_text(names, d.selected, "scope")}});
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.

@@ -16,16 +16,17 @@
 namespace calvix::engine {
 class Engine;
 class Document;
+struct ValueRecords;
 }  // namespace calvix::engine
 
 namespace calvix::ui::dialogs {
 
 // -- Name Manager ----------------------------------------------------------------
 
-// The answer of "formulas.nameManager" for the active document (an empty
-// array when it fails), kept by the dialog and asked again only after the
-// workbook changed.
-const Json& name_manager_names(engine::Engine& engine, Dialog& dialog);
+// The rows of "formulas.nameManager" for the active document (comment, name,
+// refersTo, scope and value; none when it fails), kept by the dialog and
+// asked again only after the workbook changed.
+const engine::ValueRecords& name_manager_names(engine::Engine& engine, Dialog& dialog);
 // How many times the names were asked of the engine so far.
 std::uint64_t name_manager_queries() noexcept;
 // A value as a cell shows it (an array in braces), cut to its first 30
@@ -33,7 +34,7 @@ std::uint64_t name_manager_queries() noexcept;
 std::string name_value_text(const Json& value);
 // The grid "names": headings, "No names defined" or one row per name with
 // only the rows in view laid out; a click on a name selects its row.
-void name_list_rows(const Json& names, std::size_t& selected);
+void name_list_rows(const engine::ValueRecords& names, std::size_t& selected);
 void name_manager_body(BodyFrame& frame);
 
 // -- Insert Function -------------------------------------------------------------

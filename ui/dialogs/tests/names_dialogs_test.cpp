@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include "engine/commands/flat_reply.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/formula_text/function_help.h"
@@ -41,9 +42,10 @@ TEST_F(NamesDialogs, NameManagerAsksForTheNamesOncePerChange) {
     f.frames(30);
     EXPECT_EQ(name_manager_queries(), asked);
     EXPECT_EQ(f.app.engine->journal.entries.size(), journal);
-    const Json& names = name_manager_names(*f.app.engine, *f.app.dialog);
+    const engine::ValueRecords& names = name_manager_names(*f.app.engine, *f.app.dialog);
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0]["name"], "Rate");
+    EXPECT_EQ(names.field(0, "name").as_text(), "Rate");
+    EXPECT_EQ(names.field(0, "value").as_number(), 0.05);
     f.run("formulas.defineName", Json{{"name", "Tax"}, {"refersTo", "=0.2"}});
     f.frames(2);
     EXPECT_EQ(name_manager_queries(), asked + 1);
