@@ -34,6 +34,16 @@ class MacroWindowsJourney : public testing::Journey {
         const Json& d = state["dialog"];
         return d.is_object() ? d.value(key, "") : std::string();
     }
+    // How far window `window` lies right of and below window `from`.
+    std::pair<float, float> offset_of(unsigned long window, unsigned long from) {
+        const auto [name, authority] = display();
+        float x = 0, y = 0;
+        for (const testing::XWindow& w : testing::top_level_windows(name, authority)) {
+            if (w.id == window) x += static_cast<float>(w.x), y += static_cast<float>(w.y);
+            if (w.id == from) x -= static_cast<float>(w.x), y -= static_cast<float>(w.y);
+        }
+        return {x, y};
+    }
     Json settled(const std::function<bool(const Json&)>& ready) {
         return until([&] { return inspect(); }, ready);
     }
@@ -85,6 +95,18 @@ TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack)
     const testing::Image first_window = screenshot();
     keep_screenshot("first-window-meanwhile");
     EXPECT_EQ(notice_pixels(first_window), 0);
+
+    // A second editor asked for there is refused: the one open keeps its
+    // unsaved macro. The new window lies where the first one is, 28 points
+    // further on, with the same ribbon tab.
+    const auto new_macro = widget("ribbon:New Macro");
+    ASSERT_TRUE(new_macro);
+    const auto [dx, dy] = offset_of(*second, first);
+    click_at(new_macro->mid_x() + dx, new_macro->mid_y() + dy);
+    const Json refused = settled([](const Json& s) { return s["message"].is_object(); });
+    ASSERT_TRUE(refused["message"].is_object()) << "a second editor opened";
+    EXPECT_EQ(refused["message"].value("title", ""), "Macro");
+    EXPECT_EQ(dialog_text(refused, "title"), "Macro: Macro1");
 
     // Back in the first workbook's window: the editor comes along, live.
     x.bring_to_front(first);
