@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "ui/app/dialog.h"
 
 namespace calvix::ui {
 
@@ -19,10 +20,59 @@ void App::swap_window_state(WindowUiState& other) noexcept {
     std::swap(static_cast<WindowUiState&>(*this), other);
 }
 
+namespace {
+
+bool holds_macro_editor(const WindowUiState& state) {
+    return state.dialog && state.dialog->name == "macroEditor";
+}
+
+// Moves the macro editor held by the state of a window that closed into the
+// active window's slot, else into another window's empty one: its workbook
+// may still be open, and with it unsaved steps.
+void rehome_macro_editor(App& app, WindowUiState& leaving) {
+    if (!holds_macro_editor(leaving)) return;
+    if (!app.dialog) {
+        app.dialog = std::move(leaving.dialog);
+        return;
+    }
+    for (auto& [window, state] : app.documents.saved_window_states)
+        if (!state.dialog && app.engine->window_by_id(window)) {
+            state.dialog = std::move(leaving.dialog);
+            return;
+        }
+}
+
+// The macro step editor is the application's one editor, not a window's:
+// once the window the user is in has no dialog of its own, the editor kept in
+// another window's slot moves into it, so it stays in front of the user
+// (read-only while its workbook is not the active one).
+void follow_with_macro_editor(App& app) {
+    // While the window list draws, each window is made active for its own
+    // frame only; the window the user is in is settled after it.
+    if (app.documents.drawn_active_window || !app.documents.window_state_bound || app.dialog)
+        return;
+    for (auto& [window, state] : app.documents.saved_window_states)
+        if (holds_macro_editor(state)) {
+            app.dialog = std::move(state.dialog);
+            return;
+        }
+}
+
+}  // namespace
+
 void App::sync_window_state() {
     const auto drop_closed = [this] {
-        std::erase_if(documents.saved_window_states,
-                      [this](const auto& entry) { return !engine->window_by_id(entry.first); });
+        for (auto it = documents.saved_window_states.begin();
+             it != documents.saved_window_states.end();) {
+            if (engine->window_by_id(it->first)) {
+                ++it;
+                continue;
+            }
+            WindowUiState closed = std::move(it->second);
+            it = documents.saved_window_states.erase(it);
+            rehome_macro_editor(*this, closed);
+        }
+        follow_with_macro_editor(*this);
     };
     const std::optional<std::uint64_t> active = engine->active_window;
     // Unchanged binding: only the states of windows closed meanwhile go.
@@ -40,7 +90,8 @@ void App::sync_window_state() {
 
     WindowUiState old = fresh_window_ui_state(*this);
     swap_window_state(old);
-    if (engine->window_by_id(documents.window_state_owner))
+    const bool owner_open = engine->window_by_id(documents.window_state_owner) != nullptr;
+    if (owner_open)
         documents.saved_window_states.insert_or_assign(documents.window_state_owner,
                                                        std::move(old));
     if (active) {
@@ -52,6 +103,7 @@ void App::sync_window_state() {
     }
     documents.window_state_bound = active.has_value();
     documents.window_state_owner = active.value_or(0);
+    if (!owner_open) rehome_macro_editor(*this, old);
     drop_closed();
 }
 

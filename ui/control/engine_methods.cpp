@@ -82,7 +82,7 @@ struct QueryName {
 
 template <QueryName Name>
 ControlOutcome run_query(MethodCall& call) {
-    engine::TakeFlatReply taken(*call.app.engine, Name.text);
+    engine::TakeFlatReply taken(engine_of(call.app), Name.text);
     MethodResult result = run_control_method(call.app, Name.text, call.params, MethodMode::Query);
     return control_reply(std::move(result), taken);
 }

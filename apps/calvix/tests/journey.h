@@ -32,6 +32,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -60,9 +61,11 @@ class Journey : public ControlProgram {
     // Starts the program (opening `files`), connects, waits for its first
     // grid and gives its window the keyboard focus. False, with the reason
     // recorded as a test failure, when any step fails; a journey skips
-    // itself when the machine has no virtual display.
-    bool begin(const std::vector<std::string>& files = {}) {
-        start(files);
+    // itself when the machine has no virtual display. `screen` is the
+    // virtual screen's "WxHxDepth" (room for a second window needs more).
+    bool begin(const std::vector<std::string>& files = {},
+               const std::string& screen = "1440x900x24") {
+        start(files, screen);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return false;
         agent_ = connect();
         if (!agent_) {
@@ -89,6 +92,27 @@ class Journey : public ControlProgram {
         person_.reset();
         agent_.reset();
         ControlProgram::TearDown();
+    }
+
+    // -- The program's OS windows -------------------------------------------
+
+    // The program's large top-level X windows (its document windows).
+    std::set<unsigned long> window_ids() {
+        const auto [name, authority] = display();
+        std::set<unsigned long> ids;
+        for (const XWindow& w : top_level_windows(name, authority))
+            if (w.width > 200 && w.height > 200) ids.insert(w.id);
+        return ids;
+    }
+    // Waits for a large top-level window that is not among `known`.
+    std::optional<unsigned long> new_window(const std::set<unsigned long>& known) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            for (unsigned long id : window_ids())
+                if (!known.contains(id)) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
     }
 
     // -- Reading the program ----------------------------------------------

@@ -33,23 +33,6 @@ class WindowsJourney : public testing::Journey {
         out << "\n" << inspect()["windows"].dump();
         return out.str();
     }
-    std::set<unsigned long> window_ids() {
-        const auto [name, authority] = display();
-        std::set<unsigned long> ids;
-        for (const testing::XWindow& w : testing::top_level_windows(name, authority))
-            if (w.width > 200 && w.height > 200) ids.insert(w.id);
-        return ids;
-    }
-    // Waits for a large top-level window that is not among `known`.
-    std::optional<unsigned long> new_window(const std::set<unsigned long>& known) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end) {
-            for (unsigned long id : window_ids())
-                if (!known.contains(id)) return id;
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
     // Waits until the program has `count` documents and the newest is the
     // active one.
     bool newest_active(std::size_t count) {

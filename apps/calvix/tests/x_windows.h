@@ -1,8 +1,9 @@
 // apps/calvix/tests/x_windows.h — what a test does to the program's OS
 // windows on a virtual display, as a window manager or the user would:
 // list them with xwininfo, close one (the close button's WM_DELETE_WINDOW
-// message) and bring one to the front (focus and raise, which a click does
-// under a window manager; the virtual display has none).
+// message), bring one to the front (focus and raise, which a click does
+// under a window manager; the virtual display has none) and read the pixels
+// it shows.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +15,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "ui/control/tests/png_decode.h"
 
 namespace calvix::app::testing {
 
@@ -93,6 +96,30 @@ class XDisplay {
         XRaiseWindow(display_, window);
         XSetInputFocus(display_, window, RevertToParent, CurrentTime);
         XFlush(display_);
+    }
+
+    // What the window shows now, as RGBA rows from its top-left corner;
+    // empty when it cannot be read (a window must lie wholly on the screen).
+    ui::control::testing::DecodedPng capture(unsigned long window) {
+        ui::control::testing::DecodedPng shot;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes)) return shot;
+        XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap);
+        if (!image) return shot;
+        shot.width = static_cast<std::uint32_t>(attributes.width);
+        shot.height = static_cast<std::uint32_t>(attributes.height);
+        shot.rgba.reserve(std::size_t{shot.width} * shot.height * 4);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.rgba.push_back(static_cast<std::uint8_t>(p >> 16 & 0xFF));
+                shot.rgba.push_back(static_cast<std::uint8_t>(p >> 8 & 0xFF));
+                shot.rgba.push_back(static_cast<std::uint8_t>(p & 0xFF));
+                shot.rgba.push_back(0xFF);
+            }
+        XDestroyImage(image);
+        return shot;
     }
 
   private:

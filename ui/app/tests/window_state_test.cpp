@@ -90,6 +90,69 @@ TEST(WindowState, DialogsForAnotherWindowGoToItsSavedState) {
     EXPECT_EQ(f.app.dialog->name, "mine");
 }
 
+// The macro step editor is one for the application: it goes along to the
+// window the user switches to, unless that window has a dialog of its own,
+// and comes along as soon as that dialog is gone.
+TEST(WindowState, TheMacroEditorFollowsTheWindowSwitchedTo) {
+    TwoWindows f;
+    f.activate(f.b);
+    f.app.dialog = Dialog{"find"};
+    f.activate(f.a);
+    f.app.dialog = Dialog{"macroEditor"};
+    f.activate(f.b);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "find");
+    EXPECT_EQ(f.app.documents.saved_window_states.at(f.a).dialog->name, "macroEditor");
+    f.app.dialog.reset();
+    f.app.sync_window_state();
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "macroEditor");
+    EXPECT_FALSE(f.app.documents.saved_window_states.at(f.a).dialog);
+    f.activate(f.a);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "macroEditor");
+}
+
+// While the window list draws, each window is active for its own frame
+// only: the editor stays in the slot of the window the user is in.
+TEST(WindowState, TheMacroEditorStaysPutWhileTheWindowsDraw) {
+    TwoWindows f;
+    f.app.dialog = Dialog{"macroEditor"};
+    f.app.documents.drawn_active_window = f.a;
+    f.activate(f.b);
+    EXPECT_FALSE(f.app.dialog);
+    f.activate(f.a);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "macroEditor");
+}
+
+// A window that closes hands the editor on, whether it was the active one
+// or one left behind; any other dialog goes with its window.
+TEST(WindowState, AClosingWindowHandsTheMacroEditorOn) {
+    for (const bool closed_while_active : {true, false}) {
+        TwoWindows f;
+        f.activate(f.b);
+        f.app.dialog = Dialog{"macroEditor"};
+        if (!closed_while_active) {
+            f.app.documents.drawn_active_window = f.b;
+            f.activate(f.a);
+            f.app.documents.drawn_active_window.reset();
+        }
+        f.app.engine->close_window(f.b);
+        f.app.engine->activate_window(f.a, true);
+        f.app.sync_window_state();
+        ASSERT_TRUE(f.app.dialog) << closed_while_active;
+        EXPECT_EQ(f.app.dialog->name, "macroEditor");
+    }
+    TwoWindows f;
+    f.activate(f.b);
+    f.app.dialog = Dialog{"find"};
+    f.app.engine->close_window(f.b);
+    f.app.engine->activate_window(f.a, true);
+    f.app.sync_window_state();
+    EXPECT_FALSE(f.app.dialog);
+}
+
 // The dialog, File view and trace sit on the heap; a copy of the state
 // (what a window leaves behind) owns copies of its own, and a move or a
 // reset leaves no value to read.
