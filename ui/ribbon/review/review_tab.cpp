@@ -12,21 +12,11 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/workbook_protection.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
-
-void toggle_workbook_protection(App& app) {
-    auto doc = engine::active_document(engine_of(app));
-    const model::Workbook* wb = doc ? &(*doc)->workbook() : nullptr;
-    if (!wb || !wb->protected_structure)
-        open_dialog_by_name(app, "protectWorkbook", Json::object());
-    else if (wb->structure_password)
-        open_dialog_by_name(app, "unprotectWorkbook", Json::object());
-    else
-        dispatch(app, engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
-}
 
 void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const TabFrame tab(app, context, drawn);
@@ -65,7 +55,7 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab.badge("dialog:protectSheet", protect);
     if (protect.clicked) tab.open("protectSheet");
     if (tab_row_button(tab, engine::command_ids::kReviewProtectWorkbook).clicked)
-        toggle_workbook_protection(app);
+        toggle_workbook_protection(engine_of(app), commands_of(app));
     tab_row_group(tab, "Review", "allow_edit");
 }
 

@@ -13,9 +13,4 @@ class Context;
 
 void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
 
-// Protect Workbook: the protect dialog while the structure is open; once
-// protected, the unprotect dialog, or without a stored password the
-// protection lifted at once.
-void toggle_workbook_protection(App& app);
-
 }  // namespace calvix::ui
