@@ -191,7 +191,8 @@ void ribbon_frame(App& app, toolkit::Context& context) {
     if (app.ribbon.keytips.on() && app.ribbon.keytips.prefix().empty())
         for (const auto& [name, r] : tabs)
             if (const auto keys = keytips::keytip_for_tab(name))
-                keytips::paint_keytip(app, context, *keys, ImVec2(r.center().x, r.max.y - 1));
+                keytips::paint_keytip(app.ribbon.keytips, context, *keys,
+                                      ImVec2(r.center().x, r.max.y - 1));
     ImGui::EndChild();
     if (!collapsed) {
         const float top = start.y + kRibbonTabRowHeight;
@@ -263,7 +264,7 @@ void install_ribbon(App& app) {
             [body](App& a, toolkit::Context& context) { body(a, context, nullptr); });
     app.panels.dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
                              const Response& anchor) {
-        return ribbon_dropdown(a, context, popup, anchor);
+        return ribbon_dropdown(ribbon_context(a), context, popup, anchor);
     };
 }
 

@@ -17,17 +17,24 @@
 namespace calvix::ui {
 
 TabFrame::TabFrame(App& a, toolkit::Context& c, RibbonControls* d)
-    : app(a), context(c), palette(theme::palette(c)), drawn(d), keys(a.ribbon.keytips.prefix()) {}
+    : app(a),
+      ribbon(ribbon_context(a)),
+      context(c),
+      palette(theme::palette(c)),
+      drawn(d),
+      keys(a.ribbon.keytips.prefix()) {}
 
 void TabFrame::badge(std::string_view command, const Response& r) const {
     if (!app.ribbon.keytips.on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_command(keys, command),
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
     if (!app.ribbon.keytips.on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_group(keys, commands),
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
@@ -35,7 +42,8 @@ void TabFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                    const Response& r) const {
     if (!app.ribbon.keytips.on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(app, context, std::span(badges.begin(), badges.size),
+    keytips::paint_control_keytips(ribbon.state.keytips, context,
+                                   std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
 }
 
@@ -115,7 +123,7 @@ void paint_outline(const Response& r, theme::Color colour, float thickness) {
 
 void tab_menu(const TabFrame& tab, std::string_view popup, const Response& anchor,
               bool force_open) {
-    ribbon_dropdown(tab.app, tab.context, popup, anchor, force_open);
+    ribbon_dropdown(tab.ribbon, tab.context, popup, anchor, force_open);
 }
 
 }  // namespace calvix::ui

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/sheet.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
@@ -27,6 +28,8 @@ class Context;
 // A tab body's view of one frame.
 struct TabFrame {
     App& app;
+    // The App's parts the menus and drop-downs take.
+    RibbonContext ribbon;
     toolkit::Context& context;
     theme::Palette palette;
     RibbonControls* drawn = nullptr;

@@ -39,7 +39,7 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     static constexpr std::array<std::string_view, 3> kWhatIf = {
         "dialog:goalSeek", "dialog:scenarioManager", "dialog:dataTable"};
     tab.group_prefix_badges(kWhatIf, what_if);
-    ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
+    ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(tab.ribbon, context); });
     tab_row_group(tab, "Data", "forecast");
     tab_separator();
     tab_row_group(tab, "Data", "outline_stack");

@@ -195,7 +195,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
     home.note(tooltip, arrow);
     home.badge(command, arrow);
     if (main) dispatch_home(home, command, params());
-    ribbon_dropdown(home.app, home.context, popup, arrow,
+    ribbon_dropdown(home.ribbon, home.context, popup, arrow,
                     pending && take_pending_control(ribbon_of(home.app), command));
     ImGui::SameLine();
 }

@@ -79,7 +79,7 @@ void paste_button(const HomeFrame& home) {
     }
     if (r.secondary_clicked) ImGui::OpenPopup("paste_menu");
     if (ImGui::BeginPopup("paste_menu")) {
-        draw_menu_body(home.app, home.context, "paste_menu");
+        draw_menu_body(home.ribbon, home.context, "paste_menu");
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
             ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             ImGui::CloseCurrentPopup();
@@ -97,7 +97,7 @@ void home_menu_button(const HomeFrame& home, Icon icon, std::string_view label,
         home.group_badge(commands, r);
     else
         home.group_prefix_badges(commands, r);
-    ribbon_dropdown(home.app, home.context, popup, r);
+    ribbon_dropdown(home.ribbon, home.context, popup, r);
     ImGui::SameLine();
 }
 
@@ -127,13 +127,15 @@ void button_caption(const HomeFrame& home, std::string_view text) {
 
 void HomeFrame::badge(std::string_view command, const Response& r) const {
     if (!keytips_of(app).on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_command(keys, command),
+    keytips::paint_control_keytip(keytips_of(app), context,
+                                  keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void HomeFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
     if (!keytips_of(app).on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_group(keys, commands),
+    keytips::paint_control_keytip(keytips_of(app), context,
+                                  keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
@@ -141,7 +143,7 @@ void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                     const Response& r) const {
     if (!keytips_of(app).on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(app, context, std::span(badges.begin(), badges.size),
+    keytips::paint_control_keytips(keytips_of(app), context, std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
 }
 
@@ -178,7 +180,7 @@ void alignment_group(const HomeFrame& home) {
     home.note("Orientation", orientation);
     home.badge(engine::command_ids::kHomeOrientation, orientation);
     ribbon_dropdown(
-        home.app, home.context, "orientation_menu", orientation,
+        home.ribbon, home.context, "orientation_menu", orientation,
         take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeOrientation));
     ImGui::SameLine();
     tab_row_command(tab, engine::command_ids::kHomeWrapText, align.wrap);
@@ -200,7 +202,7 @@ void alignment_group(const HomeFrame& home) {
     home.note("Merge & Center", merge_arrow);
     home.badge(engine::command_ids::kHomeMergeCenter, merge_arrow);
     if (merge) dispatch_home(home, engine::command_ids::kHomeMergeCenter);
-    ribbon_dropdown(home.app, home.context, "merge_menu", merge_arrow);
+    ribbon_dropdown(home.ribbon, home.context, "merge_menu", merge_arrow);
     button_caption(home, "Merge & Center");
 }
 
@@ -244,7 +246,7 @@ void cells_group(const HomeFrame& home) {
         const bool forced =
             label == "Format" && held_by_keys(popup, keytips_of(home.app).on() &&
                                                          (home.keys == "HO" || home.keys == "OC"));
-        ribbon_dropdown(home.app, home.context, popup, r, forced);
+        ribbon_dropdown(home.ribbon, home.context, popup, r, forced);
     }
 }
 
@@ -254,7 +256,7 @@ void editing_group(const HomeFrame& home) {
     home.note("AutoSum", sum_arrow);
     home.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
     if (sum) dispatch_home(home, engine::command_ids::kFormulasAutoSum);
-    ribbon_dropdown(home.app, home.context, "autosum_menu", sum_arrow);
+    ribbon_dropdown(home.ribbon, home.context, "autosum_menu", sum_arrow);
     const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
     home.note("Fill", fill);
     static constexpr std::array<std::string_view, 6> kFill = {engine::command_ids::kEditFillDown,
@@ -264,7 +266,7 @@ void editing_group(const HomeFrame& home) {
                                                               "dialog:series",
                                                               engine::command_ids::kEditFlashFill};
     home.group_prefix_badges(kFill, fill);
-    ribbon_dropdown(home.app, home.context, "editing_fill_menu", fill);
+    ribbon_dropdown(home.ribbon, home.context, "editing_fill_menu", fill);
     const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
     home.note("Clear", clear);
     static constexpr std::array<std::string_view, 5> kClear = {
@@ -272,14 +274,15 @@ void editing_group(const HomeFrame& home) {
         engine::command_ids::kEditClearContents, engine::command_ids::kEditClearComments,
         engine::command_ids::kEditClearHyperlinks};
     home.group_prefix_badges(kClear, clear);
-    ribbon_dropdown(home.app, home.context, "editing_clear_menu", clear);
+    ribbon_dropdown(home.ribbon, home.context, "editing_clear_menu", clear);
 }
 
 void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     const HomeFrame home{app,
+                         ribbon_context(app),
                          context,
                          theme::palette(context),
-                         active_cell_style(app),
+                         active_cell_style(engine_of(app)),
                          drawn,
                          keytips_of(app).prefix()};
     static constexpr std::array<std::string_view, 3> kConditional = {

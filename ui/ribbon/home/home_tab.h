@@ -11,6 +11,7 @@
 
 #include "core/value.h"
 #include "model/styles/style.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/font_sizes.h"
@@ -29,6 +30,8 @@ void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
 // active cell's style read once for the frame.
 struct HomeFrame {
     App& app;
+    // The App's parts the menus and drop-downs take.
+    RibbonContext ribbon;
     toolkit::Context& context;
     theme::Palette palette;
     model::Style style;

@@ -11,6 +11,7 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/row_group.h"
@@ -121,7 +122,7 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
 }
 
 void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& colors,
-                    std::string_view name, App& app, toolkit::Context& context) {
+                    std::string_view name, const RibbonContext& ribbon, toolkit::Context& context) {
     (void)context;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     // The six accents follow the two dark and two light colours.
@@ -140,7 +141,8 @@ void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& co
     r.max = ImGui::GetItemRectMax();
     note_menu_entry(name, r);
     if (clicked) {
-        dispatch(app, engine::command_ids::kPageLayoutTheme, Json{{"name", std::string(name)}});
+        ribbon.commands.dispatch(engine::command_ids::kPageLayoutTheme,
+                                 Json{{"name", std::string(name)}});
         ImGui::CloseCurrentPopup();
     }
 }

@@ -102,7 +102,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     static constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
     tab.group_badge(kStyle, more);
     ribbon_dropdown(
-        "table_styles_more", more, false, [&] { table_style_menu_body(tab.app, tab.context); },
+        "table_styles_more", more, false, [&] { table_style_menu_body(tab.ribbon, tab.context); },
         DropdownCloses::ByBody);
 }
 
@@ -112,8 +112,8 @@ const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES = {
     "TableStyleLight1", "TableStyleLight2", "TableStyleLight3", "TableStyleLight4",
     "TableStyleLight5", "TableStyleLight6", "TableStyleLight7"};
 
-void table_style_menu_body(App& app, toolkit::Context& context) {
-    table_style_gallery(app, context, engine::command_ids::kTableStyle);
+void table_style_menu_body(const RibbonContext& ribbon, toolkit::Context& context) {
+    table_style_gallery(ribbon, context, engine::command_ids::kTableStyle);
 }
 
 void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/maker_links.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
@@ -217,7 +218,7 @@ TEST(PageLayoutTab, ThemeRowsApplyTheirThemeAndCloseTheMenu) {
     f.draw = [&] {
         if (ImGui::IsPopupOpen("rows") == false && f.sent.empty()) ImGui::OpenPopup("rows");
         if (ImGui::BeginPopup("rows")) {
-            theme_menu_row(colors, "Facet", f.app, f.context);
+            theme_menu_row(colors, "Facet", ribbon_context(f.app), f.context);
             button.min = ImGui::GetItemRectMin();
             button.max = ImGui::GetItemRectMax();
             ImGui::EndPopup();
