@@ -27,6 +27,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
@@ -101,7 +102,7 @@ void BM_HomeTabFrame(benchmark::State& state) {
     const theme::Palette palette = theme::Palette::light();
     const auto draw = [&] {
         title_bar(h.app, h.context, palette);
-        ribbon_frame(h.app, h.context);
+        ribbon_frame(ui::ribbon_context(h.app), h.context);
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();
@@ -159,7 +160,7 @@ void BM_TabFrame(benchmark::State& state, std::string tab) {
         h.app.selected_chart = (*chart)["chart"].get<std::uint32_t>();
     if (tab == "Header & Footer") paper_view::paper_view_state(h.context).editor.emplace();
     h.app.ui_state.ribbon_tab = tab;
-    const auto draw = [&] { ribbon_frame(h.app, h.context); };
+    const auto draw = [&] { ribbon_frame(ui::ribbon_context(h.app), h.context); };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     if (h.app.ui_state.ribbon_tab != tab) state.SkipWithError("the tab is not offered");
     for (auto _ : state) h.frame(draw);

@@ -5,8 +5,9 @@
 // keeps its keytip mode and pending control and reads a few of the active
 // window's choices (the last border, fill and font colour, the selected
 // chart). It takes those parts here by reference rather than the whole App,
-// so that a change to the App's other members does not rebuild it. The App
-// is built into the context once per frame by `ribbon_context`.
+// so that a change to the App's other members does not rebuild it. The
+// ribbon's installed panels build the context from the App with
+// `ribbon_context` as the frame or a tab body is drawn.
 #pragma once
 
 namespace calvix::engine {
@@ -33,8 +34,11 @@ struct RibbonContext {
     // Keytip mode, the pending control, the header and footer flag.
     RibbonState& state;
     // The whole App, only for the calls into layers that still take it:
-    // paste, running a macro, a print job, the header and footer editor,
-    // the keytip painter, the tab row and the command search.
+    // copy and paste, running and recording macros, a print job, the header
+    // and footer editor, the task pane and the object selection, the grid's
+    // area, the maker's links, the table at the active cell, the tab row
+    // and the tab bodies by name, and the one change the ribbon makes to
+    // the engine itself (the format painter's slot).
     App& app;
 };
 

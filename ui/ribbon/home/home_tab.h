@@ -11,27 +11,24 @@
 
 #include "core/value.h"
 #include "model/styles/style.h"
-#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/font_sizes.h"
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
 
 // Draws the body; `drawn`, when given, receives every control by name.
-void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
-// What one group body is handed: the App, the toolkit, the palette and the
+// What one group body is handed: the ribbon context, the toolkit, the palette and the
 // active cell's style read once for the frame.
 struct HomeFrame {
-    App& app;
-    // The App's parts the menus and drop-downs take.
-    RibbonContext ribbon;
+    const RibbonContext& ribbon;
     toolkit::Context& context;
     theme::Palette palette;
     model::Style style;

@@ -1,7 +1,7 @@
 // ui/ribbon/menus/menus.h — the bodies of the ribbon's drop-downs. Each is
-// drawn every frame while its popup is open, with the App and the toolkit
-// context of the popup; it draws the entries and acts on a click through
-// App::dispatch, App::open_dialog_by_name or App::paste. None keeps state
+// drawn every frame while its popup is open, with the ribbon's context
+// (ui/app/ribbon_context.h) and the toolkit context of the popup; it draws
+// the entries and acts on a click through the command entry. None keeps state
 // of its own beyond what the toolkit's memory holds for a frame's reuse.
 #pragma once
 

@@ -12,14 +12,13 @@
 
 namespace calvix::ui {
 
-class App;
 struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void page_layout_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 // One row of the Themes menu: the six accent colours as swatches, then a
 // button with the theme's name that applies it and closes the menu.

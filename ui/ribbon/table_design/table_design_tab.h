@@ -9,14 +9,14 @@
 
 namespace calvix::ui {
 
-class App;
 struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void table_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                      RibbonControls* drawn);
 
 // The styles the row shows before its More Table Styles button.
 extern const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES;

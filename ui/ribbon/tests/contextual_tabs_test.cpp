@@ -199,7 +199,7 @@ TEST(HeaderFooterTab, OptionBoxesSendOneCommandEachAndFollowTheSheet) {
             << c.key;
     }
     TabFixture f(header_footer_tab);
-    const HeaderFooterOptions none = header_footer_options(f.app, 5);
+    const HeaderFooterOptions none = header_footer_options(ribbon_context(f.app), 5);
     EXPECT_FALSE(none.different_first);
     EXPECT_FALSE(none.different_odd_even);
     EXPECT_TRUE(none.scale_with_doc);
@@ -207,7 +207,7 @@ TEST(HeaderFooterTab, OptionBoxesSendOneCommandEachAndFollowTheSheet) {
 }
 
 TEST(CircularReferences, TheListKeepsTheFirstHundredDistinctCells) {
-    TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+    TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     auto& circular = (*f.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 150; ++i) {
         circular.push_back(calc::CellKey{0, i, 2});
@@ -225,7 +225,7 @@ TEST(CircularReferences, TheListKeepsTheFirstHundredDistinctCells) {
 }
 
 TEST(CircularReferences, ALongListScrollsInsideItsFrame) {
-    TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+    TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     auto& circular = (*f.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 0});
     const std::vector<CircularReference> list = circular_reference_list(ribbon_context(f.app));

@@ -117,7 +117,7 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     std::size_t badges = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        insert_tab(f.app, f.context, &f.drawn);
+        insert_tab(ribbon_context(f.app), f.context, &f.drawn);
         badges = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
     };
     f.frame();
@@ -211,7 +211,7 @@ TEST(PageLayoutTab, WithoutAWorkbookTheDefaultsShow) {
 }
 
 TEST(PageLayoutTab, ThemeRowsApplyTheirThemeAndCloseTheMenu) {
-    TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+    TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     std::array<std::uint32_t, model::kThemeColorCount> colors{};
     colors.fill(0x336699);
     Response button;
