@@ -27,6 +27,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
@@ -101,7 +102,7 @@ void BM_HomeTabFrame(benchmark::State& state) {
     const theme::Palette palette = theme::Palette::light();
     const auto draw = [&] {
         title_bar(h.app, h.context, palette);
-        ribbon_frame(h.app, h.context);
+        ribbon_frame(ribbon_context(h.app), h.context);
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();
@@ -159,7 +160,7 @@ void BM_TabFrame(benchmark::State& state, std::string tab) {
         h.app.selected_chart = (*chart)["chart"].get<std::uint32_t>();
     if (tab == "Header & Footer") paper_view::paper_view_state(h.context).editor.emplace();
     h.app.ui_state.ribbon_tab = tab;
-    const auto draw = [&] { ribbon_frame(h.app, h.context); };
+    const auto draw = [&] { ribbon_frame(ribbon_context(h.app), h.context); };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     if (h.app.ui_state.ribbon_tab != tab) state.SkipWithError("the tab is not offered");
     for (auto _ : state) h.frame(draw);
@@ -184,7 +185,10 @@ void BM_CircularRefsFrame(benchmark::State& state) {
     Headless h;
     auto& circular = (*h.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 3});
-    const auto draw = [&] { circular_references_frame(circular_reference_list(h.app), h.app); };
+    const auto draw = [&] {
+        const RibbonContext ribbon = ribbon_context(h.app);
+        circular_references_frame(circular_reference_list(ribbon), ribbon);
+    };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     for (auto _ : state) h.frame(draw);
     state.counters["frames_per_second"] =
@@ -199,7 +203,8 @@ void run_dropdown(benchmark::State& state, const std::string& popup) {
     anchor.min = ImVec2(40, 40);
     anchor.max = ImVec2(80, 60);
     const auto draw = [&] {
-        ribbon_dropdown(h.app, h.context, popup, anchor, std::exchange(open, false));
+        ribbon_dropdown(ribbon_context(h.app), h.context, popup, anchor,
+                        std::exchange(open, false));
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();

@@ -123,10 +123,6 @@ class App final : public WindowUiState, public CommandEntry {
     std::optional<Dialog> open_dialog(const std::string& name, Json params);
     void open_backstage(BackstagePage page);
     void close_backstage();
-    // Protect Workbook: unprotects a structure locked without a password at
-    // once, asks for the password of one locked with it, else opens the
-    // protecting dialog.
-    void toggle_workbook_protection();
 
     // -- Files ----------------------------------------------------------------
 

@@ -113,16 +113,4 @@ void App::close_backstage() {
     backstage.reset();
 }
 
-void App::toggle_workbook_protection() {
-    auto doc = engine->active_document();
-    if (doc && (*doc)->workbook().protected_structure) {
-        if (!(*doc)->workbook().structure_password)
-            dispatch(engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
-        else
-            open_dialog_by_name("unprotectWorkbook", Json::object());
-        return;
-    }
-    open_dialog_by_name("protectWorkbook", Json::object());
-}
-
 }  // namespace calvix::ui

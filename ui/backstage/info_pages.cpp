@@ -8,8 +8,10 @@
 #include "engine/engine.h"
 #include "model/doc_props.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/maker_links.h"
+#include "ui/app/workbook_protection.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/bar_text.h"
@@ -92,13 +94,13 @@ void document_properties_rows(PageFrame& f, const std::optional<std::string>& pa
         ImGui::InputText(id.c_str(), &pending);
         announce_last_item(f, tr(row.label, f.language));
         if (ImGui::IsItemDeactivated() && pending != current[i])
-            f.app.dispatch(engine::command_ids::kFileProperties,
-                           Json{{std::string(row.key), pending}});
+            commands_of(f.app).dispatch(engine::command_ids::kFileProperties,
+                                        Json{{std::string(row.key), pending}});
     }
 }
 
 void info_page(PageFrame& f) {
-    auto doc = f.app.engine->active_document();
+    auto doc = engine_of(f.app).active_document();
     if (!doc) {
         ui_text_label(f, "No workbook is open.");
         return;
@@ -109,7 +111,7 @@ void info_page(PageFrame& f) {
     info_header(f, d.display_name(), path);
     ImGui::Dummy(ImVec2(0, 18));
     if (backstage_tile(f, kIconLock, tr("Protect Workbook", f.language)).clicked)
-        f.app.toggle_workbook_protection();
+        toggle_workbook_protection(engine_of(f.app), commands_of(f.app));
     ImGui::SameLine(0, 12);
     info_protect_text(f, wb.protected_structure);
     ImGui::Dummy(ImVec2(0, 22));

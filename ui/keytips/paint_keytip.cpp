@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/keytip_state.h"
 #include "ui/theme/palette.h"
@@ -25,15 +24,15 @@ TextFont badge_font() {
 
 // Whether `keys` gets a badge now: keytip mode is on and the typed keys
 // are a proper prefix of them.
-bool shows(const App& app, std::string_view keys) {
-    if (!keytips_of(app).on()) return false;
-    const std::string_view typed = keytips_of(app).prefix();
+bool shows(const KeytipState& keytips, std::string_view keys) {
+    if (!keytips.on()) return false;
+    const std::string_view typed = keytips.prefix();
     return keys.size() > typed.size() && keys.starts_with(typed);
 }
 
 // What the badge of `keys` says: the rest after the typed keys.
-std::string_view rest_of(const App& app, std::string_view keys) {
-    return keys.substr(keytips_of(app).prefix().size());
+std::string_view rest_of(const KeytipState& keytips, std::string_view keys) {
+    return keys.substr(keytips.prefix().size());
 }
 
 ImVec2 badge_size(std::string_view rest) {
@@ -61,42 +60,43 @@ void paint_badge(toolkit::Context& context, std::string_view keys, std::string_v
 
 }  // namespace
 
-void paint_keytip(const App& app, toolkit::Context& context, std::string_view keys, ImVec2 centre) {
-    if (!shows(app, keys)) return;
-    const std::string_view rest = rest_of(app, keys);
+void paint_keytip(const KeytipState& keytips, toolkit::Context& context, std::string_view keys,
+                  ImVec2 centre) {
+    if (!shows(keytips, keys)) return;
+    const std::string_view rest = rest_of(keytips, keys);
     const ImVec2 size = badge_size(rest);
     paint_badge(context, keys, rest, ImVec2(centre.x - size.x / 2, centre.y - size.y / 2));
 }
 
-void paint_keytip(const App& app, toolkit::Context& context, std::optional<std::string_view> keys,
-                  ImVec2 centre) {
-    if (keys) paint_keytip(app, context, *keys, centre);
+void paint_keytip(const KeytipState& keytips, toolkit::Context& context,
+                  std::optional<std::string_view> keys, ImVec2 centre) {
+    if (keys) paint_keytip(keytips, context, *keys, centre);
 }
 
-void paint_control_keytips(const App& app, toolkit::Context& context,
+void paint_control_keytips(const KeytipState& keytips, toolkit::Context& context,
                            std::span<const std::string_view> keys, ImVec2 centre) {
     // With nothing typed the tab strip's badges are the only level shown.
-    if (keytips_of(app).prefix().empty()) return;
+    if (keytips.prefix().empty()) return;
     std::array<std::string_view, kMostBadges> drawn{};
     std::size_t count = 0;
     float width = -kBadgeGap;
     for (const std::string_view k : keys)
-        if (shows(app, k) && count < drawn.size()) {
+        if (shows(keytips, k) && count < drawn.size()) {
             drawn[count++] = k;
-            width += badge_size(rest_of(app, k)).x + kBadgeGap;
+            width += badge_size(rest_of(keytips, k)).x + kBadgeGap;
         }
     float x = centre.x - width / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view rest = rest_of(app, drawn[i]);
+        const std::string_view rest = rest_of(keytips, drawn[i]);
         const ImVec2 size = badge_size(rest);
         paint_badge(context, drawn[i], rest, ImVec2(x, centre.y - size.y / 2));
         x += size.x + kBadgeGap;
     }
 }
 
-void paint_control_keytip(const App& app, toolkit::Context& context,
+void paint_control_keytip(const KeytipState& keytips, toolkit::Context& context,
                           std::optional<std::string_view> keys, ImVec2 centre) {
-    if (keys) paint_control_keytips(app, context, std::span(&*keys, 1), centre);
+    if (keys) paint_control_keytips(keytips, context, std::span(&*keys, 1), centre);
 }
 
 }  // namespace calvix::ui::keytips

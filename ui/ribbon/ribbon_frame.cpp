@@ -9,9 +9,15 @@
 #include <string>
 
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/dialog.h"
+#include "ui/app/main_panels.h"
 #include "ui/app/names.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -120,8 +126,9 @@ void ribbon_scroll_arrows(toolkit::Context& context, const theme::Palette& palet
     if (arrows.right) arrow(false);
 }
 
-void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& palette) {
-    const std::string tab = app.ui_state.ribbon_tab;
+void ribbon_strip(const RibbonContext& ribbon, toolkit::Context& context,
+                  const theme::Palette& palette) {
+    const std::string tab = ribbon.settings.ribbon_tab;
     if (const std::optional<float> target =
             take_scroll_target(context, tab, context.frame_number()))
         ImGui::SetNextWindowScroll(ImVec2(*target, -1.0f));
@@ -150,22 +157,22 @@ void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& pal
     ribbon_scroll_arrows(context, palette, tab, area);
     ImGui::SetCursorScreenPos(start);
     layers.SetCurrentChannel(&painter, 0);
-    ribbon_tab_body(context, app);
+    ribbon_tab_body(context, ribbon.app);
     layers.Merge(&painter);
     ImGui::EndChild();
 }
 
-void ribbon_frame(App& app, toolkit::Context& context) {
+void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
     // 1. The palette and the collapsed flag as the frame starts.
     const theme::Palette palette = theme::palette(context);
-    const bool collapsed = app.ui_state.ribbon_collapsed;
+    const bool collapsed = ribbon.settings.ribbon_collapsed;
     // 2. A contextual tab that no longer applies gives way to Home. The
     // header and footer editor lives in this window's toolkit memory.
-    app.ribbon.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
-    const std::string& tab = app.ui_state.ribbon_tab;
+    ribbon.state.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
+    const std::string& tab = ribbon.settings.ribbon_tab;
     if (std::ranges::find(kContextual, tab) != kContextual.end()) {
-        const std::vector<std::string> listed = contextual_ribbon_tabs(app);
-        if (std::ranges::find(listed, tab) == listed.end()) app.ui_state.ribbon_tab = "Home";
+        const std::vector<std::string> listed = contextual_ribbon_tabs(ribbon.app);
+        if (std::ranges::find(listed, tab) == listed.end()) ribbon.settings.ribbon_tab = "Home";
     }
     // 3. The panel.
     ImGui::PushStyleColor(ImGuiCol_ChildBg, palette.background.packed());
@@ -184,14 +191,15 @@ void ribbon_frame(App& app, toolkit::Context& context) {
                           ImGuiWindowFlags_NoBackground);
     RibbonTabRects tabs;
     ribbon_tab_row(
-        context, app,
+        context, ribbon.app,
         RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
-        collapsed, app.ribbon.keytips.on() ? &tabs : nullptr);
+        collapsed, ribbon.state.keytips.on() ? &tabs : nullptr);
     // With nothing typed yet, each tab shows the letters that select it.
-    if (app.ribbon.keytips.on() && app.ribbon.keytips.prefix().empty())
+    if (ribbon.state.keytips.on() && ribbon.state.keytips.prefix().empty())
         for (const auto& [name, r] : tabs)
             if (const auto keys = keytips::keytip_for_tab(name))
-                keytips::paint_keytip(app, context, *keys, ImVec2(r.center().x, r.max.y - 1));
+                keytips::paint_keytip(ribbon.state.keytips, context, *keys,
+                                      ImVec2(r.center().x, r.max.y - 1));
     ImGui::EndChild();
     if (!collapsed) {
         const float top = start.y + kRibbonTabRowHeight;
@@ -212,7 +220,7 @@ void ribbon_frame(App& app, toolkit::Context& context) {
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                               ImGuiWindowFlags_NoBackground);
         ImGui::PopStyleVar();
-        ribbon_strip(app, context, palette);
+        ribbon_strip(ribbon, context, palette);
         ImGui::EndChild();
     }
     ImGui::Unindent(10);
@@ -220,29 +228,31 @@ void ribbon_frame(App& app, toolkit::Context& context) {
 }
 
 void install_ribbon(App& app) {
-    app.panels.ribbon = ribbon_frame;
-    app.panels.keytip_step = keytips::keytip_step;
+    panels_of(app).ribbon = [](App& a, toolkit::Context& context) {
+        ribbon_frame(ribbon_context(a), context);
+    };
+    panels_of(app).keytip_step = keytips::keytip_step;
     // The command search is this layer's dialog; every other dialog stays
     // with the openers and the window installed before.
-    auto open_dialog = std::move(app.panels.open_dialog);
-    app.panels.open_dialog = [open_dialog](App& a, const std::string& name,
-                                           Json params) -> std::optional<Dialog> {
+    auto open_dialog = std::move(panels_of(app).open_dialog);
+    panels_of(app).open_dialog = [open_dialog](App& a, const std::string& name,
+                                               Json params) -> std::optional<Dialog> {
         if (name == "commandSearch")
             return Dialog::make(name, "Search Commands",
                                 Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
         if (open_dialog) return open_dialog(a, name, std::move(params));
-        a.message_box = MessageBox{
+        window_of(a).message_box = MessageBox{
             "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
         return std::nullopt;
     };
-    auto dialog_window = std::move(app.panels.dialog_window);
-    app.panels.dialog_window = [dialog_window](App& a, toolkit::Context& context) {
-        if (a.dialog && a.dialog->name == "commandSearch")
+    auto dialog_window = std::move(panels_of(app).dialog_window);
+    panels_of(app).dialog_window = [dialog_window](App& a, toolkit::Context& context) {
+        if (window_of(a).dialog && window_of(a).dialog->name == "commandSearch")
             command_search_window(a, context);
         else if (dialog_window)
             dialog_window(a, context);
     };
-    using Body = void (*)(App&, toolkit::Context&, RibbonControls*);
+    using Body = void (*)(const RibbonContext&, toolkit::Context&, RibbonControls*);
     static constexpr std::array<std::pair<std::string_view, Body>, 12> kBodies = {{
         {"Home", home_tab},
         {"Insert", insert_tab},
@@ -258,12 +268,13 @@ void install_ribbon(App& app) {
         {"Header & Footer", header_footer_tab},
     }};
     for (const auto& [name, body] : kBodies)
-        app.panels.ribbon_bodies.insert_or_assign(
-            std::string(name),
-            [body](App& a, toolkit::Context& context) { body(a, context, nullptr); });
-    app.panels.dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
-                             const Response& anchor) {
-        return ribbon_dropdown(a, context, popup, anchor);
+        panels_of(app).ribbon_bodies.insert_or_assign(std::string(name),
+                                                      [body](App& a, toolkit::Context& context) {
+                                                          body(ribbon_context(a), context, nullptr);
+                                                      });
+    panels_of(app).dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
+                                 const Response& anchor) {
+        return ribbon_dropdown(ribbon_context(a), context, popup, anchor);
     };
 }
 

@@ -12,6 +12,7 @@
 namespace calvix::ui {
 
 class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
@@ -61,10 +62,11 @@ void ribbon_scroll_arrows(toolkit::Context& context, const theme::Palette& palet
                           std::string_view tab, const RibbonScrollArea& area);
 
 // The current tab's body in its scroll area ("ribbon_scroll" and the tab).
-void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& palette);
+void ribbon_strip(const RibbonContext& ribbon, toolkit::Context& context,
+                  const theme::Palette& palette);
 
 // The whole ribbon for this frame.
-void ribbon_frame(App& app, toolkit::Context& context);
+void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context);
 
 // Installs the frame, the tab bodies this version has, keytip mode and the
 // command search into the App; after the dialog framework, whose opener and

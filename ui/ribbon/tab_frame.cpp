@@ -8,7 +8,9 @@
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/toolkit/context.h"
@@ -16,55 +18,42 @@
 
 namespace calvix::ui {
 
-TabFrame::TabFrame(App& a, toolkit::Context& c, RibbonControls* d)
-    : app(a), context(c), palette(theme::palette(c)), drawn(d), keys(a.ribbon.keytips.prefix()) {}
+TabFrame::TabFrame(const RibbonContext& r, toolkit::Context& c, RibbonControls* d)
+    : ribbon(r), context(c), palette(theme::palette(c)), drawn(d), keys(r.state.keytips.prefix()) {}
 
 void TabFrame::badge(std::string_view command, const Response& r) const {
-    if (!app.ribbon.keytips.on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_command(keys, command),
+    if (!ribbon.state.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!app.ribbon.keytips.on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_group(keys, commands),
+    if (!ribbon.state.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                    const Response& r) const {
-    if (!app.ribbon.keytips.on()) return;
+    if (!ribbon.state.keytips.on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(app, context, std::span(badges.begin(), badges.size),
+    keytips::paint_control_keytips(ribbon.state.keytips, context,
+                                   std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::send(std::string_view command, Json params) const {
-    app.dispatch(std::string(command), std::move(params));
+    ribbon.commands.dispatch(std::string(command), std::move(params));
 }
 
 void TabFrame::open(std::string_view dialog, Json params) const {
-    app.open_dialog_by_name(std::string(dialog), std::move(params));
+    ribbon.commands.open_dialog_by_name(std::string(dialog), std::move(params));
 }
 
 bool TabFrame::take_pending(std::string_view command) const {
-    return take_pending_control(app.ribbon, command);
-}
-
-const model::Sheet* active_sheet(const App& app) {
-    auto doc = app.engine->active_document();
-    if (!doc) return nullptr;
-    const model::Workbook& wb = (*doc)->workbook();
-    const std::size_t index = (*doc)->active_sheet();
-    return index < wb.sheets.size() ? &wb.sheet(index) : nullptr;
-}
-
-std::optional<std::size_t> active_sheet_index(const App& app) {
-    auto doc = app.engine->active_document();
-    if (!doc) return std::nullopt;
-    const std::size_t index = (*doc)->active_sheet();
-    if (index >= (*doc)->workbook().sheets.size()) return std::nullopt;
-    return index;
+    return take_pending_control(ribbon.state, command);
 }
 
 void tab_separator() {
@@ -115,7 +104,7 @@ void paint_outline(const Response& r, theme::Color colour, float thickness) {
 
 void tab_menu(const TabFrame& tab, std::string_view popup, const Response& anchor,
               bool force_open) {
-    ribbon_dropdown(tab.app, tab.context, popup, anchor, force_open);
+    ribbon_dropdown(tab.ribbon, tab.context, popup, anchor, force_open);
 }
 
 }  // namespace calvix::ui

@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "model/sheet.h"
+#include "ui/app/active_sheet.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
@@ -19,21 +21,20 @@
 
 namespace calvix::ui {
 
-class App;
 namespace toolkit {
 class Context;
 }
 
 // A tab body's view of one frame.
 struct TabFrame {
-    App& app;
+    const RibbonContext& ribbon;
     toolkit::Context& context;
     theme::Palette palette;
     RibbonControls* drawn = nullptr;
     // The keys typed so far in keytip mode (empty while it is off).
     std::string_view keys;
 
-    TabFrame(App& app, toolkit::Context& context, RibbonControls* drawn);
+    TabFrame(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
     void note(std::string_view name, const Response& r) const {
         if (drawn) drawn->note(name, r);
@@ -51,12 +52,6 @@ struct TabFrame {
     // when it does.
     bool take_pending(std::string_view command) const;
 };
-
-// The active sheet of the active document, or none (an index outside the
-// lists counts as none).
-const model::Sheet* active_sheet(const App& app);
-// The active document's index of its active sheet, or none.
-std::optional<std::size_t> active_sheet_index(const App& app);
 
 // A paint_icon code as the icon it names.
 constexpr Icon icon_code(std::uint8_t code) noexcept {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/app/ribbon_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
@@ -235,7 +236,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         ImGui::SetNextWindowPos(ImVec2(20, 140));
         ImGui::Begin("language walk menu", nullptr,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-        ui::draw_menu_body(f.app, f.context, menu);
+        ui::draw_menu_body(ui::ribbon_context(f.app), f.context, menu);
         ImGui::End();
         f.last_draw = f.context.end_frame();
     }

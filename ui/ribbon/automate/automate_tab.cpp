@@ -12,6 +12,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
@@ -22,8 +23,8 @@ namespace calvix::ui {
 namespace {
 
 void record_column(const TabFrame& tab) {
-    App& app = tab.app;
-    const bool recording = engine_of(app).recording_start != nullptr;
+    const RibbonContext& ribbon = tab.ribbon;
+    const bool recording = ribbon.engine.recording_start != nullptr;
     tab_column([&] {
         const Response record = recording ? tab_small(tab, "Record Macro", 122, "Stop Recording",
                                                       "Stop recording and save the macro", false)
@@ -32,11 +33,11 @@ void record_column(const TabFrame& tab) {
         tab.badge(engine::command_ids::kMacroRecord, record);
         if (record.clicked) {
             if (recording)
-                stop_macro_recording(app);
+                stop_macro_recording(ribbon.app);
             else
                 tab.open("recordMacro");
         }
-        const bool relative = record_relative_of(app);
+        const bool relative = record_relative_of(ribbon.app);
         if (recording) ImGui::BeginDisabled();
         const Response toggle = small_toggle_button(
             tab.context, icon_code(123), "Use Relative References",
@@ -45,7 +46,7 @@ void record_column(const TabFrame& tab) {
             relative);
         if (recording) ImGui::EndDisabled();
         tab.note("Use Relative References", toggle);
-        if (toggle.clicked && !recording) record_relative_of(app) = !relative;
+        if (toggle.clicked && !recording) record_relative_of(ribbon.app) = !relative;
         if (tab_small(tab, "New Macro", 121, "New Macro", "Write a macro step by step", false)
                 .clicked)
             tab.open("macroEditor");
@@ -64,8 +65,8 @@ std::vector<std::string> existing_recent_macros(std::span<const std::string> rec
     return kept;
 }
 
-void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     tab_row_group(tab, "Automate", "macros");
     record_column(tab);
     const auto [run, run_arrow] =
@@ -77,14 +78,14 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     // else the user chooses in the Macros dialog.
     if (run.clicked) {
         std::span<const model::Macro> workbook_macros;
-        if (auto doc = engine_of(app).active_document())
+        if (auto doc = ribbon.engine.active_document())
             workbook_macros = *(*doc)->workbook().macros;
         const std::vector<std::string> recent =
-            existing_recent_macros(recent_macros_of(app), workbook_macros);
+            existing_recent_macros(recent_macros_of(ribbon.app), workbook_macros);
         if (!recent.empty())
-            run_macro_by_name(app, recent.front());
+            run_macro_by_name(ribbon.app, recent.front());
         else if (workbook_macros.size() == 1)
-            run_macro_by_name(app, workbook_macros.front().name);
+            run_macro_by_name(ribbon.app, workbook_macros.front().name);
         else
             tab.open("macros");
     }
@@ -107,10 +108,10 @@ void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     if (tab_large(tab, "Visit Morvane Website", 99, "Morvane\nWebsite", "Visit Morvane Website",
                   false)
             .clicked)
-        open_maker_link(app, maker_website());
+        open_maker_link(ribbon.app, maker_website());
     if (tab_large(tab, "Morvane Free Tools", 99, "Free\nTools", "Morvane Free Tools", false)
             .clicked)
-        open_maker_link(app, maker_free_tools());
+        open_maker_link(ribbon.app, maker_free_tools());
 }
 
 }  // namespace calvix::ui

@@ -12,13 +12,13 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void automate_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 // The recent names that name a macro of the workbook (ASCII case folded),
 // each as the recent list writes it, in the recent list's order.

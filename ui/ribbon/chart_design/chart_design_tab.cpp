@@ -8,6 +8,7 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
@@ -18,10 +19,11 @@ const std::array<std::string_view, 11> CHART_TYPE_KEYTIP_NAMES = {
     "column",  "bar",   "line",      "area",   "pie",    "doughnut",
     "scatter", "radar", "waterfall", "funnel", "treemap"};
 
-void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    if (!window_of(app).selected_chart) return;
-    const TabFrame tab(app, context, drawn);
-    const std::uint32_t id = *window_of(app).selected_chart;
+void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                      RibbonControls* drawn) {
+    if (!ribbon.window.selected_chart) return;
+    const TabFrame tab(ribbon, context, drawn);
+    const std::uint32_t id = *ribbon.window.selected_chart;
     const Json chart{{"chart", id}};
     const Response element =
         tab_large(tab, "Add Chart Element", 61, "Add Chart\nElement", "Add Chart Element", true);
@@ -40,7 +42,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     tab_menu(tab, "change_chart_type_menu", type);
     if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
             .clicked)
-        task_pane_of(app) = "formatChart";
+        task_pane_of(ribbon.app) = "formatChart";
     const Response title =
         tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);
@@ -48,7 +50,7 @@ void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn
     if (tab_row_button(tab, engine::command_ids::kChartDelete).clicked) {
         tab.send(engine::command_ids::kChartDelete, chart);
         // Whatever the command answered, the chart is no longer selected.
-        clear_object_selection(app);
+        clear_object_selection(ribbon.app);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
@@ -18,6 +18,7 @@ class Context;
 // The chart type names whose keytips the Change Chart Type badges stand for.
 extern const std::array<std::string_view, 11> CHART_TYPE_KEYTIP_NAMES;
 
-void chart_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                      RibbonControls* drawn);
 
 }  // namespace calvix::ui

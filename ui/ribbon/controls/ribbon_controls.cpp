@@ -14,6 +14,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/restyle.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -41,8 +43,8 @@ void separator_line(const theme::Palette& palette) {
 
 }  // namespace
 
-model::Style active_cell_style(const App& app) {
-    auto style = engine::active_cell_style(engine_of(app));
+model::Style active_cell_style(const engine::Engine& engine) {
+    auto style = engine::active_cell_style(engine);
     return style ? std::move(*style) : model::Style{};
 }
 
@@ -118,7 +120,7 @@ bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_
     return true;
 }
 
-bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup,
+bool ribbon_dropdown(const RibbonContext& ribbon, toolkit::Context& context, std::string_view popup,
                      const Response& anchor, bool force_open) {
     const std::optional<MenuBodyLayout> layout = menu_body_layout(popup);
     if (!layout) return ribbon_dropdown(popup, anchor, force_open);
@@ -126,7 +128,7 @@ bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup
         return false;
     // Escape closes the open drop-down before the grid sees it.
     if (context.consume_key(toolkit::Key::Escape)) ImGui::CloseCurrentPopup();
-    draw_menu_body(app, context, popup);
+    draw_menu_body(ribbon, context, popup);
     end_dropdown(layout->closes);
     return true;
 }
@@ -188,8 +190,9 @@ Response plain_menu_button(std::string_view label) {
     return r;
 }
 
-void menu_command_item(App& app, toolkit::Context& context, std::span<const MenuItem> items) {
-    const std::uint8_t language = ui_state_of(app).language;
+void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
+                       std::span<const MenuItem> items) {
+    const std::uint8_t language = ribbon.settings.language;
     for (const MenuItem& item : items) {
         if (item.label == "-") {
             ImGui::Separator();
@@ -197,18 +200,19 @@ void menu_command_item(App& app, toolkit::Context& context, std::span<const Menu
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
         if (g_menu_recording) g_menu_recording->commands.emplace_back(item.command);
-        if (ribbon_of(app).keytips.on())
-            if (const auto keys = menu_keytip(ribbon_of(app).keytips.prefix(), item.command))
-                keytips::paint_keytip(app, context, *keys,
+        if (ribbon.state.keytips.on())
+            if (const auto keys = menu_keytip(ribbon.state.keytips.prefix(), item.command))
+                keytips::paint_keytip(ribbon.state.keytips, context, *keys,
                                       ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
         if (!r.clicked) continue;
         constexpr std::string_view kDialog = "dialog:";
         if (item.command.starts_with(kDialog))
-            open_dialog_by_name(app, std::string(item.command.substr(kDialog.size())), item.params);
+            ribbon.commands.open_dialog_by_name(std::string(item.command.substr(kDialog.size())),
+                                                item.params);
         else if (item.command == engine::command_ids::kEditPaste)
-            paste(app);
+            paste(ribbon.app);
         else
-            dispatch(app, std::string(item.command), item.params);
+            ribbon.commands.dispatch(std::string(item.command), item.params);
     }
 }
 

@@ -17,9 +17,13 @@
 #include "model/styles/style.h"
 #include "ui/widgets/widget_response.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonState;
 namespace toolkit {
 class Context;
@@ -41,7 +45,7 @@ struct RibbonControls {
 
 // A copy of the style in effect at the active cell of the active window;
 // the default style (Calibri 11, General) without a window or a sheet.
-model::Style active_cell_style(const App& app);
+model::Style active_cell_style(const engine::Engine& engine);
 
 // The space between two groups: 13 × 72 points with a thin line down its
 // middle, 6 points short of either end, in the palette's separator colour.
@@ -70,7 +74,7 @@ bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_
 // ("function_category_menu:Financial", "table_style_gallery:table.style").
 // The body decides its width and how it closes; an id without a body opens
 // an empty drop-down. Returns whether it is open.
-bool ribbon_dropdown(App& app, toolkit::Context& context, std::string_view popup,
+bool ribbon_dropdown(const RibbonContext& ribbon, toolkit::Context& context, std::string_view popup,
                      const Response& anchor, bool force_open = false);
 
 // Closes the drop-down `popup` of the current window when it is open.
@@ -93,7 +97,8 @@ struct MenuItem {
 // an entry shows the badge of its command's first sequence one key longer
 // than the keys typed. No entry is disabled or checked, and the menu does
 // not close itself (its drop-down does).
-void menu_command_item(App& app, toolkit::Context& context, std::span<const MenuItem> items);
+void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
+                       std::span<const MenuItem> items);
 
 // The badge key sequence a menu entry of `command` shows with `typed` keys:
 // the first of the command's sequences, in table order, exactly one key

@@ -8,14 +8,15 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/what_if.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
 
-void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void data_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     // The buttons come from their interface rows; the drop-downs are drawn
     // here, between the groups they sit among.
     // Get Data opens the App's file picker, which is no dialog of the
@@ -39,7 +40,7 @@ void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     static constexpr std::array<std::string_view, 3> kWhatIf = {
         "dialog:goalSeek", "dialog:scenarioManager", "dialog:dataTable"};
     tab.group_prefix_badges(kWhatIf, what_if);
-    ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(app, context); });
+    ribbon_dropdown("what_if_menu", what_if, false, [&] { what_if_menu(tab.ribbon, context); });
     tab_row_group(tab, "Data", "forecast");
     tab_separator();
     tab_row_group(tab, "Data", "outline_stack");

@@ -5,12 +5,12 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void data_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void data_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 }  // namespace calvix::ui

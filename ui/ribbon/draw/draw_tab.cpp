@@ -11,6 +11,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
@@ -27,15 +28,15 @@ double pen_preset_width(std::string_view label) noexcept {
     return label == "Highlighter" ? 12.0 : 2.0;
 }
 
-void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void draw_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     // Every button is judged against the tool as the frame found it.
-    const std::string tool = engine_of(app).ink_tool;
+    const std::string tool = ribbon.engine.ink_tool;
     tab_row_group(tab, "Draw", "select");
     tab_separator();
     for (const PenPreset& pen : PEN_PRESETS) {
         const bool active =
-            tool == "pen" && eq_ignore_ascii_case(engine_of(app).pen_color, pen.color);
+            tool == "pen" && eq_ignore_ascii_case(ribbon.engine.pen_color, pen.color);
         const Response r = tab_large(tab, pen.label, 100, pen.label, "Draw with ink", false);
         if (active) paint_outline(r, tab.palette.accent, 2);
         if (r.clicked)

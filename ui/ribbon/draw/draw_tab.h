@@ -8,7 +8,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
@@ -23,6 +23,6 @@ extern const std::array<PenPreset, 4> PEN_PRESETS;
 // The width a preset sends: 12 for exactly "Highlighter", 2 for the others.
 double pen_preset_width(std::string_view label) noexcept;
 
-void draw_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void draw_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 }  // namespace calvix::ui

@@ -9,6 +9,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/ui_command_ids.h"
@@ -85,7 +86,7 @@ void auditing(const TabFrame& tab) {
     });
     // Watch Window opens the side pane, no command.
     if (tab_row_button(tab, engine::command_ids::kFormulasWatchWindow).clicked)
-        task_pane_of(tab.app) = "watch";
+        task_pane_of(tab.ribbon.app) = "watch";
 }
 
 void calculation(const TabFrame& tab) {
@@ -100,8 +101,8 @@ void calculation(const TabFrame& tab) {
 
 }  // namespace
 
-void formulas_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void formulas_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     function_library(tab);
     tab_separator();
     defined_names(tab);

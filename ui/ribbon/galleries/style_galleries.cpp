@@ -12,11 +12,13 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/tables/palettes.h"
 #include "model/styles/style.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
@@ -122,8 +124,8 @@ void style_grid(std::string_view salt, std::string_view name, Body&& body) {
     ImGui::PopID();
 }
 
-const model::Theme* active_theme(const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+const model::Theme* active_theme(const RibbonContext& ribbon) {
+    auto doc = engine::active_document(ribbon.engine);
     return doc ? &*(*doc)->workbook().theme : nullptr;
 }
 
@@ -166,8 +168,9 @@ void paint_table_style_preview(const theme::Palette& palette, ImVec2 min, ImVec2
     painter.AddRect(min, max, palette.separator.packed());
 }
 
-void table_style_cells(int count, std::string_view family, const model::Theme& theme, App& app,
-                       toolkit::Context& context, std::string_view command) {
+void table_style_cells(int count, std::string_view family, const model::Theme& theme,
+                       const RibbonContext& ribbon, toolkit::Context& context,
+                       std::string_view command) {
     const theme::Palette palette = theme::palette(context);
     for (int n = 1; n <= count; ++n) {
         const std::string name = "TableStyle" + std::string(family) + std::to_string(n);
@@ -179,15 +182,15 @@ void table_style_cells(int count, std::string_view family, const model::Theme& t
         }
         note_menu_entry(name, r);
         if (r.clicked) {
-            dispatch(app, std::string(command), Json{{"style", name}});
+            ribbon.commands.dispatch(std::string(command), Json{{"style", name}});
             ImGui::CloseCurrentPopup();
         }
         if (n % 7 != 0 && n != count) ImGui::SameLine();
     }
 }
 
-void cell_style_cells(std::span<const std::string_view> names, const model::Theme& theme, App& app,
-                      toolkit::Context& context) {
+void cell_style_cells(std::span<const std::string_view> names, const model::Theme& theme,
+                      const RibbonContext& ribbon, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImU32 text_default = palette.black.packed();
@@ -219,33 +222,34 @@ void cell_style_cells(std::span<const std::string_view> names, const model::Them
         if (r.hovered) hover_ring(palette, r);
         note_menu_entry(name, r);
         if (r.clicked) {
-            dispatch(app, engine::command_ids::kHomeCellStyle, Json{{"name", name}});
+            ribbon.commands.dispatch(engine::command_ids::kHomeCellStyle, Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
         if ((i + 1) % 6 != 0 && i + 1 != names.size()) ImGui::SameLine();
     }
 }
 
-void table_style_gallery(App& app, toolkit::Context& context, std::string_view command) {
+void table_style_gallery(const RibbonContext& ribbon, toolkit::Context& context,
+                         std::string_view command) {
     ImGui::Dummy(ImVec2(kTableGalleryWidth, 0));
-    const model::Theme* theme = active_theme(app);
+    const model::Theme* theme = active_theme(ribbon);
     if (!theme) return;
     for (const TableStyleFamily& family : kFamilies) {
         heading(theme::palette(context), family.name);
         style_grid("tg", family.name, [&] {
-            table_style_cells(family.count, family.name, *theme, app, context, command);
+            table_style_cells(family.count, family.name, *theme, ribbon, context, command);
         });
     }
 }
 
-void cell_styles_gallery(App& app, toolkit::Context& context) {
+void cell_styles_gallery(const RibbonContext& ribbon, toolkit::Context& context) {
     ImGui::Dummy(ImVec2(kCellGalleryWidth, 0));
-    const model::Theme* theme = active_theme(app);
+    const model::Theme* theme = active_theme(ribbon);
     if (!theme) return;
     for (const CellStyleSection& section : kSections) {
         heading(theme::palette(context), section.heading);
         style_grid("csg", section.heading,
-                   [&] { cell_style_cells(section.names, *theme, app, context); });
+                   [&] { cell_style_cells(section.names, *theme, ribbon, context); });
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
@@ -41,15 +41,17 @@ void paint_table_style_preview(const theme::Palette& palette, ImVec2 min, ImVec2
 
 // The body of one family's grid: "TableStyle" + family + 1 … count, seven
 // to a row; a pick runs `command` with {"style": name} and closes the menu.
-void table_style_cells(int count, std::string_view family, const model::Theme& theme, App& app,
-                       toolkit::Context& context, std::string_view command);
+void table_style_cells(int count, std::string_view family, const model::Theme& theme,
+                       const RibbonContext& ribbon, toolkit::Context& context,
+                       std::string_view command);
 // The body of one section's grid, six to a row; a pick runs
 // "home.cellStyle" with {"name": name} and closes the menu.
-void cell_style_cells(std::span<const std::string_view> names, const model::Theme& theme, App& app,
-                      toolkit::Context& context);
+void cell_style_cells(std::span<const std::string_view> names, const model::Theme& theme,
+                      const RibbonContext& ribbon, toolkit::Context& context);
 
 // The full galleries, 430 and 520 points wide; empty without a document.
-void table_style_gallery(App& app, toolkit::Context& context, std::string_view command);
-void cell_styles_gallery(App& app, toolkit::Context& context);
+void table_style_gallery(const RibbonContext& ribbon, toolkit::Context& context,
+                         std::string_view command);
+void cell_styles_gallery(const RibbonContext& ribbon, toolkit::Context& context);
 
 }  // namespace calvix::ui

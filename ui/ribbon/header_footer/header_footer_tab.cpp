@@ -12,6 +12,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
@@ -35,9 +36,10 @@ void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes,
     tab_column([&] {
         for (const OptionBox& box : boxes) {
             bool value = box.shown;
-            if (tab_check(tab, box.key, tr(box.label, ui_state_of(tab.app).language), value))
-                paper_view::set_header_footer_option(
-                    tab.app, state, paper_view::page_geometry_cache(tab.context), box.key, value);
+            if (tab_check(tab, box.key, tr(box.label, tab.ribbon.settings.language), value))
+                paper_view::set_header_footer_option(tab.ribbon.app, state,
+                                                     paper_view::page_geometry_cache(tab.context),
+                                                     box.key, value);
         }
     });
 }
@@ -54,9 +56,9 @@ const std::array<HeaderFooterCode, 7> HEADER_FOOTER_CODES = {{
     {"Sheet\nName", "Sheet Name", 105, "&[Tab]"},
 }};
 
-HeaderFooterOptions header_footer_options(const App& app, std::size_t sheet) {
+HeaderFooterOptions header_footer_options(const RibbonContext& ribbon, std::size_t sheet) {
     HeaderFooterOptions o;
-    auto doc = engine_of(app).active_document();
+    auto doc = ribbon.engine.active_document();
     if (!doc) return o;
     const model::Workbook& wb = (*doc)->workbook();
     if (sheet >= wb.sheets.size()) return o;
@@ -68,10 +70,11 @@ HeaderFooterOptions header_footer_options(const App& app, std::size_t sheet) {
     return o;
 }
 
-void header_footer_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+void header_footer_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                       RibbonControls* drawn) {
     paper_view::PaperViewState& state = paper_view::paper_view_state(context);
     if (!state.editor) return;
-    const TabFrame tab(app, context, drawn);
+    const TabFrame tab(ribbon, context, drawn);
     const paper_view::HeaderFooterEditor editor = *state.editor;
     // 1. The presets, from the menu layer under each button's id.
     const Response header = tab_large(tab, "Header", 109, "Header", "Header", true);
@@ -90,11 +93,11 @@ void header_footer_tab(App& app, toolkit::Context& context, RibbonControls* draw
     const bool to_footer =
         tab_large(tab, "Go to Footer", 110, "Go to\nFooter", "Go to Footer", false).clicked;
     if (state.editor && ((to_header && editor.footer) || (to_footer && !editor.footer)))
-        paper_view::switch_header_footer(app, state, paper_view::page_geometry_cache(context),
-                                         to_footer);
+        paper_view::switch_header_footer(ribbon.app, state,
+                                         paper_view::page_geometry_cache(context), to_footer);
     tab_separator();
     // 4. The options of the edited sheet as it holds them now.
-    const HeaderFooterOptions o = header_footer_options(app, editor.sheet);
+    const HeaderFooterOptions o = header_footer_options(ribbon, editor.sheet);
     option_column(tab,
                   {{{"Different First Page", "differentFirst", o.different_first},
                     {"Different Odd & Even Pages", "differentOddEven", o.different_odd_even}}},

@@ -11,7 +11,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
@@ -36,8 +36,9 @@ struct HeaderFooterOptions {
 
 // The options of sheet `sheet` of the active document; the defaults above
 // without one.
-HeaderFooterOptions header_footer_options(const App& app, std::size_t sheet);
+HeaderFooterOptions header_footer_options(const RibbonContext& ribbon, std::size_t sheet);
 
-void header_footer_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void header_footer_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                       RibbonControls* drawn);
 
 }  // namespace calvix::ui

@@ -12,6 +12,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
@@ -19,6 +20,9 @@
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -53,7 +57,7 @@ constexpr std::array<std::string_view, 11> kPresets = {
     "Time",    "Percentage", "Fraction", "Scientific", "Text"};
 
 void dispatch_home(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
-    dispatch(home.app, std::string(id), std::move(params));
+    home.ribbon.commands.dispatch(std::string(id), std::move(params));
 }
 
 std::vector<RibbonComboItem> items_of(std::span<const std::string_view> texts) {
@@ -88,8 +92,7 @@ void font_name_box(const HomeFrame& home) {
     home.note("Font", face);
     home.badge(engine::command_ids::kHomeFontName, face);
     RibbonComboOptions options;
-    options.open_now =
-        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeFontName);
+    options.open_now = take_pending_control(home.ribbon.state, engine::command_ids::kHomeFontName);
     options.with_filter = true;
     static const std::vector<RibbonComboItem> kItems = items_of(kFontNames);
     // The command reads the typeface from `name`.
@@ -111,7 +114,7 @@ void font_size_box(const HomeFrame& home) {
     layers.Split(&painter, 2);
     layers.SetCurrentChannel(&painter, 1);
     // The size field.
-    if (take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeFontSize))
+    if (take_pending_control(home.ribbon.state, engine::command_ids::kHomeFontSize))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetCursorScreenPos(ImVec2(min.x + 6, min.y));
     ImGui::SetNextItemWidth(24);
@@ -195,13 +198,13 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
     home.note(tooltip, arrow);
     home.badge(command, arrow);
     if (main) dispatch_home(home, command, params());
-    ribbon_dropdown(home.app, home.context, popup, arrow,
-                    pending && take_pending_control(ribbon_of(home.app), command));
+    ribbon_dropdown(home.ribbon, home.context, popup, arrow,
+                    pending && take_pending_control(home.ribbon.state, command));
     ImGui::SameLine();
 }
 
-Value active_value(const App& app) {
-    const auto doc = engine::active_document(engine_of(app));
+Value active_value(const RibbonContext& ribbon) {
+    const auto doc = engine::active_document(ribbon.engine);
     if (!doc) return Value();
     const model::Workbook& wb = (*doc)->workbook();
     const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
@@ -261,7 +264,7 @@ void font_group(const HomeFrame& home) {
     ImGui::SameLine();
     font_size_box(home);
     ImGui::SameLine();
-    const TabFrame tab(home.app, home.context, home.drawn);
+    const TabFrame tab(home.ribbon, home.context, home.drawn);
     tab_row_command(tab, engine::command_ids::kHomeIncreaseFontSize);
     ImGui::SameLine();
     tab_row_command(tab, engine::command_ids::kHomeDecreaseFontSize);
@@ -276,25 +279,25 @@ void font_group(const HomeFrame& home) {
         [] { return Json::object(); }, "underline_menu", false);
     tab_row_command(tab, engine::command_ids::kHomeStrikethrough, font.strike);
     ImGui::SameLine();
-    const App& app = home.app;
+    const RibbonContext& ribbon = home.ribbon;
     split_command(
         home, Icon::BorderBottom, std::nullopt, "Borders", engine::command_ids::kHomeBorders,
-        [&app] {
-            return Json{{"preset", window_of(app).border_preset}};
+        [&ribbon] {
+            return Json{{"preset", ribbon.window.border_preset}};
         },
         "borders_menu", false);
     split_command(
-        home, Icon::FillColor, swatch(window_of(app).fill_color), "Fill Color",
+        home, Icon::FillColor, swatch(ribbon.window.fill_color), "Fill Color",
         engine::command_ids::kHomeFillColor,
-        [&app] {
-            return Json{{"color", window_of(app).fill_color}};
+        [&ribbon] {
+            return Json{{"color", ribbon.window.fill_color}};
         },
         "fill_color_menu", true);
     split_command(
-        home, Icon::FontColor, swatch(window_of(app).font_color), "Font Color",
+        home, Icon::FontColor, swatch(ribbon.window.font_color), "Font Color",
         engine::command_ids::kHomeFontColor,
-        [&app] {
-            return Json{{"color", window_of(app).font_color}};
+        [&ribbon] {
+            return Json{{"color", ribbon.window.font_color}};
         },
         "font_color_menu", true);
     ImGui::NewLine();
@@ -303,12 +306,12 @@ void font_group(const HomeFrame& home) {
 void number_group(const HomeFrame& home) {
     const std::string_view category = number_format_category_name(home.style.num_fmt.view());
     const Response face = box_face(home, "calvix.number_format_box",
-                                   tr(category, ui_state_of(home.app).language), 150);
+                                   tr(category, home.ribbon.settings.language), 150);
     home.note("Number Format", face);
     home.badge(engine::command_ids::kHomeNumberFormat, face);
     RibbonComboOptions options;
     options.open_now =
-        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeNumberFormat);
+        take_pending_control(home.ribbon.state, engine::command_ids::kHomeNumberFormat);
     options.with_filter = true;
     // The list shows each preset rendering the active value: twelve labels
     // made only while the list is open or opens in this frame, not in every
@@ -318,10 +321,10 @@ void number_group(const HomeFrame& home) {
     std::vector<std::string> labels;
     std::vector<RibbonComboItem> items;
     if (listing) {
-        const Value value = active_value(home.app);
-        const auto doc = engine::active_document(engine_of(home.app));
+        const Value value = active_value(home.ribbon);
+        const auto doc = engine::active_document(home.ribbon.engine);
         const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
-        labels = number_format_labels(value, date1904, ui_state_of(home.app).language);
+        labels = number_format_labels(value, date1904, home.ribbon.settings.language);
         items.reserve(labels.size());
         for (std::size_t i = 0; i < kPresets.size(); ++i)
             items.push_back(RibbonComboItem{kPresets[i], 0, labels[i]});
@@ -329,7 +332,7 @@ void number_group(const HomeFrame& home) {
     }
     if (auto pick = ribbon_combo(home.context, face, "number", category, items, options)) {
         if (*pick == "__more")
-            open_dialog_by_name(home.app, "formatCells", Json{{"tab", "Number"}});
+            home.ribbon.commands.open_dialog_by_name("formatCells", Json{{"tab", "Number"}});
         else
             dispatch_home(home, engine::command_ids::kHomeNumberFormat, Json{{"format", *pick}});
     }
@@ -338,7 +341,7 @@ void number_group(const HomeFrame& home) {
         home, Icon::Accounting, std::nullopt, "Accounting Number Format",
         engine::command_ids::kHomeAccounting, [] { return Json::object(); },
         "accounting_format_menu", false);
-    const TabFrame tab(home.app, home.context, home.drawn);
+    const TabFrame tab(home.ribbon, home.context, home.drawn);
     for (const std::string_view command :
          {engine::command_ids::kHomePercent, engine::command_ids::kHomeComma,
           engine::command_ids::kHomeIncreaseDecimal, engine::command_ids::kHomeDecreaseDecimal}) {

@@ -8,9 +8,13 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/keytip_state.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
@@ -27,7 +31,7 @@ namespace calvix::ui {
 namespace {
 
 void dispatch_home(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
-    dispatch(home.app, std::string(id), std::move(params));
+    home.ribbon.commands.dispatch(std::string(id), std::move(params));
 }
 
 // A group body: its controls top to bottom, as wide as they need.
@@ -68,18 +72,18 @@ void paste_button(const HomeFrame& home) {
         "dialog:pasteSpecial"};
     home.group_prefix_badges(kPasteCommands, r);
     ImGui::SameLine();
-    if (r.clicked) paste(home.app);
+    if (r.clicked) paste(home.ribbon.app);
     // The keytips of the Paste group open the menu below the button; a
     // secondary click opens it at the pointer.
     const bool by_keys = held_by_keys(
-        "paste_menu", keytips_of(home.app).on() && (home.keys == "HV" || home.keys == "E"));
+        "paste_menu", home.ribbon.state.keytips.on() && (home.keys == "HV" || home.keys == "E"));
     if (by_keys && !ImGui::IsPopupOpen("paste_menu")) {
         ImGui::OpenPopup("paste_menu");
         ImGui::SetNextWindowPos(ImVec2(r.min.x, r.max.y));
     }
     if (r.secondary_clicked) ImGui::OpenPopup("paste_menu");
     if (ImGui::BeginPopup("paste_menu")) {
-        draw_menu_body(home.app, home.context, "paste_menu");
+        draw_menu_body(home.ribbon, home.context, "paste_menu");
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
             ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             ImGui::CloseCurrentPopup();
@@ -97,7 +101,7 @@ void home_menu_button(const HomeFrame& home, Icon icon, std::string_view label,
         home.group_badge(commands, r);
     else
         home.group_prefix_badges(commands, r);
-    ribbon_dropdown(home.app, home.context, popup, r);
+    ribbon_dropdown(home.ribbon, home.context, popup, r);
     ImGui::SameLine();
 }
 
@@ -114,7 +118,7 @@ void toggles(const TabFrame& tab, const std::array<std::pair<std::string_view, V
 
 void button_caption(const HomeFrame& home, std::string_view text) {
     ImGui::SameLine();
-    const std::string_view shown = tr(text, ui_state_of(home.app).language);
+    const std::string_view shown = tr(text, home.ribbon.settings.language);
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, shown);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -126,45 +130,50 @@ void button_caption(const HomeFrame& home, std::string_view text) {
 }  // namespace
 
 void HomeFrame::badge(std::string_view command, const Response& r) const {
-    if (!keytips_of(app).on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_command(keys, command),
+    if (!ribbon.state.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void HomeFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!keytips_of(app).on()) return;
-    keytips::paint_control_keytip(app, context, keytips::keytip_for_group(keys, commands),
+    if (!ribbon.state.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.state.keytips, context,
+                                  keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                     const Response& r) const {
-    if (!keytips_of(app).on()) return;
+    if (!ribbon.state.keytips.on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(app, context, std::span(badges.begin(), badges.size),
+    keytips::paint_control_keytips(ribbon.state.keytips, context,
+                                   std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
 }
 
 void clipboard_group(const HomeFrame& home) {
-    const TabFrame tab(home.app, home.context, home.drawn);
+    const TabFrame tab(home.ribbon, home.context, home.drawn);
     // Cut and Copy put the selection on the system clipboard as well.
     if (tab_row_button(tab, engine::command_ids::kEditCut).clicked)
-        copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCut);
+        copy_to_clipboard(home.ribbon.app, home.context, engine::command_ids::kEditCut);
     if (tab_row_button(tab, engine::command_ids::kEditCopy).clicked)
-        copy_to_clipboard(home.app, home.context, engine::command_ids::kEditCopy);
+        copy_to_clipboard(home.ribbon.app, home.context, engine::command_ids::kEditCopy);
     // The painter's state follows the engine's slot, read before anything.
-    const bool checked = engine::format_painter_loaded(engine_of(home.app));
+    const bool checked = engine::format_painter_loaded(home.ribbon.engine);
     const Response painter = tab_row_button(tab, engine::command_ids::kEditFormatPainter, checked);
     if (painter.double_clicked)
         dispatch_home(home, engine::command_ids::kEditFormatPainter, Json{{"sticky", true}});
     else if (painter.clicked && !checked)
         dispatch_home(home, engine::command_ids::kEditFormatPainter);
     else if (painter.clicked)
-        engine::clear_format_painter(engine_of(home.app));
+        // The one place the ribbon changes the engine itself; the context
+        // gives the engine only to read.
+        engine::clear_format_painter(engine_of(home.ribbon.app));
 }
 
 void alignment_group(const HomeFrame& home) {
-    const TabFrame tab(home.app, home.context, home.drawn);
+    const TabFrame tab(home.ribbon, home.context, home.drawn);
     const model::Alignment& align = home.style.align;
     // Row 1: the vertical toggles, Orientation, Wrap Text.
     constexpr std::array<std::pair<std::string_view, model::VAlign>, 3> kVertical = {{
@@ -177,9 +186,8 @@ void alignment_group(const HomeFrame& home) {
         small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
     home.note("Orientation", orientation);
     home.badge(engine::command_ids::kHomeOrientation, orientation);
-    ribbon_dropdown(
-        home.app, home.context, "orientation_menu", orientation,
-        take_pending_control(ribbon_of(home.app), engine::command_ids::kHomeOrientation));
+    ribbon_dropdown(home.ribbon, home.context, "orientation_menu", orientation,
+                    take_pending_control(home.ribbon.state, engine::command_ids::kHomeOrientation));
     ImGui::SameLine();
     tab_row_command(tab, engine::command_ids::kHomeWrapText, align.wrap);
     button_caption(home, "Wrap Text");
@@ -200,7 +208,7 @@ void alignment_group(const HomeFrame& home) {
     home.note("Merge & Center", merge_arrow);
     home.badge(engine::command_ids::kHomeMergeCenter, merge_arrow);
     if (merge) dispatch_home(home, engine::command_ids::kHomeMergeCenter);
-    ribbon_dropdown(home.app, home.context, "merge_menu", merge_arrow);
+    ribbon_dropdown(home.ribbon, home.context, "merge_menu", merge_arrow);
     button_caption(home, "Merge & Center");
 }
 
@@ -242,9 +250,9 @@ void cells_group(const HomeFrame& home) {
         // "HO" (Format under Home) and "OC" (on the way to "OCA") open the
         // Format menu while exactly those two keys are typed.
         const bool forced =
-            label == "Format" && held_by_keys(popup, keytips_of(home.app).on() &&
+            label == "Format" && held_by_keys(popup, home.ribbon.state.keytips.on() &&
                                                          (home.keys == "HO" || home.keys == "OC"));
-        ribbon_dropdown(home.app, home.context, popup, r, forced);
+        ribbon_dropdown(home.ribbon, home.context, popup, r, forced);
     }
 }
 
@@ -254,7 +262,7 @@ void editing_group(const HomeFrame& home) {
     home.note("AutoSum", sum_arrow);
     home.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
     if (sum) dispatch_home(home, engine::command_ids::kFormulasAutoSum);
-    ribbon_dropdown(home.app, home.context, "autosum_menu", sum_arrow);
+    ribbon_dropdown(home.ribbon, home.context, "autosum_menu", sum_arrow);
     const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
     home.note("Fill", fill);
     static constexpr std::array<std::string_view, 6> kFill = {engine::command_ids::kEditFillDown,
@@ -264,7 +272,7 @@ void editing_group(const HomeFrame& home) {
                                                               "dialog:series",
                                                               engine::command_ids::kEditFlashFill};
     home.group_prefix_badges(kFill, fill);
-    ribbon_dropdown(home.app, home.context, "editing_fill_menu", fill);
+    ribbon_dropdown(home.ribbon, home.context, "editing_fill_menu", fill);
     const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
     home.note("Clear", clear);
     static constexpr std::array<std::string_view, 5> kClear = {
@@ -272,16 +280,16 @@ void editing_group(const HomeFrame& home) {
         engine::command_ids::kEditClearContents, engine::command_ids::kEditClearComments,
         engine::command_ids::kEditClearHyperlinks};
     home.group_prefix_badges(kClear, clear);
-    ribbon_dropdown(home.app, home.context, "editing_clear_menu", clear);
+    ribbon_dropdown(home.ribbon, home.context, "editing_clear_menu", clear);
 }
 
-void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const HomeFrame home{app,
+void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const HomeFrame home{ribbon,
                          context,
                          theme::palette(context),
-                         active_cell_style(app),
+                         active_cell_style(ribbon.engine),
                          drawn,
-                         keytips_of(app).prefix()};
+                         ribbon.state.keytips.prefix()};
     static constexpr std::array<std::string_view, 3> kConditional = {
         engine::command_ids::kHomeConditionalFormat, engine::command_ids::kHomeManageRules,
         engine::command_ids::kHomeClearRules};

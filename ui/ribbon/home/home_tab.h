@@ -17,18 +17,18 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
 
 // Draws the body; `drawn`, when given, receives every control by name.
-void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
-// What one group body is handed: the App, the toolkit, the palette and the
+// What one group body is handed: the ribbon context, the toolkit, the palette and the
 // active cell's style read once for the frame.
 struct HomeFrame {
-    App& app;
+    const RibbonContext& ribbon;
     toolkit::Context& context;
     theme::Palette palette;
     model::Style style;

@@ -7,8 +7,10 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
@@ -48,7 +50,7 @@ void charts_group(const TabFrame& tab) {
 // view, switching to that view first when needed.
 void header_footer_button(const TabFrame& tab) {
     if (!tab_row_button(tab, engine::command_ids::kPageLayoutHeaderFooter).clicked) return;
-    if (const model::Sheet* sheet = active_sheet(tab.app);
+    if (const model::Sheet* sheet = active_sheet(tab.ribbon.engine);
         sheet && sheet->view != model::SheetView::PageLayout)
         tab.send(engine::command_ids::kViewPageLayout);
     paper_view::paper_view_state(tab.context).header_footer_request = true;
@@ -107,8 +109,8 @@ Json chart_insert_params(const ChartSubtype& entry) {
     return Json{{"type", std::string(entry.type)}, {"subtype", std::string(entry.subtype)}};
 }
 
-void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void insert_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     // The plain buttons come from their interface rows; the menus, the chart
     // types and the buttons whose click is the tab's own are drawn here.
     tab_row_group(tab, "Insert", "tables");

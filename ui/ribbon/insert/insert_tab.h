@@ -13,7 +13,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
@@ -41,6 +41,6 @@ std::vector<ChartTypeButton> chart_type_buttons();
 // present).
 Json chart_insert_params(const ChartSubtype& entry);
 
-void insert_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void insert_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 }  // namespace calvix::ui

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -41,7 +42,7 @@ std::span<const AccountingFormat> accounting_formats() noexcept {
     return kAccounting;
 }
 
-void text_orientation_menu(App& app, toolkit::Context& context) {
+void text_orientation_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 8> items = {{
         {"Angle Counterclockwise", engine::command_ids::kHomeOrientation,
          Json{{"angle", "counterclockwise"}}},
@@ -54,27 +55,27 @@ void text_orientation_menu(App& app, toolkit::Context& context) {
         {"-", "", Json::object()},
         {"Format Cell Alignment…", "dialog:formatCells", Json{{"tab", "Alignment"}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void merge_menu(App& app, toolkit::Context& context) {
+void merge_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Merge & Center", engine::command_ids::kHomeMergeCenter},
         {"Merge Across", engine::command_ids::kHomeMergeAcross},
         {"Merge Cells", engine::command_ids::kHomeMergeCells},
         {"Unmerge Cells", engine::command_ids::kHomeUnmergeCells},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void accounting_format_menu(App& app, toolkit::Context& context) {
+void accounting_format_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     std::array<MenuItem, 13> items;
     for (std::size_t i = 0; i < kAccounting.size(); ++i)
         items[i] = {kAccounting[i].label, engine::command_ids::kHomeNumberFormat,
                     Json{{"code", kAccounting[i].code}}};
     items[11] = {"-", ""};
     items[12] = {"More Accounting Formats…", "dialog:formatCells", Json{{"tab", "Number"}}};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 }  // namespace calvix::ui

@@ -6,13 +6,13 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
-std::string_view protection_menu_label(const App& app) {
-    if (auto doc = engine_of(app).active_document()) {
+std::string_view protection_menu_label(const RibbonContext& ribbon) {
+    if (auto doc = ribbon.engine.active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size() &&
             wb.sheet((*doc)->active_sheet()).protection->has_value())
@@ -21,27 +21,28 @@ std::string_view protection_menu_label(const App& app) {
     return "Protect Sheet…";
 }
 
-void insert_cells_menu(App& app, toolkit::Context& context) {
+void insert_cells_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Insert Cells…", "dialog:insertCells"},
         {"Insert Sheet Rows", engine::command_ids::kHomeInsertRows},
         {"Insert Sheet Columns", engine::command_ids::kHomeInsertColumns},
         {"Insert Sheet", engine::command_ids::kHomeInsertSheet},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void delete_cells_menu(App& app, toolkit::Context& context) {
+void delete_cells_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Delete Cells…", "dialog:deleteCells"},
         {"Delete Sheet Rows", engine::command_ids::kHomeDeleteRows},
         {"Delete Sheet Columns", engine::command_ids::kHomeDeleteColumns},
         {"Delete Sheet", engine::command_ids::kHomeDeleteSheet},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void cells_format_menu(App& app, toolkit::Context& context, std::string_view protection_label) {
+void cells_format_menu(const RibbonContext& ribbon, toolkit::Context& context,
+                       std::string_view protection_label) {
     // "Unhide Sheet…" runs the engine's command, which picks the sheet
     // itself; the protection entry opens the unprotect dialog, or
     // unprotects at once, on a sheet already protected.
@@ -66,7 +67,7 @@ void cells_format_menu(App& app, toolkit::Context& context, std::string_view pro
         {"Lock Cell", engine::command_ids::kHomeLockCell},
         {"Format Cells…", "dialog:formatCells"},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 }  // namespace calvix::ui

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -27,7 +28,8 @@ constexpr std::array<ChartMenuEntry, 12> kChartTypes = {{
 
 }  // namespace
 
-void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& context) {
+void chart_elements_menu(const RibbonContext& ribbon, std::uint32_t chart,
+                         toolkit::Context& context) {
     const std::array<MenuItem, 9> items = {{
         {"Legend: Bottom", engine::command_ids::kChartSet,
          Json{{"chart", chart}, {"legend", "bottom"}}},
@@ -46,14 +48,15 @@ void chart_elements_menu(App& app, std::uint32_t chart, toolkit::Context& contex
         {"Gridlines: None", engine::command_ids::kChartSet,
          Json{{"chart", chart}, {"gridlines", false}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void chart_type_menu(App& app, std::uint32_t chart, toolkit::Context&) {
+void chart_type_menu(const RibbonContext& ribbon, std::uint32_t chart, toolkit::Context&) {
     for (const ChartMenuEntry& entry : kChartTypes)
         if (plain_menu_button(entry.label).clicked)
-            dispatch(app, engine::command_ids::kChartSet,
-                     Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
+            ribbon.commands.dispatch(
+                engine::command_ids::kChartSet,
+                Json{{"chart", chart}, {"type", entry.type}, {"subtype", entry.subtype}});
 }
 
 }  // namespace calvix::ui

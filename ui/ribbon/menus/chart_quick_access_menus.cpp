@@ -9,7 +9,9 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/undo.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ui_command_ids.h"
 
@@ -70,15 +72,16 @@ std::span<const ChartMenuEntry> chart_button_entries(std::string_view button_com
     return {};
 }
 
-void insert_chart_menu(std::span<const ChartMenuEntry> entries, App& app, toolkit::Context&) {
+void insert_chart_menu(std::span<const ChartMenuEntry> entries, const RibbonContext& ribbon,
+                       toolkit::Context&) {
     // "subtype" is always sent, empty for the kinds without one.
     for (const ChartMenuEntry& entry : entries)
         if (plain_menu_button(entry.label).clicked)
-            app.dispatch(engine::command_ids::kInsertChart,
-                         Json{{"type", entry.type}, {"subtype", entry.subtype}});
+            ribbon.commands.dispatch(engine::command_ids::kInsertChart,
+                                     Json{{"type", entry.type}, {"subtype", entry.subtype}});
 }
 
-void quick_access_more_menu(App& app, toolkit::Context&) {
+void quick_access_more_menu(const RibbonContext& ribbon, toolkit::Context&) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kCommands = {{
         {"New Workbook", engine::command_ids::kFileNew},
         {"Open…", engine::command_ids::kFileOpen},
@@ -87,17 +90,18 @@ void quick_access_more_menu(App& app, toolkit::Context&) {
         {"Calculate Now", engine::command_ids::kFormulasCalculateNow},
     }};
     for (const auto& [label, command] : kCommands)
-        if (plain_menu_button(label).clicked) app.dispatch(std::string(command), Json::object());
+        if (plain_menu_button(label).clicked)
+            ribbon.commands.dispatch(std::string(command), Json::object());
     // Straight to the printer chosen last, without the print page.
     if (plain_menu_button("Print…").clicked)
-        if (CommandOutcome r = app.submit_print_job(Json::object()); !r)
-            app.show_error(std::move(r.error()));
+        if (CommandOutcome r = submit_print_job(ribbon.app, Json::object()); !r)
+            ribbon.commands.show_error(std::move(r.error()));
 }
 
-void undo_list_menu(bool can_undo, App& app, toolkit::Context&) {
+void undo_list_menu(bool can_undo, const RibbonContext& ribbon, toolkit::Context&) {
     std::vector<std::string> labels;
     if (can_undo)
-        if (auto doc = app.engine->active_document())
+        if (auto doc = ribbon.engine.active_document())
             labels = engine::undo_history_labels((*doc)->undo, kUndoListLength);
     if (labels.empty()) {
         ImGui::TextUnformatted("Can't Undo");
@@ -107,7 +111,8 @@ void undo_list_menu(bool can_undo, App& app, toolkit::Context&) {
         ImGui::PushID(static_cast<int>(i));
         const bool clicked = plain_menu_button("Undo " + labels[i]).clicked;
         ImGui::PopID();
-        if (clicked) app.dispatch(engine::command_ids::kEditUndo, Json{{"steps", i + 1}});
+        if (clicked)
+            ribbon.commands.dispatch(engine::command_ids::kEditUndo, Json{{"steps", i + 1}});
     }
 }
 

@@ -7,15 +7,18 @@
 
 #include "core/sheet_name.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/window_state.h"
 
 namespace calvix::ui {
 
-std::vector<CircularReference> circular_reference_list(const App& app) {
+std::vector<CircularReference> circular_reference_list(const RibbonContext& ribbon) {
     std::vector<CircularReference> out;
-    auto doc = engine::active_document(*app.engine);
+    auto doc = engine::active_document(ribbon.engine);
     if (!doc) return out;
     const model::Workbook& wb = (*doc)->workbook();
     // The engine's list is walked in place, never copied: it can hold every
@@ -33,13 +36,14 @@ std::vector<CircularReference> circular_reference_list(const App& app) {
     return out;
 }
 
-void circular_references_frame(const std::vector<CircularReference>& entries, App& app) {
+void circular_references_frame(const std::vector<CircularReference>& entries,
+                               const RibbonContext& ribbon) {
     circular_reference_items(
         entries,
-        [&app](std::string_view command, const Json& params) {
-            app.dispatch(std::string(command), params);
+        [&ribbon](std::string_view command, const Json& params) {
+            ribbon.commands.dispatch(std::string(command), params);
         },
-        app.reveal_active_cell);
+        ribbon.window.reveal_active_cell);
 }
 
 }  // namespace calvix::ui

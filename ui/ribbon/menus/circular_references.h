@@ -10,7 +10,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 
 // The list shows this many entries at most.
 inline constexpr std::size_t kCircularReferenceListMax = 100;
@@ -18,10 +18,11 @@ inline constexpr std::size_t kCircularReferenceListMax = 100;
 // The first distinct circular cells of the active document in the engine's
 // order, on sheets that still exist, at most kCircularReferenceListMax;
 // empty without a document.
-std::vector<CircularReference> circular_reference_list(const App& app);
+std::vector<CircularReference> circular_reference_list(const RibbonContext& ribbon);
 
 // The list in its scroll area ("circular_references", at most 400 points
 // high); a chosen entry selects its cell.
-void circular_references_frame(const std::vector<CircularReference>& entries, App& app);
+void circular_references_frame(const std::vector<CircularReference>& entries,
+                               const RibbonContext& ribbon);
 
 }  // namespace calvix::ui

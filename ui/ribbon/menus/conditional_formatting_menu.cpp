@@ -10,7 +10,8 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
@@ -19,11 +20,11 @@ namespace {
 
 constexpr std::string_view kRule = engine::command_ids::kHomeConditionalFormat;
 
-void send_rule(App& app, Json rule) {
-    app.dispatch(std::string(kRule), Json{{"rule", std::move(rule)}});
+void send_rule(const RibbonContext& ribbon, Json rule) {
+    ribbon.commands.dispatch(std::string(kRule), Json{{"rule", std::move(rule)}});
 }
 
-void highlight_cells_rules_menu(App& app, toolkit::Context& context) {
+void highlight_cells_rules_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCellIs = {{
         {"Greater Than…", "greater"},
         {"Less Than…", "less"},
@@ -33,20 +34,20 @@ void highlight_cells_rules_menu(App& app, toolkit::Context& context) {
     // These pass their label, with its ellipsis, as the dialog's title.
     for (const auto& [label, op] : kCellIs)
         if (menu_entry_button(context, label).clicked)
-            app.open_dialog_by_name("cfQuick",
-                                    Json{{"type", "cellIs"}, {"operator", op}, {"title", label}});
+            ribbon.commands.open_dialog_by_name(
+                "cfQuick", Json{{"type", "cellIs"}, {"operator", op}, {"title", label}});
     if (menu_entry_button(context, "Text that Contains…").clicked)
-        app.open_dialog_by_name("cfQuick",
-                                Json{{"type", "containsText"}, {"title", "Text that Contains"}});
+        ribbon.commands.open_dialog_by_name(
+            "cfQuick", Json{{"type", "containsText"}, {"title", "Text that Contains"}});
     if (menu_entry_button(context, "A Date Occurring…").clicked)
-        app.open_dialog_by_name("cfQuick",
-                                Json{{"type", "timePeriod"}, {"title", "A Date Occurring"}});
+        ribbon.commands.open_dialog_by_name(
+            "cfQuick", Json{{"type", "timePeriod"}, {"title", "A Date Occurring"}});
     // Applied at once, although its label ends in an ellipsis.
     if (menu_entry_button(context, "Duplicate Values…").clicked)
-        send_rule(app, Json{{"type", "duplicate"}});
+        send_rule(ribbon, Json{{"type", "duplicate"}});
 }
 
-void top_bottom_rules_menu(App& app, toolkit::Context& context) {
+void top_bottom_rules_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const auto top10 = [](bool bottom, bool percent) {
         Json rule{{"type", "top10"}, {"rank", 10}};
         if (bottom) rule["bottom"] = true;
@@ -61,10 +62,10 @@ void top_bottom_rules_menu(App& app, toolkit::Context& context) {
         {"Above Average", kRule, Json{{"rule", {{"type", "aboveAverage"}}}}},
         {"Below Average", kRule, Json{{"rule", {{"type", "aboveAverage"}, {"below", true}}}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void data_bars_menu(App& app, toolkit::Context& context) {
+void data_bars_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kBars = {{
         {"Blue", "#638EC6"},
         {"Green", "#63BE7B"},
@@ -75,10 +76,10 @@ void data_bars_menu(App& app, toolkit::Context& context) {
     }};
     for (const auto& [label, colour] : kBars)
         if (menu_entry_button(context, label).clicked)
-            send_rule(app, Json{{"type", "dataBar"}, {"color", colour}});
+            send_rule(ribbon, Json{{"type", "dataBar"}, {"color", colour}});
 }
 
-void color_scales_menu(App& app, toolkit::Context& context) {
+void color_scales_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     struct Scale {
         std::string_view label;
         std::array<std::string_view, 3> colors;
@@ -96,11 +97,11 @@ void color_scales_menu(App& app, toolkit::Context& context) {
         if (!menu_entry_button(context, scale.label).clicked) continue;
         Json colors = Json::array();
         for (std::size_t i = 0; i < scale.count; ++i) colors.push_back(scale.colors[i]);
-        send_rule(app, Json{{"type", "colorScale"}, {"colors", std::move(colors)}});
+        send_rule(ribbon, Json{{"type", "colorScale"}, {"colors", std::move(colors)}});
     }
 }
 
-void icon_sets_menu(App& app, toolkit::Context& context) {
+void icon_sets_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     // The sets go by their file-format names ("4Rating" is singular).
     constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSets = {{
         {"3 Arrows", "3Arrows"},
@@ -112,16 +113,16 @@ void icon_sets_menu(App& app, toolkit::Context& context) {
     }};
     for (const auto& [label, set] : kSets)
         if (menu_entry_button(context, label).clicked)
-            send_rule(app, Json{{"type", "iconSet"}, {"set", set}});
+            send_rule(ribbon, Json{{"type", "iconSet"}, {"set", set}});
 }
 
-void clear_rules_menu(App& app, toolkit::Context& context) {
+void clear_rules_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
         {"Clear Rules from Selected Cells", engine::command_ids::kHomeClearRules},
         {"Clear Rules from Entire Sheet", engine::command_ids::kHomeClearRules,
          Json{{"sheet", true}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 // A nested menu beside this one; its entries close the whole drop-down.
@@ -143,22 +144,22 @@ void submenu(const char* title, Body&& body) {
 
 }  // namespace
 
-void conditional_formatting_menu(App& app, toolkit::Context& context) {
+void conditional_formatting_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     ImGui::Dummy(ImVec2(220, 0));
-    submenu("Highlight Cells Rules", [&] { highlight_cells_rules_menu(app, context); });
-    submenu("Top/Bottom Rules", [&] { top_bottom_rules_menu(app, context); });
-    submenu("Data Bars", [&] { data_bars_menu(app, context); });
-    submenu("Color Scales", [&] { color_scales_menu(app, context); });
-    submenu("Icon Sets", [&] { icon_sets_menu(app, context); });
+    submenu("Highlight Cells Rules", [&] { highlight_cells_rules_menu(ribbon, context); });
+    submenu("Top/Bottom Rules", [&] { top_bottom_rules_menu(ribbon, context); });
+    submenu("Data Bars", [&] { data_bars_menu(ribbon, context); });
+    submenu("Color Scales", [&] { color_scales_menu(ribbon, context); });
+    submenu("Icon Sets", [&] { icon_sets_menu(ribbon, context); });
     ImGui::Separator();
     if (menu_entry_button(context, "New Rule…").clicked) {
-        app.open_dialog_by_name("cfQuick",
-                                Json{{"type", "expression"}, {"title", "New Formatting Rule"}});
+        ribbon.commands.open_dialog_by_name(
+            "cfQuick", Json{{"type", "expression"}, {"title", "New Formatting Rule"}});
         ImGui::CloseCurrentPopup();
     }
-    submenu("Clear Rules", [&] { clear_rules_menu(app, context); });
+    submenu("Clear Rules", [&] { clear_rules_menu(ribbon, context); });
     if (menu_entry_button(context, "Manage Rules…").clicked) {
-        app.open_dialog_by_name("manageRules", Json::object());
+        ribbon.commands.open_dialog_by_name("manageRules", Json::object());
         ImGui::CloseCurrentPopup();
     }
 }

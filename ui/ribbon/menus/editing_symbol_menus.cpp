@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -24,7 +25,7 @@ std::span<const std::string_view> palette_symbols() noexcept {
     return kSymbols;
 }
 
-void clear_menu(App& app, toolkit::Context& context) {
+void clear_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 5> items = {{
         {"Clear All", engine::command_ids::kEditClearAll},
         {"Clear Formats", engine::command_ids::kEditClearFormats},
@@ -32,10 +33,10 @@ void clear_menu(App& app, toolkit::Context& context) {
         {"Clear Comments and Notes", engine::command_ids::kEditClearComments},
         {"Clear Hyperlinks", engine::command_ids::kEditClearHyperlinks},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void fill_commands_menu(App& app, toolkit::Context& context) {
+void fill_commands_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 6> items = {{
         {"Down", engine::command_ids::kEditFillDown},
         {"Right", engine::command_ids::kEditFillRight},
@@ -44,10 +45,10 @@ void fill_commands_menu(App& app, toolkit::Context& context) {
         {"Series…", "dialog:series"},
         {"Flash Fill", engine::command_ids::kEditFlashFill},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void symbol_palette(App& app, toolkit::Context& context) {
+void symbol_palette(const RibbonContext& ribbon, toolkit::Context& context) {
     for (const std::string_view symbol : kSymbols) {
         context.need_glyphs(symbol);
         const std::string tooltip = "Insert " + std::string(symbol);
@@ -55,7 +56,8 @@ void symbol_palette(App& app, toolkit::Context& context) {
         const Response r = glyph_button(context, symbol, tooltip);
         ImGui::PopID();
         note_menu_entry(symbol, r);
-        if (r.clicked) dispatch(app, engine::command_ids::kInsertSymbol, Json{{"char", symbol}});
+        if (r.clicked)
+            ribbon.commands.dispatch(engine::command_ids::kInsertSymbol, Json{{"char", symbol}});
         // Rows wrap inside the drop-down's fixed width.
         const float right = r.max.x + ImGui::GetStyle().ItemSpacing.x + r.width();
         if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)

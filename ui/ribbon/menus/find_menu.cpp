@@ -4,11 +4,12 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
-void find_select_menu(App& app, toolkit::Context& context) {
+void find_select_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 10> items = {{
         {"Find…", "dialog:find"},
         {"Replace…", "dialog:find", Json{{"replace", true}}},
@@ -23,7 +24,7 @@ void find_select_menu(App& app, toolkit::Context& context) {
         {"Data Validation", engine::command_ids::kEditGoToSpecial,
          Json{{"kind", "dataValidation"}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 }  // namespace calvix::ui

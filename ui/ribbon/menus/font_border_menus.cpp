@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/window_state.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/bar_text.h"
@@ -40,16 +42,18 @@ constexpr std::array<BorderPreset, 14> kBorderPresets = {{
 }};
 
 // The active workbook's twelve theme colours, or a new default workbook's.
-std::array<std::uint32_t, model::kThemeColorCount> workbook_theme_colors(const App& app) {
-    if (auto doc = app.engine->active_document()) return (*doc)->workbook().theme->colors;
+std::array<std::uint32_t, model::kThemeColorCount> workbook_theme_colors(
+    const RibbonContext& ribbon) {
+    if (auto doc = ribbon.engine.active_document()) return (*doc)->workbook().theme->colors;
     return model::Theme::default_theme().colors;
 }
 
 // A colour palette whose first entry answers "none": the answer, sent as
 // `none_sent`, and remembered in `last` unless it is "none".
-void color_menu(App& app, toolkit::Context& context, std::string_view first_entry,
-                std::string_view command, std::string_view none_sent, std::string& last) {
-    const auto theme = workbook_theme_colors(app);
+void color_menu(const RibbonContext& ribbon, toolkit::Context& context,
+                std::string_view first_entry, std::string_view command, std::string_view none_sent,
+                std::string& last) {
+    const auto theme = workbook_theme_colors(ribbon);
     const std::optional<std::string> picked = color_palette(context, theme, first_entry, true);
     if (!picked) return;
     std::string sent = *picked;
@@ -57,7 +61,7 @@ void color_menu(App& app, toolkit::Context& context, std::string_view first_entr
         sent = std::string(none_sent);
     else
         last = sent;
-    app.dispatch(std::string(command), Json{{"color", sent}});
+    ribbon.commands.dispatch(std::string(command), Json{{"color", sent}});
     ImGui::CloseCurrentPopup();
 }
 
@@ -147,34 +151,35 @@ std::span<const BorderPreset> border_presets() noexcept {
     return kBorderPresets;
 }
 
-void underline_menu(App& app, toolkit::Context& context) {
+void underline_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 2> items = {{
         {"Underline", engine::command_ids::kHomeUnderline, Json{{"style", "single"}}},
         {"Double Underline", engine::command_ids::kHomeUnderline, Json{{"style", "double"}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void borders_menu(App& app, toolkit::Context& context) {
+void borders_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     // The presets show their English labels, whatever the language.
     for (const BorderPreset& preset : kBorderPresets) {
         if (!border_preset_item(context, preset.label, preset.preset).clicked) continue;
-        app.border_preset = std::string(preset.preset);
-        app.dispatch(engine::command_ids::kHomeBorders, Json{{"preset", preset.preset}});
+        ribbon.window.border_preset = std::string(preset.preset);
+        ribbon.commands.dispatch(engine::command_ids::kHomeBorders,
+                                 Json{{"preset", preset.preset}});
     }
     ImGui::Separator();
     if (menu_entry_button(context, "More Borders…").clicked)
-        app.open_dialog_by_name("formatCells", Json{{"tab", "Border"}});
+        ribbon.commands.open_dialog_by_name("formatCells", Json{{"tab", "Border"}});
 }
 
-void fill_color_menu(App& app, toolkit::Context& context) {
-    color_menu(app, context, "No Fill", engine::command_ids::kHomeFillColor, "none",
-               app.fill_color);
+void fill_color_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    color_menu(ribbon, context, "No Fill", engine::command_ids::kHomeFillColor, "none",
+               ribbon.window.fill_color);
 }
 
-void font_color_menu(App& app, toolkit::Context& context) {
-    color_menu(app, context, "Automatic", engine::command_ids::kHomeFontColor, "auto",
-               app.font_color);
+void font_color_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    color_menu(ribbon, context, "Automatic", engine::command_ids::kHomeFontColor, "auto",
+               ribbon.window.font_color);
 }
 
 }  // namespace calvix::ui

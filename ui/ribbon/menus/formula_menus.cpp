@@ -15,7 +15,9 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/name_rules.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/menus/menus.h"
@@ -36,11 +38,11 @@ struct NamesCache {
     std::shared_ptr<const std::vector<std::string>> names;
 };
 
-std::shared_ptr<const std::vector<std::string>> names_for_menu(const App& app,
+std::shared_ptr<const std::vector<std::string>> names_for_menu(const RibbonContext& ribbon,
                                                                toolkit::Context& context) {
     const toolkit::Id id = toolkit::id_of("calvix.use_in_formula_names");
     NamesCache key;
-    auto doc = app.engine->active_document();
+    auto doc = ribbon.engine.active_document();
     if (doc) {
         key.has_document = true;
         key.document = (*doc)->id;
@@ -70,39 +72,40 @@ constexpr std::array<std::string_view, 5> kAutoSumFunctions = {"SUM", "AVERAGE",
 
 }  // namespace
 
-void autosum_menu(App& app, toolkit::Context& context) {
+void autosum_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     // No entry carries a keytip badge: the drop-down answers clicks only.
     for (const std::string_view name : kAutoSumFunctions)
         if (menu_entry_button(context, name).clicked)
-            app.dispatch(engine::command_ids::kFormulasAutoSum,
-                         Json{{"function", std::string(name)}});
+            ribbon.commands.dispatch(engine::command_ids::kFormulasAutoSum,
+                                     Json{{"function", std::string(name)}});
     ImGui::Separator();
     if (menu_entry_button(context, "More Functions…").clicked)
-        app.open_dialog_by_name("insertFunction", Json::object());
+        ribbon.commands.open_dialog_by_name("insertFunction", Json::object());
 }
 
-void use_in_formula_menu(App& app, toolkit::Context& context) {
-    const auto names = names_for_menu(app, context);
+void use_in_formula_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    const auto names = names_for_menu(ribbon, context);
     for (const std::string& name : *names)
         if (menu_entry_button(context, name).clicked) {
-            app.dispatch(engine::command_ids::kFormulasUseInFormula, Json{{"name", name}});
+            ribbon.commands.dispatch(engine::command_ids::kFormulasUseInFormula,
+                                     Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
     if (!names->empty()) ImGui::Separator();
-    if (menu_entry_button(context, tr("Paste Names…", app.ui_state.language)).clicked) {
-        app.open_dialog_by_name("pasteName", Json::object());
+    if (menu_entry_button(context, tr("Paste Names…", ribbon.settings.language)).clicked) {
+        ribbon.commands.open_dialog_by_name("pasteName", Json::object());
         ImGui::CloseCurrentPopup();
     }
 }
 
-void error_checking_menu(App& app, toolkit::Context& context) {
-    const std::uint8_t language = app.ui_state.language;
+void error_checking_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    const std::uint8_t language = ribbon.settings.language;
     const std::string check = std::string(tr("Error Checking", language)) + "…";
     if (menu_entry_button(context, check).clicked) {
-        app.open_dialog_by_name("errorChecking", Json::object());
+        ribbon.commands.open_dialog_by_name("errorChecking", Json::object());
         ImGui::CloseCurrentPopup();
     }
-    const std::vector<CircularReference> cells = circular_reference_list(app);
+    const std::vector<CircularReference> cells = circular_reference_list(ribbon);
     const std::string title(tr("Circular References", language));
     // Greyed and closed while there is nothing to list.
     const bool open = ImGui::BeginMenu(title.c_str(), !cells.empty());
@@ -114,7 +117,7 @@ void error_checking_menu(App& app, toolkit::Context& context) {
     // The list's scroll area takes the menu's width, which this sets.
     ImGui::Dummy(ImVec2(240, 0));
     // A chosen cell is selected and scrolled into view.
-    circular_references_frame(cells, app);
+    circular_references_frame(cells, ribbon);
     ImGui::EndMenu();
 }
 

@@ -10,7 +10,10 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
@@ -23,12 +26,13 @@ using paper_view::HeaderFooterKind;
 using paper_view::paper_view_state;
 using paper_view::PaperViewState;
 
-void header_footer_presets_menu(App& app, toolkit::Context& context, std::string_view sheet_name,
-                                std::string_view book_name, std::uint8_t kind, bool footer) {
+void header_footer_presets_menu(const RibbonContext& ribbon, toolkit::Context& context,
+                                std::string_view sheet_name, std::string_view book_name,
+                                std::uint8_t kind, bool footer) {
     // The labels preview what each code prints on page 1.
     const std::string sheet(sheet_name), book(book_name);
     const std::array<std::pair<std::string, std::string_view>, 7> presets = {{
-        {std::string(tr("(none)", app.ui_state.language)), ""},
+        {std::string(tr("(none)", ribbon.settings.language)), ""},
         {"Page 1", "&CPage &P"},
         {"Page 1 of ?", "&CPage &P of &N"},
         {sheet, "&C&A"},
@@ -44,23 +48,24 @@ void header_footer_presets_menu(App& app, toolkit::Context& context, std::string
         PaperViewState& state = paper_view_state(context);
         if (!state.editor) return;
         const std::size_t index = state.editor->sheet;
-        cancel_header_footer_editor(app, state);
+        cancel_header_footer_editor(ribbon.app, state);
         const std::string key(
             header_footer_key(static_cast<HeaderFooterKind>(kind > 2 ? 0 : kind), footer));
-        app.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
-                     Json{{"sheet", index}, {key, std::string(presets[i].second)}});
+        ribbon.commands.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
+                                 Json{{"sheet", index}, {key, std::string(presets[i].second)}});
         ImGui::CloseCurrentPopup();
         return;
     }
 }
 
-void header_footer_presets_for_editor(App& app, toolkit::Context& context, bool footer) {
+void header_footer_presets_for_editor(const RibbonContext& ribbon, toolkit::Context& context,
+                                      bool footer) {
     const PaperViewState& state = paper_view_state(context);
     if (!state.editor) return;
-    auto doc = app.engine->active_document();
+    auto doc = ribbon.engine.active_document();
     if (!doc) return;
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(state.editor->sheet);
-    header_footer_presets_menu(app, context, sheet ? std::string_view(sheet->name) : "",
+    header_footer_presets_menu(ribbon, context, sheet ? std::string_view(sheet->name) : "",
                                (*doc)->display_name(),
                                static_cast<std::uint8_t>(state.editor->kind), footer);
 }

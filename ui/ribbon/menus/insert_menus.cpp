@@ -7,7 +7,8 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/popup_look.h"
@@ -46,27 +47,28 @@ constexpr std::array<LabelValue, 2> kPictures = {{
 
 }  // namespace
 
-void shapes_menu(App& app, toolkit::Context&) {
+void shapes_menu(const RibbonContext& ribbon, toolkit::Context&) {
     for (const LabelValue& shape : kShapes)
         if (plain_menu_button(shape.label).clicked)
-            app.dispatch(engine::command_ids::kInsertShape, Json{{"kind", shape.value}});
+            ribbon.commands.dispatch(engine::command_ids::kInsertShape,
+                                     Json{{"kind", shape.value}});
 }
 
-void sparklines_menu(App& app, toolkit::Context&) {
+void sparklines_menu(const RibbonContext& ribbon, toolkit::Context&) {
     for (const LabelValue& kind : kSparklines)
         if (plain_menu_button(kind.label).clicked)
-            app.open_dialog_by_name("sparkline", Json{{"type", kind.value}});
+            ribbon.commands.open_dialog_by_name("sparkline", Json{{"type", kind.value}});
 }
 
-void pictures_menu(App& app, toolkit::Context&) {
+void pictures_menu(const RibbonContext& ribbon, toolkit::Context&) {
     for (const LabelValue& place : kPictures) {
         if (!plain_menu_button(place.label).clicked) continue;
-        app.open_dialog_by_name("insertPicture", Json{{"placement", place.value}});
+        ribbon.commands.open_dialog_by_name("insertPicture", Json{{"placement", place.value}});
         ImGui::CloseCurrentPopup();
     }
 }
 
-void icon_gallery(App& app, toolkit::Context& context) {
+void icon_gallery(const RibbonContext& ribbon, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     int drawn = 0;
@@ -81,19 +83,19 @@ void icon_gallery(App& app, toolkit::Context& context) {
         if (r.hovered) toolkit::tooltip(entry.name);
         note_menu_entry(entry.name, r);
         if (r.clicked) {
-            app.dispatch(engine::command_ids::kInsertIcons, Json{{"name", entry.name}});
+            ribbon.commands.dispatch(engine::command_ids::kInsertIcons, Json{{"name", entry.name}});
             ImGui::CloseCurrentPopup();
         }
         if (++drawn % 6 != 0) ImGui::SameLine();
     }
 }
 
-void icons_menu(App& app, toolkit::Context& context) {
-    icon_gallery(app, context);
+void icons_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    icon_gallery(ribbon, context);
 }
 
-void symbols_menu(App& app, toolkit::Context& context) {
-    symbol_palette(app, context);
+void symbols_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    symbol_palette(ribbon, context);
 }
 
 }  // namespace calvix::ui

@@ -11,7 +11,9 @@
 #include "engine/commands/enabled_checks.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/window_state.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/galleries/style_galleries.h"
@@ -22,7 +24,7 @@ namespace calvix::ui {
 
 namespace {
 
-using Body = void (*)(App&, toolkit::Context&, std::string_view argument);
+using Body = void (*)(const RibbonContext&, toolkit::Context&, std::string_view argument);
 
 struct MenuBody {
     std::string_view name;
@@ -35,11 +37,12 @@ constexpr MenuBodyLayout kOwnClose{DropdownCloses::ByBody, 0, 0};
 // Wide enough for the ten columns of swatches.
 constexpr MenuBodyLayout kPalette{DropdownCloses::ByBody, 184, 0};
 
-#define CALVIX_MENU(fn) [](App& a, toolkit::Context& c, std::string_view) { fn(a, c); }
+#define CALVIX_MENU(fn) \
+    [](const RibbonContext& r, toolkit::Context& c, std::string_view) { fn(r, c); }
 
 // Whether "edit.undo" could run now: the engine's enabled check.
-bool undo_enabled(const App& app) {
-    return !engine::can_undo(*app.engine).has_value();
+bool undo_enabled(const RibbonContext& ribbon) {
+    return !engine::can_undo(ribbon.engine).has_value();
 }
 
 const std::array<MenuBody, 50> kBodies = {{
@@ -54,8 +57,8 @@ const std::array<MenuBody, 50> kBodies = {{
     {"cells_insert_menu", kList, CALVIX_MENU(insert_cells_menu)},
     {"cells_delete_menu", kList, CALVIX_MENU(delete_cells_menu)},
     {"cells_format_menu", kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         cells_format_menu(a, c, protection_menu_label(a));
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         cells_format_menu(r, c, protection_menu_label(r));
      }},
     {"editing_clear_menu", kList, CALVIX_MENU(clear_menu)},
     {"editing_fill_menu", kList, CALVIX_MENU(fill_commands_menu)},
@@ -65,39 +68,41 @@ const std::array<MenuBody, 50> kBodies = {{
     {"conditional_format_menu", kOwnClose, CALVIX_MENU(conditional_formatting_menu)},
     {"table_style_gallery",
      {DropdownCloses::ByBody, 430, 0},
-     [](App& a, toolkit::Context& c, std::string_view command) {
-         table_style_gallery(a, c,
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view command) {
+         table_style_gallery(r, c,
                              command.empty() ? engine::command_ids::kHomeFormatAsTable : command);
      }},
     {"cell_styles_gallery", {DropdownCloses::ByBody, 520, 0}, CALVIX_MENU(cell_styles_gallery)},
     // Quick-access toolbar
     {"more_commands_menu", kList, CALVIX_MENU(quick_access_more_menu)},
     {"undo_list_menu", kList,
-     [](App& a, toolkit::Context& c, std::string_view) { undo_list_menu(undo_enabled(a), a, c); }},
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         undo_list_menu(undo_enabled(r), r, c);
+     }},
     // Insert
     {reserved_ids::kInsertChartColumn, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartColumn), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartColumn), r, c);
      }},
     {reserved_ids::kInsertChartLine, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartLine), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartLine), r, c);
      }},
     {reserved_ids::kInsertChartPie, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartPie), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartPie), r, c);
      }},
     {reserved_ids::kInsertChartScatter, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartScatter), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartScatter), r, c);
      }},
     {reserved_ids::kInsertChartStatistic, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartStatistic), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartStatistic), r, c);
      }},
     {reserved_ids::kInsertChartHierarchy, kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartHierarchy), a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         insert_chart_menu(chart_button_entries(reserved_ids::kInsertChartHierarchy), r, c);
      }},
     {"shapes_menu", kList, CALVIX_MENU(shapes_menu)},
     {"sparklines_menu", kList, CALVIX_MENU(sparklines_menu)},
@@ -106,12 +111,12 @@ const std::array<MenuBody, 50> kBodies = {{
     {"symbol_menu", {DropdownCloses::OnAnyClick, 260, 0}, CALVIX_MENU(symbols_menu)},
     // Chart Design: the chart is the selected one
     {"add_chart_element_menu", kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         if (a.selected_chart) chart_elements_menu(a, *a.selected_chart, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         if (r.window.selected_chart) chart_elements_menu(r, *r.window.selected_chart, c);
      }},
     {"change_chart_type_menu", kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
-         if (a.selected_chart) chart_type_menu(a, *a.selected_chart, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
+         if (r.window.selected_chart) chart_type_menu(r, *r.window.selected_chart, c);
      }},
     // Page Layout
     {"themes_menu", kList, CALVIX_MENU(themes_menu)},
@@ -128,24 +133,24 @@ const std::array<MenuBody, 50> kBodies = {{
     {"calculation_options_menu", kList, CALVIX_MENU(calculation_options_menu)},
     {"function_category_menu",
      {DropdownCloses::ByBody, 0, 420},
-     [](App& a, toolkit::Context& c, std::string_view category) {
-         function_category_menu(category, a, c);
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view category) {
+         function_category_menu(category, r, c);
      }},
     {"notes_menu", kList, CALVIX_MENU(notes_menu)},
     // Header & Footer: ":1" for the Footer button
     {"header_footer_presets_menu", kOwnClose,
-     [](App& a, toolkit::Context& c, std::string_view footer) {
-         header_footer_presets_for_editor(a, c, footer == "1");
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view footer) {
+         header_footer_presets_for_editor(r, c, footer == "1");
      }},
     {"freeze_panes_menu", kList, CALVIX_MENU(freeze_panes_menu)},
     {"switch_windows_menu", kOwnClose, CALVIX_MENU(switch_windows_menu)},
     // Automate: the recent macros the workbook still has come first.
     {"run_macro_menu", kList,
-     [](App& a, toolkit::Context& c, std::string_view) {
+     [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
          std::span<const model::Macro> macros;
-         if (auto doc = a.engine->active_document()) macros = *(*doc)->workbook().macros;
-         run_macro_menu(existing_recent_macros(a.editors.recent_macros, macros), a,
-                        workbook_macro_entries(a), c);
+         if (auto doc = r.engine.active_document()) macros = *(*doc)->workbook().macros;
+         run_macro_menu(existing_recent_macros(recent_macros_of(r.app), macros), r,
+                        workbook_macro_entries(r.app), c);
      }},
 }};
 
@@ -170,11 +175,12 @@ std::optional<MenuBodyLayout> menu_body_layout(std::string_view popup) {
     return body->layout;
 }
 
-bool draw_menu_body(App& app, toolkit::Context& context, std::string_view popup) {
+bool draw_menu_body(const RibbonContext& ribbon, toolkit::Context& context,
+                    std::string_view popup) {
     std::string_view argument;
     const MenuBody* body = find_body(popup, argument);
     if (!body) return false;
-    body->body(app, context, argument);
+    body->body(ribbon, context, argument);
     return true;
 }
 

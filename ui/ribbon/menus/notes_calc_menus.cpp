@@ -12,9 +12,11 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/formulas/function_list.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/formula_text/function_help.h"
 #include "ui/formula_text/local_function_names.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/language.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/popup_look.h"
@@ -43,16 +45,16 @@ const std::vector<std::string_view>& category_functions(std::string_view categor
 // active workbook gives that spelling to a name or a table; the command
 // always sends the English name.
 std::vector<std::string> category_labels(const std::vector<std::string_view>& names,
-                                         const App& app) {
+                                         const RibbonContext& ribbon) {
     std::vector<std::string> english(names.begin(), names.end());
-    const auto doc = app.engine->active_document();
-    if (language_from_index(app.ui_state.language) != Language::Spanish || !doc) return english;
-    return local_function_names(english, true, *app.engine, (*doc)->active_sheet());
+    const auto doc = ribbon.engine.active_document();
+    if (language_from_index(ribbon.settings.language) != Language::Spanish || !doc) return english;
+    return local_function_names(english, true, ribbon.engine, (*doc)->active_sheet());
 }
 
 }  // namespace
 
-void notes_menu(App& app, toolkit::Context& context) {
+void notes_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 5> items = {{
         {"New Note", "dialog:comment", Json{{"threaded", false}}},
         {"Show/Hide Note", engine::command_ids::kReviewShowNote},
@@ -60,10 +62,10 @@ void notes_menu(App& app, toolkit::Context& context) {
         {"-", ""},
         {"Convert to Comments", engine::command_ids::kReviewConvertToComments},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void calculation_options_menu(App& app, toolkit::Context& context) {
+void calculation_options_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     // Nothing shows the mode in force: choosing it again still sends it.
     const std::array<MenuItem, 3> items = {{
         {"Automatic", engine::command_ids::kFormulasCalculationOptions,
@@ -72,13 +74,14 @@ void calculation_options_menu(App& app, toolkit::Context& context) {
          Json{{"mode", "automaticExceptTables"}}},
         {"Manual", engine::command_ids::kFormulasCalculationOptions, Json{{"mode", "manual"}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void function_category_menu(std::string_view category, App& app, toolkit::Context& context) {
+void function_category_menu(std::string_view category, const RibbonContext& ribbon,
+                            toolkit::Context& context) {
     const std::vector<std::string_view>& names = category_functions(category);
-    const std::uint8_t language = app.ui_state.language;
-    const std::vector<std::string> labels = category_labels(names, app);
+    const std::uint8_t language = ribbon.settings.language;
+    const std::vector<std::string> labels = category_labels(names, ribbon);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float row = kFunctionRowHeight + style.ItemSpacing.y;
     const float full = row * static_cast<float>(names.size()) - style.ItemSpacing.y;
@@ -96,7 +99,8 @@ void function_category_menu(std::string_view category, App& app, toolkit::Contex
                 if (const auto description = function_description(name, false, language))
                     toolkit::tooltip(*description);
             if (!entry.clicked) continue;
-            app.dispatch(engine::command_ids::kFormulasInsertFunction, Json{{"name", name}});
+            ribbon.commands.dispatch(engine::command_ids::kFormulasInsertFunction,
+                                     Json{{"name", name}});
             ImGui::CloseCurrentPopup();
         }
     ImGui::EndChild();

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
-void paste_menu(App& app, toolkit::Context& context) {
+void paste_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 8> items = {{
         {"Paste", engine::command_ids::kEditPaste},
         {"Paste Values", engine::command_ids::kEditPasteSpecial, Json{{"what", "values"}}},
@@ -21,10 +22,10 @@ void paste_menu(App& app, toolkit::Context& context) {
         {"-", ""},
         {"Paste Special…", "dialog:pasteSpecial"},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
-void sort_filter_menu(App& app, toolkit::Context& context) {
+void sort_filter_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 7> items = {{
         {"Sort A to Z", engine::command_ids::kDataSortAscending},
         {"Sort Z to A", engine::command_ids::kDataSortDescending},
@@ -34,7 +35,7 @@ void sort_filter_menu(App& app, toolkit::Context& context) {
         {"Clear", engine::command_ids::kDataClearFilter},
         {"Reapply", engine::command_ids::kDataReapply},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 }  // namespace calvix::ui

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
@@ -30,17 +32,17 @@ void menu_note(const theme::Palette& palette, std::string_view text) {
 
 }  // namespace
 
-void run_macro_menu(std::span<const std::string> recent, App& app,
+void run_macro_menu(std::span<const std::string> recent, const RibbonContext& ribbon,
                     std::span<const WorkbookMacroEntry> macros, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = ribbon.settings.language;
     if (!recent.empty()) {
         menu_note(palette, tr("Recent", language));
         for (std::size_t i = 0; i < recent.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const bool clicked = menu_entry_button(context, recent[i], 200).clicked;
             ImGui::PopID();
-            if (clicked) run_macro_by_name(app, recent[i]);
+            if (clicked) run_macro_by_name(ribbon.app, recent[i]);
         }
         ImGui::Separator();
     }
@@ -51,11 +53,11 @@ void run_macro_menu(std::span<const std::string> recent, App& app,
         const Response r = menu_entry_button(context, macro.name, 200);
         ImGui::PopID();
         if (r.hovered && !macro.description.empty()) toolkit::tooltip(macro.description);
-        if (r.clicked) run_macro_by_name(app, macro.name);
+        if (r.clicked) run_macro_by_name(ribbon.app, macro.name);
     }
     ImGui::Separator();
     if (menu_entry_button(context, tr("Macros…", language), 200).clicked)
-        open_dialog_by_name(app, "macros", Json::object());
+        ribbon.commands.open_dialog_by_name("macros", Json::object());
 }
 
 }  // namespace calvix::ui

@@ -10,7 +10,9 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/galleries/style_galleries.h"
@@ -37,9 +39,9 @@ void ring(const Response& r, float grow, float width, ImU32 colour) {
 }  // namespace
 
 void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Context& context) {
-    App& app = inputs.app;
+    const RibbonContext& ribbon = inputs.ribbon;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, ImGui::GetStyle().ItemSpacing.y));
-    auto doc = app.engine->active_document();
+    auto doc = ribbon.engine.active_document();
     if (!doc) {
         ImGui::PopStyleVar();
         return;
@@ -60,8 +62,8 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         ImGui::SameLine();
     }
     if (picked)
-        app.dispatch(engine::command_ids::kTableStyle,
-                     Json{{"style", *picked}, {"table", inputs.table_name}});
+        ribbon.commands.dispatch(engine::command_ids::kTableStyle,
+                                 Json{{"style", *picked}, {"table", inputs.table_name}});
     const theme::Color icon{static_cast<std::uint8_t>(inputs.icon_colour & 0xFF),
                             static_cast<std::uint8_t>(inputs.icon_colour >> 8 & 0xFF),
                             static_cast<std::uint8_t>(inputs.icon_colour >> 16 & 0xFF),
@@ -70,11 +72,12 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         icon_button(context, static_cast<Icon>(47), icon, "More Table Styles", 18, 40);
     note_menu_entry("More Table Styles", more);
     constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
-    if (app.ribbon.keytips.on())
+    if (ribbon.state.keytips.on())
         keytips::paint_control_keytip(
-            app, context, keytips::keytip_for_group(app.ribbon.keytips.prefix(), kStyle),
+            ribbon.state.keytips, context,
+            keytips::keytip_for_group(ribbon.state.keytips.prefix(), kStyle),
             ImVec2((more.min.x + more.max.x) / 2, more.max.y));
-    ribbon_dropdown(app, context, "table_style_gallery:table.style", more);
+    ribbon_dropdown(ribbon, context, "table_style_gallery:table.style", more);
     ImGui::PopStyleVar();
 }
 

@@ -3,17 +3,18 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {
 
-void data_validation_menu(App& app, toolkit::Context& context) {
+void data_validation_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 3> items = {{
         {"Data Validation…", "dialog:dataValidation"},
         {"Circle Invalid Data", engine::command_ids::kDataCircleInvalid},
         {"Clear Validation", engine::command_ids::kDataValidation, Json{{"clear", true}}},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 }  // namespace calvix::ui

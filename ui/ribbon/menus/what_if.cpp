@@ -1,7 +1,7 @@
 // ui/ribbon/menus/what_if.cpp — the What-If Analysis menu's three entries.
 #include "ui/ribbon/menus/what_if.h"
 
-#include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 
 namespace calvix::ui {
 
@@ -11,8 +11,8 @@ const std::array<MenuItem, 3> WHAT_IF_ENTRIES = {{
     {"Data Table…", "dialog:dataTable"},
 }};
 
-void what_if_menu(App& app, toolkit::Context& context) {
-    menu_command_item(app, context, WHAT_IF_ENTRIES);
+void what_if_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    menu_command_item(ribbon, context, WHAT_IF_ENTRIES);
 }
 
 }  // namespace calvix::ui

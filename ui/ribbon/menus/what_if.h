@@ -9,7 +9,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
@@ -18,6 +18,6 @@ extern const std::array<MenuItem, 3> WHAT_IF_ENTRIES;
 
 // The entries top to bottom inside the open popup, each run (or opened)
 // with {}; the drop-down closes on the click.
-void what_if_menu(App& app, toolkit::Context& context);
+void what_if_menu(const RibbonContext& ribbon, toolkit::Context& context);
 
 }  // namespace calvix::ui

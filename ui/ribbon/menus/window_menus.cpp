@@ -7,20 +7,21 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/font_setup.h"
 
 namespace calvix::ui {
 
-void freeze_panes_menu(App& app, toolkit::Context& context) {
+void freeze_panes_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
         {"Freeze Panes", engine::command_ids::kViewFreezePanes},
         {"Freeze Top Row", engine::command_ids::kViewFreezeTopRow},
         {"Freeze First Column", engine::command_ids::kViewFreezeFirstColumn},
         {"Unfreeze Panes", engine::command_ids::kViewUnfreezePanes},
     }};
-    menu_command_item(app, context, items);
+    menu_command_item(ribbon, context, items);
 }
 
 std::vector<WindowMenuEntry> window_menu_entries(const engine::Engine& engine) {
@@ -43,8 +44,8 @@ std::string window_menu_label(const WindowMenuEntry& entry) {
     return label;
 }
 
-void switch_windows_menu(App& app, toolkit::Context& context) {
-    for (const WindowMenuEntry& entry : window_menu_entries(*app.engine)) {
+void switch_windows_menu(const RibbonContext& ribbon, toolkit::Context& context) {
+    for (const WindowMenuEntry& entry : window_menu_entries(ribbon.engine)) {
         ImGui::PushID(static_cast<int>(entry.window));
         // A font without the check mark shows the heavy one.
         const std::string label = theme::ui_glyph_fallback_text(context, window_menu_label(entry));
@@ -52,7 +53,8 @@ void switch_windows_menu(App& app, toolkit::Context& context) {
         ImGui::PopID();
         if (!r.clicked) continue;
         // The active window's row still sends its id.
-        app.dispatch(engine::command_ids::kViewSwitchWindows, Json{{"window", entry.window}});
+        ribbon.commands.dispatch(engine::command_ids::kViewSwitchWindows,
+                                 Json{{"window", entry.window}});
         ImGui::CloseCurrentPopup();
     }
 }

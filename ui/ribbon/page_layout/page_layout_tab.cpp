@@ -8,9 +8,12 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/row_group.h"
@@ -26,9 +29,9 @@ struct SheetFlags {
     bool right_to_left = false;
 };
 
-SheetFlags sheet_flags(const App& app) {
+SheetFlags sheet_flags(const RibbonContext& ribbon) {
     SheetFlags f;
-    if (const model::Sheet* sheet = active_sheet(app)) {
+    if (const model::Sheet* sheet = active_sheet(ribbon.engine)) {
         f.view_gridlines = sheet->show_gridlines;
         f.view_headings = sheet->show_headings;
         f.print_gridlines = sheet->print->gridlines;
@@ -56,7 +59,7 @@ void options_column(const TabFrame& tab, std::string_view heading, std::string_v
                     bool view_value, std::string_view print_command, bool print_value,
                     std::string_view view_caption, std::string_view print_caption) {
     tab_column([&] {
-        ImGui::TextUnformatted(std::string(tr(heading, ui_state_of(tab.app).language)).c_str());
+        ImGui::TextUnformatted(std::string(tr(heading, tab.ribbon.settings.language)).c_str());
         option_box(tab, view_command, view_caption, view_value);
         option_box(tab, print_command, print_caption, print_value);
     });
@@ -64,8 +67,9 @@ void options_column(const TabFrame& tab, std::string_view heading, std::string_v
 
 }  // namespace
 
-void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void page_layout_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                     RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     const auto menu_button = [&](std::uint8_t icon, std::string_view label,
                                  std::string_view tooltip) {
         return tab_large(tab, tooltip, icon, label, tooltip, true);
@@ -105,23 +109,24 @@ void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn)
     tab_separator();
     // The flags as the sheet holds them when the frame starts; a command's
     // effect shows from the next frame.
-    const SheetFlags flags = sheet_flags(app);
-    const std::string view_caption(tr("Sheet Options|View", ui_state_of(app).language));
-    const std::string print_caption(tr("Print", ui_state_of(app).language));
+    const SheetFlags flags = sheet_flags(ribbon);
+    const std::string view_caption(tr("Sheet Options|View", ribbon.settings.language));
+    const std::string print_caption(tr("Print", ribbon.settings.language));
     options_column(tab, "Gridlines", engine::command_ids::kViewGridlines, flags.view_gridlines,
                    engine::command_ids::kPageLayoutPrintGridlines, flags.print_gridlines,
                    view_caption, print_caption);
     options_column(tab, "Headings", engine::command_ids::kViewHeadings, flags.view_headings,
                    engine::command_ids::kPageLayoutPrintHeadings, flags.print_headings,
                    view_caption, print_caption);
-    const bool rtl = active_sheet(app) ? active_sheet(app)->right_to_left : false;
+    const bool rtl =
+        active_sheet(ribbon.engine) ? active_sheet(ribbon.engine)->right_to_left : false;
     const Response r = tab_row_button(tab, engine::command_ids::kViewRightToLeft);
     if (rtl) paint_outline(r, tab.palette.separator, 1);
     if (r.clicked) tab.send(engine::command_ids::kViewRightToLeft, Json{{"on", !rtl}});
 }
 
 void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& colors,
-                    std::string_view name, App& app, toolkit::Context& context) {
+                    std::string_view name, const RibbonContext& ribbon, toolkit::Context& context) {
     (void)context;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     // The six accents follow the two dark and two light colours.
@@ -140,7 +145,8 @@ void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& co
     r.max = ImGui::GetItemRectMax();
     note_menu_entry(name, r);
     if (clicked) {
-        dispatch(app, engine::command_ids::kPageLayoutTheme, Json{{"name", std::string(name)}});
+        ribbon.commands.dispatch(engine::command_ids::kPageLayoutTheme,
+                                 Json{{"name", std::string(name)}});
         ImGui::CloseCurrentPopup();
     }
 }

@@ -12,17 +12,17 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void page_layout_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void page_layout_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 // One row of the Themes menu: the six accent colours as swatches, then a
 // button with the theme's name that applies it and closes the menu.
 void theme_menu_row(const std::array<std::uint32_t, model::kThemeColorCount>& colors,
-                    std::string_view name, App& app, toolkit::Context& context);
+                    std::string_view name, const RibbonContext& ribbon, toolkit::Context& context);
 
 }  // namespace calvix::ui

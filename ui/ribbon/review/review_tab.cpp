@@ -8,28 +8,21 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/workbook_protection.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
 
-void toggle_workbook_protection(App& app) {
-    auto doc = engine::active_document(engine_of(app));
-    const model::Workbook* wb = doc ? &(*doc)->workbook() : nullptr;
-    if (!wb || !wb->protected_structure)
-        open_dialog_by_name(app, "protectWorkbook", Json::object());
-    else if (wb->structure_password)
-        open_dialog_by_name(app, "unprotectWorkbook", Json::object());
-    else
-        dispatch(app, engine::command_ids::kReviewProtectWorkbook, Json{{"on", false}});
-}
-
-void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     // The buttons come from their interface rows; the tab keeps the clicks
     // that send more than {} and the controls that follow the sheet's state.
     tab_row_group(tab, "Review", "proofing");
@@ -41,12 +34,12 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab_row_group(tab, "Review", "delete");
     tab_row_group(tab, "Review", "comment_stack");
     // The pane's state as the engine holds it before this frame's click.
-    const bool shown = engine::comments_pane_shown(engine_of(app));
+    const bool shown = engine::comments_pane_shown(ribbon.engine);
     const Response comments = tab_row_button(tab, engine::command_ids::kReviewShowComments);
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
         tab.send(engine::command_ids::kReviewShowComments, Json{{"on", !shown}});
-        if (engine::comments_pane_shown(engine_of(app))) task_pane_of(app).reset();
+        if (engine::comments_pane_shown(ribbon.engine)) task_pane_of(ribbon.app).reset();
     }
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {
@@ -54,7 +47,7 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab.group_badge(kNotes, notes);
     tab_menu(tab, "notes_menu", notes);
     tab_separator();
-    const model::Sheet* sheet = active_sheet(app);
+    const model::Sheet* sheet = active_sheet(ribbon.engine);
     const bool locked = sheet && sheet->protection->has_value();
     // The opener turns "protectSheet" into the unprotect dialog on a
     // protected sheet; the hover text says which of the two the button does,
@@ -65,7 +58,7 @@ void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
     tab.badge("dialog:protectSheet", protect);
     if (protect.clicked) tab.open("protectSheet");
     if (tab_row_button(tab, engine::command_ids::kReviewProtectWorkbook).clicked)
-        toggle_workbook_protection(app);
+        toggle_workbook_protection(ribbon.engine, ribbon.commands);
     tab_row_group(tab, "Review", "allow_edit");
 }
 

@@ -5,17 +5,12 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void review_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
-
-// Protect Workbook: the protect dialog while the structure is open; once
-// protected, the unprotect dialog, or without a stored password the
-// protection lifted at once.
-void toggle_workbook_protection(App& app);
+void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 }  // namespace calvix::ui

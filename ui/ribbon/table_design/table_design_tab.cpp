@@ -9,12 +9,14 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app_access.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/row_group.h"
@@ -35,8 +37,8 @@ struct TableView {
          first_col = false, last_col = false, filter_button = false;
 };
 
-std::optional<TableView> table_view(const App& app) {
-    const model::Table* t = table_at_active_cell(app);
+std::optional<TableView> table_view(const RibbonContext& ribbon) {
+    const model::Table* t = table_at_active_cell(ribbon.app);
     if (!t) return std::nullopt;
     return TableView{t->name,        t->style,     t->header_row, t->totals_row,   t->banded_rows,
                      t->banded_cols, t->first_col, t->last_col,   t->filter_button};
@@ -73,7 +75,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     ImGui::Dummy(ImVec2(12, 1));
     ImGui::SameLine();
     std::optional<std::string_view> picked;
-    auto doc = engine::active_document(engine_of(tab.app));
+    auto doc = engine::active_document(tab.ribbon.engine);
     const model::Theme* theme = doc ? &*(*doc)->workbook().theme : nullptr;
     for (const std::string_view style : TABLE_DESIGN_ROW_STYLES) {
         const std::string id = "table_design_style" + std::string(style);
@@ -102,7 +104,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     static constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
     tab.group_badge(kStyle, more);
     ribbon_dropdown(
-        "table_styles_more", more, false, [&] { table_style_menu_body(tab.app, tab.context); },
+        "table_styles_more", more, false, [&] { table_style_menu_body(tab.ribbon, tab.context); },
         DropdownCloses::ByBody);
 }
 
@@ -112,14 +114,15 @@ const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES = {
     "TableStyleLight1", "TableStyleLight2", "TableStyleLight3", "TableStyleLight4",
     "TableStyleLight5", "TableStyleLight6", "TableStyleLight7"};
 
-void table_style_menu_body(App& app, toolkit::Context& context) {
-    table_style_gallery(app, context, engine::command_ids::kTableStyle);
+void table_style_menu_body(const RibbonContext& ribbon, toolkit::Context& context) {
+    table_style_gallery(ribbon, context, engine::command_ids::kTableStyle);
 }
 
-void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const std::optional<TableView> table = table_view(app);
+void table_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                      RibbonControls* drawn) {
+    const std::optional<TableView> table = table_view(ribbon);
     if (!table) return;
-    const TabFrame tab(app, context, drawn);
+    const TabFrame tab(ribbon, context, drawn);
     const Json named{{"table", table->name}};
     name_column(tab, table->name);
     tab_row_group(tab, "Table Design", "resize");

@@ -9,13 +9,14 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void table_design_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void table_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
+                      RibbonControls* drawn);
 
 // The styles the row shows before its More Table Styles button.
 extern const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES;
@@ -23,6 +24,6 @@ extern const std::array<std::string_view, 7> TABLE_DESIGN_ROW_STYLES;
 // The More Table Styles menu: the style gallery, a pick applying the style
 // to the table under the active cell with "table.style" and closing the
 // menu.
-void table_style_menu_body(App& app, toolkit::Context& context);
+void table_style_menu_body(const RibbonContext& ribbon, toolkit::Context& context);
 
 }  // namespace calvix::ui

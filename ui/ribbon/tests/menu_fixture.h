@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 
@@ -37,7 +38,8 @@ struct MenuFixture : BarFixture {
             Response anchor;
             anchor.min = ImVec2(anchor_x, 60);
             anchor.max = ImVec2(anchor_x + 40, 80);
-            ribbon_dropdown(app, context, popup, anchor, std::exchange(open_next, false));
+            ribbon_dropdown(ribbon_context(app), context, popup, anchor,
+                            std::exchange(open_next, false));
         };
         // The popup opens hidden for a frame while it measures itself.
         frames(3);

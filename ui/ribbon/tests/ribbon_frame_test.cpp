@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include "ribbon_fixture.h"
+#include "ui/app/ribbon_context.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -62,7 +63,7 @@ struct FrameFixture : HomeFixture {
         install_ribbon(app);
         draw = [this] {
             ImGui::BeginChild("narrow", ImVec2(width, 300));
-            ribbon_frame(app, context);
+            ribbon_frame(ribbon_context(app), context);
             ImGui::EndChild();
         };
         frame();

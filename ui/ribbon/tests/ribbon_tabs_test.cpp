@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/maker_links.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
@@ -116,7 +117,7 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     std::size_t badges = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        insert_tab(f.app, f.context, &f.drawn);
+        insert_tab(ribbon_context(f.app), f.context, &f.drawn);
         badges = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
     };
     f.frame();
@@ -210,14 +211,14 @@ TEST(PageLayoutTab, WithoutAWorkbookTheDefaultsShow) {
 }
 
 TEST(PageLayoutTab, ThemeRowsApplyTheirThemeAndCloseTheMenu) {
-    TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+    TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     std::array<std::uint32_t, model::kThemeColorCount> colors{};
     colors.fill(0x336699);
     Response button;
     f.draw = [&] {
         if (ImGui::IsPopupOpen("rows") == false && f.sent.empty()) ImGui::OpenPopup("rows");
         if (ImGui::BeginPopup("rows")) {
-            theme_menu_row(colors, "Facet", f.app, f.context);
+            theme_menu_row(colors, "Facet", ribbon_context(f.app), f.context);
             button.min = ImGui::GetItemRectMin();
             button.max = ImGui::GetItemRectMax();
             ImGui::EndPopup();

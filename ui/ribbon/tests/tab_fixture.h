@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 
@@ -16,7 +17,7 @@ inline Json pair(std::string_view id, Json params = Json::object()) {
     return Json::array({std::string(id), std::move(params)});
 }
 
-using TabBody = void (*)(App&, toolkit::Context&, RibbonControls*);
+using TabBody = void (*)(const RibbonContext&, toolkit::Context&, RibbonControls*);
 
 struct TabFixture : BarFixture {
     // [id, params] for commands, ["dialog:" name, params] for dialogs.
@@ -45,7 +46,7 @@ struct TabFixture : BarFixture {
             const MenuRecording recording(entries);
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos(ImVec2(at.x - shift, at.y));
-            body(app, context, &drawn);
+            body(ribbon_context(app), context, &drawn);
         };
         frame();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-libs/ui/memory.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/data/data_tab.h"
@@ -42,7 +43,7 @@ TEST(TabKeytips, BadgesShowUnderTheTabsPrefixOnly) {
         std::size_t vertices = 0;
         f.draw = [&] {
             f.drawn.drawn.clear();
-            c.body(f.app, f.context, &f.drawn);
+            c.body(ribbon_context(f.app), f.context, &f.drawn);
             vertices = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
         };
         f.frame();
@@ -57,7 +58,7 @@ TEST(TabKeytips, BadgesShowUnderTheTabsPrefixOnly) {
 }
 
 TEST(MenuMemory, RecordsAreReplacedUnderTheirId) {
-    TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+    TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     const toolkit::Id id = ostrel::ui::id_of("calvix.use_in_formula_names");
     auto first = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"A"});
     std::weak_ptr<const std::vector<std::string>> old = first;
@@ -90,7 +91,7 @@ TEST(MenuMemory, RightAltByLogicalOrPhysicalKey) {
         {Key::LeftAlt, Key::LeftAlt, false},
     };
     for (const Case& c : cases) {
-        TabFixture f([](App&, toolkit::Context&, RibbonControls*) {});
+        TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
         bool seen = false;
         f.draw = [&] { seen = seen || right_alt_down(f.context); };
         f.frame({KeyEvent{c.key, c.physical, true, false, {}}});

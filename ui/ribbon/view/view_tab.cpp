@@ -7,10 +7,15 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "model/sheet.h"
-#include "ui/app/app.h"
+#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
@@ -22,21 +27,21 @@ namespace calvix::ui {
 
 namespace {
 
-Dispatch dispatcher(App& app) {
-    return [&app](std::string_view command, const Json& params) {
-        app.dispatch(std::string(command), params);
+Dispatch dispatcher(const RibbonContext& ribbon) {
+    return [&ribbon](std::string_view command, const Json& params) {
+        ribbon.commands.dispatch(std::string(command), params);
     };
 }
 
 void show_columns(const TabFrame& tab) {
-    App& app = tab.app;
-    const std::uint8_t lang = app.ui_state.language;
-    const model::Sheet* sheet = active_sheet(app);
+    const RibbonContext& ribbon = tab.ribbon;
+    const std::uint8_t lang = ribbon.settings.language;
+    const model::Sheet* sheet = active_sheet(ribbon.engine);
     const bool page_layout = sheet && sheet->view == model::SheetView::PageLayout;
     const bool gridlines = sheet ? sheet->show_gridlines : true;
     const bool headings = sheet ? sheet->show_headings : true;
-    const bool ruler = !engine::rulers_hidden(*app.engine);
-    const bool formula_bar = engine::prefs(*app.engine).formula_bar;
+    const bool ruler = !engine::rulers_hidden(ribbon.engine);
+    const bool formula_bar = engine::prefs(ribbon.engine).formula_bar;
     const auto box = [&](std::string_view command, std::string_view caption, bool shown,
                          bool enabled) {
         bool value = shown;
@@ -70,7 +75,7 @@ void zoom_buttons(const TabFrame& tab) {
         tab.send(engine::command_ids::kViewZoom, Json{{"percent", 100}});
     // Zoom to Selection sends the grid's size, which no row can hold.
     if (tab_row_button(tab, engine::command_ids::kViewZoomToSelection).clicked) {
-        const auto [w, h] = grid_view_size(tab.app);
+        const auto [w, h] = grid_view_size(tab.ribbon);
         tab.send(engine::command_ids::kViewZoomToSelection,
                  Json{{"viewWidth", w}, {"viewHeight", h}});
     }
@@ -90,20 +95,20 @@ void window_buttons(const TabFrame& tab) {
     const Response windows =
         tab_large(tab, "Switch Windows", 107, "Switch\nWindows", "Switch Windows", true);
     tab.badge(engine::command_ids::kViewSwitchWindows, windows);
-    const bool requested = std::exchange(tab.app.switch_windows_menu, false);
+    const bool requested = std::exchange(tab.ribbon.window.switch_windows_menu, false);
     const bool by_keys = tab.take_pending(engine::command_ids::kViewSwitchWindows);
     tab_menu(tab, "switch_windows_menu", windows, requested || by_keys);
 }
 
 // The program's own settings; each box carries its caption beside it.
 void program_columns(const TabFrame& tab) {
-    App& app = tab.app;
-    const std::uint8_t lang = app.ui_state.language;
+    const RibbonContext& ribbon = tab.ribbon;
+    const std::uint8_t lang = ribbon.settings.language;
     tab_column([&] {
         display_theme_combo(tab.context,
-                            display_theme_mode(app.ui_state.system_theme, app.ui_state.dark), lang,
-                            dispatcher(app));
-        bool animations = app.ui_state.animations;
+                            display_theme_mode(ribbon.settings.system_theme, ribbon.settings.dark),
+                            lang, dispatcher(ribbon));
+        bool animations = ribbon.settings.animations;
         if (tab_check(tab, ui_command_ids::kViewAnimations, tr("Animations", lang), animations))
             tab.send(ui_command_ids::kViewAnimations, Json{{"on", animations}});
         if (ImGui::IsItemHovered())
@@ -114,20 +119,22 @@ void program_columns(const TabFrame& tab) {
     });
     tab_separator();
     tab_column([&] {
-        interface_size_combo(tab.context, app.ui_state.interface_scale, lang, dispatcher(app));
-        ribbon_language_combo(tab.context, lang, dispatcher(app));
+        interface_size_combo(tab.context, ribbon.settings.interface_scale, lang,
+                             dispatcher(ribbon));
+        ribbon_language_combo(tab.context, lang, dispatcher(ribbon));
     });
 }
 
 }  // namespace
 
-std::pair<double, double> grid_view_size(const App& app) {
-    if (!app.grid_rect) return {1200.0, 700.0};
-    return {app.grid_rect->width, app.grid_rect->height};
+std::pair<double, double> grid_view_size(const RibbonContext& ribbon) {
+    const std::optional<toolkit::Rect>& rect = grid_rect_of(ribbon.app);
+    if (!rect) return {1200.0, 700.0};
+    return {rect->width, rect->height};
 }
 
-void view_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
-    const TabFrame tab(app, context, drawn);
+void view_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
+    const TabFrame tab(ribbon, context, drawn);
     tab_row_group(tab, "View", "views");
     tab_separator();
     show_columns(tab);

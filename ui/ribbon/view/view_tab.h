@@ -7,16 +7,16 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 struct RibbonControls;
 namespace toolkit {
 class Context;
 }
 
-void view_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+void view_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
 // The grid area's width and height in points as the last frame drew it;
 // 1200 × 700 before the grid was ever drawn.
-std::pair<double, double> grid_view_size(const App& app);
+std::pair<double, double> grid_view_size(const RibbonContext& ribbon);
 
 }  // namespace calvix::ui
