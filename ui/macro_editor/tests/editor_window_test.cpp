@@ -209,16 +209,17 @@ TEST_F(EditorWindow, ForcedCloseAndUnchangedEditorLetTheWorkbookGo) {
     EXPECT_FALSE(f.app.editors.macro_editor);
 }
 
-TEST_F(EditorWindow, StaysWithItsWorkbooksWindow) {
+TEST_F(EditorWindow, FollowsIntoANewWindowAndGoesWithItsWorkbook) {
     save_fill();
     open({{"macro", "Fill"}});
     const std::uint64_t own = f.app.editors.macro_editor->document;
-    // A new workbook comes in a window of its own, without the editor's
-    // dialog; the record waits for its window.
+    // A new workbook comes in a window of its own; the editor follows into
+    // it (read-only there), still the record of its own workbook.
     f.run("file.new");
     f.app.sync_window_state();
     f.frames(2);
-    EXPECT_FALSE(f.app.dialog);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "macroEditor");
     ASSERT_TRUE(f.app.editors.macro_editor);
     EXPECT_EQ(f.app.editors.macro_editor->document, own);
     f.run("file.close", {{"force", true}});
@@ -249,7 +250,7 @@ TEST_F(EditorWindow, QuittingAsksTheEditorFirst) {
     EXPECT_FALSE(f.app.quitting);
 }
 
-// The editor kept in its workbook's window while another window is active
+// The editor shown read-only while another workbook's window is active
 // still holds the quit until its own close flow has asked about its edits.
 TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
     save_fill();
@@ -259,7 +260,7 @@ TEST_F(EditorWindow, QuittingReachesAnEditorInAnotherWindow) {
     f.run("file.new");
     f.app.sync_window_state();
     f.frames(2);
-    ASSERT_FALSE(f.app.dialog);
+    ASSERT_TRUE(f.app.dialog);
     f.frame({}, true);
     EXPECT_FALSE(f.app.quitting);
     ASSERT_TRUE(f.app.editors.macro_editor);
@@ -338,7 +339,7 @@ TEST(EditorWindowSizes, FollowTheContentArea) {
 
 // With every document window drawn in turn, each made active while it draws:
 // the editor's marks are shown only while its workbook's window is the one
-// in front, and the editor waits in its own window meanwhile.
+// in front, and the editor follows the window in front meanwhile.
 TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
     engine::register_macro_runtime(&engine::tessary_macro_runtime());
     {
@@ -357,10 +358,9 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
         ASSERT_NE(w.app.engine->active_window, own);
         EXPECT_FALSE(w.app.editors.macro_overlay);
         ASSERT_TRUE(w.app.editors.macro_editor);
-        const auto kept = w.app.documents.saved_window_states.find(own);
-        ASSERT_NE(kept, w.app.documents.saved_window_states.end());
-        ASSERT_TRUE(kept->second.dialog);
-        EXPECT_EQ(kept->second.dialog->name, "macroEditor");
+        // The editor is in front of the user, read-only, in the new window.
+        ASSERT_TRUE(w.app.dialog);
+        EXPECT_EQ(w.app.dialog->name, "macroEditor");
 
         // The user brings the macro's workbook to the front again.
         w.surface.root_state.focused = false;
