@@ -177,7 +177,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     if (!idle || window.dialog || focus.owner == FocusOwner::Other) return;
     if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
     // The message box and the waiting macro question take the keys.
-    if (window.message_box || editors_of(app).macro_question) return;
+    if (window.message_box || editors_of(app).macro_question.has_value()) return;
     // A menu open over the grid takes the keys (Escape closes it).
     if (window.cell_menu || window.header_menu || window.fill_menu || window.filter_dropdown ||
         window.validation_list)
