@@ -199,6 +199,11 @@ function(_calvix_library_pch library)
     if(CALVIX_NO_FUZZ_COVERAGE)
       set(pch calvix_interface_pch)
     endif()
+    # A folder compiled at -O0 (CALVIX_O0_FOLDER, see CMakeLists.txt) needs a
+    # header made at -O0: clang refuses one made with __OPTIMIZE__ defined.
+    if(CALVIX_O0_FOLDER)
+      set(pch ${pch}_o0)
+    endif()
     _calvix_shared_pch(${library} ${pch} OPTIONS -pthread HEADERS
       <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <expected> <functional>
       <limits> <map> <memory> <optional> <span> <string> <string_view> <unordered_map>

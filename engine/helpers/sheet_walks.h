@@ -16,6 +16,7 @@
 
 #include "core/cell_ref.h"
 #include "core/value.h"
+#include "engine/sheet_range.h"
 #include "model/cells/formula.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -32,14 +33,6 @@ namespace calvix::engine {
 struct SheetCell {
     std::size_t sheet = 0;
     CellRef cell;
-};
-
-// A range of a workbook: the sheet's index and the range.
-struct SheetRange {
-    std::size_t sheet = 0;
-    RangeRef range;
-
-    friend bool operator==(const SheetRange&, const SheetRange&) = default;
 };
 
 // Every stored cell of the sheet that has a formula, row-major.

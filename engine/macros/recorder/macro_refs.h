@@ -1,6 +1,7 @@
 // engine/macros/recorder/macro_refs.h — what the references of macro steps
-// resolve to (SheetRange), their error (ResolveError) and what a step
-// resolves against (StepContext, filled by the macro runtime for each step).
+// resolve to (SheetRange, engine/sheet_range.h), their error (ResolveError)
+// and what a step resolves against (StepContext, filled by the macro runtime
+// for each step).
 #pragma once
 
 #include <cstddef>
@@ -9,20 +10,13 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/sheet_range.h"
 
 namespace calvix::model {
 struct Workbook;
 }
 
 namespace calvix::engine {
-
-// A range on one sheet of the workbook (by index), always ordered.
-struct SheetRange {
-    std::size_t sheet = 0;
-    RangeRef range;
-
-    friend bool operator==(const SheetRange&, const SheetRange&) = default;
-};
 
 // Why a reference did not resolve; `at_edge` when a range ran off the sheet.
 struct ResolveError {
