@@ -57,6 +57,21 @@ bool WindowList::bring_to_front(std::uint64_t key) {
     return true;
 }
 
+void WindowList::request_focus(std::uint64_t key, int frames) {
+    focus_requested = FocusRequest{key, frames};
+}
+
+void WindowList::store_focus(std::uint64_t key, bool focused) {
+    ViewportRecord& record = records[key];
+    if (focused && focus_requested && focus_requested->key == key) focus_requested.reset();
+    if (focused && !record.focused && !focus_requested) bring_to_front(key);
+    record.focused = focused;
+}
+
+void WindowList::count_focus_frame() {
+    if (focus_requested && --focus_requested->frames_left <= 0) focus_requested.reset();
+}
+
 WindowListEntry& WindowList::add(std::uint64_t window) {
     WindowListEntry& added = entries.emplace_back();
     added.key = next_entry_key();

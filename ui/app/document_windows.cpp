@@ -64,7 +64,14 @@ std::optional<std::uint64_t> choose_main(ow::WindowList& list, const engine::Eng
     return std::nullopt;
 }
 
-void focus_entry(const ow::WindowList& list, std::uint64_t key, WindowSurface& surface) {
+// Frames in which a focus other windows report is taken for one the window
+// system had sent before the program asked for another window's.
+constexpr int kFocusRequestFrames = 60;
+
+void focus_entry(ow::WindowList& list, std::uint64_t key, WindowSurface& surface) {
+    const auto record = list.records.find(key);
+    if (record == list.records.end() || !record->second.focused)
+        list.request_focus(key, kFocusRequestFrames);
     if (list.main_key == key)
         surface.root().commands().focus = true;
     else
@@ -72,11 +79,11 @@ void focus_entry(const ow::WindowList& list, std::uint64_t key, WindowSurface& s
 }
 
 // Keeps what the window layer reported of an entry's OS window. A window
-// that gained the focus is the most recently active one from now on.
+// that gained the focus is the most recently active one from now on (see
+// WindowList::store_focus).
 void store_report(ow::WindowList& list, std::uint64_t key, const ViewportReport& report) {
+    list.store_focus(key, report.focused);
     ow::ViewportRecord& record = list.records[key];
-    if (report.focused && !record.focused) list.bring_to_front(key);
-    record.focused = report.focused;
     record.inner = report.inner;
     record.outer = report.outer;
     if (report.monitor_size) record.monitor_size = report.monitor_size;
@@ -238,6 +245,7 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
 
 void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     // 1.
+    list.count_focus_frame();
     sync_window_list(list, *this, surface);
     if (documents.pending_arrangement) {
         lay_out_windows(list, surface, *documents.pending_arrangement);

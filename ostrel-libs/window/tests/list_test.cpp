@@ -98,5 +98,42 @@ TEST(WindowListOrder, NewEntriesComeFirstAndKeysAreNeverReused) {
     EXPECT_GT(other.add(1).key, b);
 }
 
+// The program activates window a, then window b, faster than the window
+// system delivers the focus: a's focus, which arrives after b was asked
+// for, must not take the front back from b.
+TEST(WindowListFocus, AFocusArrivingWhileAnotherIsRequestedKeepsTheFront) {
+    WindowList list;
+    const std::uint64_t a = list.add(1).key;
+    const std::uint64_t b = list.add(2).key;
+    list.request_focus(a, 60);
+    list.bring_to_front(b);
+    list.request_focus(b, 60);
+    list.store_focus(a, true);
+    EXPECT_EQ(list.order.front(), b);
+    list.store_focus(a, false);
+    list.store_focus(b, true);
+    EXPECT_EQ(list.order.front(), b);
+    EXPECT_FALSE(list.focus_requested);
+    // With nothing requested, the window the user focuses comes first.
+    list.store_focus(b, false);
+    list.store_focus(a, true);
+    EXPECT_EQ(list.order.front(), a);
+}
+
+TEST(WindowListFocus, ARequestTheWindowSystemNeverAnswersLapses) {
+    WindowList list;
+    const std::uint64_t a = list.add(1).key;
+    const std::uint64_t b = list.add(2).key;
+    list.request_focus(b, 2);
+    list.count_focus_frame();
+    list.store_focus(a, true);
+    EXPECT_EQ(list.order.front(), b);
+    list.store_focus(a, false);
+    list.count_focus_frame();
+    EXPECT_FALSE(list.focus_requested);
+    list.store_focus(a, true);
+    EXPECT_EQ(list.order.front(), a);
+}
+
 }  // namespace
 }  // namespace ostrel::window
