@@ -58,18 +58,30 @@ bool WindowList::bring_to_front(std::uint64_t key) {
 }
 
 void WindowList::request_focus(std::uint64_t key, int frames) {
+    std::erase_if(focus_superseded, [key](const FocusRequest& r) { return r.key == key; });
+    if (focus_requested && focus_requested->key != key)
+        focus_superseded.push_back(*focus_requested);
     focus_requested = FocusRequest{key, frames};
 }
 
 void WindowList::store_focus(std::uint64_t key, bool focused) {
     ViewportRecord& record = records[key];
-    if (focused && focus_requested && focus_requested->key == key) focus_requested.reset();
-    if (focused && !record.focused && !focus_requested) bring_to_front(key);
+    const bool gained = focused && !record.focused;
     record.focused = focused;
+    if (!focused) return;
+    if (focus_requested && focus_requested->key == key) focus_requested.reset();
+    const auto superseded = std::ranges::find(focus_superseded, key, &FocusRequest::key);
+    if (superseded != focus_superseded.end()) {
+        focus_superseded.erase(superseded);
+        return;
+    }
+    if (gained) bring_to_front(key);
 }
 
 void WindowList::count_focus_frame() {
     if (focus_requested && --focus_requested->frames_left <= 0) focus_requested.reset();
+    for (FocusRequest& r : focus_superseded) --r.frames_left;
+    std::erase_if(focus_superseded, [](const FocusRequest& r) { return r.frames_left <= 0; });
 }
 
 WindowListEntry& WindowList::add(std::uint64_t window) {

@@ -97,15 +97,17 @@ struct WindowList {
     std::optional<std::uint64_t> focus_pending;
     int focus_requests_left = 0;
     // The entry whose OS window the program asked to focus, until that
-    // window reports the focus or `frames_left` frames have passed: a focus
-    // another window reports meanwhile was on its way before the request (an
-    // earlier request's, the window system's own) and does not bring that
-    // window back to the front.
+    // window reports the focus, and the entries whose own requests it asked
+    // for another window's after: a focus one of those reports later is its
+    // superseded request's, still on its way, and does not bring it back to
+    // the front. A focus any other window gains is the user's. Each lapses
+    // after `frames_left` frames (a window system may refuse a request).
     struct FocusRequest {
         std::uint64_t key = 0;
         int frames_left = 0;
     };
     std::optional<FocusRequest> focus_requested;
+    std::vector<FocusRequest> focus_superseded;
 
     WindowListEntry* entry(std::uint64_t key) noexcept;
     const WindowListEntry* entry(std::uint64_t key) const noexcept;
@@ -113,14 +115,13 @@ struct WindowList {
     // Moves `key` to the front of `order`; true when it was not first.
     bool bring_to_front(std::uint64_t key);
     // The program asks the window system to focus `key`'s OS window, which
-    // does not have the focus yet, and waits for it up to `frames` frames.
+    // does not have the focus yet; the request stands up to `frames` frames.
     void request_focus(std::uint64_t key, int frames);
     // Whether `key`'s OS window has the focus, as the window system reported
     // it this frame: a window that gained it comes to the front, unless the
-    // program is waiting for another window's.
+    // focus is a superseded request's.
     void store_focus(std::uint64_t key, bool focused);
-    // A frame passed: a request waited for too long (a window system may
-    // refuse one) stops holding the others' focus back.
+    // A frame passed: requests that stood too long lapse.
     void count_focus_frame();
     // Adds an entry for `window` under a new key, first in `order`.
     WindowListEntry& add(std::uint64_t window);

@@ -101,7 +101,7 @@ TEST(WindowListOrder, NewEntriesComeFirstAndKeysAreNeverReused) {
 // The program activates window a, then window b, faster than the window
 // system delivers the focus: a's focus, which arrives after b was asked
 // for, must not take the front back from b.
-TEST(WindowListFocus, AFocusArrivingWhileAnotherIsRequestedKeepsTheFront) {
+TEST(WindowListFocus, ASupersededRequestsFocusKeepsTheFront) {
     WindowList list;
     const std::uint64_t a = list.add(1).key;
     const std::uint64_t b = list.add(2).key;
@@ -114,23 +114,34 @@ TEST(WindowListFocus, AFocusArrivingWhileAnotherIsRequestedKeepsTheFront) {
     list.store_focus(b, true);
     EXPECT_EQ(list.order.front(), b);
     EXPECT_FALSE(list.focus_requested);
-    // With nothing requested, the window the user focuses comes first.
+    EXPECT_TRUE(list.focus_superseded.empty());
+    // From then on the window the user focuses comes first.
     list.store_focus(b, false);
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), a);
 }
 
-TEST(WindowListFocus, ARequestTheWindowSystemNeverAnswersLapses) {
+// A window the program never asked to focus is the user's choice, even while
+// the window system has not answered a request yet (it may refuse it).
+TEST(WindowListFocus, TheUsersFocusComesFirstWhileARequestStands) {
     WindowList list;
     const std::uint64_t a = list.add(1).key;
     const std::uint64_t b = list.add(2).key;
-    list.request_focus(b, 2);
-    list.count_focus_frame();
+    list.request_focus(b, 60);
     list.store_focus(a, true);
-    EXPECT_EQ(list.order.front(), b);
-    list.store_focus(a, false);
+    EXPECT_EQ(list.order.front(), a);
+}
+
+TEST(WindowListFocus, ASupersededRequestLapses) {
+    WindowList list;
+    const std::uint64_t a = list.add(1).key;
+    const std::uint64_t b = list.add(2).key;
+    list.request_focus(a, 2);
+    list.request_focus(b, 60);
     list.count_focus_frame();
-    EXPECT_FALSE(list.focus_requested);
+    ASSERT_EQ(list.focus_superseded.size(), 1u);
+    list.count_focus_frame();
+    EXPECT_TRUE(list.focus_superseded.empty());
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), a);
 }
