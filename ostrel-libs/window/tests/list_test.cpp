@@ -98,15 +98,19 @@ TEST(WindowListOrder, NewEntriesComeFirstAndKeysAreNeverReused) {
     EXPECT_GT(other.add(1).key, b);
 }
 
-// The program activates window a, then window b, faster than the window
-// system delivers the focus: a's focus, which arrives after b was asked
-// for, must not take the front back from b.
-TEST(WindowListFocus, ASupersededRequestsFocusKeepsTheFront) {
+// Two entries, b in front of a.
+class WindowListFocus : public ::testing::Test {
+  protected:
     WindowList list;
     const std::uint64_t a = list.add(1).key;
     const std::uint64_t b = list.add(2).key;
+};
+
+// The program activates window a, then window b, faster than the window
+// system delivers the focus: a's focus, which arrives after b was asked
+// for, must not take the front back from b.
+TEST_F(WindowListFocus, ASupersededRequestsFocusKeepsTheFront) {
     list.request_focus(a, 60);
-    list.bring_to_front(b);
     list.request_focus(b, 60);
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), b);
@@ -123,19 +127,13 @@ TEST(WindowListFocus, ASupersededRequestsFocusKeepsTheFront) {
 
 // A window the program never asked to focus is the user's choice, even while
 // the window system has not answered a request yet (it may refuse it).
-TEST(WindowListFocus, TheUsersFocusComesFirstWhileARequestStands) {
-    WindowList list;
-    const std::uint64_t a = list.add(1).key;
-    const std::uint64_t b = list.add(2).key;
+TEST_F(WindowListFocus, TheUsersFocusComesFirstWhileARequestStands) {
     list.request_focus(b, 60);
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), a);
 }
 
-TEST(WindowListFocus, ASupersededRequestLapses) {
-    WindowList list;
-    const std::uint64_t a = list.add(1).key;
-    const std::uint64_t b = list.add(2).key;
+TEST_F(WindowListFocus, ASupersededRequestLapses) {
     list.request_focus(a, 2);
     list.request_focus(b, 60);
     list.count_focus_frame();
