@@ -64,8 +64,8 @@ std::optional<std::uint64_t> choose_main(ow::WindowList& list, const engine::Eng
     return std::nullopt;
 }
 
-// Frames in which a focus other windows report is taken for one the window
-// system had sent before the program asked for another window's.
+// Frames in which a focus that a superseded request's window reports is
+// taken for that old request arriving late (see WindowList::store_focus).
 constexpr int kFocusRequestFrames = 60;
 
 void focus_entry(ow::WindowList& list, std::uint64_t key, WindowSurface& surface) {
