@@ -6,6 +6,7 @@
 // carry no cached values, so every formula is computed on opening.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -50,15 +52,29 @@ double status_bytes(const std::string& key) {
     return 0;
 }
 
-// The package of one sheet with the given rows (the <row> elements) and
-// shared strings, written to a file once per program run.
-std::string write_package(std::string_view name, const std::string& rows,
-                          const std::string& shared_strings = "") {
-    xlsx::testing::PackageParts def;
-    def.shared_strings = shared_strings;
-    def.sheets = {{"Sheet1", xlsx::testing::worksheet_xml(rows)}};
+// The package of one sheet with the rows (the <row> elements) and shared
+// strings that `make` gives, written once per program run to the file of
+// `name`, whose path it answers. A child process builds it: freed, the
+// generator's hundreds of megabytes would stay resident in this process,
+// and an opening that reused them would seem to need less memory than it
+// does (peak_bytes_per_cell counts what the process holds above its start).
+template <class Make>
+std::string write_package(std::string_view name, Make make) {
     const std::string path = bench_path(name);
-    std::ofstream(path, std::ios::binary) << xlsx::testing::build_package(def);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto [rows, shared_strings] = make();
+        xlsx::testing::PackageParts def;
+        def.shared_strings = shared_strings;
+        def.sheets = {{"Sheet1", xlsx::testing::worksheet_xml(rows)}};
+        std::ofstream out(path, std::ios::binary);
+        out << xlsx::testing::build_package(def);
+        ::_exit(out.flush() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        std::filesystem::remove(path);  // the opening then fails, and says so
     return path;
 }
 
@@ -66,7 +82,7 @@ std::string write_package(std::string_view name, const std::string& rows,
 // decimal), two of texts from 1,000 distinct, two from 10 and two of texts
 // all distinct.
 const std::string& values_file() {
-    static const std::string path = [] {
+    static const std::string path = write_package("values.xlsx", [] {
         constexpr std::uint32_t kRows = 1'000'000;
         std::string sst = "<sst>";
         // 0..999: the thousand, 1000..1009: the ten, then one per row twice.
@@ -91,14 +107,14 @@ const std::string& values_file() {
                 data += "<c t=\"s\"><v>" + std::to_string(s) + "</v></c>";
             data += "</row>";
         }
-        return write_package("values.xlsx", data, sst);
-    }();
+        return std::pair{std::move(data), std::move(sst)};
+    });
     return path;
 }
 
 // A1 = 1, then A{r} = A{r-1}+1 down to row 1,000,000.
 const std::string& chain_file() {
-    static const std::string path = [] {
+    static const std::string path = write_package("chain.xlsx", [] {
         constexpr std::uint32_t kRows = 1'000'000;
         std::string data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
         data.reserve(std::size_t{kRows} * 56);
@@ -107,15 +123,15 @@ const std::string& chain_file() {
             data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><f>A" + std::to_string(r - 1) +
                     "+1</f></c></row>";
         }
-        return write_package("chain.xlsx", data);
-    }();
+        return std::pair{std::move(data), std::string()};
+    });
     return path;
 }
 
 // 100,000 rows: three inputs, then five formulas a row (arithmetic, a sum
 // over the row, a condition, a rounding and a text join).
 const std::string& grid_file() {
-    static const std::string path = [] {
+    static const std::string path = write_package("grid.xlsx", [] {
         constexpr std::uint32_t kRows = 100'000;
         std::string data;
         data.reserve(std::size_t{kRows} * 320);
@@ -133,8 +149,8 @@ const std::string& grid_file() {
             data += "<c r=\"H" + n + "\"><f>C" + n + "&amp;\"-\"&amp;A" + n + "</f></c>";
             data += "</row>";
         }
-        return write_package("grid.xlsx", data);
-    }();
+        return std::pair{std::move(data), std::string()};
+    });
     return path;
 }
 

@@ -231,9 +231,10 @@ function(_calvix_test_groups target size)
   set(count 0)
   foreach(file ${sources})
     get_filename_component(name ${file} NAME)
-    if(name MATCHES "^journey_")
-      # The journeys include the X headers, whose macros (None, Bool,
-      # Status) would change how any neighbour reads: each compiles alone.
+    if(name MATCHES "^x_.*[.]cpp$")
+      # The tests' X sources include Xlib's headers, whose macros (None,
+      # Bool, Status) would change how any neighbour reads: each compiles
+      # alone, and the journeys that call them batch like other tests.
       set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
                                   SKIP_UNITY_BUILD_INCLUSION ON)
     elseif(name IN_LIST CALVIX_UNITY_SKIPS)

@@ -671,10 +671,12 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // pass, and the writes beside would copy the bands they write.
     if (stored >= state.beside_from && usable_processors() > 1) {
         // Room for the first pass's slots: as many as the index filed with
-        // some to spare, else (a first recalculation) the stored cells.
-        const std::size_t filed = state.deps.formula_count();
-        const std::size_t room =
-            state.deps.covers_workbook() ? std::min(stored, filed + filed / 4 + 1024) : stored;
+        // some to spare, else (a first recalculation) as the leaves of the
+        // cell stores count formula cells. Room for every stored cell would
+        // hold 17 bytes a cell through the pass on a sheet of plain values.
+        const std::size_t formulas = state.deps.covers_workbook() ? state.deps.formula_count()
+                                                                  : workbook.formula_cell_bound();
+        const std::size_t room = std::min(stored, formulas + formulas / 4 + 1024);
         // With several threads for the evaluation, no writer runs beside it.
         const bool write_beside = eval_thread_count(state.eval_threads) < 2;
         beside = std::make_unique<Beside>(workbook, write_beside);

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -229,7 +230,7 @@ class Journey : public ControlProgram {
     // that need it), at a person's pace.
     void type(std::string_view text) {
         for (char c : text) {
-            const KeySym sym = XPerson::keysym_of(c);
+            const XPerson::Keysym sym = XPerson::keysym_of(c);
             const bool shift = person_->needs_shift(sym);
             if (shift) act([&] { person_->key_event("Shift_L", true); });
             bool known = false;

@@ -21,20 +21,20 @@ namespace {
 
 using namespace testing;
 
-struct Rgb {
+struct PagePixel {
     int r = 255, g = 255, b = 255;
 };
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    Rgb at(int x, int y) const {
+    std::vector<PagePixel> pixels;
+    PagePixel at(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return {};
         return pixels[static_cast<std::size_t>(y) * width + x];
     }
 };
 
-int difference(Rgb a, Rgb b) {
+int difference(PagePixel a, PagePixel b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
@@ -68,7 +68,7 @@ void keep_picture(const Picture& p, const std::string& name) {
     const char* folder = std::getenv("JOURNEY_SHOTS");
     if (!folder || !*folder) return;
     std::vector<unsigned char> rgb;
-    for (const Rgb& c : p.pixels)
+    for (const PagePixel& c : p.pixels)
         rgb.insert(rgb.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
                                static_cast<unsigned char>(c.b)});
     png_image image{};

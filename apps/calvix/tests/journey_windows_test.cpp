@@ -19,12 +19,7 @@ class WindowsJourney : public testing::Journey {
     // Where the X focus is and which windows there are, for a failure.
     std::string focus_report() {
         const auto [name, authority] = display();
-        ::setenv("XAUTHORITY", authority.c_str(), 1);
-        Display* d = XOpenDisplay(name.c_str());
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(d, &focus, &revert);
-        XCloseDisplay(d);
+        const unsigned long focus = testing::XDisplay(name, authority).input_focus();
         std::ostringstream out;
         out << " focus=0x" << std::hex << focus << " windows:";
         for (const testing::XWindow& w : testing::top_level_windows(name, authority))
