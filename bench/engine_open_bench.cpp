@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "core/background_release.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/read_file.h"
@@ -163,6 +164,10 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
     double peak_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The workbook of the round before (or of a repetition before) is
+        // freed on the release thread: until it is, its memory counts as held
+        // before this opening, which then reuses it and seems to need less.
+        wait_for_background_release();
         malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         const double before = status_bytes("VmRSS");
