@@ -52,15 +52,6 @@ std::size_t Workbook::stored_cell_count() const noexcept {
     return stored;
 }
 
-std::size_t Workbook::formula_cell_bound() const noexcept {
-    std::size_t bound = 0;
-    for (const SheetPtr& sheet : sheets)
-        sheet->cells().for_each_leaf([&bound](std::uint32_t, const auto& leaf) {
-            bound += leaf.counts.known() ? leaf.counts.formulas : leaf.slots.size();
-        });
-    return bound;
-}
-
 bool Workbook::shares_sheet(std::size_t index, const Workbook& other,
                             std::size_t other_index) const noexcept {
     return index < sheets.size() && other_index < other.sheets.size() &&

@@ -215,10 +215,6 @@ struct Workbook {
     }
     // The stored cells of every sheet, those outside the grid included.
     std::size_t stored_cell_count() const noexcept;
-    // At least as many as the formula cells of every sheet, read from the
-    // cell store's leaf counts without reading a cell (a leaf whose counts
-    // are unknown counts all its cells).
-    std::size_t formula_cell_bound() const noexcept;
 
     // The field separator for delimited text: `csv_delimiter`, else ','.
     std::uint8_t csv_separator() const noexcept {

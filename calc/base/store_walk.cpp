@@ -19,17 +19,17 @@ struct WalkBand {
 std::vector<WalkBand> walk_bands(const model::Workbook& workbook) {
     std::vector<WalkBand> bands;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        workbook.sheet(s).cells().for_each_leaf([&](std::uint32_t base,
-                                                    const model::Band::Leaf& leaf) {
-            if (!may_hold_formulas(leaf)) return;
-            const std::uint64_t cells = leaf.counts.known() ? leaf.counts.formulas : leaf.size();
-            const std::uint32_t number = model::Band::number_of(base);
-            if (!bands.empty() && bands.back().sheet == s && bands.back().number == number) {
-                bands.back().cells += cells;
-            } else {
-                bands.push_back(WalkBand{s, number, cells});
-            }
-        });
+        workbook.sheet(s).cells().for_each_leaf(
+            [&](std::uint32_t base, const model::Band::Leaf& leaf) {
+                if (!may_hold_formulas(leaf)) return;
+                const std::uint64_t cells = formula_bound(leaf);
+                const std::uint32_t number = model::Band::number_of(base);
+                if (!bands.empty() && bands.back().sheet == s && bands.back().number == number) {
+                    bands.back().cells += cells;
+                } else {
+                    bands.push_back(WalkBand{s, number, cells});
+                }
+            });
     }
     return bands;
 }
@@ -52,6 +52,16 @@ void add_band(WalkStretch& stretch, const WalkBand& band) {
 }
 
 }  // namespace
+
+std::uint64_t formula_cell_bound(const model::Workbook& workbook) {
+    std::uint64_t bound = 0;
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
+        workbook.sheet(s).cells().for_each_leaf(
+            [&bound](std::uint32_t, const model::Band::Leaf& leaf) {
+                bound += formula_bound(leaf);
+            });
+    return bound;
+}
 
 std::vector<WalkStretch> cut_walk(const model::Workbook& workbook, unsigned parts) {
     const std::vector<WalkBand> bands = walk_bands(workbook);

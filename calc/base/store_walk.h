@@ -31,6 +31,16 @@ inline bool may_hold_formulas(const model::Band::Leaf& leaf) noexcept {
     return !leaf.counts.known() || leaf.counts.formulas > 0;
 }
 
+// At least as many as the leaf's formula cells: its count of them, or every
+// cell when the counts are unknown.
+inline std::uint64_t formula_bound(const model::Band::Leaf& leaf) noexcept {
+    return leaf.counts.known() ? leaf.counts.formulas : leaf.size();
+}
+
+// At least as many as the formula cells of every sheet, from the leaves'
+// counts alone: what the walk below would call `cells` in all.
+std::uint64_t formula_cell_bound(const model::Workbook& workbook);
+
 // Consecutive rows of one sheet, whole bands from first_row on, in which the
 // walk reads the leaves that may hold a formula.
 struct WalkSpan {

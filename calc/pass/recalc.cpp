@@ -675,7 +675,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         // cell stores count formula cells. Room for every stored cell would
         // hold 17 bytes a cell through the pass on a sheet of plain values.
         const std::size_t formulas = state.deps.covers_workbook() ? state.deps.formula_count()
-                                                                  : workbook.formula_cell_bound();
+                                                                  : formula_cell_bound(workbook);
         const std::size_t room = std::min(stored, formulas + formulas / 4 + 1024);
         // With several threads for the evaluation, no writer runs beside it.
         const bool write_beside = eval_thread_count(state.eval_threads) < 2;

@@ -604,28 +604,5 @@ TEST(WorkbookOpsTest, RespellingAWorkbookWithoutLambdaNamesChangesNothing) {
     EXPECT_EQ(book.sheet(0).cells().get(0, 0)->formula->text, "MYFN(1)");
 }
 
-// The bound on formula cells that sizes a first recalculation's tables: the
-// formula cells of every sheet, none for values, texts or styles alone, and
-// one fewer once a formula is cleared.
-TEST(WorkbookOpsTest, FormulaCellBoundCountsTheFormulaCellsOfEverySheet) {
-    Workbook book = book_with_sheets({"Sheet1", "Data"});
-    const auto formula = [](const char* text) {
-        return Cell{Value::number(1), FormulaPtr::make(Formula::from_text(text)), 0};
-    };
-    EXPECT_EQ(book.formula_cell_bound(), 0u);
-    for (std::uint32_t r = 0; r < 600; ++r) {
-        (void)book.sheet_mut(0).set_cell(r, 0, Cell{Value::number(r), {}, 0});
-        (void)book.sheet_mut(0).set_cell(r, 1, Cell{Value::text_from_str("t"), {}, 0});
-        (void)book.sheet_mut(1).set_cell(r, 2, Cell{Value(), {}, 3});
-    }
-    EXPECT_EQ(book.formula_cell_bound(), 0u);
-    (void)book.sheet_mut(0).set_cell(7, 4, formula("A1*2"));
-    (void)book.sheet_mut(0).set_cell(599, 0, formula("A1+1"));
-    (void)book.sheet_mut(1).set_cell(70000, 1, formula("Sheet1!A1"));
-    EXPECT_EQ(book.formula_cell_bound(), 3u);
-    (void)book.sheet_mut(0).set_cell(7, 4, Cell{});
-    EXPECT_EQ(book.formula_cell_bound(), 2u);
-}
-
 }  // namespace
 }  // namespace calvix::model

@@ -214,5 +214,26 @@ TEST(StoreWalkTest, PassesSheetsOfValuesWithoutReadingACell) {
     EXPECT_LE(read, model::Band::kLeafCells);
 }
 
+// The bound on formula cells that sizes a first recalculation's tables: the
+// formula cells of every sheet, none for values, texts or styles alone, and
+// one fewer once a formula is cleared.
+TEST(StoreWalkTest, FormulaCellBoundCountsTheFormulaCellsOfEverySheet) {
+    model::Workbook book = model::Workbook::new_workbook();
+    const std::size_t data = book.add_sheet("Data").value();
+    EXPECT_EQ(formula_cell_bound(book), 0u);
+    for (std::uint32_t r = 0; r < 600; ++r) {
+        (void)book.sheet_mut(0).set_cell(r, 0, number_cell(r));
+        (void)book.sheet_mut(0).set_cell(r, 1, model::Cell{Value::text_from_str("t"), {}, 0});
+        (void)book.sheet_mut(data).set_cell(r, 2, model::Cell{Value(), {}, 3});
+    }
+    EXPECT_EQ(formula_cell_bound(book), 0u);
+    (void)book.sheet_mut(0).set_cell(7, 4, formula_cell());
+    (void)book.sheet_mut(0).set_cell(599, 0, formula_cell());
+    (void)book.sheet_mut(data).set_cell(70000, 1, formula_cell());
+    EXPECT_EQ(formula_cell_bound(book), 3u);
+    (void)book.sheet_mut(0).set_cell(7, 4, model::Cell{});
+    EXPECT_EQ(formula_cell_bound(book), 2u);
+}
+
 }  // namespace
 }  // namespace calvix::calc
