@@ -3,6 +3,7 @@
 #include "formula/expr.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -206,10 +207,13 @@ std::uint32_t Expr::use_count() const noexcept {
 Expr Expr::clone() const {
     if (!block_) return Expr();
     // Offsets make the copied bytes valid where they land; only the handle
-    // count and the texts' counts are made anew.
+    // count and the texts' counts are made anew. The count is not copied:
+    // another thread may be changing it while the tree is shared.
     const std::uint32_t bytes = detail::block_bytes(*block_);
     char* raw = detail::allocate_raw(bytes);
-    std::memcpy(raw, static_cast<const void*>(block_), bytes);
+    constexpr std::size_t kAfterCount = offsetof(detail::Store, shape);
+    std::memcpy(raw + kAfterCount, reinterpret_cast<const char*>(block_) + kAfterCount,
+                bytes - kAfterCount);
     auto* copy = reinterpret_cast<detail::Store*>(raw);
     new (&copy->refs) std::atomic<std::uint32_t>(1);
     if (copy->has_regions()) {

@@ -263,14 +263,32 @@ class BatchQueue {
         changed_.notify_all();
     }
     // The next batch, once its formulas are made; none once the parse has
-    // ended and every batch is read, or a maker has failed.
-    Batch pop() {
+    // ended and every batch is read, or a maker has failed. While the next
+    // batch is not made, the reading makes the formulas of one no maker has
+    // taken (with `shapes`, its own) instead of waiting: on a sheet of
+    // formulas the makers are the slowest step, and the reading thread would
+    // otherwise sit idle for half the time.
+    Batch pop(FormulaShapes& shapes) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-            return failed_ || (closed_ && ready_.empty()) ||
-                   (!ready_.empty() && ready_.front().made);
-        });
-        if (failed_ || ready_.empty()) return nullptr;
+        for (;;) {
+            Entry* help = nullptr;
+            changed_.wait(lock, [&] {
+                if (failed_ || (closed_ && ready_.empty())) return true;
+                if (ready_.empty()) return false;
+                if (ready_.front().made) return true;
+                help = untaken();
+                return help != nullptr;
+            });
+            if (failed_ || ready_.empty()) return nullptr;
+            if (ready_.front().made) break;
+            // Only this thread takes entries out of the queue, so the entry
+            // stays where it is while its formulas are made.
+            help->untaken = false;
+            lock.unlock();
+            make_batch_formulas(*help->batch, shapes);
+            lock.lock();
+            help->made = true;
+        }
         Batch b = std::move(ready_.front().batch);
         ready_.pop_front();
         lock.unlock();
@@ -499,7 +517,8 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
         return std::nullopt;
     }
     std::vector<SheetCellFields> cells;  // one row's, kept from row to row
-    while (BatchQueue::Batch batch = queue.pop()) {
+    FormulaShapes shapes;                // for the formulas the reading makes
+    while (BatchQueue::Batch batch = queue.pop(shapes)) {
         read_batch(ctx, sheet, state, *batch, cells);
         queue.recycle(std::move(batch));
     }
