@@ -93,8 +93,20 @@ class SlotFlags {
 struct SlotStorage {
     SlotStorage() = default;
     explicit SlotStorage(std::size_t room) : flags(room, 0), values(room) {}
+    // Storage whose memo holds values for the slots [first, end) alone: a
+    // worker's host gives values to the slots of its stretch and to no
+    // other, and a memo over every slot for each worker would hold (and
+    // touch) sixteen bytes a formula per thread.
+    static SlotStorage for_slots(std::size_t first, std::size_t end) {
+        SlotStorage storage;
+        storage.first = first;
+        storage.end = end;
+        return storage;
+    }
     std::vector<std::uint8_t> flags;
     std::vector<Value> values;
+    std::size_t first = 0;               // the first slot the memo's values cover
+    std::size_t end = FormulaMap::npos;  // one past the last; npos: every slot
 };
 
 // The flag bits of a formula slot.
@@ -198,10 +210,15 @@ class CellMemo {
   public:
     static constexpr std::size_t npos = FormulaMap::npos;
 
-    // `values` may bring storage made ahead: all Empty, of any size.
-    explicit CellMemo(SlotFlags& flags, std::vector<Value>&& values = {})
+    // `values` may bring storage made ahead: all Empty, of any size. The
+    // memo holds values for the slots [first, end) (every slot by default);
+    // a slot outside them must never be given one.
+    explicit CellMemo(SlotFlags& flags, std::vector<Value>&& values = {}, std::size_t first = 0,
+                      std::size_t end = npos)
         : flags_(&flags), values_(std::move(values)) {
-        values_.resize(flags.formulas().capacity());
+        const std::size_t last = std::min(end, flags.formulas().capacity());
+        first_ = std::min(first, last);
+        values_.resize(last - first_);
     }
     CellMemo(const CellMemo&) = delete;
     CellMemo& operator=(const CellMemo&) = delete;
@@ -215,7 +232,7 @@ class CellMemo {
     }
 
     const Value* find_slot(std::size_t slot) const noexcept {
-        return (flags_->at(slot) & kSlotMemo) ? &values_[slot] : nullptr;
+        return (flags_->at(slot) & kSlotMemo) ? &value_of(slot) : nullptr;
     }
     void assign_slot(std::size_t slot, Value value) noexcept {
         std::uint8_t& b = flags_->at(slot);
@@ -223,21 +240,21 @@ class CellMemo {
             b |= kSlotMemo;
             ++count_;
         }
-        values_[slot] = std::move(value);
+        value_of(slot) = std::move(value);
     }
     // Gives a slot without a value its value, leaving the count to
     // count_added: threads filling disjoint slots at once touch only their
     // own slots' flags and values, and one of them counts afterwards.
     void assign_new_slot_uncounted(std::size_t slot, Value value) noexcept {
         flags_->at(slot) |= kSlotMemo;
-        values_[slot] = std::move(value);
+        value_of(slot) = std::move(value);
     }
     void count_added(std::size_t n) noexcept { count_ += n; }
     bool erase_slot(std::size_t slot) noexcept {
         std::uint8_t& b = flags_->at(slot);
         if (!(b & kSlotMemo)) return false;
         b &= static_cast<std::uint8_t>(~kSlotMemo);
-        values_[slot] = Value();
+        value_of(slot) = Value();
         --count_;
         return true;
     }
@@ -280,8 +297,18 @@ class CellMemo {
     }
 
   private:
+    Value& value_of(std::size_t slot) noexcept {
+        assert(slot - first_ < values_.size());
+        return values_[slot - first_];
+    }
+    const Value& value_of(std::size_t slot) const noexcept {
+        assert(slot - first_ < values_.size());
+        return values_[slot - first_];
+    }
+
     SlotFlags* flags_;
     std::vector<Value> values_;
+    std::size_t first_ = 0;  // the slot of values_[0]
     std::size_t count_ = 0;
     CellTable<Value> extra_;
 };

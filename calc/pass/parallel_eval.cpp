@@ -48,7 +48,8 @@ struct Stretch {
 void walk_stretch(const CalcHost& pass, Stretch& out) {
     // Workers evaluate nothing volatile, so they never ask for NOW; they
     // share the pass's clock all the same.
-    out.host.emplace(pass.workbook(), *pass.formulas, out.random_state, *pass.clock_);
+    out.host.emplace(pass.workbook(), *pass.formulas, out.random_state, *pass.clock_,
+                     SlotStorage::for_slots(out.first, out.end));
     out.host->now_ = pass.now_;
     out.host->file_path_ = pass.file_path_;
     out.host->lambda_budget = pass.lambda_budget;

@@ -92,5 +92,38 @@ TEST(CellMemoTest, FormulaSlotsAndOtherKeys) {
     EXPECT_EQ(seen, 1u);
 }
 
+// A worker's memo holds values for the slots of its stretch alone: it takes
+// room for those, and gives, finds, lists and drops them as a memo over
+// every slot does.
+TEST(CellMemoTest, AMemoOverAStretchOfSlotsHoldsOnlyThose) {
+    FormulaMap::Builder builder;
+    for (std::uint32_t r = 0; r < 100; ++r) builder.add(CellKey{0, r, 3});
+    const FormulaMap formulas = std::move(builder).build();
+    ASSERT_EQ(formulas.capacity(), 100u);
+    SlotFlags all_flags(formulas);
+    const CellMemo all(all_flags);
+    SlotFlags flags(formulas);
+    CellMemo memo(flags, {}, 40, 60);
+    EXPECT_EQ(all.bytes() - memo.bytes(), 80 * sizeof(Value));
+
+    for (std::size_t slot = 40; slot < 60; ++slot)
+        memo.assign_slot(slot, Value::number(static_cast<double>(slot)));
+    EXPECT_EQ(memo.size(), 20u);
+    for (std::size_t slot = 0; slot < 100; ++slot) {
+        const Value* v = memo.find_slot(slot);
+        ASSERT_EQ(v != nullptr, slot >= 40 && slot < 60) << slot;
+        if (v) EXPECT_EQ(v->as_number(), static_cast<double>(slot));
+    }
+    EXPECT_EQ(memo.find(formulas.key_at(41))->as_number(), 41);
+    EXPECT_TRUE(memo.erase_slot(45));
+    EXPECT_EQ(memo.find_slot(45), nullptr);
+    std::size_t seen = 0;
+    memo.for_each([&](const CellKey& k, const Value& v) {
+        EXPECT_EQ(v.as_number(), static_cast<double>(formulas.slot_of(k)));
+        ++seen;
+    });
+    EXPECT_EQ(seen, 19u);
+}
+
 }  // namespace
 }  // namespace calvix::calc
