@@ -87,26 +87,24 @@ class SlotFlags {
     std::vector<std::uint8_t> bits_;
 };
 
+class CellMemo;
+
 // The flags and memo values of a pass made ahead of it, for up to `room`
 // formula slots: a large pass can have them made on another thread while its
 // formula cells are found, instead of after.
 struct SlotStorage {
     SlotStorage() = default;
     explicit SlotStorage(std::size_t room) : flags(room, 0), values(room) {}
-    // Storage whose memo holds values for the slots [first, end) alone: a
-    // worker's host gives values to the slots of its stretch and to no
-    // other, and a memo over every slot for each worker would hold (and
-    // touch) sixteen bytes a formula per thread.
-    static SlotStorage for_slots(std::size_t first, std::size_t end) {
+    // Storage whose memo keeps its values where `memo` keeps them (see
+    // CellMemo), with flags of its own.
+    static SlotStorage sharing_values(CellMemo& memo) {
         SlotStorage storage;
-        storage.first = first;
-        storage.end = end;
+        storage.values_of = &memo;
         return storage;
     }
     std::vector<std::uint8_t> flags;
     std::vector<Value> values;
-    std::size_t first = 0;               // the first slot the memo's values cover
-    std::size_t end = FormulaMap::npos;  // one past the last; npos: every slot
+    CellMemo* values_of = nullptr;
 };
 
 // The flag bits of a formula slot.
@@ -210,15 +208,24 @@ class CellMemo {
   public:
     static constexpr std::size_t npos = FormulaMap::npos;
 
-    // `values` may bring storage made ahead: all Empty, of any size. The
-    // memo holds values for the slots [first, end) (every slot by default);
-    // a slot outside them must never be given one.
-    explicit CellMemo(SlotFlags& flags, std::vector<Value>&& values = {}, std::size_t first = 0,
-                      std::size_t end = npos)
-        : flags_(&flags), values_(std::move(values)) {
-        const std::size_t last = std::min(end, flags.formulas().capacity());
-        first_ = std::min(first, last);
-        values_.resize(last - first_);
+    // `values` may bring storage made ahead: all Empty, of any size. With
+    // `values_of`, the memo keeps its values in that memo's storage (over the
+    // same formula map) and has none of its own: a worker of a parallel pass
+    // writes the values of its stretch where the pass's memo keeps them, and
+    // hands over only their flags. A memo per worker over every slot held
+    // (and wrote) sixteen bytes a formula per thread, and the hand-over
+    // copied every value once more. Memos that share storage must give
+    // values to disjoint slots.
+    explicit CellMemo(SlotFlags& flags, std::vector<Value>&& values = {},
+                      CellMemo* values_of = nullptr)
+        : flags_(&flags) {
+        if (values_of) {
+            values_ = values_of->values_;
+        } else {
+            own_ = std::move(values);
+            own_.resize(flags.formulas().capacity());
+            values_ = own_.data();
+        }
     }
     CellMemo(const CellMemo&) = delete;
     CellMemo& operator=(const CellMemo&) = delete;
@@ -228,7 +235,7 @@ class CellMemo {
     // Bytes the memo takes: a Value and its share of the flag byte per
     // formula slot, and the table of other keys.
     std::size_t bytes() const noexcept {
-        return values_.capacity() * sizeof(Value) + flags_->bytes() + extra_.bytes();
+        return own_.capacity() * sizeof(Value) + flags_->bytes() + extra_.bytes();
     }
 
     const Value* find_slot(std::size_t slot) const noexcept {
@@ -242,13 +249,11 @@ class CellMemo {
         }
         value_of(slot) = std::move(value);
     }
-    // Gives a slot without a value its value, leaving the count to
-    // count_added: threads filling disjoint slots at once touch only their
-    // own slots' flags and values, and one of them counts afterwards.
-    void assign_new_slot_uncounted(std::size_t slot, Value value) noexcept {
-        flags_->at(slot) |= kSlotMemo;
-        value_of(slot) = std::move(value);
-    }
+    // Takes as the value of a slot without one what a memo sharing this
+    // one's storage gave it, leaving the count to count_added: threads
+    // taking disjoint slots at once touch only their own slots' flags, and
+    // one of them counts afterwards.
+    void adopt_slot_uncounted(std::size_t slot) noexcept { flags_->at(slot) |= kSlotMemo; }
     void count_added(std::size_t n) noexcept { count_ += n; }
     bool erase_slot(std::size_t slot) noexcept {
         std::uint8_t& b = flags_->at(slot);
@@ -297,18 +302,12 @@ class CellMemo {
     }
 
   private:
-    Value& value_of(std::size_t slot) noexcept {
-        assert(slot - first_ < values_.size());
-        return values_[slot - first_];
-    }
-    const Value& value_of(std::size_t slot) const noexcept {
-        assert(slot - first_ < values_.size());
-        return values_[slot - first_];
-    }
+    Value& value_of(std::size_t slot) noexcept { return values_[slot]; }
+    const Value& value_of(std::size_t slot) const noexcept { return values_[slot]; }
 
     SlotFlags* flags_;
-    std::vector<Value> values_;
-    std::size_t first_ = 0;  // the slot of values_[0]
+    std::vector<Value> own_;   // empty when the values lie in another memo
+    Value* values_ = nullptr;  // one per formula slot
     std::size_t count_ = 0;
     CellTable<Value> extra_;
 };

@@ -116,7 +116,7 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       random_state(&random),
       clock_(&clock),
       slot_flags(formula_map, std::move(storage.flags)),
-      memo(slot_flags, std::move(storage.values), storage.first, storage.end),
+      memo(slot_flags, std::move(storage.values), storage.values_of),
       pending(slot_flags, kSlotPending),
       in_progress(slot_flags, kSlotInProgress),
       waiting(slot_flags, kSlotWaiting),

@@ -45,11 +45,13 @@ struct Stretch {
     std::optional<CalcHost> host;
 };
 
-void walk_stretch(const CalcHost& pass, Stretch& out) {
+void walk_stretch(CalcHost& pass, Stretch& out) {
     // Workers evaluate nothing volatile, so they never ask for NOW; they
-    // share the pass's clock all the same.
+    // share the pass's clock all the same. A worker's values go straight
+    // where the pass's memo keeps them (the pass reads none of them until
+    // they are handed over).
     out.host.emplace(pass.workbook(), *pass.formulas, out.random_state, *pass.clock_,
-                     SlotStorage::for_slots(out.first, out.end));
+                     SlotStorage::sharing_values(pass.memo));
     out.host->now_ = pass.now_;
     out.host->file_path_ = pass.file_path_;
     out.host->lambda_budget = pass.lambda_budget;
@@ -88,14 +90,15 @@ void walk_stretch(const CalcHost& pass, Stretch& out) {
     }
 }
 
-// Moves the values a worker finished in its stretch into the pass's host,
-// which has none of them yet (counted apart); answers how many.
+// Gives the pass's host the values a worker finished in its stretch, which
+// it wrote into the pass's memo storage and the pass has none of yet
+// (counted apart); answers how many.
 std::size_t hand_over(const CalcHost& worker, CalcHost& pass, const Stretch& out) {
     std::size_t handed = 0;
     const bool marks = !worker.worker_circular.empty();
     for (std::size_t slot = out.first; slot < out.end; ++slot) {
-        if (const Value* value = worker.memo.find_slot(slot)) {
-            pass.memo.assign_new_slot_uncounted(slot, *value);
+        if (worker.memo.find_slot(slot) != nullptr) {
+            pass.memo.adopt_slot_uncounted(slot);
             pass.pending.remove_slot_uncounted(slot);
             if (marks) pass.worker_circular[slot] = worker.worker_circular[slot];
             ++handed;

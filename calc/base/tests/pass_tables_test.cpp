@@ -92,33 +92,40 @@ TEST(CellMemoTest, FormulaSlotsAndOtherKeys) {
     EXPECT_EQ(seen, 1u);
 }
 
-// A worker's memo holds values for the slots of its stretch alone: it takes
-// room for those, and gives, finds, lists and drops them as a memo over
-// every slot does.
-TEST(CellMemoTest, AMemoOverAStretchOfSlotsHoldsOnlyThose) {
+// A worker's memo keeps its values where the pass's memo keeps them: it
+// takes no room of its own, finds what it gave with its own flags alone, and
+// what it gave becomes the pass's value of the slot once adopted.
+TEST(CellMemoTest, AMemoSharingAnothersStorageHandsOverByItsFlags) {
     FormulaMap::Builder builder;
     for (std::uint32_t r = 0; r < 100; ++r) builder.add(CellKey{0, r, 3});
     const FormulaMap formulas = std::move(builder).build();
     ASSERT_EQ(formulas.capacity(), 100u);
-    SlotFlags all_flags(formulas);
-    const CellMemo all(all_flags);
-    SlotFlags flags(formulas);
-    CellMemo memo(flags, {}, 40, 60);
-    EXPECT_EQ(all.bytes() - memo.bytes(), 80 * sizeof(Value));
+    SlotFlags pass_flags(formulas);
+    CellMemo pass(pass_flags);
+    SlotFlags worker_flags(formulas);
+    CellMemo worker(worker_flags, {}, &pass);
+    EXPECT_EQ(pass.bytes() - worker.bytes(), 100 * sizeof(Value));
 
     for (std::size_t slot = 40; slot < 60; ++slot)
-        memo.assign_slot(slot, Value::number(static_cast<double>(slot)));
-    EXPECT_EQ(memo.size(), 20u);
+        worker.assign_slot(slot, Value::number(static_cast<double>(slot)));
+    EXPECT_TRUE(worker.erase_slot(45));
+    EXPECT_EQ(worker.size(), 19u);
+    EXPECT_TRUE(pass.empty());
     for (std::size_t slot = 0; slot < 100; ++slot) {
-        const Value* v = memo.find_slot(slot);
-        ASSERT_EQ(v != nullptr, slot >= 40 && slot < 60) << slot;
-        if (v) EXPECT_EQ(v->as_number(), static_cast<double>(slot));
+        ASSERT_EQ(worker.find_slot(slot) != nullptr, slot >= 40 && slot < 60 && slot != 45);
+        EXPECT_EQ(pass.find_slot(slot), nullptr);
     }
-    EXPECT_EQ(memo.find(formulas.key_at(41))->as_number(), 41);
-    EXPECT_TRUE(memo.erase_slot(45));
-    EXPECT_EQ(memo.find_slot(45), nullptr);
+    std::size_t adopted = 0;
+    for (std::size_t slot = 0; slot < 100; ++slot) {
+        if (worker.find_slot(slot) == nullptr) continue;
+        pass.adopt_slot_uncounted(slot);
+        ++adopted;
+    }
+    pass.count_added(adopted);
+    EXPECT_EQ(pass.size(), 19u);
+    EXPECT_EQ(pass.find(formulas.key_at(41))->as_number(), 41);
     std::size_t seen = 0;
-    memo.for_each([&](const CellKey& k, const Value& v) {
+    pass.for_each([&](const CellKey& k, const Value& v) {
         EXPECT_EQ(v.as_number(), static_cast<double>(formulas.slot_of(k)));
         ++seen;
     });
