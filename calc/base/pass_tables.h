@@ -239,7 +239,7 @@ class CellMemo {
     }
 
     const Value* find_slot(std::size_t slot) const noexcept {
-        return (flags_->at(slot) & kSlotMemo) ? &value_of(slot) : nullptr;
+        return (flags_->at(slot) & kSlotMemo) ? &values_[slot] : nullptr;
     }
     void assign_slot(std::size_t slot, Value value) noexcept {
         std::uint8_t& b = flags_->at(slot);
@@ -247,7 +247,7 @@ class CellMemo {
             b |= kSlotMemo;
             ++count_;
         }
-        value_of(slot) = std::move(value);
+        values_[slot] = std::move(value);
     }
     // Takes as the value of a slot without one what a memo sharing this
     // one's storage gave it, leaving the count to count_added: threads
@@ -259,7 +259,7 @@ class CellMemo {
         std::uint8_t& b = flags_->at(slot);
         if (!(b & kSlotMemo)) return false;
         b &= static_cast<std::uint8_t>(~kSlotMemo);
-        value_of(slot) = Value();
+        values_[slot] = Value();
         --count_;
         return true;
     }
@@ -302,9 +302,6 @@ class CellMemo {
     }
 
   private:
-    Value& value_of(std::size_t slot) noexcept { return values_[slot]; }
-    const Value& value_of(std::size_t slot) const noexcept { return values_[slot]; }
-
     SlotFlags* flags_;
     std::vector<Value> own_;   // empty when the values lie in another memo
     Value* values_ = nullptr;  // one per formula slot
