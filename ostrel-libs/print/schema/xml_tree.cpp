@@ -3,7 +3,10 @@
 // references decoded, namespaces resolved as each start tag closes.
 #include "ostrel-libs/print/schema/xml_tree.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <unordered_set>
 
 namespace ostrel::print::schema {
 
@@ -19,6 +22,54 @@ bool name_char(unsigned char c) {
 }
 bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool is_declaration(std::string_view name) {
+    return name == "xmlns" || name.starts_with("xmlns:");
+}
+// The prefix a namespace declaration binds: "" for the default namespace.
+std::string_view declared_prefix(std::string_view declaration) {
+    return declaration.size() > 6 ? declaration.substr(6) : std::string_view{};
+}
+
+// The first place where the text stops being XML 1.0 characters in UTF-8:
+// a malformed, overlong or surrogate sequence (`cp` none), or a character
+// outside XML's Char production (a NUL, a control other than tab, line
+// feed and carriage return, U+FFFE, U+FFFF).
+struct DisallowedChar {
+    std::size_t at = 0;
+    std::optional<std::uint32_t> cp;
+};
+std::optional<DisallowedChar> first_disallowed_char(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b < 0x20 && b != 0x9 && b != 0xa && b != 0xd) return DisallowedChar{i, b};
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t cp = 0, least = 0;
+        if (b >= 0xc2 && b <= 0xdf)
+            length = 2, cp = b & 0x1fu, least = 0x80;
+        else if (b >= 0xe0 && b <= 0xef)
+            length = 3, cp = b & 0x0fu, least = 0x800;
+        else if (b >= 0xf0 && b <= 0xf4)
+            length = 4, cp = b & 0x07u, least = 0x10000;
+        else
+            return DisallowedChar{i, std::nullopt};
+        if (text.size() - i < length) return DisallowedChar{i, std::nullopt};
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xc0) != 0x80) return DisallowedChar{i, std::nullopt};
+            cp = cp << 6 | (c & 0x3fu);
+        }
+        if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+            return DisallowedChar{i, std::nullopt};
+        if (cp == 0xfffe || cp == 0xffff) return DisallowedChar{i, cp};
+        i += length;
+    }
+    return std::nullopt;
 }
 
 std::string_view prefix_part(std::string_view qualified) {
@@ -54,6 +105,16 @@ class XmlParser {
         if (text_.size() > kMaxXmlBytes)
             return std::unexpected("the XML document is larger than " +
                                    std::to_string(kMaxXmlBytes >> 20) + " MiB");
+        if (const auto bad = first_disallowed_char(text_)) {
+            if (!bad->cp) {
+                fail("a byte sequence that is not UTF-8", bad->at);
+            } else {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*bad->cp));
+                fail("the character " + std::string(code) + ", which XML does not allow", bad->at);
+            }
+            return std::unexpected(error_);
+        }
         if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
         if (!document()) return std::unexpected(error_);
         return std::move(tree_);
@@ -188,15 +249,33 @@ class XmlParser {
         return true;
     }
 
+    // Records the element's declarations, sorted by prefix, then resolves
+    // the prefixes of its attributes and of its own name.
     bool resolve(NodeId id) {
         XmlNode& n = tree_.nodes_[id];
+        std::vector<std::uint32_t>& declarations = tree_.declarations_;
+        const std::size_t begin = declarations.size();
+        for (std::size_t i = 0; i < n.attributes.size(); ++i) {
+            const XmlAttribute& a = n.attributes[i];
+            if (!is_declaration(a.name)) continue;
+            if (a.name != "xmlns" && a.value.empty())
+                return fail("the prefix \"" + a.name.substr(6) + "\" is bound to no namespace",
+                            text_offset(n));
+            declarations.push_back(static_cast<std::uint32_t>(i));
+        }
+        std::sort(declarations.begin() + static_cast<std::ptrdiff_t>(begin), declarations.end(),
+                  [&](std::uint32_t x, std::uint32_t y) {
+                      return declared_prefix(n.attributes[x].name) <
+                             declared_prefix(n.attributes[y].name);
+                  });
+        n.declarations_begin = static_cast<std::uint32_t>(begin);
+        n.declarations_count = static_cast<std::uint32_t>(declarations.size() - begin);
+        if (n.declarations_count != 0)
+            n.scope = id;
+        else if (n.parent != kNoNode)
+            n.scope = tree_.nodes_[n.parent].scope;
         for (const XmlAttribute& a : n.attributes) {
-            if (a.name == "xmlns" || a.name.starts_with("xmlns:")) {
-                if (a.name.starts_with("xmlns:") && a.value.empty())
-                    return fail("the prefix \"" + a.name.substr(6) + "\" is bound to no namespace",
-                                text_offset(n));
-                continue;
-            }
+            if (is_declaration(a.name)) continue;
             const std::string_view p = prefix_part(a.name);
             if (!p.empty() && !tree_.resolve_prefix(id, p))
                 return fail("the undeclared prefix \"" + std::string(p) + "\"", text_offset(n));
@@ -211,6 +290,7 @@ class XmlParser {
     // The element's place, for messages about it: kept as line and column.
     std::size_t text_offset(const XmlNode&) const { return start_tag_; }
     std::size_t start_tag_ = 0;
+    std::unordered_set<std::string_view> seen_names_;  // of the start tag being read
 
     bool start_tag() {
         start_tag_ = pos_;
@@ -222,6 +302,8 @@ class XmlParser {
         const auto id = add(XmlNodeKind::Element, start_tag_);
         if (!id) return false;
         tree_.nodes_[*id].name = std::string(*n);
+        // Names as views of the text, which outlives the tag.
+        seen_names_.clear();
         for (;;) {
             const std::size_t before = pos_;
             skip_blanks();
@@ -237,9 +319,12 @@ class XmlParser {
             std::string value;
             if (!attribute_value(value)) return false;
             auto& attributes = tree_.nodes_[*id].attributes;
-            for (const XmlAttribute& a : attributes)
-                if (a.name == *an)
-                    return fail("the attribute \"" + std::string(*an) + "\" given twice");
+            if (attributes.size() >= kMaxXmlAttributes)
+                return fail("an element with more than " + std::to_string(kMaxXmlAttributes) +
+                                " attributes",
+                            start_tag_);
+            if (!seen_names_.insert(*an).second)
+                return fail("the attribute \"" + std::string(*an) + "\" given twice");
             attributes.push_back({std::string(*an), std::move(value)});
         }
         const bool empty = text_[pos_] == '/';
@@ -402,14 +487,19 @@ std::string_view XmlTree::local_part(std::string_view qualified) {
 std::optional<std::string_view> XmlTree::resolve_prefix(NodeId element,
                                                         std::string_view prefix) const {
     if (prefix == "xml") return kXmlNamespace;
-    for (NodeId id = element; id != kNoNode; id = nodes_[id].parent) {
-        for (const XmlAttribute& a : nodes_[id].attributes) {
-            if (prefix.empty()
-                    ? a.name == "xmlns"
-                    : (a.name.size() == 6 + prefix.size() && a.name.starts_with("xmlns:") &&
-                       std::string_view(a.name).substr(6) == prefix))
-                return std::string_view(a.value);
-        }
+    if (element != kNoNode && nodes_[element].kind != XmlNodeKind::Element)
+        element = nodes_[element].parent;
+    NodeId at = element == kNoNode ? kNoNode : nodes_[element].scope;
+    while (at != kNoNode) {
+        const XmlNode& n = nodes_[at];
+        const auto first = declarations_.begin() + n.declarations_begin;
+        const auto last = first + n.declarations_count;
+        const auto found = std::lower_bound(first, last, prefix, [&](std::uint32_t i, auto p) {
+            return declared_prefix(n.attributes[i].name) < p;
+        });
+        if (found != last && declared_prefix(n.attributes[*found].name) == prefix)
+            return std::string_view(n.attributes[*found].value);
+        at = n.parent == kNoNode ? kNoNode : nodes_[n.parent].scope;
     }
     if (prefix.empty()) return std::string_view{};
     return std::nullopt;
@@ -417,8 +507,7 @@ std::optional<std::string_view> XmlTree::resolve_prefix(NodeId element,
 
 const XmlAttribute* XmlTree::attribute(NodeId element, std::string_view local) const {
     for (const XmlAttribute& a : nodes_[element].attributes)
-        if (local_part(a.name) == local && a.name != "xmlns" && !a.name.starts_with("xmlns:"))
-            return &a;
+        if (local_part(a.name) == local && !is_declaration(a.name)) return &a;
     return nullptr;
 }
 

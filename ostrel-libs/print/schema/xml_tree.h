@@ -5,10 +5,16 @@
 //
 // The tree is one flat array of nodes linked by index, so neither building
 // nor dropping it recurses. A document type declaration is refused (no
-// entity expansion), and a document larger than kMaxXmlBytes, nested deeper
-// than kMaxXmlDepth or holding more than kMaxXmlNodes nodes is refused
-// rather than read: a printer's documents are far smaller, and a hostile
-// one must not exhaust memory.
+// entity expansion), and so is text that is not XML 1.0 characters in UTF-8
+// (a NUL, a control character, a malformed byte sequence). A document
+// larger than kMaxXmlBytes, nested deeper than kMaxXmlDepth, holding more
+// than kMaxXmlNodes nodes or an element with more than kMaxXmlAttributes
+// attributes is refused rather than read: a printer's documents are far
+// smaller, and a hostile one must not exhaust memory or time.
+//
+// Each element's namespace declarations are kept sorted by prefix, so
+// resolving a prefix costs a search per declaring ancestor, not a scan of
+// every attribute in scope.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +31,7 @@ namespace ostrel::print::schema {
 inline constexpr std::size_t kMaxXmlBytes = 16u << 20;
 inline constexpr std::size_t kMaxXmlDepth = 256;
 inline constexpr std::size_t kMaxXmlNodes = 250'000;
+inline constexpr std::size_t kMaxXmlAttributes = 4096;
 
 using NodeId = std::uint32_t;
 inline constexpr NodeId kNoNode = 0xffff'ffffu;
@@ -46,6 +53,11 @@ struct XmlNode {
     std::string text;                      // text, comment, instruction
     std::vector<XmlAttribute> attributes;  // element, namespace declarations included
     std::uint32_t line = 0, column = 0;    // where the node starts, from 1
+    // Element: the nearest of itself and its ancestors that declares a
+    // namespace, or kNoNode; its declarations are `declarations_count`
+    // attribute indices from `declarations_begin` in the tree's table.
+    NodeId scope = kNoNode;
+    std::uint32_t declarations_begin = 0, declarations_count = 0;
 };
 
 class XmlTree {
@@ -73,6 +85,9 @@ class XmlTree {
   private:
     friend class XmlParser;
     std::vector<XmlNode> nodes_;
+    // Per declaring element, the indices of its xmlns attributes sorted by
+    // the prefix they declare.
+    std::vector<std::uint32_t> declarations_;
     NodeId root_ = kNoNode;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ostrel::print::schema {
 namespace {
 
@@ -76,6 +78,74 @@ TEST(XmlTree, HugeDeepOrCrowdedDocumentsAreRefused) {
     for (std::size_t i = 0; i < kMaxXmlNodes; ++i) crowded += "<b/>";
     crowded += "</a>";
     EXPECT_NE(XmlTree::parse(crowded).error().find("more than 250000 nodes"), std::string::npos);
+}
+
+TEST(XmlTree, TextThatIsNotXmlCharactersIsRefused) {
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<a>x\0y</a>"sv, "the character U+0000"},
+        {"<a x=\"\0\"/>"sv, "the character U+0000"},
+        {"<a>\x01</a>"sv, "the character U+0001"},
+        {"<a>\n\x1B</a>"sv, "U+001B, which XML does not allow at line 2, column 1"},
+        {"<a>\xEF\xBF\xBE</a>"sv, "the character U+FFFE"},
+        {"<a>\xC3\x28</a>"sv, "not UTF-8 at line 1, column 4"},
+        {"<a>\xC0\xAF</a>"sv, "not UTF-8"},          // overlong '/'
+        {"<a>\xED\xA0\x80</a>"sv, "not UTF-8"},      // a surrogate
+        {"<a>\xF4\x90\x80\x80</a>"sv, "not UTF-8"},  // above U+10FFFF
+        {"<a>\xE2\x82"sv, "not UTF-8"},              // cut short
+        {"<a \xFF=\"1\"/>"sv, "not UTF-8"},
+    };
+    for (const auto& [text, part] : cases) {
+        const auto tree = XmlTree::parse(text);
+        ASSERT_FALSE(tree) << ::testing::PrintToString(std::string(text));
+        EXPECT_NE(tree.error().find(part), std::string::npos) << tree.error();
+    }
+    // Tab, line breaks and characters of every UTF-8 length are text.
+    const auto tree =
+        XmlTree::parse("\xEF\xBB\xBF<a>\t\r\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>");
+    ASSERT_TRUE(tree) << tree.error();
+    EXPECT_EQ(tree->node(tree->node(tree->root()).first_child).text,
+              "\t\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+}
+
+// An element as crowded as allowed still has each attribute's prefix
+// resolved through the declarations in scope and a repeated name found,
+// wherever in the tag it comes.
+TEST(XmlTree, CrowdedElementsAreCheckedWholeOrRefused) {
+    constexpr std::size_t kPrefixes = 1000;
+    std::string root = "<r";
+    for (std::size_t i = 0; i < kPrefixes; ++i)
+        root += " xmlns:p" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"";
+    root += ">";
+    std::string child = "<c xmlns:p7=\"urn:inner\"";
+    for (std::size_t i = 0; i + 1 < kMaxXmlAttributes; ++i)
+        child += " p" + std::to_string(i % kPrefixes) + ":a" + std::to_string(i) + "=\"\"";
+    const auto tree = XmlTree::parse(root + child + "/></r>");
+    ASSERT_TRUE(tree) << tree.error();
+    const NodeId c = tree->node(tree->root()).first_child;
+    EXPECT_EQ(tree->node(c).attributes.size(), kMaxXmlAttributes);
+    EXPECT_EQ(tree->resolve_prefix(c, "p999"), "urn:999");
+    EXPECT_EQ(tree->resolve_prefix(c, "p7"), "urn:inner");
+    EXPECT_EQ(tree->resolve_prefix(tree->root(), "p7"), "urn:7");
+    EXPECT_FALSE(tree->resolve_prefix(c, "p1000"));
+    EXPECT_EQ(tree->resolve_prefix(c, ""), "");
+
+    // The tag with its last attribute replaced.
+    const auto with_last = [&](std::string_view attribute) {
+        return root + child.substr(0, child.rfind(" p")) + std::string(attribute) + "/></r>";
+    };
+    const auto twice = XmlTree::parse(with_last(" p0:a0=\"\""));
+    ASSERT_FALSE(twice);
+    EXPECT_NE(twice.error().find("\"p0:a0\" given twice"), std::string::npos) << twice.error();
+    const auto unknown = XmlTree::parse(with_last(" q:z=\"\""));
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.error().find("the undeclared prefix \"q\""), std::string::npos)
+        << unknown.error();
+
+    const auto crowded = XmlTree::parse(root + child + " p1:z=\"\"/></r>");
+    ASSERT_FALSE(crowded);
+    EXPECT_NE(crowded.error().find("an element with more than 4096 attributes"), std::string::npos)
+        << crowded.error();
 }
 
 TEST(XmlTree, SubtreeWalkStaysInsideItsTop) {
