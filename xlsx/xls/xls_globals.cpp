@@ -44,29 +44,6 @@ calvix::Expected<void, XlsxError> read_format(RecordCursor& c, XlsGlobals& g,
     return {};
 }
 
-// The refusal of a FILEPASS record, naming the protection it declares: XOR
-// obfuscation (type 0), or RC4 (type 1) in its plain (version 1.1) or its
-// CryptoAPI form (versions 2.2 to 4.2). None of them is decrypted here, with
-// or without a password: files a program protects without asking for one
-// use a built-in password and are refused the same way.
-std::string xls_encryption_refusal(RecordCursor& c) {
-    std::string_view kind = "encryption of an unknown kind";
-    const auto type = c.read_u16();
-    if (type && *type == 0) {
-        kind = "XOR obfuscation";
-    } else if (type && *type == 1) {
-        const auto major = c.read_u16();
-        const auto minor = c.read_u16();
-        if (major && minor && *major == 1 && *minor == 1)
-            kind = "RC4 encryption";
-        else if (major && minor && *major >= 2 && *major <= 4 && *minor == 2)
-            kind = "RC4 CryptoAPI encryption";
-    }
-    return "this .xls workbook is protected by " + std::string(kind) +
-           ", which Tessary does not support, so it can't be opened with or without a password; "
-           "remove the protection in the program that set it and try again.";
-}
-
 calvix::Expected<void, XlsxError> read_bound_sheet(RecordCursor& c, XlsGlobals& g) {
     XLS_TRY(position, c.read_u32());
     XLS_TRY(state, c.read_u8());
@@ -106,6 +83,24 @@ calvix::Expected<void, XlsxError> read_extern_name(RecordCursor& c, XlsGlobals& 
 }
 
 }  // namespace
+
+std::string xls_encryption_refusal(RecordCursor& c) {
+    std::string_view kind = "encryption of an unknown kind";
+    const auto type = c.read_u16();
+    if (type && *type == 0) {
+        kind = "XOR obfuscation";
+    } else if (type && *type == 1) {
+        const auto major = c.read_u16();
+        const auto minor = c.read_u16();
+        if (major && minor && *major == 1 && *minor == 1)
+            kind = "RC4 encryption";
+        else if (major && minor && *major >= 2 && *major <= 4 && *minor == 2)
+            kind = "RC4 CryptoAPI encryption";
+    }
+    return "this .xls workbook is protected by " + std::string(kind) +
+           ", which Tessary does not support, so it can't be opened with or without a password; "
+           "remove the protection in the program that set it and try again.";
+}
 
 calvix::Expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& c) {
     XLS_TRY(options, c.read_u16());

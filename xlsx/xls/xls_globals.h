@@ -64,6 +64,14 @@ struct XlsGlobals {
 
 [[nodiscard]] calvix::Expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& cursor);
 
+// The refusal of a FILEPASS record (its body at `cursor`), wherever in the
+// stream it stands, naming the protection it declares: XOR obfuscation
+// (type 0), or RC4 (type 1) in its plain (version 1.1) or its CryptoAPI form
+// (versions 2.2 to 4.2). None of them is decrypted here, with or without a
+// password: files a program protects without asking for one use a built-in
+// password and are refused the same way.
+std::string xls_encryption_refusal(RecordCursor& cursor);
+
 // One style id per XF: 0 for "General", else the default style with the
 // XF's number format, interned in `styles`.
 std::vector<std::uint32_t> xf_style_ids(const std::vector<std::uint16_t>& xf_formats,

@@ -135,6 +135,12 @@ class SheetLoop {
                 --depth;
                 continue;
             }
+            // The records after it are encrypted, at any depth: the sheet is
+            // refused as a workbook whose globals declare it.
+            if (type == 0x002F) {
+                RecordCursor c(record);
+                return std::unexpected(xls_error(xls_encryption_refusal(c)));
+            }
             if (depth > 1) continue;
             if (type != 0x0207 && type != 0x0221 && type != 0x0236 && type != 0x04BC)
                 reader_.pending_string.reset();

@@ -104,11 +104,17 @@ TEST(XlsImport, RefusesEncryptedWorkbooksAndBadSheetLists) {
         {Data().u16(2).s, "encryption of an unknown kind"},
         {"", "encryption of an unknown kind"},
     };
-    for (const Encrypted& e : encrypted)
+    for (const Encrypted& e : encrypted) {
+        const std::string expected =
+            "XLS: this .xls workbook is protected by " + e.kind +
+            ", which Tessary does not support, so it can't be opened with or without a "
+            "password; remove the protection in the program that set it and try again.";
         EXPECT_EQ(refusal(one_sheet({number(0, 0, 1)}, {record(0x002F, e.filepass)}).file()),
-                  "XLS: this .xls workbook is protected by " + e.kind +
-                      ", which Tessary does not support, so it can't be opened with or without a "
-                      "password; remove the protection in the program that set it and try again.");
+                  expected);
+        // In a worksheet's substream the records after it are encrypted too.
+        EXPECT_EQ(refusal(one_sheet({number(0, 0, 1), record(0x002F, e.filepass)}).file()),
+                  expected);
+    }
     Book twins = one_sheet({});
     twins.sheets.push_back({"Other", {}, 0, 0, 0});
     EXPECT_EQ(refusal(twins.file()), "XLS: two sheets point at the same substream");
