@@ -166,6 +166,18 @@ inline constexpr std::uint64_t kMaxSheetReadCells = 1'000'000;
 // these, so one reply stays small whatever the array.
 inline constexpr std::size_t kMaxShownArrayElements = 100'000;
 inline constexpr std::size_t kMaxShownArrayBytes = 16 * 1024 * 1024;
+// Evaluate Formula shows each step's value, and the Name Manager each
+// name's, as a preview of at most this many array elements whose texts take
+// at most this many bytes (value_preview): a step or name reading a block
+// of columns would otherwise hold a 256 MB array for a cell-wide label.
+inline constexpr std::size_t kMaxStepPreviewElements = 4'096;
+inline constexpr std::size_t kMaxStepPreviewTextBytes = 65'536;
+inline constexpr std::size_t kMaxNamePreviewElements = 100;
+inline constexpr std::size_t kMaxNamePreviewTextBytes = 4'096;
+// The values the steps of one evaluation keep for later steps to read
+// instead of evaluating again hold at most this many array elements
+// together (128 MB); a larger one is evaluated again where it is read.
+inline constexpr std::size_t kMaxKeptStepElements = 8'388'608;
 // A sheet.read reply holds each text of at most kMaxCellTextChars characters
 // (the longest a cell takes from a file) and all its texts together within
 // this many bytes: cell.set can still put in a text of any length, and a

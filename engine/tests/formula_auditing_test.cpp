@@ -5,6 +5,8 @@
 // that the queries leave the version, selection and history as they were.
 #include <gtest/gtest.h>
 
+#include "core/cell_text_limit.h"
+#include "engine/limits.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {
@@ -302,6 +304,40 @@ TEST_F(AuditTest, EvaluateFormulaKeepsTheLastTwoHundredSteps) {
     const Json got = query("formulas.evaluateFormula", {{"formula", text}});
     EXPECT_EQ(got["steps"].size(), 200u);
     EXPECT_EQ(got["steps"][0]["expression"], "A1");
+}
+
+// A step or result reading a large block is shown by its first values and
+// said to be cut, with its whole extent: the reply stays small, and its
+// values are still right.
+TEST_F(AuditTest, EvaluateFormulaShowsLargeValuesInPart) {
+    set("A1", 1);
+    set("B100000", 2);
+    set("C1", std::string(40'000, 'a'));
+    const Json sum =
+        query("formulas.evaluateFormula", {{"formula", "=SUM(A1:B100000+0,A1:B100000+1)"}});
+    EXPECT_LT(sum.dump().size(), 1'000'000u);
+    EXPECT_EQ(sum["result"], 200'006);
+    EXPECT_FALSE(sum.contains("resultTruncated"));
+    ASSERT_EQ(sum["steps"].size(), 5u);
+    Json cut = Json::array();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Json& value = sum["steps"][k]["value"];
+        ASSERT_TRUE(value.is_array()) << k;
+        EXPECT_EQ(value.size() * value[0].size(), kMaxStepPreviewElements) << k;
+        EXPECT_EQ(value[0][0], k % 2 == 0 ? Json(1) : Json(k == 1 ? 2 : 1)) << k;
+        cut.push_back({{"columns", 2}, {"rows", 100'000}, {"step", k}});
+    }
+    EXPECT_EQ(sum["stepsTruncated"], cut);
+
+    const Json block = query("formulas.evaluateFormula", {{"formula", "=A1:B100000*2"}});
+    EXPECT_EQ(block["result"][0], Json::parse("[2,0]"));
+    EXPECT_EQ(block["resultTruncated"], Json::parse(R"({"columns":2,"rows":100000})"));
+
+    const Json text = query("formulas.evaluateFormula", {{"formula", "=LEN(C1)"}});
+    EXPECT_EQ(text["result"], 40'000);
+    EXPECT_EQ(text["steps"][0]["value"], std::string(kMaxCellTextChars, 'a'));
+    EXPECT_EQ(text["stepsTruncated"], Json::parse(R"([{"characters":40000,"step":0}])"));
+    EXPECT_FALSE(text.contains("resultTruncated"));
 }
 
 TEST_F(AuditTest, EvaluateAppliesTheChecksOfCellEntry) {

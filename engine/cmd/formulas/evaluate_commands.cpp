@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/base/limits.h"
@@ -19,6 +20,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
+#include "engine/helpers/value_preview.h"
 #include "engine/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
@@ -79,7 +81,8 @@ class StepValues {
         if (const Known* k = known(node); k && k->value != kNone) return values_[k->value];
         const bool operation = value_operation(node);
         Value value = operation ? operation_value(node) : fresh(node);
-        if ((operation || node.kind() == formula::ExprKind::Func) && stands_alone(node)) {
+        if ((operation || node.kind() == formula::ExprKind::Func) && keeps(value) &&
+            stands_alone(node)) {
             known_[node.id()] = Known{static_cast<std::uint32_t>(values_.size()), !operation};
             values_.push_back(value);
         }
@@ -97,6 +100,17 @@ class StepValues {
         std::uint32_t value = kNone;
         bool call = false;
     };
+
+    // Whether `value` is kept for later steps: arrays only while all kept
+    // together stay within kMaxKeptStepElements, so the steps of a formula
+    // over whole blocks of columns do not hold one such array each.
+    bool keeps(const Value& value) {
+        if (!value.is_array()) return true;
+        const std::size_t elements = value.as_array().data.size();
+        if (elements > kept_elements_left_) return false;
+        kept_elements_left_ -= elements;
+        return true;
+    }
 
     static bool value_operation(formula::Node node) {
         return node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op());
@@ -224,14 +238,17 @@ class StepValues {
     std::vector<calc::EvalBinding> used_;
     // The nodes stands_alone has still to look at, kept from step to step.
     std::vector<formula::Node> walk_;
+    std::size_t kept_elements_left_ = kMaxKeptStepElements;
 };
 
 // The values of the last `shown` of `nodes`, innermost first, then the
 // value of the whole formula, all taken before the reply is built: the
-// session and its host are gone by then.
+// session and its host are gone by then. Each is kept as its preview (a
+// step may read a whole block of columns), and `cut` lists those cut: the
+// step's index, or `shown` for the formula's value, with the value's extent.
 std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, const CellRef& at,
                                const formula::Expr& tree, const std::vector<formula::Node>& nodes,
-                               std::size_t shown) {
+                               std::size_t shown, std::vector<std::pair<std::size_t, Json>>& cut) {
     // One host for every step; each evaluation may draw a LAMBDA budget of
     // its own from the pool.
     calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
@@ -241,9 +258,14 @@ std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, c
     StepValues steps(session, tree, sheet, at);
     std::vector<Value> values;
     values.reserve(shown + 1);
-    for (std::size_t k = 0; k < shown; ++k)
-        values.push_back(steps.eval(nodes[nodes.size() - 1 - k]));
-    values.push_back(steps.eval(tree.root()));
+    const auto keep = [&](const Value& value) {
+        ValuePreview preview =
+            value_preview(value, {kMaxStepPreviewElements, kMaxStepPreviewTextBytes});
+        if (preview.cut) cut.emplace_back(values.size(), cut_extent(value));
+        values.push_back(std::move(preview.shown));
+    };
+    for (std::size_t k = 0; k < shown; ++k) keep(steps.eval(nodes[nodes.size() - 1 - k]));
+    keep(steps.eval(tree.root()));
     return values;
 }
 
@@ -271,7 +293,8 @@ FlatReplyResult evaluate_formula(Engine& engine, const Json& params) {
     std::vector<formula::Node> nodes;
     formula::visit(*tree, [&](formula::Node n) { collect_eval_steps(nodes, n); });
     const std::size_t shown = std::min(nodes.size(), kEvalStepsMax);
-    std::vector<Value> values = step_values(wb, sheet, at->cell, *tree, nodes, shown);
+    std::vector<std::pair<std::size_t, Json>> cut;
+    std::vector<Value> values = step_values(wb, sheet, at->cell, *tree, nodes, shown, cut);
     // Each step's text holds the texts of the steps inside it, printed just
     // before: they are copied, not printed again.
     formula::SubtreeTexts printed;
@@ -281,10 +304,24 @@ FlatReplyResult evaluate_formula(Engine& engine, const Json& params) {
         steps.fields.push_back(Value::text_from_string(printed.text(nodes[nodes.size() - 1 - k])));
         steps.fields.push_back(std::move(values[k]));
     }
+    // A value shown cut is said so, with its whole extent, so a reader knows
+    // the value is larger than what it sees.
+    std::optional<Json> result_cut;
+    Json steps_cut = Json::array();
+    for (auto& [index, extent] : cut) {
+        if (index == shown) {
+            result_cut = std::move(extent);
+        } else {
+            extent["step"] = index;
+            steps_cut.push_back(std::move(extent));
+        }
+    }
     FlatReply reply = FlatReply::object();
     reply.add("formula", Value::text_from_string("=" + text));
     reply.add("result", std::move(values.back()));
+    if (result_cut) reply.add("resultTruncated", JsonValue(std::move(*result_cut)));
     reply.add("steps", std::move(steps));
+    if (!steps_cut.empty()) reply.add("stepsTruncated", JsonValue(std::move(steps_cut)));
     return reply;
 }
 
