@@ -7,9 +7,11 @@
 #      every result that can fail is a calvix::Expected
 #      (scripts/check_expected.sh);
 #   3. has GCC, the compiler of the program users run (./run.sh), read
-#      every source of the libraries, programs and benchmarks (a source GCC
-#      refuses fails here: the libraries the suites below link compile at
-#      -O0, the rest with -fsyntax-only), and runs in that build the suites
+#      every source of the libraries, programs and benchmarks, each on its
+#      own rather than in a unity batch (a source GCC refuses, or one that
+#      compiles only beside its batch's neighbours, fails here: the
+#      libraries the suites below link compile at -O0, the rest with
+#      -fsyntax-only), and runs in that build the suites
 #      whose checks a sanitizer build cannot make: an address-space limit
 #      (the sanitizers reserve terabytes of it), peak memory bounds (their
 #      allocator keeps freed memory) and buffers kept for reuse (freed at
@@ -192,12 +194,16 @@ stage_end
 # build without sanitizers alone can make are linked from, and runs those
 # suites there; every other source it parses and instantiates without
 # generating code (scripts/syntax_only.sh), which is what finds a source
-# GCC refuses.
+# GCC refuses. Each source is read on its own, not in the unity batches of
+# the other builds (CALVIX_LIBRARY_BATCH=0): in a batch, a source that
+# forgets an include borrows it from the file before it, and fails the day
+# the batches are cut differently. Reading them one by one costs about
+# 13 CPU-minutes more than in batches.
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-    -DCALVIX_LAYERING=OFF >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
+    -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_BATCH=0 >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
     sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
     mapfile -t syntax_steps < <(printf '%s\n' "${compile_steps[@]}" |
         grep -vxFf <(ninja -C build-gcc -t inputs "${plain_only_suites[@]}")) &&

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "ostrel-libs/print/schema/print_schema_lookup.h"
 

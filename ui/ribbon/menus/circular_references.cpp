@@ -3,6 +3,7 @@
 #include "ui/ribbon/menus/circular_references.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/sheet_name.h"

@@ -19,6 +19,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/toolkit/input.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/ui_command_ids.h"
 #include "ui/widgets/combo_instances.h"
