@@ -105,6 +105,10 @@ std::string invalid_length(std::uint64_t found, std::string_view expected) {
     return joined({"invalid length ", std::to_string(found), ", expected ", expected});
 }
 
+std::string too_many_elements(std::uint64_t found) {
+    return invalid_length(found, "fewer elements in array");
+}
+
 std::string invalid_type(std::string_view found, std::string_view expected) {
     return joined({"invalid type: ", found, ", expected ", expected});
 }

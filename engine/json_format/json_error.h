@@ -69,6 +69,11 @@ JsonPosition json_position(std::string_view input, std::size_t index) noexcept;
 std::string missing_field(std::string_view key);
 std::string duplicate_field(std::string_view key);
 std::string invalid_length(std::uint64_t found, std::string_view expected);
+// The invalid-length error of a JSON value's array holding `found` elements
+// where fewer are read: an in-memory value's whole length is known, so it is
+// named, where a text reader stops at the first element too many ("trailing
+// characters").
+std::string too_many_elements(std::uint64_t found);
 std::string invalid_type(std::string_view found, std::string_view expected);
 std::string invalid_value(std::string_view found, std::string_view expected);
 // "unknown variant `x`, expected …" listing `names` in order ("`A`",

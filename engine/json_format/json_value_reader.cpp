@@ -111,10 +111,8 @@ JsonStatus read_record_of(Json& value, const RecordShape& shape,
                           FunctionRef<JsonStatus(std::size_t, Json&)> read_field) {
     const std::size_t count = shape.keys.size();
     if (value.is_array()) {
-        if (value.size() > count) {
-            return std::unexpected(
-                value_error(invalid_length(value.size(), struct_with_elements(shape.name, count))));
-        }
+        if (value.size() > count)
+            return std::unexpected(value_error(too_many_elements(value.size())));
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (auto ok = read_field(i, value[i]); !ok) return ok;
         }

@@ -60,7 +60,8 @@ JsonResult<std::optional<std::string>> optional_text(Json& value) {
 // [least, most]: exactly two unsigned 32-bit numbers.
 JsonResult<model::CountBounds> read_bounds(const Json& value) {
     if (!value.is_array()) return std::unexpected(value_wrong_type(value, json_type::kPair));
-    if (value.size() != 2)
+    if (value.size() > 2) return std::unexpected(value_error(too_many_elements(value.size())));
+    if (value.size() < 2)
         return std::unexpected(value_error(invalid_length(value.size(), json_type::kPair)));
     model::CountBounds bounds;
     if (auto ok = assign(bounds.least, value_u32(value[0])); !ok)

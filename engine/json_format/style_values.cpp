@@ -209,10 +209,7 @@ JsonResult<model::Color> color_from_json_value(const nlohmann::json& value) {
         }
         if (data.size() < 2)
             return std::unexpected(value_error(invalid_length(data.size(), kThemeColorTuple)));
-        if (data.size() > 2) {
-            return std::unexpected(
-                value_error(std::string(fault_message(JsonFault::TrailingCharacters))));
-        }
+        if (data.size() > 2) return std::unexpected(value_error(too_many_elements(data.size())));
         auto index = value_unsigned(data[0], 255, json_type::kU8);
         if (!index) return std::unexpected(std::move(index.error()));
         auto tint = i16_value(data[1]);

@@ -145,7 +145,7 @@ TEST(MacroRecords, OutputRules) {
         {R"(["B2"])", R"({"anchor":"B2","onConflict":"ask"})"},
         {R"([null, {"fail": null}])", R"({"onConflict":"fail"})"},
         {"[]", R"({"onConflict":"ask"})"},
-        {R"(["B2", "fail", 1])", "invalid length 3, expected struct OutputRule with 2 elements"},
+        {R"(["B2", "fail", 1])", "invalid length 3, expected fewer elements in array"},
         {R"({"onConflict": "shiftdown"})",
          "unknown variant `shiftdown`, expected one of `ask`, `fail`, `overwrite`, "
          "`shiftDown`, `shiftRight`"},
@@ -183,12 +183,13 @@ TEST(MacroRecords, MacrosAndInputsTakeEveryDefault) {
         // rewrite before reading; read as it stands it has no "type".
         {R"({"steps": [{"command": "x"}]})", "missing field `type`"},
         {R"({"inputs": [{"rows": [2]}]})", "invalid length 1, expected a tuple of size 2"},
-        {R"({"inputs": [{"rows": [1, 2, 3]}]})", "invalid length 3, expected a tuple of size 2"},
+        {R"({"inputs": [{"rows": [1, 2, 3]}]})",
+         "invalid length 3, expected fewer elements in array"},
         {R"({"inputs": [{"cols": [1, -2]}]})", "invalid value: integer `-2`, expected u32"},
         {R"({"inputs": [{"colTypes": ["Number"]}]})",
          "unknown variant `Number`, expected one of `number`, `text`, `date`, `bool`, `any`"},
         {R"({"inputs": [["A", "cell", [1, 1], [1, 1], false, [], false, null, 0]]})",
-         "invalid length 9, expected struct NamedInput with 8 elements"},
+         "invalid length 9, expected fewer elements in array"},
         {R"({"inputs": {}})", "invalid type: map, expected a sequence"},
         {R"({"steps": [1]})", "invalid type: integer `1`, expected struct Step"},
         {R"({"steps": null})", "invalid type: null, expected a sequence"},
@@ -201,6 +202,8 @@ TEST(MacroRecords, MacrosAndInputsTakeEveryDefault) {
         {R"({"name": null})", "invalid type: null, expected a string"},
         // Keys are met in byte order: "description" before "name".
         {R"({"name": 1, "description": 2})", "invalid type: integer `2`, expected a string"},
+        {R"([1, "M", "", null, [], [], {}, [], 0])",
+         "invalid length 9, expected fewer elements in array"},
         {R"("macro")", "invalid type: string \"macro\", expected struct Macro"},
     };
     for (const Case& c : cases) {

@@ -75,7 +75,7 @@ TEST(StyleValues, WrittenStylesReadBackInBothForms) {
     EXPECT_TRUE(read->eq(without_dxf));
     array.push_back(object["dxf_stated"]);
     array.push_back(1);
-    EXPECT_EQ(style_result(array), "invalid length 8, expected struct Style with 7 elements");
+    EXPECT_EQ(style_result(array), "invalid length 8, expected fewer elements in array");
 }
 
 TEST(StyleValues, Errors) {
@@ -106,6 +106,14 @@ TEST(StyleValues, Errors) {
         {with({"fill", "fg"}, "Rgb"), "invalid type: unit variant, expected newtype variant"},
         {with({"fill", "fg"}, {{"Theme", {1}}}),
          "invalid length 1, expected tuple variant Color::Theme with 2 elements"},
+        {with({"fill", "fg"}, {{"Theme", {1, 0, 0}}}),
+         "invalid length 3, expected fewer elements in array"},
+        {with({"dxf_stated"}, {true, false, false, false, true, true, nullptr}),
+         "invalid length 7, expected struct DxfStated with 8 elements"},
+        {with({"dxf_stated"}, {true, false, false, false, true, true, nullptr, false, false}),
+         "invalid length 9, expected fewer elements in array"},
+        {with({"dxf_stated"}, {0, false, false, false, true, true, nullptr, false}),
+         "invalid type: integer `0`, expected a boolean"},
         {with({"fill", "fg"}, {{"Rgb", -1}}), "invalid value: integer `-1`, expected u32"},
         {with({"fill", "fg"}, {{"Red", nullptr}}),
          "unknown variant `Red`, expected one of `Auto`, `Rgb`, `Theme`"},
