@@ -306,8 +306,10 @@ class Walk {
             case ExprKind::Error:
             case ExprKind::Missing:
                 return {};
-            case ExprKind::Array:
-                return {n.array_rows() >= 2 || n.array_cols() >= 2, false};
+            case ExprKind::Array: {
+                const bool multi = n.array_rows() >= 2 || n.array_cols() >= 2;
+                return {multi, false, multi};
+            }
             case ExprKind::Ref:
                 return reference(n);
             case ExprKind::Name:
@@ -408,8 +410,10 @@ class Walk {
         const formula::UnaryOp op = n.unary_op();
         if (formula::is_trim(op) || op == formula::UnaryOp::Spill) return {true, inner.lifted};
         if (op == formula::UnaryOp::ImplicitIntersection) return {false, inner.lifted};
-        if (inner.multi_valued && !array_ctx && wrap(n.operand())) return {false, inner.lifted};
-        return {inner.multi_valued, inner.lifted || (inner.multi_valued && !array_ctx)};
+        if (inner.multi_valued && !array_ctx && wrap(n.operand(), inner))
+            return {false, inner.lifted};
+        return {inner.multi_valued, inner.lifted || (inner.multi_valued && !array_ctx),
+                inner.constant};
     }
 
     static bool is_reference_op(formula::BinaryOp op) noexcept {
@@ -444,11 +448,13 @@ class Walk {
                 bool left_multi = acc.multi_valued;
                 bool right_multi = right.multi_valued;
                 if (!array_ctx) {
-                    if (left_multi && wrap(op.left())) left_multi = false;
-                    if (right_multi && wrap(op.right())) right_multi = false;
+                    if (left_multi && wrap(op.left(), acc)) left_multi = false;
+                    if (right_multi && wrap(op.right(), right)) right_multi = false;
                 }
                 const bool multi = left_multi || right_multi;
-                acc = {multi, acc.lifted || right.lifted || (multi && !array_ctx)};
+                const bool constant =
+                    multi && (!left_multi || acc.constant) && (!right_multi || right.constant);
+                acc = {multi, acc.lifted || right.lifted || (multi && !array_ctx), constant};
             }
         }
         spine_.resize(base);
@@ -467,7 +473,7 @@ class Walk {
         }
         const ArrayUse body = node(n.arg(last), sheet, array_ctx, depth + 1);
         truncate_bindings(ctx_, saved);
-        return {body.multi_valued, body.lifted || lifted};
+        return {body.multi_valued, body.lifted || lifted, body.constant};
     }
 
     ArrayUse call(Node n, std::uint64_t sheet, bool array_ctx, std::uint64_t depth) {
@@ -484,6 +490,10 @@ class Walk {
         bool lifted = false;
         bool lifting = false;
         bool any_multi = false;
+        // Whether every multi-valued argument that lifts, or that a
+        // conditional form may return, holds only array constants.
+        bool lifting_constant = true;
+        bool multi_constant = true;
         for (std::uint32_t i = 0; i < argc; ++i) {
             const bool whole =
                 marks_ ? takes_whole_when_marking(entry, takes, i) : takes_array(takes, i);
@@ -493,28 +503,35 @@ class Walk {
             else if (!array_ctx && i == 0 && fn == "INDEX")
                 arg_ctx = true;
             ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
-            if (a.multi_valued && !whole && !arg_ctx && wrap(n.arg(i))) a.multi_valued = false;
+            if (a.multi_valued && !whole && !arg_ctx && wrap(n.arg(i), a)) a.multi_valued = false;
             args_use[i] = a;
             lifted = lifted || a.lifted;
             any_multi = any_multi || a.multi_valued;
+            if (a.multi_valued) multi_constant = multi_constant && a.constant;
             if (a.multi_valued && !whole) {
                 lifting = true;
+                lifting_constant = lifting_constant && a.constant;
                 if (!arg_ctx) lifted = true;
             }
         }
         const Result rule = use ? use->result : Result::Lifting;
         bool multi = false;
+        bool constant = false;
         switch (rule) {
-            case Result::Lifting:
-                multi = lifting || ctx_.workbook.find_name(fn, sheet) != nullptr;
+            case Result::Lifting: {
+                const bool named = ctx_.workbook.find_name(fn, sheet) != nullptr;
+                multi = lifting || named;
+                constant = lifting && lifting_constant && !named;
                 break;
+            }
             case Result::AnyArg:
                 multi = any_multi;
+                constant = any_multi && multi_constant;
                 break;
             case Result::RowCol:
                 multi = argc > 0 && args_use[0].multi_valued;
                 if (multi && !array_ctx) {
-                    if (wrap(n))
+                    if (wrap(n, {}))
                         multi = false;
                     else
                         lifted = true;
@@ -536,7 +553,7 @@ class Walk {
                 multi = indirect_result(n, sheet, array_ctx, depth);
                 break;
         }
-        return {multi, lifted};
+        return {multi, lifted, constant};
     }
 
     static bool one_column_ref(Node n) {
@@ -582,9 +599,11 @@ class Walk {
         return tree(*parsed, sheet, array_ctx, depth + 1).multi_valued;
     }
 
-    // Marks `n` for an implied @ when marking and `n` belongs to the marked
-    // tree; the caller then counts it as one value.
-    bool wrap(Node n) noexcept {
+    // Marks `n`, of use `use`, for an implied @ when marking and `n` belongs
+    // to the marked tree; the caller then counts it as one value. What is
+    // multi-valued only through array constants is never intersected.
+    bool wrap(Node n, const ArrayUse& use) noexcept {
+        if (use.constant) return false;
         if (!marks_ || n.store() != marked_store_ || n.id() >= marks_->size()) return false;
         (*marks_)[n.id()] = 1;
         return true;

@@ -28,6 +28,10 @@ namespace calvix::xlsx {
 struct ArrayUse {
     bool multi_valued = false;
     bool lifted = false;
+    // Multi-valued only through array constants (directly, or through
+    // operations and lifted calls over them): a program without dynamic
+    // arrays computes those whole, so no implied @ belongs on such a node.
+    bool constant = false;
 };
 
 struct ArrayUseContext {
@@ -57,7 +61,9 @@ bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept;
 // intersects implicitly: an operand or argument that may be multi-valued
 // where one value is taken, and the formula itself when it may yield
 // several. An argument its function takes whole (by the catalogue's kinds)
-// is not marked; operations inside it are judged on their own. `marks` is indexed by node id
+// is not marked; operations inside it are judged on their own. What is
+// multi-valued only through array constants is never marked below the root,
+// as such a program computes it whole. `marks` is indexed by node id
 // and sized to the tree. False when the walk could not tell (too deep, too
 // many nodes), and then nothing is marked.
 bool mark_implied_intersections(ArrayUseContext& context, formula::Node root, std::uint64_t sheet,

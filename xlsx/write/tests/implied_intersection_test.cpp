@@ -39,7 +39,8 @@ std::string package_of(std::string_view rows) {
     parts.sheets.emplace_back("Sheet1", sheet_xml(rows));
     parts.workbook_inner =
         "<definedNames><definedName name=\"Data\">Sheet1!$A$1:$A$5</definedName>"
-        "<definedName name=\"One\">Sheet1!$A$1</definedName></definedNames>";
+        "<definedName name=\"One\">Sheet1!$A$1</definedName>"
+        "<definedName name=\"Rates\">{1,2,3}</definedName></definedNames>";
     return testing::build_package(parts);
 }
 
@@ -197,6 +198,65 @@ json run(engine::Engine& engine, std::string_view id, json params) {
     auto r = engine::run_command(engine, id, params);
     EXPECT_TRUE(r) << id << ": " << (r ? "" : r.error().text());
     return r ? *r : json();
+}
+
+// An array constant is computed whole by a program without dynamic arrays,
+// and so is an operation or a lifted call over one: no @ goes on them, and
+// the function that takes the result as an array gets all of it. A range
+// beside such a constant is still intersected.
+TEST(ImpliedIntersection, ArrayConstantsAreNeverIntersected) {
+    testing::XlsxFilesRegistered registered;
+    struct Case {
+        std::string_view file;   // the f element's text (XML-escaped where needed)
+        std::string_view shown;  // the formula as read, as the user sees it
+        double value;            // what the file's program computed (the file caches 0)
+    };
+    const Case cases[] = {
+        {"MAX(A1*{0.03;0.1;0.2}-{0;2520;16920},0)", "MAX(A1*{0.03;0.1;0.2}-{0;2520;16920},0)",
+         2480},
+        {"SUM({1,2,3}*2)", "SUM({1,2,3}*2)", 12},
+        {"SUM(COUNTIF(E1:E3,{\"a\",\"b\"}))", "SUM(COUNTIF(E1:E3,{\"a\",\"b\"}))", 2},
+        {"SUM(-{1,2}*2)", "SUM(-{1,2}*2)", -6},
+        {"SUM(({1,2})+1)", "SUM(({1,2})+1)", 5},
+        {"SUM(LEN({\"a\",\"bb\"})*1)", "SUM(LEN({\"a\",\"bb\"})*1)", 3},
+        {"SUM(IF(A1&gt;0,{1,2},{3,4}))", "SUM(IF(A1>0,{1,2},{3,4}))", 3},
+        {"SUM(Rates*2)", "SUM(Rates*2)", 12},
+        // The range takes the value of the formula's own row (B20 = 20).
+        {"SUM(B1:B30*{1,2})", "SUM(@B1:B30*{1,2})", 60},
+        // A cell of a plain formula shows the first value of an array.
+        {"{5,6}*2", "SINGLE({5,6}*2)", 10},
+    };
+    // A1 a taxable amount, B1:B30 their row numbers, E1:E3 the texts a, b,
+    // c; the formulas in G12 down.
+    std::string rows;
+    const char* const texts[] = {"a", "b", "c"};
+    for (std::uint32_t r = 1; r <= 30; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\">";
+        if (r == 1) rows += "<c r=\"A1\"><v>50000</v></c>";
+        rows += "<c r=\"B" + n + "\"><v>" + n + "</v></c>";
+        if (r <= 3) rows += "<c r=\"E" + n + "\" t=\"str\"><v>" + texts[r - 1] + "</v></c>";
+        if (r >= 12 && r - 12 < std::size(cases))
+            rows +=
+                "<c r=\"G" + n + "\"><f>" + std::string(cases[r - 12].file) + "</f><v>0</v></c>";
+        rows += "</row>";
+    }
+    engine::Engine engine;
+    run(engine, "file.open",
+        {{"name", "legacy.xlsx"}, {"base64", engine::base64_encode(package_of(rows))}});
+    const auto check = [&](std::string_view when) {
+        std::uint32_t at = 12;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + std::string(c.file));
+            const json cell = run(engine, "cell.get", {{"cell", "G" + std::to_string(at++)}});
+            EXPECT_EQ(cell["formula"], "=" + std::string(c.shown));
+            EXPECT_EQ(cell["value"], c.value) << cell.dump();
+        }
+    };
+    check("opened");
+    const json saved = run(engine, "file.saveBytes", {{"format", "xlsx"}});
+    run(engine, "file.open", {{"name", "again.xlsx"}, {"base64", saved["base64"]}});
+    check("written and opened again");
 }
 
 // The two shapes of formula that spilled into filled cells: opened, they
