@@ -29,6 +29,22 @@ bool plainly_utf16(std::string_view sample, bool little_endian) noexcept {
     return units > 0 && 2 * ascii > units;
 }
 
+// Whether the sample reads as UTF-32 of one byte order: every unit a
+// Unicode scalar value other than U+0000.
+bool plainly_utf32(std::string_view sample, bool little_endian) noexcept {
+    const std::size_t units = sample.size() / 4;
+    std::size_t ascii = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        std::uint32_t unit = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            unit |= std::uint32_t{static_cast<unsigned char>(sample[4 * i + k])}
+                    << (8 * (little_endian ? k : 3 - k));
+        if (unit == 0 || unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+        if (ascii_text_unit(unit)) ++ascii;
+    }
+    return units > 0 && 2 * ascii > units;
+}
+
 }  // namespace
 
 WideTextEncoding detect_wide_text_encoding(std::string_view bytes) noexcept {
@@ -37,6 +53,12 @@ WideTextEncoding detect_wide_text_encoding(std::string_view bytes) noexcept {
     if (bytes.starts_with("\xFF\xFE"sv)) return {WideEncoding::Utf16Le, 2};
     if (bytes.starts_with("\xFE\xFF"sv)) return {WideEncoding::Utf16Be, 2};
     std::string_view sample = bytes.substr(0, std::min(bytes.size(), kWideTextSampleBytes));
+    // Before UTF-16: the high halves of ASCII characters in UTF-32 are NUL
+    // units, so no text passes both tests.
+    if (bytes.size() % 4 == 0) {
+        if (plainly_utf32(sample, true)) return {WideEncoding::Utf32Le, 0};
+        if (plainly_utf32(sample, false)) return {WideEncoding::Utf32Be, 0};
+    }
     sample = sample.substr(0, sample.size() & ~std::size_t{1});
     if (plainly_utf16(sample, true)) return {WideEncoding::Utf16Le, 0};
     if (plainly_utf16(sample, false)) return {WideEncoding::Utf16Be, 0};

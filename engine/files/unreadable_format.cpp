@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "core/wide_text_encoding.h"
 
 namespace calvix::engine {
 
@@ -28,24 +31,52 @@ bool is_gzip(std::string_view bytes) noexcept {
 // The BIFF2, BIFF3 or BIFF4 version of a bare record stream, told by its
 // first record: a BOF (0x0009, 0x0209 or 0x0409) whose body holds a version
 // word and a known substream type (worksheet 0x10, chart 0x20, macro sheet
-// 0x40, and the BIFF4 workbook 0x100). 0 for anything else.
+// 0x40, and the BIFF4 workbook 0x100). 0 for anything else. Only those
+// first eight bytes are asked for: a damaged length or a file cut short
+// after them is still that format, not text.
 int biff_version(std::string_view bytes) noexcept {
     if (bytes.size() < 8) return 0;
     const std::uint16_t type = u16_at(bytes, 0);
     const std::uint16_t length = u16_at(bytes, 2);
     const int version = type == 0x0009 ? 2 : type == 0x0209 ? 3 : type == 0x0409 ? 4 : 0;
-    if (version == 0 || length < 4 || length > 16 || bytes.size() < 4u + length) return 0;
+    if (version == 0 || length < 4) return 0;
     const std::uint16_t substream = u16_at(bytes, 6);
     const bool known = substream == 0x0010 || substream == 0x0020 || substream == 0x0040 ||
                        (version == 4 && substream == 0x0100);
     return known ? version : 0;
 }
 
+// The ASCII characters of UTF-16 or UTF-32 text, each other unit as 0x80.
+std::string ascii_of_wide_text(std::string_view bytes, WideEncoding encoding) {
+    const bool little_endian =
+        encoding == WideEncoding::Utf16Le || encoding == WideEncoding::Utf32Le;
+    const std::size_t unit =
+        encoding == WideEncoding::Utf32Le || encoding == WideEncoding::Utf32Be ? 4 : 2;
+    std::string out;
+    out.reserve(bytes.size() / unit);
+    for (std::size_t at = 0; at + unit <= bytes.size(); at += unit) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < unit; ++k)
+            v |= std::uint32_t{static_cast<unsigned char>(bytes[at + k])}
+                 << (8 * (little_endian ? k : unit - 1 - k));
+        out += v < 0x80 ? static_cast<char>(v) : '\x80';
+    }
+    return out;
+}
+
 // Whether the text's root start tag names the OpenDocument spreadsheet
 // type (or its template) as its MIME type: a whole document in one XML
 // file. The package form keeps the type in its `mimetype` entry instead.
-bool is_flat_spreadsheet(std::string_view bytes) noexcept {
+// A document saved as UTF-16 or UTF-32 is read by its ASCII characters, all
+// the test needs; every other character stands as one byte above ASCII.
+bool is_flat_spreadsheet(std::string_view bytes) {
     std::string_view head = bytes.substr(0, std::min(bytes.size(), kFlatDocumentHeadBytes));
+    std::string narrowed;
+    if (const WideTextEncoding wide = detect_wide_text_encoding(head);
+        wide.encoding != WideEncoding::None) {
+        narrowed = ascii_of_wide_text(head.substr(wide.mark_bytes), wide.encoding);
+        head = narrowed;
+    }
     if (head.starts_with("\xEF\xBB\xBF"sv)) head.remove_prefix(3);
     // Past the XML declaration, comments and processing instructions.
     std::size_t at = 0;
@@ -65,7 +96,7 @@ bool is_flat_spreadsheet(std::string_view bytes) noexcept {
 
 }  // namespace
 
-std::optional<UnreadableFormat> unreadable_format(std::string_view bytes) noexcept {
+std::optional<UnreadableFormat> unreadable_format(std::string_view bytes) {
     if (is_gzip(bytes))
         return UnreadableFormat{"a gzip-compressed file",
                                 "Decompress it first, then open the file inside."};
@@ -84,6 +115,14 @@ std::optional<UnreadableFormat> unreadable_format(std::string_view bytes) noexce
                                 "Save it as .ods or .xlsx in the program that made it and try "
                                 "again."};
     return std::nullopt;
+}
+
+std::optional<std::string> unreadable_format_refusal(std::string_view source,
+                                                     std::string_view bytes) {
+    const std::optional<UnreadableFormat> unreadable = unreadable_format(bytes);
+    if (!unreadable) return std::nullopt;
+    return "'" + std::string(source) + "' is " + std::string(unreadable->what) +
+           ", which Tessary can't open. " + std::string(unreadable->advice);
 }
 
 }  // namespace calvix::engine

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace calvix::engine {
@@ -24,7 +25,14 @@ struct UnreadableFormat {
 
 // The recognised kind, or none for every other file. Only bytes that sniff
 // as text or as unrecognised are asked about.
-std::optional<UnreadableFormat> unreadable_format(std::string_view bytes) noexcept;
+std::optional<UnreadableFormat> unreadable_format(std::string_view bytes);
+
+// The sentence refusing such a file opened as `source`: "'old.xls' is an
+// .xls file in the older BIFF2 format, which Tessary can't open. Save it
+// ...", or none for every other file. Every tool that opens files as the
+// program does refuses with it.
+std::optional<std::string> unreadable_format_refusal(std::string_view source,
+                                                     std::string_view bytes);
 
 // How many bytes the flat OpenDocument test reads for the root start tag.
 inline constexpr std::size_t kFlatDocumentHeadBytes = 65536;

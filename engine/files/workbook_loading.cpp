@@ -185,10 +185,8 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
         case SniffedFormat::Text:
         case SniffedFormat::Unrecognized:
             // Read by extension, these would open as a sheet of their bytes.
-            if (const std::optional<UnreadableFormat> unreadable = unreadable_format(bytes))
-                return std::unexpected(quoted(source) + " is " + std::string(unreadable->what) +
-                                       ", which Tessary can't open. " +
-                                       std::string(unreadable->advice));
+            if (std::optional<std::string> refusal = unreadable_format_refusal(source, bytes))
+                return std::unexpected(std::move(*refusal));
             break;
         case SniffedFormat::EncryptedPackage:
             break;

@@ -1,8 +1,9 @@
 // xlsx/tools/xlsx_dump.cpp — prints what the readers make of a file, in
 // the line format of dump_workbook, written as each line is made. The file is
 // told by its content and dispatched as the open path does: xlsx, XLSB, ODS,
-// legacy .xls, an encrypted package, delimited text. Exit 0 on success; on failure the
-// error's text goes to stderr and the exit code is 2.
+// legacy .xls, an encrypted package, delimited text, and the files the program
+// refuses by their format are refused with its sentence. Exit 0 on success; on
+// failure the error's text goes to stderr and the exit code is 2.
 //
 //   xlsx_dump [--password P] [--summary] FILE
 //                                the readers' view of FILE; an encrypted
@@ -25,20 +26,14 @@
 
 #include "core/expected.h"
 #include "engine/files/file_format.h"
-#include "engine/files/sniff.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "xlsx/delimited/delimited_text.h"
-#include "xlsx/encrypted/decrypt_package.h"
-#include "xlsx/encrypted/encryption_info.h"
-#include "xlsx/ods/ods_import.h"
 #include "xlsx/read_package.h"
+#include "xlsx/tools/dump_file_read.h"
 #include "xlsx/tools/generated_workbooks.h"
 #include "xlsx/tools/workbook_dump.h"
 #include "xlsx/write/register_xlsx_files.h"
 #include "xlsx/write/xlsx_package_writer.h"
-#include "xlsx/xls/xls_import.h"
-#include "xlsx/xlsb/xlsb_import.h"
 
 namespace {
 
@@ -102,68 +97,6 @@ int roundtrip(const char* in, const char* out) {
     return write_package(result->workbook, out) ? 0 : 2;
 }
 
-// A DecryptError as one line: its kind, then its text.
-std::string decrypt_error_line(const calvix::xlsx::DecryptError& error) {
-    using Kind = calvix::xlsx::DecryptError::Kind;
-    switch (error.kind) {
-        case Kind::WrongPassword:
-            return "wrong password";
-        case Kind::Unsupported:
-            return "unsupported encryption: " + error.text;
-        case Kind::Damaged:
-            break;
-    }
-    return "damaged encrypted file: " + error.text;
-}
-
-template <class Imported>
-calvix::Expected<calvix::xlsx::XlsxReadResult, std::string> as_result(
-    calvix::Expected<Imported, calvix::xlsx::XlsxError>&& imported) {
-    if (!imported) return std::unexpected(imported.error().display());
-    return calvix::xlsx::XlsxReadResult{std::move(imported->workbook), std::move(imported->notes)};
-}
-
-// The file read by the reader its content calls for, as the open path
-// dispatches; `password` for an encrypted package.
-calvix::Expected<calvix::xlsx::XlsxReadResult, std::string> read_any(
-    std::string_view path, std::string_view bytes, const std::optional<std::string>& password) {
-    using calvix::engine::FileFormat;
-    using calvix::engine::SniffedFormat;
-    const std::optional<FileFormat> format = calvix::engine::format_from_extension(path);
-    switch (calvix::engine::sniff_file_format(bytes)) {
-        case SniffedFormat::Xlsx:
-            return as_result(calvix::xlsx::read_xlsx_package(bytes));
-        case SniffedFormat::Xlsb:
-            return as_result(calvix::xlsx::import_xlsb_workbook(bytes));
-        case SniffedFormat::Ods:
-            return as_result(calvix::xlsx::import_ods_document(bytes));
-        case SniffedFormat::EncryptedPackage: {
-            if (!password) {
-                auto inspected = calvix::xlsx::inspect_encrypted_package(bytes);
-                if (!inspected) return std::unexpected(decrypt_error_line(inspected.error()));
-                return std::unexpected(std::string("password required"));
-            }
-            auto plain = calvix::xlsx::decrypt_package(bytes, *password);
-            if (!plain) return std::unexpected(decrypt_error_line(plain.error()));
-            if (calvix::engine::sniff_file_format(*plain) == SniffedFormat::EncryptedPackage)
-                return std::unexpected(std::string("it holds another encrypted file"));
-            return read_any(path, *plain, std::nullopt);
-        }
-        case SniffedFormat::Xls:
-            return as_result(calvix::xlsx::import_xls_workbook(bytes));
-        case SniffedFormat::OtherCompound:
-            return std::unexpected(std::string("a legacy binary file but not a workbook"));
-        case SniffedFormat::Text:
-        case SniffedFormat::Unrecognized:
-            break;
-    }
-    if (format == FileFormat::Ods) return as_result(calvix::xlsx::import_ods_document(bytes));
-    if (format == FileFormat::Xlsb) return as_result(calvix::xlsx::import_xlsb_workbook(bytes));
-    calvix::xlsx::DelimitedTextOptions options;
-    if (format == FileFormat::Tsv) options.delimiter = '\t';
-    return as_result(calvix::xlsx::import_delimited_text(bytes, options));
-}
-
 // Each sheet's stored cells and merged ranges, then the notes.
 void print_summary(const calvix::xlsx::XlsxReadResult& read) {
     for (std::size_t i = 0; i < read.workbook.sheets.size(); ++i) {
@@ -203,7 +136,7 @@ int main(int argc, char** argv) {
     calvix::xlsx::register_xlsx_files();
     std::string bytes;
     if (!read_file(argv[at], bytes)) return 2;
-    auto result = read_any(argv[at], bytes, password);
+    auto result = calvix::xlsx::read_file_for_dump(argv[at], bytes, password);
     if (!result) {
         std::fprintf(stderr, "%s\n", result.error().c_str());
         return 2;

@@ -75,6 +75,8 @@ TEST(Sniff, Kinds) {
         {"a\0b\0"sv, SniffedFormat::Text},
         {"\0a\0b"sv, SniffedFormat::Text},
         {"\0\0\xFE\xFF\0\0\0a"sv, SniffedFormat::Text},
+        {"a\0\0\0b\0\0\0"sv, SniffedFormat::Text},  // UTF-32 without a mark
+        {"\0\0\0a\0\0\0b"sv, SniffedFormat::Text},
         // Binary records: NULs in both halves of the units.
         {"\x09\x00\x04\x00\x00\x00\x10\x00"sv, SniffedFormat::Unrecognized},
         {"a\0\0\0b\0"sv, SniffedFormat::Unrecognized},

@@ -67,6 +67,25 @@ std::string gzip_of(std::string_view data) {
     return out;
 }
 
+// The BIFF record stream with its BOF's length field set to `length`.
+std::string with_bof_length(std::string bytes, std::uint16_t length) {
+    bytes[2] = static_cast<char>(length & 0xFF), bytes[3] = static_cast<char>(length >> 8);
+    return bytes;
+}
+
+// The UTF-8 text as UTF-16 or UTF-32 code units (it holds ASCII only),
+// behind a byte-order mark when `mark`.
+std::string widened(std::string_view text, std::size_t unit, bool little_endian, bool mark) {
+    std::string out;
+    const auto put = [&](std::uint32_t v) {
+        for (std::size_t k = 0; k < unit; ++k)
+            out += static_cast<char>(v >> (8 * (little_endian ? k : unit - 1 - k)));
+    };
+    if (mark) put(0xFEFF);
+    for (const char c : text) put(static_cast<unsigned char>(c));
+    return out;
+}
+
 // A flat OpenDocument document of the given MIME type with one cell.
 std::string flat_document(std::string_view mime_type, char quote = '"') {
     std::string out = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved -->\n";
@@ -87,6 +106,10 @@ std::string flat_document(std::string_view mime_type, char quote = '"') {
 TEST(UnreadableFormat, EachIsRefusedNamingWhatItIs) {
     constexpr std::string_view kSaveAsXlsx =
         "Save it as .xlsx in the program that made it and try again.";
+    constexpr std::string_view kSaveAsOds =
+        "Save it as .ods or .xlsx in the program that made it and try again.";
+    const std::string fods = flat_document("application/vnd.oasis.opendocument.spreadsheet")
+                                 .substr(3);  // without its UTF-8 mark
     struct Case {
         std::string source, bytes;
         std::string what;
@@ -108,6 +131,23 @@ TEST(UnreadableFormat, EachIsRefusedNamingWhatItIs) {
         {"data.xml", flat_document("application/vnd.oasis.opendocument.spreadsheet-template", '\''),
          "a flat OpenDocument spreadsheet (.fods)",
          "Save it as .ods or .xlsx in the program that made it and try again."},
+        // A damaged BOF length, or a file cut short inside the BOF's body:
+        // the first eight bytes still tell the format.
+        {"old.xls", with_bof_length(biff_sheet(4, 0x0010), 0xFFFF),
+         "an .xls file in the older BIFF4 format", kSaveAsXlsx},
+        {"old.xls", with_bof_length(biff_sheet(2, 0x0010), 6).substr(0, 8),
+         "an .xls file in the older BIFF2 format", kSaveAsXlsx},
+        {"old.xls", biff_sheet(3, 0x0010).substr(0, 9), "an .xls file in the older BIFF3 format",
+         kSaveAsXlsx},
+        // Saved as UTF-16 or UTF-32, with its mark or without.
+        {"data.fods", widened(fods, 2, true, true), "a flat OpenDocument spreadsheet (.fods)",
+         kSaveAsOds},
+        {"data.fods", widened(fods, 2, false, false), "a flat OpenDocument spreadsheet (.fods)",
+         kSaveAsOds},
+        {"data.fods", widened(fods, 4, true, false), "a flat OpenDocument spreadsheet (.fods)",
+         kSaveAsOds},
+        {"data.fods", widened(fods, 4, false, true), "a flat OpenDocument spreadsheet (.fods)",
+         kSaveAsOds},
     };
     for (const Case& c : cases) {
         const SniffedFormat kind = sniff_file_format(c.bytes);
@@ -136,6 +176,8 @@ TEST(UnreadableFormat, OtherFilesAreNotTakenForThem) {
         biff5,
         unknown_substream,
         biff_sheet(4, 0x0010).substr(0, 7),  // cut inside the BOF
+        with_bof_length(biff_sheet(3, 0x0010), 2),
+        widened(flat_document("application/vnd.oasis.opendocument.text"), 2, true, true),
         "\x1F\x8B",
     };
     for (const std::string& bytes : cases)

@@ -259,10 +259,11 @@ TEST(DelimitedText, WideEncodingsAreToldFromTheirBytes) {
         bool little_endian, mark;
     };
     const Case cases[] = {
-        {4, true, true},    // FF FE 00 00: UTF-32LE, not UTF-16LE with NULs
-        {4, false, true},   // 00 00 FE FF
-        {2, true, false},   // NULs in every odd byte
-        {2, false, false},  // NULs in every even byte
+        {4, true, true},                      // FF FE 00 00: UTF-32LE, not UTF-16LE with NULs
+        {4, false, true},                     // 00 00 FE FF
+        {4, true, false},                     // NULs in three bytes of four, not read as UTF-16
+        {4, false, false}, {2, true, false},  // NULs in every odd byte
+        {2, false, false},                    // NULs in every even byte
         {2, true, true},   {2, false, true},
     };
     for (const Case& c : cases) {
