@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/limits.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"
 
@@ -76,6 +77,34 @@ TEST_F(NameManagerReplyTest, VariedNames) {
         R"json({"comment":"","name":"Raw","refersTo":"=Sheet1!$A$1+1","scope":"Sheet1","value":4.0},)json"
         R"json({"comment":"","name":"Broken","refersTo":"=SUM((","scope":"Workbook","value":{"error":"#NAME?"}},)json"
         R"json({"comment":"","name":"Stale","refersTo":"=2","scope":"Workbook","value":2.0}])json");
+}
+
+// Names over a whole block of columns list their address and the block's
+// top-left corner, read without making the block's array, so the reply
+// stays small; a value too large to make shows its error on its own row.
+TEST_F(NameManagerReplyTest, NamesOverWholeBlocksListAPreview) {
+    set("A1", 3);
+    set("P1000000", 2);
+    for (int i = 0; i < 8; ++i)
+        define(("Block" + std::to_string(i)).c_str(), "=Sheet1!$A$1:$P$1000000");
+    define("TooLarge", "=SEQUENCE(1000000,17)");
+    define("Single", "=Sheet1!$A$1");
+
+    const std::string text = reply();
+    EXPECT_LT(text.size(), 32'768u);
+    const Json list = Json::parse(text);
+    ASSERT_EQ(list.size(), 10u);
+    for (int i = 0; i < 8; ++i) {
+        const Json& row = list[i];
+        EXPECT_EQ(row["refersTo"], "=Sheet1!$A$1:$P$1000000");
+        ASSERT_TRUE(row["value"].is_array());
+        EXPECT_EQ(row["value"].size(), kMaxNamePreviewElements / 16);
+        EXPECT_EQ(row["value"][0].size(), 16u);
+        EXPECT_EQ(row["value"][0][0], 3.0);
+        EXPECT_EQ(row["value"][0][1], nullptr);
+    }
+    EXPECT_EQ(list[8]["value"], Json::parse(R"({"error":"#NUM!"})"));
+    EXPECT_EQ(list[9]["value"], 3.0);
 }
 
 TEST_F(NameManagerReplyTest, NothingToShow) {

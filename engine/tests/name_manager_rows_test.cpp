@@ -1,7 +1,7 @@
 // The Name Manager builds the value of a name that stands for a range from
 // the cells where they are stored; every row must still show what evaluating
-// the name gives. Compared here, name by name, with one evaluate-only session
-// over the listing: ranges with every kind of value, formula results and
+// the name gives, as its preview. Compared here, name by name, with one
+// evaluate-only session over the listing: ranges with every kind of value, formula results and
 // spills, single cells, whole columns and rows (clipped to the used range,
 // and down to one cell on an empty sheet), other sheets, sheet-scoped and
 // relative names, references made by functions, by other names and by a
@@ -15,6 +15,8 @@
 #include "calc/pass/eval_formula.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/helpers/value_json.h"
+#include "engine/helpers/value_preview.h"
+#include "engine/limits.h"
 #include "engine/tests/edit_fixture.h"
 #include "engine/tests/lambda_cost.h"
 #include "formula/parser.h"
@@ -71,7 +73,8 @@ class NameManagerRowsTest : public EditTest {
             Value value = Value::error(ErrorKind::Name);
             if (auto tree = formula::parse_formula(name.formula, false, true))
                 value = on->eval(*tree, {}, name.scope.value_or(doc().active_sheet()), 0, 0);
-            values.push_back(value_to_json(value));
+            values.push_back(value_to_json(
+                value_preview(value, {kMaxNamePreviewElements, kMaxNamePreviewTextBytes}).shown));
         }
         return values;
     }

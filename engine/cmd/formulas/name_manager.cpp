@@ -1,16 +1,22 @@
 // engine/cmd/formulas/name_manager.cpp — "formulas.nameManager": every visible
 // name with its refers-to text, scope, current value and comment. The values
 // are evaluated without writing, all of one listing on one LAMBDA budget, so
-// a workbook of many recursive LAMBDA names lists in bounded time.
+// a workbook of many recursive LAMBDA names lists in bounded time, and each
+// is listed as a bounded preview, so a workbook of names over whole blocks
+// of columns lists in bounded memory.
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/base/out_of_memory.h"
 #include "calc/pass/eval_formula.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
+#include "engine/helpers/value_preview.h"
+#include "engine/limits.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
 #include "model/sheet_values.h"
@@ -20,23 +26,31 @@ namespace calvix::engine {
 
 namespace {
 
-// The value a name's row shows. A name that stands for a range (most do) has
-// its rows taken from the cells where they are stored, without the values
-// evaluation would copy on the way: an array of the values the range shows,
-// Empty where nothing shows.
+constexpr PreviewBounds kNamePreview{kMaxNamePreviewElements, kMaxNamePreviewTextBytes};
+
+// The value a name's row shows, as a preview: a name may read a whole block
+// of columns, and the list holds a row for every name. A name that stands
+// for a range (most do) has the preview's cells read where they are stored,
+// the range's top-left corner alone: the array of the whole range is never
+// made, and Empty shows where nothing does.
 Value row_value(calc::EvalOnlySession& session, const formula::Expr& tree, std::uint64_t sheet) {
     std::variant<Value, calc::SheetArea> read = session.eval_or_area(tree, {}, sheet, 0, 0);
-    if (Value* value = std::get_if<Value>(&read)) return std::move(*value);
+    if (Value* value = std::get_if<Value>(&read)) return value_preview(*value, kNamePreview).shown;
     const calc::SheetArea& area = std::get<calc::SheetArea>(read);
     const RangeRef& range = area.range;
-    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
-    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
-    Array shown{rows, cols, std::vector<Value>(rows * cols)};
+    const PreviewShape shape =
+        preview_shape(std::size_t{range.end.row} - range.start.row + 1,
+                      std::size_t{range.end.col} - range.start.col + 1, kNamePreview.elements);
+    const RangeRef corner{range.start,
+                          {range.start.row + static_cast<std::uint32_t>(shape.rows - 1),
+                           range.start.col + static_cast<std::uint32_t>(shape.cols - 1)}};
+    Array shown{shape.rows, shape.cols, std::vector<Value>(shape.rows * shape.cols)};
     if (const model::Sheet* own = session.workbook().find_sheet(area.sheet))
-        model::for_each_shown_value(*own, range, [&](CellRef at, const Value& value) {
-            shown.data[(at.row - range.start.row) * cols + (at.col - range.start.col)] = value;
+        model::for_each_shown_value(*own, corner, [&](CellRef at, const Value& value) {
+            shown.data[(at.row - range.start.row) * shape.cols + (at.col - range.start.col)] =
+                value;
         });
-    return Value::from_array(std::move(shown));
+    return value_preview(Value::from_array(std::move(shown)), kNamePreview).shown;
 }
 
 }  // namespace
@@ -59,7 +73,11 @@ FlatReply name_manager_list(const model::Workbook& wb, std::uint64_t active_shee
         } else if (auto from_text = formula::parse_formula(name.formula, false, true)) {
             tree = &parsed.emplace(std::move(*from_text));
         }
-        Value value = tree ? row_value(session, *tree, sheet) : Value::error(ErrorKind::Name);
+        // A value that runs out of memory shows the error on its own row;
+        // the other names still list.
+        Value value =
+            tree ? calc::value_or_out_of_memory([&] { return row_value(session, *tree, sheet); })
+                 : Value::error(ErrorKind::Name);
         const model::Sheet* own = name.scope ? wb.find_sheet(*name.scope) : nullptr;
         rows.fields.push_back(Value::text_from_str(name.comment));
         rows.fields.push_back(Value::text_from_str(name.name));
