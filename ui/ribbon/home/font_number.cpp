@@ -264,7 +264,7 @@ void font_group(const HomeFrame& home) {
     ImGui::SameLine();
     font_size_box(home);
     ImGui::SameLine();
-    const TabFrame tab(home.ribbon, home.context, home.drawn);
+    const TabFrame& tab = home;
     tab_row_command(tab, engine::command_ids::kHomeIncreaseFontSize);
     ImGui::SameLine();
     tab_row_command(tab, engine::command_ids::kHomeDecreaseFontSize);
@@ -341,7 +341,7 @@ void number_group(const HomeFrame& home) {
         home, Icon::Accounting, std::nullopt, "Accounting Number Format",
         engine::command_ids::kHomeAccounting, [] { return Json::object(); },
         "accounting_format_menu", false);
-    const TabFrame tab(home.ribbon, home.context, home.drawn);
+    const TabFrame& tab = home;
     for (const std::string_view command :
          {engine::command_ids::kHomePercent, engine::command_ids::kHomeComma,
           engine::command_ids::kHomeIncreaseDecimal, engine::command_ids::kHomeDecreaseDecimal}) {

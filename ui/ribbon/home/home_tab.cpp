@@ -129,31 +129,8 @@ void button_caption(const HomeFrame& home, std::string_view text) {
 
 }  // namespace
 
-void HomeFrame::badge(std::string_view command, const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
-    keytips::paint_control_keytip(ribbon.state.keytips, context,
-                                  keytips::keytip_for_command(keys, command),
-                                  ImVec2(r.center().x, r.max.y));
-}
-
-void HomeFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
-    keytips::paint_control_keytip(ribbon.state.keytips, context,
-                                  keytips::keytip_for_group(keys, commands),
-                                  ImVec2(r.center().x, r.max.y));
-}
-
-void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
-                                    const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
-    const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(ribbon.state.keytips, context,
-                                   std::span(badges.begin(), badges.size),
-                                   ImVec2(r.center().x, r.max.y));
-}
-
 void clipboard_group(const HomeFrame& home) {
-    const TabFrame tab(home.ribbon, home.context, home.drawn);
+    const TabFrame& tab = home;
     // Cut and Copy put the selection on the system clipboard as well.
     if (tab_row_button(tab, engine::command_ids::kEditCut).clicked)
         copy_to_clipboard(home.ribbon.app, home.context, engine::command_ids::kEditCut);
@@ -173,7 +150,7 @@ void clipboard_group(const HomeFrame& home) {
 }
 
 void alignment_group(const HomeFrame& home) {
-    const TabFrame tab(home.ribbon, home.context, home.drawn);
+    const TabFrame& tab = home;
     const model::Alignment& align = home.style.align;
     // Row 1: the vertical toggles, Orientation, Wrap Text.
     constexpr std::array<std::pair<std::string_view, model::VAlign>, 3> kVertical = {{
@@ -284,12 +261,7 @@ void editing_group(const HomeFrame& home) {
 }
 
 void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
-    const HomeFrame home{ribbon,
-                         context,
-                         theme::palette(context),
-                         active_cell_style(ribbon.engine),
-                         drawn,
-                         ribbon.state.keytips.prefix()};
+    const HomeFrame home(ribbon, context, drawn, active_cell_style(ribbon.engine));
     static constexpr std::array<std::string_view, 3> kConditional = {
         engine::command_ids::kHomeConditionalFormat, engine::command_ids::kHomeManageRules,
         engine::command_ids::kHomeClearRules};

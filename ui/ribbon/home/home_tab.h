@@ -7,11 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/value.h"
 #include "model/styles/style.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
+#include "ui/ribbon/tab_frame.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/font_sizes.h"
 
@@ -25,26 +27,14 @@ class Context;
 // Draws the body; `drawn`, when given, receives every control by name.
 void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
-// What one group body is handed: the ribbon context, the toolkit, the palette and the
-// active cell's style read once for the frame.
-struct HomeFrame {
-    const RibbonContext& ribbon;
-    toolkit::Context& context;
-    theme::Palette palette;
+// What one group body is handed: the tab frame every tab body draws with,
+// and the active cell's style read once for the frame.
+struct HomeFrame : TabFrame {
     model::Style style;
-    RibbonControls* drawn = nullptr;
-    // The keys typed so far in keytip mode (empty while it is off).
-    std::string_view keys;
-    void note(std::string_view name, const Response& r) const {
-        if (drawn) drawn->note(name, r);
-        note_ribbon_control(context, name, r);
-    }
-    // Keytip badges at the centre of a control's bottom edge: of its one
-    // command, of the commands its drop-down stands for, or one for each
-    // group its menu holds.
-    void badge(std::string_view command, const Response& r) const;
-    void group_badge(std::span<const std::string_view> commands, const Response& r) const;
-    void group_prefix_badges(std::span<const std::string_view> commands, const Response& r) const;
+
+    HomeFrame(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn,
+              model::Style style)
+        : TabFrame(ribbon, context, drawn), style(std::move(style)) {}
 };
 
 void clipboard_group(const HomeFrame& home);
