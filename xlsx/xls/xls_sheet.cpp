@@ -532,7 +532,10 @@ void XlsSheetReader::set_biff_formula_cell(std::uint32_t row, std::uint32_t col,
         add_problem(kParseReason);
         return;
     }
-    if (array && !(array->start == array->end)) formula.array = *array;
+    // An array formula stays one, also over a single cell: read as a plain
+    // formula it would take an implied @ on its ranges and lose the
+    // element-by-element meaning its stored result comes from.
+    if (array) formula.array = *array;
     model::FormulaPtr handle = model::FormulaPtr::make(std::move(formula));
     if (model::Cell* cell = cells.get_mut(row, col)) {
         cell->formula = std::move(handle);

@@ -403,9 +403,10 @@ TEST(XlsImport, SharedAndArrayFormulas) {
     EXPECT_EQ(*cell(r, 0, 2)->formula->array, (RangeRef{{0, 2}, {2, 2}}));
     EXPECT_EQ(cell(r, 1, 2), nullptr);
     EXPECT_EQ(cell(r, 2, 2), nullptr);
-    // A one-cell array is a plain formula.
+    // A one-cell array formula stays an array formula.
     EXPECT_EQ(formula_of(r, 0, 4), "4");
-    EXPECT_FALSE(cell(r, 0, 4)->formula->array);
+    ASSERT_TRUE(cell(r, 0, 4)->formula->array);
+    EXPECT_EQ(*cell(r, 0, 4)->formula->array, (RangeRef{{0, 4}, {0, 4}}));
 }
 
 TEST(XlsImport, FormulaProblems) {
