@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json_parse.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
@@ -37,8 +38,10 @@ void workbook_path(std::string_view input) {
 }
 
 void value_paths(std::string_view input) {
-    nlohmann::json value = nlohmann::json::parse(input, nullptr, false);
-    if (value.is_discarded()) return;
+    // Values reach these readers only through the bounded parse.
+    auto parsed = calvix::parse_json_within_depth(input);
+    if (!parsed) return;
+    nlohmann::json& value = *parsed;
     if (auto style = calvix::engine::style_from_json_value(value)) {
         auto back =
             calvix::engine::style_from_json_value(calvix::engine::style_to_json_value(*style));

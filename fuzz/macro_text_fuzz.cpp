@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json_parse.h"
 #include "core/limits.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_definition.h"
@@ -59,9 +60,10 @@ void check_range(const SheetRange& r, const World& world) {
 }
 
 void definition_path(std::string_view input) {
-    const nlohmann::json value = nlohmann::json::parse(input, nullptr, false);
-    if (value.is_discarded()) return;
-    auto macro = calvix::engine::parse_macro_definition(value);
+    // Definitions reach the reader only through the bounded parse.
+    const auto value = calvix::parse_json_within_depth(input);
+    if (!value) return;
+    auto macro = calvix::engine::parse_macro_definition(*value);
     if (!macro) {
         if (macro.error().empty()) std::abort();
         return;
@@ -80,8 +82,8 @@ void text_paths(std::string_view input, const World& world) {
     if (auto r = calvix::engine::resolve_step_reference(input, world.context))
         check_range(*r, world);
     (void)calvix::engine::fill_text_template(input, world.context);
-    const nlohmann::json params = nlohmann::json::parse(input, nullptr, false);
-    if (!params.is_discarded()) (void)calvix::engine::resolve_step_params(params, world.context);
+    if (const auto params = calvix::parse_json_within_depth(input))
+        (void)calvix::engine::resolve_step_params(*params, world.context);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/json_parse.h"
 #include "core/unicode.h"
 #include "mcp/limits.h"
 #include "mcp/reply_text.h"
@@ -15,75 +16,26 @@ namespace calvix::mcp {
 
 namespace {
 
-std::string describe_parse_error(const nlohmann::json::exception& error) {
-    std::string_view text = error.what();
-    // The library prefixes its own category ("[json.exception.parse_error.101] ").
-    if (!text.empty() && text.front() == '[') {
-        const std::size_t close = text.find("] ");
-        if (close != std::string_view::npos) text.remove_prefix(close + 2);
-    }
-    if (text.size() > kMaxErrorText) {
-        std::size_t cut = kMaxErrorText;
-        // Never end inside a UTF-8 sequence.
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        return std::string(text.substr(0, cut)) + "…";
-    }
-    return std::string(text);
+// At most kMaxErrorText bytes of the reader's description, never ending
+// inside a UTF-8 sequence.
+std::string shortened(std::string text) {
+    if (text.size() <= kMaxErrorText) return text;
+    std::size_t cut = kMaxErrorText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "…";
 }
 
 }  // namespace
 
-std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcept {
-    std::size_t depth = 0;
-    std::size_t deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;  // the escaped character cannot end the string
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                in_string = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > deepest) {
-                    deepest = depth;
-                    if (deepest > limit) return limit + 1;
-                }
-                break;
-            case ']':
-            case '}':
-                if (depth > 0) --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return deepest;
-}
-
 calvix::Expected<nlohmann::json, std::string> parse_control_json(std::string_view text) {
-    if (json_nesting_depth(text, kMaxJsonDepth) > kMaxJsonDepth) {
-        return std::unexpected("arrays and objects nest deeper than " +
-                               std::to_string(kMaxJsonDepth) + " levels");
-    }
-    // Most lines are plain enough for the quick reader; the library reads
-    // the rest and words every error.
+    // Most lines are plain enough for the quick reader, which gives up past
+    // the nesting limit; the bounded reader reads the rest and words every
+    // error (a syntax error, a number too large for a double, the limit).
     if (auto quick = read_simple_json(text)) return std::move(*quick);
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& error) {
-        // A syntax error, or a number too large for a double ("1e400"),
-        // which the library reports as out of range.
-        return std::unexpected(describe_parse_error(error));
-    }
+    auto parsed = parse_json_within_depth(text);
+    if (!parsed) return std::unexpected(shortened(std::move(parsed.error())));
+    return parsed;
 }
 
 bool is_valid_utf8(std::string_view text) noexcept {

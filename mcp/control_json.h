@@ -18,10 +18,6 @@
 
 namespace calvix::mcp {
 
-// The deepest nesting of arrays and objects in `text`, counted outside
-// strings, stopping as soon as it passes `limit` (then limit + 1).
-std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcept;
-
 // Parses `text` as one JSON value. The error is a short description of the
 // fault (the JSON reader's syntax message, or the nesting limit), at most a
 // few hundred bytes whatever the line held.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/json_parse.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/hidden_names/data_name.h"
@@ -223,9 +224,9 @@ std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,
                                                std::string_view key) {
     const std::optional<std::string> text = read_hidden_text(workbook, key);
     if (!text) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    auto value = parse_json_within_depth(*text);
+    if (!value) return std::nullopt;
+    return std::move(*value);
 }
 
 calvix::Expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
@@ -277,9 +278,9 @@ nlohmann::json load_hidden_json(const model::Workbook& workbook, std::string_vie
             inner += body[i];
             if (body[i] == '"' && i + 1 < body.size() && body[i + 1] == '"') ++i;
         }
-        nlohmann::json value = nlohmann::json::parse(inner, nullptr, false);
-        if (value.is_discarded()) return nullptr;
-        return value;
+        auto value = parse_json_within_depth(inner);
+        if (!value) return nullptr;
+        return std::move(*value);
     }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "core/json_parse.h"
 #include "core/name_compare.h"
 #include "engine/hidden_names/data_name.h"
 #include "engine/hidden_names/hidden_name_store.h"
@@ -141,13 +142,16 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook) {
             count_dropped(dropped);
             continue;
         }
+        // Text nested past the limit counts as damaged: it is refused before
+        // a tree is built, so no later copy or write of the macro recurses
+        // deeper than the limit.
         const std::optional<std::string> text = read_hidden_text_in(names, id.second);
-        Json value = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
-        if (value.is_discarded()) {
+        auto value = text ? parse_json_within_depth(*text) : std::unexpected(std::string());
+        if (!value) {
             count_dropped(dropped);
             continue;
         }
-        take_definition(value, second, kept, dropped);
+        take_definition(*value, second, kept, dropped);
     }
 
     // The final list: within the limit, valid, each name unique.

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/json_parse.h"
+
 namespace calvix::mcp {
 namespace {
 

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "core/json_parse.h"
+
 namespace ostrel::update {
 namespace {
 
@@ -191,12 +193,9 @@ std::vector<ReleaseAsset> parse_assets(const nlohmann::json& assets,
 
 calvix::Expected<std::optional<Release>, std::string> parse_release_list(
     std::string_view answer, const FeedSite& site, bool prereleases_eligible) {
-    nlohmann::json list;
-    try {
-        list = nlohmann::json::parse(answer);
-    } catch (const nlohmann::json::exception& e) {
-        return std::unexpected("unreadable answer from GitHub (" + std::string(e.what()) + ")");
-    }
+    auto parsed = calvix::parse_json_within_depth(answer);
+    if (!parsed) return std::unexpected("unreadable answer from GitHub (" + parsed.error() + ")");
+    const nlohmann::json list = std::move(*parsed);
     if (!list.is_array()) return std::unexpected(std::string("unexpected answer from GitHub"));
     const std::string releases_page = site.releases_page(), prefix = site.download_prefix();
     std::optional<Release> kept;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "core/json_parse.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
 #include "ui/app/app_access.h"
@@ -91,8 +92,8 @@ void letter(KeytipState& state, char c, std::vector<KeytipRequest>& requests) {
 }
 
 Json parsed_arguments(const std::string& text) {
-    Json parsed = Json::parse(text, nullptr, false);
-    return parsed.is_object() ? parsed : Json::object();
+    auto parsed = parse_json_within_depth(text);
+    return parsed && parsed->is_object() ? std::move(*parsed) : Json::object();
 }
 
 }  // namespace

@@ -5,48 +5,17 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "core/json_parse.h"
 #include "core/unicode.h"
 #include "ui/limits.h"
 #include "ui/panes/macro_step_paths.h"
 
 namespace calvix::ui {
 
-namespace {
-
-// The deepest bracket nesting of the text outside its strings; stops
-// counting once past `limit`.
-std::size_t bracket_depth(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0, deepest = 0;
-    bool quoted = false, escaped = false;
-    for (const char c : text) {
-        if (quoted) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
-
 std::optional<nlohmann::json> read_json_text(std::string_view text) {
-    if (bracket_depth(text, kTypedJsonDepthMax) > kTypedJsonDepthMax) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    auto value = parse_json_within_depth(text, kTypedJsonDepthMax);
+    if (!value) return std::nullopt;
+    return std::move(*value);
 }
 
 nlohmann::json parse_param_value(std::string_view text) {

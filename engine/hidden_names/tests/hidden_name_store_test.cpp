@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
 #include "engine/hidden_names/data_name.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
@@ -288,18 +289,24 @@ TEST(HiddenJson, ChunkedJsonReadsOrNone) {
     EXPECT_EQ(read_hidden_json(wb, "none"), std::nullopt);
 }
 
-TEST(HiddenJson, DeeplyNestedDataReadsWithoutRecursion) {
+TEST(HiddenJson, NestingPastTheLimitReadsAsNone) {
     // A file may hold anything in these names: 100,000 levels of nesting
-    // read back (or not) without exhausting the stack.
-    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-    model::Workbook wb;
-    const HiddenText entry[] = {{"deep", deep}};
-    ASSERT_TRUE(store_hidden_texts(wb, entry));
-    const auto read = read_hidden_json(wb, "deep");
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(read->is_array());
-    wb.names.write().push_back(name("_qv_deep", '"' + deep + '"', true));
-    EXPECT_TRUE(load_hidden_json(wb, "_qv_deep").is_array());
+    // are refused before a tree is built (a copy or a save of one would
+    // exhaust the stack), while data at the limit reads back.
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    for (const std::size_t depth : {std::size_t{100'000}, kMaxJsonDepth + 1, kMaxJsonDepth}) {
+        SCOPED_TRACE(depth);
+        const bool fits = depth <= kMaxJsonDepth;
+        const std::string text = nested(depth);
+        model::Workbook wb;
+        const HiddenText entry[] = {{"deep", text}};
+        ASSERT_TRUE(store_hidden_texts(wb, entry));
+        EXPECT_EQ(read_hidden_json(wb, "deep").has_value(), fits);
+        wb.names.write().push_back(name("_qv_deep", '"' + text + '"', true));
+        EXPECT_EQ(load_hidden_json(wb, "_qv_deep").is_array(), fits);
+    }
 }
 
 }  // namespace

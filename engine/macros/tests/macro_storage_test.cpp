@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/limits.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/macro_records.h"
 #include "model/workbook.h"
@@ -132,6 +133,56 @@ TEST(MacroStorage, LimitsAndDamage) {
     EXPECT_TRUE(damaged.names->empty());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(notes[0].starts_with("2 macros in the workbook couldn't be opened"));
+}
+
+// A stored macro is file data: one nested far past the JSON limit (a valid
+// macro with a deep extra member, a newer-format one, deep objects) is
+// dropped with the note, and the workbook then saves and reads back. One at
+// the limit of a newer format is kept.
+TEST(MacroStorage, MacrosNestedPastTheLimitAreDroppedAndTheWorkbookSaves) {
+    const std::string good = definition("Good").dump();
+    const auto with_member = [](std::string object, const std::string& member) {
+        object.pop_back();  // the closing brace
+        return object + ",\"x\":" + member + "}";
+    };
+    const auto arrays = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    std::string objects;
+    for (int i = 0; i < 200'000; ++i) objects += "{\"x\":";
+    objects += "1" + std::string(200'000, '}');
+    const std::string newer = R"({"v":99,"name":"Future"})";
+    struct Case {
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {with_member(good, arrays(1'000'000)), false},
+        {with_member(newer, arrays(1'000'000)), false},
+        {with_member(newer, arrays(100'000)), false},
+        {with_member(good, objects), false},
+        {with_member(newer, arrays(kMaxJsonDepth - 1)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        model::Workbook book;
+        const HiddenText entries[] = {{"macro_0", good}, {"macro_1", c.text}};
+        ASSERT_TRUE(store_hidden_texts(book, entries));
+        const auto notes = load_macros_from_names(book);
+        EXPECT_EQ(names_of(book), (std::vector<std::string>{"Good"}));
+        EXPECT_EQ(book.kept_macros->size(), c.kept ? 1u : 0u);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].starts_with("1 macro in the workbook couldn't be opened"), !c.kept)
+            << notes[0];
+        EXPECT_TRUE(book.names->empty());
+
+        auto stored = store_macros_in_names(book);
+        ASSERT_TRUE(stored && stored->has_value());
+        model::Workbook written = std::move(**stored);
+        EXPECT_TRUE(load_macros_from_names(written).size() == (c.kept ? 1u : 0u));
+        EXPECT_EQ(names_of(written), (std::vector<std::string>{"Good"}));
+        EXPECT_EQ(written.kept_macros->size(), book.kept_macros->size());
+    }
 }
 
 TEST(MacroStorage, StoringLeavesAPlainWorkbookAlone) {
