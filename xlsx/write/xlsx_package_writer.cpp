@@ -260,6 +260,12 @@ calvix::Expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workboo
         package.add("xl/vbaProject.bin",
                     std::string(reinterpret_cast<const char*>(vba.data()), vba.size()),
                     "application/vnd.ms-office.vbaProject");
+    } else if (workbook.vba_project) {
+        // A package of this kind cannot carry macros: the user must hear
+        // that the project kept since the open is gone from this file.
+        result.left_out.push_back(
+            "the macros (VBA project) were not saved; this file type cannot hold them, so save "
+            "as .xlsm to keep them");
     }
 
     package.add("xl/_rels/workbook.xml.rels", relationships_xml(workbook_rels));

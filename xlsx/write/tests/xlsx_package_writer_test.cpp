@@ -355,7 +355,12 @@ TEST(XlsxPackage, FlavourDecidesContentTypeAndVbaProject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content_type);
-        auto parts = read_all_parts(write_ok(book, c.flavor).bytes);
+        const XlsxPackage written = write_ok(book, c.flavor);
+        // A flavour that cannot hold the project names it among what it left out.
+        EXPECT_EQ(written.left_out.size(), c.vba ? 0u : 1u);
+        if (!c.vba && !written.left_out.empty())
+            EXPECT_NE(written.left_out.front().find("VBA project"), std::string::npos);
+        auto parts = read_all_parts(written.bytes);
         ASSERT_TRUE(parts);
         EXPECT_NE((*parts)["[Content_Types].xml"].find(
                       "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
