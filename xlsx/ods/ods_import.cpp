@@ -433,9 +433,14 @@ class OdsContentReader {
                 if (!taken) return std::unexpected(std::move(taken.error()));
                 if (*taken) continue;
             }
+            // Whether the reader goes over an unfinished construct again:
+            // only then is it looked at here too, at the same bounded cost.
+            const bool rereads = !reader_.waiting();
             auto event = reader_.next();
             if (!event) return std::unexpected(ods_wrapped(std::move(event.error())));
-            if (*event == Event::NeedMore) return {};
+            if (*event == Event::NeedMore)
+                return rereads ? refuse_long_unfinished_attribute()
+                               : calvix::Expected<void, XlsxError>{};
             if (*event == Event::Done) return finish();
             if (auto r = handle(*event); !r) return r;
         }
@@ -513,12 +518,52 @@ class OdsContentReader {
         }
     }
 
+    static XlsxError attribute_too_large() {
+        return XlsxError::too_large("ODS attribute exceeds 1 MiB");
+    }
+
+    // A start tag still waiting for its end, refused as soon as the value it
+    // ends inside is surely longer than the bound, instead of after the
+    // whole value is held: at least one byte per character or reference,
+    // none for a carriage return (a line end pair becomes one blank).
+    calvix::Expected<void, XlsxError> refuse_long_unfinished_attribute() {
+        const std::string_view held = reader_.unread();
+        if (held.size() <= limits_.max_attribute || held.size() < 2 || held[0] != '<' ||
+            held[1] == '/' || held[1] == '!' || held[1] == '?')
+            return {};
+        char quote = 0;
+        std::size_t least = 0;
+        bool semis_left = true;
+        for (std::size_t i = 1; i < held.size(); ++i) {
+            const char c = held[i];
+            if (quote == 0) {
+                if (c == '"' || c == '\'') quote = c, least = 0;
+                continue;
+            }
+            if (c == quote) {
+                quote = 0;
+                continue;
+            }
+            // A reference is one character; once no ';' is left, each '&'
+            // is taken alone, so the scan stays linear.
+            if (c == '&' && semis_left) {
+                const std::size_t semi = held.find(';', i);
+                semis_left = semi != std::string_view::npos;
+                if (semis_left) i = semi;
+            }
+            if (c != '\r') ++least;
+        }
+        if (quote != 0 && least > limits_.max_attribute)
+            return std::unexpected(attribute_too_large());
+        return {};
+    }
+
     calvix::Expected<void, XlsxError> start() {
         if (stack_.size() > limits_.max_depth - 1)
             return std::unexpected(ods_xml("XML nested too deeply"));
         for (const NsXmlReader::Attribute& a : reader_.attributes())
             if (a.value.size() > limits_.max_attribute)
-                return std::unexpected(XlsxError::too_large("ODS attribute exceeds 1 MiB"));
+                return std::unexpected(attribute_too_large());
         const Kind kind = classify(ns_, reader_.uri(), reader_.local());
         if (stack_.empty()) {
             if (root_seen_ || kind != Kind::DocumentContent)

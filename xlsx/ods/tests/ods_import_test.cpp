@@ -654,6 +654,37 @@ TEST(OdsContent, ALongCommentTagOrAttributeBetweenCellsIsReadInOnePass) {
     }
 }
 
+// An attribute value past the bound is refused while its tag still comes
+// in, not once the whole value is held: the value below never ends, and the
+// refusal is still the bound's. References count as the character each is.
+TEST(OdsContent, AnAttributePastTheBoundIsRefusedBeforeItsTagEnds) {
+    OdsLimits limits;
+    limits.max_attribute = 70;
+    const std::string cell =
+        "<table:table-row><table:table-cell office:value-type=\"string\" "
+        "office:string-value=\"";
+    const std::string cut =
+        std::string(kHead) + "<table:table table:name=\"T\">" + cell + std::string(200, 'x');
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{64}}) {
+        model::Workbook book = model::Workbook::without_sheets();
+        ImportNotes notes;
+        const auto result = read_ods_content(book, notes, cut, limits, piece);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), XlsxError::too_large("ODS attribute exceeds 1 MiB"));
+    }
+    std::string amps;
+    for (int i = 0; i < 70; ++i) amps += "&amp;";
+    const auto whole_cell = [&](std::string_view value) {
+        return content(table("T", cell + std::string(value) + "\"/></table:table-row>"));
+    };
+    const Read fits = read(whole_cell(amps), limits);
+    ASSERT_TRUE(fits.result) << fits.result.error().message;
+    EXPECT_EQ(text_at(fits, 0, 0), std::string(70, '&'));
+    const Read over = read(whole_cell(amps + "&amp;"), limits);
+    ASSERT_FALSE(over.result);
+    EXPECT_EQ(over.result.error(), XlsxError::too_large("ODS attribute exceeds 1 MiB"));
+}
+
 // A cell's text holds at most 1 MiB: a text of a million bytes is read
 // whole, a longer one refuses the file, however long it is.
 TEST(OdsContent, ACellTextPastOneMebibyteRefusesTheFile) {
