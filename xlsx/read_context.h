@@ -67,6 +67,9 @@ struct XlsxReadContext {
     // Pictures that only link their image from outside the package: skipped
     // on reading, so the save names them among what it leaves out.
     std::uint64_t linked_pictures = 0;
+    // Groups of shapes and pictures: skipped on reading, so the save names
+    // them among what it leaves out too.
+    std::uint64_t shape_groups = 0;
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }

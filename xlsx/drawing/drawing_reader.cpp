@@ -143,6 +143,7 @@ calvix::Expected<void, XlsxError> add_anchor_items(DrawingRead& read, AnchorItem
         } else if (std::holds_alternative<AnchorGroup>(item)) {
             read.ctx.note("grouped shapes are not supported and were skipped" +
                           object_place(read, n));
+            ++read.ctx.shape_groups;
         } else if (const auto* frame = std::get_if<AnchorFrame>(&item)) {
             if (auto r = read_graphic_frame(read, frame->element, anchor, n); !r) return r;
         }

@@ -84,12 +84,14 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 }
 
 // The save notes of what the sheet's VML drawings draw that nothing keeps:
-// pictures filling note boxes (the notes are drawn anew without them) and
-// buttons drawn only in a drawing that is not kept.
+// pictures filling note boxes (the notes are drawn anew without them), and
+// buttons and drawn shapes (lines, rectangles …) in a drawing that is not
+// kept.
 void note_vml_losses(XlsxReadContext& ctx, std::span<const Relationship> rels,
                      std::string_view sheet_name, KeptContent& record) {
     std::size_t fills = 0;
     std::size_t buttons = 0;
+    std::size_t drawn = 0;
     for (const Relationship& r : rels) {
         if (!has_type(r, {"vmlDrawing"}) || r.external) continue;
         auto data = ctx.package.read_part(r.target, kMaxKeptVmlBytes);
@@ -98,7 +100,9 @@ void note_vml_losses(XlsxReadContext& ctx, std::span<const Relationship> rels,
         const bool kept = (record.vml_drawing && record.vml_drawing->name == r.target) ||
                           std::ranges::any_of(
                               record.parts, [&](const KeptPart& p) { return p.name == r.target; });
-        if (!kept) buttons += count_shapes_holding(**data, {"ObjectType=\"Button\""});
+        if (kept) continue;
+        buttons += count_shapes_holding(**data, {"ObjectType=\"Button\""});
+        drawn += count_drawn_primitives(**data);
     }
     if (fills > 0) {
         record.left_out.push_back(sheet_note(
@@ -111,6 +115,12 @@ void note_vml_losses(XlsxReadContext& ctx, std::span<const Relationship> rels,
             sheet_name, counted(buttons, "a button drawn only in the legacy drawing was",
                                 " buttons drawn only in the legacy drawing were") +
                             " not saved; this version does not keep them without their controls"));
+    }
+    if (drawn > 0) {
+        record.left_out.push_back(sheet_note(
+            sheet_name, counted(drawn, "a shape drawn only in the legacy drawing was",
+                                " shapes drawn only in the legacy drawing were") +
+                            " not saved; this version does not keep legacy drawing shapes"));
     }
 }
 

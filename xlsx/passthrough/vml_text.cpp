@@ -57,6 +57,13 @@ std::string_view trim_space(std::string_view s) {
     return s;
 }
 
+// Whether an element name that ends right before `at` is whole there.
+bool name_ends_at(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return false;
+    const char next = text[at];
+    return next == '/' || next == '>' || is_white_space(decode_utf8_at(text, at).cp);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> vml_shape_spans(std::string_view vml) {
@@ -67,10 +74,7 @@ std::vector<std::pair<std::size_t, std::size_t>> vml_shape_spans(std::string_vie
         if (at == std::string_view::npos) break;
         const std::size_t after = at + kShapeOpen.size();
         if (after >= vml.size()) break;
-        const char next = vml[after];
-        const bool ends_name =
-            next == '/' || next == '>' || is_white_space(decode_utf8_at(vml, after).cp);
-        if (!ends_name) {  // v:shapetype and the like
+        if (!name_ends_at(vml, after)) {  // v:shapetype and the like
             from = after;
             continue;
         }
@@ -112,6 +116,18 @@ std::size_t count_shapes_holding(std::string_view vml,
         count += std::ranges::all_of(needles, [&](std::string_view needle) {
             return shape.find(needle) != std::string_view::npos;
         });
+    }
+    return count;
+}
+
+std::size_t count_drawn_primitives(std::string_view vml) {
+    constexpr std::string_view kPrimitives[] = {"<v:line", "<v:rect",  "<v:roundrect", "<v:oval",
+                                                "<v:arc",  "<v:curve", "<v:polyline",  "<v:image"};
+    std::size_t count = 0;
+    for (const std::string_view open : kPrimitives) {
+        for (std::size_t at = vml.find(open); at != std::string_view::npos;
+             at = vml.find(open, at + open.size()))
+            count += name_ends_at(vml, at + open.size());
     }
     return count;
 }

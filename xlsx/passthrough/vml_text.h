@@ -35,6 +35,10 @@ std::string strip_note_shapes(std::string_view vml);
 std::size_t count_shapes_holding(std::string_view vml,
                                  std::initializer_list<std::string_view> needles);
 
+// The number of drawn VML shapes other than v:shape elements: lines,
+// rectangles, ovals, arcs, curves, polylines and images.
+std::size_t count_drawn_primitives(std::string_view vml);
+
 // The numbers (at most 18 digits each) right after each occurrence of
 // `marker`, in text order; an occurrence without a digit gives none.
 std::vector<std::uint64_t> numbers_after_marker(std::string_view text, std::string_view marker);

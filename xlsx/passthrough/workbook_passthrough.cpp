@@ -110,13 +110,49 @@ void note_thumbnail(Package& package, std::vector<std::string>& notes) {
             "thumbnails");
 }
 
-// The save note of the pictures whose images were only linked: the reader
-// skipped them, so the saved file has none of them.
-void note_linked_pictures(std::uint64_t count, std::vector<std::string>& notes) {
-    if (count == 0) return;
-    notes.push_back(count == 1 ? std::string("a linked picture was not saved")
-                               : std::to_string(count) + " linked pictures were not saved");
-    notes.back() += "; this version does not keep pictures linked from outside the file";
+// "{count} {what} not saved": one of them, or the number of them.
+std::string counted_note(std::uint64_t count, std::string_view one, std::string_view many) {
+    return count == 1 ? std::string(one) : std::to_string(count) + std::string(many);
+}
+
+// The parts hanging off the workbook part's first relationship of `kind`
+// hold one of `kinds`.
+bool related_part_has(Package& package, std::span<const Relationship> rels, std::string_view kind,
+                      std::initializer_list<std::string_view> kinds) {
+    const auto owner = std::ranges::find_if(
+        rels, [&](const Relationship& r) { return !r.external && has_type(r, {kind}); });
+    if (owner == rels.end()) return false;
+    auto own = read_kept_relationships(package, owner->target);
+    return own &&
+           std::ranges::any_of(*own, [&](const Relationship& r) { return has_type(r, kinds); });
+}
+
+// The save notes of what the reader skipped and no writer puts back: macro
+// and dialog sheets, the thumbnail, pictures only linked from outside the
+// file, groups of shapes, the theme's pictures and the macros' signature.
+std::vector<std::string> save_notes(XlsxReadContext& ctx, const XmlElement& root,
+                                    std::span<const Relationship> rels,
+                                    const SheetPositionMap& positions) {
+    std::vector<std::string> notes = skipped_sheet_notes(root, rels, positions);
+    note_thumbnail(ctx.package, notes);
+    if (ctx.linked_pictures > 0)
+        notes.push_back(counted_note(ctx.linked_pictures, "a linked picture was not saved",
+                                     " linked pictures were not saved") +
+                        "; this version does not keep pictures linked from outside the file");
+    if (ctx.shape_groups > 0)
+        notes.push_back(counted_note(ctx.shape_groups, "a group of shapes was not saved",
+                                     " groups of shapes were not saved") +
+                        "; this version does not keep grouped shapes and pictures");
+    if (related_part_has(ctx.package, rels, "theme", {"image"}))
+        notes.push_back(
+            "the pictures of the theme were not saved; this version keeps a theme's colours "
+            "and fonts only");
+    if (related_part_has(
+            ctx.package, rels, "vbaProject",
+            {"vbaProjectSignature", "vbaProjectSignatureAgile", "vbaProjectSignatureV3"}))
+        notes.push_back(
+            "the digital signature of the macros was not saved; the macros are saved unsigned");
+    return notes;
 }
 
 void keep_external_links(ContentTypes& types, XlsxReadContext& ctx, const XmlElement& root,
@@ -249,9 +285,7 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
             ctx.note(
                 "unmodelled content of a Strict Open XML workbook (custom XML, links, "
                 "controls\u2026) is not kept on save");
-        auto notes = skipped_sheet_notes(root, rels, positions);
-        note_thumbnail(ctx.package, notes);
-        note_linked_pictures(ctx.linked_pictures, notes);
+        auto notes = save_notes(ctx, root, rels, positions);
         if (notes.empty()) return nullptr;
         auto record = std::make_shared<KeptContent>();
         record->left_out = std::move(notes);
@@ -270,9 +304,7 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
         }
     }
     keep_chart_sheets(types, ctx, root, rels, positions, *record, claimed);
-    record->left_out = skipped_sheet_notes(root, rels, positions);
-    note_thumbnail(ctx.package, record->left_out);
-    note_linked_pictures(ctx.linked_pictures, record->left_out);
+    record->left_out = save_notes(ctx, root, rels, positions);
     keep_external_links(types, ctx, root, rels, *record, claimed);
     keep_file_version(root, *record);
     keep_calc_features(root, *record);

@@ -364,6 +364,13 @@ TEST(SkippedSheets, MacroAndDialogSheetsAreNamedInTheSavesLeftOutList) {
     }
 }
 
+// The package as built, which keeps its unmodelled parts, and without its
+// content types, which keeps none of them.
+std::vector<std::pair<std::string, std::string>> keeping_and_not(const testing::PackageParts& def) {
+    const std::string bytes = testing::build_package(def);
+    return {{"keeping", bytes}, {"not keeping", without_content_types(bytes)}};
+}
+
 TEST(PackageThumbnail, TheSaveSaysItLeavesTheThumbnailOut) {
     testing::PackageParts def;
     def.sheets = {{"Data", testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")}};
@@ -372,10 +379,8 @@ TEST(PackageThumbnail, TheSaveSaysItLeavesTheThumbnailOut) {
         "relationships/metadata/thumbnail\" Target=\"docProps/thumbnail.jpeg\"/>";
     def.content_types = "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>";
     def.extra = {{"docProps/thumbnail.jpeg", std::string("\xFF\xD8\xFF\xD9", 4)}};
-    for (const bool keeps : {true, false}) {
-        SCOPED_TRACE(keeps ? "keeping" : "not keeping");
-        const std::string bytes = keeps ? testing::build_package(def)
-                                        : without_content_types(testing::build_package(def));
+    for (const auto& [trace, bytes] : keeping_and_not(def)) {
+        SCOPED_TRACE(trace);
         auto read = read_xlsx_package(bytes);
         ASSERT_TRUE(read) << read.error().display();
         EXPECT_EQ(read->workbook.sheet(0).cells().get(0, 0)->value.as_number(), 1);
@@ -450,9 +455,9 @@ TEST(LinkedPictures, TheSaveSaysItLeavesLinkedPicturesOut) {
     }
 }
 
-// A note box filled with a picture, and buttons drawn by a VML drawing that
-// no controls element keeps: the notes and cells come back, and the save
-// names each loss once per sheet.
+// A note box filled with a picture, and buttons, a line and a rectangle
+// drawn by a VML drawing that no controls element keeps: the notes and cells
+// come back, and the save names each loss once per sheet.
 TEST(VmlLosses, NoteBoxPicturesAndVmlOnlyButtonsAreNamedInTheSavesLeftOutList) {
     const std::string filled_note =
         "<v:shape id=\"_x0000_s1027\" type=\"#_x0000_t202\"><v:fill o:relid=\"rId1\" "
@@ -474,7 +479,10 @@ TEST(VmlLosses, NoteBoxPicturesAndVmlOnlyButtonsAreNamedInTheSavesLeftOutList) {
         {"xl/worksheets/_rels/sheet1.xml.rels",
          rels({{"rId1", "vmlDrawing", "../drawings/vmlDrawing1.vml"},
                {"rId2", "comments", "../comments1.xml"}})},
-        {"xl/drawings/vmlDrawing1.vml", kVmlHead + filled_note + filled_note + "</xml>"},
+        {"xl/drawings/vmlDrawing1.vml",
+         kVmlHead + filled_note + filled_note +
+             "<v:line from=\"0,0\" to=\"90pt,40pt\"/><v:rect style=\"width:9pt\"></v:rect>"
+             "</xml>"},
         {"xl/drawings/_rels/vmlDrawing1.vml.rels", rels({{"rId1", "image", "../media/fill.png"}})},
         {"xl/media/fill.png", "FILL-PNG"},
         {"xl/comments1.xml", comments},
@@ -491,6 +499,8 @@ TEST(VmlLosses, NoteBoxPicturesAndVmlOnlyButtonsAreNamedInTheSavesLeftOutList) {
               (std::vector<std::string>{
                   "sheet \"Notes\": 2 note box pictures were not saved; this version does not "
                   "keep pictures in note boxes",
+                  "sheet \"Notes\": 2 shapes drawn only in the legacy drawing were not saved; "
+                  "this version does not keep legacy drawing shapes",
                   "sheet \"Buttons\": a button drawn only in the legacy drawing was not saved; "
                   "this version does not keep them without their controls"}));
     auto again = read_xlsx_package(written->bytes);
@@ -503,6 +513,75 @@ TEST(VmlLosses, NoteBoxPicturesAndVmlOnlyButtonsAreNamedInTheSavesLeftOutList) {
     auto kept_written = write_xlsx_package(kept->workbook, WorkbookFlavor::Xlsx, "kept.xlsx");
     ASSERT_TRUE(kept_written);
     EXPECT_TRUE(kept_written->left_out.empty());
+}
+
+// What hangs off the workbook's parts and no writer puts back: a signature
+// of the VBA project, a picture of the theme and groups of shapes in a
+// drawing. The save names each once, whether the package keeps its
+// unmodelled parts or not, and the VBA project itself when the file type
+// cannot hold it.
+TEST(WorkbookLosses, SignatureThemePictureAndShapeGroupsAreNamedInTheSavesLeftOutList) {
+    const std::string group =
+        "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1"
+        "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>3</xdr:col><xdr:colOff>0"
+        "</xdr:colOff><xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:grpSp>"
+        "<xdr:nvGrpSpPr><xdr:cNvPr id='2' name='G'/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
+        "<xdr:grpSpPr/></xdr:grpSp><xdr:clientData/></xdr:twoCellAnchor>";
+    testing::PackageParts def;
+    def.sheets = {{"Data", testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+                                                  "<drawing r:id=\"rId1\"/>")}};
+    def.content_types = "<Default Extension=\"png\" ContentType=\"image/png\"/>";
+    def.workbook_rels =
+        "<Relationship Id=\"rIdT\" Type=\"" + kRelNs +
+        "/theme\" Target=\"theme/theme1.xml\"/><Relationship Id=\"rIdV\" "
+        "Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+        "Target=\"vbaProject.bin\"/>";
+    def.extra = {
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         rels({{"rId1", "drawing", "../drawings/drawing1.xml"}})},
+        {"xl/drawings/drawing1.xml",
+         "<xdr:wsDr xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/"
+         "spreadsheetDrawing' xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>" +
+             group + group + "</xdr:wsDr>"},
+        {"xl/theme/theme1.xml",
+         "<a:theme xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' name='T'/>"},
+        {"xl/theme/_rels/theme1.xml.rels", rels({{"rId1", "image", "../media/image1.png"}})},
+        {"xl/media/image1.png", "PNG"},
+        {"xl/vbaProject.bin", std::string("\xD0\xCF\x11\xE0", 4)},
+        {"xl/_rels/vbaProject.bin.rels",
+         "<Relationships xmlns=\"" + kPkgRelNs +
+             "\"><Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/"
+             "relationships/vbaProjectSignature\" Target=\"vbaProjectSignature.bin\"/>"
+             "</Relationships>"},
+        {"xl/vbaProjectSignature.bin", "SIGNATURE"},
+    };
+    const std::vector<std::string> expected = {
+        "2 groups of shapes were not saved; this version does not keep grouped shapes and "
+        "pictures",
+        "the pictures of the theme were not saved; this version keeps a theme's colours and "
+        "fonts only",
+        "the digital signature of the macros was not saved; the macros are saved unsigned",
+    };
+    const std::string unsaved_project =
+        "the macros (VBA project) were not saved; this file type cannot hold them, so save as "
+        ".xlsm to keep them";
+    for (const auto& [trace, bytes] : keeping_and_not(def)) {
+        SCOPED_TRACE(trace);
+        auto read = read_xlsx_package(bytes);
+        ASSERT_TRUE(read) << read.error().display();
+        ASSERT_TRUE(read->workbook.vba_project);
+        auto as_xlsm = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsm, "book.xlsm");
+        ASSERT_TRUE(as_xlsm) << as_xlsm.error().display();
+        EXPECT_EQ(as_xlsm->left_out, expected);
+        auto as_xlsx = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, "book.xlsx");
+        ASSERT_TRUE(as_xlsx) << as_xlsx.error().display();
+        std::vector<std::string> with_project = expected;
+        with_project.push_back(unsaved_project);
+        EXPECT_EQ(as_xlsx->left_out, with_project);
+        auto parts = testing::read_all_parts(as_xlsx->bytes);
+        ASSERT_TRUE(parts) << parts.error();
+        EXPECT_FALSE(parts->contains("xl/vbaProject.bin"));
+    }
 }
 
 TEST(KeptSheetContent, NotesMergeIntoTheKeptDrawing) {
