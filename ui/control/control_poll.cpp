@@ -50,6 +50,10 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
     };
     const bool fed_since_last_poll = side.input_busy_last_poll;
     side.input_busy_last_poll = input_busy();
+    // A request whose connection gave up waits no longer.
+    std::erase_if(side.waiting, [](const ControlRequest& r) {
+        return r.state->load() == ControlRequestState::Abandoned;
+    });
     const auto started = std::chrono::steady_clock::now();
     bool served = false;
     bool out_of_time = false;
@@ -59,20 +63,27 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
             out_of_time = true;
             break;
         }
-        std::optional<ControlRequest> request = std::move(side.waiting);
-        side.waiting.reset();
-        if (!request) request = side.requests.try_receive();
-        if (!request) break;
-        if ((fed_since_last_poll || input_busy()) && !joins_queued_input(request->method) &&
-            request->state->load() == ControlRequestState::Queued) {
-            side.waiting = std::move(request);
-            break;
+        // A command running over frames holds the engine between its slices:
+        // what needs the engine waits, in order, for its end, while looks at
+        // the interface are taken from behind it. The input such a look
+        // would wait for is held back by the run too, so it does not wait.
+        const bool running = command_in_slices(app);
+        std::optional<ControlRequest> request;
+        if (!running && !side.waiting.empty()) {
+            request = std::move(side.waiting.front());
+            side.waiting.pop_front();
+        } else {
+            request = side.requests.try_receive();
         }
-        // A command running over frames holds the engine between its slices;
-        // what needs the engine waits, in order, for its end.
-        if (command_in_slices(app) && !served_while_command_runs(request->method) &&
-            request->state->load() == ControlRequestState::Queued) {
-            side.waiting = std::move(request);
+        if (!request) break;
+        const bool queued = request->state->load() == ControlRequestState::Queued;
+        if (running && !served_while_command_runs(request->method)) {
+            if (queued) side.waiting.push_back(std::move(*request));
+            continue;
+        }
+        if (!running && (fed_since_last_poll || input_busy()) &&
+            !joins_queued_input(request->method) && queued) {
+            side.waiting.push_front(std::move(*request));
             break;
         }
         if (!request->state->try_start()) continue;  // its connection gave up
@@ -89,8 +100,8 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
-    if (!control_of(app).queued_input.empty() || (side.waiting && !command_in_slices(app)) ||
-        out_of_time)
+    if (!control_of(app).queued_input.empty() ||
+        (!side.waiting.empty() && !command_in_slices(app)) || out_of_time)
         context.repaint().request();
 }
 

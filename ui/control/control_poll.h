@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,9 +26,10 @@ namespace calvix::ui::control {
 // What the UI side of the channel keeps beside the App.
 struct ControlSide {
     RequestReceiver requests;
-    // A request taken from the channel that waits for the agent's input
-    // queued before it to reach the interface.
-    std::optional<ControlRequest> waiting;
+    // Requests taken from the channel that wait, in the order they came: for
+    // the agent's input queued before them to reach the interface, or for
+    // the end of a command running over frames.
+    std::deque<ControlRequest> waiting;
     // Whether agent input was queued or in the toolkit at the last poll: it
     // may have been fed to the frame now running, whose drawing handles it.
     bool input_busy_last_poll = false;
@@ -44,6 +46,10 @@ struct ControlSide {
 // so a request that is not itself plain input waits (in `waiting`, with the
 // ones behind it still in the channel) until that input has been fed and
 // drawn: a "command" after a "ui.cell.click" sees the clicked selection.
+// While a command runs over frames, what needs the engine waits in
+// `waiting` for its end, and the requests served meanwhile (looking at the
+// interface) are taken from behind them, so one agent's wait never holds
+// up another's look at the window.
 // Requests their connection abandoned are dropped unperformed. Once the
 // frame's budget of serving time is spent the rest stay queued, in order,
 // and another frame is asked for: the interface draws between them.

@@ -22,7 +22,24 @@ Json long_macro() {
              {{{"type", "repeat"}, {"over", "A1:A20000"}, {"max", 20000}, {"body", {write}}}}}};
 }
 
-class MacroRunJourney : public testing::Journey {};
+class MacroRunJourney : public testing::Journey {
+  protected:
+    // Running: frames keep coming after `first` and nothing has ended the
+    // run yet.
+    void expect_running_past(std::uint64_t first) {
+        const Json later =
+            until([&] { return inspect(); },
+                  [&](const Json& s) { return s.value("frame", std::uint64_t{0}) >= first + 10; });
+        EXPECT_GE(later.value("frame", std::uint64_t{0}), first + 10);
+        EXPECT_TRUE(later["message"].is_null()) << later["message"].dump();
+    }
+    // Esc from the keyboard; the interface once the run's message is up.
+    Json stop_with_escape() {
+        press("Escape");
+        return until([&] { return inspect(); },
+                     [](const Json& s) { return !s["message"].is_null(); });
+    }
+};
 
 TEST_F(MacroRunJourney, ALongRunKeepsDrawingAndEscStopsIt) {
     ASSERT_TRUE(begin());
@@ -30,19 +47,11 @@ TEST_F(MacroRunJourney, ALongRunKeepsDrawingAndEscStopsIt) {
     ASSERT_TRUE(command("macro.save", {{"macro", long_macro()}}).value("ok", false));
 
     press("ctrl+shift+q");
-    // Running: frames keep coming and nothing has ended the run yet.
-    const std::uint64_t first = inspect().value("frame", std::uint64_t{0});
-    const Json later =
-        until([&] { return inspect(); },
-              [&](const Json& s) { return s.value("frame", std::uint64_t{0}) >= first + 10; });
-    EXPECT_GE(later.value("frame", std::uint64_t{0}), first + 10);
-    EXPECT_TRUE(later["message"].is_null()) << later["message"].dump();
+    expect_running_past(inspect().value("frame", std::uint64_t{0}));
     keep_screenshot("running");
 
     const auto pressed = std::chrono::steady_clock::now();
-    press("Escape");
-    const Json ended =
-        until([&] { return inspect(); }, [](const Json& s) { return !s["message"].is_null(); });
+    const Json ended = stop_with_escape();
     const auto took = std::chrono::steady_clock::now() - pressed;
     ASSERT_FALSE(ended["message"].is_null());
     EXPECT_LT(took, std::chrono::milliseconds(500));
@@ -55,6 +64,35 @@ TEST_F(MacroRunJourney, ALongRunKeepsDrawingAndEscStopsIt) {
     // Taken back whole: nothing the run wrote stays.
     EXPECT_TRUE(cell("A1").is_null()) << cell("A1").dump();
     EXPECT_EQ(cell("C1"), 0);
+}
+
+// An agent asks for a cell while the run goes on: its request waits for the
+// run's end, and meanwhile another agent still sees the window draw frames
+// and Esc from the keyboard still ends the run.
+TEST_F(MacroRunJourney, ARequestDuringARunWaitsWithoutHoldingUpTheWindow) {
+    ASSERT_TRUE(begin());
+    set("C1", "=SUMPRODUCT(--(A1:A300000<>\"\"))");
+    ASSERT_TRUE(command("macro.save", {{"macro", long_macro()}}).value("ok", false));
+    auto other = connect();
+    ASSERT_TRUE(other);
+
+    press("ctrl+shift+q");
+    const std::uint64_t first = inspect().value("frame", std::uint64_t{0});
+    ASSERT_TRUE(other->send(
+        Json{{"id", 1}, {"method", "cell.get"}, {"params", {{"cell", "C1"}}}}.dump() + "\n"));
+    // The waiting request holds up neither the frames nor their inspection.
+    expect_running_past(first);
+
+    const Json ended = stop_with_escape();
+    const std::string text = ended["message"].value("text", "");
+    EXPECT_TRUE(text.ends_with("The macro was stopped by the user. Nothing was changed.")) << text;
+
+    // Served once the run is over, from the workbook it put back.
+    const std::optional<std::string> line = other->line();
+    ASSERT_TRUE(line);
+    const Json got = Json::parse(*line);
+    EXPECT_TRUE(got.value("ok", false)) << got.dump();
+    EXPECT_EQ(got["result"].value("value", Json()), 0) << got.dump();
 }
 
 }  // namespace

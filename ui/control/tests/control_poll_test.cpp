@@ -215,18 +215,22 @@ TEST_F(ControlPoll, AMacroRunIsAnsweredWhenItEndsAndTheEngineWaitsForIt) {
     ReplyReceiver value = ask("cell.get", {{"cell", "C1"}});
     frame();
     EXPECT_FALSE(answer_now(ran).has_value());
+    // Asked after the waiting cell.get, answered in the next frame all the
+    // same, while the run goes on.
     ReplyReceiver look = ask("ui.inspect");
-    std::optional<Json> looked, reply, got;
-    bool looked_first = false;
+    frame();
+    const std::optional<Json> looked = answer_now(look);
+    std::optional<Json> reply = answer_now(ran), got = answer_now(value);
+    ASSERT_TRUE(looked.has_value());
+    EXPECT_TRUE(answered_ok(*looked)) << looked->dump();
+    EXPECT_FALSE(reply.has_value()) << "the run ended too soon to show anything";
     for (int i = 0; i < 5000 && !(reply && got); ++i) {
         frame();
-        if (!looked && (looked = answer_now(look))) looked_first = !reply;
         if (!reply) reply = answer_now(ran);
         if (!got) got = answer_now(value);
         if (got) EXPECT_TRUE(reply.has_value()) << "cell.get was answered before the run ended";
     }
     ASSERT_TRUE(reply && got);
-    EXPECT_TRUE(looked_first);
     EXPECT_EQ(reply->dump(), R"({"ok":true,"result":{"inputs":{},"macro":"Spin","ran":101}})");
     EXPECT_EQ((*got)["result"].value("value", Json()), 100) << got->dump();
     engine::register_macro_runtime(nullptr);
