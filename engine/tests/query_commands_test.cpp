@@ -153,12 +153,18 @@ TEST(QueriesTest, SheetReadValuesFormulasAndShownTexts) {
               Json::parse("[[1], [2], [3]]"));
 }
 
+// A thousand two-byte characters past the longest text a cell shows whole.
+std::string long_accents() {
+    std::string accents;
+    for (std::size_t i = 0; i < kMaxCellTextChars + 1000; ++i) accents += "\u00e9";
+    return accents;
+}
+
 // Texts of any length can be put in by command; the reply holds each to the
 // longest a file gives a cell, cut at a character, and all of them to one
 // size, and it counts the texts it cut.
 TEST(QueriesTest, SheetReadCutsLongTextsAndCountsThem) {
-    std::string accents;
-    for (std::size_t i = 0; i < kMaxCellTextChars + 1000; ++i) accents += "\u00e9";
+    const std::string accents = long_accents();
     const std::string longest(kMaxCellTextChars, 'x');
     model::Workbook book;
     put(book.sheet_mut(0), 0, 0, Value::text_from_str(longest));
@@ -178,6 +184,27 @@ TEST(QueriesTest, SheetReadCutsLongTextsAndCountsThem) {
         EXPECT_EQ(got["textsTruncated"], (Json{{"cells", 1}, {"first", "B1"}}));
     }
     EXPECT_FALSE(run(engine, "sheet.read", Json{{"range", "A1"}}).contains("textsTruncated"));
+}
+
+// cell.get holds its texts as sheet.read does: the input, the shown text
+// and the value of a long text each cut at a character, with the same note.
+TEST(QueriesTest, CellGetCutsLongTextsAndSaysSo) {
+    const std::string accents = long_accents();
+    const std::string kept = accents.substr(0, 2 * kMaxCellTextChars);
+    model::Workbook book;
+    put(book.sheet_mut(0), 1, 1, Value::text_from_str(accents));
+    put(book.sheet_mut(0), 0, 0, Value::text_from_str("short"));
+    Engine engine;
+    open(engine, std::move(book));
+    const Json got = run(engine, "cell.get", Json{{"cell", "B2"}});
+    EXPECT_EQ(got["input"], kept);
+    EXPECT_EQ(got["text"], kept);
+    EXPECT_EQ(got["value"], kept);
+    EXPECT_EQ(got["type"], "text");
+    EXPECT_EQ(got["textsTruncated"], (Json{{"cells", 1}, {"first", "B2"}}));
+    const Json short_one = run(engine, "cell.get", Json{{"cell", "A1"}});
+    EXPECT_EQ(short_one["value"], "short");
+    EXPECT_FALSE(short_one.contains("textsTruncated"));
 }
 
 TEST(QueriesTest, SheetReadHoldsAllItsTextsToOneSize) {

@@ -10,7 +10,9 @@
 #include "core/cell_ref.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/helpers/reply_text_bound.h"
 #include "engine/input_mode.h"
+#include "engine/limits.h"
 #include "engine/window_json.h"
 #include "ui/app/app_access.h"
 #include "ui/app/backstage_state.h"
@@ -47,14 +49,20 @@ Json window_size(const toolkit::Context& context) {
     return Json::array({number_or_null(x1 - x0), number_or_null(y1 - y0)});
 }
 
+// The edit text is held as the cell queries hold a cell's texts, with their
+// note when it was cut: the editor may hold a text of any length.
 Json editor_object(const App& app) {
     const WindowUiState& window = window_of(app);
     if (!window.cell_edit) return Json();
     const CellEditor& e = *window.cell_edit;
-    return Json{{"cell", column_letters(e.col) + std::to_string(std::uint64_t{e.row} + 1)},
-                {"text", e.text},
-                {"formulaBar", e.in_formula_bar},
-                {"point", accepts_reference(e, window.status_mode == engine::InputMode::Point)}};
+    const CellRef cell{e.row, e.col};
+    engine::ReplyTextBound bound(engine::kMaxSheetReadTextBytes);
+    Json out{{"cell", cell.to_a1()},
+             {"text", bound.kept(e.text, cell)},
+             {"formulaBar", e.in_formula_bar},
+             {"point", accepts_reference(e, window.status_mode == engine::InputMode::Point)}};
+    if (auto note = bound.note()) out["textsTruncated"] = std::move(*note);
+    return out;
 }
 
 Json dialog_object(const App& app) {

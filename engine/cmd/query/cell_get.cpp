@@ -1,11 +1,14 @@
 // engine/cmd/query/cell_get.cpp — "cell.get": everything about one cell.
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "engine/cmd/query/cell_record.h"
 #include "engine/cmd/query/query_handlers.h"
 #include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
+#include "engine/helpers/reply_text_bound.h"
 #include "engine/helpers/value_json.h"
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/sorted_members.h"
@@ -132,16 +135,31 @@ calvix::Expected<void, CommandError> write_cell_record(const Engine& engine, con
         }
     };
 
+    // The record's texts held as sheet.read holds them, so a cell of a text
+    // of any length is described in a small reply that says what it cut.
+    const bool has_formula = stored && stored->has_formula();
+    const std::string formula =
+        has_formula ? "=" + std::string(stored->formula->text.view()) : std::string();
+    const std::string input = stored && !has_picture ? stored->input_text() : std::string();
+    const std::string shown = cell_view_text(book, *sheet, row, col);
+    ReplyTextBound bound(kMaxSheetReadTextBytes);
+    const std::string_view formula_kept = bound.kept(formula, cell);
+    const std::string_view input_kept = bound.kept(input, cell);
+    const std::string_view shown_kept = bound.kept(shown, cell);
+    const std::optional<std::string_view> value_text =
+        value.kind() == ValueKind::Text ? std::optional(bound.kept(value.as_text(), cell))
+                                        : std::nullopt;
+
     // Members in key order.
     out.text("cell", cell.to_a1());
     out.json("comment", entry_at(*sheet->comments, cell, comment_to_json_value));
-    if (stored && stored->has_formula()) {
-        out.text("formula", "=" + std::string(stored->formula->text.view()));
+    if (has_formula) {
+        out.text("formula", formula_kept);
     } else {
         out.null("formula");
     }
     out.json("hyperlink", entry_at(*sheet->hyperlinks, cell, hyperlink_to_json_value));
-    out.text("input", stored && !has_picture ? stored->input_text() : std::string());
+    out.text("input", input_kept);
     a1_or_null("merge", merge_of(*sheet, cell));
     if (has_picture) {
         out.json("picture", cell_picture_json(*picture->second));
@@ -151,8 +169,13 @@ calvix::Expected<void, CommandError> write_cell_record(const Engine& engine, con
     a1_or_null("spill", spill_of(*sheet, cell));
     a1_or_null("spilledFrom", sheet->spill_anchor(row, col));
     out.style("style", book.styles->get(sheet->style_at(row, col)));
-    out.text("text", cell_view_text(book, *sheet, row, col));
+    out.text("text", shown_kept);
+    if (auto note = bound.note()) out.json("textsTruncated", std::move(*note));
     out.text("type", has_picture ? std::string_view("picture") : kind_name(value.kind()));
+    if (value_text) {
+        out.text("value", *value_text);
+        return {};
+    }
     // A large array is shown in part, and the record says so with the
     // array's whole size, so a reply stays small and quick to build.
     if (value.kind() == ValueKind::Array) {

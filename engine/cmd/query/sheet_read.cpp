@@ -3,7 +3,6 @@
 // the used range, with its texts held to a length each and a size together.
 #include <nlohmann/json.hpp>
 
-#include "core/cell_text_limit.h"
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/query_handlers.h"
@@ -11,6 +10,7 @@
 #include "engine/commands/flat_reply.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
+#include "engine/helpers/reply_text_bound.h"
 #include "engine/helpers/used_range.h"
 #include "engine/limits.h"
 
@@ -42,41 +42,8 @@ using Json = nlohmann::json;
     return range;
 }
 
-// Holds every text of the reply to kMaxCellTextChars characters and all of
-// them together to kMaxSheetReadTextBytes, cutting at character boundaries,
-// and counts the texts it cut.
-class TextBound {
-  public:
-    Value shown(std::string_view text, CellRef cell) {
-        std::string_view kept = within_cell_text_limit(text);
-        if (kept.size() > left_) {
-            std::size_t end = left_;
-            while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
-            kept = kept.substr(0, end);
-        }
-        left_ -= kept.size();
-        if (kept.size() < text.size()) {
-            if (cut_ == 0) first_cut_ = cell;
-            ++cut_;
-        }
-        return Value::text_from_str(kept);
-    }
-
-    // {"cells": how many texts were cut, "first": the first of their cells},
-    // none when nothing was cut.
-    std::optional<Json> note() const {
-        if (cut_ == 0) return std::nullopt;
-        return Json{{"cells", cut_}, {"first", first_cut_.to_a1()}};
-    }
-
-  private:
-    std::size_t left_ = kMaxSheetReadTextBytes;
-    std::uint64_t cut_ = 0;
-    CellRef first_cut_{};
-};
-
 Value cell_value(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
-                 std::uint32_t col, bool formulas, bool formatted, TextBound& bound) {
+                 std::uint32_t col, bool formulas, bool formatted, ReplyTextBound& bound) {
     const CellRef at{row, col};
     if (formulas) {
         const model::Cell* cell = sheet.cells().get(row, col);
@@ -115,7 +82,7 @@ FlatReplyResult read_sheet(Engine& engine, const Json& params) {
 
     const bool formulas = param_bool(params, "formulas").value_or(false);
     const bool formatted = param_bool(params, "formatted").value_or(false);
-    TextBound bound;
+    ReplyTextBound bound(kMaxSheetReadTextBytes);
     // The values row by row: one array of them, its rows the reply's rows.
     std::vector<Value> values;
     values.reserve(rows * cols);
