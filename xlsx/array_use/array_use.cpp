@@ -486,6 +486,11 @@ class Walk {
         // Marking follows what the evaluator hands each position; the
         // analysis alone keeps to the table.
         const functions::FunctionEntry* entry = marks_ ? functions::find_function(fn) : nullptr;
+        // A program without dynamic arrays hands T its argument as a
+        // reference and T reads the reference's first cell: the range stays
+        // whole and the call as a whole takes the @, which gives the first
+        // cell's value of the lifted call.
+        const bool reads_first_cell = marks_ && fn == "T";
         std::array<ArrayUse, 256> args_use{};
         bool lifted = false;
         bool lifting = false;
@@ -503,7 +508,8 @@ class Walk {
             else if (!array_ctx && i == 0 && fn == "INDEX")
                 arg_ctx = true;
             ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
-            if (a.multi_valued && !whole && !arg_ctx && wrap(n.arg(i), a)) a.multi_valued = false;
+            if (a.multi_valued && !whole && !arg_ctx && !reads_first_cell && wrap(n.arg(i), a))
+                a.multi_valued = false;
             args_use[i] = a;
             lifted = lifted || a.lifted;
             any_multi = any_multi || a.multi_valued;
@@ -553,6 +559,8 @@ class Walk {
                 multi = indirect_result(n, sheet, array_ctx, depth);
                 break;
         }
+        if (reads_first_cell && multi && !array_ctx && wrap(n, {multi, lifted, constant}))
+            multi = false;
         return {multi, lifted, constant};
     }
 

@@ -119,9 +119,12 @@ TEST(ImpliedIntersections, ARangeIsMarkedOnlyWhereItsFunctionTakesOneValue) {
         if (is_implied(call)) call = call.operand();
         ASSERT_EQ(call.kind(), formula::ExprKind::Func);
         ASSERT_EQ(call.arg_count(), calls[k].args);
+        // T reads the first cell of its range: the call takes the @ instead.
+        const bool first_cell = entry.name == "T";
+        if (first_cell) EXPECT_TRUE(is_implied(tree->root()));
         for (std::uint32_t i = 0; i < calls[k].args; ++i) {
             const bool takes_whole = entry.kind_at(i) == functions::ArgKind::Whole;
-            EXPECT_EQ(is_implied(call.arg(i)), !takes_whole) << "argument " << i;
+            EXPECT_EQ(is_implied(call.arg(i)), !takes_whole && !first_cell) << "argument " << i;
         }
     }
 }

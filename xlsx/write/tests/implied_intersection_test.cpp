@@ -259,6 +259,43 @@ TEST(ImpliedIntersection, ArrayConstantsAreNeverIntersected) {
     check("written and opened again");
 }
 
+// A program without dynamic arrays hands T a range as a reference and T
+// reads its first cell, wherever the formula stands; the call takes the @.
+TEST(ImpliedIntersection, TOfARangeReadsItsFirstCell) {
+    testing::XlsxFilesRegistered registered;
+    struct Case {
+        std::string_view file;
+        std::string_view shown;
+        json value;
+    };
+    const Case cases[] = {
+        {"T(E1:E3)", "@T(E1:E3)", "a"},
+        {"T(E2:E3)&amp;\"!\"", "@T(E2:E3)&\"!\"", "b!"},
+        {"LEN(T(E1:F3))", "LEN(@T(E1:F3))", 1},
+        {"T(F1:F3)", "@T(F1:F3)", ""},
+        {"T(E3)", "T(E3)", "c"},
+    };
+    std::string rows;
+    const char* const texts[] = {"a", "b", "c"};
+    for (std::uint32_t r = 1; r <= 3; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"E" + std::to_string(r) +
+                "\" t=\"str\"><v>" + texts[r - 1] + "</v></c><c r=\"F" + std::to_string(r) +
+                "\"><v>" + std::to_string(r) + "</v></c></row>";
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        rows += "<row r=\"" + std::to_string(k + 20) + "\"><c r=\"G" + std::to_string(k + 20) +
+                "\"><f>" + std::string(cases[k].file) + "</f></c></row>";
+    engine::Engine engine;
+    run(engine, "file.open",
+        {{"name", "legacy.xlsx"}, {"base64", engine::base64_encode(package_of(rows))}});
+    std::uint32_t at = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file));
+        const json cell = run(engine, "cell.get", {{"cell", "G" + std::to_string(at++)}});
+        EXPECT_EQ(cell["formula"], "=" + std::string(c.shown));
+        EXPECT_EQ(cell["value"], c.value) << cell.dump();
+    }
+}
+
 // The two shapes of formula that spilled into filled cells: opened, they
 // compute the values the file caches, where they showed #SPILL! before.
 TEST(ImpliedIntersection, OpenedFormulasComputeTheFilesCachedValues) {
