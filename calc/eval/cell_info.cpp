@@ -44,18 +44,21 @@ double round_to_hundredths(double x) {
 
 // The column width in characters, whole: widths are kept in pixels, and a
 // character of the default font is 7 pixels with 5 of padding (12 pixels
-// hold the first character).
+// hold the first character). A column of the default width reports the
+// whole characters the sheet's default is made of: files give it as a
+// number of characters that was padded and rounded up to a multiple of 8
+// pixels, so the characters are rounded down again (a base width of 10
+// characters is 80 pixels, 10.71 characters, and reports 10).
 Operand column_width(const InfoTarget& t) {
-    double chars = 8.43;
-    if (t.record != nullptr) {
-        const model::LineMap& cols = *t.record->cols;
-        const auto line = cols.find(t.col);
-        const model::LineInfo* info = line != cols.end() ? &line->second : nullptr;
-        if (info != nullptr && info->hidden) return info_number(0);
-        const double w = info != nullptr && info->size ? *info->size : t.record->default_col_width;
-        chars = round_to_hundredths(w <= 12 ? w / 12 : (w - 5) / 7);
-    }
-    return info_number(std::round(chars));
+    if (t.record == nullptr) return info_number(std::round(8.43));
+    const model::LineMap& cols = *t.record->cols;
+    const auto line = cols.find(t.col);
+    const model::LineInfo* info = line != cols.end() ? &line->second : nullptr;
+    if (info != nullptr && info->hidden) return info_number(0);
+    const bool own = info != nullptr && info->size;
+    const double w = own ? *info->size : t.record->default_col_width;
+    const double chars = round_to_hundredths(w <= 12 ? w / 12 : (w - 5) / 7);
+    return info_number(own ? std::round(chars) : std::floor(chars));
 }
 
 Operand format_code(const InfoTarget& t) {

@@ -169,6 +169,11 @@ TEST_F(ReferenceInfo, Cell) {
     sheet.cols.write()[4].hidden = true;  // E
     sheet.cols.write()[5].size = 100.0f;  // F: (100 - 5) / 7 = 13.57 characters
     sheet.cols.write()[6].size = 10.0f;   // G: 10 / 12 = 0.83 characters
+    // Sheet2's default width from a base of 10 characters, padded to 75
+    // pixels and rounded up to 80; its column B has 80 pixels of its own.
+    model::Sheet& wide = book.wb.sheet_mut(1);
+    wide.default_col_width = 80.0f;
+    wide.cols.write()[1].size = 80.0f;
     expect_all({
         {"=CELL(\"address\",C5)", "\"$C$5\""},
         {"=CELL(\"address\",Sheet2!AB12:AC20)", "\"$AB$12\""},
@@ -186,6 +191,8 @@ TEST_F(ReferenceInfo, Cell) {
         {"=CELL(\"width\",E1)", "0"},
         {"=CELL(\"width\",F1)", "14"},
         {"=CELL(\"width\",G1)", "1"},
+        {"=CELL(\"width\",Sheet2!A1)", "10"},  // the base width, not 10.71 rounded
+        {"=CELL(\"width\",Sheet2!B1)", "11"},
         {"=CELL(\"format\",A1)", "\"G\""},
         {"=CELL(\"format\",B2)", "\"F2\""},
         {"=CELL(\"protect\",A1)", "1"},
