@@ -102,14 +102,39 @@ bool same_name(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
-// The name of a 128-byte directory entry: its declared length less the
-// terminating NUL, at most the field's 64 bytes.
+// The name of a 128-byte directory entry: the UTF-16 units of its name
+// field before the terminating NUL, at most 31. The declared length only
+// tells whether there is a name: writers get it wrong (characters counted
+// for bytes, a value past the field), and a name read to a wrong length
+// ("Wor", or "Workbook" with NULs after it) would hide the stream it names.
 std::string entry_name(std::string_view entry) {
-    const int declared = std::min<int>(u16_at(entry, 0x40), 64) - 2;
     std::string name;
-    if (declared > 0)
-        decode_utf16_lossy(entry.substr(0, static_cast<std::size_t>(declared)), true, name);
+    if (u16_at(entry, 0x40) <= 2) return name;
+    std::size_t units = 0;
+    while (units < 31 && u16_at(entry, 2 * units) != 0) ++units;
+    decode_utf16_lossy(entry.substr(0, 2 * units), true, name);
     return name;
+}
+
+// Flags of the entries in the trees of the storages below the root: the
+// streams inside them, which a lookup of top-level streams never takes.
+std::vector<bool> inside_storages(const std::vector<DirEntry>& entries) {
+    std::vector<bool> inside(entries.size());
+    std::vector<std::uint32_t> stack;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].type == 1) stack.push_back(entries[i].child);
+    // Each entry is marked once and pushes at most three ids.
+    while (!stack.empty()) {
+        const std::uint32_t id = stack.back();
+        stack.pop_back();
+        if (id >= entries.size() || inside[id]) continue;
+        inside[id] = true;
+        const DirEntry& entry = entries[id];
+        stack.push_back(entry.left);
+        stack.push_back(entry.right);
+        if (entry.type == 1) stack.push_back(entry.child);
+    }
+    return inside;
 }
 
 // The messages of one kind of chain.
@@ -264,19 +289,35 @@ calvix::Expected<std::string, std::string> CompoundFile::read_mini_chain(
 calvix::Expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream(
     std::string_view name) const {
     if (entries_.empty()) return std::nullopt;
+    // Every entry the root's tree reaches is looked at once: a sibling link
+    // back into the tree is passed over, so the entries after it are still
+    // reached.
+    std::vector<bool> reached(entries_.size());
+    bool loops = false;
     std::vector<std::uint32_t> stack{entries_[0].child};
-    std::size_t seen = 0;
     while (!stack.empty()) {
         const std::uint32_t id = stack.back();
         stack.pop_back();
-        if (id == kNoEntry) continue;
-        if (++seen > entries_.size()) return std::unexpected(damaged("directory tree loops"));
-        if (id >= entries_.size()) continue;
+        if (id >= entries_.size()) continue;  // no entry, or none the directory holds
+        if (reached[id]) {
+            loops = true;
+            continue;
+        }
+        reached[id] = true;
         const DirEntry& entry = entries_[id];
         if (entry.type == 2 && same_name(entry.name, name)) return entry;
         stack.push_back(entry.left);
         stack.push_back(entry.right);
     }
+    // A damaged sibling link cuts entries off the tree; a stream the
+    // directory names and no sub-storage holds is still the root's.
+    const std::vector<bool> inside = inside_storages(entries_);
+    for (std::size_t id = 1; id < entries_.size(); ++id) {
+        const DirEntry& entry = entries_[id];
+        if (!reached[id] && !inside[id] && entry.type == 2 && same_name(entry.name, name))
+            return entry;
+    }
+    if (loops) return std::unexpected(damaged("directory tree loops"));
     return std::nullopt;
 }
 
@@ -331,14 +372,8 @@ std::optional<std::vector<std::string>> lenient_entry_names(std::string_view byt
     for (std::size_t n = 0; id != kEndOfChain && n < kMaxRecognitionSectors; ++n) {
         if (id >= kFirstMarker || !sector_inside(id, ss, bytes.size())) return std::nullopt;
         const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
-        for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize) {
-            const std::string_view entry = bytes.substr(at + e, kEntrySize);
-            const int length = static_cast<int>(u16_at(entry, 0x40)) - 2;
-            if (length < 0 || length > 62) continue;
-            std::string name;
-            decode_utf16_lossy(entry.substr(0, static_cast<std::size_t>(length)), true, name);
-            names.push_back(std::move(name));
-        }
+        for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize)
+            names.push_back(entry_name(bytes.substr(at + e, kEntrySize)));
         const std::size_t item = id / per;
         if (item >= fat_sectors.size() || !sector_inside(fat_sectors[item], ss, bytes.size()))
             return std::nullopt;

@@ -38,6 +38,9 @@ class CompoundFile {
     [[nodiscard]] static calvix::Expected<CompoundFile, std::string> open(std::string_view bytes);
 
     // The top-level stream named `name` (ASCII letters in any case), or none.
+    // The root's tree is walked first, each entry once; a stream the tree
+    // does not reach (a damaged sibling link) and no sub-storage holds is
+    // taken next. A tree that loops is an error only when neither finds it.
     [[nodiscard]] calvix::Expected<std::optional<DirEntry>, std::string> find_stream(
         std::string_view name) const;
     // Exactly the stream's declared bytes, or none without such a stream.

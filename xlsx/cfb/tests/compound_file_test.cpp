@@ -265,6 +265,56 @@ TEST(CompoundFile, DirectoryTreeLoops) {
     EXPECT_EQ(read_error(built, "zzz"), "damaged compound file: directory tree loops");
 }
 
+// A Workbook stream the directory names, behind an entry whose links or
+// name length its writer got wrong: each is found and read whole, and the
+// file is told as a workbook.
+TEST(CompoundFile, AStreamTheDirectoryNamesIsFoundWhateverItsLinksAndNameLength) {
+    // Entry 1 (the summary) hangs under the root, Workbook (entry 2) as its
+    // right sibling.
+    const std::vector<Stream> streams = {{"\x05SummaryInformation", pattern(600, 3)},
+                                         {"Workbook", pattern(133 * 1024, 4)}};
+    struct Case {
+        const char* what;
+        std::size_t at;  // the field changed, in the first directory sector
+        std::uint32_t value;
+        bool wide;  // a 32-bit field, else 16-bit
+    };
+    const Built built = cfb_builder::build(streams);
+    const Case cases[] = {
+        {"a right sibling past the directory", built.entry_offset(1) + 0x48, 0x41414141, true},
+        {"a right sibling back to the entry itself, Workbook its left",
+         built.entry_offset(1) + 0x48, 1, true},
+        {"a name length counting characters", built.entry_offset(2) + 0x40, 9, false},
+        {"a name length past the name field", built.entry_offset(2) + 0x40, 0xFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built damaged = built;
+        if (c.wide) {
+            damaged.put_u32(c.at, c.value);
+            // The loop case keeps Workbook reachable, as the left sibling.
+            if (c.value == 1) damaged.put_u32(built.entry_offset(1) + 0x44, 2);
+        } else {
+            damaged.put_u16(c.at, static_cast<std::uint16_t>(c.value));
+        }
+        auto file = CompoundFile::open(damaged.bytes);
+        ASSERT_TRUE(file) << file.error();
+        auto read = file->read_stream("Workbook");
+        ASSERT_TRUE(read) << read.error();
+        ASSERT_TRUE(*read);
+        EXPECT_TRUE(**read == streams[1].data);
+        EXPECT_TRUE(is_xls_compound_file(damaged.bytes));
+    }
+    // Cut off the tree inside a storage, a stream is still not the root's.
+    Built inner = cfb_builder::build({{"Workbook", "x", true}});
+    inner.put_u32(inner.entry_offset(0) + 0x4C, 0xFFFFFFFF);
+    auto file = CompoundFile::open(inner.bytes);
+    ASSERT_TRUE(file);
+    auto found = file->find_stream("Workbook");
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(*found);
+}
+
 TEST(CompoundFile, Truncation) {
     // The stream ends the file: 9000 bytes in 18 sectors, 216 of padding.
     const Built built = cfb_builder::build({{"Workbook", pattern(9000, 9)}});
