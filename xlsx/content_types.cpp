@@ -43,4 +43,15 @@ ContentTypes read_content_types(Package& package) {
     return out;
 }
 
+const std::string* content_type_of(const ContentTypes& types, const std::string& key) {
+    if (auto it = types.overrides.find(key); it != types.overrides.end()) return &it->second;
+    const std::string_view file = split_part_name(key).file;
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos) return nullptr;
+    if (auto it = types.defaults.find(std::string(file.substr(dot + 1)));
+        it != types.defaults.end())
+        return &it->second;
+    return nullptr;
+}
+
 }  // namespace calvix::xlsx

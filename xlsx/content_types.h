@@ -27,4 +27,8 @@ struct ContentTypes {
 // Never fails: problems only turn keep_parts off.
 ContentTypes read_content_types(Package& package);
 
+// The content type the table gives the part of lookup key `key` (see
+// part_key): its override, else the default of its extension; null for none.
+const std::string* content_type_of(const ContentTypes& types, const std::string& key);
+
 }  // namespace calvix::xlsx

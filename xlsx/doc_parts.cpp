@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "model/workbook.h"
+#include "xlsx/content_types.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/part_name.h"
 
 namespace calvix::xlsx {
 
@@ -26,6 +28,10 @@ std::optional<XmlElement> quiet_xml_part(XlsxReadContext& ctx,
     if (!root || !*root) return std::nullopt;
     return std::move(**root);
 }
+
+constexpr std::string_view kVbaProjectType = "application/vnd.ms-office.vbaProject";
+constexpr std::string_view kNotAProjectNote =
+    "macros (VBA project) point at a part that is not a VBA project and were dropped";
 
 }  // namespace
 
@@ -55,11 +61,20 @@ void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelation
     }
 }
 
-calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
+calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx, const ContentTypes& types,
                                                    std::span<const PartRelationship> workbook_rels,
                                                    model::Workbook& workbook) {
     const PartRelationship* rel = find_relationship(workbook_rels, "vbaProject");
     if (!rel) return {};
+    // Only a project is kept as the project: a relationship aimed at the
+    // workbook part or any other would have the next save write that part's
+    // bytes out as xl/vbaProject.bin. The package's content type tells; a
+    // part it gives none must be a compound file, as every project is.
+    const std::string* type = content_type_of(types, part_key(rel->target));
+    if (type && *type != kVbaProjectType) {
+        ctx.note(kNotAProjectNote);
+        return {};
+    }
     auto bytes = ctx.package.read_part(rel->target, ctx.package.limits().max_part_bytes);
     if (!bytes) {
         if (bytes.error().kind == XlsxError::Kind::TooLarge) {
@@ -74,6 +89,10 @@ calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
         return {};
     }
     const std::string& data = **bytes;
+    if (!type && !data.starts_with("\xD0\xCF\x11\xE0")) {
+        ctx.note(kNotAProjectNote);
+        return {};
+    }
     std::vector<std::uint8_t> copy(data.size());
     if (!data.empty()) std::memcpy(copy.data(), data.data(), data.size());
     workbook.vba_project = model::SharedBytes(std::move(copy));

@@ -16,12 +16,16 @@ struct Workbook;
 
 namespace calvix::xlsx {
 
+struct ContentTypes;
+
 void read_persons(XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels);
 void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelationship> package_rels,
                               model::Workbook& workbook);
-// Fails only when the project is over the size limits.
+// Keeps only a part of the VBA project's content type (a compound file when
+// the package gives it no type). Fails only when the project is over the
+// size limits.
 [[nodiscard]] calvix::Expected<void, XlsxError> read_vba_project(
-    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels,
-    model::Workbook& workbook);
+    XlsxReadContext& ctx, const ContentTypes& types,
+    std::span<const PartRelationship> workbook_rels, model::Workbook& workbook);
 
 }  // namespace calvix::xlsx

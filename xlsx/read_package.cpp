@@ -206,7 +206,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     read_defined_names(workbook, root, *positions, ctx.chart_names);
     resolve_chart_names(workbook, ctx.chart_names);
     read_document_properties(ctx, package_rels, workbook);
-    if (auto r = read_vba_project(ctx, rels, workbook); !r) {
+    if (auto r = read_vba_project(ctx, types, rels, workbook); !r) {
         return std::unexpected(std::move(r.error()));
     }
     workbook.kept_parts = read_workbook_extras(types, ctx, part.name, root, *positions);

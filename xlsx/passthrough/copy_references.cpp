@@ -21,17 +21,6 @@ std::string refers_to(const Relationship& r) {
     return "it refers to " + std::string(relationship_kind(r));
 }
 
-const std::string* content_type_of(const ContentTypes& types, const std::string& key) {
-    if (auto it = types.overrides.find(key); it != types.overrides.end()) return &it->second;
-    const std::string_view file = split_part_name(key).file;
-    const std::size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos) return nullptr;
-    if (auto it = types.defaults.find(std::string(file.substr(dot + 1)));
-        it != types.defaults.end())
-        return &it->second;
-    return nullptr;
-}
-
 // The walk from one start part; the parts it lists, or why it failed.
 [[nodiscard]] calvix::Expected<std::vector<KeptPart>, std::string> walk(
     ContentTypes& types, Package& package, const std::string& target, const ClaimedParts& claimed,

@@ -238,6 +238,62 @@ TEST(ReadPackage, VbaProjectKeptAsBytes) {
               missing.notes.end());
 }
 
+// Only a project is kept as the project: a relationship aimed at another
+// part would have the next save write that part out as xl/vbaProject.bin.
+TEST(ReadPackage, AVbaRelationshipAimedAtAnotherPartKeepsNothing) {
+    const std::string workbook = "<workbook><sheets/></workbook>";
+    const std::string project("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const auto package = [&](std::string_view target, const std::string& types) {
+        std::vector<testing::TestEntry> entries = {
+            {"xl/workbook.xml", workbook},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id='rIdV' "
+             "Type='http://schemas.microsoft.com/office/2006/relationships/vbaProject' "
+             "Target='" +
+                 std::string(target) + "'/></Relationships>"},
+            {"xl/vbaProject.bin", project},
+            {"xl/other.bin", project}};
+        if (!types.empty())
+            entries.emplace_back(
+                "[Content_Types].xml",
+                "<Types xmlns='http://schemas.openxmlformats.org/package/2006/content-types'>" +
+                    types + "</Types>");
+        return testing::build_zip(entries);
+    };
+    const std::string main_type =
+        "<Override PartName='/xl/workbook.xml' "
+        "ContentType='application/vnd.ms-excel.sheet.macroEnabled.main+xml'/>";
+    const std::string bin_default =
+        "<Default Extension='bin' ContentType='application/vnd.ms-office.vbaProject'/>";
+    const std::string other_binary =
+        "<Override PartName='/xl/other.bin' ContentType='application/octet-stream'/>";
+    struct Case {
+        std::string_view target;
+        std::string types;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"workbook.xml", "", false},  // no types: not a compound file
+        {"workbook.xml", main_type + bin_default, false},
+        {"other.bin", main_type + bin_default + other_binary, false},
+        {"vbaProject.bin", main_type + bin_default + other_binary, true},
+        {"vbaProject.bin", main_type, true},  // no type for it: a compound file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.types);
+        const XlsxReadResult r = read_ok(package(c.target, c.types));
+        ASSERT_EQ(r.workbook.vba_project.has_value(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(r.workbook.vba_project->size(), project.size());
+            continue;
+        }
+        EXPECT_NE(std::find(r.notes.begin(), r.notes.end(),
+                            "macros (VBA project) point at a part that is not a VBA project and "
+                            "were dropped"),
+                  r.notes.end());
+    }
+}
+
 TEST(ReadPackage, SizeLimitsEndTheRead) {
     PackageParts def;
     def.sheets = {{"S", worksheet_xml(std::string(5000, ' '))}};
