@@ -1,8 +1,10 @@
-// ui/host/spawn_program.cpp — posix_spawnp with a cleaned environment; a
-// detached child is reaped by a small thread so it never stays a zombie.
+// ui/host/spawn_program.cpp — posix_spawnp with a cleaned environment and
+// clean signal handling; a detached child is reaped by a small thread so it
+// never stays a zombie.
 #include "ui/host/spawn_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,34 @@ struct Argv {
     }
 };
 
+// Spawn attributes that start the child with no signal blocked and every
+// signal at its default action. The thread that waits for the close signals
+// blocks SIGINT and SIGTERM in this process, and signals the process
+// ignores stay ignored across exec: a picker or a program xdg-open starts
+// would otherwise shrug off a plain kill and the SIGTERM of a logout.
+class CleanSignals {
+  public:
+    CleanSignals() {
+        posix_spawnattr_init(&attr_);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attr_, &none);
+        sigset_t all;
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        posix_spawnattr_setsigdefault(&attr_, &all);
+        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~CleanSignals() { posix_spawnattr_destroy(&attr_); }
+    CleanSignals(const CleanSignals&) = delete;
+    CleanSignals& operator=(const CleanSignals&) = delete;
+    const posix_spawnattr_t* get() const { return &attr_; }
+
+  private:
+    posix_spawnattr_t attr_;
+};
+
 void wait_for(pid_t pid, int* status) {
     while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
     }
@@ -62,9 +92,10 @@ calvix::Expected<void, std::string> spawn_detached(const std::vector<std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const CleanSignals signals;
     pid_t pid = 0;
-    const int e =
-        ::posix_spawnp(&pid, argv.argv[0], &actions, nullptr, argv.argv.data(), argv.envp.data());
+    const int e = ::posix_spawnp(&pid, argv.argv[0], &actions, signals.get(), argv.argv.data(),
+                                 argv.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (e != 0) return std::unexpected(error_text(e));
     std::thread([pid] {
@@ -84,9 +115,10 @@ calvix::Expected<ProgramOutput, std::string> run_and_capture(
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    const CleanSignals signals;
     pid_t pid = 0;
-    const int e =
-        ::posix_spawnp(&pid, argv.argv[0], &actions, nullptr, argv.argv.data(), argv.envp.data());
+    const int e = ::posix_spawnp(&pid, argv.argv[0], &actions, signals.get(), argv.argv.data(),
+                                 argv.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_fds[1]);
     if (e != 0) {

@@ -1,6 +1,8 @@
 // ui/host/spawn_program.h — starting a desktop helper program (zenity,
 // xdg-open) without a shell: the arguments go to the program as they are,
-// and the control token variable is left out of its environment.
+// and the control token variable is left out of its environment. The program
+// starts with no signal blocked and every signal at its default action,
+// whatever this process blocks or ignores.
 #pragma once
 
 #include <optional>
