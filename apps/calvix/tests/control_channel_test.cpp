@@ -1,11 +1,13 @@
 // apps/calvix/tests/control_channel_test.cpp — an agent's view of the real
 // program: started under a virtual display with --control 0 and a temporary
 // HOME, it writes a private token file, authenticates a client, runs
-// commands, edits a cell, describes its state, answers screenshots by Base64
-// and by path, refuses each kind of bad request, and quits on request.
+// commands, edits a cell, describes its state, cuts a long cell text in the
+// replies that echo it, answers screenshots by Base64 and by path, refuses
+// each kind of bad request, and quits on request.
 #include <sys/stat.h>
 
 #include "apps/calvix/tests/control_program.h"
+#include "core/cell_text_limit.h"
 
 namespace calvix::app {
 namespace {
@@ -140,6 +142,41 @@ TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {
 
 namespace calvix::app {
 namespace {
+
+// A cell can hold a text of any length; the replies that echo it, cell.get
+// and the editor in ui.inspect, hold it to a cell's longest text and say
+// which cell they cut.
+TEST_F(ControlChannelProgram, RepliesCutLongCellTextsAndSaySo) {
+    const auto agent = connect();
+    ASSERT_TRUE(agent) << slurp(out_);
+    const std::string text(1'000'000, 'x');
+    const std::string kept(kMaxCellTextChars, 'x');
+    const Json note{{"cells", 1}, {"first", "B2"}};
+    ASSERT_EQ(agent->request("command", {{"command", "cell.set"},
+                                         {"params", {{"cell", "B2"}, {"value", text}}}})["ok"],
+              true);
+    const Json got = agent->request("cell.get", {{"cell", "B2"}});
+    EXPECT_LT(got.dump().size(), 4 * kMaxCellTextChars + 4096);
+    EXPECT_EQ(got["result"]["input"], kept);
+    EXPECT_EQ(got["result"]["text"], kept);
+    EXPECT_EQ(got["result"]["value"], kept);
+    EXPECT_EQ(got["result"]["textsTruncated"], note);
+
+    ASSERT_EQ(agent->request("command",
+                             {{"command", "selection.set"}, {"params", {{"cell", "B2"}}}})["ok"],
+              true);
+    ASSERT_EQ(agent->request("ui.edit.begin")["ok"], true);
+    const Json state = until([&] { return agent->request("ui.inspect")["result"]; },
+                             [](const Json& s) { return s["editor"].is_object(); });
+    ASSERT_TRUE(state["editor"].is_object()) << state.dump().substr(0, 300);
+    EXPECT_LT(state.dump().size(), 2 * kMaxCellTextChars + 65'536);
+    EXPECT_EQ(state["editor"]["text"], kept);
+    EXPECT_EQ(state["editor"]["textsTruncated"], note);
+
+    EXPECT_EQ(agent->request("ui.edit.cancel")["ok"], true);
+    EXPECT_EQ(agent->request("app.quit")["ok"], true);
+    EXPECT_EQ(wait_exit(30s), 0) << slurp(out_);
+}
 
 // The keyboard as an agent drives it: typed entries, F2 and Escape, a
 // refused formula, Tab runs, undo, redo, saving with Ctrl+S, and formulas
