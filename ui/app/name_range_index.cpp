@@ -33,6 +33,9 @@ void NameRangeIndex::rebuild(const Cow<std::vector<model::DefinedName>>& names) 
     std::string text;
     for (const model::DefinedName& name : *names) {
         const std::uint32_t at = order++;
+        // The program keeps its own data in hidden names; a person never
+        // sees them as the name of a place.
+        if (name.hidden) continue;
         text.clear();
         for (const char c : name.formula)
             if (c != '$') text.push_back(c);

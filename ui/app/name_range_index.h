@@ -19,11 +19,11 @@ namespace calvix::ui {
 
 class NameRangeIndex {
   public:
-    // The first name in workbook order whose range is exactly `target` and
-    // whose sheet part is absent or names `sheet_name` (ASCII case ignored);
-    // none when no name matches. Rebuilds first when `names` is not the
-    // list it was built from (the index keeps that list, so a changed list
-    // is always another one).
+    // The first name in workbook order, hidden names passed over, whose
+    // range is exactly `target` and whose sheet part is absent or names
+    // `sheet_name` (ASCII case ignored); none when no name matches. Rebuilds
+    // first when `names` is not the list it was built from (the index keeps
+    // that list, so a changed list is always another one).
     const std::string* find(const Cow<std::vector<model::DefinedName>>& names,
                             const RangeRef& target, std::string_view sheet_name);
 

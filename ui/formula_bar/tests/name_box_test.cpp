@@ -90,6 +90,17 @@ TEST(NameBoxText, TheIndexIsBuiltOncePerNameList) {
     EXPECT_EQ(f.app.name_index.builds(), builds + 1);
 }
 
+// The program's own names (the solver's objective cell, say) stay out of
+// sight: the box shows the next name that covers the range, else the cell.
+TEST(NameBoxText, HiddenNamesAreNeverShown) {
+    AppFixture f;
+    define(f, "solver_opt", "=Sheet1!$B$4", true);
+    f.select("B4");
+    EXPECT_EQ(name_box_text(f.app), "B4");
+    define(f, "Profit", "=Sheet1!$B$4");
+    EXPECT_EQ(name_box_text(f.app), "Profit");
+}
+
 TEST(NameBoxNames, HiddenNamesAreLeftOut) {
     AppFixture f;
     define(f, "Shown", "=Sheet1!A1");
