@@ -8,6 +8,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "ui/app/action_notes.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/object_selection.h"
@@ -192,9 +193,14 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
     // was left out (saving to a ".pdf" path answers as the export does).
     if (result && (id == engine::command_ids::kFileExportPdf ||
                    id == engine::command_ids::kFilePrint || id == engine::command_ids::kFileSave))
-        if (const std::vector<std::string> warnings = reply_warnings(*result); !warnings.empty())
+        if (const std::vector<std::string> warnings = reply_warnings(*result); !warnings.empty()) {
             toast = Toast{tr_message(language_from_index(ui_state.language), warnings.front()),
                           now_ms()};
+            return std::move(*result);
+        }
+    if (result)
+        if (std::optional<std::string> note = action_note(id, *result))
+            toast = Toast{std::move(*note), now_ms()};
     if (!result) return std::unexpected(std::move(result.error()));
     return std::move(*result);
 }

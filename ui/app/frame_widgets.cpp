@@ -83,7 +83,12 @@ void show_toast(App& app, toolkit::Context& context) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
-    toast_body(tr_message(language_from_index(app.ui_state.language), app.toast->text));
+    const std::string text =
+        tr_message(language_from_index(app.ui_state.language), app.toast->text);
+    toast_body(text);
+    // Named by its text, so what a person reads can be found where it shows.
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    context.widgets().note("toast:" + text, at.x, at.y, size.x, size.y);
     ImGui::End();
     ImGui::PopStyleColor();
     context.repaint().request_after(kToastRepaintMs);

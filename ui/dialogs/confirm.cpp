@@ -158,6 +158,17 @@ Json dialog_params(const Dialog& dialog) {
     return p;
 }
 
+std::optional<std::string> missing_entry(const Dialog& dialog) {
+    const Json& v = dialog.values;
+    const auto blank = [&](const char* key) {
+        const auto it = v.find(key);
+        return it == v.end() || it->is_null() || blank_text(*it);
+    };
+    if (dialog.name == "dataTable" && v.is_object() && blank("rowInput") && blank("columnInput"))
+        return std::string("Enter a row input cell, a column input cell or both.");
+    return std::nullopt;
+}
+
 calvix::Expected<Json, std::string> confirm_open_dialog(App& app) {
     if (!window_of(app).dialog) return std::unexpected(std::string("no dialog is open"));
     if (!window_of(app).dialog->ok_command)

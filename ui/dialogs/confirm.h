@@ -2,6 +2,7 @@
 // OK command's parameters, and the control channel's confirmation.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/expected.h"
@@ -16,6 +17,11 @@ namespace calvix::ui::dialogs {
 // The parameters OK passes to the dialog's command: its values, reshaped for
 // the dialogs whose form suits a person better than the command. Never fails.
 Json dialog_params(const Dialog& dialog);
+
+// What a person still has to fill in before OK can run the dialog's
+// command, worded for the dialog's fields; none when nothing is missing.
+// The command would refuse too, but in the words of its parameters.
+std::optional<std::string> missing_entry(const Dialog& dialog);
 
 // The control channel's confirmation of the open dialog: runs its OK
 // command; on success the dialog is gone and the answer is the result, on

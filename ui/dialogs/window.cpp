@@ -146,6 +146,10 @@ void confirm_in_window(App& app) {
         close_dialog(app);
         return;
     }
+    if (std::optional<std::string> missing = missing_entry(*window_of(app).dialog)) {
+        window_of(app).message_box = MessageBox{window_of(app).dialog->title, std::move(*missing)};
+        return;
+    }
     std::optional<Dialog> taken = std::move(window_of(app).dialog);
     window_of(app).dialog.reset();
     // The command may switch or close windows; what stays goes back to the

@@ -102,8 +102,15 @@ TEST(AppPrint, AJobThePageLimitCutsIsToldInAToast) {
     PrintApp f;
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
     for (const auto& [id, params] : commands) {
+        f.app.toast.reset();
         ASSERT_TRUE(f.app.execute_command(id, params)) << id;
-        EXPECT_FALSE(f.app.toast) << id;
+        // Only the export says where its file went.
+        if (id == "file.exportPdf") {
+            ASSERT_TRUE(f.app.toast);
+            EXPECT_EQ(f.app.toast->text, "Exported as PDF to " + pdf);
+        } else {
+            EXPECT_FALSE(f.app.toast) << id;
+        }
     }
     // One row a page at 400% between margins that leave an inch.
     f.run("pageLayout.pageSetup",

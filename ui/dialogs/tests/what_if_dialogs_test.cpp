@@ -45,7 +45,15 @@ TEST_F(WhatIf, DataTableWithoutInputCellsSaysSo) {
     confirm_in_window(f.app);
     ASSERT_TRUE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
-    EXPECT_NE(f.app.message_box->text.find("rowInput"), std::string::npos);
+    // In the words of the dialog's fields, not of the command's parameters.
+    EXPECT_EQ(f.app.message_box->title, "Data Table");
+    EXPECT_EQ(f.app.message_box->text, "Enter a row input cell, a column input cell or both.");
+    // One input cell is enough for the dialog to run its command.
+    f.app.dialog->set_field("rowInput", "B1");
+    f.app.message_box.reset();
+    confirm_in_window(f.app);
+    EXPECT_FALSE(f.app.message_box &&
+                 f.app.message_box->text.starts_with("Enter a row input cell"));
 }
 
 TEST_F(WhatIf, AddScenarioKeepsTheSelectedCellsValues) {
