@@ -179,6 +179,10 @@ constexpr DialogRow kRows[] =
          .open = [](App&, const SharedValues& shared, Json& params) -> std::optional<Dialog> {
              return scenario_add_record(shared, params);
          }},
+        {.name = "scenarioSummary",
+         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
+             return scenario_summary_record();
+         }},
         {.name = "scenarioManager",
          .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
              return scenario_manager_record();

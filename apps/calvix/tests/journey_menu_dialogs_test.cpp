@@ -53,6 +53,29 @@ TEST_F(MenuDialogJourney, ScenarioManagerAddsAndShowsAScenario) {
     ASSERT_TRUE(wait_dialog(""));
 }
 
+// Summary… in the Scenario Manager asks for the result cells and puts the
+// report on a sheet of its own, the manager giving way to it.
+TEST_F(MenuDialogJourney, ScenarioManagerMakesTheSummaryReport) {
+    ASSERT_TRUE(begin());
+    set("B2", "10");
+    set("B3", "=B2*2");
+    ASSERT_TRUE(
+        command("data.scenarioAdd", {{"name", "Low"}, {"changing", "B2"}}).value("ok", false));
+    ASSERT_TRUE(open_what_if("Scenario Manager…"));
+    ASSERT_TRUE(wait_dialog("scenarioManager"));
+    ASSERT_TRUE(click("button:Summary"));
+    ASSERT_TRUE(wait_dialog("scenarioSummary"));
+    ASSERT_TRUE(click("field:resultCells"));
+    type("B3");
+    keep_screenshot("summary");
+    press("Return");
+    ASSERT_TRUE(wait_dialog(""));
+    const Json sheets = command("document.inspect")["result"]["sheets"];
+    ASSERT_TRUE(sheets.is_array() && sheets.size() == 2) << sheets.dump();
+    EXPECT_EQ(sheets[1].value("name", ""), "Scenario Summary");
+    EXPECT_TRUE(dialog().is_null()) << "the manager gave way to the report";
+}
+
 // The selection is the table; the column input cell typed in fills its
 // body with the formula's value for each input down the left column.
 TEST_F(MenuDialogJourney, DataTableFillsTheSelectedTable) {

@@ -95,6 +95,15 @@ Dialog scenario_add_record(const SharedValues& shared, const Json& params) {
                                std::move(values));
 }
 
+Dialog scenario_summary_record() {
+    using namespace form;
+    return Dialog::form_dialog(
+        "scenarioSummary", "Scenario Summary", engine::command_ids::kDataScenarioSummary,
+        {note("The report goes on a new sheet: each scenario's changing cells and results."),
+         text("resultCells", "Result cells:")},
+        Json{{"resultCells", ""}});
+}
+
 Dialog scenario_manager_record() {
     return Dialog::make("scenarioManager", "Scenario Manager", Json::object());
 }
@@ -122,6 +131,17 @@ void scenario_manager_body(BodyFrame& frame) {
     ImGui::SameLine();
     if (translated_button("Delete", language) && !chosen.empty())
         dispatch(app, engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(scenarios.empty());
+    if (named_button("Summary…", "button:Summary") && !scenarios.empty()) {
+        // The report is what the person looks at next: the manager closes.
+        frame.outcome.keep_open = false;
+        open_dialog_by_name(app, "scenarioSummary", Json::object());
+        frame.replaced = true;
+        ImGui::EndDisabled();
+        return;
+    }
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (translated_button("Close", language)) frame.outcome.keep_open = false;

@@ -24,9 +24,14 @@ Dialog data_table_record(const SharedValues& shared);
 // current values.
 Dialog scenario_add_record(const SharedValues& shared, const Json& params);
 
+// Scenario Summary: the result cells to report beside the changing cells
+// (blank: none); OK runs "data.scenarioSummary", which adds the report
+// sheet.
+Dialog scenario_summary_record();
+
 // The Scenario Manager: it lists the active sheet's scenarios and runs
 // Show and Delete on the selected one itself; Add… opens Add Scenario in
-// front of it.
+// front of it, Summary… gives way to Scenario Summary.
 Dialog scenario_manager_record();
 void scenario_manager_body(BodyFrame& frame);
 
