@@ -4,7 +4,8 @@
 // the xlsx writing benchmark saved by "file.save" as an xlsx package, in a
 // folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm).
 //
-// The open's recalculation is timed apart (recalc_ms); a save's flushing to disk is fsync_ms, and
+// The open's row-height pass and recalculation are timed apart
+// (row_heights_ms, recalc_ms); a save's flushing to disk is fsync_ms, and
 // its encoding and its writing of the bytes are timed alone after the runs
 // (encode_ms, write_ms). The save streams the encoder's pieces into the
 // file, so it takes about the longer of the two, not their sum.
@@ -159,6 +160,7 @@ void BM_OpenJsonFile(benchmark::State& state) {
             return;
         }
     }
+    double heights = 0;
     double recalc = 0;
     double read = 0;
     double load = 0;
@@ -177,6 +179,9 @@ void BM_OpenJsonFile(benchmark::State& state) {
             state.SkipWithError(loaded.error().c_str());
             return;
         }
+        const auto fit_start = Clock::now();
+        calvix::engine::fit_loaded_row_heights(loaded->workbook);
+        heights += ms(Clock::now() - fit_start);
         const auto recalc_start = Clock::now();
         calvix::engine::Document doc(std::move(loaded->workbook), "open.json", path, false);
         recalc += ms(Clock::now() - recalc_start);
@@ -185,6 +190,7 @@ void BM_OpenJsonFile(benchmark::State& state) {
     std::filesystem::remove(path);
     const double n = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * calvix::bench::kCells);
+    state.counters["row_heights_ms"] = heights / n;
     state.counters["recalc_ms"] = recalc / n;
     state.counters["read_ms"] = read / n;
     state.counters["load_ms"] = load / n;

@@ -1,5 +1,5 @@
 // bench/engine_open_bench.cpp — opening generated xlsx files the way
-// "file.open" opens them (read, load, the first recalculation),
+// "file.open" opens them (read, load, row heights, the first recalculation),
 // from a folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm): ten million
 // values, a chain of a million formulas, and 500,000 formulas of five kinds
 // over 100,000 rows. Items are cells (values) or formula cells; the packages
@@ -200,6 +200,9 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
     auto loaded = engine::load_workbook_bytes(path, *bytes, false);
     state.counters["load_ms"] = ms(Clock::now() - start);
     if (!loaded) return;
+    start = Clock::now();
+    engine::fit_loaded_row_heights(loaded->workbook);
+    state.counters["row_heights_ms"] = ms(Clock::now() - start);
     start = Clock::now();
     {
         engine::Document doc(std::move(loaded->workbook), "open", path, false);

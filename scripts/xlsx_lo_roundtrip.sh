@@ -16,10 +16,7 @@
 # and hidden lines); the generated set is compared without those lines. The
 # command-made set holds a macro-enabled workbook with a recorded macro (its
 # definition travels in hidden names, compared as names) and a pivot table
-# with a field grouped by months. With --commands a sheet of wrapped links
-# whose file states only a few row heights is also opened and saved through
-# the commands, and Calc must print the saved copy on as many pages as the
-# file itself.
+# with a field grouped by months.
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
 # missing. Exit 0 when every file matches, 1 at the first difference, 2 when
@@ -428,84 +425,5 @@ PY
         exit 1
     fi
     echo "xlsx_lo_roundtrip: the data table matches Calc's MULTIPLE.OPERATIONS"
-fi
-# Row heights as the file lays them out: a sheet of long links wrapped in a
-# narrow column, with heights stated for four rows only, opened and saved
-# through the commands must print on as many pages as the file itself, as
-# Calc prints both (a row fitted to its text on opening prints several times
-# as many).
-if [[ $with_commands -eq 1 ]]; then
-    ensure_peer xlsx_lo_roundtrip pdfinfo poppler-utils
-    mkdir -p "$work/rows/pdf"
-    if ! python3 - "$work/rows/links.xlsx" <<'PY'; then
-import sys, zipfile
-
-main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-pkg = "http://schemas.openxmlformats.org/package/2006/relationships"
-ct = "application/vnd.openxmlformats-officedocument.spreadsheetml."
-rows = []
-for r in range(1, 301):
-    attrs = {1: ' ht="30" customHeight="1"', 100: ' ht="30" customHeight="1"',
-             150: ' ht="22.5"', 200: ' ht="22.5"'}.get(r, "")
-    link = "https://example.org/archive/"
-    while len(link) < 153:
-        link += "segment-%d/" % r
-    rows.append('<row r="%d"%s><c r="A%d" t="inlineStr" s="1"><is><t>%s</t></is></c>'
-                '<c r="B%d"><v>%d</v></c></row>' % (r, attrs, r, link, r, r))
-parts = {
-    "[Content_Types].xml":
-        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-        '<Default Extension="xml" ContentType="application/xml"/>'
-        '<Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
-        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sworksheet+xml"/>'
-        '<Override PartName="/xl/styles.xml" ContentType="%sstyles+xml"/></Types>' % (ct, ct, ct),
-    "_rels/.rels": '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/officeDocument" '
-                   'Target="xl/workbook.xml"/></Relationships>' % (pkg, rel),
-    "xl/workbook.xml": '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Links" sheetId="1" '
-                       'r:id="rId1"/></sheets></workbook>' % (main, rel),
-    "xl/_rels/workbook.xml.rels":
-        '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" '
-        'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="%s/styles" '
-        'Target="styles.xml"/></Relationships>' % (pkg, rel, rel),
-    "xl/worksheets/sheet1.xml":
-        '<worksheet xmlns="%s"><sheetFormatPr defaultRowHeight="15"/>'
-        '<cols><col min="1" max="1" width="27.8" customWidth="1"/></cols>'
-        '<sheetData>%s</sheetData></worksheet>' % (main, "".join(rows)),
-    "xl/styles.xml":
-        '<styleSheet xmlns="%s"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font>'
-        '</fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill>'
-        '<patternFill patternType="gray125"/></fill></fills><borders count="1"><border/></borders>'
-        '<cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="2"><xf/>'
-        '<xf applyAlignment="1"><alignment wrapText="1"/></xf></cellXfs></styleSheet>' % main,
-}
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for name, text in parts.items():
-        z.writestr(name, text)
-PY
-        echo "xlsx_lo_roundtrip: the workbook of wrapped links could not be written" >&2
-        exit 2
-    fi
-    if ! "$build/xlsx/command_workbooks" --edit "$work/rows/links.xlsx" "$work/rows/saved.xlsx"; then
-        echo "xlsx_lo_roundtrip: the workbook of wrapped links could not be opened and saved" >&2
-        exit 2
-    fi
-    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-        --convert-to pdf --outdir "$work/rows/pdf" "$work/rows/links.xlsx" "$work/rows/saved.xlsx" \
-        >"$work/soffice.log" 2>&1 || [[ ! -f $work/rows/pdf/links.pdf || ! -f $work/rows/pdf/saved.pdf ]]; then
-        cat "$work/soffice.log" >&2
-        echo "xlsx_lo_roundtrip: Calc could not print the workbooks of wrapped links" >&2
-        exit 2
-    fi
-    pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
-    original=$(pages "$work/rows/pdf/links.pdf")
-    ours=$(pages "$work/rows/pdf/saved.pdf")
-    if [[ -z $original || $original != "$ours" ]]; then
-        echo "xlsx_lo_roundtrip: the saved workbook of wrapped links prints on ${ours:-?} pages," \
-            "the file itself on ${original:-?}" >&2
-        exit 1
-    fi
-    echo "xlsx_lo_roundtrip: the saved workbook of wrapped links prints on its $original pages"
 fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

@@ -14,8 +14,10 @@
 #include "engine/files/sniff.h"
 #include "engine/files/unreadable_format.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "engine/helpers/sheet_walks.h"
 #include "engine/json_format/workbook_loader.h"
 #include "engine/macros/macro_storage.h"
+#include "engine/row_heights/row_auto_height.h"
 
 namespace calvix::engine {
 
@@ -215,7 +217,10 @@ calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text) {
     if (sniff_file_format(bytes) != SniffedFormat::EncryptedPackage) {
-        return load_workbook_bytes(source, bytes, csv_as_text);
+        auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+        if (!loaded) return loaded;
+        fit_loaded_row_heights(loaded->workbook);
+        return loaded;
     }
     const EncryptedPackageReader reader = encrypted_package_reader();
     if (!reader.inspect || !reader.decrypt)
@@ -234,6 +239,7 @@ calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
             source, {EncryptionFailure::Kind::Damaged, "it holds another encrypted file"}));
     auto loaded = load_workbook_bytes(source, *plain, csv_as_text);
     if (!loaded) return loaded;
+    fit_loaded_row_heights(loaded->workbook);
     loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));
     return loaded;
 }
@@ -247,6 +253,56 @@ void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {
     if (name.empty() || eq_ignore_ascii_case(name, "history") || workbook.sheets.size() == 0)
         return;
     workbook.sheet_mut(0).name = std::move(name);
+}
+
+namespace {
+
+// The rows of the sheet holding a cell whose style needs measuring,
+// ascending. Only they can change: re-measuring a row without such a cell
+// clears its stored height, which the pass then writes back.
+std::vector<std::uint32_t> rows_to_measure(const model::Sheet& sheet,
+                                           const model::StyleTable& styles) {
+    // One flag per style index; an index past the list reads as `get` reads it.
+    std::vector<std::uint8_t> measured(styles.styles.size());
+    bool any = false;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        measured[i] = style_needs_measuring(styles.styles[i]);
+        any = any || measured[i];
+    }
+    const auto beyond = static_cast<std::uint32_t>(measured.size());
+    const bool beyond_measured = style_needs_measuring(styles.get(beyond));
+    std::vector<std::uint32_t> rows;
+    if (!any && !beyond_measured) return rows;
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    sheet.cells().for_each_run(grid, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t style = run.cell(i).style;
+            if (!(style < beyond ? measured[style] != 0 : beyond_measured)) continue;
+            const std::uint32_t row = run.row(i);
+            if (rows.empty() || rows.back() != row) rows.push_back(row);
+        }
+    });
+    return rows;
+}
+
+}  // namespace
+
+void fit_loaded_row_heights(model::Workbook& workbook) {
+    // A height the file states is the layout its writer measured with the
+    // fonts themselves; the estimate would only redo that work worse (rows
+    // of wrapped text grow to several times their stated height, and the
+    // sheet prints on several times its pages). Only rows the file gave no
+    // height are fitted to their fonts and wrapped text.
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        const std::vector<std::uint32_t> rows =
+            rows_to_measure(workbook.sheet(s), *workbook.styles);
+        for (const std::uint32_t row : rows) {
+            const model::LineMap& lines = *workbook.sheet(s).rows;
+            const auto it = lines.find(row);
+            if (it != lines.end() && it->second.size) continue;
+            update_row_auto_height(workbook, s, row);
+        }
+    }
 }
 
 }  // namespace calvix::engine

@@ -1,11 +1,7 @@
 // engine/files/workbook_loading.h — the bytes of a workbook file turned into
 // a Workbook with its import notes: the reader is chosen by content first and
-// by extension where the content does not decide.
-//
-// Row heights stay as the file lays them out: a stated height holds, and a
-// row the file gives no height keeps the sheet's default, as its writer laid
-// it out and printed it. Rows are fitted to their text only when the user
-// edits them (row_auto_height.h).
+// by extension where the content does not decide, and every opened workbook
+// goes through the same row-height pass.
 //
 // The program's own JSON workbooks are read here; xlsx, XLSB and ODS
 // packages, password-protected packages and delimited text through the
@@ -39,12 +35,17 @@ inline constexpr std::string_view kPasswordNote =
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(
     std::string_view source, std::string_view bytes, bool csv_as_text);
 
-// The entry of "file.open", encrypted packages included.
+// The entry of "file.open": encrypted packages and the row-height pass
+// included.
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text);
 
 // Renames the first sheet of a fresh delimited-text import after the file.
 void name_sheet_after_file(model::Workbook& workbook, std::string_view source);
+
+// Fits every row that holds a stored cell and has no stored height to its
+// fonts and wrapped text; a stored height (custom or not) is kept as it is.
+void fit_loaded_row_heights(model::Workbook& workbook);
 
 }  // namespace calvix::engine

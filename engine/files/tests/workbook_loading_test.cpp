@@ -1,5 +1,5 @@
-// Loading by content and extension, sheet naming after the file, the row
-// heights an open keeps, and encoding by target format.
+// Loading by content and extension, sheet naming after the file, the
+// row-height pass, and encoding by target format.
 #include "engine/files/workbook_loading.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "engine/files/workbook_encoding.h"
 #include "engine/json_format/workbook_file.h"
+#include "engine/row_heights/row_auto_height.h"
 #include "model/cells/cell.h"
 
 namespace calvix::engine {
@@ -164,31 +165,103 @@ TEST(NameSheetAfterFile, Cases) {
     }
 }
 
-TEST(OpenWorkbookFile, RowsKeepTheHeightsTheFileLaysOut) {
-    // Large fonts and wrapped text in a narrow column, in rows with and
-    // without a stated height: the open measures none of them again.
+TEST(FitLoadedRowHeights, StoredHeightsHoldAndRowsWithoutOneAreFitted) {
     model::Workbook book;
     model::Style big;
     big.font.size = 20.0f;
+    const std::uint32_t style = book.styles.write().intern(big);
+    const float line = one_line_height(20.0f);
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 6; ++r)
+        ASSERT_TRUE(sheet.set_cell(r, 0, model::Cell{Value::number(1), {}, r != 3 ? style : 0u}));
+    sheet.rows.write()[0].size = line - 5;     // lower than its font needs: kept
+    sheet.rows.write()[1].size = line + 0.5f;  // within half a point: kept
+    sheet.rows.write()[2].size = line + 5;     // far above: kept
+    sheet.rows.write()[3].size = 30.0f;        // measures to no height at all: kept
+    sheet.rows.write()[4].hidden = true;       // an entry without a height: fitted
+    sheet.rows.write()[7].size = 33.0f;        // no cells: not looked at
+    fit_loaded_row_heights(book);
+    const model::LineMap& rows = *book.sheet(0).rows;
+    EXPECT_EQ(rows.at(0).size, line - 5);
+    EXPECT_EQ(rows.at(1).size, line + 0.5f);
+    EXPECT_EQ(rows.at(2).size, line + 5);
+    EXPECT_EQ(rows.at(3).size, 30.0f);
+    EXPECT_EQ(rows.at(4).size, line);
+    EXPECT_TRUE(rows.at(4).hidden);
+    EXPECT_EQ(rows.at(5).size, line);
+    EXPECT_EQ(rows.at(7).size, 33.0f);
+}
+
+// Every row holding a cell and no stored height re-measured one by one:
+// what the pass must give, however it finds its rows.
+model::LineMap rows_measured_one_by_one(model::Workbook book) {
+    std::vector<std::uint32_t> rows;
+    for (const auto& stored : book.sheet(0).cells().range_iter(*book.sheet(0).cells().extent()))
+        if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
+    for (const std::uint32_t row : rows) {
+        const model::LineMap& before = *book.sheet(0).rows;
+        if (before.contains(row) && before.at(row).size) continue;
+        update_row_auto_height(book, 0, row);
+    }
+    return *book.sheet(0).rows;
+}
+
+TEST(FitLoadedRowHeights, RowsWithoutLargeOrWrappedTextKeepWhatTheyStore) {
+    model::Style big;
+    big.font.size = 16.0f;
     model::Style wrap;
     wrap.align.wrap = true;
-    const std::uint32_t b = book.styles.write().intern(big);
-    const std::uint32_t w = book.styles.write().intern(wrap);
-    model::Sheet& sheet = book.sheet_mut(0);
-    sheet.cols.write()[0].size = 20.0f;
-    const Value words = Value::text_from_str("several words that wrap in a narrow column");
-    for (std::uint32_t r = 0; r < 6; ++r)
-        ASSERT_TRUE(sheet.set_cell(r, 0, model::Cell{words, {}, r % 2 == 0 ? w : b}));
-    sheet.rows.write()[1].size = 12.0f;   // lower than its font needs
-    sheet.rows.write()[2].size = 30.0f;   // lower than its lines need
-    sheet.rows.write()[4].hidden = true;  // an entry without a height
-    const model::LineMap stated = *sheet.rows;
-    auto opened = open_workbook_file("rows.json", json_of(book), std::nullopt, false);
-    ASSERT_TRUE(opened) << opened.error();
-    const model::Sheet& got = opened->workbook.sheet(0);
-    EXPECT_EQ(*got.rows, stated);
-    for (const std::uint32_t r : {0u, 3u, 5u})
-        EXPECT_EQ(got.row_height(r), got.default_row_height) << "row " << r;
+    model::Style small;
+    small.font.size = 9.0f;
+    struct Case {
+        const char* name;
+        bool big_first;  // style 0 itself has the large font
+    };
+    for (const Case c : {Case{"default style 0", false}, Case{"large style 0", true}}) {
+        model::Workbook book;
+        if (c.big_first) book.styles.write().styles[0] = big;
+        const std::uint32_t b = book.styles.write().intern(big);
+        const std::uint32_t w = book.styles.write().intern(wrap);
+        const std::uint32_t s = book.styles.write().intern(small);
+        const std::uint32_t past_end = 99;  // reads as style 0
+        model::Sheet& sheet = book.sheet_mut(0);
+        const auto put = [&](std::uint32_t row, std::uint32_t col, std::uint32_t style,
+                             Value value) {
+            ASSERT_TRUE(sheet.set_cell(row, col, model::Cell{std::move(value), {}, style}));
+        };
+        put(0, 0, 0, Value::number(1));
+        put(1, 2, s, Value::number(2));
+        put(1, 3, b, Value());  // a blank cell with a large font counts
+        put(2, 0, w, Value::text_from_str("several words that wrap in a narrow column"));
+        put(3, 1, past_end, Value::number(3));
+        put(4, 0, s, Value::number(4));
+        put(5, 0, b, Value::number(5));
+        put(6, 0, 0, Value::number(6));
+        sheet.cols.write()[0].size = 20.0f;
+        model::LineMap& rows = sheet.rows.write();
+        model::LineInfo grouped;
+        grouped.size = 31.0f;
+        grouped.hidden = true;
+        grouped.outline = 2;
+        rows[0] = grouped;
+        rows[1].size = 12.0f;
+        rows[3].size = 25.0f;
+        rows[4].size = 40.0f;
+        rows[4].style = s;
+        rows[5].size = 10.0f;
+        rows[5].custom = true;
+        rows[6].size = 19.5f;
+        const model::LineMap expected = rows_measured_one_by_one(book);
+        ASSERT_NE(expected, *book.sheet(0).rows) << c.name;  // something to measure
+        fit_loaded_row_heights(book);
+        EXPECT_EQ(*book.sheet(0).rows, expected) << c.name;
+        // The rows without a large or wrapped cell kept their entries whole.
+        if (!c.big_first) {
+            EXPECT_EQ(book.sheet(0).rows->at(0), grouped);
+            EXPECT_EQ(book.sheet(0).rows->at(6).size, 19.5f);
+        }
+        EXPECT_GT(book.sheet(0).rows->at(2).size.value_or(0), 40.0f) << c.name;
+    }
 }
 
 TEST(EncodeWorkbook, FormatsAndRefusals) {

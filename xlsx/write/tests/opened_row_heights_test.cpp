@@ -1,7 +1,6 @@
 // xlsx/write/tests/opened_row_heights_test.cpp — the row heights a workbook
-// file lays out hold when it is opened and saved again: a stated height
-// stays, and a row without one keeps the default height, wrapped text or
-// not, so the saved copy prints on the pages the file was laid out for.
+// file states hold when it is opened: the open-time pass fits only the rows
+// the file gave no height.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +8,6 @@
 #include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
 #include "model/workbook.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
 #include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
@@ -23,13 +20,7 @@ struct RowCase {
     bool custom;                  // stated with customHeight="1"
 };
 
-model::Workbook opened(std::string bytes, const char* name) {
-    auto book = engine::open_workbook_file(name, std::move(bytes), std::nullopt, false);
-    EXPECT_TRUE(book) << book.error();
-    return book ? std::move(book->workbook) : model::Workbook();
-}
-
-TEST(OpenedRowHeights, StatedHeightsHoldAndRowsWithoutOneKeepTheDefault) {
+TEST(OpenedRowHeights, StatedHeightsHoldAndOnlyRowsWithoutOneAreFitted) {
     testing::XlsxFilesRegistered registered;
     const RowCase cases[] = {
         {"a height lower than the wrapped text needs", 40.0f, false},
@@ -54,65 +45,17 @@ TEST(OpenedRowHeights, StatedHeightsHoldAndRowsWithoutOneKeepTheDefault) {
     }
     auto file = engine::encode_workbook_for_path(book, "rows.xlsx");
     ASSERT_TRUE(file) << file.error();
-    const model::Workbook back = opened(std::move(*file).joined(), "rows.xlsx");
-    const model::Sheet& got = back.sheet(0);
+    auto opened =
+        engine::open_workbook_file("rows.xlsx", std::move(*file).joined(), std::nullopt, false);
+    ASSERT_TRUE(opened) << opened.error();
+    const model::Sheet& got = opened->workbook.sheet(0);
     for (std::uint32_t r = 0; r < std::size(cases); ++r) {
         const RowCase& c = cases[r];
-        EXPECT_NEAR(got.row_height(r), c.stored.value_or(got.default_row_height), 0.01f) << c.what;
+        if (c.stored)
+            EXPECT_NEAR(got.row_height(r), *c.stored, 0.01f) << c.what;
+        else
+            EXPECT_GT(got.row_height(r), 60.0f) << c.what << ": fitted to its lines";
     }
-}
-
-// A sheet of long links wrapped in a narrow column, as a writer lays it out
-// at the default height, with heights stated for a few rows only.
-std::string links_package() {
-    std::string rows;
-    for (int r = 1; r <= 40; ++r) {
-        std::string attrs;
-        if (r == 1 || r == 20) attrs = " ht=\"30\" customHeight=\"1\"";
-        if (r == 10 || r == 30) attrs = " ht=\"22.5\"";
-        std::string link = "https://example.org/archive/";
-        while (link.size() < 153) link += "segment-" + std::to_string(r) + "/";
-        const std::string n = std::to_string(r);
-        rows += "<row r=\"" + n + "\"" + attrs + "><c r=\"A" + n +
-                "\" t=\"inlineStr\" s=\"1\"><is><t>" + link + "</t></is></c><c r=\"B" + n +
-                "\"><v>" + n + "</v></c></row>";
-    }
-    testing::PackageParts parts;
-    parts.sheets.emplace_back(
-        "Links", "<worksheet xmlns=\"" + testing::kMainNs +
-                     "\"><cols><col min=\"1\" max=\"1\" width=\"27.8\" customWidth=\"1\"/></cols>"
-                     "<sheetData>" +
-                     rows + "</sheetData></worksheet>");
-    parts.styles = "<styleSheet xmlns=\"" + testing::kMainNs +
-                   "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
-                   "</fonts><fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill>"
-                   "</fills><borders count=\"1\"><border/></borders><cellXfs count=\"2\"><xf/>"
-                   "<xf applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf></cellXfs>"
-                   "</styleSheet>";
-    return testing::build_package(parts);
-}
-
-TEST(OpenedRowHeights, WrappedLinksWithoutAStatedHeightKeepTheDefaultThroughASave) {
-    testing::XlsxFilesRegistered registered;
-    const std::string original = links_package();
-    const model::Workbook book = opened(original, "links.xlsx");
-    const model::Sheet& sheet = book.sheet(0);
-    ASSERT_GT(sheet.cells().get(0, 0)->style, 0u) << "the links wrap";
-    for (std::uint32_t r = 0; r < 40; ++r) {
-        const float expected = r == 0 || r == 19   ? 40.0f
-                               : r == 9 || r == 29 ? 30.0f
-                                                   : sheet.default_row_height;
-        EXPECT_NEAR(sheet.row_height(r), expected, 0.01f) << "row " << r + 1;
-    }
-    // The saved copy states the same heights and no others.
-    auto saved = engine::encode_workbook_for_path(book, "links.xlsx");
-    ASSERT_TRUE(saved) << saved.error();
-    const std::string saved_bytes = std::move(*saved).joined();
-    auto first = read_xlsx_package(original);
-    auto again = read_xlsx_package(saved_bytes);
-    ASSERT_TRUE(first && again);
-    EXPECT_EQ(*again->workbook.sheet(0).rows, *first->workbook.sheet(0).rows);
-    EXPECT_EQ(again->workbook.sheet(0).rows->size(), 4u);
 }
 
 }  // namespace
