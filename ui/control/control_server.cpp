@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -321,19 +320,6 @@ void accept_control_connections(int listener, std::shared_ptr<ServerShared> shar
     }
 }
 
-// An IPv4 address and port as the socket table prints them: the address as
-// the 32-bit number its bytes in network order make, the port as a number.
-struct TableAddress {
-    std::uint32_t address = 0;
-    std::uint32_t port = 0;
-    friend bool operator==(const TableAddress&, const TableAddress&) = default;
-};
-
-std::optional<TableAddress> table_address(const sockaddr_in& a) {
-    if (a.sin_family != AF_INET) return std::nullopt;
-    return TableAddress{a.sin_addr.s_addr, ntohs(a.sin_port)};
-}
-
 [[nodiscard]] calvix::Expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
     std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -378,39 +364,6 @@ void note(const std::string& line) {
 }
 
 }  // namespace
-
-std::optional<uid_t> loopback_peer_uid(int fd) {
-    sockaddr_in ours{};
-    sockaddr_in theirs{};
-    socklen_t len = sizeof ours;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &len) != 0) return std::nullopt;
-    len = sizeof theirs;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &len) != 0) return std::nullopt;
-    const auto local = table_address(ours);
-    const auto remote = table_address(theirs);
-    if (!local || !remote) return std::nullopt;
-    // The peer's own socket is the row whose local end is our remote end.
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);  // the heading
-    while (std::getline(table, line)) {
-        unsigned slot = 0;
-        TableAddress row_local;
-        TableAddress row_remote;
-        unsigned state = 0;
-        unsigned long queues[2] = {};
-        unsigned timer = 0;
-        unsigned long when = 0;
-        unsigned long retransmits = 0;
-        unsigned long uid = 0;
-        if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X %lX:%lX %X:%lX %lX %lu", &slot,
-                        &row_local.address, &row_local.port, &row_remote.address, &row_remote.port,
-                        &state, &queues[0], &queues[1], &timer, &when, &retransmits, &uid) != 12)
-            continue;
-        if (row_local == *remote && row_remote == *local) return static_cast<uid_t>(uid);
-    }
-    return std::nullopt;
-}
 
 calvix::Expected<ControlServerStart, std::string> start_control_server(
     std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,

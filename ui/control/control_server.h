@@ -23,6 +23,7 @@
 
 #include "core/expected.h"
 #include "ui/control/control_request.h"
+#include "ui/control/loopback_peer.h"
 
 namespace calvix::ui::control {
 
@@ -50,10 +51,6 @@ struct ControlServerLimits {
     // once, before it holds anything.
     std::optional<uid_t> (*peer_uid)(int fd) = nullptr;
 };
-
-// The user owning the other end of an accepted loopback connection, from the
-// system's table of TCP sockets; none when it cannot be told.
-std::optional<uid_t> loopback_peer_uid(int fd);
 
 struct ControlServerStart {
     RequestReceiver requests;

@@ -391,24 +391,6 @@ TEST_F(ControlServer, PeersOfAnotherUserAreRefusedAtOnceAndHoldNoSlot) {
     EXPECT_EQ(first_authentication(port_), R"({"id":1,"ok":true,"result":"authenticated"})");
 }
 
-TEST(ControlServerPeer, OwnLoopbackConnectionIsThisUsers) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    Client client(ntohs(addr.sin_port));
-    ASSERT_TRUE(client.connected());
-    const int accepted = ::accept(listener, nullptr, nullptr);
-    ASSERT_GE(accepted, 0);
-    EXPECT_EQ(loopback_peer_uid(accepted), ::geteuid());
-    ::close(accepted);
-    ::close(listener);
-}
-
 TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
     ControlServerLimits limits;
     limits.max_unfinished = 100'000;
