@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cell_text_limit.h"
+#include "model/sheet_values.h"
 
 namespace calvix::engine {
 
@@ -54,6 +55,11 @@ PreviewShape within_text_bytes(const Array& array, PreviewShape shape, std::size
     return {1, cols};
 }
 
+// {"columns", "rows"} of an array of that size.
+JsonValue array_extent(std::size_t rows, std::size_t cols) {
+    return JsonValue(nlohmann::json{{"columns", cols}, {"rows", rows}});
+}
+
 }  // namespace
 
 PreviewShape preview_shape(std::size_t rows, std::size_t cols, std::size_t elements) noexcept {
@@ -67,9 +73,13 @@ ValuePreview value_preview(const Value& value, PreviewBounds bounds) {
     bool cut = false;
     if (value.kind() == ValueKind::Text) {
         Value shown = held(value, cut);
-        return {std::move(shown), cut};
+        if (!cut) return {std::move(shown), {}};
+        const std::string_view text = value.as_text();
+        const auto characters = static_cast<std::size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return !continuation_byte(c); }));
+        return {std::move(shown), JsonValue(nlohmann::json{{"characters", characters}})};
     }
-    if (value.kind() != ValueKind::Array) return {value, false};
+    if (value.kind() != ValueKind::Array) return {value, {}};
     const Array& array = value.as_array();
     PreviewShape shape = preview_shape(array.rows, array.cols, bounds.elements);
     shape = within_text_bytes(array, shape, bounds.text_bytes);
@@ -77,23 +87,32 @@ ValuePreview value_preview(const Value& value, PreviewBounds bounds) {
     const auto long_text = [](const Value& v) {
         return v.kind() == ValueKind::Text && text_cost(v) < v.as_text().size();
     };
-    if (!cut && std::none_of(array.data.begin(), array.data.end(), long_text))
-        return {value, false};
+    if (!cut && std::none_of(array.data.begin(), array.data.end(), long_text)) return {value, {}};
     std::vector<Value> kept;
     kept.reserve(shape.rows * shape.cols);
     for (std::size_t r = 0; r < shape.rows; ++r)
         for (std::size_t c = 0; c < shape.cols; ++c) kept.push_back(held(array.at(r, c), cut));
-    return {Value::from_array(Array{shape.rows, shape.cols, std::move(kept)}), true};
+    return {Value::from_array(Array{shape.rows, shape.cols, std::move(kept)}),
+            array_extent(array.rows, array.cols)};
 }
 
-nlohmann::json cut_extent(const Value& value) {
-    if (value.kind() == ValueKind::Array)
-        return nlohmann::json{{"columns", value.as_array().cols}, {"rows", value.as_array().rows}};
-    if (value.kind() != ValueKind::Text) return nlohmann::json::object();
-    const std::string_view text = value.as_text();
-    const auto characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !continuation_byte(c); }));
-    return nlohmann::json{{"characters", characters}};
+ValuePreview area_preview(const model::Sheet* sheet, const RangeRef& range, PreviewBounds bounds) {
+    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
+    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    const PreviewShape shape = preview_shape(rows, cols, bounds.elements);
+    const RangeRef corner{range.start,
+                          {range.start.row + static_cast<std::uint32_t>(shape.rows - 1),
+                           range.start.col + static_cast<std::uint32_t>(shape.cols - 1)}};
+    Array shown{shape.rows, shape.cols, std::vector<Value>(shape.rows * shape.cols)};
+    if (sheet)
+        model::for_each_shown_value(*sheet, corner, [&](CellRef at, const Value& value) {
+            shown.data[(at.row - range.start.row) * shape.cols + (at.col - range.start.col)] =
+                value;
+        });
+    ValuePreview preview = value_preview(Value::from_array(std::move(shown)), bounds);
+    if (preview.cut() || shape.rows < rows || shape.cols < cols)
+        preview.extent = array_extent(rows, cols);
+    return preview;
 }
 
 }  // namespace calvix::engine

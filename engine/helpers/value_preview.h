@@ -10,9 +10,14 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json_fwd.hpp>
 
+#include "core/cell_ref.h"
+#include "core/json_value.h"
 #include "core/value.h"
+
+namespace calvix::model {
+struct Sheet;
+}
 
 namespace calvix::engine {
 
@@ -35,7 +40,11 @@ PreviewShape preview_shape(std::size_t rows, std::size_t cols, std::size_t eleme
 
 struct ValuePreview {
     Value shown;
-    bool cut = false;  // `shown` is less than the value
+    // What a reply says of a value it shows cut: {"columns", "rows"} of the
+    // whole array, {"characters"} of the whole text (Unicode scalar values);
+    // null when `shown` is the whole value.
+    JsonValue extent;
+    bool cut() const noexcept { return !extent.is_null(); }
 };
 
 // `value` as a listing shows it: a text held to kMaxCellTextChars characters;
@@ -44,8 +53,10 @@ struct ValuePreview {
 // elements than it keeps.
 ValuePreview value_preview(const Value& value, PreviewBounds bounds);
 
-// What a reply says of a value it shows cut: {"columns", "rows"} of an
-// array, {"characters"} of a text (Unicode scalar values).
-nlohmann::json cut_extent(const Value& value);
+// The preview of the array of the values that `range` of `sheet` shows
+// (model::Sheet::value_at at each cell), read from the cells of its top-left
+// part where they are stored: the whole range's array is never made. No
+// sheet shows nothing anywhere.
+ValuePreview area_preview(const model::Sheet* sheet, const RangeRef& range, PreviewBounds bounds);
 
 }  // namespace calvix::engine

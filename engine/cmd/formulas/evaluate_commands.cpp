@@ -15,12 +15,12 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/formula_steps.h"
+#include "engine/cmd/formulas/formula_preview.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/flat_reply.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
-#include "engine/helpers/value_preview.h"
 #include "engine/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
@@ -241,6 +241,8 @@ class StepValues {
     std::size_t kept_elements_left_ = kMaxKeptStepElements;
 };
 
+constexpr PreviewBounds kStepPreview{kMaxStepPreviewElements, kMaxStepPreviewTextBytes};
+
 // The values of the last `shown` of `nodes`, innermost first, then the
 // value of the whole formula, all taken before the reply is built: the
 // session and its host are gone by then. Each is kept as its preview (a
@@ -258,14 +260,23 @@ std::vector<Value> step_values(const model::Workbook& wb, std::uint64_t sheet, c
     StepValues steps(session, tree, sheet, at);
     std::vector<Value> values;
     values.reserve(shown + 1);
-    const auto keep = [&](const Value& value) {
-        ValuePreview preview =
-            value_preview(value, {kMaxStepPreviewElements, kMaxStepPreviewTextBytes});
-        if (preview.cut) cut.emplace_back(values.size(), cut_extent(value));
+    const auto keep = [&](ValuePreview preview) {
+        if (preview.cut()) cut.emplace_back(values.size(), preview.extent.get());
         values.push_back(std::move(preview.shown));
     };
-    for (std::size_t k = 0; k < shown; ++k) keep(steps.eval(nodes[nodes.size() - 1 - k]));
-    keep(steps.eval(tree.root()));
+    for (std::size_t k = 0; k < shown; ++k) {
+        const formula::Node node = nodes[nodes.size() - 1 - k];
+        // A reference step is shown from the cells it names, never read
+        // into an array of its own: the function around it reads it anyway.
+        if (node.kind() == formula::ExprKind::Ref) {
+            formula::ExprBuilder builder;
+            keep(formula_preview(session, builder.finish(builder.copy(node)), sheet, at,
+                                 kStepPreview));
+        } else {
+            keep(value_preview(steps.eval(node), kStepPreview));
+        }
+    }
+    keep(value_preview(steps.eval(tree.root()), kStepPreview));
     return values;
 }
 

@@ -6,20 +6,17 @@
 // of columns lists in bounded memory.
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <variant>
-#include <vector>
 
 #include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/eval_formula.h"
+#include "engine/cmd/formulas/formula_preview.h"
 #include "engine/cmd/formulas/formulas_handlers.h"
 #include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
-#include "engine/helpers/value_preview.h"
 #include "engine/limits.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
-#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -29,28 +26,9 @@ namespace {
 constexpr PreviewBounds kNamePreview{kMaxNamePreviewElements, kMaxNamePreviewTextBytes};
 
 // The value a name's row shows, as a preview: a name may read a whole block
-// of columns, and the list holds a row for every name. A name that stands
-// for a range (most do) has the preview's cells read where they are stored,
-// the range's top-left corner alone: the array of the whole range is never
-// made, and Empty shows where nothing does.
+// of columns, and the list holds a row for every name.
 Value row_value(calc::EvalOnlySession& session, const formula::Expr& tree, std::uint64_t sheet) {
-    std::variant<Value, calc::SheetArea> read = session.eval_or_area(tree, {}, sheet, 0, 0);
-    if (Value* value = std::get_if<Value>(&read)) return value_preview(*value, kNamePreview).shown;
-    const calc::SheetArea& area = std::get<calc::SheetArea>(read);
-    const RangeRef& range = area.range;
-    const PreviewShape shape =
-        preview_shape(std::size_t{range.end.row} - range.start.row + 1,
-                      std::size_t{range.end.col} - range.start.col + 1, kNamePreview.elements);
-    const RangeRef corner{range.start,
-                          {range.start.row + static_cast<std::uint32_t>(shape.rows - 1),
-                           range.start.col + static_cast<std::uint32_t>(shape.cols - 1)}};
-    Array shown{shape.rows, shape.cols, std::vector<Value>(shape.rows * shape.cols)};
-    if (const model::Sheet* own = session.workbook().find_sheet(area.sheet))
-        model::for_each_shown_value(*own, corner, [&](CellRef at, const Value& value) {
-            shown.data[(at.row - range.start.row) * shape.cols + (at.col - range.start.col)] =
-                value;
-        });
-    return value_preview(Value::from_array(std::move(shown)), kNamePreview).shown;
+    return formula_preview(session, tree, sheet, CellRef{0, 0}, kNamePreview).shown;
 }
 
 }  // namespace

@@ -36,16 +36,16 @@ TEST(ValuePreview, ShapeKeepsWholeRowsElseTheFirstRowsStart) {
 TEST(ValuePreview, ArraysAreCutToTheirCornerAndSmallOnesShared) {
     const Value small = numbers(3, 2);
     const ValuePreview whole = value_preview(small, {10, 100});
-    EXPECT_FALSE(whole.cut);
+    EXPECT_FALSE(whole.cut());
     EXPECT_EQ(&whole.shown.as_array(), &small.as_array()) << "shared, not copied";
 
     const Value large = numbers(1000, 4);
     const ValuePreview part = value_preview(large, {10, 100});
-    EXPECT_TRUE(part.cut);
+    EXPECT_TRUE(part.cut());
     ASSERT_EQ(part.shown.as_array().rows, 2u);
     ASSERT_EQ(part.shown.as_array().cols, 4u);
     EXPECT_EQ(part.shown.as_array().at(1, 3).as_number(), 7);
-    EXPECT_EQ(cut_extent(large), nlohmann::json::parse(R"({"columns":4,"rows":1000})"));
+    EXPECT_EQ(part.extent.get(), nlohmann::json::parse(R"({"columns":4,"rows":1000})"));
 }
 
 TEST(ValuePreview, TextsCountTowardTheBoundAndAreHeldToACellsLength) {
@@ -54,7 +54,7 @@ TEST(ValuePreview, TextsCountTowardTheBoundAndAreHeldToACellsLength) {
     std::vector<Value> texts(6, Value::text_from_str(std::string(20, 'x')));
     const Value rows = Value::from_array(Array{3, 2, texts});
     const ValuePreview two = value_preview(rows, {100, 100});
-    EXPECT_TRUE(two.cut);
+    EXPECT_TRUE(two.cut());
     EXPECT_EQ(two.shown.as_array().rows, 2u);
     const ValuePreview one = value_preview(rows, {100, 10});
     EXPECT_EQ(one.shown.as_array().rows, 1u);
@@ -65,14 +65,14 @@ TEST(ValuePreview, TextsCountTowardTheBoundAndAreHeldToACellsLength) {
     for (std::size_t i = 0; i < kMaxCellTextChars + 5; ++i) long_text += "\xC3\xA9";
     const Value text = Value::text_from_str(long_text);
     const ValuePreview cut = value_preview(text, {100, 100});
-    EXPECT_TRUE(cut.cut);
+    EXPECT_TRUE(cut.cut());
     EXPECT_EQ(cut.shown.as_text().size(), 2 * kMaxCellTextChars);
-    EXPECT_EQ(cut_extent(text)["characters"], kMaxCellTextChars + 5);
+    EXPECT_EQ(cut.extent.get()["characters"], kMaxCellTextChars + 5);
     const Value in_array = Value::from_array(Array{1, 1, {text}});
     const ValuePreview element = value_preview(in_array, {100, 1'000'000});
-    EXPECT_TRUE(element.cut) << "an element's long text is cut too";
+    EXPECT_TRUE(element.cut()) << "an element's long text is cut too";
     EXPECT_EQ(element.shown.as_array().at(0, 0).as_text().size(), 2 * kMaxCellTextChars);
-    EXPECT_FALSE(value_preview(Value::number(3), {1, 1}).cut);
+    EXPECT_FALSE(value_preview(Value::number(3), {1, 1}).cut());
 }
 
 }  // namespace
