@@ -53,7 +53,9 @@ void grid_popups(App& app, toolkit::Context& context) {
     }
     if (state.geometry && sheet) show_text_box_editor(app, context, *state.geometry, *sheet);
     cell_editor_overlay(app, context);
-    show_filter_dropdown(app, context);
+    show_filter_dropdown(
+        app, context,
+        state.geometry ? std::optional<float>(state.geometry->cells.x0) : std::nullopt);
     if (state.geometry)
         validation_list_popup(app, context, *state.geometry,
                               window_of(app).validation_list &&

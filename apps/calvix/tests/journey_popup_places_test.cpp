@@ -83,6 +83,30 @@ TEST_F(PopupPlaceJourney, ThePanelOfColumnAOpensInsideTheWindow) {
     EXPECT_FLOAT_EQ(moved->second, cherry->second - 20 * 0.8f) << "Banana's row is still shown";
 }
 
+// Column A's panel hangs under its column, in its frame: none of its rows
+// reaches left over the row headings, and each stands clear of the frame's
+// edge.
+TEST_F(PopupPlaceJourney, ThePanelOfColumnAHangsUnderItsColumn) {
+    ASSERT_TRUE(begin());
+    for (const auto& [ref, value] : {std::pair{"A1", "Fruit"}, {"A2", "Apple"}, {"A3", "Pear"}})
+        ASSERT_TRUE(command("cell.set", {{"cell", ref}, {"value", value}}).value("ok", false));
+    ASSERT_TRUE(click_cell("A1"));
+    ASSERT_TRUE(click("tab:Data"));
+    ASSERT_TRUE(click("ribbon:Filter"));
+    const auto a1 = cell_point("A1");
+    ASSERT_TRUE(a1);
+    click_at(a1->first + 64 * 0.8f / 2 - 7, a1->second + 20 * 0.8f / 2 - 7);
+    ASSERT_TRUE(wait_widget("check:filter=Pear")) << "the panel did not open";
+    keep_screenshot("column_a");
+    const float column_left = a1->first - 64 * 0.8f / 2;
+    for (const char* name : {"button:Sort Ascending", "field:filter_search", "check:filter_all",
+                             "button:Clear Filter"}) {
+        const auto r = widget(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_GE(r->x, column_left + 2) << name << " lies over the row headings or on the frame";
+    }
+}
+
 // The cell menu opened on a cell near the window's bottom-right corner
 // moves back inside: its last items can still be reached.
 TEST_F(PopupPlaceJourney, TheCellMenuNearTheCornerOpensInsideTheWindow) {

@@ -23,6 +23,7 @@
 #include "ui/grid/geometry.h"
 #include "ui/grid/popup_close.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/popup_place.h"
 #include "ui/toolkit/widget_map.h"
 
@@ -190,7 +191,7 @@ void select_all_matching(std::vector<FilterValue>& values, std::string_view need
         if (filter_matches(v, needle)) v.checked = on;
 }
 
-void show_filter_dropdown(App& app, toolkit::Context& context) {
+void show_filter_dropdown(App& app, toolkit::Context& context, std::optional<float> cells_left) {
     if (!window_of(app).filter_dropdown) return;
     auto doc = engine::active_document(engine_of(app));
     if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
@@ -209,10 +210,16 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     if (focused == 0 || std::find(buttons.begin(), buttons.end(), focused) == buttons.end())
         enter = context.consume_key(toolkit::Key::Enter);
 
-    // Hung left of the button, and moved back inside the window where that
-    // would take it past an edge (a button in column A, a header far down).
+    // Hung left of the button, but never over the row headings (a button in
+    // column A), and moved back inside the window where that would take it
+    // past an edge (a header far down or right).
+    float left = request.at.x - 180;
+    if (cells_left) left = std::max(left, *cells_left);
     ImGui::SetNextWindowPos(
-        toolkit::popup_inside_window("filter_menu", ImVec2(request.at.x - 180, request.at.y + 10)));
+        toolkit::popup_inside_window("filter_menu", ImVec2(left, request.at.y + 10)));
+    // The places the grid opens it from have no padding or frame of their
+    // own pushed: the panel takes the theme's pop-up look.
+    const toolkit::PopupLook look;
     ImGui::SetNextWindowSizeConstraints(
         ImVec2(230, 0), ImVec2(230 + 2 * ImGui::GetStyle().WindowPadding.x, FLT_MAX));
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |

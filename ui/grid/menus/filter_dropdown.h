@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ nlohmann::json filter_apply_params(std::span<const FilterValue> values, std::str
 // Sets every matching entry (every entry without a needle) to `on`.
 void select_all_matching(std::vector<FilterValue>& values, std::string_view needle, bool on);
 
-void show_filter_dropdown(App& app, toolkit::Context& context);
+// The open filter drop-down of the active window, hung left of its button
+// and kept right of `cells_left` (the cell area's left edge, when known), so
+// that a button in column A opens its panel under the column, not over the
+// row headings.
+void show_filter_dropdown(App& app, toolkit::Context& context,
+                          std::optional<float> cells_left = std::nullopt);
 
 }  // namespace calvix::ui::grid
