@@ -35,6 +35,7 @@ Value held(const Value& v, bool& cut) {
 // The shape's whole rows whose texts fit `text_bytes`; when not even the
 // first row fits, the first row's elements that do (at least one).
 PreviewShape within_text_bytes(const Array& array, PreviewShape shape, std::size_t text_bytes) {
+    if (shape.rows == 0 || shape.cols == 0) return shape;
     std::size_t bytes = 0;
     std::size_t rows = 0;
     for (; rows < shape.rows; ++rows) {
