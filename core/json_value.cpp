@@ -2,6 +2,7 @@
 // size, walked without recursion.
 #include "core/json_value.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -148,6 +149,25 @@ JsonTextSize json_compact_size(const Json& root) {
         }
     }
     return size;
+}
+
+std::size_t json_depth(const Json& root) {
+    std::size_t deepest = 0;
+    // Each container waiting to be looked in, with the depth it stands at.
+    struct Pending {
+        const Json* value;
+        std::size_t depth;
+    };
+    SmallVector<Pending, 16> pending;
+    if (root.is_structured()) pending.push_back({&root, 1});
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, next.depth);
+        for (const Json& element : *next.value)
+            if (element.is_structured()) pending.push_back({&element, next.depth + 1});
+    }
+    return deepest;
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) {

@@ -10,6 +10,7 @@
 // that same empty form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -34,6 +35,10 @@ JsonTextSize json_string_size(std::string_view text) noexcept;
 // of its own, so any nesting depth is measured without deep recursion, and
 // builds no text.
 JsonTextSize json_compact_size(const nlohmann::json& value);
+
+// The deepest nesting of arrays and objects in `value`, the outermost
+// counting as 1 (a scalar is 0). Walks with a stack of its own.
+std::size_t json_depth(const nlohmann::json& value);
 
 class JsonValue {
   public:

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/limits.h"
+
 namespace calvix::model {
 
 // The most extra hashing rounds a stored protection password hash may ask
@@ -43,6 +45,11 @@ inline constexpr std::uint32_t kStepTextChars = 4096;
 // A whole definition's compact JSON text, in characters: the most a workbook
 // keeps of one macro.
 inline constexpr std::uint32_t kMacroJsonChars = 4'194'304;
+// How deep a definition's JSON value nests (the definition's own object
+// counting as 1): the JSON workbook file holds each definition two levels
+// down (its object, the "macros" list), and its reader stops at the JSON
+// limit, so a deeper macro would leave the saved file unreadable.
+inline constexpr std::uint32_t kMacroJsonDepth = kMaxJsonDepth - 3;
 
 // ---- Sheets ----
 

@@ -156,7 +156,26 @@ TEST(JsonValueTest, DeepValuesAreMeasuredAndComparedWithoutRecursion) {
         EXPECT_EQ(a.compact_size().bytes, expected);
         EXPECT_EQ(a, b);
         EXPECT_NE(a, c);
+        // The object levels' arrays stand inside their object.
+        EXPECT_EQ(json_depth(a.get()), std::size_t(kDepth) + objects);
     });
+}
+
+TEST(JsonValueTest, DepthCountsTheDeepestContainer) {
+    struct Case {
+        const char* text;
+        std::size_t depth;
+    };
+    const Case cases[] = {
+        {"1", 0},
+        {"\"[[\"", 0},
+        {"[]", 1},
+        {"{}", 1},
+        {R"([1,[2,[3]],[]])", 3},
+        {R"({"a":{"b":[]},"c":[[[{}]]]})", 5},
+        {R"([[],[[]]])", 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(json_depth(json::parse(c.text)), c.depth) << c.text;
 }
 
 }  // namespace

@@ -260,10 +260,15 @@ std::string macro_json_text(const model::Macro& macro) {
 
 calvix::Expected<void, std::string> check_macro_size(const model::Macro& macro) {
     if (auto valid = macro.validate(); !valid) return valid;
-    const JsonTextSize size = JsonValue(to_json_value(macro)).compact_size();
-    if (size.chars > model::kMacroJsonChars) {
+    const nlohmann::json value = to_json_value(macro);
+    if (json_compact_size(value).chars > model::kMacroJsonChars) {
         return std::unexpected("This macro is too large to keep in the workbook (" +
                                std::to_string(model::kMacroJsonChars) + " characters at most).");
+    }
+    if (json_depth(value) > model::kMacroJsonDepth) {
+        return std::unexpected("This macro nests too deeply to keep in the workbook (" +
+                               std::to_string(model::kMacroJsonDepth) +
+                               " levels of lists and objects at most).");
     }
     return {};
 }

@@ -63,8 +63,9 @@ nlohmann::json to_json_value(model::OnConflict policy);
 // the text that storage, the size limit and run approvals use.
 std::string macro_json_text(const model::Macro& macro);
 
-// Nothing when the macro passes its rules (Macro::validate) and its compact
-// text has at most kMacroJsonChars characters; else the first problem.
+// Nothing when the macro passes its rules (Macro::validate), its compact
+// text has at most kMacroJsonChars characters and its JSON value nests at
+// most kMacroJsonDepth deep; else the first problem.
 [[nodiscard]] calvix::Expected<void, std::string> check_macro_size(const model::Macro& macro);
 
 }  // namespace calvix::engine

@@ -98,7 +98,10 @@ std::optional<MacroNameKey> parse_macro_name_key(const model::DefinedName& name)
 }
 
 void keep_newer_macro(std::vector<JsonValue>& kept, JsonValue value, std::uint64_t& dropped) {
-    if (value.compact_size().chars <= model::kMacroJsonChars) {
+    // A kept macro is written back as it is, so it keeps to the depth a
+    // saved JSON workbook can read back, as every other macro does.
+    if (value.compact_size().chars <= model::kMacroJsonChars &&
+        json_depth(value.get()) <= model::kMacroJsonDepth) {
         kept.push_back(std::move(value));
     } else {
         count_dropped(dropped);

@@ -39,8 +39,8 @@ struct MacroNameKey {
 // "macro_", else none.
 std::optional<MacroNameKey> parse_macro_name_key(const model::DefinedName& name);
 
-// Appends `value` to `kept` when its compact text fits the size limit, else
-// counts it in `dropped` (saturating).
+// Appends `value` to `kept` when its compact text fits the size limit and it
+// nests no deeper than a macro may, else counts it in `dropped` (saturating).
 void keep_newer_macro(std::vector<JsonValue>& kept, JsonValue value, std::uint64_t& dropped);
 
 // Restores the macros of a workbook just read from a file: the JSON file's

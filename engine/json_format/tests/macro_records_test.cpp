@@ -8,7 +8,9 @@
 
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/json_writer.h"
+#include "engine/json_format/workbook_file.h"
 #include "model/limits.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 namespace {
@@ -333,6 +335,40 @@ TEST(MacroRecords, SizeLimitCountsCharacters) {
               "This macro is too large to keep in the workbook (4194304 characters at most).");
 
     EXPECT_EQ(check_macro_size(model::Macro{}).error(), "A macro needs a name.");
+}
+
+// A macro is kept only as deep as a saved JSON workbook reads back: at the
+// limit the file saves and opens with the macro again; one level deeper the
+// save is refused (it used to write a file that no longer opened).
+TEST(MacroRecords, DepthLimitKeepsSavedFilesReadable) {
+    const auto macro_nested = [](std::size_t depth) {
+        json value = 1;
+        model::Macro macro = model::Macro::named("Deep");
+        // The step's params object stands at depth 4: the macro, its steps,
+        // the step.
+        for (std::size_t d = 5; d <= depth; ++d) value = json::array({value});
+        macro.steps.emplace_back(
+            model::StepKind::Command{"cell.set", JsonValue(json{{"value", value}})});
+        return macro;
+    };
+    const model::Macro fits = macro_nested(model::kMacroJsonDepth);
+    ASSERT_EQ(json_depth(to_json_value(fits)), model::kMacroJsonDepth);
+    EXPECT_TRUE(check_macro_size(fits));
+    model::Workbook book;
+    book.macros.set({fits});
+    const auto saved = workbook_to_json(book);
+    ASSERT_TRUE(saved) << saved.error();
+    const auto opened = workbook_from_json(saved->joined());
+    ASSERT_TRUE(opened) << opened.error().message;
+    ASSERT_EQ(opened->pending_macros.size(), 1u);
+    EXPECT_EQ(macro_from_json_value(opened->pending_macros[0].get()).value(), fits);
+
+    const model::Macro deeper = macro_nested(model::kMacroJsonDepth + 1);
+    EXPECT_EQ(check_macro_size(deeper).error(),
+              "This macro nests too deeply to keep in the workbook (125 levels of lists and "
+              "objects at most).");
+    book.macros.set({deeper});
+    EXPECT_FALSE(workbook_to_json(book));
 }
 
 }  // namespace

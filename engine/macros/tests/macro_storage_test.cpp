@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/macro_records.h"
+#include "model/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -137,8 +138,8 @@ TEST(MacroStorage, LimitsAndDamage) {
 
 // A stored macro is file data: one nested far past the JSON limit (a valid
 // macro with a deep extra member, a newer-format one, deep objects) is
-// dropped with the note, and the workbook then saves and reads back. One at
-// the limit of a newer format is kept.
+// dropped with the note, and the workbook then saves and reads back. One of
+// a newer format within a macro's depth limit is kept.
 TEST(MacroStorage, MacrosNestedPastTheLimitAreDroppedAndTheWorkbookSaves) {
     const std::string good = definition("Good").dump();
     const auto with_member = [](std::string object, const std::string& member) {
@@ -161,7 +162,10 @@ TEST(MacroStorage, MacrosNestedPastTheLimitAreDroppedAndTheWorkbookSaves) {
         {with_member(newer, arrays(1'000'000)), false},
         {with_member(newer, arrays(100'000)), false},
         {with_member(good, objects), false},
-        {with_member(newer, arrays(kMaxJsonDepth - 1)), true},
+        // The definition's own object is one level: at a macro's depth limit
+        // it is kept, one deeper it is not.
+        {with_member(newer, arrays(model::kMacroJsonDepth - 1)), true},
+        {with_member(newer, arrays(model::kMacroJsonDepth)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));

@@ -16,6 +16,7 @@
 #include "engine/hidden_names/data_name.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/macro_records.h"
+#include "model/limits.h"
 #include "model/macros/macro.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/tests/files_registered.h"
@@ -77,8 +78,9 @@ TEST(DeepMacroFile, OpensWithTheNoteAndSaves) {
         {deep_definition("Deep", 1'000'000, false), dropped.c_str()},
         {deep_definition("Deep", 1'000'000, true), dropped.c_str()},
         {deep_definition("Deep", 100'000, true), dropped.c_str()},
-        // At the limit, a newer format's macro is kept and written back.
-        {deep_definition("Deep", kMaxJsonDepth - 1, true),
+        // Within a macro's depth limit, a newer format's macro is kept and
+        // written back.
+        {deep_definition("Deep", model::kMacroJsonDepth - 1, true),
          "1 macro in the workbook was made by a newer version", true},
     };
     for (const Case& c : cases) {
