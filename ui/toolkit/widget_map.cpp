@@ -11,15 +11,35 @@
 namespace calvix::ui::toolkit {
 
 void WidgetMap::next_frame() {
+    // Last first, so the next frame takes them back in drawing order; no
+    // more than the frame just drawn named are kept.
+    for (auto p = last_.rbegin(); p != last_.rend() && spare_.size() < now_.size(); ++p)
+        spare_.push_back(std::move(p->name));
+    last_.clear();
     last_.swap(now_);
-    now_.clear();
 }
 
 void WidgetMap::note(std::string_view name, float x, float y, float width, float height) {
-    auto same = std::find_if(now_.begin(), now_.end(),
-                             [&](const WidgetPlace& p) { return p.name == name; });
-    if (same != now_.end()) now_.erase(same);
-    now_.push_back(WidgetPlace{std::string(name), x, y, width, height});
+    note(std::string_view(), name, x, y, width, height);
+}
+
+void WidgetMap::note(std::string_view prefix, std::string_view name, float x, float y, float width,
+                     float height) {
+    auto same = std::find_if(now_.begin(), now_.end(), [&](const WidgetPlace& p) {
+        return p.name.size() == prefix.size() + name.size() && p.name.starts_with(prefix) &&
+               p.name.ends_with(name);
+    });
+    if (same != now_.end()) {
+        spare_.push_back(std::move(same->name));
+        now_.erase(same);
+    }
+    std::string joined;
+    if (!spare_.empty()) {
+        joined = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    joined.assign(prefix).append(name);
+    now_.push_back(WidgetPlace{std::move(joined), x, y, width, height});
 }
 
 void note_item(std::string_view name) {

@@ -23,6 +23,10 @@ class WidgetMap {
     // empty.
     void next_frame();
     void note(std::string_view name, float x, float y, float width, float height);
+    // The same for a name made of two parts ("ribbon:" and a command), joined
+    // in storage the map keeps rather than in a string of the caller's.
+    void note(std::string_view prefix, std::string_view name, float x, float y, float width,
+              float height);
     // The places of the last complete frame, in drawing order; a name drawn
     // twice keeps its last place.
     const std::vector<WidgetPlace>& last_frame() const noexcept { return last_; }
@@ -32,6 +36,11 @@ class WidgetMap {
 
   private:
     std::vector<WidgetPlace> now_, last_;
+    // The names of the frame before the last, kept for their storage: a
+    // frame names mostly the widgets the one before named, in the same
+    // order, so each name is written into the buffer that name had then and
+    // drawing a frame allocates no names.
+    std::vector<std::string> spare_;
 };
 
 // Names the item the toolkit drew last (its rectangle as laid out) in the

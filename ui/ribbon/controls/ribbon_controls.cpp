@@ -227,13 +227,12 @@ MenuRecording::~MenuRecording() {
 void note_menu_entry(std::string_view label, const Response& r) {
     if (g_menu_recording) g_menu_recording->note(label, r);
     if (toolkit::Context* context = toolkit::Context::current())
-        context->widgets().note("menu:" + std::string(label), r.min.x, r.min.y, r.max.x - r.min.x,
+        context->widgets().note("menu:", label, r.min.x, r.min.y, r.max.x - r.min.x,
                                 r.max.y - r.min.y);
 }
 
 void note_ribbon_control(toolkit::Context& context, std::string_view name, const Response& r) {
-    context.widgets().note("ribbon:" + std::string(name), r.min.x, r.min.y, r.max.x - r.min.x,
-                           r.max.y - r.min.y);
+    context.widgets().note("ribbon:", name, r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y);
 }
 
 }  // namespace calvix::ui
