@@ -366,36 +366,20 @@ TEST(Tables, LikeLabelsReadAlike) {
 }
 
 // Each table's size: its keys, the distinct texts they lead to and the
-// entries whose text is their key. Where a figure stays open, the table's
-// own count is not settled: the Japanese, Polish and Romanian tables hold 6
-// to 8 more distinct texts than their descriptions count and name no pair
-// of keys that should share one; the Greek and Portuguese tables 7 and 8
-// more; the Spanish and German ones an entry equal to its key more.
+// entries whose text is their key. A fault here is a text that drifted from
+// the one its twin, its other-case spelling or the other label of the same
+// button reads (a stray blank, a word form), or a text left in English.
 TEST(Tables, KeysDistinctTextsAndTextsEqualToTheirKey) {
     struct Case {
         std::string code;
-        std::size_t keys;
-        std::optional<std::size_t> texts, equal;
+        std::size_t keys, texts, equal;
     };
     const Case cases[] = {
-        {"es", 473, 468, std::nullopt},
-        {"el", 976, std::nullopt, 2},
-        {"zh", 443, 431, 1},
-        {"ja", 1118, std::nullopt, 3},
-        {"ko", 443, 435, 1},
-        {"ru", 443, 438, 1},
-        {"pt", 974, std::nullopt, 21},
-        {"de", 455, 450, std::nullopt},
-        {"cs", 548, 539, 5},
-        {"fr", 443, 438, 18},
-        {"sr", 443, 436, 3},
-        {"tr", 414, 407, 1},
-        {"pl", 976, std::nullopt, 7},
-        {"it", 976, 957, 21},
-        {"uk", 976, 972, 566},
-        {"vi", 414, 406, 4},
-        {"nl", 525, 521, 14},
-        {"ro", 1021, std::nullopt, 31},
+        {"es", 473, 468, 11}, {"el", 976, 956, 2},    {"zh", 443, 431, 1},   {"ja", 1118, 1031, 3},
+        {"ko", 443, 435, 1},  {"ru", 443, 438, 1},    {"pt", 974, 957, 21},  {"de", 455, 450, 14},
+        {"cs", 548, 539, 5},  {"fr", 443, 438, 18},   {"sr", 443, 436, 3},   {"tr", 414, 407, 1},
+        {"pl", 976, 961, 7},  {"it", 976, 957, 21},   {"uk", 976, 972, 566}, {"vi", 414, 406, 4},
+        {"nl", 525, 521, 14}, {"ro", 1021, 1002, 31},
     };
     std::set<std::string> covered;
     for (const Case& c : cases) {
@@ -408,10 +392,28 @@ TEST(Tables, KeysDistinctTextsAndTextsEqualToTheirKey) {
             texts.insert(text);
             equal += key == text;
         }
-        if (c.texts) EXPECT_EQ(texts.size(), *c.texts) << c.code;
-        if (c.equal) EXPECT_EQ(equal, *c.equal) << c.code;
+        EXPECT_EQ(texts.size(), c.texts) << c.code;
+        EXPECT_EQ(equal, c.equal) << c.code;
     }
     EXPECT_EQ(covered.size(), table_languages().size());
+}
+
+// In Polish no text serves more than two keys, and the pairs named for it
+// are among those that share one.
+TEST(Tables, PolishSharedTextsServeTwoKeysEach) {
+    std::map<std::string, std::vector<std::string>> keys_of;
+    for (const auto& [key, text] : table_map(Language::Polish)) keys_of[text].push_back(key);
+    std::set<std::set<std::string>> shared;
+    for (const auto& [text, keys] : keys_of) {
+        EXPECT_LE(keys.size(), 2u) << text;
+        if (keys.size() > 1) shared.insert({keys.begin(), keys.end()});
+    }
+    EXPECT_EQ(shared.size(), 15u);
+    const std::set<std::string> named[] = {{"General", "Options|General"},
+                                           {"Orientation", "Page Layout|Orientation"},
+                                           {"Search Commands", "Search commands"},
+                                           {"Conditional Formatting", "Conditional formats"}};
+    for (const auto& pair : named) EXPECT_TRUE(shared.contains(pair)) << *pair.begin();
 }
 
 // What the keys of the Spanish, German, Portuguese and Greek tables hold:
@@ -534,6 +536,40 @@ TEST(Tables, TwoLineLabelsMatchTheirOneLineTwins) {
         }
         EXPECT_GT(pairs, 40u) << c.code;
     }
+}
+
+// Japanese two-line labels whose one-line twin is also a key: most read as
+// their twin, some differ only in the break (set where the twin has a blank
+// or none), and three are worded otherwise; a stray blank shows here.
+TEST(Tables, JapaneseTwoLineLabelsAgainstTheirTwins) {
+    const std::set<std::string> reworded = {"Middle\nAlign", "Zoom to\nSelection",
+                                            "Add Chart\nElement"};
+    const auto table = table_map(Language::Japanese);
+    std::size_t same = 0, break_only = 0;
+    std::set<std::string> other;
+    for (const auto& [key, text] : table) {
+        const std::size_t lf = key.find('\n');
+        if (lf == std::string::npos) continue;
+        std::string twin_key = key;
+        twin_key[lf] = ' ';
+        const auto twin = table.find(twin_key);
+        if (twin == table.end()) continue;
+        const std::size_t text_lf = text.find('\n');
+        std::string joined = text, spaced = text;
+        if (text_lf != std::string::npos) {
+            joined.erase(text_lf, 1);
+            spaced[text_lf] = ' ';
+        }
+        if (text == twin->second)
+            ++same;
+        else if (joined == twin->second || spaced == twin->second)
+            ++break_only;
+        else
+            other.insert(key);
+    }
+    EXPECT_EQ(same, 46u);
+    EXPECT_EQ(break_only, 10u);
+    EXPECT_EQ(other, reworded);
 }
 
 // Where the tables name every group of keys that share one text, those
