@@ -173,7 +173,8 @@ void BM_OpenJsonFile(benchmark::State& state) {
             return;
         }
         const auto load_start = Clock::now();
-        auto loaded = calvix::engine::load_workbook_bytes(path, *bytes, false);
+        auto loaded =
+            calvix::engine::load_workbook_bytes(path, calvix::engine::SniffedBytes(*bytes), false);
         load += ms(Clock::now() - load_start);
         if (!loaded) {
             state.SkipWithError(loaded.error().c_str());

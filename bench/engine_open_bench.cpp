@@ -197,7 +197,7 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
     state.counters["read_ms"] = ms(Clock::now() - start);
     if (!bytes) return;
     start = Clock::now();
-    auto loaded = engine::load_workbook_bytes(path, *bytes, false);
+    auto loaded = engine::load_workbook_bytes(path, engine::SniffedBytes(*bytes), false);
     state.counters["load_ms"] = ms(Clock::now() - start);
     if (!loaded) return;
     start = Clock::now();

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto package = xlsx::write_xlsx_package(*book, xlsx::WorkbookFlavor::Xlsm, "fuzz.xlsm");
     if (!package) return 0;
 
-    auto opened = engine::load_workbook_bytes("fuzz.xlsm", package->bytes, false);
+    auto opened =
+        engine::load_workbook_bytes("fuzz.xlsm", engine::SniffedBytes(package->bytes), false);
     if (!opened) return 0;
     const model::Workbook& workbook = opened->workbook;
     for (const model::DefinedName& name : *workbook.names)
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto saved = engine::encode_workbook_for_path(workbook, "again.xlsx");
     if (!saved) fail("an opened workbook did not save", saved.error());
     const std::string bytes = std::move(*saved).joined();
-    auto again = engine::load_workbook_bytes("again.xlsx", bytes, false);
+    auto again = engine::load_workbook_bytes("again.xlsx", engine::SniffedBytes(bytes), false);
     if (!again) fail("a saved workbook did not open", again.error());
     if (drops_a_macro(again->notes)) fail("a saved macro was left out when opened again", "");
     if (!(*again->workbook.macros == *workbook.macros))

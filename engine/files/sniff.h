@@ -26,4 +26,20 @@ enum class SniffedFormat : std::uint8_t {
 
 SniffedFormat sniff_file_format(std::string_view bytes) noexcept;
 
+// A file's bytes with the kind their content was found to be. It is made only
+// by sniffing, so one open classifies its bytes once and hands the finding on
+// to every step that decides by it; the bytes must outlive it.
+class SniffedBytes {
+  public:
+    explicit SniffedBytes(std::string_view bytes) noexcept
+        : bytes_(bytes), kind_(sniff_file_format(bytes)) {}
+
+    std::string_view bytes() const noexcept { return bytes_; }
+    SniffedFormat kind() const noexcept { return kind_; }
+
+  private:
+    std::string_view bytes_;
+    SniffedFormat kind_;
+};
+
 }  // namespace calvix::engine

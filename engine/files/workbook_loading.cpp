@@ -165,10 +165,11 @@ bool cut_long_cell_texts(model::Workbook& book) {
 }  // namespace
 
 calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
-                                                                  std::string_view bytes,
+                                                                  const SniffedBytes& file,
                                                                   bool csv_as_text) {
     const std::optional<FileFormat> format = format_from_extension(source);
-    const SniffedFormat kind = sniff_file_format(bytes);
+    const std::string_view bytes = file.bytes();
+    const SniffedFormat kind = file.kind();
     switch (kind) {
         case SniffedFormat::Xlsx:
             return load_xlsx(source, bytes);
@@ -214,10 +215,10 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
 }
 
 calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
-    std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
+    std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text) {
-    if (sniff_file_format(bytes) != SniffedFormat::EncryptedPackage) {
-        auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+    if (file.kind() != SniffedFormat::EncryptedPackage) {
+        auto loaded = load_workbook_bytes(source, file, csv_as_text);
         if (!loaded) return loaded;
         fit_loaded_row_heights(loaded->workbook);
         return loaded;
@@ -225,6 +226,7 @@ calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     const EncryptedPackageReader reader = encrypted_package_reader();
     if (!reader.inspect || !reader.decrypt)
         return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    const std::string_view bytes = file.bytes();
     if (!password) {
         // The interface opens its password prompt on this exact wording.
         if (auto inspected = reader.inspect(bytes); !inspected)
@@ -234,10 +236,11 @@ calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
     }
     auto plain = reader.decrypt(bytes, *password);
     if (!plain) return std::unexpected(encryption_failure_text(source, plain.error()));
-    if (sniff_file_format(*plain) == SniffedFormat::EncryptedPackage)
+    const SniffedBytes decrypted(*plain);
+    if (decrypted.kind() == SniffedFormat::EncryptedPackage)
         return std::unexpected(encryption_failure_text(
             source, {EncryptionFailure::Kind::Damaged, "it holds another encrypted file"}));
-    auto loaded = load_workbook_bytes(source, *plain, csv_as_text);
+    auto loaded = load_workbook_bytes(source, decrypted, csv_as_text);
     if (!loaded) return loaded;
     fit_loaded_row_heights(loaded->workbook);
     loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));

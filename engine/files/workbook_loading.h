@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "engine/files/sniff.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -30,15 +31,17 @@ struct LoadedWorkbook {
 inline constexpr std::string_view kPasswordNote =
     "This workbook was password-protected. Tessary saves it without the password.";
 
-// Loads bytes that are not an encrypted package. `source` (a path or a file
-// name) serves format decisions, sheet naming and messages only.
+// Loads bytes that are not an encrypted package, by the kind they were
+// sniffed as. `source` (a path or a file name) serves format decisions,
+// sheet naming and messages only.
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(
-    std::string_view source, std::string_view bytes, bool csv_as_text);
+    std::string_view source, const SniffedBytes& file, bool csv_as_text);
 
 // The entry of "file.open": encrypted packages and the row-height pass
-// included.
+// included. Only the decrypted bytes of an encrypted package are sniffed
+// again.
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
-    std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
+    std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text);
 
 // Renames the first sheet of a fresh delimited-text import after the file.

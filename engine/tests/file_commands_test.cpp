@@ -11,6 +11,7 @@
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
 #include "engine/files/tests/temp_folder.h"
+#include "engine/files/xlsx_package_hook.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/macros/run/macro_run_entry.h"
@@ -55,6 +56,36 @@ Json run_ok(Engine& engine, std::string_view id, Json params) {
 std::string decode(const Json& base64) {
     auto bytes = base64_decode(base64.get<std::string>());
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<bad>";
+}
+
+// A package reader that opens any file as one empty sheet with seven notes.
+calvix::Expected<ReadPackage, std::string> read_with_seven_notes(std::string_view,
+                                                                 std::string_view) {
+    ReadPackage read{model::Workbook::without_sheets(), {}};
+    for (int i = 1; i <= 7; ++i) read.notes.push_back("Note " + std::to_string(i) + ".");
+    if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
+        return std::unexpected(sheet.error());
+    return read;
+}
+
+// Each note comes back once in the reply, and the one message tells the
+// first five once each.
+TEST(FileOpenCommand, EachImportNoteIsToldOnce) {
+    set_xlsx_package_reader(read_with_seven_notes);
+    Engine engine;
+    const Json opened =
+        run_ok(engine, "file.open",
+               {{"name", "noted.xlsx"},
+                {"base64", base64_encode(std::string("PK\x03\x04", 4) + std::string(60, '\0'))}});
+    set_xlsx_package_reader(nullptr);
+    Json notes = Json::array();
+    for (int i = 1; i <= 7; ++i) notes.push_back("Note " + std::to_string(i) + ".");
+    EXPECT_EQ(opened["warnings"], notes);
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].args.get(),
+              (Json{{"message",
+                     "Note 1.\n\nNote 2.\n\nNote 3.\n\nNote 4.\n\nNote 5.\n\n"
+                     "2 additional import warnings."}}));
 }
 
 TEST(FileOpenCommand, JsonBytesOpenAndSaveAsCsvWithRecalculatedValues) {

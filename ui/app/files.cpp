@@ -5,6 +5,7 @@
 
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/cmd/file/notes_message.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
@@ -50,6 +51,11 @@ void App::show_open_warnings(const Json& result) {
         notice.reset();
         return;
     }
+    // The notice stands for the notes: the message the open raised for them,
+    // for runs that show no notice, would tell them a second time.
+    if (const std::optional<std::string> raised = engine::open_notes_message(warnings);
+        raised && message_box && message_box->text == *raised)
+        message_box.reset();
     std::vector<const std::string*> macro;
     for (const std::string& w : warnings)
         if (is_macro_warning(w)) macro.push_back(&w);

@@ -8,12 +8,12 @@
 // documents and the target file as they were.
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <span>
 
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/file/file_handlers.h"
+#include "engine/cmd/file/notes_message.h"
 #include "engine/cmd/page_layout/page_layout_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
@@ -31,9 +31,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// At most this many import notes are shown in the message after opening.
-constexpr std::size_t kShownWarnings = 5;
 
 void queue_dialog(Engine& engine, std::string name) {
     engine.ui_requests.push_back(UiRequest{std::move(name), JsonValue(Json::object())});
@@ -68,18 +65,6 @@ CommandError open_save_error(std::string text) {
     return CommandError::message(text);
 }
 
-// The first notes, one paragraph each, then how many more there are.
-std::string notes_text(std::span<const std::string_view> notes, std::string_view more) {
-    std::string text;
-    for (std::size_t i = 0; i < notes.size() && i < kShownWarnings; ++i) {
-        if (i > 0) text += "\n\n";
-        text += notes[i];
-    }
-    if (notes.size() > kShownWarnings)
-        text += "\n\n" + std::to_string(notes.size() - kShownWarnings) + std::string(more);
-    return text;
-}
-
 }  // namespace
 
 CommandResult file_open(Engine& engine, const Json& params) {
@@ -110,12 +95,13 @@ CommandResult file_open(Engine& engine, const Json& params) {
         return Json();
     }
 
-    const SniffedFormat kind = sniff_file_format(bytes);
+    const SniffedBytes file(bytes);
+    const SniffedFormat kind = file.kind();
     const bool encrypted = kind == SniffedFormat::EncryptedPackage;
     std::optional<std::string> password;
     if (auto p = param_str(params, "password")) password = std::string(*p);
     const bool csv_as_text = param_bool(params, "csvAsText").value_or(false);
-    auto loaded = open_workbook_file(source, bytes, password, csv_as_text);
+    auto loaded = open_workbook_file(source, file, password, csv_as_text);
     if (!loaded) return std::unexpected(open_save_error(std::move(loaded.error())));
     bytes.clear();
     bytes.shrink_to_fit();
@@ -144,10 +130,8 @@ CommandResult file_open(Engine& engine, const Json& params) {
     const std::size_t index = engine.add_document(Document(
         std::move(book), std::move(title), std::move(doc_path), true, std::move(source_path)));
 
-    std::vector<std::string_view> shown;
-    for (const std::string& note : notes)
-        if (note != kPasswordNote) shown.push_back(note);
-    if (!shown.empty()) queue_message(engine, notes_text(shown, " additional import warnings."));
+    if (std::optional<std::string> message = open_notes_message(notes))
+        queue_message(engine, std::move(*message));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     return Json{{"index", index},

@@ -152,7 +152,7 @@ TEST(UnreadableFormat, EachIsRefusedNamingWhatItIs) {
     for (const Case& c : cases) {
         const SniffedFormat kind = sniff_file_format(c.bytes);
         EXPECT_TRUE(kind == SniffedFormat::Text || kind == SniffedFormat::Unrecognized);
-        auto loaded = load_workbook_bytes(c.source, c.bytes, false);
+        auto loaded = load_workbook_bytes(c.source, SniffedBytes(c.bytes), false);
         ASSERT_FALSE(loaded) << c.what;
         EXPECT_EQ(loaded.error(), "'" + c.source + "' is " + c.what +
                                       ", which Tessary can't open. " + std::string(c.advice));

@@ -50,7 +50,7 @@ TEST(LoadWorkbookBytes, DispatchByContentThenExtension) {
          "Tessary can't open it."},
     };
     for (const Case& c : cases) {
-        auto loaded = load_workbook_bytes(c.source, c.bytes, false);
+        auto loaded = load_workbook_bytes(c.source, SniffedBytes(c.bytes), false);
         ASSERT_FALSE(loaded) << c.source;
         EXPECT_EQ(loaded.error(), c.error);
     }
@@ -59,11 +59,11 @@ TEST(LoadWorkbookBytes, DispatchByContentThenExtension) {
 TEST(LoadWorkbookBytes, JsonWorkbook) {
     model::Workbook book;
     ASSERT_TRUE(book.sheet_mut(0).set_value(2, 1, Value::number(4)));
-    auto loaded = load_workbook_bytes("b.QVJSON", json_of(book), false);
+    auto loaded = load_workbook_bytes("b.QVJSON", SniffedBytes(json_of(book)), false);
     ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_TRUE(loaded->notes.empty());
     EXPECT_EQ(loaded->workbook.sheet(0).value_at(2, 1).as_number(), 4);
-    auto bad = load_workbook_bytes("b.json", "[1]", false);
+    auto bad = load_workbook_bytes("b.json", SniffedBytes("[1]"), false);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().rfind("not a Tessary JSON workbook: ", 0), 0u);
 }
@@ -89,7 +89,7 @@ TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
         for (const CellRef& at : c.cells)
             store.set(at.row, at.col, model::Cell{Value::number(2), {}, 0});
         book.sheet_mut(0).replace_cells(std::move(store));
-        auto loaded = load_workbook_bytes("b.json", json_of(book), false);
+        auto loaded = load_workbook_bytes("b.json", SniffedBytes(json_of(book)), false);
         ASSERT_TRUE(loaded) << loaded.error();
         const std::vector<std::string> notes =
             c.dropped == 0 ? std::vector<std::string>{}
@@ -130,7 +130,7 @@ TEST(LoadWorkbookBytes, AJsonCellTextPastTheCellsLimitIsCutWithANote) {
         file.append(json, 0, first).append(text).append(json, first + 6, second - first - 6);
         file.append(kept).append(json, second + 6);
         text = {};
-        auto loaded = load_workbook_bytes("long.json", file, false);
+        auto loaded = load_workbook_bytes("long.json", SniffedBytes(file), false);
         file = {};
         ASSERT_TRUE(loaded) << loaded.error();
         const model::Sheet& sheet = loaded->workbook.sheet(0);
@@ -281,7 +281,7 @@ TEST(EncodeWorkbook, FormatsAndRefusals) {
               std::string::npos);
     auto json = encode_workbook_for_path(book, "a.json");
     ASSERT_TRUE(json);
-    auto back = load_workbook_bytes("a.json", std::move(*json).joined(), false);
+    auto back = load_workbook_bytes("a.json", SniffedBytes(std::move(*json).joined()), false);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->workbook.sheet(0).value_at(0, 1).as_number(), 2);
     book.active_sheet.set(9);

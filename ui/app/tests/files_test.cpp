@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "app_fixture.h"
+#include "engine/cmd/command_ids.h"
+#include "engine/files/tests/temp_folder.h"
+#include "engine/files/xlsx_package_hook.h"
 #include "ui/app/backstage_state.h"
 
 namespace calvix::ui::test {
@@ -62,6 +65,37 @@ TEST(AppFiles, OpenWarningsBecomeOneNotice) {
             EXPECT_EQ(f.app.notice->action->dialog, "macros");
         }
     }
+}
+
+// A package reader that opens any file as one empty sheet with two notes.
+calvix::Expected<engine::ReadPackage, std::string> read_with_notes(std::string_view,
+                                                                   std::string_view) {
+    engine::ReadPackage read{model::Workbook::without_sheets(), {"First note.", "Second note."}};
+    if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
+        return std::unexpected(sheet.error());
+    return read;
+}
+
+TEST(AppFiles, AnOpenedFilesNotesAreToldOnce) {
+    engine::set_xlsx_package_reader(read_with_notes);
+    const engine::TempFolder temp;
+    const std::string path = (temp.path / "noted.xlsx").string();
+    engine::write_whole(path, std::string("PK\x03\x04", 4) + std::string(60, '\0'));
+    // The interface's open shows the notes as its notice alone.
+    AppFixture opened;
+    opened.app.open_file(path);
+    ASSERT_TRUE(opened.app.notice);
+    EXPECT_EQ(opened.app.notice->text,
+              "2 items in this file were handled differently. First: First note.");
+    EXPECT_FALSE(opened.app.message_box) << opened.app.message_box->text;
+    // A run of the command that raises no notice still tells them, in the
+    // open's message.
+    AppFixture run;
+    run.app.dispatch(engine::command_ids::kFileOpen, Json{{"path", path}});
+    engine::set_xlsx_package_reader(nullptr);
+    EXPECT_FALSE(run.app.notice);
+    ASSERT_TRUE(run.app.message_box);
+    EXPECT_EQ(run.app.message_box->text, "First note.\n\nSecond note.");
 }
 
 TEST(AppFiles, TheCloseButtonAsksAboutEachChangedWorkbookThenCloses) {

@@ -45,8 +45,8 @@ TEST(OpenedRowHeights, StatedHeightsHoldAndOnlyRowsWithoutOneAreFitted) {
     }
     auto file = engine::encode_workbook_for_path(book, "rows.xlsx");
     ASSERT_TRUE(file) << file.error();
-    auto opened =
-        engine::open_workbook_file("rows.xlsx", std::move(*file).joined(), std::nullopt, false);
+    auto opened = engine::open_workbook_file(
+        "rows.xlsx", engine::SniffedBytes(std::move(*file).joined()), std::nullopt, false);
     ASSERT_TRUE(opened) << opened.error();
     const model::Sheet& got = opened->workbook.sheet(0);
     for (std::uint32_t r = 0; r < std::size(cases); ++r) {
