@@ -69,6 +69,7 @@ void GlfwInput::attach(GLFWwindow* window) {
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
         GlfwInput& self = of(w);
+        if (action == GLFW_PRESS) self.user_acted_ = true;
         tk::PointerButton b = tk::PointerButton::Primary;
         if (button == GLFW_MOUSE_BUTTON_RIGHT)
             b = tk::PointerButton::Secondary;
@@ -81,6 +82,8 @@ void GlfwInput::attach(GLFWwindow* window) {
                                                       modifiers_from_glfw(mods), event_time()});
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
+        // A modifier alone is the user at the keyboard too.
+        if (action == GLFW_PRESS) of(w).user_acted_ = true;
         const auto physical = tk::key_from_code(key);
         if (!physical) return;
         // The logical key follows the keyboard layout for letters and digits.

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit/input.h"
@@ -22,6 +23,9 @@ class GlfwInput {
     std::vector<ui::toolkit::InputEvent> take_events();
     std::vector<std::string> take_dropped_files();
     bool has_pending() const noexcept { return !events_.empty() || !dropped_.empty(); }
+    // Whether the user pressed a key or a pointer button in the window since
+    // the last call (only the window system's own input counts).
+    bool take_user_acted() noexcept { return std::exchange(user_acted_, false); }
 
     // The user asked to close the window (the close button, or a signal).
     bool close_pending = false;
@@ -35,6 +39,7 @@ class GlfwInput {
     std::vector<std::string> dropped_;
     ui::toolkit::Modifiers modifiers_;
     float pointer_x_ = 0, pointer_y_ = 0;
+    bool user_acted_ = false;
 };
 
 // Takes the window system's waiting events into the windows' queues

@@ -138,6 +138,7 @@ std::vector<std::string> GlfwWindowSurface::take_root_dropped() {
 ui::ViewportReport GlfwWindowSurface::root_report() {
     ui::ViewportReport r = window_report(root_window_);
     r.close_requested = root_.close_requested();
+    r.user_acted = root_input_.take_user_acted();
     return r;
 }
 
@@ -325,6 +326,7 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
 
     ui::ViewportReport report = window_report(x.window);
     report.close_requested = close_requested;
+    report.user_acted = x.input.take_user_acted();
     make_root_current();
     return report;
 }

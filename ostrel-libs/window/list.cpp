@@ -57,31 +57,24 @@ bool WindowList::bring_to_front(std::uint64_t key) {
     return true;
 }
 
-void WindowList::request_focus(std::uint64_t key, int frames) {
-    std::erase_if(focus_superseded, [key](const FocusRequest& r) { return r.key == key; });
-    if (focus_requested && focus_requested->key != key)
-        focus_superseded.push_back(*focus_requested);
-    focus_requested = FocusRequest{key, frames};
+void WindowList::request_focus(std::uint64_t key) {
+    activation_held = key;
 }
 
-void WindowList::store_focus(std::uint64_t key, bool focused) {
+void WindowList::store_focus(std::uint64_t key, bool focused, bool user_acted) {
     ViewportRecord& record = records[key];
     const bool gained = focused && !record.focused;
     record.focused = focused;
-    if (!focused) return;
-    if (focus_requested && focus_requested->key == key) focus_requested.reset();
-    const auto superseded = std::ranges::find(focus_superseded, key, &FocusRequest::key);
-    if (superseded != focus_superseded.end()) {
-        focus_superseded.erase(superseded);
+    if (user_acted) {
+        activation_held.reset();
+        if (focus_pending != key) focus_pending.reset();
+        bring_to_front(key);
         return;
     }
-    if (gained) bring_to_front(key);
-}
-
-void WindowList::count_focus_frame() {
-    if (focus_requested && --focus_requested->frames_left <= 0) focus_requested.reset();
-    for (FocusRequest& r : focus_superseded) --r.frames_left;
-    std::erase_if(focus_superseded, [](const FocusRequest& r) { return r.frames_left <= 0; });
+    // A held activation of a window since closed holds nothing.
+    const bool held_elsewhere =
+        activation_held && *activation_held != key && entry(*activation_held);
+    if (gained && !held_elsewhere) bring_to_front(key);
 }
 
 WindowListEntry& WindowList::add(std::uint64_t window) {

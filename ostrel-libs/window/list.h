@@ -96,33 +96,29 @@ struct WindowList {
     // until then keys would go to the window in front before it.
     std::optional<std::uint64_t> focus_pending;
     int focus_requests_left = 0;
-    // The entry whose OS window the program asked to focus, until that
-    // window reports the focus, and the entries whose own requests it asked
-    // for another window's after: a focus one of those reports later is its
-    // superseded request's, still on its way, and does not bring it back to
-    // the front. A focus any other window gains is the user's. Each lapses
-    // after `frames_left` frames (a window system may refuse a request).
-    struct FocusRequest {
-        std::uint64_t key = 0;
-        int frames_left = 0;
-    };
-    std::optional<FocusRequest> focus_requested;
-    std::vector<FocusRequest> focus_superseded;
+    // The entry the program last made active (asking the window system to
+    // focus its OS window). It stays the most recently active one until the
+    // user acts in a window: a focus another window reports meanwhile may be
+    // an earlier request's, or the window system's own, arriving late, and
+    // is no choice of the user's.
+    std::optional<std::uint64_t> activation_held;
 
     WindowListEntry* entry(std::uint64_t key) noexcept;
     const WindowListEntry* entry(std::uint64_t key) const noexcept;
     WindowListEntry* entry_for_window(std::uint64_t window) noexcept;
     // Moves `key` to the front of `order`; true when it was not first.
     bool bring_to_front(std::uint64_t key);
-    // The program asks the window system to focus `key`'s OS window, which
-    // does not have the focus yet; the request stands up to `frames` frames.
-    void request_focus(std::uint64_t key, int frames);
-    // Whether `key`'s OS window has the focus, as the window system reported
-    // it this frame: a window that gained it comes to the front, unless the
-    // focus is a superseded request's.
-    void store_focus(std::uint64_t key, bool focused);
-    // A frame passed: requests that stood too long lapse.
-    void count_focus_frame();
+    // The program made `key` the active window and asks the window system
+    // to focus its OS window; that activation holds until the user acts.
+    void request_focus(std::uint64_t key);
+    // What the window system reported of `key`'s OS window this frame:
+    // whether it has the focus, and whether the user acted in it (pressed a
+    // key or a pointer button there) since its last report. A window the
+    // user acted in comes to the front and ends the program's hold, and a
+    // new window still asking for the focus gives up; a window that gained
+    // the focus comes to the front unless the program's activation of
+    // another window holds.
+    void store_focus(std::uint64_t key, bool focused, bool user_acted = false);
     // Adds an entry for `window` under a new key, first in `order`.
     WindowListEntry& add(std::uint64_t window);
 };

@@ -64,14 +64,8 @@ std::optional<std::uint64_t> choose_main(ow::WindowList& list, const engine::Eng
     return std::nullopt;
 }
 
-// Frames in which a focus that a superseded request's window reports is
-// taken for that old request arriving late (see WindowList::store_focus).
-constexpr int kFocusRequestFrames = 60;
-
 void focus_entry(ow::WindowList& list, std::uint64_t key, WindowSurface& surface) {
-    const auto record = list.records.find(key);
-    if (record == list.records.end() || !record->second.focused)
-        list.request_focus(key, kFocusRequestFrames);
+    list.request_focus(key);
     if (list.main_key == key)
         surface.root().commands().focus = true;
     else
@@ -79,10 +73,11 @@ void focus_entry(ow::WindowList& list, std::uint64_t key, WindowSurface& surface
 }
 
 // Keeps what the window layer reported of an entry's OS window. A window
-// that gained the focus is the most recently active one from now on (see
-// WindowList::store_focus).
+// the user acted in, or that gained the focus while the program holds no
+// other window's activation, is the most recently active one from now on
+// (see WindowList::store_focus).
 void store_report(ow::WindowList& list, std::uint64_t key, const ViewportReport& report) {
-    list.store_focus(key, report.focused);
+    list.store_focus(key, report.focused, report.user_acted);
     ow::ViewportRecord& record = list.records[key];
     record.inner = report.inner;
     record.outer = report.outer;
@@ -245,7 +240,6 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
 
 void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     // 1.
-    list.count_focus_frame();
     sync_window_list(list, *this, surface);
     if (documents.pending_arrangement) {
         lay_out_windows(list, surface, *documents.pending_arrangement);

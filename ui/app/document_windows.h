@@ -28,6 +28,9 @@ class Context;
 // What the window layer knows of one OS window after its frame.
 struct ViewportReport {
     bool focused = false;
+    // The user pressed a key or a pointer button in the window since its
+    // last report.
+    bool user_acted = false;
     std::optional<ostrel::window::WindowRect> inner;
     std::optional<ostrel::window::WindowRect> outer;
     // The monitor the window is on; absent when the platform does not say.

@@ -108,8 +108,10 @@ TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack)
     EXPECT_EQ(refused["message"].value("title", ""), "Macro");
     EXPECT_EQ(dialog_text(refused, "title"), "Macro: Macro1");
 
-    // Back in the first workbook's window: the editor comes along, live.
+    // Back in the first workbook's window (the user presses a key there):
+    // the editor comes along, live.
     x.bring_to_front(first);
+    press("Shift_L");
     const Json back = settled([](const Json& s) {
         return s.value("activeDocument", Json()) == 0 && s["dialog"].is_object();
     });

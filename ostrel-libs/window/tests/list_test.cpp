@@ -107,39 +107,44 @@ class WindowListFocus : public ::testing::Test {
 };
 
 // The program activates window a, then window b, faster than the window
-// system delivers the focus: a's focus, which arrives after b was asked
-// for, must not take the front back from b.
-TEST_F(WindowListFocus, ASupersededRequestsFocusKeepsTheFront) {
-    list.request_focus(a, 60);
-    list.request_focus(b, 60);
+// system delivers the focus: a's focus, however late it arrives, must not
+// take the front back from b; the user acting in a then does.
+TEST_F(WindowListFocus, ALateFocusKeepsTheProgramsActivationUntilTheUserActs) {
+    list.request_focus(a);
+    list.request_focus(b);
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), b);
     list.store_focus(a, false);
     list.store_focus(b, true);
     EXPECT_EQ(list.order.front(), b);
-    EXPECT_FALSE(list.focus_requested);
-    EXPECT_TRUE(list.focus_superseded.empty());
-    // From then on the window the user focuses comes first.
     list.store_focus(b, false);
     list.store_focus(a, true);
+    EXPECT_EQ(list.order.front(), b);
+    list.store_focus(a, true, true);
     EXPECT_EQ(list.order.front(), a);
+    EXPECT_FALSE(list.activation_held);
+    // With nothing held, the window that gains the focus comes first.
+    list.store_focus(a, false);
+    list.store_focus(b, true);
+    EXPECT_EQ(list.order.front(), b);
 }
 
-// A window the program never asked to focus is the user's choice, even while
-// the window system has not answered a request yet (it may refuse it).
-TEST_F(WindowListFocus, TheUsersFocusComesFirstWhileARequestStands) {
-    list.request_focus(b, 60);
-    list.store_focus(a, true);
+// Keys or a click in a window are the user's choice even before its focus
+// is reported, and a new window stops asking for the focus.
+TEST_F(WindowListFocus, ActingInAnotherWindowEndsTheHold) {
+    list.request_focus(b);
+    list.focus_pending = b;
+    list.store_focus(a, false, true);
     EXPECT_EQ(list.order.front(), a);
+    EXPECT_FALSE(list.activation_held);
+    EXPECT_FALSE(list.focus_pending);
 }
 
-TEST_F(WindowListFocus, ASupersededRequestLapses) {
-    list.request_focus(a, 2);
-    list.request_focus(b, 60);
-    list.count_focus_frame();
-    ASSERT_EQ(list.focus_superseded.size(), 1u);
-    list.count_focus_frame();
-    EXPECT_TRUE(list.focus_superseded.empty());
+TEST_F(WindowListFocus, AClosedWindowsActivationHoldsNothing) {
+    list.add(3);
+    list.request_focus(b);
+    std::erase_if(list.entries, [&](const WindowListEntry& e) { return e.key == b; });
+    std::erase(list.order, b);
     list.store_focus(a, true);
     EXPECT_EQ(list.order.front(), a);
 }

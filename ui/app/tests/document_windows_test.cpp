@@ -22,16 +22,6 @@ std::uint64_t open_second_window(WindowsFixture& f) {
     return *f.app.engine->active_window;
 }
 
-// The user brings the main window to the front (the extra one had the focus
-// since it opened).
-void bring_main_to_front(WindowsFixture& f) {
-    f.surface.root_state.focused = false;
-    f.frame();
-    f.surface.root_state.focused = true;
-    f.extra().report.focused = false;
-    f.frame();
-}
-
 TEST(DocumentWindows, ASecondWindowOpensCascadedWithItsOwnTitle) {
     WindowsFixture f;
     EXPECT_TRUE(f.surface.windows.empty());
@@ -75,7 +65,7 @@ TEST(DocumentWindows, ClosingAnOsWindowClosesExactlyItsEngineWindow) {
     const std::uint64_t second = open_second_window(f);
     // The main window is brought to the front: the other one is no longer
     // the active window when its close button is pressed.
-    bring_main_to_front(f);
+    f.click_into_main();
     ASSERT_EQ(f.app.engine->active_window, first);
 
     f.dispatched.clear();
@@ -125,7 +115,7 @@ TEST(DocumentWindows, BringingAnotherWindowToTheFrontEntersTheEditInProgress) {
     f.frame();
     ASSERT_TRUE(f.app.cell_edit) << "the edit stays open while its window is in front";
 
-    bring_main_to_front(f);
+    f.click_into_main();
     EXPECT_EQ(f.app.engine->active_window, first);
     EXPECT_FALSE(f.app.cell_edit);
     EXPECT_EQ(f.run("cell.get", Json{{"cell", "C3"}})["value"], 42);
@@ -133,6 +123,30 @@ TEST(DocumentWindows, BringingAnotherWindowToTheFrontEntersTheEditInProgress) {
     f.app.engine->activate_window(second, true);
     f.app.sync_window_state();
     EXPECT_FALSE(f.app.cell_edit);
+}
+
+// The program activates the main window and then the other one; the window
+// system delivers the main window's focus late, after the other's. The
+// later activation holds until the user acts in the main window.
+TEST(DocumentWindows, ALateFocusDoesNotUndoTheProgramsActivation) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    f.surface.root_state.focused = false;
+    f.extra().report.focused = true;
+    f.frame();
+    ASSERT_FALSE(f.run("window.activate", Json{{"window", first}}).contains("error"));
+    f.frame();
+    ASSERT_FALSE(f.run("window.activate", Json{{"window", second}}).contains("error"));
+    // However long the window system takes.
+    f.frames(100);
+    ASSERT_EQ(f.app.engine->active_window, second);
+    f.surface.root_state.focused = true;
+    f.extra().report.focused = false;
+    f.frames(3);
+    EXPECT_EQ(f.app.engine->active_window, second);
+    f.click_into_main();
+    EXPECT_EQ(f.app.engine->active_window, first);
 }
 
 TEST(DocumentWindows, TheLastWindowClosedEndsTheProgramUnlessItAskedToSave) {
@@ -189,7 +203,7 @@ TEST(DocumentWindows, DroppedFilesOpenInOrderAfterTheWindowBecameActive) {
     const std::uint64_t first = f.main_window();
     const std::uint64_t second = open_second_window(f);
     // The main window is in front when the files land on the other one.
-    bring_main_to_front(f);
+    f.click_into_main();
     ASSERT_EQ(f.app.engine->active_window, first);
 
     f.extra().dropped = {a, std::string("\xff\xfe.json"), std::string(), b};
@@ -214,7 +228,7 @@ TEST(DroppedFilePaths, SkipsEmptyAndMalformedPaths) {
 TEST(DocumentWindows, EachWindowIsTheActiveOneWhileItDraws) {
     WindowsFixture f;
     const std::uint64_t second = open_second_window(f);
-    bring_main_to_front(f);
+    f.click_into_main();
     EXPECT_EQ(f.extra().active_while_drawn, second);
     EXPECT_NE(f.app.engine->active_window, second);
 }

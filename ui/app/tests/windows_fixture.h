@@ -147,6 +147,15 @@ struct WindowsFixture {
         return surface.windows.begin()->second;
     }
     std::uint64_t main_window() const { return list.entry(*list.main_key)->window; }
+    // The user clicks into the main window, which takes the focus from the
+    // one extra window (it had it since it opened).
+    void click_into_main() {
+        surface.root_state.focused = true;
+        surface.root_state.user_acted = true;
+        extra().report.focused = false;
+        frame();
+        surface.root_state.user_acted = false;
+    }
     std::vector<std::pair<std::string, Json>> dispatched_named(const std::string& id) const {
         std::vector<std::pair<std::string, Json>> out;
         for (const auto& d : dispatched)

@@ -363,11 +363,8 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
         EXPECT_EQ(w.app.dialog->name, "macroEditor");
 
         // The user brings the macro's workbook to the front again.
-        w.surface.root_state.focused = false;
+        w.click_into_main();
         w.frame();
-        w.surface.root_state.focused = true;
-        w.extra().report.focused = false;
-        w.frames(2);
         EXPECT_EQ(w.app.engine->active_window, own);
         EXPECT_TRUE(w.app.editors.macro_overlay);
     }
