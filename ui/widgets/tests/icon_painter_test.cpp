@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -256,6 +257,45 @@ TEST(IconColors, FollowTheLightAndDarkPalettes) {
     const Painted dark =
         fx.paint(Icon::Copy, ImVec2(0, 0), ImVec2(16, 16), theme::Palette::dark_set());
     EXPECT_TRUE(dark.has_colour(theme::Color{0x45, 0x45, 0x45, 255}));
+}
+
+// A fingerprint of every shape: each icon painted at 16 and 48 points in
+// both palettes with the toolkit's own face (the same on every machine),
+// every vertex (its place to 1/256 point, so that compilers' last bits do
+// not count) and index folded into one FNV-1a hash. A change to any icon's
+// picture changes it; moving the painting code around must not.
+TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
+    WidgetFrame f(false);
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    const auto fold = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    };
+    std::size_t vertices = 0;
+    f.draw = [&] {
+        for (const theme::Palette& palette : {theme::Palette::light(), theme::Palette::dark_set()})
+            for (const float side : {16.0f, 48.0f})
+                for (int code = 0; code < kIconCount; ++code) {
+                    ImDrawList list(ImGui::GetDrawListSharedData());
+                    list._ResetForNewFrame();
+                    list.PushClipRectFullScreen();
+                    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+                    paint_icon(list, ImVec2(10, 20), ImVec2(10 + side, 20 + side),
+                               static_cast<Icon>(code), kMain, palette);
+                    for (const ImDrawVert& v : list.VtxBuffer) {
+                        const std::array<long, 4> at{
+                            std::lround(v.pos.x * 256), std::lround(v.pos.y * 256),
+                            std::lround(v.uv.x * 65536), std::lround(v.uv.y * 65536)};
+                        fold(at.data(), sizeof at);
+                        fold(&v.col, sizeof v.col);
+                    }
+                    for (const ImDrawIdx i : list.IdxBuffer) fold(&i, sizeof i);
+                    vertices += static_cast<std::size_t>(list.VtxBuffer.Size);
+                }
+    };
+    f.frame();
+    EXPECT_EQ(vertices, 24064u);
+    EXPECT_EQ(hash, 2155952671745437149ull);
 }
 
 TEST(NamedIcons, ThirtyNamesInThePickersOrder) {
