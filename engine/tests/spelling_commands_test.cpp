@@ -147,35 +147,54 @@ TEST_F(SpellingTest, AddToDictionaryTouchesOnlyPrefs) {
               "invalid parameters for `review.addToDictionary`: missing `word`");
 }
 
-TEST_F(SpellingTest, ChangeReplacesWholeWordsInTextConstantsOnly) {
+// One cell: its typed text with the first occurrence replaced, wherever it
+// stands (inside a longer word, inside a formula), entered as "cell.set"
+// enters it; the answer is that command's.
+TEST_F(SpellingTest, ChangeEntersTheCellsTextWithTheFirstOccurrenceReplaced) {
     set("B3", "teh teh");
-    set("B4", "tehran teh");
+    set("B4", "tehran");
     set("B5", "=\"teh\"&\"x\"");
     set("B6", "Teh cat");
-    ok("review.changeSpelling", {{"cell", "B3"}, {"word", "teh"}, {"to", "the"}});
-    EXPECT_EQ(shown("B3"), "the teh");
-    const std::size_t undo = doc().undo.size();
-    ok("review.changeSpelling", {{"cell", "B6"}, {"word", "teh"}, {"to", "the"}});
-    EXPECT_EQ(shown("B6"), "Teh cat");
-    EXPECT_EQ(doc().undo.size(), undo) << "nothing to change";
+    EXPECT_EQ(ok("review.changeSpelling", {{"cell", "B3"}, {"word", "teh"}, {"to", "the"}}),
+              (Json{{"cell", "B3"}, {"value", "the teh"}}));
+    ok("review.changeSpelling", {{"cell", "B4"}, {"word", "teh"}, {"to", "the"}});
+    EXPECT_EQ(shown("B4"), "theran");
     EXPECT_EQ(ok("review.changeSpelling", {{"cell", "B5"}, {"word", "teh"}, {"to", "the"}}),
-              (Json{{"cell", "B5"}, {"value", "tehx"}}));
-    EXPECT_EQ(formula_of("B5"), "\"teh\"&\"x\"");
+              (Json{{"cell", "B5"}, {"value", "thex"}}));
+    EXPECT_EQ(formula_of("B5"), "\"the\"&\"x\"");
+    // The case must match: the text is entered again unchanged.
+    EXPECT_EQ(ok("review.changeSpelling", {{"cell", "B6"}, {"word", "teh"}, {"to", "the"}}),
+              (Json{{"cell", "B6"}, {"value", "Teh cat"}}));
+    EXPECT_EQ(shown("B6"), "Teh cat");
+    // A correction is entered as typed: a number stays a number.
+    set("B7", "1O");
+    ok("review.changeSpelling", {{"cell", "B7"}, {"word", "O"}, {"to", "0"}});
+    const Value b7 = wb().sheet(0).value_at(6, 1);
+    ASSERT_TRUE(b7.is_number());
+    EXPECT_EQ(b7.as_number(), 10);
+}
 
+// Every case-matching occurrence on the active sheet, through "edit.replace".
+TEST_F(SpellingTest, ChangeAllReplacesEveryOccurrenceOnTheSheet) {
+    set("B3", "teh teh");
+    set("B4", "tehran");
+    set("B6", "Teh cat");
     set("A1", "teh", 0);
     ASSERT_TRUE(doc().workbook_mut().add_sheet("Other"));
     set("A1", "teh", 1);
-    const std::size_t before_all = doc().undo.size();
-    EXPECT_EQ(ok("review.changeSpelling", {{"all", true}, {"word", "teh"}, {"to", "12"}}),
-              (Json{{"replaced", 3}}));
-    EXPECT_EQ(doc().undo.size(), before_all + 1) << "one commit";
-    EXPECT_EQ(shown("B4"), "tehran 12");
-    EXPECT_EQ(shown("B3"), "the 12");
-    EXPECT_TRUE(wb().sheet(0).value_at(0, 0).is_text()) << "a correction stays text";
+    const std::size_t undo = doc().undo.size();
+    EXPECT_EQ(ok("review.changeSpelling", {{"all", true}, {"word", "teh"}, {"to", "the"}}),
+              (Json{{"replaced", 3}}))
+        << "the replace command's answer: the cells it changed";
+    EXPECT_EQ(doc().undo.size(), undo + 1) << "one step";
+    EXPECT_EQ(shown("B3"), "the the");
+    EXPECT_EQ(shown("B4"), "theran");
+    EXPECT_EQ(shown("A1"), "the");
+    EXPECT_EQ(shown("B6"), "Teh cat") << "the case must match";
     EXPECT_EQ(shown("A1", 1), "teh") << "other sheets are not touched";
-    EXPECT_EQ(shown("B6"), "Teh cat");
-    EXPECT_EQ(formula_of("B5"), "\"teh\"&\"x\"");
+}
 
+TEST_F(SpellingTest, ChangeNeedsItsWordsAndACell) {
     EXPECT_EQ(fails("review.changeSpelling", {{"all", "true"}, {"word", "a"}, {"to", "b"}}),
               "invalid parameters for `review.changeSpelling`: missing `cell`");
     EXPECT_EQ(fails("review.changeSpelling", {{"cell", "A1"}, {"to", "b"}}),

@@ -1,10 +1,10 @@
 // engine/cmd/spelling/spelling_handlers.cpp — "review.spelling",
 // "review.addToDictionary", "review.changeSpelling" and "review.thesaurus".
 //
-// A change replaces whole words only (as the check finds them) and only in
-// text constants: a formula's text is never edited, and "teh" never turns
-// "tehran" into "theran". The new text is written as text, so a correction
-// never becomes a number or a formula.
+// A change is an edit a person could type: one cell's text (a formula's
+// "=" text included) with the first occurrence of the word replaced,
+// entered as "cell.set" enters it, or every case-matching occurrence on the
+// sheet replaced by "edit.replace". Either command's answer is the change's.
 #include "engine/cmd/spelling/spelling_handlers.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/spelling/spell_check.h"
 #include "engine/commands/param_readers.h"
-#include "engine/commit/transaction.h"
+#include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"
@@ -25,33 +25,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// `text` with whole-word occurrences of `word` (case-sensitive) replaced by
-// `to`: the first one, or all; none when nothing matched.
-std::optional<std::string> replace_whole_words(std::string_view text, std::string_view word,
-                                               std::string_view to, bool all) {
-    std::string out;
-    std::size_t copied = 0;
-    bool any = false;
-    for (const WordSpan& span : spelling_word_spans(text)) {
-        if (text.substr(span.start, span.size) != word) continue;
-        out.append(text.substr(copied, span.start - copied));
-        out.append(to);
-        copied = span.start + span.size;
-        any = true;
-        if (!all) break;
-    }
-    if (!any) return std::nullopt;
-    out.append(text.substr(copied));
-    return out;
-}
-
-// The changed text of a text constant, or none.
-std::optional<std::string> changed_text(const model::Cell& cell, std::string_view word,
-                                        std::string_view to, bool all) {
-    if (cell.has_formula() || !cell.value.is_text()) return std::nullopt;
-    return replace_whole_words(cell.value.as_text(), word, to, all);
-}
 
 }  // namespace
 
@@ -116,39 +89,25 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
     if (!word) return std::unexpected(CommandError::invalid(kSubject, "missing `word`"));
     const auto to = param_str(params, "to");
     if (!to) return std::unexpected(CommandError::invalid(kSubject, "missing `to`"));
-    const bool all = *param_bool(params, "all", false);
+    if (*param_bool(params, "all", false))
+        return run_command(
+            engine, command_ids::kEditReplace,
+            Json{{"all", true}, {"matchCase", true}, {"what", *word}, {"with", *to}});
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const std::size_t sheet_index = (*doc)->active_sheet();
-    std::optional<CellRef> only;
-    if (!all) {
-        auto cell = cell_arg(engine, params, "cell", sheet_index);
-        if (!cell) return std::unexpected(cell.error());
-        if (!*cell) return std::unexpected(CommandError::invalid(kSubject, "missing `cell`"));
-        only = **cell;
-    }
-    std::uint64_t replaced = 0;
-    auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
-        const model::Sheet* sheet = tx.workbook.find_sheet(sheet_index);
-        if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
-        std::vector<std::pair<CellRef, std::string>> changes;
-        const RangeRef area = only ? RangeRef{*only, *only} : kEveryStoredPosition;
-        for (const model::StoredCell& c : sheet->cells().range_iter(area))
-            if (auto next = changed_text(c.cell, *word, *to, all))
-                changes.emplace_back(CellRef{c.row, c.col}, std::move(*next));
-        for (auto& [at, text] : changes) {
-            auto w = tx.set_value(sheet_index, at.row, at.col, Value::text_from_str(text));
-            if (!w) return std::unexpected(w.error());
-            ++replaced;
-        }
-        // Nothing matched: no new version, so no undo step.
-        if (replaced == 0) tx.nothing_changed = true;
-        return Json();
-    });
-    if (!done) return done;
-    if (all) return Json{{"replaced", replaced}};
-    const Value shown = (*doc)->workbook().sheet(sheet_index).value_at(only->row, only->col);
-    return Json{{"cell", only->to_a1()}, {"value", shown.display_text()}};
+    auto cell = cell_arg(engine, params, "cell", sheet_index);
+    if (!cell) return std::unexpected(cell.error());
+    if (!*cell) return std::unexpected(CommandError::invalid(kSubject, "missing `cell`"));
+    const CellRef at = **cell;
+    const model::Cell* stored = (*doc)->workbook().sheet(sheet_index).cells().get(at.row, at.col);
+    std::string text = stored ? stored->input_text() : std::string();
+    // The first occurrence anywhere, inside a longer word as well: the
+    // person chose this word of this cell.
+    if (const std::size_t found = word->empty() ? std::string::npos : text.find(*word);
+        found != std::string::npos)
+        text.replace(found, word->size(), *to);
+    return run_command(engine, command_ids::kCellSet, Json{{"cell", at.to_a1()}, {"input", text}});
 }
 
 CommandResult thesaurus(Engine&, const Json& params) {
