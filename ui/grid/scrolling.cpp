@@ -38,10 +38,18 @@ ImVec2 max_scroll(const GridGeometry& g) noexcept {
                       extent(p.row_pages.size(), p.pitch_y(), g.cells.height()));
     }
     // Measured from the frozen edge, so the top-left limit holds whatever
-    // is frozen.
-    const double x = g.col_offset(kLastLeftCol) - g.col_offset(g.frozen_cols);
-    const double y = g.row_offset(kLastTopRow) - g.row_offset(g.frozen_rows);
-    return ImVec2(static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0)));
+    // is frozen. A pane too small for the last 40 rows (20 columns) scrolls
+    // on until the last row (column) lies wholly inside it, with the margin
+    // scrolling a cell into view leaves.
+    const auto bound = [&](double last_top, double end, double frozen, float pane) {
+        const double to_end = end - frozen - (pane - kIntoViewMargin) / g.zoom;
+        return static_cast<float>(std::max({last_top - frozen, to_end, 0.0}));
+    };
+    if (!(g.zoom > 0)) return ImVec2(0, 0);
+    return ImVec2(bound(g.col_offset(kLastLeftCol), g.col_offset(kMaxCols),
+                        g.col_offset(g.frozen_cols), g.cells.width() - g.frozen_width),
+                  bound(g.row_offset(kLastTopRow), g.row_offset(kMaxRows),
+                        g.row_offset(g.frozen_rows), g.cells.height() - g.frozen_height));
 }
 
 ImVec2 clamp_scroll(ImVec2 scroll, const GridGeometry& g) noexcept {
@@ -70,20 +78,30 @@ ImVec2 scroll_into_view(const GridGeometry& g, const model::Sheet& sheet, CellRe
     if (target.row >= g.frozen_rows) {
         if (top > r.y0)
             s.y -= (top - r.y0) / g.zoom;
-        else if (r.y1 > g.cells.y1 - 2)
-            s.y += (r.y1 - g.cells.y1 + 2) / g.zoom;
+        else if (r.y1 > g.cells.y1 - kIntoViewMargin)
+            s.y += (r.y1 - g.cells.y1 + kIntoViewMargin) / g.zoom;
     } else if (previous_active && previous_active->row >= g.frozen_rows) {
         s.y = 0;
     }
     if (target.col >= g.frozen_cols) {
         if (left > r.x0)
             s.x -= (left - r.x0) / g.zoom;
-        else if (r.x1 > g.cells.x1 - 2)
-            s.x += std::min((r.x1 - g.cells.x1 + 2) / g.zoom, (r.x0 - left) / g.zoom);
+        else if (r.x1 > g.cells.x1 - kIntoViewMargin)
+            s.x += std::min((r.x1 - g.cells.x1 + kIntoViewMargin) / g.zoom, (r.x0 - left) / g.zoom);
     } else if (previous_active && previous_active->col >= g.frozen_cols) {
         s.x = 0;
     }
     return ImVec2(std::max(s.x, 0.0f), std::max(s.y, 0.0f));
+}
+
+ImVec2 reveal_scroll(const std::function<GridGeometry(ImVec2 scroll)>& at,
+                     const model::Sheet& sheet, CellRef target,
+                     std::optional<CellRef> previous_active, ImVec2 scroll) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const GridGeometry g = at(scroll);
+        scroll = clamp_scroll(scroll_into_view(g, sheet, target, previous_active), g);
+    }
+    return scroll;
 }
 
 }  // namespace calvix::ui::grid

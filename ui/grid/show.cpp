@@ -157,10 +157,11 @@ void show_grid(App& app, toolkit::Context& context) {
                                      ? page_content_rect(grid_rect, rtl)
                                      : grid_rect;
     const PageSource pages = page_source(context, active.workbook, active.index);
-    const auto build = [&] {
-        return GridGeometry::build(page_view, sheet, grid_rect, page_rect, pages, scroll.x,
-                                   scroll.y);
+    const auto at = [&](ImVec2 offset) {
+        return GridGeometry::build(page_view, sheet, grid_rect, page_rect, pages, offset.x,
+                                   offset.y);
     };
+    const auto build = [&] { return at(scroll); };
     GridGeometry g = build();
     scroll = clamp_scroll(scroll, g);
 
@@ -168,8 +169,7 @@ void show_grid(App& app, toolkit::Context& context) {
     if (window.reveal_active_cell) {
         const CellRef target = reveal_target(app, active);
         if (page_view) ensure_page_geometry(context, active.workbook, active.index, target);
-        g = build();
-        scroll = clamp_scroll(scroll_into_view(g, sheet, target, state.previous_active), g);
+        scroll = reveal_scroll(at, sheet, target, state.previous_active, scroll);
     }
     window.reveal_active_cell = false;
     state.previous_active.reset();

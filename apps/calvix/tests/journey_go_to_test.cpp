@@ -58,6 +58,34 @@ TEST_F(GoToJourney, TypingRightAfterCtrlGGoesIntoTheReference) {
     EXPECT_EQ(active_cell(), "C12");
 }
 
+// Going to the sheet's last row or column shows the cell: the grid scrolls
+// until it lies inside the window, and a click there selects it.
+TEST_F(GoToJourney, TheLastRowAndColumnScrollIntoView) {
+    ASSERT_TRUE(begin());
+    const std::pair<std::string, std::string> targets[] = {
+        {"XFD1048576", "Up"}, {"A1048576", "Up"}, {"XFD1", "Left"}};
+    for (const auto& [target, step] : targets) {
+        press("ctrl+g");
+        ASSERT_TRUE(wait_dialog("goTo"));
+        type(target);
+        press("Return");
+        ASSERT_TRUE(wait_dialog(""));
+        EXPECT_EQ(active_cell(), target);
+        next_frame();
+        const auto point = cell_point(target);
+        ASSERT_TRUE(point) << target << " is not in view";
+        keep_screenshot("last_" + target);
+        // One step to a neighbour leaves the view where it is; a click on
+        // the cell then selects it again.
+        press(step);
+        EXPECT_NE(active_cell(), target);
+        click_at(point->first, point->second);
+        EXPECT_EQ(until([&] { return active_cell(); }, [&](const Json& a) { return a == target; }),
+                  target);
+        press("ctrl+Home");
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -260,5 +260,46 @@ TEST(GridGeometryTest, ThePagesBoundTheScrollOfThePageLayoutView) {
     EXPECT_FLOAT_EQ(max_scroll(none).y, 1e9f);
 }
 
+// Going to the sheet's last cell shows it whole, whatever the window: a
+// pane shorter than 40 rows (narrower than 20 columns) scrolls past the
+// usual limit, and a tall one keeps it.
+TEST(GridGeometryTest, TheLastCellScrollsWhollyIntoView) {
+    struct Case {
+        ScreenRect rect;
+        std::uint16_t zoom;
+        std::uint32_t frozen;
+    };
+    const Case cases[] = {
+        {kRect, 100, 0},
+        {ScreenRect{0, 0, 1440, 700}, 100, 0},
+        {ScreenRect{0, 0, 200, 150}, 100, 0},
+        {ScreenRect{0, 0, 300, 250}, 250, 0},
+        {ScreenRect{0, 0, 600, 400}, 100, 3},
+    };
+    const CellRef last{kLastRow, kLastCol};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rect.width() << "x" << c.rect.height() << " at "
+                                          << c.zoom << "% frozen " << c.frozen);
+        model::Sheet s = sheet_with(c.zoom);
+        if (c.frozen) s.freeze = std::pair{c.frozen, c.frozen};
+        const GridGeometry start = GridGeometry::for_sheet(s, c.rect, 0, 0);
+        const auto at = [&](ImVec2 offset) {
+            return GridGeometry::for_sheet(s, c.rect, offset.x, offset.y);
+        };
+        const ImVec2 to = reveal_scroll(at, s, last, std::nullopt, ImVec2(0, 0));
+        const GridGeometry there = GridGeometry::for_sheet(s, c.rect, to.x, to.y);
+        const ScreenRect cell = cell_screen_rect(there, s, last.row, last.col);
+        EXPECT_LE(cell.y1, there.cells.y1);
+        EXPECT_LE(cell.x1, there.cells.x1);
+        EXPECT_GE(cell.y0, there.cells.y0 + there.frozen_height);
+        EXPECT_GE(cell.x0, there.cells.x0 + there.frozen_width);
+        // The usual limit still holds as the least: row 1,048,536 and column
+        // 16,364 may reach the top-left.
+        const ImVec2 top = max_scroll(start);
+        EXPECT_GE(top.y + 0.01, start.row_offset(kLastTopRow) - start.row_offset(c.frozen));
+        EXPECT_GE(top.x + 0.01, start.col_offset(kLastLeftCol) - start.col_offset(c.frozen));
+    }
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid
