@@ -1,11 +1,9 @@
-// apps/calvix/picture_picker.cpp — the picture picker's thread. The thread
-// holds its own reference to the slot, so a dialog closed meanwhile frees
-// nothing the thread still writes to.
+// apps/calvix/picture_picker.cpp — the picture picker's thread: the path
+// picker's answer, with the picked file read there.
 #include "apps/calvix/picture_picker.h"
 
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "engine/files/read_file.h"
 
@@ -34,14 +32,18 @@ ui::PicturePick read_picked_picture(const std::string& path) {
 }
 
 void pick_picture_on_thread(std::shared_ptr<ui::PictureSlot> slot,
-                            std::function<std::optional<std::string>()> pick_path,
+                            std::function<ui::PickerAnswer<std::string>()> pick_path,
                             std::function<void()> wake) {
-    std::thread([slot = std::move(slot), pick_path = std::move(pick_path), wake = std::move(wake)] {
-        std::optional<std::string> path = pick_path ? pick_path() : std::nullopt;
-        if (!path) return;
-        slot->push(read_picked_picture(*path));
-        if (wake) wake();
-    }).detach();
+    ui::answer_on_thread<ui::PickerAnswer<ui::PicturePick>>(
+        std::move(slot),
+        [pick_path = std::move(pick_path)]() -> ui::PickerAnswer<ui::PicturePick> {
+            ui::PickerAnswer<std::string> path =
+                pick_path ? pick_path() : ui::PickerAnswer<std::string>(std::nullopt);
+            if (!path) return std::unexpected(std::move(path.error()));
+            if (!*path) return std::nullopt;
+            return read_picked_picture(**path);
+        },
+        std::move(wake));
 }
 
 }  // namespace calvix::app

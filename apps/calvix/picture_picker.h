@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "ui/host/picture_slot.h"
@@ -19,10 +18,11 @@ namespace calvix::app {
 ui::PicturePick read_picked_picture(const std::string& path);
 
 // Asks `pick_path` (the blocking file dialog) for a path on a new thread
-// and pushes the read file into `slot`; a cancelled dialog pushes nothing.
-// `wake` runs after a push, so the interface draws the next frame.
+// and pushes the read file into `slot`, or that the dialog was cancelled,
+// or why it could not be shown. `wake` runs after the push, so the
+// interface draws the next frame.
 void pick_picture_on_thread(std::shared_ptr<ui::PictureSlot> slot,
-                            std::function<std::optional<std::string>()> pick_path,
+                            std::function<ui::PickerAnswer<std::string>()> pick_path,
                             std::function<void()> wake);
 
 }  // namespace calvix::app

@@ -21,6 +21,7 @@
 #include "ui/dialogs/update_prompt.h"
 #include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
+#include "ui/host/file_pickers.h"
 #include "ui/host/graphics_choice.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/log.h"
@@ -85,11 +86,15 @@ int run_app(std::span<const std::string> args) {
     const ui::SettingsPlace place = ui::SettingsPlace::from_environment();
     open_log(place);
 
-    ui::HostHooks hooks = ui::desktop_host_hooks();
-    // The picture dialog's picker runs on a thread of its own, so the
-    // window keeps drawing while the desktop's dialog is up.
-    hooks.pick_picture_async = [pick = hooks.pick_picture](std::shared_ptr<ui::PictureSlot> slot) {
-        pick_picture_on_thread(std::move(slot), pick, &request_window_repaint);
+    // Every file picker runs on a thread of its own, so the window keeps
+    // drawing (and its control channel answering) while the desktop's
+    // dialog is up.
+    ui::HostHooks hooks = ui::desktop_host_hooks(&request_window_repaint);
+    hooks.pick_picture_async = [](std::shared_ptr<ui::PictureSlot> slot) {
+        pick_picture_on_thread(
+            std::move(slot),
+            [] { return ui::run_picker(ui::zenity_open_arguments(ui::picture_filters())); },
+            &request_window_repaint);
     };
     auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
     ui::grid::install_main_panels(*app);

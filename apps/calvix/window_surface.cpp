@@ -284,6 +284,7 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
     follow_window_move(x.window, x.move);
     tk::RawInput raw = window_input(x.window, x.input, settings_.max_texture_side);
     const bool close_requested = raw.viewport.close_requested;
+    if (body.hold_input) body.hold_input(raw);
     if (body.prepare) body.prepare(x.context);
 
     glfwMakeContextCurrent(x.window);

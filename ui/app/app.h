@@ -35,6 +35,7 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/panes_state.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/ribbon_state.h"
 #include "ui/app/update_check.h"
 #include "ui/app/viewport.h"
@@ -205,6 +206,9 @@ class App final : public WindowUiState, public CommandEntry {
     UpdateDriver updates;
 
     HostHooks hooks;
+    // The file picker asked for a path and not answered yet (at most one;
+    // ui/app/path_pick.h).
+    std::optional<PathPick> path_pick;
 
     // The grid area the grid view drew in this frame (none until it draws).
     std::optional<toolkit::Rect> grid_rect;

@@ -12,6 +12,7 @@
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/reply_warnings.h"
 #include "ui/app/trace_result.h"
 #include "ui/app/typed_path.h"
@@ -81,19 +82,9 @@ void App::dispatch(const std::string& id, Json params) {
                 const std::string s = std::filesystem::path(name).filename().stem().string();
                 if (!s.empty()) stem = s;
             }
-            if (!hooks.pick_save_path) return;
-            const std::optional<std::string> chosen = hooks.pick_save_path(stem + ".pdf");
-            if (!chosen) {
-                // A picker that could not be shown asks for the path here.
-                (void)offer_typed_path(*this, export_request(id, "pdf"));
-                return;
-            }
-            std::filesystem::path target(*chosen);
-            target.replace_extension("pdf");
-            if (!params.is_object()) params = Json::object();
-            params["path"] = target.string();
-            if (CommandOutcome r = execute_command(id, std::move(params)); !r)
-                show_error(std::move(r.error()));
+            // The PDF is written once the picker answered (or the path,
+            // when it could not be shown, was typed).
+            ask_for_path(*this, export_request(id, "pdf"), stem + ".pdf");
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "ui/app/backstage_state.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 
 namespace calvix::ui {
@@ -49,22 +50,16 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         return;
     }
     std::string target = name;
+    // The pickers answer in a later frame; the chosen path is then opened
+    // or saved to, and a picker that could not start asks for it typed.
     if (target == "open") {
-        if (!hooks.pick_workbook_to_open) return;
-        if (auto path = hooks.pick_workbook_to_open())
-            open_file(*path);
-        else
-            (void)offer_typed_path(*this, open_request());
+        ask_for_path(*this, open_request());
         return;
     }
     if (target == "saveAs") {
         std::string suggested = "Book1";
         if (auto doc = engine->active_document()) suggested = (*doc)->display_name();
-        if (!hooks.pick_save_path) return;
-        if (std::optional<std::string> path = hooks.pick_save_path(suggested))
-            (void)save_as_path(*this, std::move(*path));
-        else
-            (void)offer_typed_path(*this, save_as_request());
+        ask_for_path(*this, save_as_request(), suggested);
         return;
     }
     if (target == "options" || target == "backstage") {

@@ -302,6 +302,7 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
         const std::uint64_t window = e.window;
         ViewportBody body;
         body.prepare = [&root](toolkit::Context& context) { follow_root_context(root, context); };
+        body.hold_input = [this](toolkit::RawInput& input) { hold_input_for_picker(*this, input); };
         body.draw = [this, window, &reported](toolkit::Context& context,
                                               std::vector<std::string> dropped) {
             // Screenshots of the control channel are of the main window.

@@ -23,7 +23,8 @@ namespace calvix::ui {
 class App;
 namespace toolkit {
 class Context;
-}
+struct RawInput;
+}  // namespace toolkit
 
 // What the window layer knows of one OS window after its frame.
 struct ViewportReport {
@@ -44,6 +45,9 @@ struct ViewportReport {
 // last frame, in drop order.
 struct ViewportBody {
     std::function<void(toolkit::Context&)> prepare;
+    // Sees the window's input before its frame begins and drops what the
+    // window must not take (while a file picker is up).
+    std::function<void(toolkit::RawInput&)> hold_input;
     std::function<void(toolkit::Context&, std::vector<std::string> dropped)> draw;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/app/app.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/sliced_run.h"
 #include "ui/app/text_box_edit.h"
@@ -83,6 +84,7 @@ void App::ui(toolkit::Context& context) {
 
     // 3.
     sync_window_state();
+    take_path_pick(*this);
     finish_text_box_edit(*this, context);
     if (panels.keytip_step) panels.keytip_step(*this, context);
     cell_edit_keys(*this, context);
@@ -140,6 +142,12 @@ void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
     control.viewport_override = viewport_snapshot_from_input(input, context);
     viewport_generation(*control.viewport_override);
     control.viewport_from_input = true;
+    // While a file picker is up the window's own input is dropped and the
+    // agent's queued input waits for its answer.
+    if (picker_waiting(*this)) {
+        hold_input_for_picker(*this, input);
+        return;
+    }
     // Agent input queued meanwhile waits for the command's end.
     if (editors.sliced_run) {
         hold_input_for_sliced_run(*editors.sliced_run, input);

@@ -12,9 +12,7 @@
 
 namespace calvix::ui {
 
-namespace {
-
-bool dropped_while_running(const toolkit::InputEvent& event) {
+bool dropped_while_waiting(const toolkit::InputEvent& event) {
     if (const auto* key = std::get_if<toolkit::KeyEvent>(&event)) return key->pressed;
     if (const auto* button = std::get_if<toolkit::PointerButtonEvent>(&event))
         return button->pressed;
@@ -24,6 +22,8 @@ bool dropped_while_running(const toolkit::InputEvent& event) {
            std::holds_alternative<toolkit::CutEvent>(event) ||
            std::holds_alternative<toolkit::PasteEvent>(event);
 }
+
+namespace {
 
 // Once the command has ended: the road's own steps after any engine command,
 // then what its caller wanted done.
@@ -50,7 +50,7 @@ void hold_input_for_sliced_run(SlicedRun& run, toolkit::RawInput& input) {
     for (const toolkit::InputEvent& event : input.events)
         if (const auto* key = std::get_if<toolkit::KeyEvent>(&event))
             if (key->pressed && key->key == toolkit::Key::Escape) run.command->request_stop();
-    std::erase_if(input.events, dropped_while_running);
+    std::erase_if(input.events, dropped_while_waiting);
 }
 
 void App::execute_command_in_slices(const std::string& id, Json params,

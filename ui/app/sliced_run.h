@@ -22,6 +22,11 @@ struct SlicedRun {
 // enough that a run spends most of its time running.
 inline constexpr double kSliceMs = 25;
 
+// What a window that waits (for a command running over frames, for a file
+// picker) drops: presses, text, wheel turns and clipboard events. Releases
+// still pass, so no key or button stays held down in the toolkit.
+bool dropped_while_waiting(const toolkit::InputEvent& event);
+
 // While a command runs over frames the window takes no input but Esc, which
 // asks the run to stop. Releases still pass, so no key or button stays held
 // down in the toolkit; every other event is dropped.

@@ -27,30 +27,16 @@ bool menu_item(const App& app, std::string_view english, bool selected = false) 
 }
 
 // Asks for a path for a copy of the active workbook, offering its name with
-// `extension`; none when cancelled or when there is no picker.
-std::optional<std::string> pick_copy_path(App& app, std::string_view extension) {
-    if (!app.hooks.pick_save_path) return std::nullopt;
+// `extension`; the copy is written once the picker answered.
+void export_copy(App& app, const std::string& command, std::string_view extension) {
+    ImGui::CloseCurrentPopup();
+    if (!app.finish_cell_edit(0, 0, false, false)) return;
     std::string stem = "Book1";
     if (auto doc = app.engine->active_document()) {
         const std::string s = std::filesystem::path((*doc)->display_name()).stem().string();
         if (!s.empty()) stem = s;
     }
-    std::optional<std::string> path = app.hooks.pick_save_path(stem + std::string(extension));
-    if (path) {
-        std::filesystem::path target(*path);
-        target.replace_extension(extension);
-        path = target.string();
-    }
-    return path;
-}
-
-void export_copy(App& app, const std::string& command, std::string_view extension) {
-    ImGui::CloseCurrentPopup();
-    if (!app.finish_cell_edit(0, 0, false, false)) return;
-    if (auto path = pick_copy_path(app, extension))
-        app.dispatch(command, Json{{"path", *path}});
-    else
-        (void)offer_typed_path(app, export_request(command, extension.substr(1)));
+    ask_for_path(app, export_request(command, extension.substr(1)), stem + std::string(extension));
 }
 
 }  // namespace

@@ -43,7 +43,11 @@ bool offer_typed_path(App& app, Json request) {
     if (!app.hooks.take_picker_failure) return false;
     std::optional<std::string> failure = app.hooks.take_picker_failure();
     if (!failure) return false;
-    request["reason"] = std::move(*failure);
+    return offer_typed_path(app, std::move(request), std::move(*failure));
+}
+
+bool offer_typed_path(App& app, Json request, std::string reason) {
+    request["reason"] = std::move(reason);
     request["path"] = "";
     const std::string title = title_for(text_of(request, "action"));
     Dialog d = Dialog::make(std::string(kTypedPathDialog), title, std::move(request));

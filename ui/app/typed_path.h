@@ -24,6 +24,8 @@ Json export_request(std::string_view command, std::string_view kind);
 // the dialog for `request` with the reason and returns true; false when the
 // user cancelled it (or the host reports nothing).
 bool offer_typed_path(App& app, Json request);
+// The same dialog for a picker that reported why it could not be shown.
+bool offer_typed_path(App& app, Json request, std::string reason);
 
 // Carries out `request` with `path` as if the picker had chosen it; true
 // when the file was opened or written.

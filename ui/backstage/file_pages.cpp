@@ -7,6 +7,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
 #include "ui/backstage/recent_list.h"
@@ -110,12 +111,19 @@ bool export_copy(App& app, std::string_view kind) {
     std::optional<std::string> display;
     if (auto doc = engine_of(app).active_document()) display = (*doc)->display_name();
     const std::string suggested = export_default_name(display, kind);
-    if (!hooks_of(app).pick_save_path) {
+    const HostHooks& hooks = hooks_of(app);
+    if (!hooks.pick_save_path && !hooks.pick_save_path_async) {
         window_of(app).message_box =
             MessageBox{"Tessary", "Exporting needs a file picker, which this window doesn't have."};
         return false;
     }
-    const std::optional<std::string> chosen = hooks_of(app).pick_save_path(suggested);
+    if (hooks.pick_save_path_async) {
+        // The copy is written once the picker answered, or once the user
+        // typed the path of a picker that could not be shown.
+        ask_for_path(app, export_request(*command, kind), suggested);
+        return false;
+    }
+    const std::optional<std::string> chosen = hooks.pick_save_path(suggested);
     if (!chosen) {
         // The copy is then written once the user has typed the path.
         (void)offer_typed_path(app, export_request(*command, kind));

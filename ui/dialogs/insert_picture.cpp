@@ -15,9 +15,11 @@
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
 
@@ -50,20 +52,29 @@ Dialog insert_picture_record(const App& app, const Json& params) {
 
 void take_picture_pick(App& app, Dialog& dialog) {
     if (!dialog.picture_slot) return;
-    std::optional<PicturePick> pick = dialog.picture_slot->take_last();
-    if (!pick) return;
+    std::optional<PickerAnswer<PicturePick>> taken = dialog.picture_slot->take_last();
+    if (!taken) return;
     dialog.picture_slot.reset();
-    if (pick->too_large || pick->bytes.size() > kMaxPictureBytes) {
+    PickerAnswer<PicturePick> answer = std::move(*taken);
+    if (!answer) {
+        // The picker could not be shown: the dialog asks for the path typed
+        // in its own box instead, and says why.
+        dialog.values["reason"] = std::move(answer.error());
+        return;
+    }
+    if (!*answer) return;  // cancelled
+    const PicturePick& pick = **answer;
+    if (pick.too_large || pick.bytes.size() > kMaxPictureBytes) {
         window_of(app).message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
         return;
     }
-    if (!pick->error.empty()) {
-        window_of(app).message_box = MessageBox{dialog.title, pick->error};
+    if (!pick.error.empty()) {
+        window_of(app).message_box = MessageBox{dialog.title, pick.error};
         return;
     }
     dialog.values.erase("path");
-    dialog.values["alt"] = pick->file_name;
-    dialog.values["base64"] = engine::base64_encode(std::string_view(pick->bytes));
+    dialog.values["alt"] = pick.file_name;
+    dialog.values["base64"] = engine::base64_encode(std::string_view(pick.bytes));
 }
 
 void insert_picture_dialog(BodyFrame& frame) {
@@ -71,7 +82,9 @@ void insert_picture_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     take_picture_pick(app, d);
     const bool async = static_cast<bool>(hooks_of(app).pick_picture_async);
-    if (async) {
+    const std::string reason = text_of(d.values, "reason");
+    if (!reason.empty()) ImGui::TextWrapped("%s", reason.c_str());
+    if (async && reason.empty()) {
         auto alt = d.values.find("alt");
         ImGui::TextUnformatted(alt != d.values.end() && alt->is_string()
                                    ? alt->get_ref<const std::string&>().c_str()
@@ -84,8 +97,9 @@ void insert_picture_dialog(BodyFrame& frame) {
             d.values.erase("base64");
             d.values["path"] = path;
         }
+        toolkit::note_item("field:path");
     }
-    if ((async || hooks_of(app).pick_picture) && ImGui::Button("Browse\u2026")) {
+    if ((async || hooks_of(app).pick_picture) && named_button("Browse\u2026")) {
         if (async) {
             d.picture_slot = std::make_shared<PictureSlot>();
             hooks_of(app).pick_picture_async(d.picture_slot);
@@ -99,6 +113,7 @@ void insert_picture_dialog(BodyFrame& frame) {
     std::string alt = text_of(d.values, "alt");
     ImGui::SetNextItemWidth(-1);
     if (ImGui::InputText("##alt", &alt)) d.values["alt"] = alt;
+    toolkit::note_item("field:alt");
     if (text_of(d.values, "placement") == "cell")
         ImGui::TextDisabled("Fits inside the selected cell and moves with its content.");
     FormOutcome own;

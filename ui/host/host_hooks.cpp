@@ -20,7 +20,7 @@ constexpr std::string_view kNoHtmlClipboard =
 
 }  // namespace
 
-HostHooks desktop_host_hooks() {
+HostHooks desktop_host_hooks(std::function<void()> wake) {
     HostHooks hooks;
     // Written and read on the UI thread only (the picture picker, which may
     // run on a thread of its own, does not report here).
@@ -37,6 +37,20 @@ HostHooks desktop_host_hooks() {
         return picked(zenity_save_arguments(save_dialog_setup(suggested)));
     };
     hooks.take_picker_failure = [failure] { return std::exchange(*failure, std::nullopt); };
+    hooks.pick_workbook_to_open_async = [wake](std::shared_ptr<PathSlot> slot) {
+        answer_on_thread<PickerAnswer<std::string>>(
+            std::move(slot),
+            [] { return run_picker(zenity_open_arguments(workbook_open_filters())); }, wake);
+    };
+    hooks.pick_save_path_async = [wake](const std::string& suggested,
+                                        std::shared_ptr<PathSlot> slot) {
+        answer_on_thread<PickerAnswer<std::string>>(
+            std::move(slot),
+            [arguments = zenity_save_arguments(save_dialog_setup(suggested))] {
+                return run_picker(arguments);
+            },
+            wake);
+    };
     hooks.pick_picture = [] { return run_file_dialog(zenity_open_arguments(picture_filters())); };
     hooks.open_link = [](const std::string& link) { open_link(link); };
     hooks.clipboard_set_html = [](std::string_view,

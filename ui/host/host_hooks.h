@@ -4,7 +4,9 @@
 // tests can give it hooks of their own.
 //
 // An empty callback means the service is not there; the App treats it like a
-// cancelled dialog or an empty clipboard. All hooks run on the UI thread.
+// cancelled dialog or an empty clipboard. All hooks are called on the UI
+// thread; the asynchronous pickers return at once and answer through a slot
+// from a thread of their own, so the window keeps drawing meanwhile.
 #pragma once
 
 #include <functional>
@@ -13,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace calvix::ui {
+#include "ui/host/picture_slot.h"
 
-class PictureSlot;
+namespace calvix::ui {
 
 struct HostHooks {
     // The open-workbook dialog: the chosen path, or nothing (cancelled).
@@ -27,10 +29,17 @@ struct HostHooks {
     // that ran, whether the user chose or cancelled. The App then asks for
     // the path itself instead of doing nothing.
     std::function<std::optional<std::string>()> take_picker_failure;
+    // The same two pickers without blocking the frame: they return at once
+    // and later push the answer, the reason of a picker that could not be
+    // shown included, into the slot. The App prefers them when present.
+    std::function<void(std::shared_ptr<PathSlot> slot)> pick_workbook_to_open_async;
+    std::function<void(const std::string& suggested, std::shared_ptr<PathSlot> slot)>
+        pick_save_path_async;
     // The picture dialog (PNG, JPEG).
     std::function<std::optional<std::string>()> pick_picture;
     // The same picker without blocking the frame: it returns at once and
-    // later pushes the picked file, read on its own thread, into the slot.
+    // later pushes the picked file, read on its own thread, into the slot
+    // (or that the user cancelled, or why the picker could not be shown).
     std::function<void(std::shared_ptr<PictureSlot> slot)> pick_picture_async;
     // Opens an http, https or mailto link in the desktop's program; refuses
     // (and logs) anything else.
@@ -47,7 +56,8 @@ struct HostHooks {
 // The desktop's hooks: zenity pickers and xdg-open started without a shell,
 // and the text clipboard of the window system (GLFW; no HTML format, so
 // clipboard_set_html reports that and the App copies plain text). GLFW must
-// be initialised before a clipboard hook runs.
-HostHooks desktop_host_hooks();
+// be initialised before a clipboard hook runs. The asynchronous open and
+// save pickers run `wake` after they answered.
+HostHooks desktop_host_hooks(std::function<void()> wake = {});
 
 }  // namespace calvix::ui

@@ -1,15 +1,12 @@
-// ui/host/picture_slot.h — PictureSlot: where a picture picker running on a
-// thread of its own leaves what the user picked, for the dialog that asked.
-// The slot is shared by reference count; the picker pushes under its mutex,
-// the UI thread takes the last pick once per frame. A dialog that asks
-// again drops its old slot, so a late answer pushed there is never read.
+// ui/host/picture_slot.h — PictureSlot: where the picture picker, running
+// on a thread of its own, leaves the file the user picked (read there) for
+// the Insert Picture dialog that asked (ui/host/picker_slot.h).
 #pragma once
 
 #include <cstddef>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "ui/host/picker_slot.h"
 
 namespace calvix::ui {
 
@@ -27,25 +24,6 @@ struct PicturePick {
     std::string error = {};
 };
 
-class PictureSlot {
-  public:
-    void push(PicturePick pick) {
-        std::lock_guard lock(mutex_);
-        picks_.push_back(std::move(pick));
-    }
-    // The last pick pushed, taken out of the slot; none while the picker
-    // has not answered.
-    std::optional<PicturePick> take_last() {
-        std::lock_guard lock(mutex_);
-        if (picks_.empty()) return std::nullopt;
-        PicturePick last = std::move(picks_.back());
-        picks_.pop_back();
-        return last;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<PicturePick> picks_;
-};
+using PictureSlot = AnswerSlot<PickerAnswer<PicturePick>>;
 
 }  // namespace calvix::ui

@@ -31,6 +31,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -93,6 +95,27 @@ class Journey : public ControlProgram {
         person_.reset();
         agent_.reset();
         ControlProgram::TearDown();
+    }
+
+    // -- The desktop's file picker -------------------------------------------
+
+    // Puts a stand-in for the desktop's file picker first on the PATH of the
+    // program started next: a "zenity" running `script` (the body of a shell
+    // script) or, without one, a "zenity" that cannot start at all (a link
+    // to itself), whether or not the machine has the real one.
+    void stand_in_file_picker(std::string_view script = {}) {
+        if (home_.empty()) make_home();
+        const std::filesystem::path bin = home_ / "bin";
+        std::filesystem::create_directories(bin);
+        const std::filesystem::path picker = bin / "zenity";
+        if (script.empty()) {
+            std::filesystem::create_symlink("zenity", picker);
+        } else {
+            std::ofstream(picker) << "#!/bin/sh\n" << script;
+            std::filesystem::permissions(picker, std::filesystem::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        env_changes_.push_back({"PATH", bin.string() + ":" + (path ? path : "")});
     }
 
     // -- The program's OS windows -------------------------------------------

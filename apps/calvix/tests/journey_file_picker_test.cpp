@@ -17,15 +17,9 @@ namespace fs = std::filesystem;
 
 class FilePickerJourney : public testing::Journey {
   protected:
-    // The program starts with a PATH on which no zenity is found.
+    // The program starts with a file picker that cannot start.
     bool begin_without_picker() {
-        const char* path = std::getenv("PATH");
-        std::stringstream dirs(path ? path : "");
-        std::string kept;
-        for (std::string dir; std::getline(dirs, dir, ':');)
-            if (!dir.empty() && ::access((fs::path(dir) / "zenity").c_str(), X_OK) != 0)
-                kept += (kept.empty() ? "" : ":") + dir;
-        env_changes_.push_back({"PATH", kept});
+        stand_in_file_picker();
         return begin();
     }
     // Opens the File view at a page by clicking as a person does.

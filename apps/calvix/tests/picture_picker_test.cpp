@@ -65,31 +65,41 @@ TEST(PicturePicker, AFifoOrAMissingFileGivesItsReason) {
     }
 }
 
-TEST(PicturePicker, TheThreadPushesIntoItsSlotAndACancelPushesNothing) {
+// The thread pushes exactly one answer whatever the picker said, so the
+// dialog always learns that its picker is done.
+TEST(PicturePicker, TheThreadPushesAPickACancelOrWhyThePickerDidNotShow) {
     TempDir dir;
     const std::string path = dir.file("small.png", 10);
-    auto slot = std::make_shared<ui::PictureSlot>();
-    std::promise<void> woken;
-    pick_picture_on_thread(
-        slot, [&] { return std::optional<std::string>(path); }, [&] { woken.set_value(); });
-    ASSERT_EQ(woken.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    auto pick = slot->take_last();
-    ASSERT_TRUE(pick);
-    EXPECT_EQ(pick->bytes, std::string(10, 'x'));
-    EXPECT_FALSE(slot->take_last());
-
-    auto cancelled = std::make_shared<ui::PictureSlot>();
-    std::promise<void> asked;
-    pick_picture_on_thread(
-        cancelled,
-        [&] {
-            asked.set_value();
-            return std::optional<std::string>();
-        },
-        nullptr);
-    ASSERT_EQ(asked.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(cancelled->take_last());
+    struct Case {
+        const char* name;
+        ui::PickerAnswer<std::string> picker;
+    };
+    const Case cases[] = {
+        {"picked", std::optional<std::string>(path)},
+        {"cancelled", std::optional<std::string>()},
+        {"failed", std::unexpected(std::string("The file picker (zenity) could not start."))},
+    };
+    for (const Case& c : cases) {
+        auto slot = std::make_shared<ui::PictureSlot>();
+        std::promise<void> woken;
+        pick_picture_on_thread(
+            slot, [&] { return c.picker; }, [&] { woken.set_value(); });
+        ASSERT_EQ(woken.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << c.name;
+        auto answer = slot->take_last();
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_FALSE(slot->take_last()) << c.name;
+        ASSERT_EQ(answer->has_value(), c.picker.has_value()) << c.name;
+        if (!c.picker) {
+            EXPECT_EQ(answer->error(), c.picker.error());
+        } else if (!*c.picker) {
+            EXPECT_FALSE(**answer) << c.name;
+        } else {
+            ASSERT_TRUE(**answer) << c.name;
+            EXPECT_EQ((**answer)->bytes, std::string(10, 'x'));
+            EXPECT_EQ((**answer)->file_name, "small.png");
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
@@ -32,24 +33,38 @@ std::string string_or(const Json& values, const char* key, std::string fallback)
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
 }
 
+// The name the save picker proposes for the typed text; none when the text
+// is taken as typed (an absolute path).
+std::optional<std::string> picker_suggestion(const std::string& text, const std::string& format) {
+    const std::string extension = "." + format;
+    if (absolute_path(text)) return std::nullopt;
+    if (text.empty()) return "Copy" + extension;
+    return text.ends_with(extension) ? text : text + extension;
+}
+
 }  // namespace
 
 std::optional<std::string> save_copy_target(App& app, const std::string& text,
                                             const std::string& format) {
-    const std::string extension = "." + format;
     if (!hooks_of(app).pick_save_path) {
         if (text.empty()) return std::nullopt;
         return text;
     }
-    if (absolute_path(text)) return text;
-    if (text.empty()) return hooks_of(app).pick_save_path("Copy" + extension);
-    return hooks_of(app).pick_save_path(text.ends_with(extension) ? text : text + extension);
+    const std::optional<std::string> suggested = picker_suggestion(text, format);
+    if (!suggested) return text;
+    return hooks_of(app).pick_save_path(*suggested);
 }
 
 bool save_copy(App& app, const std::string& text, const std::string& format) {
     const char* command = format == "csv"    ? engine::command_ids::kFileExportCsv
                           : format == "html" ? engine::command_ids::kFileExportHtml
                                              : engine::command_ids::kFileSaveAs;
+    // The desktop's picker answers in a later frame, which writes the copy.
+    if (hooks_of(app).pick_save_path_async)
+        if (const std::optional<std::string> suggested = picker_suggestion(text, format)) {
+            ask_for_path(app, export_request(command, format), *suggested);
+            return false;
+        }
     const auto target = save_copy_target(app, text, format);
     if (!target) {
         // A picker that could not be shown asks for the path here.

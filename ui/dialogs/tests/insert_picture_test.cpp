@@ -79,6 +79,25 @@ TEST_F(InsertPicture, APickPushedFromAThreadLandsOnlyInTheCurrentSlot) {
     EXPECT_FALSE(dialog().picture_slot);
 }
 
+// A picker that could not be shown turns the file line into the path box,
+// with the reason; a cancelled one changes nothing. Either ends the wait.
+TEST_F(InsertPicture, APickerThatDidNotShowAsksForTheTypedPath) {
+    f.frames(2);
+    dialog().picture_slot = std::make_shared<PictureSlot>();
+    dialog().picture_slot->push(std::optional<PicturePick>());
+    f.frames(2);
+    EXPECT_FALSE(dialog().picture_slot);
+    EXPECT_EQ(dialog().values, (Json{{"placement", "cell"}}));
+
+    const std::string reason = "The file picker (zenity) could not start: No such file.";
+    dialog().picture_slot = std::make_shared<PictureSlot>();
+    dialog().picture_slot->push(std::unexpected(reason));
+    f.frames(2);
+    EXPECT_FALSE(dialog().picture_slot);
+    EXPECT_EQ(dialog().values["reason"], reason);
+    EXPECT_TRUE(f.widget_centre("field:path")) << "the typed path's box shows";
+}
+
 TEST_F(InsertPicture, OkOnAnotherSheetIsRefusedAndTheDialogStays) {
     f.frames(2);
     dialog().values["base64"] = "YWJj";

@@ -1,0 +1,56 @@
+// ui/app/path_pick.h — asking the host's file picker for a path without
+// holding the frame. The desktop's picker answers from a thread of its own
+// (ui/host/picker_slot.h); until then the window keeps drawing and serving
+// its control channel, but takes no input, as under any modal dialog. The
+// answer is carried out in the window that asked, as a typed path is
+// (ui/app/typed_path.h): a picker that could not be shown at all asks for
+// the path in the program's own box, with the reason.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "ui/host/picker_slot.h"
+
+namespace calvix::ui {
+
+class App;
+using Json = nlohmann::json;
+
+namespace toolkit {
+struct RawInput;
+}
+
+// The path picker that has not answered yet.
+struct PathPick {
+    std::shared_ptr<PathSlot> slot;
+    // What the path is for (open_request, save_as_request, export_request).
+    Json request;
+    // The window that asked; none without windows.
+    std::optional<std::uint64_t> window;
+};
+
+// Asks for a path for `request`: the open picker for "open", else the save
+// picker proposing `suggested`. With an asynchronous picker this returns at
+// once and a later frame carries the answer out (take_path_pick); with only
+// a blocking one the answer is carried out before this returns. Nothing
+// happens while another picker of the program is up.
+void ask_for_path(App& app, Json request, const std::string& suggested = {});
+
+// Per frame, in each window: once the picker answered, carries the answer
+// out when this is the window that asked (or that window is gone).
+void take_path_pick(App& app);
+
+// A file picker of the program (a path picker, or the Insert Picture
+// dialog's) has not answered yet.
+bool picker_waiting(const App& app);
+
+// While a picker is up, the window takes no input: presses, text, wheel
+// turns and clipboard events are dropped; releases still pass, so no key or
+// button stays held down in the toolkit.
+void hold_input_for_picker(const App& app, toolkit::RawInput& input);
+
+}  // namespace calvix::ui
