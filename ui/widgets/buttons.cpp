@@ -98,7 +98,7 @@ float label_width(const toolkit::Context& context, std::string_view label) {
 void paint_large_label(ImDrawList& dl, const LabelLines& layout, ImVec2 min, float width,
                        bool chevron, const theme::Palette& palette) {
     const TextFont font = family_font("ui", 11.5f);
-    const std::size_t n = layout.lines.size();
+    const std::size_t n = layout.count;
     for (std::size_t i = 0; i < n; ++i) {
         const bool last = i + 1 == n;
         const float w = layout.widths[i] + (last && chevron ? 14.0f : 0.0f);
@@ -140,16 +140,17 @@ LabelLines large_button_label(const toolkit::Context& context, std::string_view 
     const TextFont font = family_font("ui", 11.5f);
     std::size_t from = 0;
     while (true) {
-        const std::size_t br = label.find('\n', from);
-        out.lines.emplace_back(label.substr(from, br == std::string_view::npos ? br : br - from));
+        const std::size_t br = out.count + 1 == LabelLines::kMaxLines ? std::string_view::npos
+                                                                      : label.find('\n', from);
+        out.lines[out.count++] = label.substr(from, br == std::string_view::npos ? br : br - from);
         if (br == std::string_view::npos) break;
         from = br + 1;
     }
     float widest = 0;
-    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+    for (std::size_t i = 0; i < out.count; ++i) {
         const float w = out.lines[i].empty() ? 0.0f : text_size(font, out.lines[i]).x;
-        out.widths.push_back(w);
-        widest = std::max(widest, w + (with_chevron && i + 1 == out.lines.size() ? 14.0f : 0.0f));
+        out.widths[i] = w;
+        widest = std::max(widest, w + (with_chevron && i + 1 == out.count ? 14.0f : 0.0f));
     }
     out.width = std::max(44.0f, widest + 12);
     return out;

@@ -5,6 +5,8 @@
 // Immediate-mode functions run every frame; none keeps state of its own.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +35,15 @@ std::string tooltip_text(const toolkit::Context& context, std::string_view engli
 // tooltip.
 void show_tooltip(toolkit::Context& context, std::string_view text);
 
-// The laid-out label of a large ribbon button and the button's width.
+// The laid-out label of a large ribbon button and the button's width. The
+// lines are views into the label laid out, which must outlive them; they are
+// held in place, as a button is laid out every frame. A label of more lines
+// than there is room for keeps the rest, line feeds and all, in the last.
 struct LabelLines {
-    std::vector<std::string> lines;
-    std::vector<float> widths;
+    static constexpr std::size_t kMaxLines = 4;
+    std::array<std::string_view, kMaxLines> lines{};
+    std::array<float, kMaxLines> widths{};
+    std::size_t count = 0;  // the lines in use
     float width = 44;
 };
 LabelLines large_button_label(const toolkit::Context& context, std::string_view translated_label,

@@ -71,11 +71,15 @@ namespace {
 // is that of the drawing area inside the popup's padding. The popup hangs
 // below the anchor, moved left (and up) as far as it must to stay on the
 // screen (by its size in the frame before).
-bool begin_dropdown(const std::string& id, const Response& anchor, bool force_open, float width,
+bool begin_dropdown(std::string_view popup, const Response& anchor, bool force_open, float width,
                     float max_height) {
-    toggle_popup(anchor, id);
-    if (force_open && !ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    if (!ImGui::IsPopupOpen(id.c_str())) return false;
+    toggle_popup(anchor, popup);
+    const ImGuiID popup_id = ImGui::GetID(popup.data(), popup.data() + popup.size());
+    if (force_open && !ImGui::IsPopupOpen(popup_id, ImGuiPopupFlags_None))
+        ImGui::OpenPopup(popup_id);
+    if (!ImGui::IsPopupOpen(popup_id, ImGuiPopupFlags_None)) return false;
+    // Only an open popup needs its name as text; a closed one costs no string.
+    const std::string id(popup);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const std::string width_text = id + "#width";
     const ImGuiID width_key = ImGui::GetID(width_text.c_str());
@@ -114,7 +118,7 @@ void end_dropdown(DropdownCloses closes) {
 
 bool ribbon_dropdown(std::string_view popup, const Response& anchor, bool force_open,
                      const std::function<void()>& body, DropdownCloses closes) {
-    if (!begin_dropdown(std::string(popup), anchor, force_open, 0, 0)) return false;
+    if (!begin_dropdown(popup, anchor, force_open, 0, 0)) return false;
     if (body) body();
     end_dropdown(closes);
     return true;
@@ -124,8 +128,7 @@ bool ribbon_dropdown(const RibbonContext& ribbon, toolkit::Context& context, std
                      const Response& anchor, bool force_open) {
     const std::optional<MenuBodyLayout> layout = menu_body_layout(popup);
     if (!layout) return ribbon_dropdown(popup, anchor, force_open);
-    if (!begin_dropdown(std::string(popup), anchor, force_open, layout->width, layout->max_height))
-        return false;
+    if (!begin_dropdown(popup, anchor, force_open, layout->width, layout->max_height)) return false;
     // Escape closes the open drop-down before the grid sees it.
     if (context.consume_key(toolkit::Key::Escape)) ImGui::CloseCurrentPopup();
     draw_menu_body(ribbon, context, popup);

@@ -72,7 +72,7 @@ TEST(LargeButtonLabel, LinesWidthChevronAndMinimum) {
     WidgetFrame f;
     f.draw = [&] {
         const LabelLines two = large_button_label(f.context, "Conditional\nFormatting", false);
-        ASSERT_EQ(two.lines.size(), 2u);
+        ASSERT_EQ(two.count, 2u);
         EXPECT_EQ(two.lines[1], "Formatting");
         EXPECT_FLOAT_EQ(two.width, std::max(two.widths[0], two.widths[1]) + 12);
         EXPECT_FLOAT_EQ(large_button_label(f.context, "A", false).width, 44);
@@ -80,7 +80,12 @@ TEST(LargeButtonLabel, LinesWidthChevronAndMinimum) {
         const LabelLines chevron = large_button_label(f.context, "Conditional\nFormatting", true);
         EXPECT_FLOAT_EQ(chevron.width,
                         std::max({44.0f, chevron.widths[0], chevron.widths[1] + 14}) + 12);
-        EXPECT_EQ(large_button_label(f.context, "A\n\nB", false).lines.size(), 3u);
+        EXPECT_EQ(large_button_label(f.context, "A\n\nB", false).count, 3u);
+        // Past the room for lines the last keeps the rest of the label.
+        const LabelLines many = large_button_label(f.context, "1\n2\n3\n4\n5", false);
+        ASSERT_EQ(many.count, LabelLines::kMaxLines);
+        EXPECT_EQ(many.lines[2], "3");
+        EXPECT_EQ(many.lines[3], "4\n5");
     };
     f.frame();
 }
