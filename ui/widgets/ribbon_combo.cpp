@@ -238,8 +238,7 @@ std::optional<std::string> ribbon_combo(toolkit::Context& context, const Respons
     ou::ComboPopup popup = ou::combo_popup_for(
         memory, field.id, options.anchor.value_or(ou::PopupRect{field.min, field.max}));
     popup.max_height = sizes.max_height;
-    popup.close_behavior = options.with_filter ? ou::CloseBehavior::CloseOnClickOutside
-                                               : ou::CloseBehavior::CloseOnClick;
+    popup.close_behavior = ou::CloseBehavior::CloseOnClick;
     popup.request_repaint = [&context] { context.repaint().request(); };
     std::vector<std::int32_t> shown;
     std::optional<RowsResult> rows;

@@ -6,9 +6,9 @@
 // letter case. The font name, font size and number-format boxes of the Home
 // tab and the sheet tab bar's navigator are its instances.
 //
-// A click inside the popup, the filter field included, keeps a filterable
-// popup open, so a user who clicks into the filter field can type; a pick
-// (Enter, a click on a row) closes it.
+// Any click closes the popup, one into the filter field included, as a
+// pick (Enter, a click on a row) does: typing needs no click, since the
+// field takes the keyboard as the popup opens.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,29 @@ class ComboJourney : public testing::Journey {
     }
 };
 
+// A click into the font list's filter field closes the list as any click
+// does: the typing that follows goes to the cell, and the font stays.
+TEST_F(ComboJourney, AClickIntoTheFontListsFilterFieldClosesIt) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click_cell("A1"));
+    ASSERT_TRUE(click("ribbon:Font"));
+    const auto face = widget("ribbon:Font");
+    ASSERT_TRUE(face);
+    next_frame();
+    keep_screenshot("open");
+    // The field stands at the top of the list, which hangs from the box.
+    click_at(face->x + 40, face->y + face->height + 16);
+    next_frame();
+    keep_screenshot("clicked");
+    type("Cambria");
+    press("Return");
+    EXPECT_EQ(until([&] { return cell("A1"); }, [](const Json& v) { return v == "Cambria"; }),
+              Json("Cambria"))
+        << "the typing went to the list";
+    const Json got = agent_->request("cell.get", {{"cell", "A1"}});
+    EXPECT_NE(got["result"]["style"]["font"]["name"], "Cambria");
+}
+
 // The Sort dialog's boxes open on a click, the column list names the
 // columns by their headers, and the picked column and order are the sort.
 TEST_F(ComboJourney, SortPicksTheColumnByItsHeaderAndTheOrder) {

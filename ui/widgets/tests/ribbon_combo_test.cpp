@@ -156,7 +156,7 @@ TEST(RibbonCombo, AFilterMatchingNothingPicksNothingOnEnter) {
     EXPECT_EQ(n.picks, std::vector<std::string>{"1"});
 }
 
-TEST(RibbonCombo, AClickIntoTheFilterFieldKeepsItOpenAndARowClickPicks) {
+TEST(RibbonCombo, AClickIntoTheFilterFieldClosesItAndARowClickPicks) {
     Navigator n;
     n.open_it();
     ImGuiWindow* popup = nullptr;
@@ -167,7 +167,12 @@ TEST(RibbonCombo, AClickIntoTheFilterFieldKeepsItOpenAndARowClickPicks) {
                               popup->Pos.y + ImGui::GetStyle().WindowPadding.y + 6);
     n.f.click(filter_field);
     n.f.frame();
-    EXPECT_TRUE(n.open());
+    EXPECT_FALSE(n.open()) << "a click inside closes it like any other";
+    EXPECT_TRUE(n.picks.empty());
+    // Opened again, the field has the keyboard without a click.
+    n.open_it();
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if ((w->Flags & ImGuiWindowFlags_Popup) && w->Active) popup = w;
     n.f.type("gam");
     EXPECT_EQ(n.state().filter, "gam");
     // The one row left is the list's first.
