@@ -1,7 +1,8 @@
-// ui/widgets/icon_painter.h — the interface's vector icons: the `Icon` codes,
-// the ten icon colours taken from the palette, and `paint_icon`, which paints
-// one icon as shapes on a draw list. Nothing is cached: an icon is a handful
-// of shapes each frame, so it stays sharp at every size and scale.
+// ui/widgets/icon_painter.h — the interface's vector icons: the `Icon` codes
+// (icon.h), the ten icon colours taken from the palette, and `paint_icon`,
+// which paints one icon as shapes on a draw list. Nothing is cached: an icon
+// is a handful of shapes each frame, so it stays sharp at every size and
+// scale.
 #pragma once
 
 #include <imgui.h>
@@ -12,151 +13,11 @@
 #include <string_view>
 
 #include "ui/theme/palette.h"
+#include "ui/widgets/icon.h"
 
 namespace calvix::ui {
 
-// The 131 icons, codes 0 to 130; no other value exists.
-enum class Icon : std::uint8_t {
-    Paste,
-    Cut,
-    Copy,
-    FormatPainter,
-    Bold,
-    Italic,
-    Underline,
-    Strikethrough,
-    BorderBottom,
-    BorderAll,
-    BorderNone,
-    BorderOutside,
-    BorderThickOutside,
-    FillColor,
-    FontColor,
-    AlignTop,
-    AlignMiddle,
-    AlignBottom,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    TextOrientation,
-    IndentDecrease,
-    IndentIncrease,
-    WrapText,
-    MergeCenter,
-    Accounting,
-    Percent,
-    Comma,
-    DecimalIncrease,
-    DecimalDecrease,
-    ConditionalFormat,
-    FormatAsTable,
-    CellStyles,
-    InsertCells,
-    DeleteCells,
-    FormatCells,
-    Sum,
-    FillDown,
-    Eraser,
-    SortFilter,
-    Find,
-    Undo,
-    Redo,
-    Save,
-    Home,
-    More,
-    ChevronDown,
-    ChevronUp,
-    Close,
-    Check,
-    FormulaFx,
-    Plus,
-    ChevronLeft,
-    ChevronRight,
-    ViewNormal,
-    ViewPageLayout,
-    PageBreak,
-    Minus,
-    Table,
-    PivotTable,
-    Chart,
-    ChartType,
-    LineChart,
-    PieChart,
-    Scatter,
-    Picture,
-    Shapes,
-    Link,
-    Comment,
-    Note,
-    Text,
-    Symbol,
-    Sparkline,
-    Checkbox,
-    Function,
-    Name,
-    Trace,
-    Calculator,
-    Filter,
-    SortAscending,
-    SortDescending,
-    RemoveDuplicates,
-    TextToColumns,
-    Validation,
-    Group,
-    Ungroup,
-    Subtotal,
-    Lock,
-    Spelling,
-    FreezePanes,
-    Zoom,
-    Grid,
-    Theme,
-    Margins,
-    PageOrientation,
-    RightToLeft,
-    PaperSize,
-    PrintArea,
-    Console,
-    Pen,
-    Share,
-    Search,
-    Settings,
-    DarkMode,
-    SheetGrid,
-    List,
-    Book,
-    Folder,
-    GoToHeader,
-    GoToFooter,
-    PageNumber,
-    PageCount,
-    CurrentDate,
-    CurrentTime,
-    FileName,
-    Back,
-    NewDocument,
-    Open,
-    Info,
-    Print,
-    Macro,
-    Record,
-    MoveBox,
-    CollapseEditor,
-    ExpandEditor,
-    Run,
-    Step,
-    Continue,
-    RunToHere,
-    Stop,
-};
-
-inline constexpr int kIconCount = 131;
-static_assert(static_cast<int>(Icon::Stop) + 1 == kIconCount);
-
-// The colours an icon draws with besides its main colour, from the palette.
-struct IconColors {
-    theme::Color blue, green, orange, red, purple, teal, gold, slate, paper, alert;
-};
+// The icon colours of `palette`.
 IconColors icon_colors(const theme::Palette& palette) noexcept;
 
 // The named icons of the icon library and of icons placed on a sheet, in
