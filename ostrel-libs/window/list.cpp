@@ -59,6 +59,8 @@ bool WindowList::bring_to_front(std::uint64_t key) {
 
 void WindowList::request_focus(std::uint64_t key) {
     activation_held = key;
+    // A new window still asking for the focus gives way to a later choice.
+    if (focus_pending != key) focus_pending.reset();
 }
 
 void WindowList::store_focus(std::uint64_t key, bool focused, bool user_acted) {

@@ -109,7 +109,8 @@ struct WindowList {
     // Moves `key` to the front of `order`; true when it was not first.
     bool bring_to_front(std::uint64_t key);
     // The program made `key` the active window and asks the window system
-    // to focus its OS window; that activation holds until the user acts.
+    // to focus its OS window; that activation holds until the user acts,
+    // and another new window stops asking for the focus.
     void request_focus(std::uint64_t key);
     // What the window system reported of `key`'s OS window this frame:
     // whether it has the focus, and whether the user acted in it (pressed a

@@ -140,6 +140,17 @@ TEST_F(WindowListFocus, ActingInAnotherWindowEndsTheHold) {
     EXPECT_FALSE(list.focus_pending);
 }
 
+// A new window asks for the focus frame after frame; once the program makes
+// another window active, that window's focus must not be asked away again.
+TEST_F(WindowListFocus, ALaterActivationEndsANewWindowsFocusRequests) {
+    list.focus_pending = b;
+    list.request_focus(b);
+    EXPECT_EQ(list.focus_pending, b);
+    list.request_focus(a);
+    EXPECT_FALSE(list.focus_pending);
+    EXPECT_EQ(list.activation_held, a);
+}
+
 TEST_F(WindowListFocus, AClosedWindowsActivationHoldsNothing) {
     list.add(3);
     list.request_focus(b);
