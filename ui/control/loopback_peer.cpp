@@ -76,34 +76,36 @@ Lookup ask_kernel(int sock, const PeerAddresses& a) {
     // The kernel answers while it takes the request, so the reply is queued
     // by now; a read that would wait means no answer is coming.
     alignas(nlmsghdr) char reply[8'192];
+    sockaddr_nl from{};
     ssize_t got;
     do {
-        got = ::recv(sock, reply, sizeof reply, MSG_DONTWAIT);
+        socklen_t from_size = sizeof from;
+        got = ::recvfrom(sock, reply, sizeof reply, MSG_DONTWAIT,
+                         reinterpret_cast<sockaddr*>(&from), &from_size);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return NoAnswer{};
-    auto left = static_cast<int>(got);
-    for (auto* h = reinterpret_cast<const nlmsghdr*>(reply); NLMSG_OK(h, left);
-         h = NLMSG_NEXT(h, left)) {
-        if (h->nlmsg_type == NLMSG_ERROR) {
-            if (h->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr))) return NoAnswer{};
-            const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
-            if (error->error == -ENOENT) return NoSuchSocket{};
-            return NoAnswer{};
-        }
-        if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
-            h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
-            continue;
-        const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
-        // Only the peer's connected socket answers for it: never a listener
-        // or another socket the look-up fell back to.
-        if (found->idiag_state == TCP_LISTEN || found->id.idiag_sport != a.peer.sin_port ||
-            found->id.idiag_dport != a.ours.sin_port ||
-            found->id.idiag_src[0] != a.peer.sin_addr.s_addr ||
-            found->id.idiag_dst[0] != a.ours.sin_addr.s_addr)
-            return NoSuchSocket{};
-        return static_cast<uid_t>(found->idiag_uid);
+    // Only the kernel's own answer is believed.
+    if (got <= 0 || from.nl_family != AF_NETLINK || from.nl_pid != 0) return NoAnswer{};
+    // One request without a dump is answered by one message: the socket
+    // found, or an error.
+    const auto size = static_cast<std::size_t>(got);
+    const auto* h = reinterpret_cast<const nlmsghdr*>(reply);
+    if (size < sizeof(nlmsghdr) || h->nlmsg_len > size) return NoAnswer{};
+    if (h->nlmsg_type == NLMSG_ERROR) {
+        if (h->nlmsg_len < NLMSG_LENGTH(sizeof(nlmsgerr))) return NoAnswer{};
+        const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
+        return error->error == -ENOENT ? Lookup(NoSuchSocket{}) : Lookup(NoAnswer{});
     }
-    return NoAnswer{};
+    if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+        return NoAnswer{};
+    const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+    // Only the peer's connected socket answers for it: never a listener or
+    // another socket the look-up fell back to.
+    if (found->idiag_state == TCP_LISTEN || found->id.idiag_sport != a.peer.sin_port ||
+        found->id.idiag_dport != a.ours.sin_port ||
+        found->id.idiag_src[0] != a.peer.sin_addr.s_addr ||
+        found->id.idiag_dst[0] != a.ours.sin_addr.s_addr)
+        return NoSuchSocket{};
+    return static_cast<uid_t>(found->idiag_uid);
 }
 
 Lookup netlink_lookup(const PeerAddresses& a) {
