@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/background_release.h"
@@ -59,15 +60,20 @@ double status_bytes(const std::string& key) {
 // generator's hundreds of megabytes would stay resident in this process,
 // and an opening that reused them would seem to need less memory than it
 // does (peak_bytes_per_cell counts what the process holds above its start).
+// `make` answers the rows and the shared strings, or the parts whole.
 template <class Make>
 std::string write_package(std::string_view name, Make make) {
     const std::string path = bench_path(name);
     const pid_t child = ::fork();
     if (child == 0) {
-        const auto [rows, shared_strings] = make();
         xlsx::testing::PackageParts def;
-        def.shared_strings = shared_strings;
-        def.sheets = {{"Sheet1", xlsx::testing::worksheet_xml(rows)}};
+        if constexpr (std::is_same_v<decltype(make()), xlsx::testing::PackageParts>) {
+            def = make();
+        } else {
+            const auto [rows, shared_strings] = make();
+            def.shared_strings = shared_strings;
+            def.sheets = {{"Sheet1", xlsx::testing::worksheet_xml(rows)}};
+        }
         std::ofstream out(path, std::ios::binary);
         out << xlsx::testing::build_package(def);
         ::_exit(out.flush() ? 0 : 1);
@@ -155,11 +161,113 @@ const std::string& grid_file() {
     return path;
 }
 
+// 100,000 rows of the peers' grid: three inputs, then five formulas a row
+// over windows of their neighbours, the row above included (SUM, a product,
+// a sum over two rows, AVERAGE, MAX less MIN plus the row above).
+const std::string& neighbour_grid_file() {
+    static const std::string path = write_package("neighbours.xlsx", [] {
+        constexpr std::uint32_t kRows = 100'000;
+        std::string data;
+        data.reserve(std::size_t{kRows} * 360);
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            const std::string up = std::to_string(r > 1 ? r - 1 : r);
+            const auto cell = [&](char col, const std::string& inner) {
+                data += "<c r=\"";
+                data += col;
+                data += n + "\">" + inner + "</c>";
+            };
+            data += "<row r=\"" + n + "\">";
+            cell('A', "<v>" + std::to_string(r % 7) + "</v>");
+            cell('B', "<v>" + std::to_string((r * 3) % 11) + "</v>");
+            cell('C', "<v>" + std::to_string(r / 2) + (r % 2 ? ".5" : "") + "</v>");
+            cell('D', "<f>SUM(A" + n + ":C" + n + ")</f>");
+            cell('E', "<f>D" + n + "*2-B" + n + "</f>");
+            cell('F', "<f>SUM(D" + up + ":E" + n + ")/2</f>");
+            cell('G', "<f>AVERAGE(A" + n + ":F" + n + ")</f>");
+            cell('H',
+                 r > 1 ? "<f>MAX(E" + n + ",F" + n + ")-MIN(A" + n + ":C" + n + ")+G" + up + "</f>"
+                       : std::string("<f>MAX(E1,F1)-MIN(A1:C1)</f>"));
+            data += "</row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    });
+    return path;
+}
+
+// 5,000 rows of eleven cells of sentences 100 to 400 characters long, every
+// cell wrapping its text in columns a little wider than the default, one
+// row in 500 of a height the file states: the rows the opening fits hold
+// 55,000 wrapped texts.
+const std::string& wrapped_texts_file() {
+    static const std::string path = write_package("wrapped.xlsx", [] {
+        constexpr std::uint32_t kRows = 5'000;
+        constexpr std::uint32_t kCols = 11;
+        static constexpr std::string_view kWords[] = {
+            "the",     "of",      "and",    "to",         "in",       "a",           "is",
+            "that",    "for",     "it",     "as",         "was",      "with",        "be",
+            "by",      "on",      "not",    "this",       "are",      "or",          "from",
+            "at",      "which",   "but",    "have",       "an",       "they",        "were",
+            "there",   "one",     "all",    "their",      "been",     "will",        "would",
+            "more",    "when",    "can",    "who",        "what",     "about",       "than",
+            "into",    "some",    "could",  "these",      "time",     "only",        "other",
+            "new",     "first",   "also",   "after",      "over",     "such",        "most",
+            "many",    "where",   "much",   "should",     "because",  "through",     "world",
+            "between", "October", "Wales",  "measured",   "workbook", "spreadsheet", "café",
+            "Zürich",  "naïve",   "(1998)", "well-known", "e.g.",     "WWII",        "13.5%"};
+        std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+        const auto next = [&seed](std::uint32_t bound) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<std::uint32_t>((seed >> 33) % bound);
+        };
+        std::string sst = "<sst>";
+        std::string data;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            data += "<row r=\"" + std::to_string(r) + "\"" +
+                    (r % 500 == 0 ? " ht=\"30\" customHeight=\"1\">" : ">");
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                const std::size_t length = 100 + next(301);
+                std::string text;
+                while (text.size() < length) {
+                    if (!text.empty()) text += ' ';
+                    text += kWords[next(std::size(kWords))];
+                }
+                text += '.';
+                sst += "<si><t>" + text + "</t></si>";
+                const std::uint32_t index = (r - 1) * kCols + c;
+                data += "<c r=\"" + std::string(1, static_cast<char>('A' + c)) + std::to_string(r) +
+                        "\" s=\"1\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+            }
+            data += "</row>";
+        }
+        sst += "</sst>";
+        xlsx::testing::PackageParts def;
+        def.shared_strings = std::move(sst);
+        def.styles =
+            "<styleSheet xmlns=\"" + xlsx::testing::kMainNs +
+            "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+            "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+            "<borders count=\"1\"><border/></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+            "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"2\"><xf numFmtId=\"0\" "
+            "fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf numFmtId=\"0\" "
+            "fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\"><alignment "
+            "wrapText=\"1\" vertical=\"top\"/></xf></cellXfs></styleSheet>";
+        def.sheets = {{"Sheet1", "<worksheet xmlns=\"" + xlsx::testing::kMainNs +
+                                     "\"><cols><col min=\"1\" max=\"11\" width=\"40\" "
+                                     "customWidth=\"1\"/></cols><sheetData>" +
+                                     data + "</sheetData></worksheet>"}};
+        return def;
+    });
+    return path;
+}
+
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
 // before it, per item.
-void time_open(benchmark::State& state, const std::string& path, std::int64_t items, bool peak) {
+void time_open(benchmark::State& state, const std::string& path, std::int64_t items, bool peak,
+               bool csv = false) {
     xlsx::register_xlsx_files();
     double peak_bytes = 0;
     for (auto _ : state) {
@@ -208,6 +316,16 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
         engine::Document doc(std::move(loaded->workbook), "open", path, false);
         state.counters["recalc_ms"] = ms(Clock::now() - start);
     }
+    if (!csv) return;
+    // With `csv`, the save of the opened sheet as CSV that the peers'
+    // comparison writes after the opening.
+    engine::Engine engine;
+    if (!engine::run_command(engine, "file.open", Json{{"path", path}})) return;
+    const std::string out = bench_path("open.csv");
+    start = Clock::now();
+    const bool saved = engine::run_command(engine, "file.save", Json{{"path", out}}).has_value();
+    if (saved) state.counters["csv_ms"] = ms(Clock::now() - start);
+    std::filesystem::remove(out);
 }
 
 void BM_OpenXlsxValues(benchmark::State& state) {
@@ -225,13 +343,24 @@ void BM_OpenXlsxGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenXlsxGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+void BM_OpenWrappedTexts(benchmark::State& state) {
+    time_open(state, wrapped_texts_file(), 55'000, false, true);
+}
+BENCHMARK(BM_OpenWrappedTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_OpenXlsxNeighbourGrid(benchmark::State& state) {
+    time_open(state, neighbour_grid_file(), 500'000, false, true);
+}
+BENCHMARK(BM_OpenXlsxNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx"})
+    for (const char* name :
+         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }
