@@ -297,14 +297,13 @@ void fit_loaded_row_heights(model::Workbook& workbook) {
     // sheet prints on several times its pages). Only rows the file gave no
     // height are fitted to their fonts and wrapped text.
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        const std::vector<std::uint32_t> rows =
-            rows_to_measure(workbook.sheet(s), *workbook.styles);
-        for (const std::uint32_t row : rows) {
-            const model::LineMap& lines = *workbook.sheet(s).rows;
+        std::vector<std::uint32_t> rows = rows_to_measure(workbook.sheet(s), *workbook.styles);
+        const model::LineMap& lines = *workbook.sheet(s).rows;
+        std::erase_if(rows, [&](std::uint32_t row) {
             const auto it = lines.find(row);
-            if (it != lines.end() && it->second.size) continue;
-            update_row_auto_height(workbook, s, row);
-        }
+            return it != lines.end() && it->second.size.has_value();
+        });
+        update_row_auto_heights(workbook, s, rows);
     }
 }
 

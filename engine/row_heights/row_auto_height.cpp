@@ -9,10 +9,13 @@
 
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/sheet_walks.h"
+#include "engine/json_format/worker_threads.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/workbook.h"
+#include "numfmt/format_cache.h"
 
 namespace calvix::engine {
 
@@ -23,13 +26,49 @@ constexpr float kTextMargin = 6.0f;
 constexpr float kWrapLeading = 1.22f;
 constexpr float kWrapPadding = 5.0f;
 constexpr float kSameHeight = 0.5f;
+// Rows a slice of a many-row measure takes at the least.
+constexpr std::size_t kMinSliceRows = 64;
+
+// The compiled number formats of the styles a measure has met, each read
+// once: whether a Text value shows as it is in the style's format (a format
+// without a section for texts), or only through rendering.
+class TextShowing {
+  public:
+    bool as_is(const model::StyleTable& styles, std::uint32_t style) {
+        if (style >= known_.size()) known_.resize(std::size_t{style} + 1, kUnknown);
+        std::uint8_t& known = known_[style];
+        if (known == kUnknown) {
+            const numfmt::NumberFormatPtr format =
+                numfmt::compile_number_format_cached(styles.get(style).num_fmt.view());
+            known = format->text_section && *format->text_section < format->sections.size()
+                        ? kRendered
+                        : kAsIs;
+        }
+        return known == kAsIs;
+    }
+
+  private:
+    static constexpr std::uint8_t kUnknown = 0;
+    static constexpr std::uint8_t kAsIs = 1;
+    static constexpr std::uint8_t kRendered = 2;
+    std::vector<std::uint8_t> known_;
+};
 
 // The text a wrapping cell shows: its formula when the sheet shows formulas.
-std::string wrapped_text(const model::Workbook& wb, const model::Sheet& sheet, std::uint32_t row,
-                         std::uint32_t col, const model::Cell& cell) {
-    if (sheet.show_formulas && cell.has_formula() && !formula_hidden(wb, sheet, row, col))
-        return '=' + std::string(cell.formula->text.view());
-    return cell_display_text(wb, sheet, row, col);
+// A Text value that its format shows as it is is viewed where it lies
+// (`scratch` unused); any other text is made in `scratch`.
+std::string_view wrapped_text(const model::Workbook& wb, const model::Sheet& sheet,
+                              std::uint32_t row, std::uint32_t col, const model::Cell& cell,
+                              TextShowing& showing, std::string& scratch) {
+    if (sheet.show_formulas && cell.has_formula() && !formula_hidden(wb, sheet, row, col)) {
+        scratch = '=' + std::string(cell.formula->text.view());
+        return scratch;
+    }
+    // A stored Text value is the cell's value and the cell's style its style
+    // (cell_display_text's), and such a format renders it unchanged.
+    if (cell.value.is_text() && showing.as_is(*wb.styles, cell.style)) return cell.value.as_text();
+    scratch = cell_display_text(wb, sheet, row, col);
+    return scratch;
 }
 
 float available_width(const model::Sheet& sheet, std::uint32_t col) {
@@ -43,8 +82,13 @@ float available_width(const model::Sheet& sheet, std::uint32_t col) {
     return std::max(std::max(width, 1.0f) - kTextMargin, 1.0f);
 }
 
-// The number of lines `text` wraps into at width `avail`.
-double wrapped_lines(std::string_view text, float size, bool bold, float avail) {
+constexpr bool is_ascii_white_space(unsigned char byte) noexcept {
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+}  // namespace
+
+double wrapped_line_count(std::string_view text, float size, bool bold, float avail) {
     double total = 0;
     const float blank = estimate_text_width(" ", size, bold);
     std::size_t start = 0;
@@ -61,22 +105,37 @@ double wrapped_lines(std::string_view text, float size, bool bold, float avail) 
         float used = 0.0f;
         std::size_t i = 0;
         while (i < line.size()) {
-            // Skip white space, then take one word.
-            std::size_t word_start = i;
+            // Skip white space, then take one word, adding up its width in
+            // ems as estimate_text_width does (ASCII bytes by their table).
             while (i < line.size()) {
+                const auto byte = static_cast<unsigned char>(line[i]);
+                if (byte < 0x80) {
+                    if (!is_ascii_white_space(byte)) break;
+                    ++i;
+                    continue;
+                }
                 std::size_t j = i;
                 if (!is_white_space(next_code_point(line, j))) break;
                 i = j;
-                word_start = i;
             }
+            const std::size_t word_start = i;
+            float ems = 0.0f;
             while (i < line.size()) {
+                const auto byte = static_cast<unsigned char>(line[i]);
+                if (byte < 0x80) {
+                    if (is_ascii_white_space(byte)) break;
+                    ems += kAsciiEmWidths[byte];
+                    ++i;
+                    continue;
+                }
                 std::size_t j = i;
-                if (is_white_space(next_code_point(line, j))) break;
+                const char32_t cp = next_code_point(line, j);
+                if (is_white_space(cp)) break;
+                ems += estimate_em_width(cp);
                 i = j;
             }
             if (i == word_start) continue;
-            const float w =
-                estimate_text_width(line.substr(word_start, i - word_start), size, bold);
+            const float w = em_run_width(ems, size, bold);
             if (w <= avail) {
                 const float v = used + (used > 0.0f ? blank : 0.0f) + w;
                 if (v > avail) {
@@ -96,28 +155,46 @@ double wrapped_lines(std::string_view text, float size, bool bold, float avail) 
     return std::max(total, 1.0);
 }
 
+namespace {
+
 // Whether the row's entry keeps anything once its size is gone.
 bool holds_only_defaults(const model::LineInfo& info) noexcept {
     return !info.hidden && info.outline == 0 && !info.collapsed && !info.custom && !info.style;
+}
+
+// What the row's entry becomes with the size `size` (none: the default):
+// removed or replaced by `next`; none when it would stay as it is.
+struct RowEntryChange {
+    bool remove = false;
+    model::LineInfo next;
+};
+std::optional<RowEntryChange> row_entry_change(const model::LineMap& rows, std::uint32_t row,
+                                               std::optional<float> size) {
+    const auto it = rows.find(row);
+    std::optional<model::LineInfo> now;
+    if (it != rows.end()) now = it->second;
+    model::LineInfo next = now.value_or(model::LineInfo{});
+    next.size = size;
+    const bool remove = !size && holds_only_defaults(next);
+    if (remove ? !now : (now && *now == next)) return std::nullopt;
+    return RowEntryChange{remove, next};
+}
+
+void apply_row_entry_change(model::LineMap& rows, std::uint32_t row, const RowEntryChange& change) {
+    if (change.remove)
+        rows.erase(row);
+    else
+        rows[row] = change.next;
 }
 
 // Writes the row's new size (none: the default), creating or removing its
 // entry; writes nothing when the entry would stay as it is.
 void store_row_size(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row,
                     std::optional<float> size) {
-    const model::Sheet& sheet = wb.sheet(sheet_index);
-    const auto it = sheet.rows->find(row);
-    std::optional<model::LineInfo> now;
-    if (it != sheet.rows->end()) now = it->second;
-    model::LineInfo next = now.value_or(model::LineInfo{});
-    next.size = size;
-    const bool remove = !size && holds_only_defaults(next);
-    if (remove ? !now : (now && *now == next)) return;
-    model::LineMap& rows = wb.sheet_mut(sheet_index).rows.write();
-    if (remove)
-        rows.erase(row);
-    else
-        rows[row] = next;
+    const std::optional<RowEntryChange> change =
+        row_entry_change(*wb.sheet(sheet_index).rows, row, size);
+    if (!change) return;
+    apply_row_entry_change(wb.sheet_mut(sheet_index).rows.write(), row, *change);
 }
 
 }  // namespace
@@ -129,18 +206,22 @@ float one_line_height(float size) noexcept {
     return std::max(by_factor, by_ratio);
 }
 
-void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row) {
+namespace {
+
+// measure_row_auto_height with the formats and the text buffer of a run of
+// measures.
+RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index, std::uint32_t row,
+                             TextShowing& showing, std::string& scratch) {
     const model::Sheet* sheet = wb.find_sheet(sheet_index);
-    if (!sheet) return;
+    if (!sheet) return {};
     const auto info = sheet->rows->find(row);
     const bool has_info = info != sheet->rows->end();
-    if (has_info && info->second.custom) return;
+    if (has_info && info->second.custom) return {};
     const model::StyleTable& styles = *wb.styles;
 
     if (!row_needs_measuring(*sheet, row, styles)) {
-        if (!has_info || !info->second.size) return;
-        store_row_size(wb, sheet_index, row, std::nullopt);
-        return;
+        if (!has_info || !info->second.size) return {};
+        return {true, std::nullopt};
     }
 
     const std::vector<RangeRef> merges = merges_on_row(*sheet->merges, row);
@@ -159,9 +240,10 @@ void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::u
         } else if (!style.align.wrap) {
             candidate = line;
         } else {
-            const std::string text = wrapped_text(wb, *sheet, row, c.col, c.cell);
+            const std::string_view text =
+                wrapped_text(wb, *sheet, row, c.col, c.cell, showing, scratch);
             const double lines =
-                wrapped_lines(text, size, style.font.bold, available_width(*sheet, c.col));
+                wrapped_line_count(text, size, style.font.bold, available_width(*sheet, c.col));
             if (lines > 1) {
                 const float t = static_cast<float>(lines);
                 candidate = std::ceil(size * 96.0f / 72.0f * kWrapLeading * t + kWrapPadding);
@@ -175,8 +257,57 @@ void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::u
     }
 
     const float distance = std::fabs(height - sheet->default_row_height);
-    store_row_size(wb, sheet_index, row,
-                   distance >= kSameHeight ? std::optional<float>(height) : std::nullopt);
+    return {true, distance >= kSameHeight ? std::optional<float>(height) : std::nullopt};
+}
+
+}  // namespace
+
+RowHeightMeasure measure_row_auto_height(const model::Workbook& wb, std::size_t sheet_index,
+                                         std::uint32_t row) {
+    TextShowing showing;
+    std::string scratch;
+    return measure_row(wb, sheet_index, row, showing, scratch);
+}
+
+void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row) {
+    const RowHeightMeasure measured = measure_row_auto_height(wb, sheet_index, row);
+    if (measured.store) store_row_size(wb, sheet_index, row, measured.size);
+}
+
+void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
+                             std::span<const std::uint32_t> rows, unsigned threads) {
+    if (rows.empty() || !wb.find_sheet(sheet_index)) return;
+    if (threads == 0) threads = std::clamp(usable_processors(), 1u, kMaxRowHeightThreads);
+    // Measured in slices of rows on several threads (the workbook only
+    // read), then stored in row order on this one.
+    const std::size_t slices =
+        threads <= 1 ? 1 : std::min<std::size_t>(threads * 4, rows.size() / kMinSliceRows + 1);
+    const std::size_t per_slice = (rows.size() + slices - 1) / slices;
+    std::vector<RowHeightMeasure> measured(rows.size());
+    const model::Workbook& book = wb;
+    const auto measure_slice = [&](std::size_t slice) {
+        TextShowing showing;
+        std::string scratch;
+        const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
+        for (std::size_t i = slice * per_slice; i < end; ++i)
+            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch);
+    };
+    if (slices == 1) {
+        measure_slice(0);
+    } else {
+        run_indexed_work(slices, threads, measure_slice);
+    }
+    // The sheet and its row map are written at the first row whose entry
+    // changes, and then only that copy is read and written.
+    model::LineMap* writable = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!measured[i].store) continue;
+        const std::optional<RowEntryChange> change = row_entry_change(
+            writable ? *writable : *wb.sheet(sheet_index).rows, rows[i], measured[i].size);
+        if (!change) continue;
+        if (!writable) writable = &wb.sheet_mut(sheet_index).rows.write();
+        apply_row_entry_change(*writable, rows[i], *change);
+    }
 }
 
 }  // namespace calvix::engine

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "core/unicode.h"
+#include "engine/text_metrics/estimate_text_width.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -155,6 +159,178 @@ TEST(RowAutoHeight, NotANumberFontSizeIsCapped) {
     b.text(0, 0, "x", b.style(std::numeric_limits<float>::quiet_NaN()));
     b.measure(0);
     EXPECT_EQ(b.height(0), kMaxAutoRowHeight);
+}
+
+// The line count as it was first written: each word found by decoding code
+// point after code point, then measured on its own by estimate_text_width.
+// wrapped_line_count adds the widths up as it scans; the counts must agree
+// to the last bit.
+double reference_line_count(std::string_view text, float size, bool bold, float avail) {
+    double total = 0;
+    const float blank = estimate_text_width(" ", size, bold);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (next <= text.size() && end < text.size() && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        start = next;
+        double n = 1;
+        float used = 0.0f;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            std::size_t word_start = i;
+            while (i < line.size()) {
+                std::size_t j = i;
+                if (!is_white_space(next_code_point(line, j))) break;
+                i = j;
+                word_start = i;
+            }
+            while (i < line.size()) {
+                std::size_t j = i;
+                if (is_white_space(next_code_point(line, j))) break;
+                i = j;
+            }
+            if (i == word_start) continue;
+            const float w =
+                estimate_text_width(line.substr(word_start, i - word_start), size, bold);
+            if (w <= avail) {
+                const float v = used + (used > 0.0f ? blank : 0.0f) + w;
+                if (v > avail) {
+                    n += 1;
+                    used = w;
+                } else {
+                    used = v;
+                }
+            } else {
+                const float k = std::ceil(w / avail);
+                n += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
+                used = w - (k - 1.0f) * avail;
+            }
+        }
+        total += n;
+    }
+    return std::max(total, 1.0);
+}
+
+// Texts of words, white space of every kind (tabs, CR, LF, no-break and
+// ideographic spaces), accented and wide letters, stray and cut UTF-8 bytes.
+std::string random_text(std::uint64_t& seed) {
+    static constexpr std::string_view kPieces[] = {"the",
+                                                   "Workbook",
+                                                   "i",
+                                                   "MW",
+                                                   "fit.",
+                                                   "1998",
+                                                   "(a,b)",
+                                                   "caf\xC3\xA9",
+                                                   " ",
+                                                   "  ",
+                                                   "\t",
+                                                   "\n",
+                                                   "\r\n",
+                                                   "\r",
+                                                   "\v",
+                                                   "\xC2\xA0",
+                                                   "\xE3\x80\x80",
+                                                   "\xE4\xB8\xAD\xE6\x96\x87",
+                                                   "\xF0\x9F\x98\x80",
+                                                   "\xC3",
+                                                   "\x80",
+                                                   "\xE2\x82",
+                                                   "\xED\xA0\x80",
+                                                   "\xFF",
+                                                   "averyveryverylongwordthatwillnotfit",
+                                                   "-",
+                                                   "!",
+                                                   "\xE2\x80\x83",
+                                                   "|"};
+    const auto next = [&seed](std::uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % bound;
+    };
+    std::string text;
+    const std::uint64_t pieces = next(60);
+    for (std::uint64_t i = 0; i < pieces; ++i) {
+        text += kPieces[next(std::size(kPieces))];
+        if (next(3) != 0) text += ' ';
+    }
+    return text;
+}
+
+TEST(WrappedLineCount, MatchesWordByWordMeasuring) {
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = random_text(seed);
+        const float size = static_cast<float>(6 + (seed >> 40) % 30) * 0.5f;
+        const bool bold = ((seed >> 20) & 1) != 0;
+        const float avail = static_cast<float>(1 + (seed >> 44) % 400) * 0.75f;
+        ASSERT_EQ(wrapped_line_count(text, size, bold, avail),
+                  reference_line_count(text, size, bold, avail))
+            << "text " << i << " at " << size << " pt, " << avail << " px";
+    }
+}
+
+TEST(RowAutoHeights, ManyRowsStoreWhatOneByOneStores) {
+    // Rows of wrapped texts in several fonts and formats, formulas shown as
+    // text, merges and stated rows: measured together on four threads and
+    // one by one, the two sheets hold the same rows.
+    Book b;
+    const std::uint32_t styles[] = {b.style(11, true), b.style(14, true, true), b.style(9, true),
+                                    b.style(20), b.style(11)};
+    model::Style quoted;
+    quoted.align.wrap = true;
+    quoted.num_fmt = model::SharedText("\"text: \"@");
+    const std::uint32_t with_section = b.wb.styles.write().intern(quoted);
+    model::Sheet& sheet = b.wb.sheet_mut(0);
+    sheet.cols.write()[2].size = 30.0f;
+    sheet.cols.write()[3].hidden = true;
+    sheet.merges.write().push_back(RangeRef{{10, 0}, {12, 1}});
+    model::LineInfo custom;
+    custom.size = 50.0f;
+    custom.custom = true;
+    sheet.rows.write()[20] = custom;
+    sheet.rows.write()[21].size = 99.0f;
+    std::uint64_t seed = 99;
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t r = 0; r < 600; ++r) {
+        for (std::uint32_t c = 0; c < 5; ++c) {
+            const std::uint32_t style = (r + c) % 7 == 6 ? with_section : styles[(r * 3 + c) % 5];
+            if ((r + c) % 11 == 0) {
+                b.put(r, c, Value::number(r * 1.5), style);
+            } else if ((r + c) % 13 == 0) {
+                ASSERT_TRUE(b.wb.sheet_mut(0).set_cell(
+                    r, c,
+                    model::Cell{
+                        Value::text_from_str("x"),
+                        model::FormulaPtr::make(model::Formula::from_text("A1&\" and \"&B1")),
+                        style}));
+            } else {
+                b.text(r, c, random_text(seed), style);
+            }
+        }
+        rows.push_back(r);
+    }
+    for (const bool show_formulas : {false, true}) {
+        b.wb.sheet_mut(0).show_formulas = show_formulas;
+        model::Workbook one = b.wb;
+        for (const std::uint32_t r : rows) update_row_auto_height(one, 0, r);
+        model::Workbook many = b.wb;
+        update_row_auto_heights(many, 0, rows, 4);
+        const model::LineMap& want = *one.sheet(0).rows;
+        const model::LineMap& got = *many.sheet(0).rows;
+        ASSERT_EQ(want.size(), got.size());
+        for (auto w = want.begin(), g = got.begin(); w != want.end(); ++w, ++g) {
+            ASSERT_EQ(w->first, g->first);
+            EXPECT_EQ(w->second, g->second) << "row " << w->first;
+        }
+        // Measured again, nothing changes and the sheet stays shared.
+        const model::Workbook before = many;
+        update_row_auto_heights(many, 0, rows, 4);
+        EXPECT_TRUE(many.shares_sheet(0, before));
+    }
 }
 
 }  // namespace
