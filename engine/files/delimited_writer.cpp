@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -63,6 +64,32 @@ class StyleFormats {
     std::vector<Entry> entries_;
 };
 
+// Whether `text` holds a quote, a line break or the byte `delimiter`,
+// looked for eight bytes at a time: a word holds a byte b exactly when the
+// word XOR b in every byte holds a zero byte.
+bool holds_quoted_byte(std::string_view text, char delimiter) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto spread = [](char c) { return kOnes * static_cast<unsigned char>(c); };
+    const std::uint64_t quote = spread('"');
+    const std::uint64_t lf = spread('\n');
+    const std::uint64_t cr = spread('\r');
+    const std::uint64_t delim = spread(delimiter);
+    const auto has_zero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (has_zero(w ^ quote) || has_zero(w ^ lf) || has_zero(w ^ cr) || has_zero(w ^ delim))
+            return true;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\n' || c == '\r' || c == delimiter) return true;
+    }
+    return false;
+}
+
 class Writer {
   public:
     Writer(const model::Workbook& workbook, std::uint8_t delimiter, std::size_t limit)
@@ -108,20 +135,22 @@ class Writer {
         }
         const bool quote = needs_quotes(text);
         std::size_t length = text.size();
-        if (quote) {
-            length += 2;
-            for (const char c : text)
-                if (c == '"') ++length;
-        }
+        if (quote)
+            length += 2 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
         if (out.size() + length > limit_) return fail_row(row);
         if (!quote) {
             out.append(text);
         } else {
+            // Each quote written twice: the text up to and with it, then
+            // the quote again.
             out += '"';
-            for (const char c : text) {
-                if (c == '"') out += '"';
-                out += c;
+            std::size_t from = 0;
+            for (std::size_t q; (q = text.find('"', from)) != std::string_view::npos;
+                 from = q + 1) {
+                out.append(text.substr(from, q + 1 - from));
+                out += '"';
             }
+            out.append(text.substr(from));
             out += '"';
         }
         return true;
@@ -146,12 +175,7 @@ class Writer {
 
   private:
     bool needs_quotes(std::string_view text) const noexcept {
-        if (delim_len_ == 1) {
-            const char d = delim_[0];
-            for (const char c : text)
-                if (c == '"' || c == '\n' || c == '\r' || c == d) return true;
-            return false;
-        }
+        if (delim_len_ == 1) return holds_quoted_byte(text, delim_[0]);
         for (const char c : text)
             if (c == '"' || c == '\n' || c == '\r') return true;
         return text.find(delimiter()) != std::string_view::npos;
@@ -182,7 +206,7 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
 namespace {
 
 // Sheets with fewer stored cells are written on the calling thread alone.
-constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 16;
+constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 14;
 // Rows a slice takes at the least, and slices a thread gets about.
 constexpr std::uint64_t kMinSliceRows = 512;
 constexpr std::uint64_t kSlicesPerThread = 4;

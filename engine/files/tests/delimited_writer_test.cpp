@@ -147,6 +147,35 @@ TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
               "export a smaller range");
 }
 
+// Texts that are looked at eight bytes at a time: a byte that asks for
+// quotes at any place of a text of any length quotes it, with its quotes
+// written twice; a text of none of them, of bytes next to them in value,
+// stays as it is.
+TEST(DelimitedWriter, QuotesFoundAtEveryPlaceOfLongTexts) {
+    for (const std::uint8_t delimiter : {std::uint8_t{0}, std::uint8_t{';'}}) {
+        const char delim = delimiter == 0 ? ',' : ';';
+        for (std::size_t size = 1; size <= 19; ++size) {
+            DelimitedWriterBook plain;
+            std::string text;
+            for (std::size_t i = 0; i < size; ++i) text += "!#\x0B\x0C\x0E+-:<\xC3\xA9"[i % 11];
+            plain.text(0, 0, text);
+            EXPECT_EQ(plain.csv(delimiter), text + "\r\n") << size;
+            for (std::size_t at = 0; at < size; ++at) {
+                for (const char special : {'"', '\n', '\r', delim}) {
+                    DelimitedWriterBook b;
+                    std::string with(size, 'a');
+                    with[at] = special;
+                    b.text(0, 0, with);
+                    std::string want = "\"";
+                    for (const char c : with)
+                        want += c == '"' ? std::string("\"\"") : std::string(1, c);
+                    EXPECT_EQ(b.csv(delimiter), want + "\"\r\n") << size << " " << at;
+                }
+            }
+        }
+    }
+}
+
 // A sheet large enough to be written in slices on several threads: gaps,
 // blank rows, quoted texts, formats and spilled values across the slice
 // edges come out as the one pass writes them, and so does a refusal.
