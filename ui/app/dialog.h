@@ -28,6 +28,18 @@ struct DialogField {
     std::vector<std::pair<std::string, std::string>> options = {};
 };
 
+// The state a dialog's body edits in a type of its own rather than in
+// `values` (Format Cells edits a Style): agents still see it among the values
+// and set it through `set_field`, and no JSON is made while nobody looks.
+class TypedDialogState {
+  public:
+    virtual ~TypedDialogState() = default;
+    // Writes the state's current values over `shown`, a copy of `values`.
+    virtual void show(Json& shown) const = 0;
+    // Takes `value`, which `set_field` has just stored under `key`.
+    virtual void take(const std::string& key, const Json& value) = 0;
+};
+
 // An open dialog. `name` chooses its behaviour (body, confirming rules,
 // couplings); `values` holds the current value of every field by key.
 struct Dialog {
@@ -52,6 +64,9 @@ struct Dialog {
     // from the workbook, to be read again only after a change. It goes with
     // the dialog, so no other dialog, document or engine ever reads it.
     std::shared_ptr<void> body_state = nullptr;
+    // The typed state the body edits, which agents read and write as values;
+    // none for a dialog whose values are its state.
+    std::shared_ptr<TypedDialogState> typed_state = nullptr;
     // The dialog that opened this one and comes back when the window closes
     // it (the Name Manager behind Define Name); none for one opened alone.
     std::shared_ptr<Dialog> parent = nullptr;
@@ -69,10 +84,12 @@ struct Dialog {
     static Dialog form_dialog(std::string name, std::string title, std::string ok_command,
                               std::vector<DialogField> form, Json values);
     // Sets one value; the zoom dialog couples its preset, percentage and
-    // OK command. Never fails: the confirming rules judge the value.
+    // OK command, and a typed state takes it. Never fails: the confirming
+    // rules judge the value.
     void set_field(const std::string& key, Json value);
-    // `values` as agents may see them: every non-empty password (a
-    // `Password` row or the key "password") reads "********".
+    // `values` as agents may see them, with the typed state's values: every
+    // non-empty password (a `Password` row or the key "password") reads
+    // "********".
     Json shown_values() const;
     // Overwrites the texts of the password values before they are dropped.
     void wipe_passwords() noexcept;

@@ -1,6 +1,6 @@
 // ui/app/dialog_model.cpp — the dialog record: its two ways of being made,
-// the field setter with the zoom dialog's coupling, and the masking and
-// wiping of password values.
+// the field setter with the zoom dialog's coupling and the typed state's
+// share, and the masking and wiping of password values.
 #include <openssl/crypto.h>
 
 #include <charconv>
@@ -81,6 +81,7 @@ void Dialog::set_field(const std::string& key, Json value) {
         OPENSSL_cleanse(old.data(), old.size());
     }
     values[key] = std::move(value);
+    if (typed_state) typed_state->take(key, values[key]);
 }
 
 Json Dialog::shown_values() const {
@@ -88,6 +89,7 @@ Json Dialog::shown_values() const {
     for (auto& [key, value] : shown.items())
         if (password_key(*this, key) && value.is_string() && !value.get<std::string>().empty())
             value = kMaskedPassword;
+    if (typed_state) typed_state->show(shown);
     return shown;
 }
 

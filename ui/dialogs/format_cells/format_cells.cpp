@@ -2,10 +2,10 @@
 // shell: the page tabs, the Alignment, Font, Fill and Protection pages, and
 // OK, which sends only the members the user changed.
 //
-// A control writes its member only when the user moves it: the style the
-// dialog shows is read afresh each frame, and only the moved members are
-// copied back into the dialog's values. So merely showing a page never
-// changes a value it cannot show (vertical text, a size beyond the size box's range).
+// The pages draw over the dialog's typed style (FormatCellsEdit) and a
+// control writes its member only when the user moves it, which the edit
+// notes. So merely showing a page never changes a value it cannot show
+// (vertical text, a size beyond the size box's range).
 #include "ui/dialogs/format_cells/format_cells.h"
 
 #include <imgui.h>
@@ -16,7 +16,6 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "engine/json_format/style_values.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
@@ -34,10 +33,6 @@ namespace {
 constexpr std::pair<std::string_view, std::string_view> kPages[]{
     {"Number", "Number"}, {"Alignment", "Alignment"},    {"Font", "Font"},
     {"Border", "Border"}, {"Fill", "Format Cells|Fill"}, {"Protection", "Protection"}};
-
-bool is_colour_key(const std::string& key) {
-    return key == "color" || key == "fg" || key == "bg";
-}
 
 std::string translated_label(std::string_view text, std::uint8_t lang) {
     return std::string(tr(text, lang));
@@ -178,30 +173,14 @@ void protection_page(PageEdit& e) {
                            .c_str());
 }
 
-// The style the dialog edits: its values' "style", or the default style
-// when that is missing or unreadable.
-model::Style edited_style(const Json& values) {
-    auto it = values.find("style");
-    if (it == values.end() || it->is_null()) return model::Style{};
-    auto read = engine::style_from_json_value(*it);
-    return read ? *read : model::Style{};
-}
-
-// Copies the moved members of `style` into the values' style object.
-void write_moved(Json& values, const model::Style& style, const std::vector<MemberPath>& moved) {
-    if (moved.empty()) return;
-    const Json full = engine::style_to_json_value(style);
-    Json& target = values["style"];
-    if (!target.is_object() || !engine::style_from_json_value(target)) target = full;
-    for (const MemberPath& path : moved) {
-        const std::string a(path[0]);
-        if (path[1].empty()) {
-            target[a] = full[a];
-        } else {
-            const std::string b(path[1]);
-            target[a][b] = full[a][b];
-        }
-    }
+// The typed style the dialog edits; one made from its values' "style" for
+// a record not made by format_cells_dialog.
+FormatCellsEdit& format_cells_edit(Dialog& d) {
+    if (auto* edit = dynamic_cast<FormatCellsEdit*>(d.typed_state.get())) return *edit;
+    auto edit = std::make_shared<FormatCellsEdit>(d.values.value("style", Json()));
+    FormatCellsEdit& held = *edit;
+    d.typed_state = std::move(edit);
+    return held;
 }
 
 }  // namespace
@@ -212,28 +191,10 @@ Dialog format_cells_dialog(const Json& params, Json style) {
     if (params.is_object())
         if (auto it = params.find("tab"); it != params.end() && it->is_string())
             d.tab = it->get<std::string>();
-    // An unreadable style is edited as the default one, from both sides.
-    if (style.is_null() || !engine::style_from_json_value(style))
-        style = engine::style_to_json_value(model::Style{});
-    d.payload = style;
-    d.values["style"] = std::move(style);
+    auto edit = std::make_shared<FormatCellsEdit>(std::move(style));
+    d.values["style"] = edit->opened();
+    d.typed_state = std::move(edit);
     return d;
-}
-
-Json style_patch(const Json& opened, const Json& edited) {
-    Json patch = Json::object();
-    if (!edited.is_object()) return patch;
-    for (const auto& [key, value] : edited.items()) {
-        const Json* before = opened.is_object() && opened.contains(key) ? &opened[key] : nullptr;
-        if (before && *before == value) continue;
-        if (before && before->is_object() && value.is_object() && !is_colour_key(key)) {
-            Json inner = style_patch(*before, value);
-            if (!inner.empty()) patch[key] = std::move(inner);
-        } else {
-            patch[key] = value;
-        }
-    }
-    return patch;
 }
 
 void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
@@ -254,9 +215,9 @@ void format_cells_body(BodyFrame& frame) {
     const std::uint8_t lang = ui_state_of(app).language;
     format_cells_page_tabs(d.tab, lang);
     ImGui::Separator();
-    model::Style style = edited_style(d.values);
+    FormatCellsEdit& edited = format_cells_edit(d);
     std::vector<MemberPath> moved;
-    PageEdit edit{style, moved, lang};
+    PageEdit edit{edited.style(), moved, lang};
     const std::array<std::uint32_t, 12> theme = theme_colours(app);
     if (d.tab == "Number") {
         std::optional<Value> sample;
@@ -281,17 +242,14 @@ void format_cells_body(BodyFrame& frame) {
     } else if (d.tab == "Protection") {
         protection_page(edit);
     }
-    write_moved(d.values, style, moved);
+    edited.note_moved(moved);
 
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm) {
         frame.outcome.confirm = true;
-        const Json opened = d.payload.value_or(Json());
-        Json patch = style_patch(opened, d.values.value("style", Json()));
-        // Nothing changed: nothing runs, so no cell takes another's style.
-        if (!patch.empty())
-            dispatch(app, engine::command_ids::kHomeFormatCells, Json{{"style", std::move(patch)}});
+        if (std::optional<Json> params = edited.command_params())
+            dispatch(app, engine::command_ids::kHomeFormatCells, std::move(*params));
     }
     if (!row.keep_open) frame.outcome.keep_open = false;
 }

@@ -1,6 +1,6 @@
 // ui/dialogs/format_cells/format_cells.h — the Format Cells dialog: its
-// record, the patch OK sends (only what the user changed), the page tabs,
-// the pages and the border previews the Borders menu shares.
+// record (the typed style it edits is in format_cells_edit.h), the page
+// tabs, the pages and the border previews the Borders menu shares.
 #pragma once
 
 #include <array>
@@ -13,23 +13,15 @@
 #include "core/value.h"
 #include "model/styles/style.h"
 #include "ui/app/dialog.h"
+#include "ui/dialogs/format_cells/format_cells_edit.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
 
 // The dialog "formatCells" on `tab` ("Number" unless `params` names one),
 // editing `style` (the active cell's, as "cell.get" gives it; null when it
-// had none). The style it opened with is kept in the payload: OK sends the
-// difference.
+// had none) as a FormatCellsEdit it holds: OK sends the difference.
 Dialog format_cells_dialog(const Json& params, Json style);
-
-// The members of `edited` that differ from `opened`, as a partial style:
-// records compare member by member, a colour and every other value count
-// whole. An empty object when nothing changed.
-Json style_patch(const Json& opened, const Json& edited);
-
-// Where a control wrote: a member path such as {"font", "bold"}.
-using MemberPath = std::array<std::string_view, 2>;
 
 // The six page tabs; a click replaces `page` with the tab's key.
 void format_cells_page_tabs(std::string& page, std::uint8_t language);

@@ -1,7 +1,8 @@
 // ui/dialogs/tests/format_cells_test.cpp — Format Cells: OK sends only what
 // the user changed, an untouched OK runs nothing, showing a page changes
-// nothing it cannot show, the page tabs, the number categories and the
-// sides of the Borders menu entries.
+// nothing it cannot show, the typed style held over frames and shown to
+// agents, an agent's style replacing the edit, the page tabs, the number
+// categories and the sides of the Borders menu entries.
 #include "ui/dialogs/format_cells/format_cells.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,16 @@ struct FormatCells : ::testing::Test {
         f.frame(key(toolkit::Key::Enter));
         f.settle();
     }
+    // Picks `size` from the Font page's size list, by the pointer.
+    void pick_size(const std::string& size) {
+        const std::optional<ImVec2> combo = f.widget_centre("combo:size");
+        ASSERT_TRUE(combo);
+        f.click(*combo);
+        const std::optional<ImVec2> item = f.widget_centre("item:size=" + size);
+        ASSERT_TRUE(item) << size;
+        f.click(*item);
+    }
+    Json shown_style() const { return f.app.dialog->shown_values()["style"]; }
 };
 
 TEST_F(FormatCells, AFillChosenForTwoCellsLeavesTheSecondCellBold) {
@@ -92,6 +103,88 @@ TEST_F(FormatCells, AnUnreadableStyleSetByAnAgentSendsNothing) {
     EXPECT_FALSE(f.app.dialog);
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(style_of("C2")["font"]["bold"], true);
+}
+
+TEST_F(FormatCells, APickedSizeStaysOverFramesShowsToAgentsAndGoesOnOk) {
+    f.app.open_dialog_by_name("formatCells", Json{{"tab", "Font"}});
+    f.frames(2);
+    ASSERT_NO_FATAL_FAILURE(pick_size("20"));
+    f.frames(3);
+    EXPECT_EQ(shown_style()["font"]["size"], 20);
+    EXPECT_EQ(shown_style()["font"]["bold"], false);
+    EXPECT_TRUE(dispatched.empty());
+    // The other pages show the same edit and leave it as it is.
+    for (const char* page : {"Number", "Alignment", "Border", "Fill", "Protection", "Font"}) {
+        f.app.dialog->tab = page;
+        f.frames(2);
+    }
+    EXPECT_EQ(shown_style()["font"]["size"], 20);
+    confirm();
+    EXPECT_FALSE(f.app.dialog);
+    ASSERT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched[0].second, (Json{{"style", {{"font", {{"size", 20}}}}}}));
+    EXPECT_EQ(style_of("B2")["font"]["size"], 20);
+    EXPECT_EQ(style_of("C2")["font"]["bold"], true);
+}
+
+TEST_F(FormatCells, AnAgentsStyleReplacesTheEditAndTheUserEditsOnTopOfIt) {
+    f.app.open_dialog_by_name("formatCells", Json{{"tab", "Font"}});
+    f.frames(2);
+    ASSERT_NO_FATAL_FAILURE(pick_size("20"));
+    Json style = f.app.dialog->values["style"];
+    style["font"]["italic"] = true;
+    f.app.dialog->set_field("style", style);
+    f.frames(2);
+    // The agent's style is the whole edit: the size picked before it is gone.
+    EXPECT_EQ(shown_style(), style);
+    ASSERT_NO_FATAL_FAILURE(pick_size("16"));
+    EXPECT_EQ(shown_style()["font"]["italic"], true);
+    EXPECT_EQ(shown_style()["font"]["size"], 16);
+    confirm();
+    ASSERT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched[0].second,
+              (Json{{"style", {{"font", {{"italic", true}, {"size", 16}}}}}}));
+}
+
+TEST(FormatCellsEdit, SendsOnlyTheMembersNotedAsMoved) {
+    model::Style bold;
+    bold.font.bold = true;
+    const Json opened = engine::style_to_json_value(bold);
+    FormatCellsEdit edit(opened);
+    EXPECT_EQ(edit.opened(), opened);
+    EXPECT_TRUE(edit.style().font.bold);
+    EXPECT_EQ(edit.command_params(), std::nullopt);
+    // A member changed but never noted (as a page that only shows it) stays
+    // as it opened; a member noted twice goes once.
+    edit.style().font.size = 30;
+    edit.style().font.italic = true;
+    edit.style().borders.top.style = model::BorderStyle::Thick;
+    const MemberPath moved[]{{"font", "italic"}, {"borders", "top"}, {"font", "italic"}};
+    edit.note_moved(moved);
+    EXPECT_EQ(
+        edit.command_params(),
+        (Json{{"style",
+               {{"font", {{"italic", true}}}, {"borders", {{"top", {{"style", "Thick"}}}}}}}}));
+    Json shown = Json::object();
+    edit.show(shown);
+    EXPECT_EQ(shown["style"]["font"]["size"], opened["font"]["size"]);
+    EXPECT_EQ(shown["style"]["font"]["bold"], true);
+    // A junk style from an agent is edited as the default one and sends
+    // nothing until the user moves a member, then the default style whole.
+    edit.take("style", "junk");
+    EXPECT_FALSE(edit.style().font.bold);
+    EXPECT_EQ(edit.command_params(), std::nullopt);
+    edit.style().font.italic = true;
+    edit.note_moved(std::span(moved, 1));
+    model::Style italic;
+    italic.font.italic = true;
+    EXPECT_EQ(edit.edited_json(), engine::style_to_json_value(italic));
+}
+
+TEST(FormatCellsEdit, AnUnreadableOpenedStyleIsTheDefaultOne) {
+    const FormatCellsEdit edit(Json{{"font", "junk"}});
+    EXPECT_EQ(edit.opened(), engine::style_to_json_value(model::Style{}));
+    EXPECT_EQ(edit.edited_json(), edit.opened());
 }
 
 TEST(StylePatch, OnlyChangedMembersAndColoursWhole) {
