@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/calvix/frame_present.h"
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_moves.h"
@@ -23,13 +24,14 @@ namespace ow = ostrel::window;
 
 namespace {
 
-// The toolkit's usual dark translucent grey, premultiplied (as the main
-// window clears).
-constexpr float kClearColour[4] = {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f};
-
 struct Frame {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
+
+// How long a window with nothing of its own to show (no input, no repaint
+// it asked for) may keep its picture while other windows draw: typing in
+// one window then costs one window's frame, however many are open.
+constexpr double kIdleFrameMs = 200;
 
 Frame frame_of(GLFWwindow* window) {
     Frame f;
@@ -110,6 +112,18 @@ struct GlfwWindowSurface::Extra {
     // Draws with the main window's font atlas and its texture.
     tk::Context context;
     GlRenderer renderer;
+    // Presents only a picture that changed, or one the window system asked
+    // for again (an exposed or resized window).
+    FramePresenter presenter;
+    bool repaint_asked = true;
+    // The window asked for a frame of its own (input, a repaint it asked
+    // for, the window system's refresh) since it last drew.
+    bool frame_wanted = true;
+    // A frame passed the window by; it draws again by kIdleFrameMs after
+    // its last frame, so what another window changed shows here soon.
+    bool stale = false;
+    double drawn_ms = 0;
+    ui::ViewportReport report;
     bool renderer_up = false;
     bool own_font_texture_dropped = false;
     std::optional<std::string> title;
@@ -236,7 +250,7 @@ GlfwWindowSurface::Extra* GlfwWindowSurface::make_window(const ow::ViewportBuild
         make_root_current();
         return nullptr;
     }
-    ui::grid::install_texture_loader(extra->context, ui::grid::gl_texture_loader());
+    ui::grid::install_texture_loader(extra->context, counted_texture_loader());
     if (settings_.wake) extra->context.repaint().set_wake(settings_.wake);
     extra->context.set_clipboard(
         [window]() -> std::optional<std::string> {
@@ -281,6 +295,16 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
         x.title = builder.title;
     }
 
+    const double now = tk::monotonic_ms();
+    const bool wanted = std::exchange(x.frame_wanted, false) || x.input.has_pending() ||
+                        x.input.close_pending || x.repaint_asked;
+    if (!wanted && now - x.drawn_ms < kIdleFrameMs) {
+        x.stale = true;
+        return x.report;
+    }
+    x.stale = false;
+    x.drawn_ms = now;
+
     follow_window_move(x.window, x.move);
     tk::RawInput raw = window_input(x.window, x.input, settings_.max_texture_side);
     const bool close_requested = raw.viewport.close_requested;
@@ -309,14 +333,8 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
 
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(x.window, &fw, &fh);
-    glViewport(0, 0, fw, fh);
-    glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (draw) {
-        trim_hidden_fills(*draw, fw, fh);
-        x.renderer.render(draw);
-    }
-    glfwSwapBuffers(x.window);
+    if (draw) trim_hidden_fills(*draw, fw, fh);
+    x.presenter.present(x.window, x.renderer, draw, std::exchange(x.repaint_asked, false));
 
     if (commands.inner_size)
         glfwSetWindowSize(x.window, static_cast<int>(commands.inner_size->first),
@@ -326,6 +344,8 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
     if (commands.close) x.input.close_pending = true;
 
     ui::ViewportReport report = window_report(x.window);
+    // A frame the window lets pass reports this again, with nothing asked.
+    x.report = report;
     report.close_requested = close_requested;
     report.user_acted = x.input.take_user_acted();
     make_root_current();
@@ -335,19 +355,27 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
 bool GlfwWindowSurface::frame_due(double now_ms) {
     bool due = false;
     for (auto& [id, x] : windows_) {
-        const bool mine = x->input.has_pending() || x->input.close_pending ||
-                          std::exchange(x->input.refresh_pending, false) ||
+        const bool refresh = std::exchange(x->input.refresh_pending, false);
+        x->repaint_asked = x->repaint_asked || refresh;
+        const bool mine = x->input.has_pending() || x->input.close_pending || refresh ||
                           x->context.repaint().take_due(now_ms);
-        due = due || mine;
+        x->frame_wanted = x->frame_wanted || mine;
+        const bool catch_up = x->stale && now_ms - x->drawn_ms >= kIdleFrameMs;
+        due = due || mine || catch_up;
     }
     return due;
 }
 
 std::optional<double> GlfwWindowSurface::wait_timeout_ms(double now_ms) const {
     std::optional<double> wait;
-    for (const auto& [id, x] : windows_)
+    for (const auto& [id, x] : windows_) {
         if (const auto w = x->context.repaint().wait_timeout_ms(now_ms))
             wait = wait ? std::min(*wait, *w) : *w;
+        if (x->stale) {
+            const double w = std::max(x->drawn_ms + kIdleFrameMs - now_ms, 0.0);
+            wait = wait ? std::min(*wait, w) : w;
+        }
+    }
     return wait;
 }
 

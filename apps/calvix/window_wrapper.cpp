@@ -11,6 +11,7 @@
 
 #include "apps/calvix/app_icon.h"
 #include "apps/calvix/control_link.h"
+#include "apps/calvix/frame_present.h"
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/glfw_input.h"
 #include "apps/calvix/hidden_fills.h"
@@ -34,9 +35,6 @@ namespace calvix::app {
 namespace tk = ui::toolkit;
 
 namespace {
-
-// The toolkit's usual dark translucent grey, premultiplied.
-constexpr float kClearColour[4] = {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f};
 
 // GLFW reports errors through a callback; the last one explains a failure.
 int g_glfw_error_code = 0;
@@ -129,7 +127,7 @@ class WindowRun {
         app_ = std::move(*captures_.app);
         ui::apply_interface_visuals(context_, app_->ui_state.dark);
         // Pictures on the grid become textures of this window's GL context.
-        ui::grid::install_texture_loader(context_, ui::grid::gl_texture_loader());
+        ui::grid::install_texture_loader(context_, counted_texture_loader());
         context_.repaint().set_wake(&wake_loop);
         context_.set_clipboard(
             [this]() -> std::optional<std::string> {
@@ -208,13 +206,14 @@ class WindowRun {
                 continue;
             }
             first = false;
-            input_.refresh_pending = false;
-            if (draw_frame(max_texture, carried)) return;
+            const bool refresh = std::exchange(input_.refresh_pending, false);
+            if (draw_frame(max_texture, carried, refresh)) return;
         }
     }
 
-    // One frame of every window; true when the program may end.
-    bool draw_frame(int max_texture, std::vector<tk::InputEvent>& carried) {
+    // One frame of every window; true when the program may end. `refresh`:
+    // the window system asked for the main window's picture again.
+    bool draw_frame(int max_texture, std::vector<tk::InputEvent>& carried, bool refresh) {
         follow_window_move(window_, move_);
         tk::RawInput raw = window_input(window_, input_, max_texture);
         raw.events.insert(raw.events.begin(), std::make_move_iterator(carried.begin()),
@@ -224,7 +223,8 @@ class WindowRun {
         glfwMakeContextCurrent(window_);
         context_.make_current();
         renderer_.new_frame();
-        if (context_.take_fonts_changed()) renderer_.reload_fonts();
+        const bool fonts_changed = context_.take_fonts_changed();
+        if (fonts_changed) renderer_.reload_fonts();
         ImDrawData* draw = ui::run_windows_frame(*app_, list_, *surface_, std::move(raw),
                                                  std::exchange(signal_close_, false));
         glfwMakeContextCurrent(window_);
@@ -234,15 +234,10 @@ class WindowRun {
 
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window_, &fw, &fh);
-        glViewport(0, 0, fw, fh);
-        glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (draw) {
-            trim_hidden_fills(*draw, fw, fh);
-            renderer_.render(draw);
-        }
+        if (draw) trim_hidden_fills(*draw, fw, fh);
+        // Taken off screen, so it does not depend on the present below.
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
-        glfwSwapBuffers(window_);
+        presenter_.present(window_, renderer_, draw, refresh || fonts_changed);
         // Windows no longer in the list close now.
         surface_->end_frame();
 
@@ -282,6 +277,7 @@ class WindowRun {
     ui::GraphicsBackend backend_;
     ui::GlContextRequest gl_;
     GlRenderer renderer_;
+    FramePresenter presenter_;
     tk::Context context_;
     GlfwInput input_;
     WindowMove move_;

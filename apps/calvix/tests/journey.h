@@ -128,6 +128,18 @@ class Journey : public ControlProgram {
             if (w.width > 200 && w.height > 200) ids.insert(w.id);
         return ids;
     }
+    // Clicks from here on aim at the X window `id` (another document
+    // window); false when it is not on the display.
+    bool aim_at_window(unsigned long id) {
+        const auto [name, authority] = display();
+        for (const XWindow& w : top_level_windows(name, authority))
+            if (w.id == id) {
+                origin_x_ = w.x;
+                origin_y_ = w.y;
+                return true;
+            }
+        return false;
+    }
     // Waits for a large top-level window that is not among `known`.
     std::optional<unsigned long> new_window(const std::set<unsigned long>& known) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -70,6 +70,35 @@ TEST_F(WindowsJourney, EveryNewWorkbookGetsAWindowThatTakesTheKeys) {
     EXPECT_EQ(window_ids().size(), 5u);
 }
 
+// A second workbook's window takes typing at a person's pace: the cell
+// clicked in it gets every key of a 30-character text, in order.
+TEST_F(WindowsJourney, ASecondWindowTakesEveryKeyTypedIntoIt) {
+    ASSERT_TRUE(begin());
+    std::set<unsigned long> known = window_ids();
+    press("ctrl+n");
+    const auto made = new_window(known);
+    ASSERT_TRUE(made) << "the second workbook got no window";
+    ASSERT_TRUE(newest_active(2)) << inspect().dump();
+    next_frame();
+    ASSERT_TRUE(aim_at_window(*made)) << focus_report();
+    const auto c3 = cell_point("C3");
+    ASSERT_TRUE(c3) << focus_report();
+    click_at(c3->first, c3->second);
+    ASSERT_EQ(
+        until([&] { return command("document.inspect")["result"].value("activeCell", Json()); },
+              [](const Json& a) { return a == "C3"; }),
+        "C3")
+        << focus_report();
+    const std::string text = "thirty keys typed one by one..";
+    ASSERT_EQ(text.size(), 30u);
+    type(text);
+    press("Return");
+    EXPECT_EQ(inspect().value("activeDocument", Json()), 1) << focus_report();
+    const Json c3_value =
+        until([&] { return cell("C3"); }, [&](const Json& v) { return v == text; });
+    EXPECT_EQ(c3_value, text) << focus_report();
+}
+
 // Four files named on the command line: four X windows, one per file.
 TEST_F(WindowsJourney, EveryFileOpenedAtStartGetsAWindow) {
     make_home();
