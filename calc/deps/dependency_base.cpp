@@ -314,6 +314,68 @@ void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
     hand_over(it->second, fresh, std::move(run));
 }
 
+template <class Key>
+using RangeEntries = std::vector<std::pair<Key, IntervalEntry>>;
+
+// The range entries collected while laying down, in pieces: the index's own,
+// then those of each part appended after it. Read in turn they are the
+// entries of one array, which they are not copied into unless a sort of
+// them all is needed.
+template <class Key>
+class EntryPieces {
+  public:
+    EntryPieces(RangeEntries<Key>& first, std::vector<RangeEntries<Key>>& more)
+        : first_(first), more_(more) {}
+
+    std::size_t size() const noexcept {
+        std::size_t n = first_.size();
+        for (const RangeEntries<Key>& piece : more_) n += piece.size();
+        return n;
+    }
+    // fn(i, entry) for every entry in turn, i counting from 0.
+    template <class F>
+    void for_each(F&& fn) const {
+        std::size_t i = 0;
+        for (const auto& e : first_) fn(i++, e);
+        for (const RangeEntries<Key>& piece : more_)
+            for (const auto& e : piece) fn(i++, e);
+    }
+    // Whether the entries read in turn are sorted.
+    bool sorted() const {
+        const std::pair<Key, IntervalEntry>* last = nullptr;
+        const auto piece_sorted = [&](const RangeEntries<Key>& piece) {
+            if (piece.empty()) return true;
+            if (last && piece.front() < *last) return false;
+            last = &piece.back();
+            return std::is_sorted(piece.begin(), piece.end());
+        };
+        if (!piece_sorted(first_)) return false;
+        for (const RangeEntries<Key>& piece : more_)
+            if (!piece_sorted(piece)) return false;
+        return true;
+    }
+    // The entries as the one array `first`, the others let go.
+    RangeEntries<Key>& joined() {
+        if (!more_.empty()) {
+            first_.reserve(size());
+            for (RangeEntries<Key>& piece : more_) {
+                first_.insert(first_.end(), piece.begin(), piece.end());
+                RangeEntries<Key>().swap(piece);
+            }
+            more_.clear();
+        }
+        return first_;
+    }
+    void release() {
+        RangeEntries<Key>().swap(first_);
+        std::vector<RangeEntries<Key>>().swap(more_);
+    }
+
+  private:
+    RangeEntries<Key>& first_;
+    std::vector<RangeEntries<Key>>& more_;
+};
+
 // Lays down the range entries as one sort by key and entry would, in the
 // common case of few keys without sorting them all: the entries come in
 // formula order, which leaves each key's own entries sorted or nearly so,
@@ -324,28 +386,34 @@ void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
 // key, in one scan of the entries; the keys' indexes are all made first, so
 // a thread fills only indexes of its own.
 template <class Key, class Table>
-bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table,
-                     unsigned threads) {
+bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned threads) {
     constexpr std::size_t kMaxKeys = 64;
     std::vector<Key> keys;
     std::vector<std::size_t> sizes;
-    std::vector<std::uint8_t> group(collected.size());
+    const std::size_t count = collected.size();
+    std::vector<std::uint8_t> group(count);
     static_assert(kMaxKeys <= 256, "a key's number fits a byte");
     std::size_t last = 0;
-    for (std::size_t i = 0; i < collected.size(); ++i) {
-        const Key& key = collected[i].first;
+    bool too_many = false;
+    collected.for_each([&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
+        if (too_many) return;
+        const Key& key = entry.first;
         if (keys.empty() || keys[last] != key) {
             last =
                 static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
             if (last == keys.size()) {
-                if (keys.size() == kMaxKeys) return false;
+                if (keys.size() == kMaxKeys) {
+                    too_many = true;
+                    return;
+                }
                 keys.push_back(key);
                 sizes.push_back(0);
             }
         }
         group[i] = static_cast<std::uint8_t>(last);
         ++sizes[last];
-    }
+    });
+    if (too_many) return false;
     std::vector<std::size_t> by_key(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) by_key[k] = k;
     std::sort(by_key.begin(), by_key.end(),
@@ -355,14 +423,14 @@ bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected
         const auto [it, fresh] = table.try_emplace(keys[k]);
         targets[k] = {&it->second, fresh};
     }
-    const std::size_t workers = collected.size() < kDealOnThreadsFrom
-                                    ? 1
-                                    : std::clamp<std::size_t>(threads, 1, keys.size());
+    const std::size_t workers =
+        count < kDealOnThreadsFrom ? 1 : std::clamp<std::size_t>(threads, 1, keys.size());
     const auto deal = [&](std::size_t t) {
         std::vector<std::vector<IntervalEntry>> runs(keys.size());
         for (std::size_t k = t; k < keys.size(); k += workers) runs[k].reserve(sizes[k]);
-        for (std::size_t i = 0; i < collected.size(); ++i)
-            if (group[i] % workers == t) runs[group[i]].push_back(collected[i].second);
+        collected.for_each([&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
+            if (group[i] % workers == t) runs[group[i]].push_back(entry.second);
+        });
         for (std::size_t k = t; k < keys.size(); k += workers) {
             if (!std::is_sorted(runs[k].begin(), runs[k].end()))
                 std::sort(runs[k].begin(), runs[k].end());
@@ -376,13 +444,16 @@ bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected
     return true;
 }
 
-// Sorts the range entries collected while laying down by key and entry and
-// hands each key's run to its interval index.
+// Sorts the range entries collected while laying down (`first`, then the
+// pieces of `more`, as one array) by key and entry and hands each key's run
+// to its interval index; lets the entries go.
 template <class Key, class Table>
-void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table,
+void lay_down(RangeEntries<Key>& first, std::vector<RangeEntries<Key>>& more, Table& table,
               unsigned threads) {
-    const bool sorted = std::is_sorted(collected.begin(), collected.end());
-    if (sorted || !lay_down_by_key(collected, table, threads)) {
+    EntryPieces<Key> pieces(first, more);
+    const bool sorted = pieces.sorted();
+    if (sorted || !lay_down_by_key(pieces, table, threads)) {
+        RangeEntries<Key>& collected = pieces.joined();
         if (!sorted) std::sort(collected.begin(), collected.end());
         for (std::size_t i = 0; i < collected.size();) {
             std::size_t j = i;
@@ -393,7 +464,7 @@ void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& tabl
             i = j;
         }
     }
-    std::vector<std::pair<Key, IntervalEntry>>().swap(collected);
+    pieces.release();
 }
 
 }  // namespace
@@ -490,8 +561,8 @@ void DependencyIndex::finish_base(unsigned threads) {
     shrink_if_loose(read_readers_);
     std::vector<std::uint64_t>().swap(edge_cells_);
     std::vector<std::uint32_t>().swap(edge_readers_);
-    lay_down(base_columns_, column_intervals_, threads);
-    lay_down(base_wide_, wide_intervals_, threads);
+    lay_down(base_columns_, part_columns_, column_intervals_, threads);
+    lay_down(base_wide_, part_wide_, wide_intervals_, threads);
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
     base_sample_.clear();
@@ -505,15 +576,12 @@ void DependencyIndex::finish_base(unsigned threads) {
     std::vector<ShapeHint>().swap(shape_hints_);
 }
 
-void DependencyIndex::append_bases(std::span<const DependencyIndex> parts) {
+void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
     std::size_t shapes = shapes_.size(), areas = shape_areas_.size(), keys = base_keys_.size();
-    std::size_t columns = base_columns_.size(), wide = base_wide_.size();
     for (const DependencyIndex& part : parts) {
         shapes += part.shapes_.size();
         areas += part.shape_areas_.size();
         keys += part.base_keys_.size();
-        columns += part.base_columns_.size();
-        wide += part.base_wide_.size();
     }
     shapes_.reserve(shapes);
     shape_uses_.reserve(shapes);
@@ -521,9 +589,7 @@ void DependencyIndex::append_bases(std::span<const DependencyIndex> parts) {
     area_tests_.reserve(areas);
     base_keys_.reserve(keys);
     base_shapes_.reserve(keys);
-    base_columns_.reserve(columns);
-    base_wide_.reserve(wide);
-    for (const DependencyIndex& part : parts) {
+    for (DependencyIndex& part : parts) {
         assert(part.formulas_.empty());
         assert(base_keys_.empty() || part.base_keys_.empty() ||
                base_keys_.back() < part.base_keys_.front());
@@ -541,9 +607,12 @@ void DependencyIndex::append_bases(std::span<const DependencyIndex> parts) {
         base_keys_.insert(base_keys_.end(), part.base_keys_.begin(), part.base_keys_.end());
         for (const std::uint32_t shape : part.base_shapes_)
             base_shapes_.push_back(shape + shape_at);
-        base_columns_.insert(base_columns_.end(), part.base_columns_.begin(),
-                             part.base_columns_.end());
-        base_wide_.insert(base_wide_.end(), part.base_wide_.begin(), part.base_wide_.end());
+        // The range entries stay in the part's arrays, taken over as they
+        // are: finish_base reads them after this index's own, in order.
+        if (!part.base_columns_.empty()) part_columns_.push_back(std::move(part.base_columns_));
+        if (!part.base_wide_.empty()) part_wide_.push_back(std::move(part.base_wide_));
+        part.base_columns_.clear();
+        part.base_wide_.clear();
         part.volatile_.for_each(
             [this](const CellKey& cell, const NoValue&) { volatile_.insert(cell); });
     }

@@ -223,8 +223,9 @@ class DependencyIndex {
     friend class BaseFiler;
     // Appends what other indexes laid down (formulas after this one's, each
     // part's after the one before, none filed one by one there) to the arrays
-    // being laid down here.
-    void append_bases(std::span<const DependencyIndex> parts);
+    // being laid down here; the parts' range entries are taken over, not
+    // copied (the parts are left without them).
+    void append_bases(std::span<DependencyIndex> parts);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
         CellKey first;
@@ -378,6 +379,11 @@ class DependencyIndex {
     std::vector<std::uint32_t> edge_readers_;
     std::vector<std::pair<ColumnKey, IntervalEntry>> base_columns_;
     std::vector<std::pair<std::uint64_t, IntervalEntry>> base_wide_;
+    // The range entries of the parts append_bases took, each part's after
+    // the one before: read after base_columns_ and base_wide_ as if they
+    // followed them in one array.
+    std::vector<std::vector<std::pair<ColumnKey, IntervalEntry>>> part_columns_;
+    std::vector<std::vector<std::pair<std::uint64_t, IntervalEntry>>> part_wide_;
 
     // Formulas filed one by one.
     CellTable<FormulaRecord> formulas_;
