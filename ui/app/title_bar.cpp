@@ -18,6 +18,7 @@
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
 #include "ui/app/window_state.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
@@ -137,14 +138,16 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     ImGui::SameLine();
     // Save finishes the cell edit first; an edit that cannot be entered
     // saves nothing.
-    row.save = icon_button(context, Icon::Save, muted, "Save", 26, 26);
+    row.save = icon_button(context, Icon::Save, muted,
+                           {"Save", command_shortcut(engine::command_ids::kFileSave)}, 26, 26);
     if (row.save.clicked &&
         (!window_of(app).cell_edit || finish_cell_edit(app, 0, 0, false, false)))
         dispatch(app, engine::command_ids::kFileSave, Json::object());
     ImGui::SameLine();
     const bool undo = !engine::can_undo(engine_of(app)).has_value();
     const bool redo = !engine::can_redo(engine_of(app)).has_value();
-    row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
+    row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint,
+                           {"Undo", command_shortcut(engine::command_ids::kEditUndo)}, 26, 26);
     theme::describe([&] { return undo_access_info(app); });
     if (row.undo.clicked && undo) dispatch(app, engine::command_ids::kEditUndo, Json::object());
     ImGui::SameLine();
@@ -168,7 +171,8 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     row.undo_list = icon_button(context, Icon::ChevronDown, muted, "Undo list", 14, 26);
     menu(row.undo_list, "undo_list_menu");
     ImGui::SameLine();
-    row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint, "Redo", 26, 26);
+    row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint,
+                           {"Redo", command_shortcut(engine::command_ids::kEditRedo)}, 26, 26);
     theme::describe([&] { return redo_access_info(app); });
     if (row.redo.clicked && redo) dispatch(app, engine::command_ids::kEditRedo, Json::object());
     ImGui::SameLine();

@@ -1,10 +1,10 @@
 // ui/command_rows/interface_row.h — InterfaceRow: what a person meets of one
 // command, as constant data keyed by the command's id constant: the keys
-// that run it (the grid's key map, its Ctrl+key table and keytip mode), the
-// dialog it opens when it is run without the parameters that say what to
-// do, the guard the App puts in front of it, and its ribbon button (tab,
-// group, position, kind, icon, label and tooltip). And the check of a table
-// of them.
+// that run it (the grid's key map, its Ctrl+key table and keytip mode) and
+// the shortcut its tooltips name, the dialog it opens when it is run
+// without the parameters that say what to do, the guard the App puts in
+// front of it, and its ribbon button (tab, group, position, kind, icon,
+// label and tooltip). And the check of a table of them.
 //
 // The row is the command's one home in the interface, as the engine's row is
 // in the engine: the key map, the Ctrl+key table, the App's guards, the
@@ -116,6 +116,9 @@ struct InterfaceRow {
     bool stores_view = false;
     // The number formats of Ctrl+Shift+1 … 6 and General are one command's.
     std::array<KeyChord, 7> chords{};
+    // The keys the tooltips of the command's buttons name after their text,
+    // as a person reads them ("Ctrl+B"); empty: none is named.
+    std::string_view shortcut;
     // The thirteen border presets of Home › Borders are one command's.
     std::array<RowKeytip, 13> keytips{};
     RowDialog dialog{};

@@ -15,6 +15,10 @@ std::span<const InterfaceRow> interface_rows() noexcept;
 // The row of `id`, or none.
 const InterfaceRow* find_interface_row(std::string_view id) noexcept;
 
+// The shortcut the tooltips of `id`'s buttons name; empty for a command
+// without one or without a row.
+std::string_view command_shortcut(std::string_view id) noexcept;
+
 // The rows with a button on ribbon tab `tab`, in their order there.
 std::span<const InterfaceRow* const> ribbon_place_rows(std::string_view tab) noexcept;
 

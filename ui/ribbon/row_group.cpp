@@ -20,22 +20,23 @@ namespace {
 Response draw_row_button(const TabFrame& tab, const InterfaceRow& row, bool on) {
     const RibbonPlace& place = row.place;
     const std::string_view name = place.name.empty() ? place.tooltip : place.name;
+    const Tooltip tooltip{place.tooltip, row.shortcut};
     Response r;
     switch (place.button) {
         case RibbonButton::Large:
-            r = tab_large(tab, name, place.icon, place.label, place.tooltip, false);
+            r = tab_large(tab, name, place.icon, place.label, tooltip, false);
             break;
         case RibbonButton::Icon:
-            r = icon_button(tab.context, icon_code(place.icon), tab.palette.text, place.tooltip,
+            r = icon_button(tab.context, icon_code(place.icon), tab.palette.text, tooltip,
                             place.width, 23);
             tab.note(name, r);
             break;
         case RibbonButton::Toggle:
-            r = icon_toggle_button(tab.context, icon_code(place.icon), on, place.tooltip);
+            r = icon_toggle_button(tab.context, icon_code(place.icon), on, tooltip);
             tab.note(name, r);
             break;
         default:
-            r = tab_small(tab, name, place.icon, place.label, place.tooltip, false);
+            r = tab_small(tab, name, place.icon, place.label, tooltip, false);
     }
     if (place.badge && place.opens.empty())
         tab.badge(row.id, r);

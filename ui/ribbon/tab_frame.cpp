@@ -62,7 +62,7 @@ void tab_separator() {
 }
 
 Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, std::string_view tooltip, bool arrow) {
+                   std::string_view label, Tooltip tooltip, bool arrow) {
     const Response r = large_button(tab.context, icon_code(icon), label, tooltip, arrow);
     tab.note(name, r);
     ImGui::SameLine();
@@ -70,7 +70,7 @@ Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon
 }
 
 Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, std::string_view tooltip, bool arrow) {
+                   std::string_view label, Tooltip tooltip, bool arrow) {
     const Response r = small_button(tab.context, icon_code(icon), label, tooltip, arrow);
     tab.note(name, r);
     return r;

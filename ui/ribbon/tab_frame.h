@@ -18,6 +18,7 @@
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/icon_painter.h"
+#include "ui/widgets/tooltip.h"
 
 namespace calvix::ui {
 
@@ -63,10 +64,10 @@ void tab_separator();
 
 // A large button noted under `name`.
 Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, std::string_view tooltip, bool arrow);
+                   std::string_view label, Tooltip tooltip, bool arrow);
 // A small row button noted under `name`.
 Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, std::string_view tooltip, bool arrow);
+                   std::string_view label, Tooltip tooltip, bool arrow);
 
 // A check box over `value` (a copy of the flag shown), noted under `name`,
 // with the caption as given; disabled draws it greyed and unchangeable.

@@ -6,7 +6,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <array>
 
 #include "ui/i18n/tr.h"
 #include "ui/theme/font_setup.h"
@@ -24,27 +23,6 @@ constexpr float kLargeHeight = 72;
 constexpr float kLargeIcon = 30;
 constexpr float kSmallHeight = 23;
 
-struct Shortcut {
-    std::string_view label, keys;
-};
-constexpr std::array<Shortcut, 15> kShortcuts{{
-    {"Save", "Ctrl+S"},
-    {"Undo", "Ctrl+Z"},
-    {"Redo", "Ctrl+Y"},
-    {"Paste", "Ctrl+V"},
-    {"Cut", "Ctrl+X"},
-    {"Copy", "Ctrl+C"},
-    {"Bold", "Ctrl+B"},
-    {"Italic", "Ctrl+I"},
-    {"Underline", "Ctrl+U"},
-    {"AutoSum", "Alt+="},
-    {"Table", "Ctrl+T"},
-    {"Insert Link", "Ctrl+K"},
-    {"Filter", "Ctrl+Shift+L"},
-    {"Flash Fill", "Ctrl+E"},
-    {"Show Formulas", "Ctrl+`"},
-}};
-
 std::string one_line(std::string_view text) {
     std::string s(text);
     std::ranges::replace(s, '\n', ' ');
@@ -58,8 +36,8 @@ void icon_at(ImDrawList& dl, float x, float y, float side, Icon icon, theme::Col
     paint_icon(dl, ImVec2(x - h, y - h), ImVec2(x + h, y + h), icon, color, palette);
 }
 
-void hover_text(toolkit::Context& context, const Response& r, std::string_view tooltip) {
-    if (r.hovered && !tooltip.empty()) toolkit::tooltip(tooltip_text(context, tooltip));
+void hover_text(toolkit::Context& context, const Response& r, Tooltip tooltip) {
+    if (r.hovered && !tooltip.text.empty()) toolkit::tooltip(tooltip_text(context, tooltip));
 }
 
 bool ui_enabled() {
@@ -114,15 +92,9 @@ void paint_large_label(ImDrawList& dl, const LabelLines& layout, ImVec2 min, flo
 
 }  // namespace
 
-std::optional<std::string_view> label_shortcut(std::string_view english_label) {
-    for (const Shortcut& s : kShortcuts)
-        if (s.label == english_label) return s.keys;
-    return std::nullopt;
-}
-
-std::string tooltip_text(const toolkit::Context& context, std::string_view english_tooltip) {
-    std::string text = one_line(tr(english_tooltip, current_language(context)));
-    if (const auto keys = label_shortcut(english_tooltip)) text += " (" + std::string(*keys) + ")";
+std::string tooltip_text(const toolkit::Context& context, Tooltip tooltip) {
+    std::string text = one_line(tr(tooltip.text, current_language(context)));
+    if (!tooltip.shortcut.empty()) text += " (" + std::string(tooltip.shortcut) + ")";
     for (const std::string_view mark : {"\xE2\x8C\x83", "\xE2\x9C\x93", "\xE2\x9C\x95"})
         if (text.find(mark) != std::string::npos)
             return theme::ui_glyph_fallback_text(context, text);
@@ -156,8 +128,8 @@ LabelLines large_button_label(const toolkit::Context& context, std::string_view 
     return out;
 }
 
-Response large_button(toolkit::Context& context, Icon icon, std::string_view label,
-                      std::string_view tooltip, bool has_menu) {
+Response large_button(toolkit::Context& context, Icon icon, std::string_view label, Tooltip tooltip,
+                      bool has_menu) {
     const theme::Palette palette = theme::palette(context);
     const std::string_view shown = tr(label, current_language(context));
     const LabelLines layout = large_button_label(context, shown, has_menu);
@@ -171,7 +143,7 @@ Response large_button(toolkit::Context& context, Icon icon, std::string_view lab
 }
 
 std::pair<Response, Response> large_split_button(toolkit::Context& context, Icon icon,
-                                                 std::string_view label, std::string_view tooltip) {
+                                                 std::string_view label, Tooltip tooltip) {
     const theme::Palette palette = theme::palette(context);
     const std::string shown(tr(label, current_language(context)));
     const LabelLines layout = large_button_label(context, shown, true);
@@ -200,13 +172,13 @@ float small_button_width(const toolkit::Context& context, std::string_view label
     return (label.empty() ? 24.0f : w + 6 + 24) + (has_menu ? 12.0f : 0.0f);
 }
 
-Response small_button(toolkit::Context& context, Icon icon, std::string_view label,
-                      std::string_view tooltip, bool has_menu) {
+Response small_button(toolkit::Context& context, Icon icon, std::string_view label, Tooltip tooltip,
+                      bool has_menu) {
     const theme::Palette palette = theme::palette(context);
     const std::string_view shown = tr(label, current_language(context));
     const float width = small_button_width(context, label, has_menu);
     ImGui::PushID(static_cast<int>(icon));
-    const Response r = interact(label.empty() ? tooltip : label, ImVec2(width, kSmallHeight));
+    const Response r = interact(label.empty() ? tooltip.text : label, ImVec2(width, kSmallHeight));
     ImGui::PopID();
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     press_or_hover(dl, r, palette, 4);
@@ -224,15 +196,15 @@ Response small_button(toolkit::Context& context, Icon icon, std::string_view lab
 }
 
 std::pair<Response, Response> small_split_button(toolkit::Context& context, Icon icon,
-                                                 std::string_view label, std::string_view tooltip) {
+                                                 std::string_view label, Tooltip tooltip) {
     const theme::Palette palette = theme::palette(context);
     const std::string_view shown = tr(label, current_language(context));
     const float w = label_width(context, label);
     const ImVec2 min = allocate(w + 44, kSmallHeight);
     const ImVec2 max(min.x + w + 44, min.y + kSmallHeight);
     const float split = min.x + w + 30;
-    const Response main = part(tooltip, "main", min, ImVec2(split, max.y));
-    const Response arrow = part(tooltip, "arrow", ImVec2(split, min.y), max);
+    const Response main = part(tooltip.text, "main", min, ImVec2(split, max.y));
+    const Response arrow = part(tooltip.text, "arrow", ImVec2(split, min.y), max);
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     if (main.hovered || arrow.hovered) {
         dl.AddRectFilled(min, max, palette.hover.packed(), 4);
@@ -253,11 +225,11 @@ std::pair<Response, Response> small_split_button(toolkit::Context& context, Icon
 }
 
 Response small_toggle_button(toolkit::Context& context, Icon icon, std::string_view label,
-                             std::string_view tooltip, bool selected) {
+                             Tooltip tooltip, bool selected) {
     const theme::Palette palette = theme::palette(context);
     const std::string_view shown = tr(label, current_language(context));
     const float w = label_width(context, label);
-    const Response r = interact(tooltip, ImVec2(w + 30, kSmallHeight));
+    const Response r = interact(tooltip.text, ImVec2(w + 30, kSmallHeight));
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     if (selected || r.held) {
         dl.AddRectFilled(r.min, r.max, palette.pressed.packed(), 4);
@@ -274,11 +246,11 @@ Response small_toggle_button(toolkit::Context& context, Icon icon, std::string_v
     return r;
 }
 
-Response icon_button(toolkit::Context& context, Icon icon, theme::Color color,
-                     std::string_view tooltip, float width, float height) {
+Response icon_button(toolkit::Context& context, Icon icon, theme::Color color, Tooltip tooltip,
+                     float width, float height) {
     const theme::Palette palette = theme::palette(context);
     ImGui::PushID(static_cast<int>(icon));
-    const Response r = interact(tooltip, ImVec2(width, height));
+    const Response r = interact(tooltip.text, ImVec2(width, height));
     ImGui::PopID();
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     press_or_hover(dl, r, palette, 4);
@@ -287,8 +259,7 @@ Response icon_button(toolkit::Context& context, Icon icon, theme::Color color,
     return r;
 }
 
-Response glyph_button(toolkit::Context& context, std::string_view character,
-                      std::string_view tooltip) {
+Response glyph_button(toolkit::Context& context, std::string_view character, Tooltip tooltip) {
     const std::string text(character);
     // A character outside the atlas's standing ranges is baked on request.
     context.need_glyphs(text);
@@ -307,14 +278,13 @@ Response glyph_button(toolkit::Context& context, std::string_view character,
 }
 
 std::pair<bool, Response> split_icon_button(toolkit::Context& context, Icon icon,
-                                            std::optional<theme::Color> bar,
-                                            std::string_view tooltip) {
+                                            std::optional<theme::Color> bar, Tooltip tooltip) {
     const theme::Palette palette = theme::palette(context);
     const ImVec2 min = allocate(38, 24);
     const ImVec2 max(min.x + 38, min.y + 24);
     const float split = min.x + 25;
-    const Response main = part(tooltip, "main", min, ImVec2(split, max.y));
-    const Response arrow = part(tooltip, "arrow", ImVec2(split, min.y), max);
+    const Response main = part(tooltip.text, "main", min, ImVec2(split, max.y));
+    const Response arrow = part(tooltip.text, "arrow", ImVec2(split, min.y), max);
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     if (main.hovered || arrow.hovered) {
         dl.AddRectFilled(min, max, palette.hover.packed(), 4);
@@ -331,11 +301,10 @@ std::pair<bool, Response> split_icon_button(toolkit::Context& context, Icon icon
     return {main.clicked, arrow};
 }
 
-Response icon_toggle_button(toolkit::Context& context, Icon icon, bool checked,
-                            std::string_view tooltip) {
+Response icon_toggle_button(toolkit::Context& context, Icon icon, bool checked, Tooltip tooltip) {
     const theme::Palette palette = theme::palette(context);
     ImGui::PushID(static_cast<int>(icon));
-    const Response r = interact(tooltip, ImVec2(26, 24));
+    const Response r = interact(tooltip.text, ImVec2(26, 24));
     ImGui::PopID();
     ImDrawList& dl = *ImGui::GetWindowDrawList();
     if (checked) {

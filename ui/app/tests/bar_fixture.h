@@ -129,6 +129,18 @@ struct BarFixture {
                       popup.Pos.y + style.WindowPadding.y + row * index + ImGui::GetFontSize() / 2);
     }
 
+    // The hover text shown in the last frame, or empty.
+    std::string shown_tooltip() const {
+        for (const toolkit::WidgetPlace& w : context.widgets().last_frame())
+            if (w.name.starts_with("tooltip:")) return w.name.substr(8);
+        return {};
+    }
+    // The hover text once the pointer rests at `at`.
+    std::string tooltip_at(ImVec2 at) {
+        settle({PointerMoved{at.x, at.y}});
+        return shown_tooltip();
+    }
+
     std::size_t journal_size() const { return app.engine->journal.entries.size(); }
     // The commands journaled since entry `from`, as [id, params] pairs.
     Json journal_since(std::size_t from) const {

@@ -61,6 +61,19 @@ TEST(QuickAccess, UndoAndRedoTellTheirStateToAScreenReader) {
     EXPECT_FALSE(redo_access_info(bare).enabled);
 }
 
+TEST(QuickAccess, SaveUndoAndRedoNameTheirShortcutsOnHover) {
+    const std::pair<Response QuickAccessRow::*, std::string_view> cases[] = {
+        {&QuickAccessRow::save, "Save (Ctrl+S)"},
+        {&QuickAccessRow::undo, "Undo (Ctrl+Z)"},
+        {&QuickAccessRow::redo, "Redo (Ctrl+Y)"},
+        {&QuickAccessRow::home, "Home"},
+    };
+    for (const auto& [button, tooltip] : cases) {
+        QuickAccess f;
+        EXPECT_EQ(f.tooltip_at((f.row.*button).center()), tooltip);
+    }
+}
+
 TEST(QuickAccess, AutoSaveFlipsTheFlagAndRunsNothing) {
     QuickAccess f;
     ASSERT_FALSE(f.app.ui_state.autosave);

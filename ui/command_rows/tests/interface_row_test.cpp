@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui {
@@ -168,6 +170,36 @@ TEST(InterfaceRows, LookupsFindEachRowAndEachChord) {
     }
     EXPECT_EQ(find_interface_row("home.noSuchThing"), nullptr);
     EXPECT_EQ(find_interface_row(""), nullptr);
+}
+
+// The shortcuts the tooltips name, by command; no other row names one.
+TEST(InterfaceRows, TheTooltipShortcutsAreTheseCommandsKeys) {
+    namespace ids = engine::command_ids;
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {ids::kFileSave, "Ctrl+S"},
+        {ids::kEditUndo, "Ctrl+Z"},
+        {ids::kEditRedo, "Ctrl+Y"},
+        {ids::kEditPaste, "Ctrl+V"},
+        {ids::kEditCut, "Ctrl+X"},
+        {ids::kEditCopy, "Ctrl+C"},
+        {ids::kHomeBold, "Ctrl+B"},
+        {ids::kHomeItalic, "Ctrl+I"},
+        {ids::kHomeUnderline, "Ctrl+U"},
+        {ids::kFormulasAutoSum, "Alt+="},
+        {ids::kInsertTable, "Ctrl+T"},
+        {ids::kInsertLink, "Ctrl+K"},
+        {ids::kDataFilter, "Ctrl+Shift+L"},
+        {ids::kEditFlashFill, "Ctrl+E"},
+        {ids::kFormulasShowFormulas, "Ctrl+`"},
+    };
+    for (const auto& [id, keys] : cases) EXPECT_EQ(command_shortcut(id), keys) << id;
+    for (const InterfaceRow& row : interface_rows())
+        if (!row.shortcut.empty())
+            EXPECT_TRUE(
+                std::ranges::any_of(cases, [&](const auto& c) { return c.first == row.id; }))
+                << row.id << " names " << row.shortcut;
+    EXPECT_EQ(command_shortcut(ids::kEditPasteSpecial), "");
+    EXPECT_EQ(command_shortcut("home.noSuchThing"), "");
 }
 
 TEST(InterfaceRows, RibbonPlacesComeByTabInTheirOrder) {

@@ -10,6 +10,7 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/ui_command_ids.h"
@@ -38,7 +39,8 @@ constexpr std::array<Category, 7> kCategories = {{
 void function_library(const TabFrame& tab) {
     tab_row_group(tab, "Formulas", "insert_function");
     const auto [sum, sum_arrow] =
-        large_split_button(tab.context, icon_code(37), "AutoSum", "AutoSum");
+        large_split_button(tab.context, icon_code(37), "AutoSum",
+                           {"AutoSum", command_shortcut(engine::command_ids::kFormulasAutoSum)});
     tab.note("AutoSum", sum);
     tab.note("AutoSum arrow", sum_arrow);
     tab.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);

@@ -24,6 +24,7 @@
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
 #include "ui/app/window_state.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/home/home_tab.h"
@@ -194,7 +195,8 @@ template <typename Params>
 void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color> bar,
                    std::string_view tooltip, std::string_view command, Params&& params,
                    std::string_view popup, bool pending) {
-    const auto [main, arrow] = split_icon_button(home.context, icon, bar, tooltip);
+    const auto [main, arrow] =
+        split_icon_button(home.context, icon, bar, {tooltip, command_shortcut(command)});
     home.note(tooltip, arrow);
     home.badge(command, arrow);
     if (main) dispatch_home(home, command, params());

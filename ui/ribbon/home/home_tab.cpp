@@ -15,6 +15,7 @@
 #include "ui/app/keytip_state.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
@@ -65,7 +66,9 @@ bool held_by_keys(std::string_view popup, bool by_keys) {
 
 // The Paste button and its menu, opened by a secondary click at the pointer.
 void paste_button(const HomeFrame& home) {
-    const Response r = large_button(home.context, Icon::Paste, "Paste", "Paste", true);
+    const Response r =
+        large_button(home.context, Icon::Paste, "Paste",
+                     {"Paste", command_shortcut(engine::command_ids::kEditPaste)}, true);
     home.note("Paste", r);
     constexpr std::array<std::string_view, 3> kPasteCommands = {
         engine::command_ids::kEditPaste, engine::command_ids::kEditPasteSpecial,
@@ -235,7 +238,8 @@ void cells_group(const HomeFrame& home) {
 
 void editing_group(const HomeFrame& home) {
     const auto [sum, sum_arrow] =
-        split_icon_button(home.context, Icon::Sum, std::nullopt, "AutoSum");
+        split_icon_button(home.context, Icon::Sum, std::nullopt,
+                          {"AutoSum", command_shortcut(engine::command_ids::kFormulasAutoSum)});
     home.note("AutoSum", sum_arrow);
     home.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
     if (sum) dispatch_home(home, engine::command_ids::kFormulasAutoSum);

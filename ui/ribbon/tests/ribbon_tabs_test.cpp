@@ -584,5 +584,38 @@ TEST(AutomateTab, OnlyHttpsAddressesReachTheLinkHook) {
     EXPECT_EQ(maker_free_tools(), "");
 }
 
+// The hover text of a control: the pointer rests `dx` points right of the
+// control's centre (a split button's arrow is noted; its command half, which
+// shows the tooltip, lies to its left).
+std::string hover_tooltip(TabBody body, std::string_view control, float dx) {
+    TabFixture f(body);
+    const Response* r = f.find(control);
+    if (!r) return "no control " + std::string(control);
+    return f.tooltip_at(ImVec2(r->center().x + dx, r->center().y));
+}
+
+TEST(RibbonTabs, TooltipsNameTheShortcutOfTheirCommandsRow) {
+    const struct {
+        TabBody body;
+        std::string_view control;
+        float dx;
+        std::string_view tooltip;
+    } cases[] = {
+        {home_tab, "Paste", 0, "Paste (Ctrl+V)"},
+        {home_tab, "Cut", 0, "Cut (Ctrl+X)"},
+        {home_tab, "Bold", 0, "Bold (Ctrl+B)"},
+        {home_tab, "Underline", -16, "Underline (Ctrl+U)"},
+        {home_tab, "AutoSum", -16, "AutoSum (Alt+=)"},
+        {home_tab, "Borders", -16, "Borders"},
+        {formulas_tab, "AutoSum", 0, "AutoSum (Alt+=)"},
+        {formulas_tab, "Show Formulas", 0, "Show Formulas (Ctrl+`)"},
+        {insert_tab, "Table", 0, "Table (Ctrl+T)"},
+        {data_tab, "Filter", 0, "Filter (Ctrl+Shift+L)"},
+        {data_tab, "Remove Duplicates", 0, "Remove Duplicates"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hover_tooltip(c.body, c.control, c.dx), c.tooltip) << c.control;
+}
+
 }  // namespace
 }  // namespace calvix::ui::test

@@ -293,13 +293,6 @@ TEST(FunctionCategoryMenus, ListsOneCategoryWithOnlyTheRowsInViewLaidOut) {
     EXPECT_LT(BarFixture::open_popup()->Size.y, 60);
 }
 
-// The hover text noted in the last frame, or empty.
-std::string shown_tooltip(const MenuFixture& f) {
-    for (const toolkit::WidgetPlace& w : f.context.widgets().last_frame())
-        if (w.name.starts_with("tooltip:")) return w.name.substr(8);
-    return {};
-}
-
 TEST(FunctionCategoryMenus, SpanishRowsShowTheSpanishNamesAndSendTheEnglishOnes) {
     struct Case {
         const char* what;
@@ -340,9 +333,9 @@ TEST(FunctionCategoryMenus, ARowShowsItsFunctionsDescriptionInTheInterfaceLangua
         MenuFixture f{"function_category_menu:Logical"};
         f.app.ui_state.language = language;
         f.frames(2);
-        EXPECT_EQ(shown_tooltip(f), "");
+        EXPECT_EQ(f.shown_tooltip(), "");
         ASSERT_TRUE(f.hover_entry(language == 1 ? "FALSO" : "FALSE")) << int(language);
-        EXPECT_EQ(shown_tooltip(f), description) << int(language);
+        EXPECT_EQ(f.shown_tooltip(), description) << int(language);
     }
 }
 

@@ -1,6 +1,6 @@
 // The buttons' rectangles as a table (the program's fonts, a headless
-// frame), the ids of split parts, and the hover texts with their shortcuts
-// taken from the English tooltip.
+// frame), the ids of split parts, and the hover texts with the shortcuts
+// their callers give.
 #include "ui/widgets/buttons.h"
 
 #include <gtest/gtest.h>
@@ -104,26 +104,26 @@ TEST(SplitButtons, TheSameTooltipSharesIdsAndDistinctTooltipsKeepThemApart) {
     EXPECT_NE(a_main.id, a_arrow.id);
 }
 
-TEST(TooltipText, AddsTheShortcutOfTheEnglishLabelOnly) {
+TEST(TooltipText, TranslatesTheTextAndAddsTheShortcutGiven) {
     WidgetFrame f;
     const struct {
         std::uint8_t language;
-        std::string_view tooltip, expected;
+        Tooltip tooltip;
+        std::string_view expected;
     } cases[] = {
-        {0, "Bold", "Bold (Ctrl+B)"},
-        {8, "Bold", "Fett (Ctrl+B)"},  // German label, the shortcut found from the English text
-        {0, "Paste Special", "Paste Special"},
-        {0, "Show Formulas", "Show Formulas (Ctrl+`)"},
-        {0, "Insert\nFunction", "Insert Function"},
-        {0, "bold", "bold"},
+        {0, {"Bold", "Ctrl+B"}, "Bold (Ctrl+B)"},
+        {8, {"Bold", "Ctrl+B"}, "Fett (Ctrl+B)"},  // the German text, the same keys
+        {0, {"Paste Special"}, "Paste Special"},
+        {0, {"Show Formulas", "Ctrl+`"}, "Show Formulas (Ctrl+`)"},
+        {0, {"Insert\nFunction"}, "Insert Function"},
+        {0, {"AutoSum", "Alt+="}, "AutoSum (Alt+=)"},
+        // The text alone names no keys, though a command of that name has them.
+        {0, {"Bold"}, "Bold"},
     };
     for (const auto& c : cases) {
         set_current_language(f.context, c.language);
-        EXPECT_EQ(tooltip_text(f.context, c.tooltip), c.expected) << c.tooltip;
+        EXPECT_EQ(tooltip_text(f.context, c.tooltip), c.expected) << c.tooltip.text;
     }
-    EXPECT_EQ(label_shortcut("AutoSum"), "Alt+=");
-    EXPECT_EQ(label_shortcut("Filter"), "Ctrl+Shift+L");
-    EXPECT_EQ(label_shortcut("Filters"), std::nullopt);
 }
 
 TEST(GlyphButton, AMarkTheFontLacksIsDrawnAsItsIcon) {
