@@ -1,6 +1,7 @@
 // ui/dialogs/data/data_dialogs.h — the Data Validation, Advanced Filter and
 // Sort dialogs: their opening values, the forms rebuilt from them, the sort
-// level row and column choices, and their bodies.
+// level row (over the typed levels of sort_setup.h) and column choices, and
+// their bodies.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ui/app/dialog.h"
+#include "ui/dialogs/data/sort_setup.h"
 #include "ui/dialogs/window.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -50,14 +52,16 @@ const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& e
 std::uint64_t sort_region_scans() noexcept;
 
 // One level: caption, column, Sort On, order and the remove button, which
-// sets `remove` to the level's index. Writes "column", "by" and "order".
-// With `headers` the column box shows the column by its header.
+// sets `remove` to the level's index. Edits the level's column (in
+// capitals), what it sorts on and its order. With `headers` the column box
+// shows the column by its header.
 void sort_level_row(toolkit::Context& context, std::uint8_t language, std::uint32_t index,
-                    Json& level, std::span<const SortColumnChoice> columns, bool headers,
+                    SortLevel& level, std::span<const SortColumnChoice> columns, bool headers,
                     std::optional<std::size_t>& remove);
 // The column "+ Add Level" gives: the first choice no level uses, else the
 // last choice, else "B".
-std::string next_sort_column(const Json& levels, std::span<const SortColumnChoice> columns);
+std::string next_sort_column(std::span<const SortLevel> levels,
+                             std::span<const SortColumnChoice> columns);
 void sort_dialog(BodyFrame& frame);
 
 }  // namespace calvix::ui::dialogs

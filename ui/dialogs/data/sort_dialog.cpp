@@ -1,8 +1,9 @@
 // ui/dialogs/data/sort_dialog.cpp — the Sort dialog: the header check box,
 // one row per sort level, "+ Add Level", and OK running "data.sort". The
-// column choices come from the current region around the active cell and
-// are found again only when the workbook or the active cell changes: a
-// region of a million rows is not scanned every frame.
+// rows edit the dialog's typed SortSetup in place. The column choices come
+// from the current region around the active cell and are found again only
+// when the workbook or the active cell changes: a region of a million rows
+// is not scanned every frame.
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -15,7 +16,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/data/data_dialogs.h"
-#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/data/sort_setup.h"
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -42,15 +43,27 @@ struct ChoicesCache {
 
 std::uint64_t g_scans = 0;
 
+// The typed state the dialog edits; a new one, read from the values at its
+// first frame, for a record not made by sort_record.
+SortSetup& sort_setup(Dialog& d) {
+    if (auto* setup = dynamic_cast<SortSetup*>(d.typed_state.get())) return *setup;
+    auto setup = std::make_shared<SortSetup>();
+    SortSetup& held = *setup;
+    d.typed_state = std::move(setup);
+    return held;
+}
+
 }  // namespace
 
 Dialog sort_record(const engine::Engine& engine) {
     std::string column = "A";
     if (auto doc = engine.active_document()) column = column_letters((*doc)->selection.active.col);
-    return Dialog::make(
-        "sort", "Sort",
-        Json{{"header", true},
-             {"levels", Json::array({Json{{"column", column}, {"order", "asc"}}})}});
+    Dialog d =
+        Dialog::make("sort", "Sort",
+                     Json{{"header", true},
+                          {"levels", Json::array({Json{{"column", column}, {"order", "asc"}}})}});
+    d.typed_state = std::make_shared<SortSetup>();
+    return d;
 }
 
 const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& engine,
@@ -80,15 +93,14 @@ std::uint64_t sort_region_scans() noexcept {
     return g_scans;
 }
 
-void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index, Json& level,
-                    std::span<const SortColumnChoice> columns, bool headers,
+void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t index,
+                    SortLevel& level, std::span<const SortColumnChoice> columns, bool headers,
                     std::optional<std::size_t>& remove) {
-    if (!level.is_object()) level = Json::object();
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr(index == 0 ? "Sort by" : "Then by", lang)).c_str());
     ImGui::SameLine(70);
-    std::string column = json_text(level, "column", "A");
+    std::string& column = level.column;
     if (!columns.empty()) {
         sort_column_combo(context, index, columns, headers, column);
     } else {
@@ -97,21 +109,19 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     }
     for (char& ch : column)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    level["column"] = column;
     ImGui::SameLine();
-    std::string by = json_text(level, "by", "values");
-    sort_on_combo(context, index, by);
-    level["by"] = by;
+    sort_on_combo(context, index, level.by);
     ImGui::SameLine();
-    const bool desc = level.value("order", Json()) == Json("desc");
-    bool now_desc = desc;
     const std::string order = "option:order" + std::to_string(index);
-    if (ImGui::Selectable("A to Z", !desc, 0, ImGui::CalcTextSize("A to Z"))) now_desc = false;
+    bool now_desc = level.descending;
+    if (ImGui::Selectable("A to Z", !level.descending, 0, ImGui::CalcTextSize("A to Z")))
+        now_desc = false;
     toolkit::note_item(order + "=asc");
     ImGui::SameLine();
-    if (ImGui::Selectable("Z to A", desc, 0, ImGui::CalcTextSize("Z to A"))) now_desc = true;
+    if (ImGui::Selectable("Z to A", level.descending, 0, ImGui::CalcTextSize("Z to A")))
+        now_desc = true;
     toolkit::note_item(order + "=desc");
-    level["order"] = now_desc ? "desc" : "asc";
+    level.descending = now_desc;
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, theme::palette(context).text_secondary, "Remove level",
                     18, 18)
@@ -120,16 +130,13 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::PopID();
 }
 
-std::string next_sort_column(const Json& levels, std::span<const SortColumnChoice> columns) {
+std::string next_sort_column(std::span<const SortLevel> levels,
+                             std::span<const SortColumnChoice> columns) {
     if (columns.empty()) return "B";
-    std::vector<std::string> used;
-    if (levels.is_array())
-        for (const Json& level : levels)
-            if (level.is_object())
-                if (auto it = level.find("column"); it != level.end() && it->is_string())
-                    used.push_back(it->get<std::string>());
     for (const SortColumnChoice& choice : columns)
-        if (std::ranges::find(used, choice.letters) == used.end()) return choice.letters;
+        if (std::ranges::none_of(levels,
+                                 [&](const SortLevel& l) { return l.column == choice.letters; }))
+            return choice.letters;
     return columns.back().letters;
 }
 
@@ -137,26 +144,25 @@ void sort_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
     const std::uint8_t lang = ui_state_of(app).language;
-    bool header = json_flag(d.values, "header", true);
-    ImGui::Checkbox("My list has headers", &header);
-    d.values["header"] = header;
-    Json levels = d.values.value("levels", Json());
-    if (!levels.is_array()) levels = Json::array();
+    SortSetup& setup = sort_setup(d);
+    setup.read_set(d.values);
+    ImGui::Checkbox("My list has headers", &setup.header);
+    std::vector<SortLevel>& levels = setup.levels;
     const std::vector<SortColumnChoice>& columns = sort_column_choices(engine_of(app), d);
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
-                       header, remove);
+                       setup.header, remove);
     // The only level stays.
     if (remove && levels.size() > 1 && *remove < levels.size())
         levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));
     if (ImGui::Button("+ Add Level"))
-        levels.push_back(Json{{"column", next_sort_column(levels, columns)}, {"order", "asc"}});
-    d.values["levels"] = levels;
+        levels.push_back(SortLevel{.column = next_sort_column(levels, columns)});
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm)
-        dispatch(app, engine::command_ids::kDataSort, Json{{"header", header}, {"keys", levels}});
+        dispatch(app, engine::command_ids::kDataSort,
+                 Json{{"header", setup.header}, {"keys", setup.keys()}});
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }
 

@@ -1,7 +1,8 @@
 // ui/dialogs/tests/data_dialogs_test.cpp — Data Validation, Advanced Filter
 // and Sort: the forms rebuilt from their values, the rule the dialog opens
-// on, the column "+ Add Level" gives, the sort levels sent on OK, and the
-// current region found once while nothing changes.
+// on, the column "+ Add Level" gives, the sort levels sent on OK, the sort
+// values an agent sets and sees, and the current region found once while
+// nothing changes.
 #include "ui/dialogs/data/data_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -122,19 +123,22 @@ TEST(SortLevels, AddLevelTakesTheFirstUnusedColumn) {
     const std::vector<SortColumnChoice> four{
         {"A", "A: Name"}, {"B", "B: City"}, {"C", "C"}, {"D", "D"}};
     const std::vector<SortColumnChoice> one{{"C", "C"}};
+    const auto on = [](std::initializer_list<const char*> columns) {
+        std::vector<SortLevel> levels;
+        for (const char* column : columns) levels.push_back(SortLevel{.column = column});
+        return levels;
+    };
     struct Case {
-        Json levels;
+        std::vector<SortLevel> levels;
         std::span<const SortColumnChoice> columns;
         const char* want;
-    } cases[]{
-        {Json::array({{{"column", "A"}}, {{"column", "B"}}}), four, "C"},
-        {Json::array({{{"column", "A"}}, {{"column", "B"}}, {{"column", "C"}}, {{"column", "D"}}}),
-         four, "D"},
-        {Json::array({{{"column", "C"}}}), one, "C"},
-        {Json::array(), {}, "B"},
-        {Json("junk"), four, "A"}};
+    } cases[]{{on({"A", "B"}), four, "C"},
+              {on({"A", "B", "C", "D"}), four, "D"},
+              {on({"C"}), one, "C"},
+              {on({}), {}, "B"},
+              {on({}), four, "A"}};
     for (const Case& c : cases)
-        EXPECT_EQ(next_sort_column(c.levels, c.columns), c.want) << c.levels;
+        EXPECT_EQ(next_sort_column(c.levels, c.columns), c.want) << c.levels.size();
 }
 
 TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
@@ -153,7 +157,7 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
     const auto& choices = sort_column_choices(*f.app.engine, *f.app.dialog);
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].label, "A: Name");
-    f.app.dialog->values["levels"][0] = Json{{"column", "b"}, {"order", "desc"}};
+    f.app.dialog->set_field("levels", Json::array({{{"column", "b"}, {"order", "desc"}}}));
     enter();
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.value("A2"), "c");
@@ -165,9 +169,42 @@ TEST_F(DataDialogs, ALevelRowWritesItsDefaultsAndUpperCase) {
     f.app.dialog->values["levels"] =
         Json::array({Json::object(), {{"column", "c"}, {"order", "DESC"}}});
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["levels"],
+    EXPECT_EQ(f.app.dialog->shown_values()["levels"],
               Json::array({{{"column", "A"}, {"by", "values"}, {"order", "asc"}},
                            {{"column", "C"}, {"by", "values"}, {"order", "asc"}}}));
+}
+
+TEST_F(DataDialogs, SortValuesShowAsSetUntilAFrameAndKeepWhatTheRowsDoNotEdit) {
+    std::vector<Json> sent;
+    f.app.dispatch_observer = [&](const std::string&, const Json& params) {
+        sent.push_back(params);
+    };
+    f.select("C3");
+    f.app.open_dialog_by_name("sort", {});
+    f.frames(2);
+    const Json levels = Json::array({{{"column", "b"}, {"customList", {"x", "y"}}}, "junk"});
+    f.app.dialog->set_field("levels", levels);
+    EXPECT_EQ(f.app.dialog->shown_values()["levels"], levels);
+    f.frames(1);
+    const Json drawn = Json::array(
+        {{{"column", "B"}, {"by", "values"}, {"order", "asc"}, {"customList", {"x", "y"}}},
+         {{"column", "A"}, {"by", "values"}, {"order", "asc"}}});
+    EXPECT_EQ(f.app.dialog->shown_values()["levels"], drawn);
+    // The header set alone leaves the levels as the rows hold them.
+    f.app.dialog->set_field("header", false);
+    f.frames(1);
+    EXPECT_EQ(f.app.dialog->shown_values()["header"], false);
+    EXPECT_EQ(f.app.dialog->shown_values()["levels"], drawn);
+    // The order picked by the pointer, then OK.
+    const std::optional<ImVec2> desc = f.widget_centre("option:order0=desc");
+    ASSERT_TRUE(desc);
+    f.click(*desc);
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    Json keys = drawn;
+    keys[0]["order"] = "desc";
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Json{{"header", false}, {"keys", keys}}));
 }
 
 }  // namespace
