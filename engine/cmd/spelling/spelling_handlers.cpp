@@ -19,6 +19,8 @@
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"
 #include "model/cells/cell_store.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace calvix::engine {
 
