@@ -21,7 +21,9 @@
 #                     (default 0.25: its full size, 10M values with 2M
 #                     distinct texts, takes minutes in each peer and several
 #                     GB; --values-scale 1 runs it whole)
-#   --timeout S       a run taking longer is killed and the script fails
+#   --timeout S       a run taking longer is killed, its program's later
+#                     rounds of that workload and the comparison of its
+#                     results are left out, and the table says so
 #                     (default 1800)
 #   --keep DIR        the workbooks and CSVs are written into DIR and kept
 #                     (default: a temporary folder, removed at the end)
@@ -46,8 +48,9 @@
 # peak RSS (largest over the rounds, /usr/bin/time's %M of the process tree's
 # largest process), and the ratios: Calc time / Tessary time and Gnumeric /
 # Tessary (fastest rounds), Tessary RSS / the smaller peer's RSS. Exit 0 when
-# every result agrees, 1 when a cell differs, 2 when a program fails or the
-# script cannot run.
+# every result compared agrees, 1 when a cell differs, 2 when a program fails
+# or the script cannot run; a run killed at the time limit is reported in the
+# table (">S killed") and is not a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -175,10 +178,19 @@ declare -A summary
 for w in ${only//,/ }; do
     file=$work/files/$w.xlsx
     [[ -f $file ]] || { echo "peers: no workload $w" >&2; exit 2; }
+    # The programs that took longer than the limit on this workload: their
+    # later rounds are left out, and so is the comparison of their results.
+    late=()
     for ((round = 1; round <= rounds; round++)); do
         for p in "${programs[@]}"; do
+            [[ " ${late[*]} " == *" $p "* ]] && continue
             out=$work/out/$w.$p.$round.csv
-            if ! measure "$p" "$w.$p.$round" "$file" "$out"; then
+            measure "$p" "$w.$p.$round" "$file" "$out"
+            result=$?
+            if [[ $result -eq 124 || $result -eq 137 ]]; then
+                echo "  ${label[$p]} took longer than $limit s on $w: killed, left out"
+                late+=("$p")
+            elif [[ $result -ne 0 ]]; then
                 echo "peers: ${label[$p]} failed on $w (round $round):" >&2
                 tail -5 "$work/out/$w.$p.$round.log" >&2
                 exit 2
@@ -186,10 +198,15 @@ for w in ${only//,/ }; do
         done
     done
     for p in calc gnumeric; do
+        if [[ " ${late[*]} " == *" $p "* || " ${late[*]} " == *" tessary "* ]]; then
+            echo "  ${label[$p]}'s $w results not compared: a run was killed"
+            continue
+        fi
         python3 scripts/peers_workloads.py compare "$work/out/$w.tessary.1.csv" \
             "$work/out/$w.$p.1.csv" "${label[$p]}" || status=1
     done
     for p in "${programs[@]}"; do
+        [[ " ${late[*]} " == *" $p "* ]] && continue
         for ((round = 2; round <= rounds; round++)); do
             cmp -s "$work/out/$w.$p.1.csv" "$work/out/$w.$p.$round.csv" ||
                 { echo "  ${label[$p]} wrote another $w.csv in round $round"; status=1; }
@@ -197,20 +214,31 @@ for w in ${only//,/ }; do
         # Later rounds' CSVs are the same bytes: only the first is kept.
         for ((round = 2; round <= rounds; round++)); do rm -f "$work/out/$w.$p.$round.csv"; done
     done
-    summary[$w]=$(python3 - "$work/out" "$w" "$rounds" <<'PY'
-import sys
-out, w, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    summary[$w]=$(python3 - "$work/out" "$w" "$rounds" "$limit" "${late[@]}" <<'PY'
+import os, sys
+out, w, rounds, limit, late = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5:]
 times, rss = {}, {}
 for p in ("tessary", "calc", "gnumeric"):
-    times[p] = [float(open("%s/%s.%s.%d.time" % (out, w, p, r)).read()) for r in range(1, rounds + 1)]
+    made = [r for r in range(1, rounds + 1) if os.path.exists("%s/%s.%s.%d.time" % (out, w, p, r))]
+    times[p] = [float(open("%s/%s.%s.%d.time" % (out, w, p, r)).read()) for r in made]
     rss[p] = max(int(open("%s/%s.%s.%d.rss" % (out, w, p, r)).read().split()[-1])
-                 for r in range(1, rounds + 1)) / 1024
+                 for r in made) / 1024
 cols = []
 for p in ("tessary", "calc", "gnumeric"):
-    cols.append("%7.2f–%-7.2f %7.0f" % (min(times[p]), max(times[p]), rss[p]))
+    if p in late:
+        # Its peak until it was killed.
+        cols.append("%15s %7.0f" % (">%s killed" % limit, rss[p]))
+    else:
+        cols.append("%7.2f–%-7.2f %7.0f" % (min(times[p]), max(times[p]), rss[p]))
 t = min(times["tessary"])
-ratios = "%7.1f %7.1f %7.2f" % (min(times["calc"]) / t, min(times["gnumeric"]) / t,
-                                rss["tessary"] / min(rss["calc"], rss["gnumeric"]))
+def ratio(p):
+    if "tessary" in late:
+        return "%7s" % "-"
+    if p in late:
+        return "%7s" % (">%.0f" % (float(limit) / t))
+    return "%7.1f" % (min(times[p]) / t)
+ratios = "%s %s %7.2f" % (ratio("calc"), ratio("gnumeric"),
+                          rss["tessary"] / min(rss["calc"], rss["gnumeric"]))
 print(" | ".join(cols) + " | " + ratios)
 PY
 )
@@ -224,5 +252,6 @@ printf '%-8s %9s %9s | %-23s | %-23s | %-23s | %7s %7s %7s\n' workload cells for
 for w in ${only//,/ }; do
     printf '%-8s %9s %9s | %s\n' "$w" "${cells[$w]}" "${formulas[$w]}" "${summary[$w]}"
 done
-[[ $status -eq 0 ]] && echo "every result agrees" || echo "some results differ"
+echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+[[ $status -eq 0 ]] && echo "every result compared agrees" || echo "some results differ"
 exit $status
