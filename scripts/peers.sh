@@ -18,9 +18,8 @@
 #                     (default build)
 #   --only NAMES      the workloads to run, comma-separated (default all)
 #   --values-scale V  the values workload's size times V on top of --scale
-#                     (default 0.25: its full size, 10M values with 2M
-#                     distinct texts, takes minutes in each peer and several
-#                     GB; --values-scale 1 runs it whole)
+#                     (default 1; whole, each peer takes about 25 s and
+#                     1.2 to 1.8 GB over it, the CSV comparison a minute)
 #   --timeout S       a run taking longer is killed, its program's later
 #                     rounds of that workload and the comparison of its
 #                     results are left out, and the table says so
@@ -60,7 +59,7 @@ rounds=3
 cores=0-3
 build=build
 only=chain,grid,values,fanout,sumifs
-values_scale=0.25
+values_scale=1
 limit=1800
 keep=
 while [[ $# -gt 0 ]]; do
@@ -153,7 +152,7 @@ programs=(tessary calc gnumeric)
 declare -A label=([tessary]=Tessary [calc]=LibreOffice [gnumeric]=Gnumeric)
 
 echo "generating the workbooks (scale $scale, values $values_scale of that) in $work/files"
-python3 scripts/peers_workloads.py generate "$work/files" "$scale" "$values_scale" \
+python3 scripts/peers_workloads.py generate "$work/files" "$scale" "$values_scale" "$only" \
     >"$work/files/list" || { echo "peers: the workbooks could not be written" >&2; exit 2; }
 declare -A cells formulas
 while IFS=$'\t' read -r name n f; do
@@ -163,7 +162,7 @@ done <"$work/files/list"
 
 # A first, untimed run of each: Calc fills its new profile, and every
 # program's files are read from disk once.
-python3 scripts/peers_workloads.py generate "$work/out" 0.0001 1 >/dev/null
+python3 scripts/peers_workloads.py generate "$work/out" 0.0001 1 sumifs >/dev/null
 for p in "${programs[@]}"; do
     measure "$p" "warm.$p" "$work/out/sumifs.xlsx" "$work/out/warm.$p.csv" || {
         echo "peers: ${label[$p]} failed on a small file:" >&2

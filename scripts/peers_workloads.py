@@ -2,9 +2,9 @@
 """scripts/peers_workloads.py — the workbooks and the comparison of
 scripts/peers.sh.
 
-  peers_workloads.py generate DIR SCALE VALUES_SCALE
+  peers_workloads.py generate DIR SCALE VALUES_SCALE [NAMES]
       writes chain.xlsx, grid.xlsx, values.xlsx, fanout.xlsx and sumifs.xlsx
-      into DIR (deterministic: the same bytes for the same scales), formulas
+      (or those of the comma-separated NAMES) into DIR (deterministic: the same bytes for the same scales), formulas
       without cached results so that every program computes them; prints one
       line per file: name, stored cells, formula cells.
   peers_workloads.py compare WANT.csv GOT.csv NAME
@@ -76,13 +76,27 @@ def column_name(c):
     return name
 
 
+def entry(name):
+    """A package part dated 1980-01-01, so that the same workbook makes the
+    same bytes whenever it is written."""
+    info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    # The fastest level: the sheets of a million rows are written in seconds
+    # (the attribute's name changed in Python 3.13).
+    for attribute in ("compress_level", "_compresslevel"):
+        if hasattr(zipfile.ZipInfo, attribute):
+            setattr(info, attribute, 1)
+            break
+    return info
+
+
 class Book:
     """One sheet written row by row. A cell is a number (int or float), a
     text (str: shared), or a formula (Formula)."""
 
     def __init__(self, path):
         self.zip = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1)
-        self.sheet = self.zip.open("xl/worksheets/sheet1.xml", "w", force_zip64=True)
+        self.sheet = self.zip.open(entry("xl/worksheets/sheet1.xml"), "w", force_zip64=True)
         self.buffer = [SHEET_HEAD]
         self.size = len(SHEET_HEAD)
         self.strings = {}
@@ -124,7 +138,7 @@ class Book:
         self._put(SHEET_TAIL)
         self.sheet.write("".join(self.buffer).encode("utf-8"))
         self.sheet.close()
-        with self.zip.open("xl/sharedStrings.xml", "w", force_zip64=True) as out:
+        with self.zip.open(entry("xl/sharedStrings.xml"), "w", force_zip64=True) as out:
             out.write(('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                        '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
                        'count="%d" uniqueCount="%d">' % (len(self.string_list),
@@ -140,7 +154,7 @@ class Book:
                            ("xl/workbook.xml", WORKBOOK),
                            ("xl/_rels/workbook.xml.rels", WORKBOOK_RELS),
                            ("xl/styles.xml", STYLES)):
-            self.zip.writestr(name, text)
+            self.zip.writestr(entry(name), text)
         self.zip.close()
 
 
@@ -239,10 +253,15 @@ def sumifs(path, scale):
     return book
 
 
-def generate(directory, scale, values_scale):
+WORKLOADS = ["chain", "grid", "values", "fanout", "sumifs"]
+
+
+def generate(directory, scale, values_scale, names):
     for name, make, s in (("chain", chain, scale), ("grid", grid, scale),
                           ("values", values, scale * values_scale), ("fanout", fanout, scale),
                           ("sumifs", sumifs, scale)):
+        if name not in names:
+            continue
         book = make("%s/%s.xlsx" % (directory, name), s)
         print("%s\t%d\t%d" % (name, book.cells, book.formulas), flush=True)
 
@@ -309,8 +328,13 @@ def compare(want_path, got_path, name):
 
 
 def main(argv):
-    if len(argv) == 5 and argv[1] == "generate":
-        generate(argv[2], float(argv[3]), float(argv[4]))
+    if len(argv) in (5, 6) and argv[1] == "generate":
+        names = argv[5].split(",") if len(argv) == 6 else WORKLOADS
+        unknown = [n for n in names if n not in WORKLOADS]
+        if unknown:
+            print("no workload %s" % ", ".join(unknown), file=sys.stderr)
+            return 2
+        generate(argv[2], float(argv[3]), float(argv[4]), names)
         return 0
     if len(argv) == 5 and argv[1] == "compare":
         return compare(argv[2], argv[3], argv[4])
