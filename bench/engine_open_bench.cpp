@@ -265,11 +265,13 @@ const std::string& wrapped_texts_file() {
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
-// before it, per item.
+// before it, per item, and rest_bytes_per_cell what the opened workbook
+// still holds resident once the freed memory is trimmed, per item.
 void time_open(benchmark::State& state, const std::string& path, std::int64_t items, bool peak,
                bool csv = false) {
     xlsx::register_xlsx_files();
     double peak_bytes = 0;
+    double rest_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The workbook of the round before (or of a repetition before) is
@@ -289,11 +291,18 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
             }
             peak_bytes = std::max(peak_bytes, status_bytes("VmHWM") - before);
             state.PauseTiming();
+            // What the opened workbook holds once the reading's buffers are
+            // given back to the system.
+            malloc_trim(0);
+            rest_bytes = std::max(rest_bytes, status_bytes("VmRSS") - before);
         }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * items);
-    if (peak) state.counters["peak_bytes_per_cell"] = peak_bytes / static_cast<double>(items);
+    if (peak) {
+        state.counters["peak_bytes_per_cell"] = peak_bytes / static_cast<double>(items);
+        state.counters["rest_bytes_per_cell"] = rest_bytes / static_cast<double>(items);
+    }
     // Where the time goes: the steps of the same opening, one after the
     // other, once more.
     using Clock = std::chrono::steady_clock;

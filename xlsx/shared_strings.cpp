@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/cell_text_limit.h"
+#include "core/text_blocks.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/xml/string_item.h"
 #include "xlsx/xml/xml_tree.h"
@@ -20,7 +21,8 @@ struct Gathered {
 };
 
 // The sink of the streamed si elements.
-void read_shared_string_item(SharedTexts& table, Gathered& gathered, const XmlElement& si) {
+void read_shared_string_item(SharedTexts& table, TextBlocks& blocks, Gathered& gathered,
+                             const XmlElement& si) {
     std::string text = string_item_text(si);
     // Cut before the readings, which must lie within the text kept.
     gathered.cut = cut_to_cell_text_limit(text) || gathered.cut;
@@ -33,7 +35,7 @@ void read_shared_string_item(SharedTexts& table, Gathered& gathered, const XmlEl
     if (!reading.runs.empty() || reading.props) {
         gathered.phonetics.push_back({text, std::move(reading.runs), std::move(reading.props)});
     }
-    table.push(Value::text_from_string(std::move(text)));
+    table.push(blocks.text(text));
 }
 
 // One reading per text: the first wins; a later different one is counted.
@@ -59,9 +61,13 @@ calvix::Expected<void, XlsxError> read_shared_strings_part(
     Package& package, std::string_view name, SharedTexts& table, ImportNotes& notes,
     std::vector<model::PhoneticString>& phonetics, const std::atomic<bool>& stop) {
     Gathered gathered;
+    // The texts are laid out in shared blocks, not an allocation each: a
+    // table of short distinct texts (codes, identifiers) is mostly their
+    // allocations, and the cells of the workbook share them to the end.
+    TextBlocks blocks;
     const std::string_view names[] = {"si"};
     auto sink = [&](XmlElement&& si) -> calvix::Expected<void, XlsxError> {
-        read_shared_string_item(table, gathered, si);
+        read_shared_string_item(table, blocks, gathered, si);
         return {};
     };
     // Items stream from the inflating part: only the current one is a tree,
@@ -72,7 +78,7 @@ calvix::Expected<void, XlsxError> read_shared_strings_part(
         const RawScan scan = scan_string_item(bytes, bounds, raw, text);
         if (scan.kind == RawScan::Taken) {
             gathered.cut = cut_to_cell_text_limit(text) || gathered.cut;
-            table.push(Value::text_from_string(std::move(text)));
+            table.push(blocks.text(text));
         }
         return scan;
     };
