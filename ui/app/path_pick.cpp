@@ -2,6 +2,7 @@
 #include "ui/app/path_pick.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/engine.h"
@@ -37,7 +38,7 @@ void ask_for_path(App& app, Json request, const std::string& suggested) {
     if (open ? static_cast<bool>(hooks.pick_workbook_to_open_async)
              : static_cast<bool>(hooks.pick_save_path_async)) {
         auto slot = std::make_shared<PathSlot>();
-        app.path_pick = PathPick{slot, std::move(request), app.engine->active_window};
+        app.path_pick = PathPick{slot, JsonValue(std::move(request)), app.engine->active_window};
         if (open)
             hooks.pick_workbook_to_open_async(std::move(slot));
         else
@@ -59,7 +60,7 @@ void take_path_pick(App& app) {
     if (asker && app.engine->active_window != asker && app.engine->window_by_id(*asker)) return;
     std::optional<PickerAnswer<std::string>> answer = app.path_pick->slot->take_last();
     if (!answer) return;
-    const Json request = std::move(app.path_pick->request);
+    const Json request = app.path_pick->request.get();
     app.path_pick.reset();
     carry_out(app, request, std::move(*answer));
 }

@@ -9,10 +9,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
+#include "core/json_value.h"
 #include "ui/host/picker_slot.h"
 
 namespace calvix::ui {
@@ -28,7 +29,7 @@ struct RawInput;
 struct PathPick {
     std::shared_ptr<PathSlot> slot;
     // What the path is for (open_request, save_as_request, export_request).
-    Json request;
+    JsonValue request;
     // The window that asked; none without windows.
     std::optional<std::uint64_t> window;
 };
