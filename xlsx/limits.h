@@ -26,6 +26,10 @@ inline constexpr std::uint64_t kMaxPackageBytes = 1024 * kMiB;
 inline constexpr std::size_t kMaxPackageEntries = 200000;
 static_assert(kMaxPartBytes <= kMaxPackageBytes, "a part is a piece of its package");
 static_assert(kMaxPartBytes % kMiB == 0, "the refusal message speaks in whole MB");
+// A compressed entry of at most this many bytes decompressed is inflated
+// whole when it is first read (held until it is read through); a larger one
+// is inflated piece by piece as it is read.
+inline constexpr std::uint64_t kMaxWholeInflateBytes = 32 * kMiB;
 // A worksheet part is the one part allowed past kMaxPartBytes (real files
 // of ten million cells reach it): past it, the part may inflate to at most
 // this many times its packed size, within the package's budget.

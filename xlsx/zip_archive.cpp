@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "core/crc32.h"
+#include "core/raw_inflate.h"
 #include "xlsx/limits.h"
 #include "xlsx/zip_format.h"
 
@@ -309,8 +311,34 @@ calvix::Expected<void, std::string> ZipEntryStream::finish_check() const {
     return {};
 }
 
+void ZipEntryStream::inflate_whole() {
+    tried_whole_ = true;
+    const std::uint64_t size = entry_->uncompressed_size;
+    if (size == 0 || size > kMaxWholeInflateBytes) return;
+    auto whole = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    const std::span<char> out(whole.get(), static_cast<std::size_t>(size));
+    if (!calvix::inflate_whole(data_, out)) return;
+    if (calvix::crc32(0, std::string_view(out.data(), out.size())) != entry_->crc32) return;
+    whole_ = std::move(whole);
+}
+
 calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out) {
     if (done_ || out.empty()) return 0;
+    if (inflater_ && !tried_whole_) inflate_whole();
+    if (whole_) {
+        // Checked whole already: the size and CRC-32 are the entry's.
+        const std::uint64_t size = entry_->uncompressed_size;
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - produced_));
+        std::memcpy(out.data(), whole_.get() + produced_, n);
+        produced_ += n;
+        if (produced_ == size) {
+            crc_ = entry_->crc32;
+            done_ = true;
+            whole_.reset();
+        }
+        return n;
+    }
     std::size_t n = 0;
     if (!inflater_) {
         n = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), data_.size() - consumed_));

@@ -57,12 +57,19 @@ class ZipEntryStream {
     ZipEntryStream(const ZipEntry& entry, std::string_view data);
     [[nodiscard]] calvix::Expected<void, std::string> finish_check() const;
 
+    // At the first read of a compressed entry small enough: the entry
+    // inflated whole, when it inflates to its declared size and CRC-32;
+    // otherwise it is inflated piece by piece as before.
+    void inflate_whole();
+
     const ZipEntry* entry_ = nullptr;
     std::string_view data_;  // the compressed bytes
     std::uint64_t consumed_ = 0;
     std::uint64_t produced_ = 0;
     std::uint32_t crc_ = 0;
     bool done_ = false;
+    bool tried_whole_ = false;
+    std::unique_ptr<char[]> whole_;  // the entry inflated whole, while it is read
     std::unique_ptr<Inflater> inflater_;
 };
 

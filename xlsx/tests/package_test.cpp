@@ -179,6 +179,10 @@ TEST(Package, DamagedEntryDataIsAZipError) {
     } cases[] = {
         {{"crc.xml", text, true, std::nullopt, 0x12345678}, "crc.xml: CRC error"},
         {{"size.xml", text, false, 100}, "size.xml: the data does not match its declared size"},
+        // Deflated entries are inflated whole first: one that inflates to
+        // another size than it declares fails as the piecewise inflate does.
+        {{"short.xml", text, true, 100}, "short.xml: the data does not match its declared size"},
+        {{"long.xml", text, true, 10}, "long.xml: the data does not match its declared size"},
     };
     for (const Case& c : cases) {
         Package p = open_ok(build_zip({c.entry}));
