@@ -149,3 +149,33 @@ TEST(SheetRowScanner, ARowPastTheScannedSizeGoesToTheTree) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+// Character data expands its references wherever they lie: at the start,
+// the end, side by side, cut short or unknown, and text without any is
+// appended whole after what the buffer holds.
+TEST(AppendExpandedText, ReferencesAnywhereAndPlainRuns) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {"plain text of some length, with no reference",
+         "plain text of some length, with no reference"},
+        {"&amp;", "&"},
+        {"a&lt;b&gt;c", "a<b>c"},
+        {"&amp;&amp;x&quot;", "&&x\""},
+        {"tail &", "tail &"},
+        {"& alone", "& alone"},
+        {"&amp", "&amp"},
+        {"&unknown; and &#65;&#x42;", "&unknown; and AB"},
+        {"caf\xC3\xA9 &apos;x&apos;", "caf\xC3\xA9 'x'"},
+    };
+    for (const auto& [raw, want] : cases) {
+        std::string out = "kept:";
+        append_expanded_text(out, raw);
+        EXPECT_EQ(out, "kept:" + std::string(want)) << raw;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -54,10 +54,14 @@ ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& bo
 
 void append_expanded_text(std::string& out, std::string_view raw) {
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '&') {
-            out.push_back(raw[i]);
-            continue;
+        // The bytes up to the next reference, at once.
+        const std::size_t amp = raw.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(i));
+            return;
         }
+        out.append(raw.substr(i, amp - i));
+        i = amp;
         const std::size_t start = i + 1;
         std::size_t j = start;
         const std::size_t stop = std::min(raw.size(), start + kMaxReferenceLength + 1);
