@@ -293,7 +293,7 @@ run_fuzzer() {
     # pasted clipboard text and macro texts get long inputs: without
     # this libFuzzer keeps inputs near the size of the seeds, and the
     # faults of long texts and deep formulas stay out of reach.
-    case $name in formula | numfmt | eval | xlsx | xlsm_macros | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
+    case $name in formula | numfmt | eval | xlsx | xlsm_macros | macro_text | clipboard | control_json) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
     if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
         "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
         echo passed >"$work/result"
