@@ -21,6 +21,11 @@ std::string CommandError::text() const {
             return "approve: " + arg_ + " (run again with `approve: true`)";
         case Kind::Internal:
             return "internal error in `" + arg_ + "` (the workbook was kept as it was): " + detail_;
+        case Kind::NeedsPassword:
+            return "'" + arg_ + "' is password-protected. Enter its password to open it.";
+        case Kind::Protected:
+        case Kind::Occupied:
+            return arg_;
     }
     return arg_;
 }

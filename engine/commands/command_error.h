@@ -2,9 +2,9 @@
 // check or the command machinery reports instead of a result, and its
 // display text.
 //
-// The display texts are an interface: the interface recognises "confirm: "
-// and "approve: " and shows NotAvailable as a passing notice, so they are
-// fixed word for word. The data is inserted as given, never quoted.
+// The interface tells the errors apart by their kind; the display texts are
+// what the user and the control channel read, fixed word for word. The data
+// is inserted as given, never quoted.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,9 @@ class CommandError {
         Confirm,         // arg: the question
         Approve,         // arg: the question
         Internal,        // arg: the id, detail: the failure's text
+        NeedsPassword,   // arg: the file's path or name, shown quoted
+        Protected,       // arg: the refusal of a protected sheet or workbook
+        Occupied,        // arg: the text; the target holds data, `overwrite` replaces it
     };
 
     static CommandError unknown_command(std::string_view id) {
@@ -52,6 +55,20 @@ class CommandError {
     }
     static CommandError approve(std::string_view question) {
         return {Kind::Approve, std::string(question), {}};
+    }
+    // The file is encrypted and was opened without a password.
+    static CommandError needs_password(std::string_view source) {
+        return {Kind::NeedsPassword, std::string(source), {}};
+    }
+    // The change was refused because the sheet, its cells or the workbook's
+    // structure are protected; `text` is shown as it is.
+    static CommandError protection(std::string_view text) {
+        return {Kind::Protected, std::string(text), {}};
+    }
+    // The output would replace data, which `overwrite: true` allows; `text`
+    // is shown as it is.
+    static CommandError occupied(std::string_view text) {
+        return {Kind::Occupied, std::string(text), {}};
     }
     static CommandError internal(std::string_view id, std::string_view message) {
         return {Kind::Internal, std::string(id), std::string(message)};

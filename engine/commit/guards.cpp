@@ -69,7 +69,7 @@ calvix::Expected<void, CommandError> check_protected_cells(const model::Workbook
             const model::Style& style = old_book.styles->get(old->style_at(pos.row, pos.col));
             if (!style.protection.locked) continue;
             if (auto reason = check_edit_ranges(*old, pos.row, pos.col, unlocked))
-                return std::unexpected(CommandError::message(*reason));
+                return std::unexpected(CommandError::protection(*reason));
         }
     }
     return {};

@@ -214,35 +214,38 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
     return load_delimited(source, bytes, false, csv_as_text);
 }
 
-calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
+calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
     std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text) {
-    if (file.kind() != SniffedFormat::EncryptedPackage) {
-        auto loaded = load_workbook_bytes(source, file, csv_as_text);
-        if (!loaded) return loaded;
+    const auto failed = [](std::string text) {
+        return std::unexpected(OpenFailure{std::move(text)});
+    };
+    const auto loaded_from =
+        [&](const SniffedBytes& bytes) -> calvix::Expected<LoadedWorkbook, OpenFailure> {
+        auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+        if (!loaded) return failed(std::move(loaded.error()));
         fit_loaded_row_heights(loaded->workbook);
-        return loaded;
-    }
+        return std::move(*loaded);
+    };
+    if (file.kind() != SniffedFormat::EncryptedPackage) return loaded_from(file);
     const EncryptedPackageReader reader = encrypted_package_reader();
     if (!reader.inspect || !reader.decrypt)
-        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+        return failed(not_available(source, "opening password-protected workbooks"));
     const std::string_view bytes = file.bytes();
     if (!password) {
-        // The interface opens its password prompt on this exact wording.
         if (auto inspected = reader.inspect(bytes); !inspected)
-            return std::unexpected(encryption_failure_text(source, inspected.error()));
-        return std::unexpected(quoted(source) +
-                               " is password-protected. Enter its password to open it.");
+            return failed(encryption_failure_text(source, inspected.error()));
+        return std::unexpected(OpenFailure{
+            quoted(source) + " is password-protected. Enter its password to open it.", true});
     }
     auto plain = reader.decrypt(bytes, *password);
-    if (!plain) return std::unexpected(encryption_failure_text(source, plain.error()));
+    if (!plain) return failed(encryption_failure_text(source, plain.error()));
     const SniffedBytes decrypted(*plain);
     if (decrypted.kind() == SniffedFormat::EncryptedPackage)
-        return std::unexpected(encryption_failure_text(
+        return failed(encryption_failure_text(
             source, {EncryptionFailure::Kind::Damaged, "it holds another encrypted file"}));
-    auto loaded = load_workbook_bytes(source, decrypted, csv_as_text);
+    auto loaded = loaded_from(decrypted);
     if (!loaded) return loaded;
-    fit_loaded_row_heights(loaded->workbook);
     loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));
     return loaded;
 }

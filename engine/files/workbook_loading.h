@@ -37,10 +37,17 @@ inline constexpr std::string_view kPasswordNote =
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(
     std::string_view source, const SniffedBytes& file, bool csv_as_text);
 
+// Why a workbook could not be opened: the message, and whether it only
+// wants the password of an encrypted package opened without one.
+struct OpenFailure {
+    std::string text;
+    bool needs_password = false;
+};
+
 // The entry of "file.open": encrypted packages and the row-height pass
 // included. Only the decrypted bytes of an encrypted package are sniffed
 // again.
-[[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> open_workbook_file(
+[[nodiscard]] calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
     std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text);
 

@@ -27,8 +27,16 @@ TEST(CommandErrorTest, DisplayTexts) {
         {CommandError::approve(""), "approve:  (run again with `approve: true`)"},
         {CommandError::internal("cell.set", "boom"),
          "internal error in `cell.set` (the workbook was kept as it was): boom"},
+        {CommandError::needs_password("dir/locked.xlsx"),
+         "'dir/locked.xlsx' is password-protected. Enter its password to open it."},
+        {CommandError::protection("The workbook is protected and cannot be changed."),
+         "The workbook is protected and cannot be changed."},
+        {CommandError::occupied("The output range A1 already holds data."),
+         "The output range A1 already holds data."},
     };
     for (const Case& c : cases) EXPECT_EQ(c.error.text(), c.text);
+    // The same words under another kind are another error.
+    EXPECT_NE(CommandError::protection("x"), CommandError::message("x"));
 }
 
 }  // namespace

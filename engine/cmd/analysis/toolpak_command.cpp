@@ -81,7 +81,7 @@ calvix::Expected<Placement, CommandError> choose_output(const model::Workbook& b
     if (to == "newsheet" || !output) {
         if (book.protected_structure)
             return std::unexpected(
-                CommandError::message("The workbook is protected and cannot be changed."));
+                CommandError::protection("The workbook is protected and cannot be changed."));
         std::string name = std::string(
             param_str(params, "newSheet", TextForm::Trimmed).value_or(book.next_sheet_name()));
         if (auto ok = book.check_sheet_name(name, std::nullopt); !ok)
@@ -184,8 +184,8 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
         to_clear = occupied_cells(target, rect);
         if (!to_clear.empty() && !*param_bool(params, "overwrite", false, BoolType::Truthy))
             return std::unexpected(
-                CommandError::message("The output range " + range_text +
-                                      " already holds data; pass overwrite: true to replace it."));
+                CommandError::occupied("The output range " + range_text +
+                                       " already holds data; pass overwrite: true to replace it."));
     }
 
     const Json result{{"tool", tool->id},

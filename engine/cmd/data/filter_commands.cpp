@@ -34,7 +34,7 @@ bool filtering_refused(const model::Sheet& sheet) {
 }
 
 CommandError filtering_message() {
-    return CommandError::message(protected_sheet_message("Filtering"));
+    return CommandError::protection(protected_sheet_message("Filtering"));
 }
 
 // The range a filter is turned on over: a single row given by the

@@ -114,7 +114,7 @@ CommandResult cell_set(Engine& engine, const Json& params) {
         s && s->protection->has_value() &&
         (*doc)->workbook().styles->get(s->style_at(at.row, at.col)).protection.locked) {
         if (auto refused = check_edit_ranges(*s, at.row, at.col, (*doc)->unlocked_ranges))
-            return std::unexpected(CommandError::message(*refused));
+            return std::unexpected(CommandError::protection(*refused));
     }
 
     const std::size_t target = *sheet;

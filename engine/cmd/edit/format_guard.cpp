@@ -17,7 +17,7 @@ calvix::Expected<void, CommandError> check_locked_style_changes(const model::Wor
             const model::Style& style = before.styles->get(old.style_at(pos.row, pos.col));
             if (!style.protection.locked) continue;
             if (auto reason = check_edit_ranges(old, pos.row, pos.col, unlocked))
-                return std::unexpected(CommandError::message(*reason));
+                return std::unexpected(CommandError::protection(*reason));
         }
     }
     return {};

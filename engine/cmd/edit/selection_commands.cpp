@@ -173,7 +173,7 @@ CommandResult selection_set(Engine& engine, const Json& params) {
     if (const model::Sheet* sheet = d.workbook().find_sheet(sheet_index)) {
         expand_ranges_to_merges(next.ranges, *sheet);
         if (!may_select_cell(d.workbook(), sheet_index, next.active))
-            return std::unexpected(CommandError::message(
+            return std::unexpected(CommandError::protection(
                 "The cell you are trying to change is on a protected sheet that does not allow "
                 "selecting it."));
     }

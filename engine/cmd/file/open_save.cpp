@@ -102,7 +102,10 @@ CommandResult file_open(Engine& engine, const Json& params) {
     if (auto p = param_str(params, "password")) password = std::string(*p);
     const bool csv_as_text = param_bool(params, "csvAsText").value_or(false);
     auto loaded = open_workbook_file(source, file, password, csv_as_text);
-    if (!loaded) return std::unexpected(open_save_error(std::move(loaded.error())));
+    if (!loaded)
+        return std::unexpected(loaded.error().needs_password
+                                   ? CommandError::needs_password(source)
+                                   : open_save_error(std::move(loaded.error().text)));
     bytes.clear();
     bytes.shrink_to_fit();
 

@@ -296,7 +296,7 @@ calvix::Expected<ForecastPlan, CommandError> make_forecast_plan(const Engine& en
     const model::Workbook& book = (*doc)->workbook();
     if (book.protected_structure)
         return std::unexpected(
-            CommandError::message("The workbook is protected and cannot be changed."));
+            CommandError::protection("The workbook is protected and cannot be changed."));
     const bool date_1904 = book.date_system == model::DateSystem::D1904;
     const model::Sheet& sheet = book.sheet(source->sheet);
 

@@ -123,7 +123,7 @@ calvix::Expected<void, CommandError> check_line_protection(const Engine& engine,
     if (!s || !s->protection->has_value()) return {};
     const model::SheetProtection& p = **s->protection;
     if (rows ? p.format_rows : p.format_columns) return {};
-    return std::unexpected(CommandError::message(
+    return std::unexpected(CommandError::protection(
         std::string(rows ? "Formatting rows" : "Formatting columns") +
         " isn't allowed on this protected sheet (Review \u203a Unprotect Sheet)."));
 }

@@ -101,7 +101,7 @@ CommandResult merge_ranges(Engine& engine, const Json& params, MergeMode mode) {
         }
         // The centring's checks come before the merge, so a refusal changes nothing.
         if (mode == MergeMode::Center && !t.format_allowed)
-            return std::unexpected(CommandError::message(kProtectedCellsMessage));
+            return std::unexpected(CommandError::protection(kProtectedCellsMessage));
     }
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         auto merged = merge_edit(tx, t.sheet, t.ranges, mode);

@@ -29,7 +29,7 @@ class StyleMemo {
             const model::Protection& a = styles.get(old_id).protection;
             const model::Protection& b = styles.get(new_id).protection;
             if (a.locked != b.locked || a.hidden != b.hidden)
-                return std::unexpected(CommandError::message(kCellProtectionMessage));
+                return std::unexpected(CommandError::protection(kCellProtectionMessage));
         }
         if (old_id >= slots_.size()) slots_.resize(std::size_t{old_id} + 1, kUnset);
         slots_[old_id] = new_id;
@@ -259,7 +259,7 @@ calvix::Expected<StyleTarget, CommandError> style_target(const Engine& engine,
         target.sheet_protected = true;
         target.format_allowed = (*s->protection)->format_cells;
         if (refuse && !target.format_allowed)
-            return std::unexpected(CommandError::message(kProtectedCellsMessage));
+            return std::unexpected(CommandError::protection(kProtectedCellsMessage));
     }
     return target;
 }

@@ -199,7 +199,7 @@ CommandResult set_shape_text(Engine& engine, const Json& params) {
         return std::unexpected(
             CommandError::invalid(command_ids::kShapeSetText, "the shape is not a text box"));
     if (sheet->protection->has_value())
-        return std::unexpected(CommandError::message(
+        return std::unexpected(CommandError::protection(
             "The cell or chart you're trying to change is on a protected sheet."));
     if (shape->text.view() == text) return Json();
     return commit(engine, [&](Transaction& tx) -> CommandResult {

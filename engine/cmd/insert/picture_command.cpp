@@ -66,8 +66,8 @@ CommandResult picture_in_cell(Engine& engine, const Json& params, std::vector<st
         const model::Workbook& wb = active->doc->workbook();
         if (wb.styles->get(sheet.style_at(cell.row, cell.col)).protection.locked &&
             check_edit_ranges(sheet, cell.row, cell.col, active->doc->unlocked_ranges))
-            return std::unexpected(
-                CommandError::message("The cell you're trying to change is on a protected sheet."));
+            return std::unexpected(CommandError::protection(
+                "The cell you're trying to change is on a protected sheet."));
     }
     model::CellPicture picture;
     picture.data = model::SharedBytes(std::move(bytes));

@@ -118,7 +118,7 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
     const bool new_sheet = destination.empty() || eq_ignore_ascii_case(destination, "new");
     if (wb.protected_structure && new_sheet)
         return std::unexpected(
-            CommandError::message("The workbook is protected and cannot be changed."));
+            CommandError::protection("The workbook is protected and cannot be changed."));
 
     auto source = pivot_source_arg(engine, params);
     if (!source) return std::unexpected(source.error());

@@ -112,7 +112,7 @@ CommandResult pivot_show_details_command(Engine& engine, const Json& params) {
     if (!details) return std::unexpected(CommandError::message(details.error()));
     if (wb.protected_structure)
         return std::unexpected(
-            CommandError::message("The workbook is protected and cannot be changed."));
+            CommandError::protection("The workbook is protected and cannot be changed."));
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         auto at = insert_sheet(tx, std::min(active, tx.workbook.sheets.size()),
                                tx.workbook.next_sheet_name());

@@ -84,7 +84,7 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
             CommandError::invalid_fmt(kSubject, "unknown action `" + action + "`"));
     if (changes && sheet.protection->has_value())
         return std::unexpected(
-            CommandError::message("Unprotect the sheet to change its edit ranges."));
+            CommandError::protection("Unprotect the sheet to change its edit ranges."));
     if (action == "list") return ranges_json(d, sheet);
 
     const auto list_after = [&](auto edit) -> CommandResult {

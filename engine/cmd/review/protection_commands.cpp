@@ -53,7 +53,7 @@ CommandResult protect_sheet(Engine& engine, const Json& params) {
     const model::Sheet& sheet = (*doc)->workbook().sheet(*index);
     const std::optional<model::SheetProtection>& old = *sheet.protection;
     if (old && old->has_password())
-        return std::unexpected(CommandError::message(
+        return std::unexpected(CommandError::protection(
             "The sheet is protected with a password. Unprotect it first (Review › Unprotect "
             "Sheet)."));
     model::SheetProtection next;

@@ -58,7 +58,7 @@ calvix::Expected<LineRange, CommandError> line_span_arg(const Engine& engine,
 }
 
 CommandError protected_sheet_error() {
-    return CommandError::message(kProtectedSheet);
+    return CommandError::protection(kProtectedSheet);
 }
 
 calvix::Expected<void, CommandError> check_line_protection(const Engine& engine,

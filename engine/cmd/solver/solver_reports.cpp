@@ -358,7 +358,7 @@ calvix::Expected<std::vector<SolverReport>, CommandError> build_solver_reports(
     const Document& document, std::span<const ReportKind> kinds, const ReportContext& context) {
     if (document.workbook().protected_structure)
         return std::unexpected(
-            CommandError::message("The workbook is protected and cannot be changed."));
+            CommandError::protection("The workbook is protected and cannot be changed."));
     for (const ReportKind kind : kinds) {
         if (kind != ReportKind::Limits) continue;
         for (const std::uint8_t f : context.problem.integer)

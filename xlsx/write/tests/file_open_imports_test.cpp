@@ -294,6 +294,7 @@ TEST(FileOpenImports, PasswordProtectedPackage) {
             engine, "file.open",
             {{"name", "locked.xlsx"}, {"base64", engine::base64_encode(bytes)}});
         ASSERT_FALSE(asked);
+        EXPECT_EQ(asked.error().kind(), engine::CommandError::Kind::NeedsPassword);
         EXPECT_EQ(asked.error().text(),
                   "'locked.xlsx' is password-protected. Enter its password to open it.");
         auto wrong = engine::run_command(engine, "file.open",
@@ -301,6 +302,7 @@ TEST(FileOpenImports, PasswordProtectedPackage) {
                                           {"base64", engine::base64_encode(bytes)},
                                           {"password", "guess"}});
         ASSERT_FALSE(wrong);
+        EXPECT_EQ(wrong.error().kind(), engine::CommandError::Kind::Message);
         EXPECT_EQ(wrong.error().text(),
                   "The password is incorrect. Check that Caps Lock is off and try again.");
         EXPECT_TRUE(engine.documents.empty());

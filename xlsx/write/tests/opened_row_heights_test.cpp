@@ -47,7 +47,7 @@ TEST(OpenedRowHeights, StatedHeightsHoldAndOnlyRowsWithoutOneAreFitted) {
     ASSERT_TRUE(file) << file.error();
     auto opened = engine::open_workbook_file(
         "rows.xlsx", engine::SniffedBytes(std::move(*file).joined()), std::nullopt, false);
-    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened) << opened.error().text;
     const model::Sheet& got = opened->workbook.sheet(0);
     for (std::uint32_t r = 0; r < std::size(cases); ++r) {
         const RowCase& c = cases[r];

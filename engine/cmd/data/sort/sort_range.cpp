@@ -399,7 +399,7 @@ CommandResult run_sort(Engine& engine, const SortRequest& request) {
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(request.sheet);
     if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
     if (const auto& p = *sheet->protection; p && !p->sort)
-        return std::unexpected(CommandError::message(protected_sheet_message("Sorting")));
+        return std::unexpected(CommandError::protection(protected_sheet_message("Sorting")));
     RangeRef span = request.range;
     if (request.header) {
         if (request.by_columns && span.start.col < span.end.col) ++span.start.col;

@@ -249,7 +249,7 @@ std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::
 
 calvix::Expected<void, CommandError> structure_unprotected(const model::Workbook& book) {
     if (book.protected_structure)
-        return std::unexpected(CommandError::message(kStructureProtected));
+        return std::unexpected(CommandError::protection(kStructureProtected));
     return {};
 }
 
