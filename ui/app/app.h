@@ -95,7 +95,7 @@ class App final : public WindowUiState, public CommandEntry {
                                    std::function<void(CommandOutcome)> done);
     // A command runs over frames (execute_command_in_slices).
     bool command_in_slices() const { return editors.sliced_run != nullptr; }
-    void show_error(std::string text) override;
+    void show_error(const engine::CommandError& error) override;
     void drain_ui_requests();
     std::optional<std::string> commit_edits();
     void check_for_updates();

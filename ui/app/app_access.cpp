@@ -147,8 +147,8 @@ CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json p
 void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params) {
     app.open_dialog_by_name(name, std::move(params));
 }
-void show_error(App& app, std::string text) {
-    app.show_error(std::move(text));
+void show_error(App& app, const engine::CommandError& error) {
+    app.show_error(error);
 }
 void begin_cell_edit(App& app, std::optional<std::string> text, bool in_formula_bar) {
     app.begin_cell_edit(std::move(text), in_formula_bar);

@@ -43,7 +43,7 @@ bool engine_holds_copy(const engine::Engine& engine) {
 void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
     CommandOutcome result = execute_command(id, Json{{"html", true}});
     if (!result) {
-        show_error(std::move(result.error()));
+        show_error(result.error());
         return;
     }
     const std::string* text = text_member(*result, "text");

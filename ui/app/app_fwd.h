@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/expected.h"
+#include "engine/commands/command_error.h"
 
 namespace calvix::ui {
 
 class App;
 
-// What a command run through the App gives: its reply, or the message of
-// its failure.
-using CommandOutcome = calvix::Expected<nlohmann::json, std::string>;
+// What a command run through the App gives: its reply, or its failure (its
+// kind and its display text).
+using CommandOutcome = calvix::Expected<nlohmann::json, engine::CommandError>;
 
 }  // namespace calvix::ui

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/commands/command_error.h"
 #include "ui/app/app_fwd.h"
 
 namespace calvix::ui {
@@ -26,7 +27,7 @@ class CommandEntry {
     virtual void open_dialog_by_name(const std::string& name, nlohmann::json params) = 0;
     // Shows a command's failure: in a toast when it is only unavailable
     // now, else in the message box.
-    virtual void show_error(std::string text) = 0;
+    virtual void show_error(const engine::CommandError& error) = 0;
 
   protected:
     CommandEntry() = default;

@@ -106,8 +106,8 @@ void App::dispatch(const std::string& id, Json params) {
     }
     CommandOutcome result = try_command(id, std::move(params));
     if (result) return;
-    if (message_box && message_box->text == result.error()) return;
-    show_error(std::move(result.error()));
+    if (message_box && message_box->text == result.error().text()) return;
+    show_error(result.error());
 }
 
 CommandOutcome App::try_command(const std::string& id, Json params) {
@@ -133,14 +133,16 @@ std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& pa
     const RowGuard guard = guard_of(id, params);
     if (guard == RowGuard::CellEdit) {
         if (!finish_cell_edit(0, 0, false, false))
-            return std::unexpected(message_box ? message_box->text
-                                               : "The cell being edited can't be entered.");
-        if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
+            return std::unexpected(engine::CommandError::message(
+                message_box ? message_box->text : "The cell being edited can't be entered."));
+        if (auto error = commit_text_box_edit())
+            return std::unexpected(engine::CommandError::message(*error));
     }
     if (const InterfaceRow* row = find_interface_row(id); row && row->stores_view)
         store_view_state();
     if (guard == RowGuard::TextBox)
-        if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
+        if (auto error = commit_text_box_edit())
+            return std::unexpected(engine::CommandError::message(*error));
     // Closing the macro editor's workbook waits for the editor's close flow
     // while it holds unsaved changes; a forced close keeps its meaning.
     if (id == engine::command_ids::kFileClose && editors.macro_editor_hooks.ask_close) {
@@ -162,7 +164,7 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
         if (auto doc = engine->active_document(); doc)
             if (auto cell = engine::cell_arg_active(*engine, params, "cell"); cell)
                 traced = cell->value_or((*doc)->selection.active);
-    auto result = engine::run_command_text(*engine, id, std::move(params));
+    engine::CommandResult result = engine::run_command(*engine, id, std::move(params));
     if (result && tracing && traced)
         if (auto doc = engine->active_document(); doc)
             trace = TraceResult{*result,     (*doc)->id, (*doc)->edit_count, (*doc)->active_sheet(),
@@ -196,13 +198,13 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
     return std::move(*result);
 }
 
-void App::show_error(std::string text) {
+void App::show_error(const engine::CommandError& error) {
     sync_window_state();
-    if (text.find("is not available right now") != std::string::npos) {
-        toast = Toast{std::move(text), now_ms()};
+    if (error.kind() == engine::CommandError::Kind::NotAvailable) {
+        toast = Toast{error.text(), now_ms()};
         return;
     }
-    message_box = MessageBox{"Tessary", strip_command_prefix(text)};
+    message_box = MessageBox{"Tessary", strip_command_prefix(error.text())};
 }
 
 void App::drain_ui_requests() {

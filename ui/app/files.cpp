@@ -27,11 +27,10 @@ void App::open_file(const std::string& path) {
     CommandOutcome result = try_command(engine::command_ids::kFileOpen, Json{{"path", path}});
     if (result) {
         after_open(path, *result);
-    } else if (result.error().find("is password-protected. Enter its password to open it.") !=
-               std::string::npos) {
+    } else if (result.error().kind() == engine::CommandError::Kind::NeedsPassword) {
         open_dialog_by_name("openPassword", Json{{"path", path}});
     } else {
-        message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+        message_box = MessageBox{"Tessary", strip_command_prefix(result.error().text())};
     }
     drain_ui_requests();
 }

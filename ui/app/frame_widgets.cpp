@@ -184,7 +184,7 @@ void dialog_renderer(App& app, toolkit::Context& context) {
             app.dialog.reset();
             app.after_open(path, *result);
         } else {
-            app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+            app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error().text())};
         }
         app.drain_ui_requests();
     }

@@ -52,24 +52,29 @@ std::string print_status_message(const PrintStatus& status, std::uint8_t languag
 
 CommandOutcome App::submit_print_job(Json params) {
     if (!panes.print_dialog.can_submit())
-        return std::unexpected("Select an available printer in File > Print before submitting.");
+        return std::unexpected(engine::CommandError::message(
+            "Select an available printer in File > Print before submitting."));
     CommandOutcome result = execute_command(engine::command_ids::kFilePrint, std::move(params));
     if (!result) return result;
     const auto base64 = result->is_object() ? result->find("base64") : result->end();
     if (!result->is_object() || base64 == result->end() || !base64->is_string())
-        return std::unexpected("The print command did not produce a PDF.");
+        return std::unexpected(
+            engine::CommandError::message("The print command did not produce a PDF."));
     std::optional<std::vector<std::uint8_t>> pdf =
         base64_decode_bytes(base64->get_ref<const std::string&>());
-    if (!pdf) return std::unexpected("Couldn't decode the generated PDF.");
+    if (!pdf)
+        return std::unexpected(engine::CommandError::message("Couldn't decode the generated PDF."));
     const std::size_t bytes = pdf->size();
     // Without the shell's print thread nothing can be sent: say so rather
     // than pretend the job went out.
     if (!panes.print_hooks.spawn_print_job)
-        return std::unexpected("Printing is not available in this version yet.");
+        return std::unexpected(
+            engine::CommandError::message("Printing is not available in this version yet."));
     printing::OneShotReceiver<printing::JobOutcome> answer =
         panes.print_hooks.spawn_print_job(panes.print_dialog.job_request(), std::move(*pdf));
     if (panes.print_dialog.submission)
-        return std::unexpected("A print job is already being submitted.");
+        return std::unexpected(
+            engine::CommandError::message("A print job is already being submitted."));
     panes.print_dialog.submission = std::move(answer);
     panes.print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
     panes.last_print_status.reset();
@@ -90,7 +95,8 @@ void App::poll_print_status(toolkit::Context& context) {
             break;
         case PrintStatus::Kind::Failed:
         case PrintStatus::Kind::WorkerStopped:
-            show_error(print_status_message(*status, ui_state.language));
+            show_error(
+                engine::CommandError::message(print_status_message(*status, ui_state.language)));
             context.repaint().request();
             break;
         default:

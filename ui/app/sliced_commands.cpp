@@ -32,13 +32,9 @@ void finish_sliced_command(App& app) {
     const std::shared_ptr<SlicedRun> run = std::move(app.editors.sliced_run);
     app.editors.sliced_run.reset();
     std::optional<engine::CommandResult> result = run->command->take_result();
-    CommandOutcome outcome = std::unexpected(std::string("the command left no result"));
-    if (result) {
-        if (*result)
-            outcome = std::move(**result);
-        else
-            outcome = std::unexpected(result->error().text());
-    }
+    CommandOutcome outcome =
+        result ? std::move(*result)
+               : std::unexpected(engine::CommandError::message("the command left no result"));
     app.sync_window_state();
     app.drain_ui_requests();
     run->done(std::move(outcome));
@@ -57,7 +53,7 @@ void App::execute_command_in_slices(const std::string& id, Json params,
                                     std::function<void(CommandOutcome)> done) {
     if (editors.sliced_run) {
         done(std::unexpected(
-            engine::CommandError::not_available(id, "Finish or stop the macro first").text()));
+            engine::CommandError::not_available(id, "Finish or stop the macro first")));
         return;
     }
     if (std::optional<CommandOutcome> early = guard_command(id, params)) {

@@ -73,7 +73,7 @@ bool save_as_path(App& app, std::string path) {
 bool export_to_path(App& app, const std::string& command, const std::string& path) {
     CommandOutcome r = app.try_command(command, Json{{"path", path}});
     if (r) return true;
-    app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+    app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
     return false;
 }
 

@@ -74,9 +74,10 @@ CommandOutcome backstage_command(App& app, const Json& params) {
         } else if (auto p = parse_backstage_page(name)) {
             app.open_backstage(*p);
         } else {
-            return std::unexpected("unknown File page " + quote_name(name) +
-                                   " (use home, new, open, info, saveAs, print, export, "
-                                   "options, account or close)");
+            return std::unexpected(
+                engine::CommandError::message("unknown File page " + quote_name(name) +
+                                              " (use home, new, open, info, saveAs, print, export, "
+                                              "options, account or close)"));
         }
     } else {
         app.open_backstage(BackstagePage::Home);
@@ -86,8 +87,10 @@ CommandOutcome backstage_command(App& app, const Json& params) {
 }
 
 CommandOutcome print_settings(App& app, const Json& params) {
-    return printing::apply_print_settings(app.panes.print_dialog, params,
-                                          app.panes.print_hooks.spawn_printer_discovery);
+    auto applied = printing::apply_print_settings(app.panes.print_dialog, params,
+                                                  app.panes.print_hooks.spawn_printer_discovery);
+    if (!applied) return std::unexpected(engine::CommandError::message(applied.error()));
+    return std::move(*applied);
 }
 
 CommandOutcome print_submit(App& app, const Json& params) {
@@ -112,7 +115,8 @@ CommandOutcome display_theme(App& app, const Json& params) {
         state.dark = text == "dark";
         state.system_theme = false;
     } else {
-        return std::unexpected("theme mode must be system, light, or dark");
+        return std::unexpected(
+            engine::CommandError::message("theme mode must be system, light, or dark"));
     }
     return Json{{"mode", state.system_theme ? "system" : (state.dark ? "dark" : "light")}};
 }
@@ -144,7 +148,8 @@ CommandOutcome set_interface_scale(App& app, const Json& params) {
                eq_ignore_ascii_case(percent->get_ref<const std::string&>(), "auto")) {
         value = 100;
     } else {
-        return std::unexpected("missing `percent` (75\u2013200, or \"auto\")");
+        return std::unexpected(
+            engine::CommandError::message("missing `percent` (75\u2013200, or \"auto\")"));
     }
     app.ui_state.interface_scale = value;
     return Json{{"percent", value}};
@@ -156,8 +161,9 @@ CommandOutcome set_language(App& app, const Json& params) {
     const std::string code = given && given->is_string() ? given->get<std::string>() : "";
     const auto index = parse_language_code(code);
     if (!index)
-        return std::unexpected("unknown language " + quote_name(code) + " (use one of " +
-                               language_code_list(", ") + ")");
+        return std::unexpected(engine::CommandError::message("unknown language " +
+                                                             quote_name(code) + " (use one of " +
+                                                             language_code_list(", ") + ")"));
     app.ui_state.language = index->index();
     return Json{{"language", std::string(index->code())}};
 }

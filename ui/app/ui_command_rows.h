@@ -15,13 +15,14 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "engine/commands/command_error.h"
 
 namespace calvix::ui {
 
 class App;
 
-using UiCommandHandler = calvix::Expected<nlohmann::json, std::string> (*)(App&,
-                                                                           const nlohmann::json&);
+using UiCommandHandler =
+    calvix::Expected<nlohmann::json, engine::CommandError> (*)(App&, const nlohmann::json&);
 
 struct UiCommandRow {
     std::string_view id;

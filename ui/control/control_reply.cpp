@@ -65,6 +65,11 @@ Json control_error_reply(std::string_view text) {
     return engine::SortedMembers().add("error", text).add("ok", false).take();
 }
 
+MethodResult method_result(engine::CommandResult result) {
+    if (!result) return std::unexpected(result.error().text());
+    return std::move(*result);
+}
+
 Json control_reply(MethodResult result) {
     if (result) return control_ok_reply(std::move(*result));
     return control_error_reply(result.error());
@@ -120,8 +125,7 @@ MethodResult run_method(App& app, std::string_view id, const Json& params, Metho
     auto result = body ? engine::run_command_with(engine_of(app), id, std::move(copy), *body)
                        : engine::run_command(engine_of(app), id, std::move(copy));
     restore(app, *retarget);
-    if (!result) return std::unexpected(result.error().text());
-    return std::move(*result);
+    return method_result(std::move(result));
 }
 
 }  // namespace
@@ -143,7 +147,7 @@ MethodResult run_control_command(App& app, engine::WindowTarget target, std::str
     auto result = try_command(app, std::string(id), std::move(params));
     if (result && moves_the_cursor(id)) window_of(app).reveal_active_cell = true;
     restore(app, *retarget);
-    return result;
+    return method_result(std::move(result));
 }
 
 ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
@@ -159,7 +163,7 @@ ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, st
     execute_command_in_slices(app, std::string(id), std::move(params),
                               [&app, answer, back = *retarget](CommandOutcome result) {
                                   restore(app, back);
-                                  answer->deliver(control_reply(std::move(result)));
+                                  answer->deliver(control_reply(method_result(std::move(result))));
                               });
     if (answer->reply) return std::move(*answer->reply);
     return LaterReply{std::move(answer)};

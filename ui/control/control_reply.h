@@ -16,6 +16,7 @@
 
 #include "core/expected.h"
 #include "engine/commands/command_def.h"
+#include "engine/commands/command_error.h"
 #include "engine/window.h"
 #include "ui/control/reply_line.h"
 
@@ -59,6 +60,8 @@ ControlReply reply_of(ControlOutcome outcome);
 Json control_ok_reply(Json value);
 // {"ok": false, "error": text}
 Json control_error_reply(std::string_view text);
+// A command's result with its error as its display text.
+MethodResult method_result(engine::CommandResult result);
 // The ok reply of a value or the error reply of a text.
 Json control_reply(MethodResult result);
 // control_reply of the result of a command run while `taken` waited for a

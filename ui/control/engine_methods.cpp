@@ -130,7 +130,7 @@ ControlOutcome run_open(MethodCall& call) {
     drain_ui_requests(app);
     const std::optional<MessageBox> message =
         std::exchange(window_of(app).message_box, std::nullopt);
-    if (!result) return control_error_reply(strip_command_prefix(result.error()));
+    if (!result) return control_error_reply(strip_command_prefix(result.error().text()));
     // The workbook opened: import notes are part of the success, not an
     // error; any other message raised while opening is still reported as one.
     const Json* notes = nullptr;
@@ -147,8 +147,8 @@ ControlOutcome run_open(MethodCall& call) {
 
 ControlOutcome run_save(MethodCall& call) {
     const auto path = text_param(call.params, "path");
-    return control_reply(try_command(call.app, engine::command_ids::kFileSave,
-                                     Json{{"path", path ? Json(*path) : Json()}}));
+    return control_reply(method_result(try_command(call.app, engine::command_ids::kFileSave,
+                                                   Json{{"path", path ? Json(*path) : Json()}})));
 }
 
 ControlOutcome run_quit(MethodCall& call) {

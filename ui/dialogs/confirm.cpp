@@ -187,9 +187,10 @@ calvix::Expected<Json, std::string> confirm_open_dialog(App& app) {
     // The refusal shows as the window's OK shows it, titled like the
     // dialog; the dialog goes back to the window that was active when it
     // was confirmed, while it still exists and keeps no other dialog.
-    window_of(app).message_box = MessageBox{taken->title, strip_command_prefix(outcome.error())};
+    window_of(app).message_box =
+        MessageBox{taken->title, strip_command_prefix(outcome.error().text())};
     set_window_dialog(app, window, std::move(*taken));
-    return std::unexpected(outcome.error());
+    return std::unexpected(outcome.error().text());
 }
 
 }  // namespace calvix::ui::dialogs

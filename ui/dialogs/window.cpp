@@ -190,7 +190,7 @@ void confirm_in_window(App& app) {
     else if (!window_of(app).dialog)
         window_of(app).dialog = std::move(taken);
     if (asked) return;
-    window_of(app).message_box = MessageBox{title, strip_command_prefix(outcome.error())};
+    window_of(app).message_box = MessageBox{title, strip_command_prefix(outcome.error().text())};
 }
 
 void dialog_window(App& app, toolkit::Context& context) {

@@ -85,7 +85,8 @@ void name_box_commit(App& app, const std::string& text) {
             ? try_command(app, engine::command_ids::kEditGoTo, Json{{"reference", text}})
             : execute_command(app, engine::command_ids::kFormulasDefineName, Json{{"name", text}});
     if (!result)
-        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+        window_of(app).message_box =
+            MessageBox{"Tessary", strip_command_prefix(result.error().text())};
     window_of(app).reveal_active_cell = true;
 }
 

@@ -150,8 +150,7 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
         case toolkit::Key::P:
             show_error(app, engine::CommandError::not_available(
                                 engine::command_ids::kFilePrint,
-                                "submitting a print job is not available in this version yet")
-                                .text());
+                                "submitting a print job is not available in this version yet"));
             return;
         default:
             break;

@@ -43,7 +43,9 @@ const model::Workbook* AppEditorHost::workbook(std::uint64_t id) const {
 
 calvix::Expected<nlohmann::json, std::string> AppEditorHost::run(const std::string& id,
                                                                  nlohmann::json params) {
-    return try_command(app_, id, std::move(params));
+    CommandOutcome outcome = try_command(app_, id, std::move(params));
+    if (!outcome) return std::unexpected(outcome.error().text());
+    return std::move(*outcome);
 }
 
 void AppEditorHost::message(std::string title, std::string text) {

@@ -111,13 +111,6 @@ CommandOutcome run_macro_command(App& app, const std::string& id, Json params, b
                   : execute_command(app, id, std::move(params));
 }
 
-std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix) {
-    const std::size_t at = text.find(prefix);
-    if (at == std::string_view::npos) return std::nullopt;
-    std::string_view rest = text.substr(at + prefix.size());
-    return std::string(rest.substr(0, rest.find(" (run again with")));
-}
-
 namespace {
 
 std::optional<Json> settle_outcome(App& app, std::string_view title, const std::string& command,
@@ -128,7 +121,7 @@ std::optional<Json> settle_outcome(App& app, std::string_view title, const std::
     }
     if (!ask_macro_question(app, title, command, params, result.error()))
         window_of(app).message_box =
-            MessageBox{std::string(title), strip_command_prefix(result.error())};
+            MessageBox{std::string(title), strip_command_prefix(result.error().text())};
     return std::nullopt;
 }
 
@@ -163,22 +156,22 @@ std::optional<Json> run_with_confirmation(App& app, std::string_view title,
 }
 
 bool ask_macro_question(App& app, std::string_view title, const std::string& command,
-                        const Json& params, std::string_view error) {
+                        const Json& params, const engine::CommandError& error) {
     MacroQuestion question;
     question.title = std::string(title);
     question.command = command;
     question.params = params;
-    if (auto approve = question_text_after(error, "approve: ")) {
-        question.message = std::move(*approve);
+    if (error.kind() == engine::CommandError::Kind::Approve) {
+        question.message = error.arg();
         question.buttons = {{"Run", Json{{"approve", true}}}};
-    } else if (auto confirm = question_text_after(error, "confirm: ")) {
+    } else if (error.kind() == engine::CommandError::Kind::Confirm) {
         if (command.starts_with("macro.")) {
-            question.message = conflict_message(*confirm);
+            question.message = conflict_message(error.arg());
             question.buttons = {{"Overwrite", Json{{"onConflict", "overwrite"}}},
                                 {"Shift Down", Json{{"onConflict", "shiftDown"}}},
                                 {"Shift Right", Json{{"onConflict", "shiftRight"}}}};
         } else {
-            question.message = std::move(*confirm);
+            question.message = error.arg();
             question.buttons = {{"OK", Json{{"overwrite", true}}}};
         }
     } else {
@@ -323,7 +316,7 @@ void stop_macro_recording(App& app) {
         run_macro_command(app, engine::command_ids::kMacroRecord, Json{{"stop", true}}, false);
     if (!result) {
         window_of(app).message_box =
-            MessageBox{"Record Macro", strip_command_prefix(result.error())};
+            MessageBox{"Record Macro", strip_command_prefix(result.error().text())};
         return;
     }
     std::string text = "Recording stopped";

@@ -49,11 +49,7 @@ std::optional<nlohmann::json> run_with_confirmation(App& app, std::string_view t
 // True when `error` asks for approval or confirmation and the question now
 // waits (replacing any other); false for an ordinary error.
 bool ask_macro_question(App& app, std::string_view title, const std::string& command,
-                        const nlohmann::json& params, std::string_view error);
-
-// The text after the first `prefix`, cut before the " (run again with"
-// clause that follows it; none when the prefix does not occur.
-std::optional<std::string> question_text_after(std::string_view text, std::string_view prefix);
+                        const nlohmann::json& params, const engine::CommandError& error);
 
 // "macro.run" {"name"} titled "Run Macro".
 void run_macro_by_name(App& app, std::string_view name);

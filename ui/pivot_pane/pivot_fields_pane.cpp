@@ -105,7 +105,7 @@ void field_checklist(App& app, const nlohmann::json& result, std::string_view pi
                                           nlohmann::json{{"pivot", pivot}, {"field", name}});
                 if (!outcome)
                     window_of(app).message_box =
-                        MessageBox{"PivotTable", strip_command_prefix(outcome.error())};
+                        MessageBox{"PivotTable", strip_command_prefix(outcome.error().text())};
             }
             ImGui::PopID();
         }

@@ -54,7 +54,7 @@ TEST(CellEdit, ARefusedFormulaKeepsTheEditOpenWithTheReason) {
     const MessageBox shown = *f.app.message_box;
     auto saved = f.app.try_command("file.save", Json::object());
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), shown.text);
+    EXPECT_EQ(saved.error().text(), shown.text);
     f.app.dispatch("file.save", Json::object());
     EXPECT_EQ(*f.app.message_box, shown);
     EXPECT_TRUE(f.app.cell_edit);

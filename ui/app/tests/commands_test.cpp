@@ -123,9 +123,9 @@ TEST(AppCommands, InterfaceCommandsChangeSettingsAsTheirTableSays) {
         auto r = f.app.try_command(c.id, c.params);
         if (c.result.is_object() && c.result.contains("error")) {
             ASSERT_FALSE(r);
-            EXPECT_EQ(r.error(), c.result["error"].get<std::string>());
+            EXPECT_EQ(r.error().text(), c.result["error"].get<std::string>());
         } else {
-            ASSERT_TRUE(r) << r.error();
+            ASSERT_TRUE(r) << r.error().text();
             EXPECT_EQ(*r, c.result);
         }
         if (c.check) c.check(f.app);
@@ -140,7 +140,7 @@ TEST(AppCommands, EveryInterfaceRowIsAnsweredByTheAppItself) {
     for (const UiCommandRow& row : ui_command_rows()) {
         EXPECT_EQ(engine::find_command(row.id), nullptr) << row.id;
         const CommandOutcome r = f.app.execute_command(std::string(row.id), Json::object());
-        if (!r) EXPECT_EQ(r.error().find("unknown command"), std::string::npos) << row.id;
+        if (!r) EXPECT_NE(r.error().kind(), engine::CommandError::Kind::UnknownCommand) << row.id;
         f.app.message_box.reset();
     }
 }
@@ -179,13 +179,20 @@ TEST(AppCommands, EngineCommandsRunAndTheirErrorsAreShown) {
     EXPECT_EQ(f.app.message_box->text, strip_command_prefix(direct.error()));
 }
 
-TEST(AppCommands, OnlyNotAvailableRightNowTextsBecomeToasts) {
+TEST(AppCommands, OnlyNotAvailableErrorsBecomeToasts) {
     App app(std::make_unique<engine::Engine>(), HostHooks{});
-    app.show_error("command `x.y`: Paste is not available right now.");
+    app.show_error(engine::CommandError::not_available("x.y", "paste first"));
     ASSERT_TRUE(app.toast);
-    EXPECT_EQ(app.toast->text, "command `x.y`: Paste is not available right now.");
+    EXPECT_EQ(app.toast->text, "command `x.y` is not available right now: paste first");
     EXPECT_FALSE(app.message_box);
-    app.show_error("command `x.y`: Something went wrong.");
+    app.toast.reset();
+    // The kind decides, not the wording.
+    app.show_error(
+        engine::CommandError::message("command `x.y`: Paste is not available right now."));
+    EXPECT_FALSE(app.toast);
+    ASSERT_TRUE(app.message_box);
+    EXPECT_EQ(app.message_box->text, "Paste is not available right now.");
+    app.show_error(engine::CommandError::message("command `x.y`: Something went wrong."));
     ASSERT_TRUE(app.message_box);
     EXPECT_EQ(app.message_box->text, "Something went wrong.");
 }
@@ -206,7 +213,7 @@ TEST(AppCommands, CopyRecordsTheClipboardMark) {
     engine::new_blank_workbook(*app.engine);
     app.hooks.clipboard_get_text = [] { return std::optional<std::string>("copied"); };
     auto copied = app.try_command("edit.copy", Json::object());
-    if (!copied) GTEST_SKIP() << "edit.copy: " << copied.error();
+    if (!copied) GTEST_SKIP() << "edit.copy: " << copied.error().text();
     EXPECT_EQ(app.documents.copy_mark, std::optional<std::string>("copied"));
     EXPECT_FALSE(app.documents.cut_mark);
 }

@@ -53,12 +53,12 @@ TEST(AppPrint, SubmittingNeedsADiscoveredPrinterChosenExactly) {
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     auto r = f.app.execute_command("ui.printSubmit", Json::object());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), select);
+    EXPECT_EQ(r.error().text(), select);
     f.frame();  // the list arrives
     f.app.panes.print_dialog.selected_printer = "OFFICE";
     r = f.app.submit_print_job(Json::object());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), select);
+    EXPECT_EQ(r.error().text(), select);
     EXPECT_EQ(f.jobs_started, 0);
 }
 
@@ -69,7 +69,7 @@ TEST(AppPrint, TheEnginesPdfGoesToThePrinter) {
     ASSERT_TRUE(f.app.panes.print_dialog.can_submit());
     EXPECT_EQ(f.app.panes.print_dialog.selected_printer, "Office");
     const auto r = f.app.submit_print_job(Json::object());
-    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r) << r.error().text();
     EXPECT_EQ((*r)["printing"], true);
     EXPECT_EQ(f.jobs_started, 1);
     EXPECT_EQ((*r)["bytes"], f.sent.size());
@@ -84,7 +84,8 @@ TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
     ASSERT_TRUE(f.app.panes.print_dialog.can_submit());
     const auto r = f.app.submit_print_job(Json{{"sheets", "every"}});
     ASSERT_FALSE(r);
-    EXPECT_NE(r.error().find("`sheets` must be active or all"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().text().find("`sheets` must be active or all"), std::string::npos)
+        << r.error().text();
     EXPECT_EQ(f.jobs_started, 0);
     EXPECT_FALSE(f.app.panes.print_dialog.submission);
     EXPECT_FALSE(f.app.toast);

@@ -71,7 +71,7 @@ TEST(AppTextBox, ACommitAfterLeavingTheSheetFailsAndKeepsTheEdit) {
     // The edit guards of commands report the same.
     auto undo = f.app.try_command("edit.undo", Json::object());
     ASSERT_FALSE(undo);
-    EXPECT_EQ(undo.error(), "The text box's worksheet is no longer active.");
+    EXPECT_EQ(undo.error().text(), "The text box's worksheet is no longer active.");
 }
 
 TEST(AppTextBox, AnUnchangedTextRunsNoCommand) {

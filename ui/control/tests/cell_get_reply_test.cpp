@@ -35,7 +35,7 @@ class CellGetReply : public ::testing::Test, public testing::HeadlessApp {
     }
     void run(std::string_view command, Json params) {
         const auto done = app.try_command(std::string(command), std::move(params));
-        ASSERT_TRUE(done) << command << ": " << done.error();
+        ASSERT_TRUE(done) << command << ": " << done.error().text();
     }
     model::Workbook& book() { return (*app.engine->active_document())->workbook_mut(); }
     void set_style(std::string_view a1, model::Style style) {

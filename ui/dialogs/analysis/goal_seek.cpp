@@ -102,7 +102,8 @@ void run_goal_seek(App& app, const std::string& set, const std::string& to,
     CommandOutcome outcome =
         execute_command(app, engine::command_ids::kDataGoalSeek, std::move(params));
     if (!outcome) {
-        window_of(app).message_box = MessageBox{kTitle, strip_command_prefix(outcome.error())};
+        window_of(app).message_box =
+            MessageBox{kTitle, strip_command_prefix(outcome.error().text())};
         return;
     }
     if (!converged(*outcome)) {

@@ -261,7 +261,8 @@ void insert_chart_dialog(BodyFrame& frame) {
                                              Json{{"type", value_or_null(d.values, "type")},
                                                   {"subtype", value_or_null(d.values, "subtype")}});
     if (!outcome) {
-        window_of(app).message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
+        window_of(app).message_box =
+            MessageBox{d.title, strip_command_prefix(outcome.error().text())};
         return;
     }
     clear_object_selection(app);

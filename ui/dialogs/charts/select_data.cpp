@@ -174,7 +174,8 @@ void select_data_dialog(BodyFrame& frame) {
     }
     CommandOutcome outcome = execute_command(app, engine::command_ids::kChartSelectData, *changes);
     if (!outcome) {
-        window_of(app).message_box = MessageBox{d.title, strip_command_prefix(outcome.error())};
+        window_of(app).message_box =
+            MessageBox{d.title, strip_command_prefix(outcome.error().text())};
         return;
     }
     frame.outcome.keep_open = false;

@@ -24,8 +24,8 @@ namespace {
 
 namespace ids = engine::command_ids;
 
-void show_failure(App& app, const std::string& error) {
-    window_of(app).message_box = MessageBox{"Find and Replace", strip_command_prefix(error)};
+void show_failure(App& app, const engine::CommandError& error) {
+    window_of(app).message_box = MessageBox{"Find and Replace", strip_command_prefix(error.text())};
 }
 
 void result_rows(App& app, const Json& results) {

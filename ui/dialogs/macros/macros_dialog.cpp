@@ -312,7 +312,8 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     CommandOutcome got = run_macro_command(app, engine::command_ids::kMacroGet,
                                            Json{{"name", std::string(name)}}, true);
     if (!got) {
-        window_of(app).message_box = MessageBox{"Macro Options", strip_command_prefix(got.error())};
+        window_of(app).message_box =
+            MessageBox{"Macro Options", strip_command_prefix(got.error().text())};
         return false;
     }
     if (!got->is_object()) return false;
@@ -329,7 +330,7 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
                           Json{{"macro", std::move(macro)}, {"replace", true}}, false);
     if (!saved) {
         window_of(app).message_box =
-            MessageBox{"Macro Options", strip_command_prefix(saved.error())};
+            MessageBox{"Macro Options", strip_command_prefix(saved.error().text())};
         return false;
     }
     return true;

@@ -117,7 +117,7 @@ bool start_macro_recording(App& app, const Dialog& dialog) {
         run_macro_command(app, engine::command_ids::kMacroRecord, std::move(params), false);
     if (!started) {
         window_of(app).message_box =
-            MessageBox{"Record Macro", strip_command_prefix(started.error())};
+            MessageBox{"Record Macro", strip_command_prefix(started.error().text())};
         return false;
     }
     return true;

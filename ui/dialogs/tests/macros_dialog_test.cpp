@@ -253,7 +253,8 @@ TEST_F(MacrosDialog, TheTrustBarShowsOnceForUntrustedScriptsAndTrustingRefreshes
     ASSERT_TRUE(scripts_untrusted(f.app.dialog->payload));
     // A refusal of the trust itself still refreshes the list.
     f.app.editors.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
-        return std::unexpected("command `automate.trustScripts`: refused");
+        return std::unexpected(
+            engine::CommandError::message("command `automate.trustScripts`: refused"));
     };
     trust_workbook_scripts(f.app, f.app.dialog->payload);
     EXPECT_TRUE(scripts_untrusted(f.app.dialog->payload));
@@ -327,7 +328,8 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
 
 TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSaves) {
     f.app.editors.macro_command_runner = [](const std::string&, Json) -> CommandOutcome {
-        return std::unexpected("command `macro.record`: the letter is taken");
+        return std::unexpected(
+            engine::CommandError::message("command `macro.record`: the letter is taken"));
     };
     const Dialog d = Dialog::make("recordMacro", "Record Macro", Json{{"name", "X"}});
     EXPECT_FALSE(start_macro_recording(f.app, d));

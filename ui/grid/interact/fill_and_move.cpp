@@ -23,7 +23,8 @@ namespace {
 
 void show_failure(App& app, const CommandOutcome& result) {
     if (!result)
-        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+        window_of(app).message_box =
+            MessageBox{"Tessary", strip_command_prefix(result.error().text())};
 }
 
 // The largest frozen count that leaves about 40 points of the cell area

@@ -240,7 +240,7 @@ void apply_format_painter(App& app) {
     const RangeRef target = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
     const CommandOutcome r = execute_command(app, engine::command_ids::kEditFormatPainter,
                                              Json{{"apply", target.to_a1()}});
-    if (!r) window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+    if (!r) window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
 }
 
 bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uint32_t row,
@@ -255,11 +255,10 @@ bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uin
         if (!pivot.last_range || !pivot.last_range->contains(row, col)) continue;
         const CommandOutcome r = execute_command(app, engine::command_ids::kPivotShowDetails,
                                                  Json{{"cell", CellRef{row, col}.to_a1()}});
-        const std::string swallowed =
-            "command `pivot.showDetails` is not available right now: select a value cell in a "
-            "PivotTable";
+        const engine::CommandError swallowed = engine::CommandError::not_available(
+            engine::command_ids::kPivotShowDetails, "select a value cell in a PivotTable");
         if (!r && r.error() != swallowed)
-            window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+            window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
         return true;
     }
     begin_cell_edit(app, std::nullopt, false);

@@ -181,7 +181,9 @@ void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
             app, engine::command_ids::kEditAutoFill,
             Json{
                 {"source", source.to_a1()}, {"target", target.to_a1()}, {"mode", std::string(id)}});
-        if (!r) window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+        if (!r)
+            window_of(app).message_box =
+                MessageBox{"Tessary", strip_command_prefix(r.error().text())};
         return;
     }
     const RangeRef both{CellRef{std::min(source.start.row, target.start.row),

@@ -100,9 +100,9 @@ std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
 void refill(App& app, const std::string& mode) {
     if (!window_of(app).last_fill) return;
     const LastFill fill = *window_of(app).last_fill;
-    const auto fail = [&](const std::string& error) {
+    const auto fail = [&](const engine::CommandError& error) {
         window_of(app).last_fill.reset();
-        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(error)};
+        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(error.text())};
     };
     if (const CommandOutcome undo =
             try_command(app, engine::command_ids::kEditUndo, Json::object());

@@ -119,16 +119,16 @@ TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
     EXPECT_EQ(state.status, "Ran 3 steps.");
     EXPECT_EQ(f.app.editors.recent_macros, std::vector<std::string>{"Fill"});
 
-    replies["macro.run"] = {std::unexpected("command `macro.run`: Step 2.then.1: no sheet")};
+    replies["macro.run"] = {std::unexpected(
+        engine::CommandError::message("command `macro.run`: Step 2.then.1: no sheet"))};
     editor_run_action(f.app, host, state);
     EXPECT_EQ(state.step_errors["2.then.1"], "Step 2.then.1: no sheet");
     EXPECT_EQ(state.status, "Ran 3 steps.") << "a failure leaves the status line";
 }
 
 TEST_F(EditorRuns, AConfirmationBecomesTheMacroQuestion) {
-    replies["macro.run"] = {std::unexpected(
-        "command `macro.run`: confirm: Macro 'Fill' would write over cells that hold data (B2). "
-        "Overwrite them, or run again (run again with `overwrite: true`)")};
+    replies["macro.run"] = {std::unexpected(engine::CommandError::confirm(
+        "Macro 'Fill' would write over cells that hold data (B2). Overwrite them, or run again"))};
     editor_run_action(f.app, host, state);
     ASSERT_TRUE(f.app.editors.macro_question);
     EXPECT_EQ(f.app.editors.macro_question->title, "Run Macro");

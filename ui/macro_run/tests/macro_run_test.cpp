@@ -40,8 +40,8 @@ struct MacroRun : ::testing::Test {
             return next;
         };
     }
-    void refuse(const std::string& id, std::string text) {
-        replies[id].push_back(std::unexpected(std::move(text)));
+    void refuse(const std::string& id, engine::CommandError error) {
+        replies[id].push_back(std::unexpected(std::move(error)));
     }
     void answer(const std::string& id, Json result) { replies[id].push_back(std::move(result)); }
 
@@ -75,7 +75,9 @@ struct MacroRun : ::testing::Test {
 
 TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
     struct Case {
-        std::string command, error, message;
+        std::string command;
+        engine::CommandError error;
+        std::string message;
         std::vector<QuestionButton> buttons;
     };
     const std::vector<QuestionButton> conflict = {
@@ -84,25 +86,25 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
         {"Shift Right", Json{{"onConflict", "shiftRight"}}}};
     const Case cases[] = {
         {"macro.run",
-         "command `macro.run`: confirm: Macro 'Macro1' would write over cells that hold data "
-         "(A1:B2). Overwrite them, or run again with onConflict shiftDown, shiftRight or fail "
-         "(run again with `overwrite: true`)",
+         engine::CommandError::confirm(
+             "Macro 'Macro1' would write over cells that hold data (A1:B2). Overwrite them, or "
+             "run again with onConflict shiftDown, shiftRight or fail"),
          "Macro 'Macro1' would write over cells that hold data (A1:B2). Overwrite them, or move "
          "the data out of the way?",
          conflict},
         // Without " Overwrite them" the whole text stands, trailing stops cut.
-        {"macro.run", "confirm: Cells in the way. . (run again with x)",
+        {"macro.run", engine::CommandError::confirm("Cells in the way. ."),
          "Cells in the way. Overwrite them, or move the data out of the way?", conflict},
         {"data.sort",
-         "command `data.sort`: confirm: Replace the contents? (run again with \"overwrite\")",
+         engine::CommandError::confirm("Replace the contents?"),
          "Replace the contents?",
          {{"OK", Json{{"overwrite", true}}}}},
         {"macro.run",
-         "command `macro.run`: approve: The macro runs file.save. (run again with approve)",
+         engine::CommandError::approve("The macro runs file.save."),
          "The macro runs file.save.",
          {{"Run", Json{{"approve", true}}}}},
         {"macro.run",
-         "approve: Both confirm: here",
+         engine::CommandError::approve("Both confirm: here"),
          "Both confirm: here",
          {{"Run", Json{{"approve", true}}}}},
     };
@@ -110,25 +112,30 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
         test::AppFixture f;
         ASSERT_TRUE(
             ask_macro_question(f.app, "Run Macro", c.command, Json{{"name", "Macro1"}}, c.error))
-            << c.error;
+            << c.error.text();
         const MacroQuestion& q = *f.app.editors.macro_question;
-        EXPECT_EQ(q.message, c.message) << c.error;
-        EXPECT_EQ(q.buttons, c.buttons) << c.error;
+        EXPECT_EQ(q.message, c.message) << c.error.text();
+        EXPECT_EQ(q.buttons, c.buttons) << c.error.text();
         EXPECT_EQ(q.command, c.command);
         EXPECT_EQ(q.params, (Json{{"name", "Macro1"}}));
         EXPECT_EQ(q.document, (*f.app.engine->active_document())->id);
     }
     test::AppFixture f;
-    EXPECT_FALSE(ask_macro_question(f.app, "Run Macro", "macro.run", Json::object(),
-                                    "command `macro.run`: no macro called \u201CX\u201D"));
+    EXPECT_FALSE(ask_macro_question(
+        f.app, "Run Macro", "macro.run", Json::object(),
+        engine::CommandError::message("command `macro.run`: no macro called \u201CX\u201D")));
     EXPECT_FALSE(f.app.editors.macro_question);
-    EXPECT_EQ(question_text_after("abc", "confirm: "), std::nullopt);
+    // A message worded like a question asks nothing: the kind decides.
+    EXPECT_FALSE(ask_macro_question(
+        f.app, "Run Macro", "macro.run", Json::object(),
+        engine::CommandError::message("confirm: Replace? (run again with `overwrite: true`)")));
+    EXPECT_FALSE(f.app.editors.macro_question);
 }
 
 TEST_F(MacroRun, AChosenConflictAnswerRunsTheCommandAgainOnceWithIt) {
     refuse("macro.run",
-           "command `macro.run`: confirm: Macro 'Macro1' would write over cells "
-           "that hold data (A1:B2). Overwrite them (run again with x)");
+           engine::CommandError::confirm(
+               "Macro 'Macro1' would write over cells that hold data (A1:B2). Overwrite them"));
     answer("macro.run", Json{{"macro", "Macro1"}, {"ran", 3}});
     EXPECT_EQ(run_with_confirmation(f.app, "Run Macro", "macro.run", Json{{"name", "Macro1"}}),
               std::nullopt);
@@ -151,8 +158,7 @@ TEST_F(MacroRun, AChosenConflictAnswerRunsTheCommandAgainOnceWithIt) {
 TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
     for (const Key k : {Key::Escape, Key::Enter}) {
         calls.clear();
-        refuse("macro.run",
-               "command `macro.run`: approve: It runs file.save. (run again with approve)");
+        refuse("macro.run", engine::CommandError::approve("It runs file.save."));
         run_macro_by_name(f.app, "Tidy");
         f.frames(2);
         f.frame(key(k));
@@ -166,7 +172,7 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
         }
     }
     calls.clear();
-    refuse("macro.run", "command `macro.run`: confirm: x (run again with y)");
+    refuse("macro.run", engine::CommandError::confirm("x"));
     run_macro_by_name(f.app, "Tidy");
     f.frames(2);
     f.click(button_centre(3));
@@ -175,10 +181,10 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
 }
 
 TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
-    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    refuse("macro.run", engine::CommandError::approve("It saves."));
+    refuse("macro.run", engine::CommandError::confirm("Data in A1. Overwrite them?"));
     refuse("macro.run",
-           "command `macro.run`: confirm: Data in A1. Overwrite them? (run again with x)");
-    refuse("macro.run", "command `macro.run`: the sheet is protected");
+           engine::CommandError::message("command `macro.run`: the sheet is protected"));
     run_macro_by_name(f.app, "Tidy");
     f.frames(2);
     f.frame(key(Key::Enter));
@@ -198,7 +204,7 @@ TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
 
 TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
     f.app.message_box = MessageBox{"Tessary", "Something else"};
-    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    refuse("macro.run", engine::CommandError::approve("It saves."));
     run_macro_by_name(f.app, "Tidy");
     f.frames(2);
     EXPECT_FALSE(question_window() && question_window()->Active);
@@ -212,7 +218,7 @@ TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
 }
 
 TEST_F(MacroRun, AnAnswerAfterSwitchingWorkbooksRunsNothing) {
-    refuse("macro.run", "command `macro.run`: approve: It saves. (run again with approve)");
+    refuse("macro.run", engine::CommandError::approve("It saves."));
     run_macro_by_name(f.app, "Tidy");
     const std::string first = (*f.app.engine->active_document())->display_name();
     f.run("file.new");
@@ -369,7 +375,8 @@ TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
            Json{{"saved", "Tidy"}, {"steps", 3}, {"shortcutDropped", "Ctrl+Shift+Q"}});
     answer("macro.record", Json{{"saved", "One"}, {"steps", 1}});
     answer("macro.record", Json::object());
-    refuse("macro.record", "command `macro.record`: nothing is being recorded");
+    refuse("macro.record",
+           engine::CommandError::message("command `macro.record`: nothing is being recorded"));
     const char* toasts[] = {
         "Saved macro \u201CTidy\u201D (3 steps) without Ctrl+Shift+Q: another macro took it "
         "while recording",
