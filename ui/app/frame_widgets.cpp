@@ -161,8 +161,7 @@ void dialog_renderer(App& app, toolkit::Context& context) {
         std::string password = dialog.values.value("password", std::string());
         bool ok = false, cancel = false;
         if (begin_centered(std::string(tr("Password", lang)), "calvix.openPassword")) {
-            ImGui::TextUnformatted(
-                ("'" + path + "' is password-protected. Enter its password to open it.").c_str());
+            ImGui::TextUnformatted(engine::CommandError::needs_password(path).text().c_str());
             if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
             ok = ImGui::InputText(
                 "##password", &password,
