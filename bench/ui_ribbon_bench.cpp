@@ -31,6 +31,7 @@
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
@@ -102,7 +103,7 @@ void BM_HomeTabFrame(benchmark::State& state) {
     const theme::Palette palette = theme::Palette::light();
     const auto draw = [&] {
         title_bar(h.app, h.context, palette);
-        ribbon_frame(ribbon_context(h.app), h.context);
+        ribbon_frame(ribbon_context(h.app, AppRibbonServices(h.app)), h.context);
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();
@@ -160,7 +161,9 @@ void BM_TabFrame(benchmark::State& state, std::string tab) {
         h.app.selected_chart = (*chart)["chart"].get<std::uint32_t>();
     if (tab == "Header & Footer") paper_view::paper_view_state(h.context).editor.emplace();
     h.app.ui_state.ribbon_tab = tab;
-    const auto draw = [&] { ribbon_frame(ribbon_context(h.app), h.context); };
+    const auto draw = [&] {
+        ribbon_frame(ribbon_context(h.app, AppRibbonServices(h.app)), h.context);
+    };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     if (h.app.ui_state.ribbon_tab != tab) state.SkipWithError("the tab is not offered");
     for (auto _ : state) h.frame(draw);
@@ -186,7 +189,8 @@ void BM_CircularRefsFrame(benchmark::State& state) {
     auto& circular = (*h.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 3});
     const auto draw = [&] {
-        const RibbonContext ribbon = ribbon_context(h.app);
+        const AppRibbonServices services(h.app);
+        const RibbonContext ribbon = ribbon_context(h.app, services);
         circular_references_frame(circular_reference_list(ribbon), ribbon);
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
@@ -203,7 +207,7 @@ void run_dropdown(benchmark::State& state, const std::string& popup) {
     anchor.min = ImVec2(40, 40);
     anchor.max = ImVec2(80, 60);
     const auto draw = [&] {
-        ribbon_dropdown(ribbon_context(h.app), h.context, popup, anchor,
+        ribbon_dropdown(ribbon_context(h.app, AppRibbonServices(h.app)), h.context, popup, anchor,
                         std::exchange(open, false));
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);

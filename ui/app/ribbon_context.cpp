@@ -5,8 +5,8 @@
 
 namespace calvix::ui {
 
-RibbonContext ribbon_context(App& app) {
-    return RibbonContext{app, *app.engine, app.ui_state, app, app.ribbon, app};
+RibbonContext ribbon_context(App& app, const RibbonServices& services) {
+    return RibbonContext{app, *app.engine, app.ui_state, app, app.ribbon, services};
 }
 
 }  // namespace calvix::ui

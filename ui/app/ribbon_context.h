@@ -5,10 +5,14 @@
 // keeps its keytip mode and pending control and reads a few of the active
 // window's choices (the last border, fill and font colour, the selected
 // chart). It takes those parts here by reference rather than the whole App,
-// so that a change to the App's other members does not rebuild it. The
-// ribbon's installed panels build the context from the App with
-// `ribbon_context` as the frame or a tab body is drawn.
+// so that a change to the App's other members does not rebuild it; the few
+// operations it asks beyond commands (the clipboard, macros, print, the
+// header and footer editor, the task pane, the tab row) come through its
+// RibbonServices. The ribbon's installed panels build the context from the
+// App with `ribbon_context` as the frame or a tab body is drawn.
 #pragma once
+
+#include "ui/app/ribbon_services.h"
 
 namespace calvix::engine {
 class Engine;
@@ -16,7 +20,6 @@ class Engine;
 
 namespace calvix::ui {
 
-class App;
 class CommandEntry;
 struct UiState;
 struct WindowUiState;
@@ -33,16 +36,12 @@ struct RibbonContext {
     WindowUiState& window;
     // Keytip mode, the pending control, the header and footer flag.
     RibbonState& state;
-    // The whole App, only for the calls into layers that still take it:
-    // copy and paste, running and recording macros, a print job, the header
-    // and footer editor, the task pane and the object selection, the grid's
-    // area, the maker's links, the table at the active cell, the tab row
-    // and the tab bodies by name, and the one change the ribbon makes to
-    // the engine itself (the format painter's slot).
-    App& app;
+    // What the ribbon asks beyond commands (ui/app/ribbon_services.h).
+    const RibbonServices& services;
 };
 
-// The App's parts for this frame's ribbon.
-RibbonContext ribbon_context(App& app);
+// The App's parts for this frame's ribbon, with `services` (which must
+// outlive the context) for the rest.
+RibbonContext ribbon_context(App& app, const RibbonServices& services);
 
 }  // namespace calvix::ui

@@ -226,8 +226,12 @@ void note_macro_command_result(App& app, std::string_view command, const Json& p
 }
 
 std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app) {
+    return workbook_macro_entries(engine_of(app));
+}
+
+std::vector<WorkbookMacroEntry> workbook_macro_entries(const engine::Engine& engine) {
     std::vector<WorkbookMacroEntry> entries;
-    auto doc = engine_of(app).active_document();
+    auto doc = engine.active_document();
     if (!doc) return entries;
     for (const model::Macro& macro : *(*doc)->workbook().macros)
         entries.push_back({macro.name, macro.description, macro.shortcut});

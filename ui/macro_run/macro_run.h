@@ -17,6 +17,10 @@
 #include "ui/app/app_fwd.h"
 #include "ui/app/macro_question.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
 class RightToLeft;
@@ -76,6 +80,7 @@ struct WorkbookMacroEntry {
 // The active workbook's macros in stored order; none without an active
 // document.
 std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app);
+std::vector<WorkbookMacroEntry> workbook_macro_entries(const engine::Engine& engine);
 
 // The macro of the active workbook that Ctrl+Shift+`key` runs, or none: the
 // key must name a letter outside the program's own Ctrl+Shift letters.

@@ -22,6 +22,7 @@
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
@@ -157,7 +158,7 @@ void ribbon_strip(const RibbonContext& ribbon, toolkit::Context& context,
     ribbon_scroll_arrows(context, palette, tab, area);
     ImGui::SetCursorScreenPos(start);
     layers.SetCurrentChannel(&painter, 0);
-    ribbon_tab_body(context, ribbon.app);
+    ribbon.services.tab_body(context);
     layers.Merge(&painter);
     ImGui::EndChild();
 }
@@ -171,7 +172,7 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
     ribbon.state.header_footer_editing = paper_view::paper_view_state(context).editor.has_value();
     const std::string& tab = ribbon.settings.ribbon_tab;
     if (std::ranges::find(kContextual, tab) != kContextual.end()) {
-        const std::vector<std::string> listed = contextual_ribbon_tabs(ribbon.app);
+        const std::vector<std::string> listed = ribbon.services.contextual_tabs();
         if (std::ranges::find(listed, tab) == listed.end()) ribbon.settings.ribbon_tab = "Home";
     }
     // 3. The panel.
@@ -190,8 +191,8 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground);
     RibbonTabRects tabs;
-    ribbon_tab_row(
-        context, ribbon.app,
+    ribbon.services.tab_row(
+        context,
         RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
         collapsed, ribbon.state.keytips.on() ? &tabs : nullptr);
     // With nothing typed yet, each tab shows the letters that select it.
@@ -229,7 +230,7 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
 
 void install_ribbon(App& app) {
     panels_of(app).ribbon = [](App& a, toolkit::Context& context) {
-        ribbon_frame(ribbon_context(a), context);
+        ribbon_frame(ribbon_context(a, AppRibbonServices(a)), context);
     };
     panels_of(app).keytip_step = keytips::keytip_step;
     // The command search is this layer's dialog; every other dialog stays
@@ -268,13 +269,13 @@ void install_ribbon(App& app) {
         {"Header & Footer", header_footer_tab},
     }};
     for (const auto& [name, body] : kBodies)
-        panels_of(app).ribbon_bodies.insert_or_assign(std::string(name),
-                                                      [body](App& a, toolkit::Context& context) {
-                                                          body(ribbon_context(a), context, nullptr);
-                                                      });
+        panels_of(app).ribbon_bodies.insert_or_assign(
+            std::string(name), [body](App& a, toolkit::Context& context) {
+                body(ribbon_context(a, AppRibbonServices(a)), context, nullptr);
+            });
     panels_of(app).dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
                                  const Response& anchor) {
-        return ribbon_dropdown(ribbon_context(a), context, popup, anchor);
+        return ribbon_dropdown(ribbon_context(a, AppRibbonServices(a)), context, popup, anchor);
     };
 }
 

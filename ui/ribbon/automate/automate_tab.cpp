@@ -10,10 +10,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
@@ -33,11 +31,11 @@ void record_column(const TabFrame& tab) {
         tab.badge(engine::command_ids::kMacroRecord, record);
         if (record.clicked) {
             if (recording)
-                stop_macro_recording(ribbon.app);
+                ribbon.services.stop_macro_recording();
             else
                 tab.open("recordMacro");
         }
-        const bool relative = record_relative_of(ribbon.app);
+        const bool relative = ribbon.services.record_relative();
         if (recording) ImGui::BeginDisabled();
         const Response toggle = small_toggle_button(
             tab.context, icon_code(123), "Use Relative References",
@@ -46,7 +44,7 @@ void record_column(const TabFrame& tab) {
             relative);
         if (recording) ImGui::EndDisabled();
         tab.note("Use Relative References", toggle);
-        if (toggle.clicked && !recording) record_relative_of(ribbon.app) = !relative;
+        if (toggle.clicked && !recording) ribbon.services.set_record_relative(!relative);
         if (tab_small(tab, "New Macro", 121, "New Macro", "Write a macro step by step", false)
                 .clicked)
             tab.open("macroEditor");
@@ -81,11 +79,11 @@ void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, Ribbon
         if (auto doc = ribbon.engine.active_document())
             workbook_macros = *(*doc)->workbook().macros;
         const std::vector<std::string> recent =
-            existing_recent_macros(recent_macros_of(ribbon.app), workbook_macros);
+            existing_recent_macros(ribbon.services.recent_macros(), workbook_macros);
         if (!recent.empty())
-            run_macro_by_name(ribbon.app, recent.front());
+            ribbon.services.run_macro(recent.front());
         else if (workbook_macros.size() == 1)
-            run_macro_by_name(ribbon.app, workbook_macros.front().name);
+            ribbon.services.run_macro(workbook_macros.front().name);
         else
             tab.open("macros");
     }
@@ -108,10 +106,10 @@ void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, Ribbon
     if (tab_large(tab, "Visit Morvane Website", 99, "Morvane\nWebsite", "Visit Morvane Website",
                   false)
             .clicked)
-        open_maker_link(ribbon.app, maker_website());
+        ribbon.services.open_maker_link(maker_website());
     if (tab_large(tab, "Morvane Free Tools", 99, "Free\nTools", "Morvane Free Tools", false)
             .clicked)
-        open_maker_link(ribbon.app, maker_free_tools());
+        ribbon.services.open_maker_link(maker_free_tools());
 }
 
 }  // namespace calvix::ui

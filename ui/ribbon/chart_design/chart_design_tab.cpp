@@ -6,8 +6,6 @@
 #include <imgui.h>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
-#include "ui/app/object_selection.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/row_group.h"
@@ -42,7 +40,7 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     tab_menu(tab, "change_chart_type_menu", type);
     if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
             .clicked)
-        task_pane_of(ribbon.app) = "formatChart";
+        ribbon.services.show_task_pane("formatChart");
     const Response title =
         tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);
@@ -50,7 +48,7 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     if (tab_row_button(tab, engine::command_ids::kChartDelete).clicked) {
         tab.send(engine::command_ids::kChartDelete, chart);
         // Whatever the command answered, the chart is no longer selected.
-        clear_object_selection(ribbon.app);
+        ribbon.services.clear_object_selection();
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/format/restyle.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
@@ -213,7 +212,7 @@ void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
             ribbon.commands.open_dialog_by_name(std::string(item.command.substr(kDialog.size())),
                                                 item.params);
         else if (item.command == engine::command_ids::kEditPaste)
-            paste(ribbon.app);
+            ribbon.services.paste();
         else
             ribbon.commands.dispatch(std::string(item.command), item.params);
     }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/row_group.h"
@@ -88,7 +87,7 @@ void auditing(const TabFrame& tab) {
     });
     // Watch Window opens the side pane, no command.
     if (tab_row_button(tab, engine::command_ids::kFormulasWatchWindow).clicked)
-        task_pane_of(tab.ribbon.app) = "watch";
+        tab.ribbon.services.show_task_pane("watch");
 }
 
 void calculation(const TabFrame& tab) {

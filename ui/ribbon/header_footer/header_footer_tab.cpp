@@ -11,12 +11,10 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"
-#include "ui/paper_view/page_geometry_cache.h"
 #include "ui/ribbon/tab_frame.h"
 
 namespace calvix::ui {
@@ -29,17 +27,14 @@ struct OptionBox {
     bool shown;
 };
 
-// One column of two option boxes; a change goes to the editor, which
-// commits, sends the option and reopens on the same place.
-void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes,
-                   paper_view::PaperViewState& state) {
+// One column of two option boxes; a change goes to the editor of the tab's
+// context, which commits, sends the option and reopens on the same place.
+void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes) {
     tab_column([&] {
         for (const OptionBox& box : boxes) {
             bool value = box.shown;
             if (tab_check(tab, box.key, tr(box.label, tab.ribbon.settings.language), value))
-                paper_view::set_header_footer_option(tab.ribbon.app, state,
-                                                     paper_view::page_geometry_cache(tab.context),
-                                                     box.key, value);
+                tab.ribbon.services.set_header_footer_option(tab.context, box.key, value);
         }
     });
 }
@@ -93,19 +88,15 @@ void header_footer_tab(const RibbonContext& ribbon, toolkit::Context& context,
     const bool to_footer =
         tab_large(tab, "Go to Footer", 110, "Go to\nFooter", "Go to Footer", false).clicked;
     if (state.editor && ((to_header && editor.footer) || (to_footer && !editor.footer)))
-        paper_view::switch_header_footer(ribbon.app, state,
-                                         paper_view::page_geometry_cache(context), to_footer);
+        ribbon.services.switch_header_footer(context, to_footer);
     tab_separator();
     // 4. The options of the edited sheet as it holds them now.
     const HeaderFooterOptions o = header_footer_options(ribbon, editor.sheet);
     option_column(tab,
                   {{{"Different First Page", "differentFirst", o.different_first},
-                    {"Different Odd & Even Pages", "differentOddEven", o.different_odd_even}}},
-                  state);
-    option_column(tab,
-                  {{{"Scale with Document", "scaleWithDoc", o.scale_with_doc},
-                    {"Align with Page Margins", "alignWithMargins", o.align_with_margins}}},
-                  state);
+                    {"Different Odd & Even Pages", "differentOddEven", o.different_odd_even}}});
+    option_column(tab, {{{"Scale with Document", "scaleWithDoc", o.scale_with_doc},
+                         {"Align with Page Margins", "alignWithMargins", o.align_with_margins}}});
 }
 
 }  // namespace calvix::ui

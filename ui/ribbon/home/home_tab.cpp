@@ -10,7 +10,6 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/keytip_state.h"
 #include "ui/app/ribbon_context.h"
@@ -75,7 +74,7 @@ void paste_button(const HomeFrame& home) {
         "dialog:pasteSpecial"};
     home.group_prefix_badges(kPasteCommands, r);
     ImGui::SameLine();
-    if (r.clicked) paste(home.ribbon.app);
+    if (r.clicked) home.ribbon.services.paste();
     // The keytips of the Paste group open the menu below the button; a
     // secondary click opens it at the pointer.
     const bool by_keys = held_by_keys(
@@ -136,9 +135,9 @@ void clipboard_group(const HomeFrame& home) {
     const TabFrame& tab = home;
     // Cut and Copy put the selection on the system clipboard as well.
     if (tab_row_button(tab, engine::command_ids::kEditCut).clicked)
-        copy_to_clipboard(home.ribbon.app, home.context, engine::command_ids::kEditCut);
+        home.ribbon.services.copy_to_clipboard(home.context, engine::command_ids::kEditCut);
     if (tab_row_button(tab, engine::command_ids::kEditCopy).clicked)
-        copy_to_clipboard(home.ribbon.app, home.context, engine::command_ids::kEditCopy);
+        home.ribbon.services.copy_to_clipboard(home.context, engine::command_ids::kEditCopy);
     // The painter's state follows the engine's slot, read before anything.
     const bool checked = engine::format_painter_loaded(home.ribbon.engine);
     const Response painter = tab_row_button(tab, engine::command_ids::kEditFormatPainter, checked);
@@ -149,7 +148,7 @@ void clipboard_group(const HomeFrame& home) {
     else if (painter.clicked)
         // The one place the ribbon changes the engine itself; the context
         // gives the engine only to read.
-        engine::clear_format_painter(engine_of(home.ribbon.app));
+        home.ribbon.services.clear_format_painter();
 }
 
 void alignment_group(const HomeFrame& home) {

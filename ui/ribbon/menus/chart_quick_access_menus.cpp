@@ -9,7 +9,6 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/undo.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
@@ -94,7 +93,7 @@ void quick_access_more_menu(const RibbonContext& ribbon, toolkit::Context&) {
             ribbon.commands.dispatch(std::string(command), Json::object());
     // Straight to the printer chosen last, without the print page.
     if (plain_menu_button("Print…").clicked)
-        if (CommandOutcome r = submit_print_job(ribbon.app, Json::object()); !r)
+        if (CommandOutcome r = ribbon.services.print(); !r)
             ribbon.commands.show_error(std::move(r.error()));
 }
 

@@ -10,7 +10,6 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
@@ -20,7 +19,6 @@
 
 namespace calvix::ui {
 
-using paper_view::cancel_header_footer_editor;
 using paper_view::header_footer_key;
 using paper_view::HeaderFooterKind;
 using paper_view::paper_view_state;
@@ -48,7 +46,7 @@ void header_footer_presets_menu(const RibbonContext& ribbon, toolkit::Context& c
         PaperViewState& state = paper_view_state(context);
         if (!state.editor) return;
         const std::size_t index = state.editor->sheet;
-        cancel_header_footer_editor(ribbon.app, state);
+        ribbon.services.cancel_header_footer_editor(context);
         const std::string key(
             header_footer_key(static_cast<HeaderFooterKind>(kind > 2 ? 0 : kind), footer));
         ribbon.commands.dispatch(engine::command_ids::kPageLayoutHeaderFooter,

@@ -11,7 +11,6 @@
 #include "engine/commands/enabled_checks.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/macro_run/macro_run.h"
@@ -149,8 +148,8 @@ const std::array<MenuBody, 50> kBodies = {{
      [](const RibbonContext& r, toolkit::Context& c, std::string_view) {
          std::span<const model::Macro> macros;
          if (auto doc = r.engine.active_document()) macros = *(*doc)->workbook().macros;
-         run_macro_menu(existing_recent_macros(recent_macros_of(r.app), macros), r,
-                        workbook_macro_entries(r.app), c);
+         run_macro_menu(existing_recent_macros(r.services.recent_macros(), macros), r,
+                        workbook_macro_entries(r.engine), c);
      }},
 }};
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/host/ui_state.h"
@@ -42,7 +41,7 @@ void run_macro_menu(std::span<const std::string> recent, const RibbonContext& ri
             ImGui::PushID(static_cast<int>(i));
             const bool clicked = menu_entry_button(context, recent[i], 200).clicked;
             ImGui::PopID();
-            if (clicked) run_macro_by_name(ribbon.app, recent[i]);
+            if (clicked) ribbon.services.run_macro(recent[i]);
         }
         ImGui::Separator();
     }
@@ -53,7 +52,7 @@ void run_macro_menu(std::span<const std::string> recent, const RibbonContext& ri
         const Response r = menu_entry_button(context, macro.name, 200);
         ImGui::PopID();
         if (r.hovered && !macro.description.empty()) toolkit::tooltip(macro.description);
-        if (r.clicked) run_macro_by_name(ribbon.app, macro.name);
+        if (r.clicked) ribbon.services.run_macro(macro.name);
     }
     ImGui::Separator();
     if (menu_entry_button(context, tr("Macros…", language), 200).clicked)

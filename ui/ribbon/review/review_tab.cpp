@@ -12,7 +12,6 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/workbook_protection.h"
@@ -39,7 +38,8 @@ void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     if (shown) paint_outline(comments, tab.palette.accent, 2);
     if (comments.clicked) {
         tab.send(engine::command_ids::kReviewShowComments, Json{{"on", !shown}});
-        if (engine::comments_pane_shown(ribbon.engine)) task_pane_of(ribbon.app).reset();
+        if (engine::comments_pane_shown(ribbon.engine))
+            ribbon.services.show_task_pane(std::nullopt);
     }
     const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {

@@ -15,9 +15,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/app/ribbon_tabs.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
@@ -38,7 +36,7 @@ struct TableView {
 };
 
 std::optional<TableView> table_view(const RibbonContext& ribbon) {
-    const model::Table* t = table_at_active_cell(ribbon.app);
+    const model::Table* t = ribbon.services.table_at_active_cell();
     if (!t) return std::nullopt;
     return TableView{t->name,        t->style,     t->header_row, t->totals_row,   t->banded_rows,
                      t->banded_cols, t->first_col, t->last_col,   t->filter_button};

@@ -6,6 +6,7 @@
 #include "ribbon_fixture.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"
+#include "ui/ribbon/app_ribbon_services.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -280,7 +281,7 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     std::size_t off = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        home_tab(ribbon_context(f.app), f.context, &f.drawn);
+        home_tab(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
         off = foreground_vertices();
     };
     f.frame();

@@ -8,6 +8,7 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 
@@ -28,7 +29,7 @@ struct HomeFixture : BarFixture {
             drawn.drawn.clear();
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos(ImVec2(at.x - shift, at.y));
-            home_tab(ribbon_context(app), context, &drawn);
+            home_tab(ribbon_context(app, AppRibbonServices(app)), context, &drawn);
         };
         frame();
     }

@@ -8,6 +8,7 @@
 
 #include "menu_fixture.h"
 #include "ui/app/ribbon_context.h"
+#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui::test {
@@ -91,7 +92,8 @@ TEST(CellStyleGallery, AnUnknownStyleIsPreviewedAndSent) {
     f.draw = [&] {
         cells.drawn.clear();
         const MenuRecording recording(cells);
-        cell_style_cells(names, model::Theme::default_theme(), ribbon_context(f.app), f.context);
+        cell_style_cells(names, model::Theme::default_theme(),
+                         ribbon_context(f.app, AppRibbonServices(f.app)), f.context);
     };
     f.frames(2);
     ASSERT_NE(cells.find("No Such Style"), nullptr);
@@ -122,9 +124,9 @@ TEST(TableStyleQuickGallery, SevenSwatchesSendTheTableAndTheStyle) {
     f.draw = [&] {
         cells.drawn.clear();
         const MenuRecording recording(cells);
-        table_style_quick_gallery(
-            {ribbon_context(f.app), "TableStyleLight2", 0xFF616161u, 0xFF41107Cu, "Sales"},
-            f.context);
+        table_style_quick_gallery({ribbon_context(f.app, AppRibbonServices(f.app)),
+                                   "TableStyleLight2", 0xFF616161u, 0xFF41107Cu, "Sales"},
+                                  f.context);
     };
     f.frames(2);
     // Seven swatches of 52 × 40 and the More button.

@@ -5,6 +5,7 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
+#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/data/data_tab.h"
 #include "ui/ribbon/draw/draw_tab.h"
@@ -43,7 +44,7 @@ TEST(TabKeytips, BadgesShowUnderTheTabsPrefixOnly) {
         std::size_t vertices = 0;
         f.draw = [&] {
             f.drawn.drawn.clear();
-            c.body(ribbon_context(f.app), f.context, &f.drawn);
+            c.body(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
             vertices = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
         };
         f.frame();

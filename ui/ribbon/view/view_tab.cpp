@@ -11,7 +11,6 @@
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
@@ -129,7 +128,7 @@ void program_columns(const TabFrame& tab) {
 }  // namespace
 
 std::pair<double, double> grid_view_size(const RibbonContext& ribbon) {
-    const std::optional<toolkit::Rect>& rect = grid_rect_of(ribbon.app);
+    const std::optional<toolkit::Rect>& rect = ribbon.services.grid_rect();
     if (!rect) return {1200.0, 700.0};
     return {rect->width, rect->height};
 }

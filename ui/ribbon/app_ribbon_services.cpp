@@ -1,0 +1,103 @@
+// ui/ribbon/app_ribbon_services.cpp — the ribbon's services on the App:
+// each forwards to the function of the same name.
+#include "ui/ribbon/app_ribbon_services.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine_access.h"
+#include "ui/app/app_access.h"
+#include "ui/app/maker_links.h"
+#include "ui/app/object_selection.h"
+#include "ui/app/ribbon_tabs.h"
+#include "ui/macro_run/macro_run.h"
+#include "ui/paper_view/header_footer_editor.h"
+#include "ui/paper_view/page_geometry_cache.h"
+
+namespace calvix::ui {
+
+void AppRibbonServices::copy_to_clipboard(toolkit::Context& context, const std::string& id) const {
+    ui::copy_to_clipboard(app_, context, id);
+}
+
+void AppRibbonServices::paste() const {
+    ui::paste(app_);
+}
+
+void AppRibbonServices::clear_format_painter() const {
+    engine::clear_format_painter(engine_of(app_));
+}
+
+void AppRibbonServices::run_macro(std::string_view name) const {
+    run_macro_by_name(app_, name);
+}
+
+void AppRibbonServices::stop_macro_recording() const {
+    ui::stop_macro_recording(app_);
+}
+
+bool AppRibbonServices::record_relative() const {
+    return record_relative_of(app_);
+}
+
+void AppRibbonServices::set_record_relative(bool relative) const {
+    record_relative_of(app_) = relative;
+}
+
+std::span<const std::string> AppRibbonServices::recent_macros() const {
+    return recent_macros_of(app_);
+}
+
+CommandOutcome AppRibbonServices::print() const {
+    return submit_print_job(app_, nlohmann::json::object());
+}
+
+void AppRibbonServices::cancel_header_footer_editor(toolkit::Context& context) const {
+    paper_view::cancel_header_footer_editor(app_, paper_view::paper_view_state(context));
+}
+
+void AppRibbonServices::switch_header_footer(toolkit::Context& context, bool footer) const {
+    paper_view::switch_header_footer(app_, paper_view::paper_view_state(context),
+                                     paper_view::page_geometry_cache(context), footer);
+}
+
+void AppRibbonServices::set_header_footer_option(toolkit::Context& context, std::string_view key,
+                                                 bool value) const {
+    paper_view::set_header_footer_option(app_, paper_view::paper_view_state(context),
+                                         paper_view::page_geometry_cache(context), key, value);
+}
+
+void AppRibbonServices::show_task_pane(std::optional<std::string> name) const {
+    task_pane_of(app_) = std::move(name);
+}
+
+void AppRibbonServices::clear_object_selection() const {
+    ui::clear_object_selection(app_);
+}
+
+const std::optional<toolkit::Rect>& AppRibbonServices::grid_rect() const {
+    return grid_rect_of(app_);
+}
+
+const model::Table* AppRibbonServices::table_at_active_cell() const {
+    return ui::table_at_active_cell(app_);
+}
+
+void AppRibbonServices::open_maker_link(std::string_view address) const {
+    ui::open_maker_link(app_, address);
+}
+
+std::vector<std::string> AppRibbonServices::contextual_tabs() const {
+    return contextual_ribbon_tabs(app_);
+}
+
+void AppRibbonServices::tab_row(toolkit::Context& context, const RibbonTabColours& colours,
+                                bool collapsed_at_start,
+                                std::vector<std::pair<std::string, Response>>* drawn) const {
+    ribbon_tab_row(context, app_, colours, collapsed_at_start, drawn);
+}
+
+void AppRibbonServices::tab_body(toolkit::Context& context) const {
+    ribbon_tab_body(context, app_);
+}
+
+}  // namespace calvix::ui
