@@ -14,13 +14,14 @@
 // result with or without one.
 //
 // Thread safety: calls may run on several threads at once; an index is built
-// once, under the store's lock, and never changed after.
+// once, under the store's lock held alone, and never changed after.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 namespace calvix::functions {
@@ -41,16 +42,23 @@ class SharedIndexes {
 
     // The index of type T stored under (kind, slice), made by `build()` (a
     // T) the first time it is asked for. One kind always holds one type.
+    // An index built already is found under a shared lock, so that the
+    // threads of a pass that all read it do not wait for one another.
     template <class T, class Build>
     const T& get(IndexKind kind, std::uint64_t slice, Build&& build) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        {
+            const std::shared_lock<std::shared_mutex> lock(mutex_);
+            const auto it = slots_.find({kind, slice});
+            if (it != slots_.end() && it->second) return *static_cast<const T*>(it->second.get());
+        }
+        const std::lock_guard<std::shared_mutex> lock(mutex_);
         std::shared_ptr<const void>& slot = slots_[{kind, slice}];
         if (!slot) slot = std::make_shared<const T>(build());
         return *static_cast<const T*>(slot.get());
     }
 
   private:
-    std::mutex mutex_;
+    std::shared_mutex mutex_;
     std::map<std::pair<IndexKind, std::uint64_t>, std::shared_ptr<const void>> slots_;
 };
 

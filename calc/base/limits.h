@@ -140,11 +140,18 @@ inline constexpr std::size_t kConstantBlockFromCells = 4'096;
 // free beside the index's rebuild).
 inline constexpr unsigned kFullPassWalkers = 2;
 
-// A pass with at least this many formula cells has them evaluated on
-// several threads first (those whose inputs are ready there), the rest after
-// them on the pass's own thread; below it, starting the threads and giving
-// each its tables costs more than it saves.
+// A pass with at least this many formula cells (counted by their work, as
+// below) has them evaluated on several threads first (those whose inputs are ready there), the rest
+// after them on the pass's own thread; below it, starting the threads and giving each its tables
+// costs more than it saves.
 inline constexpr std::size_t kParallelFromFormulas = 32'768;
+// Towards that count, a formula that calls one of the ...IFS functions counts
+// as this many: each call searches its ranges by their criteria, some
+// microseconds even with the pass's indexes over them, where a formula of
+// arithmetic takes tens of nanoseconds. So 1,024 of them make a pass worth
+// the threads; a pass of fewer formulas than that stays on one thread
+// whatever they call.
+inline constexpr std::size_t kRangeSearchWork = 32;
 // At most this many threads evaluate a pass at once: beyond it the pass's
 // memory traffic, not the threads, sets the pace, and every thread holds
 // tables as large as the pass.

@@ -49,11 +49,11 @@ struct CalcState {
     // a whole (the same results; tests lower it to run small edits both
     // ways).
     std::size_t constant_block_from = kConstantBlockFromCells;
-    // Passes with at least this many formula cells evaluate what they can on
-    // several threads first, on `eval_threads` of them (0: as many as the
-    // process may run at once, at most kMaxEvalThreads; 1: never). The
-    // results are the same either way; tests set both to run small
-    // workbooks both ways.
+    // Passes with at least this many formula cells, counted by their work
+    // (calc/base/limits.h), evaluate what they can on several threads
+    // first, on `eval_threads` of them (0: as many as the process may run at
+    // once, at most kMaxEvalThreads; 1: never). The results are the same
+    // either way; tests set both to run small workbooks both ways.
     std::size_t parallel_from = kParallelFromFormulas;
     unsigned eval_threads = 0;
     // The LAMBDA work each formula evaluation may do (calc/base/limits.h),

@@ -33,7 +33,7 @@
 //     `clock_`, `now_`, `iterative`, `lambda_budget`, `spills`, `memo` and
 //     `pending`, and hand the slots their workers finished into `memo`,
 //     `pending` and `worker_circular`; on a worker host they set `worker`,
-//     `now_` and `lambda_budget` and read `saw_array` and `worker_circular`;
+//     `now_`, `lambda_budget` and `borrowed_cache` and read `saw_array` and `worker_circular`;
 //   - an evaluate-only call (eval_formula.cpp) makes a host and uses its
 //     EvalHost operations alone; a session of them may set
 //     `share_every_range` before its first call.
@@ -107,7 +107,7 @@ class CalcHost final : public EvalHost {
                              ValueBatchVisitor visitor) override;
     std::optional<Value> shared_range(std::uint64_t sheet, const RangeRef& range) override;
     functions::SharedIndexes* shared_indexes(const Array& array) override {
-        return shared.indexes_of(array);
+        return indexes_of(array);
     }
     std::optional<std::optional<std::size_t>> find_in_stored_keys(std::uint64_t sheet,
                                                                   const RangeRef& keys, bool down,
@@ -254,6 +254,13 @@ class CalcHost final : public EvalHost {
     // The large ranges of constants read more than once, kept for the pass:
     // the host's own (the range reads).
     PassCache shared;
+    // A worker host keeps them in its pass's cache instead of its own (W:
+    // the parallel passes, before the worker evaluates), so that an array
+    // and the indexes over it are made once for every thread of the pass.
+    // The cache is safe to use from several threads at once, and what it
+    // holds reads the same whoever kept it.
+    PassCache* borrowed_cache = nullptr;
+    PassCache& cache() noexcept { return borrowed_cache ? *borrowed_cache : shared; }
     // Every range of constants, whatever its size, kept from its first read
     // on: set by an evaluate-only session whose calls read the same ranges
     // again (EvalOnlySession::share_ranges), before its first call.
@@ -307,6 +314,23 @@ class CalcHost final : public EvalHost {
     // The array kept for the rectangle, when it still gives what a read
     // would, or none.
     std::optional<Value> kept_range(std::uint64_t sheet, const RangeRef& range);
+    // The array the cache keeps for the rectangle, or none; on a worker
+    // host, from what it found there before when it can.
+    std::optional<Value> find_kept(std::uint64_t sheet, const RangeRef& range);
+    // The indexes kept with an array the cache handed out, or null.
+    functions::SharedIndexes* indexes_of(const Array& array);
+    // What a worker host found in its pass's cache, kept here as well so
+    // that its later calls over the same ranges take no lock that the other
+    // threads take too (the first few ranges; the others are asked of the
+    // cache every time).
+    struct FoundRange {
+        std::uint64_t sheet = 0;
+        RangeRef range;
+        Value array;
+        functions::SharedIndexes* indexes = nullptr;
+    };
+    static constexpr std::size_t kMaxFoundRanges = 16;
+    std::vector<FoundRange> found_ranges_;
     // read_range, telling whether the rectangle holds a formula cell.
     std::vector<Value> read_range_noting(std::uint64_t sheet, const RangeRef& range,
                                          bool& met_formula);

@@ -27,6 +27,18 @@ bool worker_function(std::string_view name) noexcept {
     return fn != nullptr && fn->worker_safe;
 }
 
+// Whether the tree calls one of the ...IFS functions.
+bool calls_range_search(formula::Node root) noexcept {
+    for (formula::NodeId id = 0; id <= root.id(); ++id) {
+        const formula::Node n(root.store(), id);
+        // Their names all end so (a cheap look at every other call).
+        if (n.kind() != formula::ExprKind::Func || !n.name().ends_with("IFS")) continue;
+        const functions::FunctionEntry* fn = functions::function_catalogue_init().find(n.name());
+        if (fn != nullptr && fn->ifs_walk != functions::IfsWalk::None) return true;
+    }
+    return false;
+}
+
 // A worker gives up on its stretch once this many of its formulas could not
 // be finished and they outnumber those it finished: a stretch whose formulas
 // read along a chain from earlier stretches finishes nothing, and the pass's
@@ -55,6 +67,8 @@ void walk_stretch(CalcHost& pass, Stretch& out) {
     out.host->now_ = pass.now_;
     out.host->file_path_ = pass.file_path_;
     out.host->lambda_budget = pass.lambda_budget;
+    // The large ranges the workers read are kept once, for the whole pass.
+    out.host->borrowed_cache = &pass.cache();
     CalcHost& host = *out.host;
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;
@@ -145,6 +159,26 @@ bool worker_safe_tree(formula::Node root) noexcept {
 unsigned eval_thread_count(unsigned wanted) noexcept {
     const unsigned n = wanted != 0 ? wanted : usable_processors();
     return std::clamp(n, 1u, kMaxEvalThreads);
+}
+
+std::size_t pass_work(const FormulaMap& formulas, std::size_t enough) noexcept {
+    const std::size_t n = formulas.capacity();
+    if (n >= enough || n < enough / kRangeSearchWork) return n;
+    // Formulas filled along a line share one tree: the last one's answer
+    // stands for the next formula that has it.
+    const formula::Expr* last = nullptr;
+    bool searches = false;
+    std::size_t work = n;
+    for (std::size_t slot = 0; slot < n && work < enough; ++slot) {
+        const formula::Expr* tree = formulas.value_at(slot).tree;
+        if (tree == nullptr || formulas.value_at(slot).array != nullptr) continue;
+        if (tree != last) {
+            last = tree;
+            searches = calls_range_search(tree->root()) && worker_safe_tree(tree->root());
+        }
+        if (searches) work += kRangeSearchWork - 1;
+    }
+    return std::min(work, enough);
 }
 
 bool may_evaluate_in_parallel(const CalcHost& host) noexcept {

@@ -34,6 +34,7 @@
 namespace calvix::calc {
 
 class CalcHost;
+class FormulaMap;
 
 // True when a worker host may evaluate the tree at all.
 bool worker_safe_tree(formula::Node root) noexcept;
@@ -41,6 +42,12 @@ bool worker_safe_tree(formula::Node root) noexcept;
 // How many threads a pass gets: `wanted`, or with 0 as many as the process
 // may run at once; at most kMaxEvalThreads.
 unsigned eval_thread_count(unsigned wanted) noexcept;
+
+// The work of a pass's formulas in formulas of arithmetic, counted up to
+// `enough` (no further): one each, and kRangeSearchWork for each one a
+// worker may evaluate that calls one of the ...IFS functions. A pass of
+// fewer than enough / kRangeSearchWork formulas is not looked at.
+std::size_t pass_work(const FormulaMap& formulas, std::size_t enough) noexcept;
 
 // True when a pass may be evaluated on several threads first: its host has
 // not started, evaluates no cell outside its formula map, has no array of

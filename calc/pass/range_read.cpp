@@ -231,7 +231,24 @@ bool CalcHost::overlaps_pass_array(std::uint64_t sheet, const RangeRef& range) c
 
 std::optional<Value> CalcHost::kept_range(std::uint64_t sheet, const RangeRef& range) {
     if (overlaps_pass_array(sheet, range)) return std::nullopt;
-    return shared.find(sheet, range);
+    return find_kept(sheet, range);
+}
+
+std::optional<Value> CalcHost::find_kept(std::uint64_t sheet, const RangeRef& range) {
+    if (borrowed_cache == nullptr) return shared.find(sheet, range);
+    for (const FoundRange& found : found_ranges_)
+        if (found.sheet == sheet && found.range == range) return found.array;
+    std::optional<Value> kept = borrowed_cache->find(sheet, range);
+    if (kept && found_ranges_.size() < kMaxFoundRanges)
+        found_ranges_.push_back(
+            FoundRange{sheet, range, *kept, borrowed_cache->indexes_of(kept->as_array())});
+    return kept;
+}
+
+functions::SharedIndexes* CalcHost::indexes_of(const Array& array) {
+    for (const FoundRange& found : found_ranges_)
+        if (&found.array.as_array() == &array) return found.indexes;
+    return cache().indexes_of(array);
 }
 
 std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
@@ -241,8 +258,8 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
         sheet >= workbook_->sheets.size())
         return std::nullopt;
     if (overlaps_pass_array(sheet, range)) return std::nullopt;
-    if (std::optional<Value> kept = shared.find(sheet, range)) return kept;
-    const PassCache::Sighting sighting = shared.note_reading(sheet, range);
+    if (std::optional<Value> kept = find_kept(sheet, range)) return kept;
+    const PassCache::Sighting sighting = cache().note_reading(sheet, range);
     if (sighting == PassCache::Sighting::Refused ||
         (sighting == PassCache::Sighting::First && !share_every_range))
         return std::nullopt;
@@ -257,12 +274,12 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
         bool met_formula = false;
         std::vector<Value> values = read_range_noting(sheet, range, met_formula);
         if (met_formula) {
-            shared.refuse(sheet, range);
+            cache().refuse(sheet, range);
             return std::nullopt;
         }
         std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
         if (!array) return std::nullopt;
-        return shared.keep(sheet, range, Value::from_array(std::move(*array)));
+        return cache().keep(sheet, range, Value::from_array(std::move(*array)));
     }
     const model::Sheet& s = workbook_->sheet(sheet);
     bool constants = true;
@@ -271,12 +288,12 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
             constants = !run.cell(i).has_formula();
     });
     if (!constants) {
-        shared.refuse(sheet, range);
+        cache().refuse(sheet, range);
         return std::nullopt;
     }
     std::optional<Array> array = Array::from_vec(rows, cols, read_range(sheet, range));
     if (!array) return std::nullopt;
-    return shared.keep(sheet, range, Value::from_array(std::move(*array)));
+    return cache().keep(sheet, range, Value::from_array(std::move(*array)));
 }
 
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
@@ -301,7 +318,7 @@ std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
         return values;
     };
     if (const std::shared_ptr<const StretchIndex> index =
-            shared.stretch_index(sheet, down, line, range, read))
+            cache().stretch_index(sheet, down, line, range, read))
         return index->find(wanted, backward, range);
     // A range that overlaps a kept index but for a few cells before or after
     // it (lookups over ranges that each end a row lower, or start a row
@@ -309,7 +326,7 @@ std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
     // those few cells, rather than read whole and indexed for this call
     // alone.
     const std::shared_ptr<const StretchIndex> kept =
-        shared.index_overlapping(sheet, down, line, range);
+        cache().index_overlapping(sheet, down, line, range);
     if (!kept) return std::nullopt;
     const KeyStretch within{std::max(range.first, kept->stretch.first),
                             std::min(range.last, kept->stretch.last)};

@@ -215,7 +215,10 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
         const unsigned usable = eval_thread_count(state.eval_threads);
         const unsigned threads =
             beside && beside->index && state.eval_threads == 0 && usable > 2 ? usable - 1 : usable;
-        const bool parallel = threads > 1 && formulas.map.capacity() >= state.parallel_from &&
+        // Counted by their work: a few thousand searches over large ranges
+        // are worth the threads as much as tens of thousands of sums.
+        const bool parallel = threads > 1 &&
+                              pass_work(formulas.map, state.parallel_from) >= state.parallel_from &&
                               may_evaluate_in_parallel(*host);
         // Declared after the host, whose memo it reads: finished first.
         std::optional<ValueWriter> writer;

@@ -75,9 +75,10 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
         // reference result, no state between calls.
         {"called on a worker thread",
          [](const FunctionEntry& f) { return f.worker_safe; },
-         {"ABS",   "AND",       "AVERAGE", "CONCATENATE", "COUNT", "COUNTA", "IF", "INT",
-          "LEN",   "LOWER",     "MAX",     "MIN",         "MOD",   "NOT",    "OR", "PRODUCT",
-          "ROUND", "ROUNDDOWN", "ROUNDUP", "SQRT",        "SUM",   "UPPER"}},
+         {"ABS",       "AND",     "AVERAGE", "AVERAGEIFS", "CONCATENATE", "COUNT",   "COUNTA",
+          "COUNTIFS",  "IF",      "INT",     "LEN",        "LOWER",       "MAX",     "MAXIFS",
+          "MIN",       "MINIFS",  "MOD",     "NOT",        "OR",          "PRODUCT", "ROUND",
+          "ROUNDDOWN", "ROUNDUP", "SQRT",    "SUM",        "SUMIFS",      "UPPER"}},
         {"Empty elements kept",
          [](const FunctionEntry& f) { return f.keeps_empty_elements; },
          {"GROUPBY", "PIVOTBY"}},

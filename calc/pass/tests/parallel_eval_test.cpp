@@ -86,6 +86,43 @@ const std::vector<Scenario>& threaded_scenarios() {
              }
          },
          {{"A3", "=4"}}},
+        {"criteria searches over large ranges, some of formula cells",
+         [](Document& d) {
+             for (int r = 1; r <= 3'000; ++r) {
+                 const std::string n = std::to_string(r);
+                 d.put(column('A', r), "k" + std::to_string(r % 37));
+                 d.put(column('B', r), r % 211 == 0 ? "x" : std::to_string(r % 97));
+                 d.put(column('C', r), std::to_string(r % 50));
+                 d.put(column('E', r), "=B" + n + "*2");
+             }
+             for (int r = 1; r <= 800; ++r) {
+                 const std::string n = std::to_string(r);
+                 const std::string key = "\"k" + std::to_string(r % 37) + "\"";
+                 std::string f;
+                 switch (r % 5) {
+                     case 0:
+                         f = "=SUMIFS(B1:B3000,A1:A3000," + key + ",C1:C3000,\">=\"&" +
+                             std::to_string(r % 50) + ")";
+                         break;
+                     case 1:
+                         f = "=COUNTIFS(A1:A3000,\"k1*\",B1:B3000,\"<\"&" + std::to_string(r % 97) +
+                             ")";
+                         break;
+                     case 2:
+                         f = "=AVERAGEIFS(E1:E3000,A1:A3000,A" + n + ")";
+                         break;
+                     case 3:
+                         f = "=MAXIFS(C:C,A:A," + key + ")+MINIFS(B:B,C:C,\"<\"&" +
+                             std::to_string(r % 50) + ")";
+                         break;
+                     default:
+                         f = r % 400 == 4 ? "=SUM(SUMIFS(B1:B3000,A1:A3000,{\"k1\",\"k2\"}))"
+                                          : "=SUMIFS(E:E,C:C,G" + std::to_string(r - 1) + ")";
+                 }
+                 d.put(column('G', r), f);
+             }
+         },
+         {{"A5", "k3"}}},
     };
     return all;
 }
@@ -141,6 +178,21 @@ TEST(ParallelEvalTest, GivesWhatTheOneThreadPassGives) {
             expect_same(run(scenario, threads, 0), alone);
         }
     }
+}
+
+// A pass counts a formula that searches ranges by criteria as many
+// formulas of arithmetic, and stops counting once the count is enough.
+TEST(ParallelEvalTest, PassWorkWeighsCriteriaSearches) {
+    const auto work = [](int rows, const std::string& formula) {
+        Document doc;
+        for (int r = 1; r <= rows; ++r) doc.put(column('B', r), formula);
+        return pass_work(collect_formulas(doc.wb()), 32'768);
+    };
+    EXPECT_EQ(work(1'100, "=SUMIFS(A:A,A:A,\">1\")"), 32'768u);
+    EXPECT_EQ(work(1'100, "=2*COUNTIFS(A1:A9,1)"), 32'768u);
+    EXPECT_EQ(work(1'100, "=SUM(A:A)+IFS(A1>0,1)"), 1'100u);
+    // Too few formulas to be looked at, whatever they call.
+    EXPECT_EQ(work(1'000, "=SUMIFS(A:A,A:A,\">1\")"), 1'000u);
 }
 
 // The host of a full pass over the document's workbook, before evaluation.
