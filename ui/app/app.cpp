@@ -23,7 +23,7 @@ void App::swap_window_state(WindowUiState& other) noexcept {
 namespace {
 
 bool holds_macro_editor(const WindowUiState& state) {
-    return state.dialog && state.dialog->name == "macroEditor";
+    return dialog_is(state.dialog, DialogId::MacroEditor);
 }
 
 // Moves the macro editor held by the state of a window that closed into the

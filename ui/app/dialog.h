@@ -1,7 +1,9 @@
 // ui/app/dialog.h — Dialog: the record of an open dialog, with the rows of
-// its generic form and the masking of its password values.
+// its generic form and the masking of its password values; and dialog_is,
+// which asks by DialogId which dialog a record or a dialog slot holds.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/app/dialog_id.h"
 #include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
@@ -94,6 +97,22 @@ struct Dialog {
     // Overwrites the texts of the password values before they are dropped.
     void wipe_passwords() noexcept;
 };
+
+// True when `dialog` is the dialog `id`.
+inline bool dialog_is(const Dialog& dialog, DialogId id) noexcept {
+    return dialog.name == dialog_wire_name(id);
+}
+
+// True when the dialog slot `slot` (an optional Dialog) holds the dialog `id`;
+// false when it is empty.
+template <class Slot>
+requires requires(const Slot& s) {
+    static_cast<bool>(s);
+    { *s } -> std::convertible_to<const Dialog&>;
+}
+bool dialog_is(const Slot& slot, DialogId id) noexcept {
+    return slot && dialog_is(*slot, id);
+}
 
 // The zoom dialog's preset for a percentage: "200", "100", "75", "50" or
 // "25" when it equals one exactly, else "custom" (also for NaN).

@@ -62,7 +62,7 @@ Dialog Dialog::form_dialog(std::string name, std::string title, std::string ok_c
 }
 
 void Dialog::set_field(const std::string& key, Json value) {
-    if (name == "zoom") {
+    if (dialog_is(*this, DialogId::Zoom)) {
         if (key == "preset" && value.is_string()) {
             const std::string text = value.get<std::string>();
             if (text == "fit") {

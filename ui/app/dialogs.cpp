@@ -84,7 +84,7 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         dispatch(engine::command_ids::kReviewUnprotectSheet, Json::object());
         return;
     }
-    if (dialog && dialog->name == "macroEditor") {
+    if (dialog_is(dialog, DialogId::MacroEditor)) {
         message_box = MessageBox{"Macro",
                                  "Close the macro step editor first: it keeps its window until it "
                                  "closes itself, so its steps and debug run are not lost."};

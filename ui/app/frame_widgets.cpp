@@ -131,7 +131,7 @@ void dialog_renderer(App& app, toolkit::Context& context) {
         show_result_dialog(app, context);
         return;
     }
-    if (dialog.name == "saveChanges") {
+    if (dialog_is(dialog, DialogId::SaveChanges)) {
         const std::string title = dialog.values.value("title", std::string("this workbook"));
         const bool quit = dialog.values.value("quit", false);
         int answer = -1;
@@ -156,7 +156,7 @@ void dialog_renderer(App& app, toolkit::Context& context) {
         }
         return;
     }
-    if (dialog.name == "openPassword") {
+    if (dialog_is(dialog, DialogId::OpenPassword)) {
         const std::string path = dialog.values.value("path", std::string());
         std::string password = dialog.values.value("password", std::string());
         bool ok = false, cancel = false;

@@ -140,7 +140,7 @@ void App::logic(toolkit::Context& context) {
             context.commands().cancel_close = true;
         } else if (engine::any_document_edited(*engine)) {
             context.commands().cancel_close = true;
-            if (dialog && dialog->name == "saveChanges")
+            if (dialog_is(dialog, DialogId::SaveChanges))
                 dialog->values["quit"] = true;
             else
                 prompt_save_or_quit(context);

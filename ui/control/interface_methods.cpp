@@ -127,7 +127,7 @@ ControlOutcome run_dialog_confirm(MethodCall& call) {
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
     // The macro editor closes through its own flow (its save prompt).
-    if (window_of(call.app).dialog && window_of(call.app).dialog->name == "macroEditor" &&
+    if (dialog_is(window_of(call.app).dialog, DialogId::MacroEditor) &&
         macro_editor_hooks_of(call.app).ask_close &&
         macro_editor_hooks_of(call.app).ask_close(call.app, false, nullptr))
         return null_reply();

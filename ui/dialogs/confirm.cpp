@@ -114,10 +114,9 @@ void data_validation_rule(Json& p) {
 
 Json dialog_params(const Dialog& dialog) {
     Json p = dialog.values.is_object() ? dialog.values : Json::object();
-    const std::string& name = dialog.name;
-    if (name == "series") {
+    if (dialog_is(dialog, DialogId::Series)) {
         series_rule(p);
-    } else if (name == "cfQuick") {
+    } else if (dialog_is(dialog, DialogId::CfQuick)) {
         p = Json{{"rule", std::move(p)}};
         if (dialog.payload && dialog.payload->is_object()) {
             const std::string sheet = dialog.payload->value("sheet", "");
@@ -127,28 +126,29 @@ Json dialog_params(const Dialog& dialog) {
                 p["range"] = range;
             }
         }
-    } else if (name == "subtotal" || name == "removeDuplicates") {
+    } else if (dialog_is(dialog, DialogId::Subtotal) ||
+               dialog_is(dialog, DialogId::RemoveDuplicates)) {
         columns_rule(p);
-    } else if (name == "defineName") {
+    } else if (dialog_is(dialog, DialogId::DefineName)) {
         for (const char* key : {"scope", "oldScope"})
             if (p.contains(key) && p[key] == "Workbook") p.erase(key);
-    } else if (name == "textToColumns") {
+    } else if (dialog_is(dialog, DialogId::TextToColumns)) {
         Json delimiters = Json::array();
         const std::pair<const char*, const char*> keys[]{
             {"tab", "\t"}, {"semicolon", ";"}, {"comma", ","}, {"space", " "}};
         for (const auto& [key, ch] : keys)
             if (p.contains(key) && p[key] == true) delimiters.push_back(ch);
         p["delimiters"] = std::move(delimiters);
-    } else if (name == "advancedFilter") {
+    } else if (dialog_is(dialog, DialogId::AdvancedFilter)) {
         const bool copy = p.contains("action") && p["action"] == "copy";
         p.erase("action");
         if (!copy) p.erase("copyTo");
         if (p.contains("criteria") && blank_text(p["criteria"])) p.erase("criteria");
-    } else if (name == "pageSetup") {
+    } else if (dialog_is(dialog, DialogId::PageSetup)) {
         page_setup_params(p);
-    } else if (name == "dataValidation") {
+    } else if (dialog_is(dialog, DialogId::DataValidation)) {
         data_validation_rule(p);
-    } else if (name == "allowEditRanges") {
+    } else if (dialog_is(dialog, DialogId::AllowEditRanges)) {
         const bool remove = p.contains("removePassword") && p["removePassword"] == true;
         for (auto it = p.begin(); it != p.end();)
             it = blank_text(*it) ? p.erase(it) : std::next(it);
@@ -164,7 +164,8 @@ std::optional<std::string> missing_entry(const Dialog& dialog) {
         const auto it = v.find(key);
         return it == v.end() || it->is_null() || blank_text(*it);
     };
-    if (dialog.name == "dataTable" && v.is_object() && blank("rowInput") && blank("columnInput"))
+    if (dialog_is(dialog, DialogId::DataTable) && v.is_object() && blank("rowInput") &&
+        blank("columnInput"))
         return std::string("Enter a row input cell, a column input cell or both.");
     return std::nullopt;
 }

@@ -277,8 +277,8 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
             if (field.kind == Kind::Choice) {
-                if (dialog.name == "dataValidation" ||
-                    (dialog.name == "pageSetup" && field.key == "paper"))
+                if (dialog_is(dialog, DialogId::DataValidation) ||
+                    (dialog_is(dialog, DialogId::PageSetup) && field.key == "paper"))
                     combo_choice_row(row, field);
                 else
                     radio_choice_row(row, field);

@@ -66,7 +66,7 @@ void mono_rows(const char* id, std::size_t count,
 }
 
 bool info_dialog_window(App& app, toolkit::Context& context) {
-    if (!window_of(app).dialog || window_of(app).dialog->name != "journal") return false;
+    if (!dialog_is(window_of(app).dialog, DialogId::Journal)) return false;
     const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,

@@ -134,7 +134,7 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (row->open) return row->open(app, shared, params);
     if (auto form = open_form(shared, name, params)) {
         // A rule by formula starts picking the cells it formats.
-        if (form->name == "cfQuick" && form->values.value("type", "") == "expression") {
+        if (dialog_is(*form, DialogId::CfQuick) && form->values.value("type", "") == "expression") {
             std::string ranges;
             if (auto doc = engine_of(app).active_document())
                 for (const RangeRef& r : (*doc)->selection.ranges)

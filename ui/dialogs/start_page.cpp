@@ -82,7 +82,7 @@ void start_page_body(App& app, bool& keep_open) {
 
 bool start_page_window(App& app, toolkit::Context& context) {
     WindowUiState& window = window_of(app);
-    if (!window.dialog || window.dialog->name != "start") return false;
+    if (!dialog_is(window.dialog, DialogId::Start)) return false;
     const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
@@ -100,7 +100,7 @@ bool start_page_window(App& app, toolkit::Context& context) {
     if (!open || (!window.message_box && context.consume_key(toolkit::Key::Escape)))
         keep_open = false;
     // A dialog the choice opened (a password prompt) has taken the slot.
-    if (!keep_open && window.dialog && window.dialog->name == "start") window.dialog.reset();
+    if (!keep_open && dialog_is(window.dialog, DialogId::Start)) window.dialog.reset();
     return true;
 }
 

@@ -114,7 +114,7 @@ bool BodyOpening::finish(bool keep_open) {
     std::shared_ptr<Dialog> own = std::move(suspended_);
     HeldOptional<Dialog>& dialog = window_of(app_).dialog;
     if (dialog) {
-        if (keep_open && own->name != "goTo") {
+        if (keep_open && !dialog_is(*own, DialogId::GoTo)) {
             if (dialog->parent) dialog->parent->wipe_passwords();
             dialog->parent = std::move(own);
             return true;
@@ -160,7 +160,7 @@ void confirm_in_window(App& app) {
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
-        if (taken->name == "openPassword") {
+        if (dialog_is(*taken, DialogId::OpenPassword)) {
             const auto path = taken->values.find("path");
             after_open(app,
                        path != taken->values.end() && path->is_string()
@@ -180,7 +180,7 @@ void confirm_in_window(App& app) {
     }
     // The dialog stays with the user's entries; the message names it. A
     // wrong password is wiped, so the box starts empty for the next try.
-    if (taken->name == "openPassword") {
+    if (dialog_is(*taken, DialogId::OpenPassword)) {
         taken->wipe_passwords();
         taken->values["password"] = "";
     }

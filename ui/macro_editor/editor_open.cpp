@@ -63,7 +63,7 @@ bool closes_document(const engine::Engine& engine, const Json& params) {
 }
 
 bool holds_editor(const WindowUiState& window) {
-    return window.dialog && window.dialog->name == "macroEditor";
+    return dialog_is(window.dialog, DialogId::MacroEditor);
 }
 
 // Whether the editor's dialog is open in the active window or, kept in its
@@ -159,10 +159,10 @@ void install_macro_editor(App& app) {
         // since no editor frame runs for it any more.
         if (macro_editor_of(a) && !engine_of(a).document_by_id(macro_editor_of(a)->document))
             macro_editor_of(a).reset();
-        if (window_of(a).dialog && window_of(a).dialog->name == "macroEditor") {
+        if (dialog_is(window_of(a).dialog, DialogId::MacroEditor)) {
             bool keep_open = true;
             show_macro_editor(a, context, *window_of(a).dialog, keep_open);
-            if (!keep_open && window_of(a).dialog && window_of(a).dialog->name == "macroEditor")
+            if (!keep_open && dialog_is(window_of(a).dialog, DialogId::MacroEditor))
                 window_of(a).dialog.reset();
             return;
         }

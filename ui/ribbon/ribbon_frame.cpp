@@ -248,7 +248,7 @@ void install_ribbon(App& app) {
     };
     auto dialog_window = std::move(panels_of(app).dialog_window);
     panels_of(app).dialog_window = [dialog_window](App& a, toolkit::Context& context) {
-        if (window_of(a).dialog && window_of(a).dialog->name == "commandSearch")
+        if (dialog_is(window_of(a).dialog, DialogId::CommandSearch))
             command_search_window(a, context);
         else if (dialog_window)
             dialog_window(a, context);

@@ -103,8 +103,7 @@ void show_macro_status_strip(App& app, toolkit::Context& context) {
     if (debugged) {
         strip_label(x, middle, dark_effective(app) ? kDebugDotDark : kDebugDotLight, palette.text,
                     "debugging", "Debugging \u201C" + *debugged + "\u201D");
-        const bool editor_open =
-            window_of(app).dialog && window_of(app).dialog->name == "macroEditor";
+        const bool editor_open = dialog_is(window_of(app).dialog, DialogId::MacroEditor);
         if (!editor_open &&
             strip_button(x, middle, tr("Show", lang), "Open the macro in the step editor"))
             open_dialog_by_name(app, "macroEditor", Json{{"macro", *debugged}});

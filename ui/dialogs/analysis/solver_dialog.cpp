@@ -147,7 +147,7 @@ std::string_view solver_method_description(std::string_view method) noexcept {
 }
 
 void solver_after_success(App& app, const Dialog& solved, const Json& result) {
-    if (solved.name == "solver") open_dialog_by_name(app, "solverResults", result);
+    if (dialog_is(solved, DialogId::Solver)) open_dialog_by_name(app, "solverResults", result);
 }
 
 void solver_dialog(BodyFrame& frame) {

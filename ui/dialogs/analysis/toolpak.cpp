@@ -206,7 +206,7 @@ Dialog toolpak_dialog_record(const std::string& selection, const Json& params) {
 }
 
 bool toolpak_after_run(Dialog& dialog, const CommandOutcome& outcome) {
-    if (dialog.name != "analysisToolPak") return false;
+    if (!dialog_is(dialog, DialogId::AnalysisToolPak)) return false;
     dialog.values.erase("overwrite");
     if (outcome || outcome.error().kind() != engine::CommandError::Kind::Occupied) return false;
     dialog.values["askOverwrite"] = true;

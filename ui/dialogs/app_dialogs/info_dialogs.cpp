@@ -112,7 +112,7 @@ void agents_body(BodyFrame&) {
 
 void report_body(BodyFrame& frame) {
     ReportState& state = body_state<ReportState>(frame.dialog);
-    if (frame.dialog.name == "comments") {
+    if (dialog_is(frame.dialog, DialogId::Comments)) {
         // The sheet's comments, read again only after the workbook changed.
         auto doc = engine_of(frame.app).active_document();
         const bool same =

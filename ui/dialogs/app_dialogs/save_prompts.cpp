@@ -77,7 +77,7 @@ bool save_copy(App& app, const std::string& text, const std::string& format) {
 
 void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) {
     WindowUiState& window = window_of(app);
-    if (!window.dialog || window.dialog->name != "saveChanges") return;
+    if (!dialog_is(window.dialog, DialogId::SaveChanges)) return;
     // Anything but the boolean true (null when the opener gave none) is false.
     const auto it = window.dialog->values.find("quit");
     const bool quit = it != window.dialog->values.end() && *it == true;
@@ -126,8 +126,7 @@ void save_copy_body(BodyFrame& frame) {
     // No OK command: the window closes the dialog after this, whatever the
     // picker or the save did.
     save_copy(frame.app, path, format);
-    frame.replaced =
-        !window_of(frame.app).dialog || window_of(frame.app).dialog->name != "saveCopy";
+    frame.replaced = !dialog_is(window_of(frame.app).dialog, DialogId::SaveCopy);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -156,7 +156,7 @@ void command_search_window(App& app, toolkit::Context& context) {
                          ImGuiWindowFlags_NoSavedSettings))
         command_search_dialog(app, context);
     ImGui::End();
-    if (window_of(app).dialog && window_of(app).dialog->name == "commandSearch" &&
+    if (dialog_is(window_of(app).dialog, DialogId::CommandSearch) &&
         (!open || context.consume_key(toolkit::Key::Escape)))
         window_of(app).dialog.reset();
 }
