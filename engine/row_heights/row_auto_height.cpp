@@ -88,6 +88,22 @@ constexpr bool is_ascii_white_space(unsigned char byte) noexcept {
 
 }  // namespace
 
+void place_wrapped_word(float w, float blank, float avail, double& lines, float& used) noexcept {
+    if (w <= avail) {
+        const float v = used + (used > 0.0f ? blank : 0.0f) + w;
+        if (v > avail) {
+            lines += 1;
+            used = w;
+        } else {
+            used = v;
+        }
+    } else {
+        const float k = std::ceil(w / avail);
+        lines += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
+        used = w - (k - 1.0f) * avail;
+    }
+}
+
 double wrapped_line_count(std::string_view text, float size, bool bold, float avail) {
     double total = 0;
     const float blank = estimate_text_width(" ", size, bold);
@@ -136,19 +152,7 @@ double wrapped_line_count(std::string_view text, float size, bool bold, float av
             }
             if (i == word_start) continue;
             const float w = em_run_width(ems, size, bold);
-            if (w <= avail) {
-                const float v = used + (used > 0.0f ? blank : 0.0f) + w;
-                if (v > avail) {
-                    n += 1;
-                    used = w;
-                } else {
-                    used = v;
-                }
-            } else {
-                const float k = std::ceil(w / avail);
-                n += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
-                used = w - (k - 1.0f) * avail;
-            }
+            place_wrapped_word(w, blank, avail, n, used);
         }
         total += n;
     }

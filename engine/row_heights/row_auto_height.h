@@ -59,6 +59,12 @@ void update_row_auto_heights(model::Workbook& workbook, std::size_t sheet,
 // estimate_text_width's.
 double wrapped_line_count(std::string_view text, float size, bool bold, float avail);
 
+// One word of width `w` set on the paragraph line whose `lines` so far end
+// `used` pixels into the last: after a blank of `blank` when it fits on that
+// line, else on a new one; a word wider than `avail` takes as many lines as
+// its width needs and leaves its remainder as the last line's width.
+void place_wrapped_word(float w, float blank, float avail, double& lines, float& used) noexcept;
+
 // The one-line height of a font of `size` points, in pixels.
 float one_line_height(float size) noexcept;
 

@@ -196,19 +196,7 @@ double reference_line_count(std::string_view text, float size, bool bold, float 
             if (i == word_start) continue;
             const float w =
                 estimate_text_width(line.substr(word_start, i - word_start), size, bold);
-            if (w <= avail) {
-                const float v = used + (used > 0.0f ? blank : 0.0f) + w;
-                if (v > avail) {
-                    n += 1;
-                    used = w;
-                } else {
-                    used = v;
-                }
-            } else {
-                const float k = std::ceil(w / avail);
-                n += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
-                used = w - (k - 1.0f) * avail;
-            }
+            place_wrapped_word(w, blank, avail, n, used);
         }
         total += n;
     }
