@@ -73,6 +73,7 @@ calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx, const C
     const std::string* type = content_type_of(types, part_key(rel->target));
     if (type && *type != kVbaProjectType) {
         ctx.note(kNotAProjectNote);
+        ctx.macros_dropped = true;
         return {};
     }
     auto bytes = ctx.package.read_part(rel->target, ctx.package.limits().max_part_bytes);
@@ -82,15 +83,18 @@ calvix::Expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx, const C
         }
         ctx.note("macros (VBA project) could not be read and were dropped: " +
                  bytes.error().display());
+        ctx.macros_dropped = true;
         return {};
     }
     if (!*bytes) {
         ctx.note("macros (VBA project) reference a missing part and were dropped");
+        ctx.macros_dropped = true;
         return {};
     }
     const std::string& data = **bytes;
     if (!type && !data.starts_with("\xD0\xCF\x11\xE0")) {
         ctx.note(kNotAProjectNote);
+        ctx.macros_dropped = true;
         return {};
     }
     std::vector<std::uint8_t> copy(data.size());

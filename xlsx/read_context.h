@@ -37,6 +37,8 @@ struct XlsxReadContext {
 
     Package package;
     ImportNotes notes;
+    // A VBA project the package points at but that could not be kept.
+    bool macros_dropped = false;
     // Texts of the shared-strings part, by the position of their si element;
     // the part may still be read on a thread of its own while sheets use it.
     SharedTexts shared_strings;

@@ -261,7 +261,7 @@ std::optional<calvix::Expected<XlsxReadResult, XlsxError>> read_package(std::str
     }
     if (!rest) return Failed(std::move(rest.error()));
     workbook.phonetics.write() = std::move(ctx.phonetics);
-    return XlsxReadResult{std::move(workbook), std::move(ctx.notes)};
+    return XlsxReadResult{std::move(workbook), std::move(ctx.notes), ctx.macros_dropped};
 }
 
 }  // namespace

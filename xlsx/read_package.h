@@ -16,6 +16,9 @@ namespace calvix::xlsx {
 struct XlsxReadResult {
     model::Workbook workbook;
     ImportNotes notes;
+    // The package held a VBA project that was dropped (a kept one is the
+    // workbook's `vba_project`).
+    bool macros_dropped = false;
 };
 
 // The bytes must stay alive for the duration of the call only.

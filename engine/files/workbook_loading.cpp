@@ -33,6 +33,10 @@ std::string not_available(std::string_view source, std::string_view what) {
            " is not available in this version yet";
 }
 
+LoadedWorkbook loaded_from(ReadPackage&& read) {
+    return LoadedWorkbook{std::move(read.workbook), std::move(read.notes), read.macros_dropped};
+}
+
 // The file's macro list (and any stored in hidden names) become the
 // workbook's macros; what could not be opened is told after the reader's
 // notes.
@@ -47,7 +51,7 @@ void restore_macros(LoadedWorkbook& loaded) {
     if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
     auto read = reader(source, bytes);
     if (!read) return std::unexpected(std::move(read.error()));
-    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    LoadedWorkbook loaded = loaded_from(std::move(*read));
     restore_macros(loaded);
     return loaded;
 }
@@ -121,7 +125,7 @@ bool cut_long_cell_texts(model::Workbook& book) {
             source, xlsb ? "importing XLSB workbooks" : "importing ODS spreadsheets"));
     auto read = importer(bytes);
     if (!read) return std::unexpected("We can't import " + quoted(source) + ": " + read.error());
-    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    LoadedWorkbook loaded = loaded_from(std::move(*read));
     restore_macros(loaded);
     return loaded;
 }
@@ -133,7 +137,7 @@ bool cut_long_cell_texts(model::Workbook& book) {
     if (!importer) return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
     auto read = importer(bytes);
     if (!read) return std::unexpected("We can't open " + quoted(source) + ": " + read.error());
-    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    LoadedWorkbook loaded = loaded_from(std::move(*read));
     restore_macros(loaded);
     return loaded;
 }
@@ -155,7 +159,7 @@ bool cut_long_cell_texts(model::Workbook& book) {
     options.quote = '"';
     auto read = importer(bytes, options);
     if (!read) return std::unexpected(std::move(read.error()));
-    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    LoadedWorkbook loaded = loaded_from(std::move(*read));
     if (tab_separated) loaded.workbook.csv_delimiter.reset();
     name_sheet_after_file(loaded.workbook, source);
     restore_macros(loaded);

@@ -25,6 +25,8 @@ struct LoadedWorkbook {
     model::Workbook workbook;
     // Sentences for the user, in order.
     std::vector<std::string> notes;
+    // The file's macros (a VBA project, macro sheets) were dropped.
+    bool macros_dropped = false;
 };
 
 // The note an opened password-protected workbook starts with.

@@ -53,6 +53,9 @@ struct ReadPackage {
     model::Workbook workbook;
     // The reader's import notes, in order.
     std::vector<std::string> notes;
+    // The file held macros (a VBA project, macro sheets) that were dropped;
+    // a kept VBA project is the workbook's own.
+    bool macros_dropped = false;
 };
 
 // `source`: the name the user knows the file by, for the messages. Errors are

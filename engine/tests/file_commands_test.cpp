@@ -88,6 +88,39 @@ TEST(FileOpenCommand, EachImportNoteIsToldOnce) {
                      "2 additional import warnings."}}));
 }
 
+// A package reader that opens any file as one sheet whose macros are those
+// of the case being run.
+enum class ReadMacros { None, Kept, Dropped };
+ReadMacros read_macros = ReadMacros::None;
+calvix::Expected<ReadPackage, std::string> read_with_macros(std::string_view, std::string_view) {
+    ReadPackage read{model::Workbook::without_sheets(), {"A note."}};
+    if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
+        return std::unexpected(sheet.error());
+    if (read_macros == ReadMacros::Kept)
+        read.workbook.vba_project = model::SharedBytes(std::vector<std::uint8_t>{0xD0, 0xCF});
+    read.macros_dropped = read_macros == ReadMacros::Dropped;
+    return read;
+}
+
+// The reply says whether the file's macros were kept or dropped, so that
+// nobody has to read it from the notes' words.
+TEST(FileOpenCommand, TheReplyTellsTheFilesMacros) {
+    set_xlsx_package_reader(read_with_macros);
+    const std::pair<ReadMacros, Json> cases[] = {
+        {ReadMacros::None, Json()}, {ReadMacros::Kept, "kept"}, {ReadMacros::Dropped, "dropped"}};
+    for (const auto& [macros, member] : cases) {
+        read_macros = macros;
+        Engine engine;
+        const Json opened =
+            run_ok(engine, "file.open",
+                   {{"name", "book.xlsm"},
+                    {"base64", base64_encode(std::string("PK\x03\x04", 4) + std::string(60, '\0'))}});
+        EXPECT_EQ(opened.value("macros", Json()), member);
+        EXPECT_EQ(opened["warnings"], Json::array({"A note."}));
+    }
+    set_xlsx_package_reader(nullptr);
+}
+
 TEST(FileOpenCommand, JsonBytesOpenAndSaveAsCsvWithRecalculatedValues) {
     Engine engine;
     const Json opened =

@@ -1,9 +1,6 @@
 // ui/app/files.cpp — what the user sees around opening, saving and closing
 // workbooks: the recent list, open warnings, the password prompt and the
 // save prompt that runs when the program quits.
-#include <algorithm>
-
-#include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/file/notes_message.h"
 #include "engine/document.h"
@@ -13,15 +10,6 @@
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
-
-namespace {
-
-bool is_macro_warning(const std::string& text) {
-    return ascii_lowercase(text).find("macro") != std::string::npos ||
-           text.find("VBA") != std::string::npos;
-}
-
-}  // namespace
 
 void App::open_file(const std::string& path) {
     CommandOutcome result = try_command(engine::command_ids::kFileOpen, Json{{"path", path}});
@@ -55,12 +43,11 @@ void App::show_open_warnings(const Json& result) {
     if (const std::optional<std::string> raised = engine::open_notes_message(warnings);
         raised && message_box && message_box->text == *raised)
         message_box.reset();
-    std::vector<const std::string*> macro;
-    for (const std::string& w : warnings)
-        if (is_macro_warning(w)) macro.push_back(&w);
-    if (!macro.empty()) {
-        const bool dropped = std::ranges::any_of(
-            macro, [](const std::string* w) { return w->find("dropped") != std::string::npos; });
+    // The reply says whether the file's macros were kept or dropped; the
+    // notes' wording is for the user, not for deciding.
+    const auto macros = result.is_object() ? result.find("macros") : result.end();
+    if (macros != result.end() && macros->is_string()) {
+        const bool dropped = macros->get_ref<const std::string&>() == engine::kOpenMacrosDropped;
         notice = Notice{dropped ? "This workbook's VBA macros could not be loaded and were "
                                   "dropped, so they will not be in the saved file. Keep the "
                                   "original file."

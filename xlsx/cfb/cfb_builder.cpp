@@ -122,7 +122,7 @@ Built build(const std::vector<Stream>& streams, const Options& options) {
     // Each entry's left and right sibling, and the first entry of each list.
     std::vector<std::uint32_t> left(entries, kFree), right(entries, kFree);
     const auto name_of = [&](std::uint32_t id) {
-        return id == 1 && storage ? std::string("Sub") : streams[id - first_stream].name;
+        return id == 1 && storage ? options.storage_name : streams[id - first_stream].name;
     };
     const auto hang = [&](std::vector<std::uint32_t> list) {
         if (list.empty()) return kFree;
@@ -151,7 +151,8 @@ Built build(const std::vector<Stream>& streams, const Options& options) {
     const std::uint32_t top_first = hang(top);
     const std::uint32_t inner_first = hang(inner);
     dir += directory_entry(u"Root Entry", 5, kFree, kFree, top_first, mini_start, mini.size());
-    if (storage) dir += directory_entry(u"Sub", 1, left[1], right[1], inner_first, 0, 0);
+    if (storage)
+        dir += directory_entry(wide(options.storage_name), 1, left[1], right[1], inner_first, 0, 0);
     for (std::size_t i = 0; i < streams.size(); ++i) {
         const std::uint32_t id = first_stream + static_cast<std::uint32_t>(i);
         dir += directory_entry(wide(streams[i].name), 2, left[id], right[id], kFree,

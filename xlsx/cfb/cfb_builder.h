@@ -12,7 +12,8 @@ namespace calvix::xlsx::cfb_builder {
 struct Stream {
     std::string name;
     std::string data;
-    // Put inside a storage "Sub" instead of under the root.
+    // Put inside the storage (Options::storage_name) instead of under the
+    // root.
     bool in_storage = false;
 };
 
@@ -25,6 +26,8 @@ struct Options {
     // of names (shorter first, then by upper-cased letters), as writers keep
     // them, where most entries are reached only through other siblings.
     bool balanced_tree = false;
+    // The name of the one storage, made when a stream goes in it (ASCII).
+    std::string storage_name = "Sub";
 };
 
 // A built file and where its pieces lie, for tests that damage it.

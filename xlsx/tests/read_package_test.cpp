@@ -227,12 +227,14 @@ TEST(ReadPackage, VbaProjectKeptAsBytes) {
     };
     const XlsxReadResult kept = read_ok(package(true));
     ASSERT_TRUE(kept.workbook.vba_project.has_value());
+    EXPECT_FALSE(kept.macros_dropped);
     EXPECT_EQ(kept.workbook.vba_project->size(), 6u);
     EXPECT_NE(std::find(kept.notes.begin(), kept.notes.end(),
                         "macros (VBA project) were kept but not executed"),
               kept.notes.end());
     const XlsxReadResult missing = read_ok(package(false));
     EXPECT_FALSE(missing.workbook.vba_project.has_value());
+    EXPECT_TRUE(missing.macros_dropped);
     EXPECT_NE(std::find(missing.notes.begin(), missing.notes.end(),
                         "macros (VBA project) reference a missing part and were dropped"),
               missing.notes.end());
@@ -283,6 +285,7 @@ TEST(ReadPackage, AVbaRelationshipAimedAtAnotherPartKeepsNothing) {
         SCOPED_TRACE(std::string(c.target) + " " + c.types);
         const XlsxReadResult r = read_ok(package(c.target, c.types));
         ASSERT_EQ(r.workbook.vba_project.has_value(), c.kept);
+        EXPECT_EQ(r.macros_dropped, !c.kept);
         if (c.kept) {
             EXPECT_EQ(r.workbook.vba_project->size(), project.size());
             continue;

@@ -68,7 +68,8 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
         return std::unexpected("We can't open '" + std::string(source) +
                                "': " + read.error().display());
     }
-    return engine::ReadPackage{std::move(read->workbook), std::move(read->notes)};
+    return engine::ReadPackage{std::move(read->workbook), std::move(read->notes),
+                               read->macros_dropped};
 }
 
 [[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> import_text_for_engine(
@@ -121,7 +122,8 @@ calvix::Expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     std::string_view bytes) {
     auto imported = import_xls_workbook(bytes);
     if (!imported) return std::unexpected(imported.error().display());
-    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes),
+                               imported->macros_dropped};
 }
 
 }  // namespace

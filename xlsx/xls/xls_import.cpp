@@ -2,6 +2,10 @@
 // BOUNDSHEET position and the names, in that order.
 #include "xlsx/xls/xls_import.h"
 
+#include <algorithm>
+
+#include "core/name_compare.h"
+
 #include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/cfb/compound_file.h"
 #include "xlsx/xls/xls_names.h"
@@ -10,6 +14,15 @@
 namespace calvix::xlsx {
 
 namespace {
+
+// BOUNDSHEET sheet types that hold macros: an Excel 4 macro sheet and a VBA
+// module.
+constexpr std::uint8_t kMacroSheet = 1;
+constexpr std::uint8_t kVbaModuleSheet = 6;
+
+constexpr std::string_view kXlsVbaDroppedNote =
+    "macros (VBA project) of the .xls file were dropped: Tessary keeps macros only from .xlsm "
+    "files";
 
 constexpr std::string_view kBiff5Refusal =
     "BIFF5 workbooks are not supported; save the file as .xlsx in the program that made it and "
@@ -22,6 +35,15 @@ bool starts_with_biff8_bof(std::string_view stream) {
     if (!first || !*first) return false;
     auto bof = read_bof(**first);
     return bof && bof->version == kBiff8Version;
+}
+
+// Whether the compound file holds a VBA project: its storage sits beside
+// the Workbook stream under a name of its own.
+bool holds_vba_project(const CompoundFile& file) {
+    constexpr std::string_view kProject = "_VBA_PROJECT_CUR";
+    return std::ranges::any_of(file.entries(), [&](const DirEntry& entry) {
+        return entry.type == 1 && eq_ignore_ascii_case(entry.name, kProject);
+    });
 }
 
 model::SheetVisibility visibility_of(std::uint8_t v) {
@@ -93,6 +115,8 @@ calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view byte
     bool calc_taken = false;
     for (const XlsBoundSheet& entry : g.bound_sheets) {
         if (entry.sheet_type != 0) {
+            if (entry.sheet_type == kMacroSheet || entry.sheet_type == kVbaModuleSheet)
+                result.macros_dropped = true;
             push_import_note(notes, entry.sheet_type == 1   ? "Legacy macro sheets were skipped."
                                     : entry.sheet_type == 2 ? "Chart sheets in .xls files are not "
                                                               "imported yet and were skipped."
@@ -127,6 +151,11 @@ calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view byte
         return std::unexpected(xls_error("the workbook has no worksheets Tessary can read"));
     book.calc.precision_as_displayed = g.precision_as_displayed;
     import_xls_names(g.name_records, g.link_tables, sheet_map, book, notes);
+    if (std::ranges::any_of(g.name_records, &XlsNameRecord::is_macro)) result.macros_dropped = true;
+    if (holds_vba_project(*file)) {
+        push_import_note(notes, kXlsVbaDroppedNote);
+        result.macros_dropped = true;
+    }
     // Every formula of the format is a single-cell one: its implicit
     // intersections become @, so nothing spills that its program computed
     // in one cell.

@@ -23,6 +23,9 @@ struct XlsImport {
     model::Workbook workbook;
     // The summary note first, then the others in the order they were added.
     ImportNotes notes;
+    // Macros of the file were skipped: macro sheets, VBA module sheets or
+    // macro names, none of which the workbook keeps.
+    bool macros_dropped = false;
 };
 
 // Limits a test may lower; the defaults are the import's own.

@@ -15,6 +15,13 @@
 
 namespace calvix::engine {
 
+// The "macros" member of the "file.open" reply, present when the file held
+// macros the user must hear of: a VBA project kept for the next .xlsm save,
+// or macros (a VBA project, macro sheets, macro names) that were dropped.
+// The interface's macro notice reads it rather than the notes' wording.
+inline constexpr std::string_view kOpenMacrosKept = "kept";
+inline constexpr std::string_view kOpenMacrosDropped = "dropped";
+
 // At most this many notes are shown in one message.
 inline constexpr std::size_t kShownNotes = 5;
 

@@ -128,6 +128,10 @@ CommandResult file_open(Engine& engine, const Json& params) {
 
     if (is_startup_workbook(engine)) engine.remove_document(0);
     std::vector<std::string> notes = std::move(loaded->notes);
+    const std::optional<std::string_view> macros =
+        loaded->macros_dropped      ? std::optional<std::string_view>(kOpenMacrosDropped)
+        : book.vba_project.has_value() ? std::optional<std::string_view>(kOpenMacrosKept)
+                                       : std::nullopt;
     // Whatever came in from a file (a path or its bytes) is untrusted: its
     // macros ask before they run.
     const std::size_t index = engine.add_document(Document(
@@ -137,10 +141,12 @@ CommandResult file_open(Engine& engine, const Json& params) {
         queue_message(engine, std::move(*message));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    return Json{{"index", index},
-                {"sheets", sheet_names((*active)->workbook())},
-                {"title", (*active)->display_name()},
-                {"warnings", notes}};
+    Json reply{{"index", index},
+               {"sheets", sheet_names((*active)->workbook())},
+               {"title", (*active)->display_name()},
+               {"warnings", notes}};
+    if (macros) reply["macros"] = *macros;
+    return reply;
 }
 
 CommandResult file_save(Engine& engine, const Json& params) {

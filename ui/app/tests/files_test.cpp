@@ -34,24 +34,31 @@ TEST(AppFiles, OpenWarningsBecomeOneNotice) {
         "the saved file. Keep the original file.";
     struct Case {
         Json warnings;
+        std::optional<std::string> macros;  // the reply's "macros" member
         std::optional<std::string> text;
         bool warning;
     };
     const std::vector<Case> cases = {
-        {Json::array({"Fonts were replaced.", "The VBA project was kept."}), vba, true},
-        {Json::array({"Fonts were replaced.", "VBA project dropped."}), dropped, true},
-        {Json::array({"A Macro sheet was read as a worksheet."}), vba, true},
-        {Json::array({"vba in lower case only"}), "vba in lower case only", false},
-        {Json::array({"One.", 7, "Two.", "Three."}),
+        {Json::array({"Fonts were replaced.", "The project was kept."}), "kept", vba, true},
+        {Json::array({"Fonts were replaced.", "Project dropped."}), "dropped", dropped, true},
+        // The decision is the member's, never the notes' words: Tessary's own
+        // macros told of in a note are no VBA macros, and a note that speaks
+        // of dropped VBA beside a kept project does not turn the notice.
+        {Json::array({"1 macro in the workbook couldn't be opened."}), std::nullopt,
+         "1 macro in the workbook couldn't be opened.", false},
+        {Json::array({"Legacy macro sheets were skipped.", "VBA dropped."}), "kept", vba, true},
+        {Json::array({"One.", 7, "Two.", "Three."}), std::nullopt,
          "3 items in this file were handled differently. First: One.", false},
-        {Json::array(), std::nullopt, false},
-        {Json("not a list"), std::nullopt, false},
+        {Json::array(), "kept", std::nullopt, false},
+        {Json("not a list"), std::nullopt, std::nullopt, false},
     };
     AppFixture f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warnings.dump());
         f.app.notice = Notice{"old", std::nullopt, false};
-        f.app.show_open_warnings(Json{{"warnings", c.warnings}});
+        Json reply{{"warnings", c.warnings}};
+        if (c.macros) reply["macros"] = *c.macros;
+        f.app.show_open_warnings(reply);
         if (!c.text) {
             EXPECT_FALSE(f.app.notice);
             continue;

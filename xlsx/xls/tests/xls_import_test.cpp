@@ -29,12 +29,14 @@ Book one_sheet(std::vector<std::string> records, std::vector<std::string> global
     return b;
 }
 
-XlsImport imported(const Book& book) {
-    auto r = import_xls_workbook(book.file());
+XlsImport imported_from(const std::string& file) {
+    auto r = import_xls_workbook(file);
     EXPECT_TRUE(r) << (r ? "" : r.error().message);
     if (!r) return {model::Workbook(), {}};
     return std::move(*r);
 }
+
+XlsImport imported(const Book& book) { return imported_from(book.file()); }
 
 std::string refusal(const std::string& file) {
     auto r = import_xls_workbook(file);
@@ -317,6 +319,42 @@ TEST(XlsImport, EmbeddedSubstreamsAndDialogSheets) {
     EXPECT_EQ(r.workbook.sheet(1).visibility, model::SheetVisibility::Hidden);
     EXPECT_TRUE(has_note(r, "Dialog sheets and unreadable sheets were skipped."));
     EXPECT_TRUE(has_note(r, "Chart sheets in .xls files are not imported yet and were skipped."));
+}
+
+// Macros the workbook cannot keep are told as dropped, whatever the words
+// of their notes: macro sheets, VBA module sheets and the VBA project's
+// storage beside the Workbook stream; a chart sheet is no macro.
+TEST(XlsImport, SkippedMacrosAreToldAsDropped) {
+    struct Case {
+        const char* what;
+        std::uint8_t sheet_type;  // of a second sheet; 0 for none
+        bool vba_storage;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"plain", 0, false, false},
+        {"chart sheet", 2, false, false},
+        {"macro sheet", 1, false, true},
+        {"VBA module sheet", 6, false, true},
+        {"VBA project storage", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b = one_sheet({number(0, 0, 1)});
+        if (c.sheet_type != 0) b.sheets.push_back({"Other", {}, c.sheet_type});
+        std::string file = b.file();
+        if (c.vba_storage) {
+            cfb_builder::Options options;
+            options.storage_name = "_VBA_PROJECT_CUR";
+            file = cfb_builder::build({{"Workbook", b.stream()}, {"dir", "x", true}}, options).bytes;
+        }
+        const XlsImport r = imported_from(file);
+        EXPECT_EQ(r.macros_dropped, c.dropped);
+        EXPECT_EQ(r.workbook.sheets.size(), 1u);
+        EXPECT_EQ(has_note(r, "macros (VBA project) of the .xls file were dropped: Tessary keeps "
+                              "macros only from .xlsm files"),
+                  c.vba_storage);
+    }
 }
 
 TEST(XlsImport, FirstVisibleSheetIsActive) {
