@@ -9,6 +9,7 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/editors_state.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
@@ -70,7 +71,8 @@ std::optional<Json> send_debug(App& app, MacroEditorState& state, Json params) {
     const Json breakpoints = debug_start_params(state.macro.steps);
     for (const auto& [key, value] : breakpoints.items()) params[key] = value;
     std::optional<Json> reply =
-        run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug, params);
+        run_with_confirmation(macro_run_context(app, AppMacroRunServices(app)), "Debug Macro",
+                              engine::command_ids::kMacroDebug, params);
     // Shown here at once; the App's copy would show it a second time.
     if (reply) editors_of(app).pending_debug_reply.reset();
     return reply;
@@ -113,7 +115,8 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
     MacroEditorState* const direct = &state;
     auto returned = std::make_shared<bool>(false);
     run_with_confirmation(
-        app, "Run Macro", engine::command_ids::kMacroRun,
+        macro_run_context(app, AppMacroRunServices(app)), "Run Macro",
+        engine::command_ids::kMacroRun,
         Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}},
         [&app, editor, direct, returned](const std::optional<Json>& reply) {
             const std::shared_ptr<MacroEditorState> held = editor.lock();
@@ -153,7 +156,8 @@ void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& stat
 }
 
 void editor_stop_action(App& app, MacroEditorState& state, bool keep) {
-    if (auto reply = run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug,
+    if (auto reply = run_with_confirmation(macro_run_context(app, AppMacroRunServices(app)),
+                                           "Debug Macro", engine::command_ids::kMacroDebug,
                                            Json{{"action", "stop"}, {"keep", keep}})) {
         editors_of(app).pending_debug_reply.reset();
         apply_debug_reply(state, *reply);
