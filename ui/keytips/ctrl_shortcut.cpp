@@ -16,6 +16,7 @@
 #include "engine/selection.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/window_state.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/macro_run/macro_run.h"
@@ -124,7 +125,9 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
     const bool shift = modifiers.shift;
     // A macro's Ctrl+Shift letter comes before the table's; the program's
     // own letters never reach a macro.
-    if (shift && run_macro_for_shortcut_key(app, toolkit::key_name(key))) return;
+    if (shift && run_macro_for_shortcut_key(macro_run_context(app, AppMacroRunServices(app)),
+                                            toolkit::key_name(key)))
+        return;
     auto doc = engine::active_document(engine_of(app));
     const bool window = engine::active_window(engine_of(app)).has_value() && doc.has_value();
     switch (key) {

@@ -11,7 +11,7 @@
 #include "engine/engine_access.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_names.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/window_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/macro_step_paths.h"
@@ -26,30 +26,30 @@ constexpr std::string_view kCheckTitle = "Check Macro";
 }  // namespace
 
 std::optional<std::uint64_t> AppEditorHost::active_document() const {
-    auto doc = engine::active_document(engine_of(app_));
+    auto doc = engine::active_document(editor_.engine);
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
 
 std::string AppEditorHost::document_name(std::uint64_t id) const {
-    const engine::Document* doc = engine::document_by_id(engine_of(app_), id);
+    const engine::Document* doc = engine::document_by_id(editor_.engine, id);
     return doc ? doc->display_name() : std::string();
 }
 
 const model::Workbook* AppEditorHost::workbook(std::uint64_t id) const {
-    const engine::Document* doc = engine::document_by_id(engine_of(app_), id);
+    const engine::Document* doc = engine::document_by_id(editor_.engine, id);
     return doc ? &doc->workbook() : nullptr;
 }
 
 calvix::Expected<nlohmann::json, std::string> AppEditorHost::run(const std::string& id,
                                                                  nlohmann::json params) {
-    CommandOutcome outcome = try_command(app_, id, std::move(params));
+    CommandOutcome outcome = editor_.commands.try_command(id, std::move(params));
     if (!outcome) return std::unexpected(outcome.error().text());
     return std::move(*outcome);
 }
 
 void AppEditorHost::message(std::string title, std::string text) {
-    window_of(app_).message_box = MessageBox{std::move(title), std::move(text)};
+    editor_.window.message_box = MessageBox{std::move(title), std::move(text)};
 }
 
 bool require_live_document(MacroEditorHost& host, const MacroEditorState& state,

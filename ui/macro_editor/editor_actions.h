@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::model {
@@ -19,8 +20,6 @@ struct Workbook;
 }
 
 namespace calvix::ui {
-
-class App;
 
 // What the editor's actions need of the application.
 class MacroEditorHost {
@@ -39,10 +38,10 @@ class MacroEditorHost {
     virtual void message(std::string title, std::string text) = 0;
 };
 
-// The host over the application itself.
+// The host over the application's parts.
 class AppEditorHost final : public MacroEditorHost {
   public:
-    explicit AppEditorHost(App& app) : app_(app) {}
+    explicit AppEditorHost(const MacroEditorContext& editor) : editor_(editor) {}
     std::optional<std::uint64_t> active_document() const override;
     std::string document_name(std::uint64_t id) const override;
     const model::Workbook* workbook(std::uint64_t id) const override;
@@ -51,7 +50,7 @@ class AppEditorHost final : public MacroEditorHost {
     void message(std::string title, std::string text) override;
 
   private:
-    App& app_;
+    MacroEditorContext editor_;
 };
 
 // True when the editor's workbook is the active document; otherwise puts

@@ -9,7 +9,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_access.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -112,17 +112,18 @@ void draw_status(const theme::Palette& palette, const MacroEditorState& state) {
     }
 }
 
-void inspector_body(App& app, toolkit::Context& context, Json& fields, MacroEditorState& state) {
+void inspector_body(const MacroEditorContext& editor, toolkit::Context& context, Json& fields,
+                    MacroEditorState& state) {
     editor_page_tabs(state.detail_mode);
     ImGui::Separator();
     if (state.detail_mode == 0) {
-        step_settings_panel(app, context, fields, state);
+        step_settings_panel(editor, context, fields, state);
         return;
     }
     if (state.detail_mode == 1)
-        draw_inputs_pane(app, context, fields, state);
+        draw_inputs_pane(editor, context, fields, state);
     else
-        draw_output_pane(app, context, fields, state);
+        draw_output_pane(editor, context, fields, state);
 }
 
 }  // namespace
@@ -204,11 +205,12 @@ void marks_legend(toolkit::Context& context) {
     ImGui::NewLine();
 }
 
-void editor_body(App& app, toolkit::Context& context, bool live, std::string_view document_name,
-                 MacroEditorState& state, Json& fields, EditorBodyCache& cache) {
+void editor_body(const MacroEditorContext& editor, toolkit::Context& context, bool live,
+                 std::string_view document_name, MacroEditorState& state, Json& fields,
+                 EditorBodyCache& cache) {
     const theme::Palette palette = theme::palette(context);
-    const bool debugging = macro_debug_run_held(app);
-    AppEditorHost host(app);
+    const bool debugging = macro_debug_run_held(editor.engine);
+    AppEditorHost host(editor);
     if (!live) {
         ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
         ImGui::PushTextWrapPos(0);
@@ -219,16 +221,16 @@ void editor_body(App& app, toolkit::Context& context, bool live, std::string_vie
     ImGui::BeginDisabled(!live);
     if (state.ref_boxes.collapsed) {
         const std::string key = *state.ref_boxes.collapsed;
-        reference_field(app, context, fields, state.ref_boxes, key, 340);
+        editor.services.reference_field(context, fields, state.ref_boxes, key, 340);
         write_collapsed_reference(state, fields, key);
         ImGui::EndDisabled();
         return;
     }
     header_row(context, debugging, state, host);
     ImGui::Dummy({0, 2});
-    editor_toolbar(context, debugging, state, host, ui_state_of(app).language);
+    editor_toolbar(context, debugging, state, host, editor.settings.language);
     draw_status(palette, state);
-    if (const auto has_marks = macro_editor_run_hooks().has_marks; has_marks && has_marks(app))
+    if (const auto has_marks = macro_editor_run_hooks().has_marks; has_marks && has_marks(editor))
         marks_legend(context);
     ImGui::Separator();
     const ImVec2 room = ImGui::GetContentRegionAvail();
@@ -245,7 +247,7 @@ void editor_body(App& app, toolkit::Context& context, bool live, std::string_vie
                                         palette.separator.packed());
     ImGui::Dummy({1, room.y});
     ImGui::SameLine();
-    macro_editor_inspector(context, [&] { inspector_body(app, context, fields, state); });
+    macro_editor_inspector(context, [&] { inspector_body(editor, context, fields, state); });
     ImGui::EndDisabled();
 }
 

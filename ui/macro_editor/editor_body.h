@@ -18,7 +18,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct MacroEditorContext;
 namespace toolkit {
 class Context;
 }
@@ -59,7 +59,8 @@ struct EditorBodyCache {
 
 // The whole body. `fields` is the open dialog's field map (the reference
 // boxes' texts).
-void editor_body(App& app, toolkit::Context& context, bool live, std::string_view document_name,
-                 MacroEditorState& state, nlohmann::json& fields, EditorBodyCache& cache);
+void editor_body(const MacroEditorContext& editor, toolkit::Context& context, bool live,
+                 std::string_view document_name, MacroEditorState& state, nlohmann::json& fields,
+                 EditorBodyCache& cache);
 
 }  // namespace calvix::ui

@@ -15,7 +15,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct MacroEditorContext;
 namespace toolkit {
 class Context;
 }
@@ -31,9 +31,10 @@ struct MacroEditorRunHooks {
     void (*apply_debug_reply)(const nlohmann::json& reply, MacroEditorState& state) = nullptr;
     // The grid marks each frame: those of a live, open editor, or none
     // (`state` null) when it is not live or closed.
-    void (*publish_marks)(App& app, const MacroEditorState* state) = nullptr;
-    // Whether the App holds marks now (the legend is shown then).
-    bool (*has_marks)(const App& app) = nullptr;
+    void (*publish_marks)(const MacroEditorContext& editor,
+                          const MacroEditorState* state) = nullptr;
+    // Whether the grid holds marks now (the legend is shown then).
+    bool (*has_marks)(const MacroEditorContext& editor) = nullptr;
 };
 
 // The hooks in force (one set for the program).

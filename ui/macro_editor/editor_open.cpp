@@ -13,8 +13,11 @@
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_editor_services.h"
 #include "ui/app/dialog.h"
 #include "ui/app/documents_state.h"
+#include "ui/app/editors_state.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
@@ -68,17 +71,17 @@ bool holds_editor(const WindowUiState& window) {
 
 // Whether the editor's dialog is open in the active window or, kept in its
 // own window's slot, in any other.
-bool editor_dialog_open(const App& app) {
-    if (holds_editor(window_of(app))) return true;
-    for (const auto& [window, state] : documents_of(app).saved_window_states)
+bool editor_dialog_open(const MacroEditorContext& editor) {
+    if (holds_editor(editor.window)) return true;
+    for (const auto& [window, state] : editor.documents.saved_window_states)
         if (holds_editor(state)) return true;
     return false;
 }
 
 }  // namespace
 
-std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
-    auto doc = engine_of(app).active_document();
+std::optional<Dialog> open_macro_editor(const MacroEditorContext& editor, const Json& params) {
+    auto doc = editor.engine.active_document();
     if (!doc) return std::nullopt;
     const engine::Document& d = **doc;
     const model::Workbook& workbook = d.workbook();
@@ -110,12 +113,12 @@ std::optional<Dialog> open_macro_editor(App& app, const Json& params) {
     state->modified = !found;
     state->document = d.id;
     std::string title = "Macro: " + macro.name;
-    macro_editor_of(app) = std::move(state);
+    editor.editors.macro_editor = std::move(state);
     return Dialog::make("macroEditor", std::move(title), Json::object());
 }
 
-bool macro_debug_run_held(const App& app) {
-    return engine::macro_run_held(engine_of(app));
+bool macro_debug_run_held(const engine::Engine& engine) {
+    return engine::macro_run_held(engine);
 }
 
 void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
@@ -126,22 +129,22 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes) {
         Json{{"sheet", s.sheet}, {"range", s.ranges}, {"active", s.active_cell}});
 }
 
-bool ask_editor_close(App& app, bool quit, const Json* file_close) {
-    if (!macro_editor_of(app)) return false;
-    MacroEditorState& state = *macro_editor_of(app);
+bool ask_editor_close(const MacroEditorContext& editor, bool quit, const Json* file_close) {
+    if (!editor.editors.macro_editor) return false;
+    MacroEditorState& state = *editor.editors.macro_editor;
     if (file_close) {
-        if (!holds_editor(window_of(app))) return false;
+        if (!holds_editor(editor.window)) return false;
         // An editor with nothing to lose lets its workbook close at once.
-        if (!state.modified && !macro_debug_run_held(app)) return false;
-        auto doc = engine_of(app).active_document();
-        if (!doc || (*doc)->id != state.document || !closes_document(engine_of(app), *file_close))
+        if (!state.modified && !macro_debug_run_held(editor.engine)) return false;
+        auto doc = editor.engine.active_document();
+        if (!doc || (*doc)->id != state.document || !closes_document(editor.engine, *file_close))
             return false;
         state.close_document_after = JsonValue(*file_close);
     }
     // Quitting reaches an editor open in any window: its close flow runs in
     // that window's next frame, asking about unsaved edits before the quit
     // goes on.
-    if (!editor_dialog_open(app)) return false;
+    if (!editor_dialog_open(editor)) return false;
     state.close_requested = true;
     if (quit) state.quit_after_close = true;
     return true;
@@ -150,26 +153,30 @@ bool ask_editor_close(App& app, bool quit, const Json* file_close) {
 void install_macro_editor(App& app) {
     auto open = panels_of(app).open_dialog;
     panels_of(app).open_dialog = [open](App& a, const std::string& name, Json params) {
-        if (name == "macroEditor") return open_macro_editor(a, params);
+        if (name == "macroEditor")
+            return open_macro_editor(macro_editor_context(a, AppMacroEditorServices(a)), params);
         return open ? open(a, name, std::move(params)) : std::optional<Dialog>();
     };
     auto window = panels_of(app).dialog_window;
     panels_of(app).dialog_window = [window](App& a, toolkit::Context& context) {
+        const AppMacroEditorServices services(a);
+        const MacroEditorContext editor = macro_editor_context(a, services);
         // A record whose workbook closed with its window is dropped here,
         // since no editor frame runs for it any more.
-        if (macro_editor_of(a) && !engine_of(a).document_by_id(macro_editor_of(a)->document))
-            macro_editor_of(a).reset();
-        if (dialog_is(window_of(a).dialog, DialogId::MacroEditor)) {
+        std::shared_ptr<MacroEditorState>& record = editor.editors.macro_editor;
+        if (record && !editor.engine.document_by_id(record->document)) record.reset();
+        if (dialog_is(editor.window.dialog, DialogId::MacroEditor)) {
             bool keep_open = true;
-            show_macro_editor(a, context, *window_of(a).dialog, keep_open);
-            if (!keep_open && dialog_is(window_of(a).dialog, DialogId::MacroEditor))
-                window_of(a).dialog.reset();
+            show_macro_editor(editor, context, *editor.window.dialog, keep_open);
+            if (!keep_open && dialog_is(editor.window.dialog, DialogId::MacroEditor))
+                editor.window.dialog.reset();
             return;
         }
         if (window) window(a, context);
     };
     macro_editor_hooks_of(app).ask_close = [](App& a, bool quit, const Json* file_close) {
-        return ask_editor_close(a, quit, file_close);
+        return ask_editor_close(macro_editor_context(a, AppMacroEditorServices(a)), quit,
+                                file_close);
     };
 }
 

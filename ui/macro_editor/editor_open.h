@@ -18,15 +18,18 @@ class Engine;
 namespace calvix::ui {
 
 class App;
+struct MacroEditorContext;
 
-// Builds the editor's record into `app.editors.macro_editor` (replacing one before,
-// unsaved changes and all) and gives the dialog "macroEditor"; none, and no
-// record, without an active document. Reads "macro" (a stored macro's
-// name), "new" (the name wanted for a new one), "debug" and "check".
-std::optional<Dialog> open_macro_editor(App& app, const nlohmann::json& params);
+// Builds the editor's record into `EditorsState::macro_editor` (replacing
+// one before, unsaved changes and all) and gives the dialog "macroEditor";
+// none, and no record, without an active document. Reads "macro" (a stored
+// macro's name), "new" (the name wanted for a new one), "debug" and
+// "check".
+std::optional<Dialog> open_macro_editor(const MacroEditorContext& editor,
+                                        const nlohmann::json& params);
 
 // True while the engine holds a macro debug run, paused or stepping.
-bool macro_debug_run_held(const App& app);
+bool macro_debug_run_held(const engine::Engine& engine);
 
 // Puts back the grid selection the reference boxes recorded, through
 // "selection.set"; its failure (the sheet is gone) is ignored. Nothing
@@ -39,7 +42,8 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes);
 // command's, which runs again once the editor has closed; only an editor of
 // the document being closed that holds unsaved changes or a debug run takes
 // it (any other lets the workbook close at once).
-bool ask_editor_close(App& app, bool quit, const nlohmann::json* file_close);
+bool ask_editor_close(const MacroEditorContext& editor, bool quit,
+                      const nlohmann::json* file_close);
 
 // Routes "macroEditor" to the editor: its opening, its window and the App's
 // close hook. Called once the dialog framework is installed.

@@ -11,10 +11,11 @@
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/window.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/editors_state.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/window_state.h"
 #include "ui/macro_editor/editor_body.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -70,22 +71,23 @@ EditorWindowSizes editor_window_sizes(ImVec2 content) noexcept {
     return {clamp_size(s, {240, 200}, {840, 560}), clamp_size(s, {240, 200}, {660, 380})};
 }
 
-void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool& keep_open) {
+void show_macro_editor(const MacroEditorContext& editor, toolkit::Context& context, Dialog& dialog,
+                       bool& keep_open) {
     // 1. The record is out of the App for the frame.
-    std::shared_ptr<MacroEditorState> held = std::move(editors_of(app).macro_editor);
-    editors_of(app).macro_editor.reset();
+    std::shared_ptr<MacroEditorState> held = std::move(editor.editors.macro_editor);
+    editor.editors.macro_editor.reset();
     if (!held) {
         keep_open = false;
         return;
     }
     MacroEditorState& state = *held;
     const MacroEditorRunHooks& hooks = macro_editor_run_hooks();
-    AppEditorHost host(app);
+    AppEditorHost host(editor);
 
     // 2.–5. What is due before drawing.
-    if (editors_of(app).pending_debug_reply) {
-        const Json reply = std::move(*editors_of(app).pending_debug_reply);
-        editors_of(app).pending_debug_reply.reset();
+    if (editor.editors.pending_debug_reply) {
+        const Json reply = std::move(*editor.editors.pending_debug_reply);
+        editor.editors.pending_debug_reply.reset();
         if (hooks.apply_debug_reply)
             hooks.apply_debug_reply(reply, state);
         else
@@ -94,28 +96,28 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     if (std::exchange(state.check_on_open, false)) editor_check_action(host, state);
     if (std::exchange(state.debug_on_open, false)) {
         if (hooks.run_button)
-            hooks.run_button(ToolbarButton::Step, macro_debug_run_held(app), host, state);
+            hooks.run_button(ToolbarButton::Step, macro_debug_run_held(editor.engine), host, state);
         else
-            send_run_button(ToolbarButton::Step, macro_debug_run_held(app), host, state);
+            send_run_button(ToolbarButton::Step, macro_debug_run_held(editor.engine), host, state);
     }
-    if (state.debug_state && !macro_debug_run_held(app)) state.debug_state.reset();
+    if (state.debug_state && !macro_debug_run_held(editor.engine)) state.debug_state.reset();
 
     // 6.–7. The workbook: gone closes the editor; another active one makes
     // it read-only.
-    const engine::Document* doc = engine::document_by_id(engine_of(app), state.document);
+    const engine::Document* doc = engine::document_by_id(editor.engine, state.document);
     if (!doc) {
         keep_open = false;
-        if (hooks.publish_marks) hooks.publish_marks(app, nullptr);
+        if (hooks.publish_marks) hooks.publish_marks(editor, nullptr);
         return;
     }
     const std::string document_name = doc->display_name();
-    auto active = engine::active_document(engine_of(app));
+    auto active = engine::active_document(editor.engine);
     bool live = active && (*active)->id == state.document;
     // Each window is made active while it draws: the workbook the user has in
     // front is that of the window active when the drawing began.
-    if (documents_of(app).drawn_active_window) {
+    if (editor.documents.drawn_active_window) {
         const engine::Window* front =
-            engine::window_by_id(engine_of(app), *documents_of(app).drawn_active_window);
+            engine::window_by_id(editor.engine, *editor.documents.drawn_active_window);
         live = live && front && front->document == state.document;
     }
 
@@ -140,13 +142,13 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     state.ref_boxes.active_drawn = false;
     if (ImGui::Begin(title.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings))
-        editor_body(app, context, live, document_name, state, dialog.values, cache);
+        editor_body(editor, context, live, document_name, state, dialog.values, cache);
     ImGui::End();
     if (state.ref_boxes.active && !state.ref_boxes.active_drawn) state.ref_boxes.active.reset();
 
     // 10. A close request.
     bool closing = false;
-    const bool debugging = macro_debug_run_held(app);
+    const bool debugging = macro_debug_run_held(editor.engine);
     if (!open || std::exchange(state.close_requested, false)) {
         if (!debugging) {
             if (state.modified)
@@ -202,23 +204,24 @@ void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool
     }
 
     // 13. The grid marks: only a live editor that stays open has them.
-    if (hooks.publish_marks) hooks.publish_marks(app, !closing && live ? &state : nullptr);
+    if (hooks.publish_marks) hooks.publish_marks(editor, !closing && live ? &state : nullptr);
 
     // 14. The record goes back.
     if (!closing) {
-        editors_of(app).macro_editor = std::move(held);
+        editor.editors.macro_editor = std::move(held);
         return;
     }
     // 15. Closing.
     keep_open = false;
-    if (live) restore_selection(engine_of(app), state.ref_boxes);
+    if (live) restore_selection(editor.engine, state.ref_boxes);
     if (!state.quit_after_close && !state.close_document_after) return;
     // What follows may open the workbook's own save prompt, which needs the
     // dialog slot: the editor's dialog goes first (`dialog` with it).
-    window_of(app).dialog.reset();
+    editor.window.dialog.reset();
     if (state.close_document_after)
-        dispatch(app, engine::command_ids::kFileClose, state.close_document_after->get());
-    if (state.quit_after_close) prompt_save_or_quit(app, context);
+        editor.commands.dispatch(engine::command_ids::kFileClose,
+                                 state.close_document_after->get());
+    if (state.quit_after_close) editor.services.prompt_save_or_quit(context);
 }
 
 }  // namespace calvix::ui

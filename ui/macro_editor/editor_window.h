@@ -1,6 +1,6 @@
 // ui/macro_editor/editor_window.h — the macro editor's floating window, run
 // every frame while the open dialog is "macroEditor": it takes the editor's
-// record out of the App, runs what is due (a pending debugger reply, the
+// record out of the App's slot, runs what is due (a pending debugger reply, the
 // opening Check or debugger start), draws the body, carries out the close
 // flow with its stop and save prompts, and puts the record back or drops it
 // (putting back the grid selection the reference boxes took).
@@ -12,7 +12,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct MacroEditorContext;
 namespace toolkit {
 class Context;
 }
@@ -28,6 +28,7 @@ struct EditorWindowSizes {
 EditorWindowSizes editor_window_sizes(ImVec2 content) noexcept;
 
 // One frame; clears `keep_open` when the editor closes.
-void show_macro_editor(App& app, toolkit::Context& context, Dialog& dialog, bool& keep_open);
+void show_macro_editor(const MacroEditorContext& editor, toolkit::Context& context, Dialog& dialog,
+                       bool& keep_open);
 
 }  // namespace calvix::ui

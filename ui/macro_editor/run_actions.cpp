@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/editors_state.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/window_state.h"
-#include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/panes/macro_step_paths.h"
@@ -66,13 +66,14 @@ bool ready(MacroEditorHost& host, MacroEditorState& state, std::string_view titl
     return true;
 }
 
-std::optional<Json> send_debug(App& app, MacroEditorState& state, Json params) {
+std::optional<Json> send_debug(const MacroRunContext& macros, MacroEditorState& state,
+                               Json params) {
     const Json breakpoints = debug_start_params(state.macro.steps);
     for (const auto& [key, value] : breakpoints.items()) params[key] = value;
     std::optional<Json> reply =
-        run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug, params);
+        run_with_confirmation(macros, "Debug Macro", engine::command_ids::kMacroDebug, params);
     // Shown here at once; the App's copy would show it a second time.
-    if (reply) editors_of(app).pending_debug_reply.reset();
+    if (reply) macros.editors.pending_debug_reply.reset();
     return reply;
 }
 
@@ -81,14 +82,14 @@ std::optional<std::string> target_step(const MacroEditorState& state) {
     return state.selection;
 }
 
-void run_debug_action(App& app, MacroEditorState& state, std::string_view action,
-                      const std::optional<std::string>& target) {
+void run_debug_action(const MacroRunContext& macros, MacroEditorState& state,
+                      std::string_view action, const std::optional<std::string>& target) {
     Json params{{"action", std::string(action)}};
     if (action == "runTo") {
         if (!target) return;
         params["step"] = *target;
     }
-    if (auto reply = send_debug(app, state, std::move(params))) apply_debug_reply(state, *reply);
+    if (auto reply = send_debug(macros, state, std::move(params))) apply_debug_reply(state, *reply);
 }
 
 }  // namespace
@@ -103,19 +104,20 @@ Json debug_start_params(const std::vector<model::Step>& steps) {
     return Json{{"breakpoints", breakpoint_paths(steps)}, {"breakpointsOnly", true}};
 }
 
-void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state) {
+void editor_run_action(const MacroRunContext& macros, MacroEditorHost& host,
+                       MacroEditorState& state) {
     state.ref_boxes.active.reset();
     if (!ready(host, state, "Run Macro")) return;
     // A long run ends frames later: the editor it reports to may have
     // closed by then.
     std::weak_ptr<MacroEditorState> editor;
-    if (editors_of(app).macro_editor.get() == &state) editor = editors_of(app).macro_editor;
+    if (macros.editors.macro_editor.get() == &state) editor = macros.editors.macro_editor;
     MacroEditorState* const direct = &state;
     auto returned = std::make_shared<bool>(false);
     run_with_confirmation(
-        app, "Run Macro", engine::command_ids::kMacroRun,
+        macros, "Run Macro", engine::command_ids::kMacroRun,
         Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}},
-        [&app, editor, direct, returned](const std::optional<Json>& reply) {
+        [&window = macros.window, editor, direct, returned](const std::optional<Json>& reply) {
             const std::shared_ptr<MacroEditorState> held = editor.lock();
             // Without the App's record, the state is only sure to live until
             // the call returns.
@@ -125,7 +127,6 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
                 shown->status = "Ran " + steps_word(count_of(*reply, "ran")) + ".";
                 return;
             }
-            const WindowUiState& window = window_of(app);
             if (window.message_box)
                 if (auto step = error_step(window.message_box->text))
                     shown->step_errors[step->path] = window.message_box->text;
@@ -133,14 +134,14 @@ void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state)
     *returned = true;
 }
 
-void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& state,
-                         std::string_view action) {
+void editor_debug_action(const MacroRunContext& macros, MacroEditorHost& host,
+                         MacroEditorState& state, std::string_view action) {
     state.ref_boxes.active.reset();
     const std::optional<std::string> target = target_step(state);
     if (!state.debug_state) {
         if (!ready(host, state, "Debug Macro")) return;
         editor_check_action(host, state);
-        const std::optional<Json> reply = send_debug(app, state,
+        const std::optional<Json> reply = send_debug(macros, state,
                                                      Json{{"name", state.macro.name},
                                                           {"inputs", example_inputs(state)},
                                                           {"action", "start"}});
@@ -149,13 +150,13 @@ void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& stat
         const Json* st = member(*reply, "state");
         if (action == "step" || !st || *st != "paused") return;
     }
-    run_debug_action(app, state, action, target);
+    run_debug_action(macros, state, action, target);
 }
 
-void editor_stop_action(App& app, MacroEditorState& state, bool keep) {
-    if (auto reply = run_with_confirmation(app, "Debug Macro", engine::command_ids::kMacroDebug,
+void editor_stop_action(const MacroRunContext& macros, MacroEditorState& state, bool keep) {
+    if (auto reply = run_with_confirmation(macros, "Debug Macro", engine::command_ids::kMacroDebug,
                                            Json{{"action", "stop"}, {"keep", keep}})) {
-        editors_of(app).pending_debug_reply.reset();
+        macros.editors.pending_debug_reply.reset();
         apply_debug_reply(state, *reply);
     }
 }
@@ -203,39 +204,38 @@ void install_macro_editor_run_actions(App& app) {
     hooks.run_button = [](ToolbarButton button, bool, MacroEditorHost& host,
                           MacroEditorState& state) {
         if (!g_app) return;
+        const AppMacroRunServices services(*g_app);
+        const MacroRunContext macros = macro_run_context(*g_app, services);
         switch (button) {
             case ToolbarButton::Run:
-                editor_run_action(*g_app, host, state);
+                editor_run_action(macros, host, state);
                 break;
             case ToolbarButton::Step:
-                editor_debug_action(*g_app, host, state, "step");
+                editor_debug_action(macros, host, state, "step");
                 break;
             case ToolbarButton::Continue:
-                editor_debug_action(*g_app, host, state, "continue");
+                editor_debug_action(macros, host, state, "continue");
                 break;
             case ToolbarButton::RunToHere:
-                editor_debug_action(*g_app, host, state, "runTo");
+                editor_debug_action(macros, host, state, "runTo");
                 break;
             default:
                 break;
         }
     };
     hooks.stop = [](bool keep, MacroEditorHost&, MacroEditorState& state) {
-        if (g_app) editor_stop_action(*g_app, state, keep);
+        if (g_app)
+            editor_stop_action(macro_run_context(*g_app, AppMacroRunServices(*g_app)), state, keep);
     };
     hooks.apply_debug_reply = [](const Json& reply, MacroEditorState& state) {
         apply_debug_reply(state, reply);
     };
-    hooks.publish_marks = [](App& a, const MacroEditorState* state) {
-        static MacroOverlayCache cache;
-        if (!state) {
-            editors_of(a).macro_overlay.reset();
-            cache = MacroOverlayCache();
-            return;
-        }
-        cache.update(a, state->document, state->check_result, state->debug_state);
+    hooks.publish_marks = [](const MacroEditorContext& editor, const MacroEditorState* state) {
+        editor.services.publish_marks(state);
     };
-    hooks.has_marks = [](const App& a) { return editors_of(a).macro_overlay != nullptr; };
+    hooks.has_marks = [](const MacroEditorContext& editor) {
+        return editor.editors.macro_overlay != nullptr;
+    };
 }
 
 }  // namespace calvix::ui

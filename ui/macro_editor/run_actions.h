@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "model/macros/macro_step.h"
+#include "ui/app/macro_run_context.h"
 #include "ui/macro_editor/editor_actions.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::ui {
-
-class App;
 
 // The paths of the steps with a breakpoint, depth first: a step before the
 // steps nested in it, a Repeat's body ("3.1"), an If's then branch before
@@ -28,13 +27,14 @@ nlohmann::json debug_start_params(const std::vector<model::Step>& steps);
 // Run: the guard, a save when there is something to save, "macro.run" with
 // the example's inputs; the status line tells how many steps ran, a
 // failure naming a step marks that step.
-void editor_run_action(App& app, MacroEditorHost& host, MacroEditorState& state);
+void editor_run_action(const MacroRunContext& macros, MacroEditorHost& host,
+                       MacroEditorState& state);
 // "step", "continue", "runTo" (to the selected step) or any other debugger
 // action; without a debug run one is started first (a "step" ends there).
-void editor_debug_action(App& app, MacroEditorHost& host, MacroEditorState& state,
-                         std::string_view action);
+void editor_debug_action(const MacroRunContext& macros, MacroEditorHost& host,
+                         MacroEditorState& state, std::string_view action);
 // Ends the paused run, keeping or undoing its changes.
-void editor_stop_action(App& app, MacroEditorState& state, bool keep);
+void editor_stop_action(const MacroRunContext& macros, MacroEditorState& state, bool keep);
 // What a "macro.debug" reply shows: the paused step selected, or the run's
 // end in the status line (and a failed step's message under that step).
 void apply_debug_reply(MacroEditorState& state, const nlohmann::json& reply);

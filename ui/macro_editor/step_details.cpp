@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/param_edits.h"
 #include "ui/macro_editor/reference_tokens.h"
@@ -94,8 +94,8 @@ void hover_label(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-void command_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
-                    MacroEditorState& state, const std::string& path,
+void command_editor(const MacroEditorContext& editor, toolkit::Context& context,
+                    nlohmann::json& fields, MacroEditorState& state, const std::string& path,
                     const model::StepKind::Command& command, const theme::Palette& palette) {
     std::vector<std::pair<std::string, nlohmann::json>> params;
     if (const nlohmann::json& p = command.params.get(); p.is_object())
@@ -104,7 +104,7 @@ void command_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
     const std::string grid = "me_params" + path;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {4, 2});
     if (ImGui::BeginTable(grid.c_str(), 3, ImGuiTableFlags_SizingFixedFit)) {
-        step_parameter_rows(app, context, fields, state, path, params, edits);
+        step_parameter_rows(editor, context, fields, state, path, params, edits);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -117,14 +117,14 @@ void command_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
     }
 }
 
-void repeat_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
-                   MacroEditorState& state, const std::string& path,
+void repeat_editor(const MacroEditorContext& editor, toolkit::Context& context,
+                   nlohmann::json& fields, MacroEditorState& state, const std::string& path,
                    const model::StepKind::Repeat& repeat, const theme::Palette& palette) {
     hover_label("For each");
     model::RepeatOf of = repeat.of;
     std::uint32_t max = repeat.max;
     repeat_axis_row(of);
-    reference_parameter_row(app, context, fields, state, path, "over", repeat.over,
+    reference_parameter_row(editor, context, fields, state, path, "over", repeat.over,
                             ImGui::GetContentRegionAvail().x);
     repeat_limit_row(max);
     muted_text(palette, "Inside, Row (or Column) stands for the current one, e.g. Row.right.");
@@ -136,10 +136,10 @@ void repeat_editor(App& app, toolkit::Context& context, nlohmann::json& fields,
         }
 }
 
-void if_editor(App& app, toolkit::Context& context, nlohmann::json& fields, MacroEditorState& state,
-               const std::string& path, const model::StepKind::If& test) {
+void if_editor(const MacroEditorContext& editor, toolkit::Context& context, nlohmann::json& fields,
+               MacroEditorState& state, const std::string& path, const model::StepKind::If& test) {
     hover_label("If cell");
-    reference_parameter_row(app, context, fields, state, path, "cell", test.cell,
+    reference_parameter_row(editor, context, fields, state, path, "cell", test.cell,
                             ImGui::GetContentRegionAvail().x);
     std::size_t op = std::min<std::size_t>(static_cast<std::size_t>(test.op), 8);
     const std::size_t shown = op;
@@ -339,21 +339,23 @@ void drop_step_field_texts(nlohmann::json& fields) {
     }
 }
 
-void reference_parameter_row(App& app, toolkit::Context& context, nlohmann::json& fields,
-                             MacroEditorState& state, std::string_view target,
-                             std::string_view param, std::string_view value, float width) {
+void reference_parameter_row(const MacroEditorContext& editor, toolkit::Context& context,
+                             nlohmann::json& fields, MacroEditorState& state,
+                             std::string_view target, std::string_view param,
+                             std::string_view value, float width) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     const std::string key = reference_box_key(target, param);
     // A box not yet in the map starts with what the target holds.
     if (const auto it = fields.find(key); it == fields.end() || !it->is_string())
         fields[key] = std::string(value);
     const bool with_tokens = target != "@example";
-    reference_field(app, context, fields, state.ref_boxes, key,
-                    with_tokens ? std::max(width - kTokenControlsWidth, 60.0f) : width);
+    editor.services.reference_field(
+        context, fields, state.ref_boxes, key,
+        with_tokens ? std::max(width - kTokenControlsWidth, 60.0f) : width);
     write_collapsed_reference(state, fields, key);
     if (!with_tokens) return;
 
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(editor.engine);
     if (!doc) return;
     const model::Workbook& workbook = (*doc)->workbook();
     const engine::StepContext tokens =
@@ -396,8 +398,8 @@ void reference_parameter_row(App& app, toolkit::Context& context, nlohmann::json
     }
 }
 
-void step_parameter_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
-                         MacroEditorState& state, std::string_view path,
+void step_parameter_rows(const MacroEditorContext& editor, toolkit::Context& context,
+                         nlohmann::json& fields, MacroEditorState& state, std::string_view path,
                          std::span<const std::pair<std::string, nlohmann::json>> params,
                          ParameterEdits& edits) {
     const theme::Palette palette = theme::palette(context);
@@ -418,7 +420,7 @@ void step_parameter_rows(App& app, toolkit::Context& context, nlohmann::json& fi
                 edits.set.emplace(
                     name, std::isfinite(number) ? nlohmann::json(number) : nlohmann::json());
         } else if (value.is_string() && engine::is_reference_param(name)) {
-            reference_parameter_row(app, context, fields, state, path, name,
+            reference_parameter_row(editor, context, fields, state, path, name,
                                     value.get_ref<const std::string&>(), 220);
         } else if (value.is_string()) {
             std::string text = value.get<std::string>();
@@ -484,8 +486,8 @@ void new_parameter_row(MacroEditorState& state) {
     if (add && can_add) add_new_parameter(state);
 }
 
-void step_settings_panel(App& app, toolkit::Context& context, nlohmann::json& fields,
-                         MacroEditorState& state) {
+void step_settings_panel(const MacroEditorContext& editor, toolkit::Context& context,
+                         nlohmann::json& fields, MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
     const std::optional<std::string> selection = state.selection;
     std::optional<model::Step> step;
@@ -517,11 +519,11 @@ void step_settings_panel(App& app, toolkit::Context& context, nlohmann::json& fi
         [&](const auto& kind) {
             using K = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<K, model::StepKind::Command>)
-                command_editor(app, context, fields, state, path, kind, palette);
+                command_editor(editor, context, fields, state, path, kind, palette);
             else if constexpr (std::is_same_v<K, model::StepKind::Repeat>)
-                repeat_editor(app, context, fields, state, path, kind, palette);
+                repeat_editor(editor, context, fields, state, path, kind, palette);
             else if constexpr (std::is_same_v<K, model::StepKind::If>)
-                if_editor(app, context, fields, state, path, kind);
+                if_editor(editor, context, fields, state, path, kind);
             else
                 stop_editor(state, path, kind);
         },

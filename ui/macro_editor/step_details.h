@@ -20,7 +20,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct MacroEditorContext;
 namespace toolkit {
 class Context;
 }
@@ -73,9 +73,10 @@ void drop_step_field_texts(nlohmann::json& fields);
 // One reference parameter: the box for `target`'s `param` (starting with
 // `value` when the map has no text for it yet), its text written into the
 // target each frame.
-void reference_parameter_row(App& app, toolkit::Context& context, nlohmann::json& fields,
-                             MacroEditorState& state, std::string_view target,
-                             std::string_view param, std::string_view value, float width);
+void reference_parameter_row(const MacroEditorContext& editor, toolkit::Context& context,
+                             nlohmann::json& fields, MacroEditorState& state,
+                             std::string_view target, std::string_view param,
+                             std::string_view value, float width);
 
 // The parameter grid's two results of a frame.
 struct ParameterEdits {
@@ -84,8 +85,8 @@ struct ParameterEdits {
 };
 // The rows of a command step's parameters: the name, an editor by the
 // value's type, and a remove button.
-void step_parameter_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
-                         MacroEditorState& state, std::string_view path,
+void step_parameter_rows(const MacroEditorContext& editor, toolkit::Context& context,
+                         nlohmann::json& fields, MacroEditorState& state, std::string_view path,
                          std::span<const std::pair<std::string, nlohmann::json>> params,
                          ParameterEdits& edits);
 // After the grid: a command step at `path` whose parameters are not an
@@ -98,7 +99,7 @@ void apply_parameter_edits(MacroEditorState& state, std::string_view path,
 void new_parameter_row(MacroEditorState& state);
 
 // The whole pane for the selected step.
-void step_settings_panel(App& app, toolkit::Context& context, nlohmann::json& fields,
-                         MacroEditorState& state);
+void step_settings_panel(const MacroEditorContext& editor, toolkit::Context& context,
+                         nlohmann::json& fields, MacroEditorState& state);
 
 }  // namespace calvix::ui

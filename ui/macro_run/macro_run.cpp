@@ -14,6 +14,8 @@
 #include "engine/macros/macro_definition.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/editors_state.h"
 #include "ui/app/macro_question.h"
 #include "ui/app/main_panels.h"
@@ -42,8 +44,8 @@ bool same_ascii_case_blind(std::string_view a, std::string_view b) {
            });
 }
 
-std::optional<std::uint64_t> active_document_id(const App& app) {
-    auto doc = engine_of(app).active_document();
+std::optional<std::uint64_t> active_document_id(const engine::Engine& engine) {
+    auto doc = engine.active_document();
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
@@ -80,16 +82,16 @@ std::string conflict_message(std::string_view text) {
     return std::string(head) + ". Overwrite them, or move the data out of the way?";
 }
 
-void answer_question(App& app, std::size_t choice) {
-    HeldOptional<MacroQuestion>& waiting = editors_of(app).macro_question;
+void answer_question(const MacroRunContext& macros, std::size_t choice) {
+    HeldOptional<MacroQuestion>& waiting = macros.editors.macro_question;
     MacroQuestion question = std::move(*waiting);
     waiting.reset();
-    if (active_document_id(app) != question.document) {
+    if (active_document_id(macros.engine) != question.document) {
         std::string name;
         if (question.document)
-            if (const engine::Document* doc = engine_of(app).document_by_id(*question.document))
+            if (const engine::Document* doc = macros.engine.document_by_id(*question.document))
                 name = doc->display_name();
-        window_of(app).message_box =
+        macros.window.message_box =
             MessageBox{question.title, "The question was about \u201C" + name +
                                            "\u201D, which is no longer the active "
                                            "workbook, so nothing was done."};
@@ -99,35 +101,37 @@ void answer_question(App& app, std::size_t choice) {
     const Json& patch = question.buttons[choice].patch;
     if (params.is_object() && patch.is_object())
         for (const auto& [key, value] : patch.items()) params[key] = value;
-    run_with_confirmation(app, question.title, question.command, std::move(params));
+    run_with_confirmation(macros, question.title, question.command, std::move(params));
 }
 
 }  // namespace
 
-CommandOutcome run_macro_command(App& app, const std::string& id, Json params, bool trying) {
-    if (const auto& runner = editors_of(app).macro_command_runner)
+CommandOutcome run_macro_command(const MacroRunContext& macros, const std::string& id, Json params,
+                                 bool trying) {
+    if (const auto& runner = macros.editors.macro_command_runner)
         return runner(id, std::move(params));
-    return trying ? try_command(app, id, std::move(params))
-                  : execute_command(app, id, std::move(params));
+    return trying ? macros.commands.try_command(id, std::move(params))
+                  : macros.commands.execute_command(id, std::move(params));
 }
 
 namespace {
 
-std::optional<Json> settle_outcome(App& app, std::string_view title, const std::string& command,
-                                   const Json& params, CommandOutcome result) {
+std::optional<Json> settle_outcome(const MacroRunContext& macros, std::string_view title,
+                                   const std::string& command, const Json& params,
+                                   CommandOutcome result) {
     if (result) {
-        note_macro_command_result(app, command, params, *result);
+        note_macro_command_result(macros, command, params, *result);
         return std::move(*result);
     }
-    if (!ask_macro_question(app, title, command, params, result.error()))
-        window_of(app).message_box =
+    if (!ask_macro_question(macros, title, command, params, result.error()))
+        macros.window.message_box =
             MessageBox{std::string(title), strip_command_prefix(result.error().text())};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Json> run_with_confirmation(App& app, std::string_view title,
+std::optional<Json> run_with_confirmation(const MacroRunContext& macros, std::string_view title,
                                           const std::string& command, Json params,
                                           RunFollowUp then) {
     // A macro run, and a debugger action that runs steps, may take minutes:
@@ -135,28 +139,30 @@ std::optional<Json> run_with_confirmation(App& app, std::string_view title,
     // them. Tests answering the commands themselves keep them whole.
     if ((command == engine::command_ids::kMacroRun ||
          command == engine::command_ids::kMacroDebug) &&
-        !editors_of(app).macro_command_runner) {
+        !macros.editors.macro_command_runner) {
         auto now = std::make_shared<std::optional<Json>>();
         auto later = std::make_shared<bool>(false);
-        execute_command_in_slices(app, command, params,
-                                  [&app, title = std::string(title), command, params, then, now,
-                                   later](CommandOutcome result) {
-                                      std::optional<Json> reply = settle_outcome(
-                                          app, title, command, params, std::move(result));
-                                      if (then) then(reply);
-                                      if (!*later) *now = std::move(reply);
-                                  });
+        macros.services.execute_command_in_slices(
+            command, params,
+            [title = std::string(title), command, params, then, now, later](
+                const MacroRunContext& ended, CommandOutcome result) {
+                std::optional<Json> reply =
+                    settle_outcome(ended, title, command, params, std::move(result));
+                if (then) then(reply);
+                if (!*later) *now = std::move(reply);
+            });
         *later = true;
         return std::move(*now);
     }
-    std::optional<Json> reply =
-        settle_outcome(app, title, command, params, run_macro_command(app, command, params, true));
+    std::optional<Json> reply = settle_outcome(macros, title, command, params,
+                                               run_macro_command(macros, command, params, true));
     if (then) then(reply);
     return reply;
 }
 
-bool ask_macro_question(App& app, std::string_view title, const std::string& command,
-                        const Json& params, const engine::CommandError& error) {
+bool ask_macro_question(const MacroRunContext& macros, std::string_view title,
+                        const std::string& command, const Json& params,
+                        const engine::CommandError& error) {
     MacroQuestion question;
     question.title = std::string(title);
     question.command = command;
@@ -177,44 +183,44 @@ bool ask_macro_question(App& app, std::string_view title, const std::string& com
     } else {
         return false;
     }
-    question.document = active_document_id(app);
-    editors_of(app).macro_question = std::move(question);
+    question.document = active_document_id(macros.engine);
+    macros.editors.macro_question = std::move(question);
     return true;
 }
 
-void run_macro_by_name(App& app, std::string_view name) {
-    run_with_confirmation(app, "Run Macro", engine::command_ids::kMacroRun,
+void run_macro_by_name(const MacroRunContext& macros, std::string_view name) {
+    run_with_confirmation(macros, "Run Macro", engine::command_ids::kMacroRun,
                           Json{{"name", std::string(name)}});
 }
 
-void run_macro_or_script(App& app, std::string_view name, bool script) {
+void run_macro_or_script(const MacroRunContext& macros, std::string_view name, bool script) {
     if (!script) {
-        run_macro_by_name(app, name);
+        run_macro_by_name(macros, name);
         return;
     }
-    run_with_confirmation(app, "Run Script", engine::command_ids::kAutomateRunScript,
+    run_with_confirmation(macros, "Run Script", engine::command_ids::kAutomateRunScript,
                           Json{{"name", std::string(name)}});
 }
 
-void remember_recent_macro(App& app, std::string_view name) {
-    std::vector<std::string>& recent = editors_of(app).recent_macros;
+void remember_recent_macro(const MacroRunContext& macros, std::string_view name) {
+    std::vector<std::string>& recent = macros.editors.recent_macros;
     std::erase_if(recent,
                   [&](const std::string& kept) { return same_ascii_case_blind(kept, name); });
     recent.insert(recent.begin(), std::string(name));
     if (recent.size() > kRecentMacros) recent.resize(kRecentMacros);
 }
 
-void note_macro_command_result(App& app, std::string_view command, const Json& params,
-                               const Json& result) {
+void note_macro_command_result(const MacroRunContext& macros, std::string_view command,
+                               const Json& params, const Json& result) {
     if (command == engine::command_ids::kMacroDebug) {
-        editors_of(app).pending_debug_reply.emplace(result);
+        macros.editors.pending_debug_reply.emplace(result);
         return;
     }
     if (command != engine::command_ids::kMacroRun) return;
     std::optional<std::string> name = string_member(result, "macro");
     if (!name) name = string_member(params, "name");
     if (!name) return;
-    remember_recent_macro(app, *name);
+    remember_recent_macro(macros, *name);
     std::string text;
     if (auto stopped = string_member(result, "stopped"))
         text = "Macro \u201C" + *name + "\u201D stopped: " + *stopped;
@@ -222,11 +228,7 @@ void note_macro_command_result(App& app, std::string_view command, const Json& p
         const std::uint64_t ran = count_member(result, "ran");
         text = "Ran macro \u201C" + *name + "\u201D (" + steps_text(ran) + ")";
     }
-    window_of(app).toast = Toast{std::move(text), now_ms(app)};
-}
-
-std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app) {
-    return workbook_macro_entries(engine_of(app));
+    macros.window.toast = Toast{std::move(text), macros.services.now_ms()};
 }
 
 std::vector<WorkbookMacroEntry> workbook_macro_entries(const engine::Engine& engine) {
@@ -238,19 +240,20 @@ std::vector<WorkbookMacroEntry> workbook_macro_entries(const engine::Engine& eng
     return entries;
 }
 
-std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key) {
+std::optional<std::string> macro_for_shortcut_key(const engine::Engine& engine,
+                                                  std::string_view key) {
     const std::optional<char> letter = engine::parse_macro_shortcut(key);
     if (!letter || kReservedLetters.find(*letter) != std::string_view::npos) return std::nullopt;
-    for (WorkbookMacroEntry& entry : workbook_macro_entries(app))
+    for (WorkbookMacroEntry& entry : workbook_macro_entries(engine))
         if (entry.shortcut && engine::parse_macro_shortcut(*entry.shortcut) == letter)
             return std::move(entry.name);
     return std::nullopt;
 }
 
-bool run_macro_for_shortcut_key(App& app, std::string_view key) {
-    const std::optional<std::string> name = macro_for_shortcut_key(app, key);
+bool run_macro_for_shortcut_key(const MacroRunContext& macros, std::string_view key) {
+    const std::optional<std::string> name = macro_for_shortcut_key(macros.engine, key);
     if (!name) return false;
-    run_macro_by_name(app, *name);
+    run_macro_by_name(macros, *name);
     return true;
 }
 
@@ -281,9 +284,9 @@ void question_button_row(toolkit::Context& context, RightToLeft& layout,
         answer = QuestionAnswer{.choice = 0};
 }
 
-void show_macro_question(App& app, toolkit::Context& context) {
-    if (window_of(app).message_box || !editors_of(app).macro_question) return;
-    const MacroQuestion& question = *editors_of(app).macro_question;
+void show_macro_question(const MacroRunContext& macros, toolkit::Context& context) {
+    if (macros.window.message_box || !macros.editors.macro_question) return;
+    const MacroQuestion& question = *macros.editors.macro_question;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowFocus();
@@ -298,45 +301,45 @@ void show_macro_question(App& app, toolkit::Context& context) {
     ImGui::End();
     if (!answer) return;
     if (answer->cancelled) {
-        editors_of(app).macro_question.reset();
+        macros.editors.macro_question.reset();
         return;
     }
-    answer_question(app, answer->choice);
+    answer_question(macros, answer->choice);
 }
 
-std::optional<std::string> debugged_macro(const App& app) {
-    const auto& run = engine_of(app).macro_run;
+std::optional<std::string> debugged_macro(const engine::Engine& engine) {
+    const auto& run = engine.macro_run;
     if (!run || run->finished) return std::nullopt;
     return run->name;
 }
 
-std::optional<std::uint64_t> recording_steps(const App& app) {
-    if (!engine_of(app).recording_start) return std::nullopt;
-    return engine_of(app).recorder ? engine_of(app).recorder->steps.size() : 0;
+std::optional<std::uint64_t> recording_steps(const engine::Engine& engine) {
+    if (!engine.recording_start) return std::nullopt;
+    return engine.recorder ? engine.recorder->steps.size() : 0;
 }
 
-void stop_macro_recording(App& app) {
+void stop_macro_recording(const MacroRunContext& macros) {
     CommandOutcome result =
-        run_macro_command(app, engine::command_ids::kMacroRecord, Json{{"stop", true}}, false);
+        run_macro_command(macros, engine::command_ids::kMacroRecord, Json{{"stop", true}}, false);
     if (!result) {
-        window_of(app).message_box =
+        macros.window.message_box =
             MessageBox{"Record Macro", strip_command_prefix(result.error().text())};
         return;
     }
     std::string text = "Recording stopped";
     if (auto saved = string_member(*result, "saved")) {
-        remember_recent_macro(app, *saved);
+        remember_recent_macro(macros, *saved);
         const std::uint64_t steps = count_member(*result, "steps");
         text = "Saved macro \u201C" + *saved + "\u201D (" + steps_text(steps) + ")";
         if (auto dropped = string_member(*result, "shortcutDropped"))
             text += " without " + *dropped + ": another macro took it while recording";
     }
-    window_of(app).toast = Toast{std::move(text), now_ms(app)};
+    macros.window.toast = Toast{std::move(text), macros.services.now_ms()};
 }
 
 void install_macro_run(App& app) {
     panels_of(app).macro_question = [](App& a, toolkit::Context& context) {
-        show_macro_question(a, context);
+        show_macro_question(macro_run_context(a, AppMacroRunServices(a)), context);
     };
 }
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/app_fwd.h"
 #include "ui/app/macro_question.h"
+#include "ui/app/macro_run_context.h"
 
 namespace calvix::engine {
 class Engine;
@@ -28,11 +28,11 @@ namespace toolkit {
 class Context;
 }
 
-// The macro paths' command entry: `App::macro_command_runner` when a test
-// installed one, else `App::try_command` (`trying`) or
-// `App::execute_command`.
-CommandOutcome run_macro_command(App& app, const std::string& id, nlohmann::json params,
-                                 bool trying);
+// The macro paths' command entry: `EditorsState::macro_command_runner` when
+// a test installed one, else the command entry's `try_command` (`trying`)
+// or `execute_command`.
+CommandOutcome run_macro_command(const MacroRunContext& macros, const std::string& id,
+                                 nlohmann::json params, bool trying);
 
 // What a caller does once the command has ended: the reply, or none when
 // it failed or a question was asked.
@@ -46,29 +46,31 @@ using RunFollowUp = std::function<void(const std::optional<nlohmann::json>&)>;
 // first slice: then nothing is returned, and the outcome is dealt with when
 // the run ends (a debugger reply then waits in `pending_debug_reply`).
 // `then`, when given, follows the outcome either way.
-std::optional<nlohmann::json> run_with_confirmation(App& app, std::string_view title,
+std::optional<nlohmann::json> run_with_confirmation(const MacroRunContext& macros,
+                                                    std::string_view title,
                                                     const std::string& command,
                                                     nlohmann::json params, RunFollowUp then = {});
 
 // True when `error` asks for approval or confirmation and the question now
 // waits (replacing any other); false for an ordinary error.
-bool ask_macro_question(App& app, std::string_view title, const std::string& command,
-                        const nlohmann::json& params, const engine::CommandError& error);
+bool ask_macro_question(const MacroRunContext& macros, std::string_view title,
+                        const std::string& command, const nlohmann::json& params,
+                        const engine::CommandError& error);
 
 // "macro.run" {"name"} titled "Run Macro".
-void run_macro_by_name(App& app, std::string_view name);
+void run_macro_by_name(const MacroRunContext& macros, std::string_view name);
 // A macro through `run_macro_by_name`, a script through
 // "automate.runScript" {"name"} titled "Run Script".
-void run_macro_or_script(App& app, std::string_view name, bool script);
+void run_macro_or_script(const MacroRunContext& macros, std::string_view name, bool script);
 
 // After a successful "macro.run": the macro goes to the front of the recent
 // macros and the toast reports the run. After "macro.debug": the result
 // waits for the step editor. Other commands: nothing.
-void note_macro_command_result(App& app, std::string_view command, const nlohmann::json& params,
-                               const nlohmann::json& result);
+void note_macro_command_result(const MacroRunContext& macros, std::string_view command,
+                               const nlohmann::json& params, const nlohmann::json& result);
 // The name first in the recent macros, earlier spellings of it (ASCII case
 // aside) removed, at most eight kept.
-void remember_recent_macro(App& app, std::string_view name);
+void remember_recent_macro(const MacroRunContext& macros, std::string_view name);
 
 // One macro of the active workbook as the Automate tab offers it.
 struct WorkbookMacroEntry {
@@ -79,14 +81,14 @@ struct WorkbookMacroEntry {
 };
 // The active workbook's macros in stored order; none without an active
 // document.
-std::vector<WorkbookMacroEntry> workbook_macro_entries(const App& app);
 std::vector<WorkbookMacroEntry> workbook_macro_entries(const engine::Engine& engine);
 
 // The macro of the active workbook that Ctrl+Shift+`key` runs, or none: the
 // key must name a letter outside the program's own Ctrl+Shift letters.
-std::optional<std::string> macro_for_shortcut_key(const App& app, std::string_view key);
+std::optional<std::string> macro_for_shortcut_key(const engine::Engine& engine,
+                                                  std::string_view key);
 // Runs that macro and gives true (the key is used), else false.
-bool run_macro_for_shortcut_key(App& app, std::string_view key);
+bool run_macro_for_shortcut_key(const MacroRunContext& macros, std::string_view key);
 
 // What the question's button row reports in a frame.
 struct QuestionAnswer {
@@ -105,16 +107,16 @@ void question_button_row(toolkit::Context& context, RightToLeft& layout,
 
 // Each frame, after the message box: the waiting question as a modal
 // window, and what its answer does.
-void show_macro_question(App& app, toolkit::Context& context);
+void show_macro_question(const MacroRunContext& macros, toolkit::Context& context);
 
 // Whether the engine's debugger holds a macro, and its name.
-std::optional<std::string> debugged_macro(const App& app);
+std::optional<std::string> debugged_macro(const engine::Engine& engine);
 // The recorder's step count while a recording runs.
-std::optional<std::uint64_t> recording_steps(const App& app);
+std::optional<std::uint64_t> recording_steps(const engine::Engine& engine);
 
 // Stops the running recording ("macro.record" {"stop": true}) and reports
 // what the engine saved in the toast, or its refusal in the message box.
-void stop_macro_recording(App& app);
+void stop_macro_recording(const MacroRunContext& macros);
 
 // Installs the question's window into the App's panels.
 void install_macro_run(App& app);

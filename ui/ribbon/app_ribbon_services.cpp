@@ -6,6 +6,7 @@
 
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/ribbon_tabs.h"
@@ -28,11 +29,11 @@ void AppRibbonServices::clear_format_painter() const {
 }
 
 void AppRibbonServices::run_macro(std::string_view name) const {
-    run_macro_by_name(app_, name);
+    run_macro_by_name(macro_run_context(app_, AppMacroRunServices(app_)), name);
 }
 
 void AppRibbonServices::stop_macro_recording() const {
-    ui::stop_macro_recording(app_);
+    ui::stop_macro_recording(macro_run_context(app_, AppMacroRunServices(app_)));
 }
 
 bool AppRibbonServices::record_relative() const {

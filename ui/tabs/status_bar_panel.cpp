@@ -10,6 +10,7 @@
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
@@ -91,8 +92,8 @@ std::string recording_strip_text(std::uint64_t steps, std::uint8_t language) {
 }
 
 void show_macro_status_strip(App& app, toolkit::Context& context) {
-    const std::optional<std::string> debugged = debugged_macro(app);
-    const std::optional<std::uint64_t> recording = recording_steps(app);
+    const std::optional<std::string> debugged = debugged_macro(engine_of(app));
+    const std::optional<std::uint64_t> recording = recording_steps(engine_of(app));
     if (!debugged && !recording) return;
     const theme::Palette palette = theme::palette(context);
     const std::uint8_t lang = ui_state_of(app).language;
@@ -112,7 +113,7 @@ void show_macro_status_strip(App& app, toolkit::Context& context) {
         strip_label(x, middle, palette.red, palette.text, "recording",
                     recording_strip_text(*recording, lang));
         if (strip_button(x, middle, tr("Stop", lang), "Stop recording and save the macro"))
-            stop_macro_recording(app);
+            stop_macro_recording(macro_run_context(app, AppMacroRunServices(app)));
     }
     ImGui::PopID();
 }

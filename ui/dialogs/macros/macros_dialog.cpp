@@ -20,6 +20,7 @@
 #include "model/macros/macro_step.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
@@ -176,7 +177,8 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
 
     if (double_clicked) {
         close_dialog(app);
-        run_macro_or_script(app, double_clicked->name, double_clicked->kind == 1);
+        run_macro_or_script(macro_run_context(app, AppMacroRunServices(app)), double_clicked->name,
+                            double_clicked->kind == 1);
         return true;
     }
     return pressed && press_macros_button(app, dialog, rows, *pressed);
@@ -251,7 +253,8 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
         case MacrosButton::Run: {
             const MacroListEntry entry = rows.entries[*matched];
             close_dialog(app);
-            run_macro_or_script(app, entry.name, entry.kind == 1);
+            run_macro_or_script(macro_run_context(app, AppMacroRunServices(app)), entry.name,
+                                entry.kind == 1);
             return true;
         }
         case MacrosButton::StepInto:
@@ -309,8 +312,9 @@ std::optional<std::string> macro_options_problem(const App& app, std::string_vie
 
 bool save_macro_options(App& app, std::string_view name, std::optional<char> letter,
                         std::string_view description) {
-    CommandOutcome got = run_macro_command(app, engine::command_ids::kMacroGet,
-                                           Json{{"name", std::string(name)}}, true);
+    CommandOutcome got =
+        run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
+                          engine::command_ids::kMacroGet, Json{{"name", std::string(name)}}, true);
     if (!got) {
         window_of(app).message_box =
             MessageBox{"Macro Options", strip_command_prefix(got.error().text())};
@@ -325,9 +329,9 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     else
         macro.erase("shortcut");
     macro["description"] = std::string(description);
-    CommandOutcome saved =
-        run_macro_command(app, engine::command_ids::kMacroSave,
-                          Json{{"macro", std::move(macro)}, {"replace", true}}, false);
+    CommandOutcome saved = run_macro_command(
+        macro_run_context(app, AppMacroRunServices(app)), engine::command_ids::kMacroSave,
+        Json{{"macro", std::move(macro)}, {"replace", true}}, false);
     if (!saved) {
         window_of(app).message_box =
             MessageBox{"Macro Options", strip_command_prefix(saved.error().text())};

@@ -14,6 +14,7 @@
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/dialog.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
@@ -34,8 +35,8 @@ std::string dialog_text_value(const Dialog& dialog, const char* key) {
 }  // namespace
 
 std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& params) {
-    if (recording_steps(app)) {
-        stop_macro_recording(app);
+    if (recording_steps(engine_of(app))) {
+        stop_macro_recording(macro_run_context(app, AppMacroRunServices(app)));
         return std::nullopt;
     }
     std::string name = "Macro1";
@@ -114,7 +115,8 @@ bool start_macro_recording(App& app, const Dialog& dialog) {
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);
     CommandOutcome started =
-        run_macro_command(app, engine::command_ids::kMacroRecord, std::move(params), false);
+        run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
+                          engine::command_ids::kMacroRecord, std::move(params), false);
     if (!started) {
         window_of(app).message_box =
             MessageBox{"Record Macro", strip_command_prefix(started.error().text())};

@@ -8,6 +8,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/widget_map.h"
@@ -38,7 +39,8 @@ void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
 
 void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
-    (void)run_macro_command(app, engine::command_ids::kAutomateTrustScripts,
+    (void)run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
+                            engine::command_ids::kAutomateTrustScripts,
                             nlohmann::json{{"trusted", true}}, false);
     auto fresh = engine::run_command_text(engine_of(app), engine::command_ids::kViewMacros,
                                           nlohmann::json::object());

@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/inputs/macro_inputs.h"
 #include "ui/macro_editor/step_details.h"
@@ -137,13 +137,13 @@ void column_type_grid(toolkit::Context& context, std::uint32_t count,
     for (const std::uint8_t c : codes) copy.colTypes.push_back(static_cast<model::ColType>(c));
 }
 
-void example_rows(App& app, toolkit::Context& context, nlohmann::json& fields,
-                  MacroEditorState& state) {
+void example_rows(const MacroEditorContext& editor, toolkit::Context& context,
+                  nlohmann::json& fields, MacroEditorState& state) {
     ImGui::TextUnformatted("Example (what Check, Run and Debug use here):");
-    reference_parameter_row(app, context, fields, state, "@example", "example", state.example,
+    reference_parameter_row(editor, context, fields, state, "@example", "example", state.example,
                             ImGui::GetContentRegionAvail().x);
     if (ImGui::Button("Use current selection as example")) {
-        use_selection_as_example(app, state);
+        use_selection_as_example(editor.engine, state);
         // The box shows the new example, or its old text would be written
         // back over it next frame.
         if (fields.is_object()) fields[reference_box_key("@example", "example")] = state.example;
@@ -172,14 +172,15 @@ std::uint32_t column_type_rows(const MacroEditorState& state, const model::Named
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kInferColumns));
 }
 
-std::vector<std::string> example_column_names(App& app, const MacroEditorState& state) {
+std::vector<std::string> example_column_names(const engine::Engine& engine,
+                                              const MacroEditorState& state) {
     std::vector<std::string> names;
     if (state.selected_input != 0 || state.macro.inputs.empty() ||
-        !state.macro.inputs.front().header || !engine::active_window(engine_of(app)))
+        !state.macro.inputs.front().header || !engine::active_window(engine))
         return names;
     std::vector<SheetRange> ranges;
     read_reference_list(state.example, "", ranges);
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(engine);
     if (ranges.empty() || !doc) return names;
     const model::Workbook& wb = (*doc)->workbook();
     std::size_t index = (*doc)->active_sheet();
@@ -193,8 +194,8 @@ std::vector<std::string> example_column_names(App& app, const MacroEditorState& 
     return names;
 }
 
-void draw_inputs_pane(App& app, toolkit::Context& context, nlohmann::json& fields,
-                      MacroEditorState& state) {
+void draw_inputs_pane(const MacroEditorContext& editor, toolkit::Context& context,
+                      nlohmann::json& fields, MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
     secondary_text(palette,
                    "The ranges the macro works on. Each is checked before the macro runs.");
@@ -212,20 +213,20 @@ void draw_inputs_pane(App& app, toolkit::Context& context, nlohmann::json& field
     }
     ImGui::PopStyleVar();
     if (const std::uint32_t count = column_type_rows(state, copy); count > 0)
-        column_type_grid(context, count, example_column_names(app, state), copy);
+        column_type_grid(context, count, example_column_names(editor.engine, state), copy);
     if (copy != stored) {
         state.macro.inputs[state.selected_input] = consistent_input(std::move(copy), stored);
         state.modified = true;
     }
-    if (state.selected_input == 0) example_rows(app, context, fields, state);
+    if (state.selected_input == 0) example_rows(editor, context, fields, state);
 }
 
-void draw_output_pane(App& app, toolkit::Context& context, nlohmann::json& fields,
-                      MacroEditorState& state) {
+void draw_output_pane(const MacroEditorContext& editor, toolkit::Context& context,
+                      nlohmann::json& fields, MacroEditorState& state) {
     const theme::Palette palette = theme::palette(context);
     model::Macro& macro = state.macro;
     ImGui::TextUnformatted("Output anchor (what the Output token stands for):");
-    reference_parameter_row(app, context, fields, state, "@output", "anchor",
+    reference_parameter_row(editor, context, fields, state, "@output", "anchor",
                             macro.output.anchor.value_or(""), ImGui::GetContentRegionAvail().x);
     secondary_text(palette,
                    "Leave it empty when no step uses Output. A token such as Input.right keeps it "

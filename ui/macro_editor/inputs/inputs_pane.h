@@ -12,9 +12,13 @@
 
 #include "model/macros/macro.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
-class App;
+struct MacroEditorContext;
 struct MacroEditorState;
 namespace toolkit {
 class Context;
@@ -27,12 +31,13 @@ std::uint32_t column_type_rows(const MacroEditorState& state, const model::Named
 // The names above the type rows: for the first input with a header, the
 // texts the grid shows in the first row of the example's first reference
 // (on the sheet it names, else the active sheet), at most 16; else none.
-std::vector<std::string> example_column_names(App& app, const MacroEditorState& state);
+std::vector<std::string> example_column_names(const engine::Engine& engine,
+                                              const MacroEditorState& state);
 
 // The pages themselves; `fields` holds the reference boxes' texts.
-void draw_inputs_pane(App& app, toolkit::Context& context, nlohmann::json& fields,
-                      MacroEditorState& state);
-void draw_output_pane(App& app, toolkit::Context& context, nlohmann::json& fields,
-                      MacroEditorState& state);
+void draw_inputs_pane(const MacroEditorContext& editor, toolkit::Context& context,
+                      nlohmann::json& fields, MacroEditorState& state);
+void draw_output_pane(const MacroEditorContext& editor, toolkit::Context& context,
+                      nlohmann::json& fields, MacroEditorState& state);
 
 }  // namespace calvix::ui

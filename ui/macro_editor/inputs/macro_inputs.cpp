@@ -8,7 +8,6 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/panes/macro_editor_state.h"
 
@@ -75,9 +74,9 @@ std::optional<std::uint32_t> example_column_count(std::string_view example) {
     return ranges.front().range.end.col - ranges.front().range.start.col + 1;
 }
 
-void use_selection_as_example(App& app, MacroEditorState& state) {
-    if (!engine::active_window(engine_of(app))) return;
-    auto doc = engine::active_document(engine_of(app));
+void use_selection_as_example(const engine::Engine& engine, MacroEditorState& state) {
+    if (!engine::active_window(engine)) return;
+    auto doc = engine::active_document(engine);
     if (!doc) return;
     const engine::Selection& sel = (*doc)->selection;
     const RangeRef range =

@@ -16,13 +16,16 @@
 #include "model/macros/macro.h"
 #include "ui/macro_editor/lists/macro_lists.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::model {
 struct Sheet;
 }
 
 namespace calvix::ui {
 
-class App;
 struct MacroEditorState;
 
 // A macro holds at most this many inputs.
@@ -48,6 +51,6 @@ std::optional<std::uint32_t> example_column_count(std::string_view example);
 
 // The active window's last selected range (or its active cell) becomes the
 // example, and the first input takes its shape and column types from it.
-void use_selection_as_example(App& app, MacroEditorState& state);
+void use_selection_as_example(const engine::Engine& engine, MacroEditorState& state);
 
 }  // namespace calvix::ui

@@ -11,6 +11,8 @@
 #include "engine/macros/macro_names.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/workbook.h"
+#include "ui/app/app_macro_editor_services.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/windows_fixture.h"
 #include "ui/dialogs/open.h"
@@ -91,7 +93,8 @@ TEST_F(EditorWindow, NewMacrosTakeFreeNames) {
     };
     for (const Case& c : cases) {
         f.app.dialog.reset();
-        ASSERT_TRUE(open_macro_editor(f.app, c.params));
+        ASSERT_TRUE(open_macro_editor(macro_editor_context(f.app, AppMacroEditorServices(f.app)),
+                                      c.params));
         const MacroEditorState& s = *f.app.editors.macro_editor;
         EXPECT_EQ(s.macro.name, c.name) << c.params.dump();
         EXPECT_TRUE(s.modified);
@@ -107,14 +110,16 @@ TEST_F(EditorWindow, NewMacrosTakeFreeNames) {
 
 TEST_F(EditorWindow, ExampleIsTheLastRangeOfTheSelection) {
     f.run("selection.set", {{"range", "B2:C4,D7"}});
-    ASSERT_TRUE(open_macro_editor(f.app, json::object()));
+    ASSERT_TRUE(open_macro_editor(macro_editor_context(f.app, AppMacroEditorServices(f.app)),
+                                  json::object()));
     EXPECT_EQ(f.app.editors.macro_editor->example, "D7");
 }
 
 TEST_F(EditorWindow, NoActiveDocumentOpensNothing) {
     f.run("file.close", {{"force", true}, {"document", true}});
     ASSERT_FALSE(f.app.engine->has_active_document());
-    EXPECT_FALSE(open_macro_editor(f.app, json::object()));
+    EXPECT_FALSE(open_macro_editor(macro_editor_context(f.app, AppMacroEditorServices(f.app)),
+                                   json::object()));
     EXPECT_FALSE(f.app.editors.macro_editor);
 }
 
@@ -301,7 +306,8 @@ TEST_F(EditorWindow, ClosingDuringADebugRunAsksToStopFirst) {
     save_fill();
     open({{"macro", "Fill"}, {"debug", true}});
     ASSERT_TRUE(editor_open());
-    ASSERT_TRUE(macro_debug_run_held(f.app)) << f.app.editors.macro_editor->status.value_or("");
+    ASSERT_TRUE(macro_debug_run_held(*f.app.engine))
+        << f.app.editors.macro_editor->status.value_or("");
     f.app.editors.macro_editor->modified = true;
     f.app.editors.macro_editor->close_requested = true;
     f.frames(2);
@@ -313,7 +319,7 @@ TEST_F(EditorWindow, ClosingDuringADebugRunAsksToStopFirst) {
     // saved before the editor closes.
     f.frame(key(toolkit::Key::Enter));
     f.frames(2);
-    EXPECT_FALSE(macro_debug_run_held(f.app));
+    EXPECT_FALSE(macro_debug_run_held(*f.app.engine));
     ASSERT_TRUE(editor_open());
     EXPECT_TRUE(f.app.editors.macro_editor->close_prompt);
     EXPECT_FALSE(f.app.editors.macro_editor->stop_requested);

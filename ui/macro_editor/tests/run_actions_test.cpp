@@ -8,6 +8,9 @@
 
 #include "engine/engine.h"
 #include "model/macros/macro.h"
+#include "ui/app/app_macro_editor_services.h"
+#include "ui/app/app_macro_run_services.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -78,7 +81,11 @@ TEST(MacroDebugReply, ShowsWhereTheRunStandsOrHowItEnded) {
 
 struct EditorRuns : ::testing::Test {
     test::AppFixture f;
-    AppEditorHost host{f.app};
+    AppMacroEditorServices services{f.app};
+    MacroEditorContext editor = macro_editor_context(f.app, services);
+    AppEditorHost host{editor};
+    AppMacroRunServices run_services{f.app};
+    MacroRunContext macros = macro_run_context(f.app, run_services);
     MacroEditorState state;
     std::vector<std::pair<std::string, Json>> calls;
     std::map<std::string, std::vector<CommandOutcome>> replies;
@@ -112,7 +119,7 @@ struct EditorRuns : ::testing::Test {
 TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
     state.modified = true;
     replies["macro.run"] = {Json{{"ran", 3}}};
-    editor_run_action(f.app, host, state);
+    editor_run_action(macros, host, state);
     EXPECT_TRUE(state.saved_name) << "saved before the run";
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second, (Json{{"name", "Fill"}, {"inputs", Json::object()}}));
@@ -121,7 +128,7 @@ TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
 
     replies["macro.run"] = {std::unexpected(
         engine::CommandError::message("command `macro.run`: Step 2.then.1: no sheet"))};
-    editor_run_action(f.app, host, state);
+    editor_run_action(macros, host, state);
     EXPECT_EQ(state.step_errors["2.then.1"], "Step 2.then.1: no sheet");
     EXPECT_EQ(state.status, "Ran 3 steps.") << "a failure leaves the status line";
 }
@@ -129,7 +136,7 @@ TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
 TEST_F(EditorRuns, AConfirmationBecomesTheMacroQuestion) {
     replies["macro.run"] = {std::unexpected(engine::CommandError::confirm(
         "Macro 'Fill' would write over cells that hold data (B2). Overwrite them, or run again"))};
-    editor_run_action(f.app, host, state);
+    editor_run_action(macros, host, state);
     ASSERT_TRUE(f.app.editors.macro_question);
     EXPECT_EQ(f.app.editors.macro_question->title, "Run Macro");
     EXPECT_EQ(f.app.editors.macro_question->buttons.size(), 3u);
@@ -153,7 +160,7 @@ TEST_F(EditorRuns, TheDebuggerStartsBeforeItsFirstAction) {
         state.debug_state.reset();
         state.selection = c.selection;
         replies["macro.debug"] = {paused, Json{{"state", "finished"}, {"executed", 1}}};
-        editor_debug_action(f.app, host, state, c.action);
+        editor_debug_action(macros, host, state, c.action);
         EXPECT_EQ(debug_actions(), c.sent) << c.action;
         EXPECT_FALSE(f.app.editors.pending_debug_reply) << "shown at once, not a second time";
     }
@@ -161,11 +168,11 @@ TEST_F(EditorRuns, TheDebuggerStartsBeforeItsFirstAction) {
     state.debug_state = JsonValue(paused);
     calls.clear();
     replies["macro.debug"] = {paused};
-    editor_debug_action(f.app, host, state, "step");
+    editor_debug_action(macros, host, state, "step");
     EXPECT_EQ(debug_actions(), std::vector<std::string>{"step"});
     calls.clear();
     replies["macro.debug"] = {Json{{"state", "stopped"}, {"kept", true}, {"executed", 2}}};
-    editor_stop_action(f.app, state, true);
+    editor_stop_action(macros, state, true);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second, (Json{{"action", "stop"}, {"keep", true}}));
     EXPECT_FALSE(state.debug_state);
@@ -176,11 +183,11 @@ TEST_F(EditorRuns, TheMarksFollowTheOpenEditor) {
     install_macro_editor_run_actions(f.app);
     const MacroEditorRunHooks& hooks = macro_editor_run_hooks();
     state.check_result = JsonValue(Json::parse(R"({"footprint":{"sheets":[{"cells":["B2"]}]}})"));
-    hooks.publish_marks(f.app, &state);
+    hooks.publish_marks(editor, &state);
     ASSERT_TRUE(f.app.editors.macro_overlay);
-    EXPECT_TRUE(hooks.has_marks(f.app));
+    EXPECT_TRUE(hooks.has_marks(editor));
     EXPECT_EQ(f.app.editors.macro_overlay->document, state.document);
-    hooks.publish_marks(f.app, nullptr);
+    hooks.publish_marks(editor, nullptr);
     EXPECT_FALSE(f.app.editors.macro_overlay);
     macro_editor_run_hooks() = MacroEditorRunHooks{};
 }

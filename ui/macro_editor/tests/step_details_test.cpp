@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include "ui/app/app_macro_editor_services.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/widgets/icon_painter.h"
 #include "ui/widgets/tests/widget_frame.h"
@@ -146,6 +148,7 @@ TEST(StepDetails, StepTextsGoWhileTheBoxesOfExampleAndOutputStay) {
 // The pane in headless frames, with an App for its reference boxes.
 struct Pane : ::testing::Test {
     AppFixture app;
+    AppMacroEditorServices services{app.app};
     WidgetFrame f;
     json fields = json::object();
     MacroEditorState state;
@@ -154,7 +157,7 @@ struct Pane : ::testing::Test {
     void show() {
         f.draw = [&] {
             start = ImGui::GetCursorScreenPos();
-            step_settings_panel(app.app, f.context, fields, state);
+            step_settings_panel(macro_editor_context(app.app, services), f.context, fields, state);
         };
         f.frame();
         f.frame();

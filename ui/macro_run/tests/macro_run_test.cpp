@@ -12,6 +12,7 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/macros/macro.h"
 #include "model/workbook.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/windows_fixture.h"
 
@@ -20,6 +21,16 @@ namespace {
 
 using test::key;
 using toolkit::Key;
+
+// The macro paths over `app` for the one call they are handed to, on the
+// App's own services.
+struct MacroPaths {
+    explicit MacroPaths(App& app) : services(app), context(macro_run_context(app, services)) {}
+    MacroPaths(const MacroPaths&) = delete;
+    operator const MacroRunContext&() const { return context; }
+    AppMacroRunServices services;
+    MacroRunContext context;
+};
 
 // An App whose macro commands a script answers: each call is recorded and
 // answered by the next reply queued for its id (success when none waits).
@@ -110,8 +121,8 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
     };
     for (const Case& c : cases) {
         test::AppFixture f;
-        ASSERT_TRUE(
-            ask_macro_question(f.app, "Run Macro", c.command, Json{{"name", "Macro1"}}, c.error))
+        ASSERT_TRUE(ask_macro_question(MacroPaths(f.app), "Run Macro", c.command,
+                                       Json{{"name", "Macro1"}}, c.error))
             << c.error.text();
         const MacroQuestion& q = *f.app.editors.macro_question;
         EXPECT_EQ(q.message, c.message) << c.error.text();
@@ -122,12 +133,12 @@ TEST(MacroQuestionText, ComesFromTheRefusalWithoutTheRunAgainClause) {
     }
     test::AppFixture f;
     EXPECT_FALSE(ask_macro_question(
-        f.app, "Run Macro", "macro.run", Json::object(),
+        MacroPaths(f.app), "Run Macro", "macro.run", Json::object(),
         engine::CommandError::message("command `macro.run`: no macro called \u201CX\u201D")));
     EXPECT_FALSE(f.app.editors.macro_question);
     // A message worded like a question asks nothing: the kind decides.
     EXPECT_FALSE(ask_macro_question(
-        f.app, "Run Macro", "macro.run", Json::object(),
+        MacroPaths(f.app), "Run Macro", "macro.run", Json::object(),
         engine::CommandError::message("confirm: Replace? (run again with `overwrite: true`)")));
     EXPECT_FALSE(f.app.editors.macro_question);
 }
@@ -137,7 +148,8 @@ TEST_F(MacroRun, AChosenConflictAnswerRunsTheCommandAgainOnceWithIt) {
            engine::CommandError::confirm(
                "Macro 'Macro1' would write over cells that hold data (A1:B2). Overwrite them"));
     answer("macro.run", Json{{"macro", "Macro1"}, {"ran", 3}});
-    EXPECT_EQ(run_with_confirmation(f.app, "Run Macro", "macro.run", Json{{"name", "Macro1"}}),
+    EXPECT_EQ(run_with_confirmation(MacroPaths(f.app), "Run Macro", "macro.run",
+                                    Json{{"name", "Macro1"}}),
               std::nullopt);
     ASSERT_TRUE(f.app.editors.macro_question);
     EXPECT_FALSE(f.app.message_box);
@@ -159,7 +171,7 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
     for (const Key k : {Key::Escape, Key::Enter}) {
         calls.clear();
         refuse("macro.run", engine::CommandError::approve("It runs file.save."));
-        run_macro_by_name(f.app, "Tidy");
+        run_macro_by_name(MacroPaths(f.app), "Tidy");
         f.frames(2);
         f.frame(key(k));
         f.frames(1);
@@ -173,7 +185,7 @@ TEST_F(MacroRun, CancelAndEscapeRunNothingAndEnterTakesTheFirstButton) {
     }
     calls.clear();
     refuse("macro.run", engine::CommandError::confirm("x"));
-    run_macro_by_name(f.app, "Tidy");
+    run_macro_by_name(MacroPaths(f.app), "Tidy");
     f.frames(2);
     f.click(button_centre(3));
     EXPECT_FALSE(f.app.editors.macro_question);
@@ -185,7 +197,7 @@ TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
     refuse("macro.run", engine::CommandError::confirm("Data in A1. Overwrite them?"));
     refuse("macro.run",
            engine::CommandError::message("command `macro.run`: the sheet is protected"));
-    run_macro_by_name(f.app, "Tidy");
+    run_macro_by_name(MacroPaths(f.app), "Tidy");
     f.frames(2);
     f.frame(key(Key::Enter));
     f.frames(1);
@@ -205,7 +217,7 @@ TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
 TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
     f.app.message_box = MessageBox{"Tessary", "Something else"};
     refuse("macro.run", engine::CommandError::approve("It saves."));
-    run_macro_by_name(f.app, "Tidy");
+    run_macro_by_name(MacroPaths(f.app), "Tidy");
     f.frames(2);
     EXPECT_FALSE(question_window() && question_window()->Active);
     f.frame(key(Key::Enter));  // closes the message box only
@@ -219,7 +231,7 @@ TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
 
 TEST_F(MacroRun, AnAnswerAfterSwitchingWorkbooksRunsNothing) {
     refuse("macro.run", engine::CommandError::approve("It saves."));
-    run_macro_by_name(f.app, "Tidy");
+    run_macro_by_name(MacroPaths(f.app), "Tidy");
     const std::string first = (*f.app.engine->active_document())->display_name();
     f.run("file.new");
     f.frames(2);
@@ -251,38 +263,39 @@ TEST_F(MacroRun, ARunIsReportedAndRemembered) {
     for (const Case& c : cases) {
         f.app.toast.reset();
         f.app.editors.recent_macros.clear();
-        note_macro_command_result(f.app, "macro.run", c.params, c.result);
+        note_macro_command_result(MacroPaths(f.app), "macro.run", c.params, c.result);
         EXPECT_EQ(f.app.toast ? std::optional(f.app.toast->text) : std::nullopt, c.toast);
         EXPECT_EQ(f.app.editors.recent_macros.size(), c.toast ? 1u : 0u);
     }
     f.app.editors.recent_macros.clear();
     for (const char* name : {"Tidy", "Tidy", "a", "b", "c", "d", "e", "f", "g", "TIDY", "h"})
-        remember_recent_macro(f.app, name);
+        remember_recent_macro(MacroPaths(f.app), name);
     EXPECT_EQ(f.app.editors.recent_macros,
               (std::vector<std::string>{"h", "TIDY", "g", "f", "e", "d", "c", "b"}));
-    note_macro_command_result(f.app, "macro.debug", Json::object(), Json{{"paused", true}});
+    note_macro_command_result(MacroPaths(f.app), "macro.debug", Json::object(),
+                              Json{{"paused", true}});
     ASSERT_TRUE(f.app.editors.pending_debug_reply);
     EXPECT_EQ(*f.app.editors.pending_debug_reply, (Json{{"paused", true}}));
 }
 
 TEST_F(MacroRun, TheWorkbooksMacroEntriesKeepTheirStoredOrder) {
-    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+    EXPECT_TRUE(workbook_macro_entries(*f.app.engine).empty());
     auto& macros = (*f.app.engine->active_document())->workbook_mut().macros.write();
     model::Macro tidy = model::Macro::named("Tidy");
     tidy.description = "Trims every cell";
     tidy.shortcut = "Ctrl+Shift+T";
     macros = {model::Macro::named("Zeta"), tidy};
-    EXPECT_EQ(workbook_macro_entries(f.app),
+    EXPECT_EQ(workbook_macro_entries(*f.app.engine),
               (std::vector<WorkbookMacroEntry>{{"Zeta", "", std::nullopt},
                                                {"Tidy", "Trims every cell", "Ctrl+Shift+T"}}));
     // Another workbook active: its own list, here empty.
     f.run("file.new");
-    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+    EXPECT_TRUE(workbook_macro_entries(*f.app.engine).empty());
     // No document at all.
     f.run("file.close", Json{{"force", true}});
     f.run("file.close", Json{{"force", true}});
     EXPECT_FALSE(f.app.engine->active_document());
-    EXPECT_TRUE(workbook_macro_entries(f.app).empty());
+    EXPECT_TRUE(workbook_macro_entries(*f.app.engine).empty());
 }
 
 TEST_F(MacroRun, ShortcutLettersFindTheFirstMacroOutsideTheProgramsOwn) {
@@ -300,10 +313,11 @@ TEST_F(MacroRun, ShortcutLettersFindTheFirstMacroOutsideTheProgramsOwn) {
     add("Odd", "Ctrl+Shift+%");
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
         {"Q", "First"}, {"S", std::nullopt}, {"W", std::nullopt}, {"Num1", std::nullopt}};
-    for (const auto& [k, name] : cases) EXPECT_EQ(macro_for_shortcut_key(f.app, k), name) << k;
-    EXPECT_FALSE(run_macro_for_shortcut_key(f.app, "S"));
+    for (const auto& [k, name] : cases)
+        EXPECT_EQ(macro_for_shortcut_key(*f.app.engine, k), name) << k;
+    EXPECT_FALSE(run_macro_for_shortcut_key(MacroPaths(f.app), "S"));
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(run_macro_for_shortcut_key(f.app, "Q"));
+    EXPECT_TRUE(run_macro_for_shortcut_key(MacroPaths(f.app), "Q"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (std::pair<std::string, Json>{"macro.run", Json{{"name", "First"}}}));
 }
@@ -336,8 +350,8 @@ TEST(MacroRunOfAnOpenedFile, AsksForApprovalWhicheverWayTheFileCameIn) {
     const auto expect_asked = [&](App& app) {
         ASSERT_EQ((*app.engine->active_document())->display_name(), "book.json");
         const std::function<void()> runs[] = {
-            [&] { EXPECT_TRUE(run_macro_for_shortcut_key(app, "M")); },
-            [&] { run_macro_by_name(app, "Tidy"); },
+            [&] { EXPECT_TRUE(run_macro_for_shortcut_key(MacroPaths(app), "M")); },
+            [&] { run_macro_by_name(MacroPaths(app), "Tidy"); },
         };
         for (const auto& run : runs) {
             app.editors.macro_question.reset();
@@ -382,12 +396,12 @@ TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
         "while recording",
         "Saved macro \u201COne\u201D (1 step)", "Recording stopped"};
     for (const char* toast : toasts) {
-        stop_macro_recording(f.app);
+        stop_macro_recording(MacroPaths(f.app));
         ASSERT_TRUE(f.app.toast);
         EXPECT_EQ(f.app.toast->text, toast);
     }
     EXPECT_EQ(f.app.editors.recent_macros, (std::vector<std::string>{"One", "Tidy"}));
-    stop_macro_recording(f.app);
+    stop_macro_recording(MacroPaths(f.app));
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "nothing is being recorded"}));
     EXPECT_EQ(calls.back().second, (Json{{"stop", true}}));
 }
@@ -414,7 +428,7 @@ TEST(LongMacroRuns, GoOnOverFramesAndEscEndsThem) {
     const std::string stopped = "The macro was stopped by the user. Nothing was changed.";
 
     // The plain run.
-    run_macro_by_name(f.app, "Spin");
+    run_macro_by_name(MacroPaths(f.app), "Spin");
     ASSERT_TRUE(f.app.command_in_slices());
     f.frames(3);
     ASSERT_TRUE(f.app.command_in_slices());
@@ -432,10 +446,10 @@ TEST(LongMacroRuns, GoOnOverFramesAndEscEndsThem) {
     // The debugger's Continue (started without the trial run of the output
     // check, so the start ends at once).
     ASSERT_TRUE(run_with_confirmation(
-        f.app, "Debug Macro", "macro.debug",
+        MacroPaths(f.app), "Debug Macro", "macro.debug",
         Json{{"name", "Spin"}, {"action", "start"}, {"onConflict", "overwrite"}}));
-    EXPECT_FALSE(
-        run_with_confirmation(f.app, "Debug Macro", "macro.debug", Json{{"action", "continue"}}));
+    EXPECT_FALSE(run_with_confirmation(MacroPaths(f.app), "Debug Macro", "macro.debug",
+                                       Json{{"action", "continue"}}));
     ASSERT_TRUE(f.app.command_in_slices());
     f.frames(3);
     f.frame({key(Key::Escape)});

@@ -9,6 +9,8 @@
 
 #include "engine/engine.h"
 #include "model/workbook.h"
+#include "ui/app/app_macro_editor_services.h"
+#include "ui/app/macro_editor_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/macro_editor/inputs/macro_inputs.h"
 #include "ui/panes/macro_editor_state.h"
@@ -72,7 +74,7 @@ TEST(InputsPane, ColumnNamesComeFromTheExamplesFirstRowWhenItHoldsAHeader) {
     state.macro.inputs = {range_input("Input"), range_input("Input2")};
     state.macro.inputs[0].header = true;
     state.example = "A1:C10";
-    const std::vector<std::string> names = example_column_names(f.app, state);
+    const std::vector<std::string> names = example_column_names(*f.app.engine, state);
     EXPECT_EQ(names, (std::vector<std::string>{"Date", "", "Amount"}));
     EXPECT_EQ(input_column_label(names, 0), "Date");
     EXPECT_EQ(input_column_label(names, 1), "Column 2");
@@ -81,29 +83,30 @@ TEST(InputsPane, ColumnNamesComeFromTheExamplesFirstRowWhenItHoldsAHeader) {
     // A sheet that does not exist falls back to the active one; a sheet that
     // does is read (here empty).
     state.example = "Nowhere!A1:C2";
-    EXPECT_EQ(example_column_names(f.app, state).size(), 3u);
-    EXPECT_EQ(example_column_names(f.app, state)[0], "Date");
+    EXPECT_EQ(example_column_names(*f.app.engine, state).size(), 3u);
+    EXPECT_EQ(example_column_names(*f.app.engine, state)[0], "Date");
     state.example = "Other!A1:B2";
-    EXPECT_EQ(example_column_names(f.app, state), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(example_column_names(*f.app.engine, state), (std::vector<std::string>{"", ""}));
     // Sixteen at most.
     state.example = "A1:Z1";
-    EXPECT_EQ(example_column_names(f.app, state).size(), kInferColumns);
+    EXPECT_EQ(example_column_names(*f.app.engine, state).size(), kInferColumns);
 
     // No header, another input or an unreadable example: none.
     state.example = "A1:C10";
     state.selected_input = 1;
-    EXPECT_TRUE(example_column_names(f.app, state).empty());
+    EXPECT_TRUE(example_column_names(*f.app.engine, state).empty());
     state.selected_input = 0;
     state.macro.inputs[0].header = false;
-    EXPECT_TRUE(example_column_names(f.app, state).empty());
+    EXPECT_TRUE(example_column_names(*f.app.engine, state).empty());
     state.macro.inputs[0].header = true;
     state.example = "";
-    EXPECT_TRUE(example_column_names(f.app, state).empty());
+    EXPECT_TRUE(example_column_names(*f.app.engine, state).empty());
 }
 
 // The pages in headless frames, with an App for the reference boxes.
 struct Pages : ::testing::Test {
     AppFixture app;
+    AppMacroEditorServices services{app.app};
     WidgetFrame f;
     json fields = json::object();
     MacroEditorState state;
@@ -115,9 +118,9 @@ struct Pages : ::testing::Test {
         f.draw = [&] {
             start = ImGui::GetCursorScreenPos();
             if (output)
-                draw_output_pane(app.app, f.context, fields, state);
+                draw_output_pane(macro_editor_context(app.app, services), f.context, fields, state);
             else
-                draw_inputs_pane(app.app, f.context, fields, state);
+                draw_inputs_pane(macro_editor_context(app.app, services), f.context, fields, state);
         };
         f.frame();
         f.frame();

@@ -109,7 +109,7 @@ TEST(MacroInputs, TheSelectionBecomesTheExampleAndShapesTheFirstInput) {
     MacroEditorState state;
     state.macro.inputs = {named("Input")};
     f.run("selection.set", Json{{"range", "B2:D9"}});
-    use_selection_as_example(f.app, state);
+    use_selection_as_example(*f.app.engine, state);
     EXPECT_EQ(state.example, "B2:D9");
     const model::NamedInput& first = state.macro.inputs[0];
     EXPECT_EQ(first.kind, model::InputKind::Range);
@@ -119,7 +119,7 @@ TEST(MacroInputs, TheSelectionBecomesTheExampleAndShapesTheFirstInput) {
     EXPECT_TRUE(state.modified);
     state.macro.inputs[0].defaultRef = "B2:D9";
     f.run("selection.set", Json{{"cell", "C5"}});
-    use_selection_as_example(f.app, state);
+    use_selection_as_example(*f.app.engine, state);
     EXPECT_EQ(state.example, "C5");
     EXPECT_EQ(state.macro.inputs[0].kind, model::InputKind::Cell);
     EXPECT_EQ(state.macro.inputs[0].cols, (model::CountBounds{1, 1}));
