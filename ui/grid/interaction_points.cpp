@@ -4,7 +4,9 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/cell_editor_overlay.h"
 #include "ui/grid/interact/grid_interact.h"
 #include "ui/grid/interact/selection_overlay.h"
@@ -32,7 +34,8 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
     grid_view_state(context).validation_list_before = window_of(app).validation_list;
     grid_interact(app, context, response, geometry, sheet);
-    grid_keys(app, context, geometry, sheet);
+    const AppGridServices services(app);
+    grid_keys(keys_context(grid_context(app, services)), context, geometry, sheet);
     // A drop-down the keyboard opened drops from its button's cell.
     if (window_of(app).filter_dropdown && window_of(app).filter_dropdown->place_at_cell) {
         FilterDropdownRequest& r = *window_of(app).filter_dropdown;
