@@ -6,7 +6,8 @@
 namespace calvix::ui {
 
 GridContext grid_context(App& app, const GridServices& services) {
-    return GridContext{app, *app.engine, app.ui_state, app, app.documents, app.editors, services};
+    return GridContext{app,           *app.engine, app.ui_state, app,
+                       app.documents, app.editors, app.panes,    services};
 }
 
 }  // namespace calvix::ui

@@ -26,6 +26,7 @@ struct UiState;
 struct WindowUiState;
 struct DocumentsState;
 struct EditorsState;
+struct PanesState;
 
 struct GridContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.
@@ -40,6 +41,8 @@ struct GridContext {
     DocumentsState& documents;
     // The waiting macro question, the macro editor's marks.
     EditorsState& editors;
+    // The task pane shown beside the grid, the pivot's data cells cache.
+    PanesState& panes;
     // What the grid asks beyond that (ui/app/grid_services.h).
     const GridServices& services;
 };

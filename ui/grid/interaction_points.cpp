@@ -45,6 +45,8 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
 }
 
 void grid_popups(App& app, toolkit::Context& context) {
+    const AppGridServices services(app);
+    const GridContext grid = grid_context(app, services);
     const GridViewState& state = grid_view_state(context);
     auto doc = engine_of(app).active_document();
     engine::WorkbookPtr workbook;
@@ -57,19 +59,19 @@ void grid_popups(App& app, toolkit::Context& context) {
     if (state.geometry && sheet) show_text_box_editor(app, context, *state.geometry, *sheet);
     cell_editor_overlay(app, context);
     show_filter_dropdown(
-        app, context,
+        grid, context,
         state.geometry ? std::optional<float>(state.geometry->cells.x0) : std::nullopt);
     if (state.geometry)
         validation_list_popup(app, context, *state.geometry,
                               window_of(app).validation_list &&
                                   state.validation_list_before == window_of(app).validation_list);
-    show_header_menu(app, context);
-    show_cell_menu(app, context);
-    show_fill_menu(app, context);
+    show_header_menu(grid, context);
+    show_cell_menu(grid, context);
+    show_fill_menu(grid, context);
     if (!state.geometry || !sheet) return;
-    fill_options_tag(app, context, *state.geometry, *sheet);
-    show_object_menu(app, context);
-    error_check_tag(app, context, *state.geometry, *sheet);
+    fill_options_tag(grid, context, *state.geometry, *sheet);
+    show_object_menu(grid, context);
+    error_check_tag(grid, context, *state.geometry, *sheet);
 }
 
 }  // namespace calvix::ui::grid

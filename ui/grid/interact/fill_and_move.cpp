@@ -10,7 +10,9 @@
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/menus/smart_tags.h"
 #include "ui/grid_selection/drag_targets.h"
@@ -84,7 +86,7 @@ void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext
             app, engine::command_ids::kEditAutoFill,
             Json{{"source", source.to_a1()}, {"target", d.target.to_a1()}, {"mode", mode}});
         show_failure(app, r);
-        if (r) remember_fill(app, source, d.target);
+        if (r) remember_fill(grid_context(app, AppGridServices(app)), source, d.target);
         return;
     }
     if (!c.pointer || c.context->consume_key(toolkit::Key::Escape)) return;
