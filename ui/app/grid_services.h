@@ -10,10 +10,27 @@
 // (ui/grid/app_grid_services.h).
 #pragma once
 
+#include <cstdint>
+
 #include "ui/app/grid_key_services.h"
 
 namespace calvix::ui {
 
-class GridServices : public GridKeyServices {};
+class GridServices : public GridKeyServices {
+  public:
+    // -- The cell edit, the text box edit, the objects -------------------------
+    // Enters the open cell edit and moves by (`row_step`, `col_step`); false
+    // when the entry was refused (the edit stays open).
+    virtual bool finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
+                                  bool fill) const = 0;
+    // Opens the text box edit of `shape`; false when it has none to edit.
+    virtual bool begin_text_box_edit(std::uint32_t shape) const = 0;
+    // The object `id` selected, and the chart with it when it is one.
+    virtual void select_object(std::uint32_t id) const = 0;
+
+    // -- Time ------------------------------------------------------------------
+    // The App's monotonic clock in milliseconds, which toasts age by.
+    virtual double now_ms() const = 0;
+};
 
 }  // namespace calvix::ui

@@ -39,4 +39,21 @@ void AppGridServices::ctrl_shortcut(toolkit::Key key, const toolkit::Modifiers& 
     keytips::ctrl_shortcut(app_, key, modifiers, clock);
 }
 
+bool AppGridServices::finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
+                                       bool fill) const {
+    return ui::finish_cell_edit(app_, row_step, col_step, array, fill);
+}
+
+bool AppGridServices::begin_text_box_edit(std::uint32_t shape) const {
+    return ui::begin_text_box_edit(app_, shape);
+}
+
+void AppGridServices::select_object(std::uint32_t id) const {
+    ui::select_object(app_, id);
+}
+
+double AppGridServices::now_ms() const {
+    return ui::now_ms(app_);
+}
+
 }  // namespace calvix::ui

@@ -25,6 +25,11 @@ class AppGridServices final : public GridServices {
     void clear_object_selection() const override;
     void ctrl_shortcut(toolkit::Key key, const toolkit::Modifiers& modifiers,
                        const Clock& clock) const override;
+    bool finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
+                          bool fill) const override;
+    bool begin_text_box_edit(std::uint32_t shape) const override;
+    void select_object(std::uint32_t id) const override;
+    double now_ms() const override;
 
   private:
     App& app_;

@@ -24,8 +24,10 @@ void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
                              const GridGeometry& geometry, const model::Sheet& sheet,
                              const engine::Selection& selection, const theme::Palette& palette,
                              App& app, const GridQuadrant& q) {
-    const ScreenRect current = glided_current_rect(app, &context, geometry, sheet, selection);
-    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, app, current,
+    const AppGridServices services(app);
+    const GridContext grid = grid_context(app, services);
+    const ScreenRect current = glided_current_rect(grid, &context, geometry, sheet, selection);
+    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, grid, current,
                                         q.first_row, q.last_row, q.first_col, q.last_col,
                                         &context});
 }
@@ -33,9 +35,10 @@ void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
 void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
     grid_view_state(context).validation_list_before = window_of(app).validation_list;
-    grid_interact(app, context, response, geometry, sheet);
     const AppGridServices services(app);
-    grid_keys(keys_context(grid_context(app, services)), context, geometry, sheet);
+    const GridContext grid = grid_context(app, services);
+    grid_interact(grid, context, response, geometry, sheet);
+    grid_keys(keys_context(grid), context, geometry, sheet);
     // A drop-down the keyboard opened drops from its button's cell.
     if (window_of(app).filter_dropdown && window_of(app).filter_dropdown->place_at_cell) {
         FilterDropdownRequest& r = *window_of(app).filter_dropdown;
