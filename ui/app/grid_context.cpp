@@ -6,8 +6,8 @@
 namespace calvix::ui {
 
 GridContext grid_context(App& app, const GridServices& services) {
-    return GridContext{app,           *app.engine, app.ui_state, app,
-                       app.documents, app.editors, app.panes,    services};
+    return GridContext{app,         *app.engine, app.ui_state,  app,     app.documents,
+                       app.editors, app.panes,   app.grid_rect, services};
 }
 
 }  // namespace calvix::ui

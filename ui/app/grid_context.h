@@ -11,6 +11,8 @@
 // the grid is drawn.
 #pragma once
 
+#include <optional>
+
 #include "ui/app/grid_keys_context.h"
 #include "ui/app/grid_services.h"
 
@@ -27,6 +29,9 @@ struct WindowUiState;
 struct DocumentsState;
 struct EditorsState;
 struct PanesState;
+namespace toolkit {
+struct Rect;
+}  // namespace toolkit
 
 struct GridContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.
@@ -43,6 +48,8 @@ struct GridContext {
     EditorsState& editors;
     // The task pane shown beside the grid, the pivot's data cells cache.
     PanesState& panes;
+    // The grid area the grid view drew in this frame, which it sets.
+    std::optional<toolkit::Rect>& grid_rect;
     // What the grid asks beyond that (ui/app/grid_services.h).
     const GridServices& services;
 };

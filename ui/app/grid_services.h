@@ -11,10 +11,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "ui/app/grid_key_services.h"
 
+struct ImVec2;
+
 namespace calvix::ui {
+
+struct TextFont;
+namespace toolkit {
+using Id = std::uint64_t;
+}  // namespace toolkit
+namespace paper_view {
+struct PaperViewState;
+class PageGeometryCache;
+struct PaperViewFrame;
+}  // namespace paper_view
 
 class GridServices : public GridKeyServices {
   public:
@@ -25,10 +39,33 @@ class GridServices : public GridKeyServices {
                                   bool fill) const = 0;
     // Opens the text box edit of `shape`; false when it has none to edit.
     virtual bool begin_text_box_edit(std::uint32_t shape) const = 0;
+    // Drops the open text box edit (the shape keeps its text).
+    virtual void end_text_box_edit() const = 0;
+    // True while the pointer's latest position lies inside the drawn text
+    // box editor.
+    virtual bool pointer_over_text_box_editor(toolkit::Context& context) const = 0;
     // The object `id` selected, and the chart with it when it is one.
     virtual void select_object(std::uint32_t id) const = 0;
+    // The cell edit field `field` at the layout cursor, `width` × `height`
+    // points (ui/formula_bar/cell_edit_field.h), its function popup kept
+    // inside `popup_area` (min, max) when given.
+    virtual void cell_edit_field(
+        toolkit::Context& context, toolkit::Id field, const TextFont& font, bool multi_line,
+        float width, float height,
+        const std::optional<std::pair<ImVec2, ImVec2>>& popup_area) const = 0;
 
-    // -- Time ------------------------------------------------------------------
+    // -- The page layout view --------------------------------------------------
+    // The paper view's pointer input of the frame, run before the grid's own
+    // (ui/paper_view/paper_view_input.h).
+    virtual void paper_view_input(toolkit::Context& context, paper_view::PaperViewState& state,
+                                  paper_view::PageGeometryCache& cache,
+                                  const paper_view::PaperViewFrame& frame) const = 0;
+
+    // -- Screenshots and time --------------------------------------------------
+    // A screenshot request is still open: the grid's animations jump to
+    // their end.
+    virtual bool screenshot_open() const = 0;
+
     // The App's monotonic clock in milliseconds, which toasts age by.
     virtual double now_ms() const = 0;
 };

@@ -28,7 +28,16 @@ class AppGridServices final : public GridServices {
     bool finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
                           bool fill) const override;
     bool begin_text_box_edit(std::uint32_t shape) const override;
+    void end_text_box_edit() const override;
+    bool pointer_over_text_box_editor(toolkit::Context& context) const override;
     void select_object(std::uint32_t id) const override;
+    void cell_edit_field(toolkit::Context& context, toolkit::Id field, const TextFont& font,
+                         bool multi_line, float width, float height,
+                         const std::optional<std::pair<ImVec2, ImVec2>>& popup_area) const override;
+    void paper_view_input(toolkit::Context& context, paper_view::PaperViewState& state,
+                          paper_view::PageGeometryCache& cache,
+                          const paper_view::PaperViewFrame& frame) const override;
+    bool screenshot_open() const override;
     double now_ms() const override;
 
   private:

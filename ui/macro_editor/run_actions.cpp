@@ -233,7 +233,8 @@ void install_macro_editor_run_actions(App& app) {
             cache = MacroOverlayCache();
             return;
         }
-        cache.update(a, state->document, state->check_result, state->debug_state);
+        cache.update(engine_of(a), editors_of(a).macro_overlay, state->document,
+                     state->check_result, state->debug_state);
     };
     hooks.has_marks = [](const App& a) { return editors_of(a).macro_overlay != nullptr; };
 }

@@ -18,7 +18,6 @@
 #include "model/workbook.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/grid_context.h"
-#include "ui/app/object_selection.h"
 #include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/interact/drag_step.h"

@@ -18,7 +18,7 @@ using ui::test::AppFixture;
 struct GridFixture : AppFixture {
     AppGridServices grid_services{app};
     GridFixture() {
-        app.panels.grid_view = show_grid;
+        app.panels.grid_view = [this](App&, toolkit::Context& c) { show_grid(grid(), c); };
         app.ui_state.animations = false;
         frames(2);
     }
