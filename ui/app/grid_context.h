@@ -38,14 +38,14 @@ struct GridContext {
     CommandEntry& commands;
     // The grid's gestures and keys also act on the engine directly.
     engine::Engine& engine;
-    // The interface settings.
-    UiState& settings;
+    // The interface settings (the language, animations), read only.
+    const UiState& settings;
     // The active window's interface state.
     WindowUiState& window;
     // The scroll offsets, the copy mark.
     DocumentsState& documents;
-    // The waiting macro question, the macro editor's marks.
-    EditorsState& editors;
+    // The waiting macro question, the macro editor's marks, read only.
+    const EditorsState& editors;
     // The task pane shown beside the grid, the pivot's data cells cache.
     PanesState& panes;
     // The grid area the grid view drew in this frame, which it sets.

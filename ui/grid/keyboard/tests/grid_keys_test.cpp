@@ -11,9 +11,7 @@
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
-#include "ui/app/grid_context.h"
 #include "ui/app/object_selection.h"
-#include "ui/grid/app_grid_services.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 
 namespace calvix::ui::grid::test {
@@ -154,9 +152,7 @@ TEST(GridKeys, CtrlShiftSemicolonTakesTheTimeFromTheClock) {
     input.events = {toolkit::KeyEvent{Key::Semicolon, std::nullopt, true, false,
                                       Modifiers{false, true, true, false, true}}};
     f.context.begin_frame(std::move(input));
-    const AppGridServices services(f.app);
-    grid_keys(keys_context(grid_context(f.app, services)), f.context, f.geometry(), f.sheet(),
-              clock);
+    grid_keys(keys_context(f.grid()), f.context, f.geometry(), f.sheet(), clock);
     f.context.end_frame();
     EXPECT_EQ(f.editor_text(), "1:05 PM");
     EXPECT_EQ(f.app.cell_edit->caret, 7u);
