@@ -32,6 +32,8 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
+#include "ui/app/grid_context.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/toolkit/context.h"
@@ -53,6 +55,7 @@ constexpr std::uint32_t kSparklinePoints = 12;
 struct Fixture {
     toolkit::Context context{kGridWidth + kScrollbar + 40, kGridHeight + 40};
     App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    AppGridServices services{app};
 
     Fixture() {
         // As the program's OpenGL 3 renderer does: a frame of more than 65,536
@@ -108,7 +111,7 @@ struct Fixture {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("bench.grid", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        show_grid(app, context);
+        show_grid(grid_context(app, services), context);
         ImGui::End();
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());

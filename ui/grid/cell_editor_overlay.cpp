@@ -10,8 +10,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_layout.h"
@@ -70,14 +70,14 @@ OverlayBox overlay_box(float cell_w, float cell_h, float font_size, std::size_t 
     return box;
 }
 
-void cell_editor_overlay(App& app, toolkit::Context& context) {
-    if (!window_of(app).cell_edit || window_of(app).cell_edit->in_formula_bar) return;
+void cell_editor_overlay(const GridContext& grid, toolkit::Context& context) {
+    if (!grid.window.cell_edit || grid.window.cell_edit->in_formula_bar) return;
     const GridViewState& state = grid_view_state(context);
     if (!state.geometry) return;
     const GridGeometry& g = *state.geometry;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
-    const CellEditor& edit = *window_of(app).cell_edit;
+    const CellEditor& edit = *grid.window.cell_edit;
     const model::Workbook& workbook = (*doc)->workbook();
     if (edit.document != (*doc)->id || edit.sheet != (*doc)->active_sheet() ||
         edit.sheet >= workbook.sheets.size())
@@ -153,8 +153,9 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
                           (hidden ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground : 0));
     ImGui::PushClipRect(clip_min, shown_max, true);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32_WHITE : IM_COL32_BLACK);
-    cell_edit_field(app, context, ids::kCellEditor, font, box.multi_line,
-                    std::max(r.width() - 4, 1.0f), std::max(r.height() - 2, 1.0f), area);
+    grid.services.cell_edit_field(context, ids::kCellEditor, font, box.multi_line,
+                                  std::max(r.width() - 4, 1.0f), std::max(r.height() - 2, 1.0f),
+                                  area);
     ImGui::PopStyleColor();
     ImGui::PopClipRect();
     ImGui::EndChild();

@@ -14,7 +14,7 @@ struct Sheet;
 }
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -34,6 +34,6 @@ OverlayBox overlay_box(float cell_w, float cell_h, float font_size, std::size_t 
 // The editor over the edited cell, from the geometry the grid view published
 // for this frame; nothing unless an edit is open in the cell of the active
 // document's active sheet.
-void cell_editor_overlay(App& app, toolkit::Context& context);
+void cell_editor_overlay(const GridContext& grid, toolkit::Context& context);
 
 }  // namespace calvix::ui::grid

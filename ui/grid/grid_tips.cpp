@@ -15,7 +15,7 @@
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/trace_result.h"
 #include "ui/app/window_state.h"
@@ -162,13 +162,13 @@ void paint_trace_arrows(ImDrawList& painter, std::span<const TraceArrow> arrows)
     }
 }
 
-void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
+void paint_grid_tips(const GridContext& grid, toolkit::Context& context, ImDrawList& painter,
                      const GridGeometry& g, const engine::Document& document,
                      std::uint64_t sheet_index, const model::Sheet& sheet, CellRef active) {
     TipState state;
-    state.editing = window_of(app).cell_edit.has_value();
+    state.editing = grid.window.cell_edit.has_value();
     state.hovered = grid_view_state(context).hovered;
-    state.validation_list = window_of(app).validation_list;
+    state.validation_list = grid.window.validation_list;
     const ScreenRect clip = rect_of(painter.GetClipRectMin(), painter.GetClipRectMax());
 
     // 1. The list button beside the active cell.
@@ -200,7 +200,7 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
     // 4. The link tip.
     if (state.hovered && !state.editing)
         if (const auto it = sheet.hyperlinks->find(*state.hovered); it != sheet.hyperlinks->end()) {
-            const std::string text = link_tip_text(it->second, ui_state_of(app).language);
+            const std::string text = link_tip_text(it->second, grid.settings.language);
             ImGui::PushID("link_tip");
             toolkit::tooltip(text);
             ImGui::PopID();
@@ -210,7 +210,7 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
 
     // 6. The trace arrows, while the traced document is unchanged and shown
     // on the traced sheet.
-    if (const auto& trace = window_of(app).trace;
+    if (const auto& trace = grid.window.trace;
         trace && trace->elements.is_array() && trace->document == document.id &&
         trace->edit_count == document.edit_count && trace->sheet == sheet_index)
         paint_trace_arrows(

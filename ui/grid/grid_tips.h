@@ -28,7 +28,7 @@ struct Validation;
 struct Workbook;
 }  // namespace calvix::model
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -91,7 +91,7 @@ void paint_trace_arrows(ImDrawList& painter, std::span<const TraceArrow> arrows)
 
 // Paints the list button and the trace arrows and opens the input message,
 // note and link-tip areas for the frame.
-void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
+void paint_grid_tips(const GridContext& grid, toolkit::Context& context, ImDrawList& painter,
                      const GridGeometry& geometry, const engine::Document& document,
                      std::uint64_t sheet_index, const model::Sheet& sheet, CellRef active);
 

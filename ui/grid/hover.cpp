@@ -9,7 +9,7 @@
 #include "core/limits.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/view_state.h"
@@ -74,11 +74,11 @@ bool on_selection_border(const GridGeometry& g, const model::Sheet& sheet,
 
 }  // namespace
 
-void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
+void grid_hover(const GridContext& grid, toolkit::Context& context, const GridGeometry& g,
                 const model::Sheet& sheet, const engine::Selection& selection, bool hovered) {
     GridViewState& state = grid_view_state(context);
     const ImVec2 p = ImGui::GetIO().MousePos;
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = grid.settings.language;
     const bool headings = sheet.show_headings;
     const bool in_col_zone = headings && rect_contains(column_freeze_zone(g), p);
     const bool in_row_zone = headings && rect_contains(row_freeze_zone(g), p);
@@ -102,11 +102,11 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         if (idle) tip(tr(kFreezeRowsTip, language));
         return;
     }
-    if (!engine_of(app).ink_tool.empty() && rect_contains(g.cells, p)) {
+    if (!grid.engine.ink_tool.empty() && rect_contains(g.cells, p)) {
         set_cursor(state, GridCursor::Crosshair);
         return;
     }
-    if (const auto corner = fill_handle(g, sheet, selection); corner && !window_of(app).cell_edit &&
+    if (const auto corner = fill_handle(g, sheet, selection); corner && !grid.window.cell_edit &&
                                                               std::abs(p.x - corner->x) <= 4.5f &&
                                                               std::abs(p.y - corner->y) <= 4.5f) {
         set_cursor(state, GridCursor::Crosshair);
@@ -114,7 +114,7 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         return;
     }
     if (rect_contains(g.cells, p)) {
-        set_cursor(state, !window_of(app).cell_edit && on_selection_border(g, sheet, selection, p)
+        set_cursor(state, !grid.window.cell_edit && on_selection_border(g, sheet, selection, p)
                               ? GridCursor::Move
                               : GridCursor::Cell);
         return;

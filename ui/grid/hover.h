@@ -10,7 +10,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -24,7 +24,7 @@ inline constexpr const char* kFillHandleTip =
     "Drag to fill cells. Drag from inside a cell to select a range.";
 
 // `hovered`: the pointer is over the grid rectangle this frame.
-void grid_hover(App& app, toolkit::Context& context, const GridGeometry& geometry,
+void grid_hover(const GridContext& grid, toolkit::Context& context, const GridGeometry& geometry,
                 const model::Sheet& sheet, const engine::Selection& selection, bool hovered);
 
 }  // namespace calvix::ui::grid

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/cell_editor_overlay.h"
 #include "ui/grid/interact/grid_interact.h"
@@ -21,29 +21,29 @@ namespace calvix::ui::grid {
 void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
                              const GridGeometry& geometry, const model::Sheet& sheet,
                              const engine::Selection& selection, const theme::Palette& palette,
-                             App& app, const GridQuadrant& q) {
-    const ScreenRect current = glided_current_rect(app, &context, geometry, sheet, selection);
-    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, app, current,
+                             const GridContext& grid, const GridQuadrant& q) {
+    const ScreenRect current = glided_current_rect(grid, &context, geometry, sheet, selection);
+    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, grid, current,
                                         q.first_row, q.last_row, q.first_col, q.last_col,
                                         &context});
 }
 
-void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
+void interact_grid(const GridContext& grid, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
-    grid_view_state(context).validation_list_before = window_of(app).validation_list;
-    grid_interact(app, context, response, geometry, sheet);
-    grid_keys(app, context, geometry, sheet);
+    grid_view_state(context).validation_list_before = grid.window.validation_list;
+    grid_interact(grid, context, response, geometry, sheet);
+    grid_keys(keys_context(grid), context, geometry, sheet);
     // A drop-down the keyboard opened drops from its button's cell.
-    if (window_of(app).filter_dropdown && window_of(app).filter_dropdown->place_at_cell) {
-        FilterDropdownRequest& r = *window_of(app).filter_dropdown;
+    if (grid.window.filter_dropdown && grid.window.filter_dropdown->place_at_cell) {
+        FilterDropdownRequest& r = *grid.window.filter_dropdown;
         r.at = ScreenPoint{geometry.col_x(r.col + 1), geometry.row_y(r.header_row + 1)};
         r.place_at_cell = false;
     }
 }
 
-void grid_popups(App& app, toolkit::Context& context) {
+void grid_popups(const GridContext& grid, toolkit::Context& context) {
     const GridViewState& state = grid_view_state(context);
-    auto doc = engine_of(app).active_document();
+    auto doc = grid.engine.active_document();
     engine::WorkbookPtr workbook;
     const model::Sheet* sheet = nullptr;
     if (doc) {
@@ -51,22 +51,22 @@ void grid_popups(App& app, toolkit::Context& context) {
         if ((*doc)->active_sheet() < workbook->sheets.size())
             sheet = &workbook->sheet((*doc)->active_sheet());
     }
-    if (state.geometry && sheet) show_text_box_editor(app, context, *state.geometry, *sheet);
-    cell_editor_overlay(app, context);
+    if (state.geometry && sheet) show_text_box_editor(grid, context, *state.geometry, *sheet);
+    cell_editor_overlay(grid, context);
     show_filter_dropdown(
-        app, context,
+        grid, context,
         state.geometry ? std::optional<float>(state.geometry->cells.x0) : std::nullopt);
     if (state.geometry)
-        validation_list_popup(app, context, *state.geometry,
-                              window_of(app).validation_list &&
-                                  state.validation_list_before == window_of(app).validation_list);
-    show_header_menu(app, context);
-    show_cell_menu(app, context);
-    show_fill_menu(app, context);
+        validation_list_popup(grid, context, *state.geometry,
+                              grid.window.validation_list &&
+                                  state.validation_list_before == grid.window.validation_list);
+    show_header_menu(grid, context);
+    show_cell_menu(grid, context);
+    show_fill_menu(grid, context);
     if (!state.geometry || !sheet) return;
-    fill_options_tag(app, context, *state.geometry, *sheet);
-    show_object_menu(app, context);
-    error_check_tag(app, context, *state.geometry, *sheet);
+    fill_options_tag(grid, context, *state.geometry, *sheet);
+    show_object_menu(grid, context);
+    error_check_tag(grid, context, *state.geometry, *sheet);
 }
 
 }  // namespace calvix::ui::grid

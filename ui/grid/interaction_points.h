@@ -14,7 +14,7 @@ struct Sheet;
 }
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -28,12 +28,12 @@ namespace calvix::ui::grid {
 void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
                              const GridGeometry& geometry, const model::Sheet& sheet,
                              const engine::Selection& selection, const theme::Palette& palette,
-                             App& app, const GridQuadrant& quadrant);
+                             const GridContext& grid, const GridQuadrant& quadrant);
 
 // `response` is the grid widget's, read right after the widget was laid out.
-void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
+void interact_grid(const GridContext& grid, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet);
 
-void grid_popups(App& app, toolkit::Context& context);
+void grid_popups(const GridContext& grid, toolkit::Context& context);
 
 }  // namespace calvix::ui::grid

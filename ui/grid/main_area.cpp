@@ -10,8 +10,10 @@
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/documents_state.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/formula_bar/formula_bar.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
@@ -55,8 +57,10 @@ void central_area(App& app, toolkit::Context& context) {
         panes = std::clamp(panels_of(app).side_panes(app, context, avail.x, height), 0.0f, avail.x);
         ImGui::SetCursorScreenPos(start);
     }
-    strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
-          [&] { show_grid(app, context); });
+    strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height, [&] {
+        const AppGridServices services(app);
+        show_grid(grid_context(app, services), context);
+    });
     tabs::show_sheet_tabs_panel(app, context);
     if (status) tabs::show_status_bar_panel(app, context);
 }

@@ -13,8 +13,7 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/object_selection.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/chart_paint.h"
 #include "ui/grid/object_hits.h"
@@ -226,22 +225,22 @@ std::vector<ObjectPaintRange> paint_objects(const ObjectLayer& layer) {
     return ranges;
 }
 
-std::vector<ObjectPaintRange> paint_grid_objects(App& app, toolkit::Context& context,
+std::vector<ObjectPaintRange> paint_grid_objects(const GridContext& grid, toolkit::Context& context,
                                                  ImDrawList& painter, const GridGeometry& geometry,
                                                  const model::Workbook& workbook,
                                                  const model::Sheet& sheet, std::size_t sheet_index,
                                                  std::uint64_t document,
                                                  const theme::Palette& palette) {
     if (workbook.show_objects == model::ShowObjects::None) {
-        clear_object_selection(app);
+        grid.services.clear_object_selection();
         return {};
     }
     ObjectLayer layer{painter,  geometry, workbook, sheet,        sheet_index,
                       document, palette,  &context, std::nullopt, std::nullopt};
-    layer.selected = window_of(app).selected_object;
-    if (window_of(app).text_box_edit && window_of(app).text_box_edit->document == document &&
-        window_of(app).text_box_edit->sheet == sheet_index)
-        layer.text_in_editor = window_of(app).text_box_edit->shape_id;
+    layer.selected = grid.window.selected_object;
+    if (grid.window.text_box_edit && grid.window.text_box_edit->document == document &&
+        grid.window.text_box_edit->sheet == sheet_index)
+        layer.text_in_editor = grid.window.text_box_edit->shape_id;
     return paint_objects(layer);
 }
 

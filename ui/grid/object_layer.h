@@ -21,7 +21,7 @@ struct Slicer;
 struct Workbook;
 }  // namespace calvix::model
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -60,7 +60,7 @@ std::vector<ObjectPaintRange> paint_objects(const ObjectLayer& layer);
 
 // The frame's object layer with the App's selection and text box edit; a
 // workbook that hides its objects also loses the selection.
-std::vector<ObjectPaintRange> paint_grid_objects(App& app, toolkit::Context& context,
+std::vector<ObjectPaintRange> paint_grid_objects(const GridContext& grid, toolkit::Context& context,
                                                  ImDrawList& painter, const GridGeometry& geometry,
                                                  const model::Workbook& workbook,
                                                  const model::Sheet& sheet, std::size_t sheet_index,

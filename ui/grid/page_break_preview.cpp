@@ -13,8 +13,8 @@
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/grid_context.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -149,9 +149,10 @@ void paint_preview_pages(ImDrawList& painter, const GridGeometry& geometry,
     painter.AddRect(rect_min(u), rect_max(u), kPageBlue, 0.0f, 0, 3.0f);
 }
 
-void paint_page_break_preview(App& app, toolkit::Context& context, ImDrawList& painter,
-                              const GridGeometry& geometry, const model::Sheet& sheet) {
-    auto doc = engine_of(app).active_document();
+void paint_page_break_preview(const GridContext& grid, toolkit::Context& context,
+                              ImDrawList& painter, const GridGeometry& geometry,
+                              const model::Sheet& sheet) {
+    auto doc = grid.engine.active_document();
     if (!doc) return;
     const engine::Document& document = **doc;
     const std::shared_ptr<PreviewCache> cache = context.memory().get_or_insert_shared<PreviewCache>(
@@ -160,7 +161,7 @@ void paint_page_break_preview(App& app, toolkit::Context& context, ImDrawList& p
     if (!cache->valid || cache->document != document.id ||
         !cache->workbook.same(document.workbook_ptr()) || cache->sheet != document.active_sheet()) {
         const auto result = engine::run_command_text(
-            engine_of(app), engine::command_ids::kFilePrintPreview, nlohmann::json::object());
+            grid.engine, engine::command_ids::kFilePrintPreview, nlohmann::json::object());
         cache->valid = true;
         cache->document = document.id;
         cache->workbook = document.workbook_ptr();

@@ -21,7 +21,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -56,7 +56,8 @@ void paint_preview_pages(ImDrawList& painter, const GridGeometry& geometry,
 
 // The frame's layer: the active sheet's pages, composed when the document's
 // version or the active sheet changed, painted over the cell area.
-void paint_page_break_preview(App& app, toolkit::Context& context, ImDrawList& painter,
-                              const GridGeometry& geometry, const model::Sheet& sheet);
+void paint_page_break_preview(const GridContext& grid, toolkit::Context& context,
+                              ImDrawList& painter, const GridGeometry& geometry,
+                              const model::Sheet& sheet);
 
 }  // namespace calvix::ui::grid

@@ -14,7 +14,7 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/quadrant.h"
@@ -167,10 +167,10 @@ PageView page_view_of(const GridGeometry& g) noexcept {
     return v;
 }
 
-std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDrawList& painter,
-                                      const GridGeometry& g, const model::Workbook& workbook,
-                                      std::size_t sheet_index, const model::Sheet& sheet,
-                                      const engine::Selection& selection,
+std::vector<GridQuadrant> paint_pages(const GridContext& grid, toolkit::Context& context,
+                                      ImDrawList& painter, const GridGeometry& g,
+                                      const model::Workbook& workbook, std::size_t sheet_index,
+                                      const model::Sheet& sheet, const engine::Selection& selection,
                                       const theme::Palette& palette,
                                       engine::CfStatsCache& cf_cache) {
     std::vector<GridQuadrant> out;
@@ -182,7 +182,7 @@ std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDra
     const theme::Color shadow{0, 0, 0, static_cast<std::uint8_t>(palette.dark ? 90 : 40)};
     const theme::Color wash = paper_view::scaled(paper, 0.75f);
     const float hint_size = std::clamp(g.zoom * 14 / 0.8f, 8.0f, 22.0f);
-    const std::string_view hint = tr("Click to add data", ui_state_of(app).language);
+    const std::string_view hint = tr("Click to add data", grid.settings.language);
 
     visit_pages(v, pages, [&](std::uint32_t r, std::uint32_t c, const ScreenRect& page) {
         painter.AddRectFilled(ImVec2(page.x0 + 1.5f, page.y0 + 2),
@@ -218,17 +218,18 @@ std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDra
         const ScreenRect grown{printable.x0 - 3, printable.y0 - 3, printable.x1 + 3,
                                printable.y1 + 3};
         push_clip(painter, grown.intersect(page).intersect(g.cells));
-        paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
+        paint_selection_overlay(painter, context, g, sheet, selection, palette, grid, q);
         painter.PopClipRect();
     });
     return out;
 }
 
-void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList& painter,
-                                const GridGeometry& g, const model::Workbook& workbook,
-                                std::size_t sheet_index, const model::Sheet& sheet) {
+void paint_page_headers_footers(const GridContext& grid, toolkit::Context& context,
+                                ImDrawList& painter, const GridGeometry& g,
+                                const model::Workbook& workbook, std::size_t sheet_index,
+                                const model::Sheet& sheet) {
     if (!g.page_layout) return;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const engine::PageLayoutGeometry& pages = *g.page_layout;
     const PageView v = page_view_of(g);
@@ -251,7 +252,7 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
     const float scale = pages.hf_font_scale * g.zoom;
     const TextFont hint_font =
         family_font("ui", std::clamp(pages.hf_font_scale * 13.333333f * g.zoom, 4.0f, 120.0f));
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = grid.settings.language;
 
     push_clip(painter, g.cells);
     visit_pages(v, pages, [&](std::uint32_t r, std::uint32_t c, const ScreenRect&) {
@@ -290,28 +291,28 @@ void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList&
     painter.PopClipRect();
 }
 
-void paint_page_rulers(App& app, ImDrawList& painter, const ScreenRect& area, const GridGeometry& g,
-                       const theme::Palette& palette) {
+void paint_page_rulers(const GridContext& grid, ImDrawList& painter, const ScreenRect& area,
+                       const GridGeometry& g, const theme::Palette& palette) {
     if (!g.page_layout) return;
     paper_view::paint_rulers(painter, area, page_view_of(g), *g.page_layout, palette,
-                             ui_state_of(app).language);
+                             grid.settings.language);
 }
 
-void page_view_input(App& app, toolkit::Context& context, const GridResponse& response,
-                     const GridGeometry& g, const ScreenRect& area, std::size_t sheet,
-                     bool page_layout_view) {
-    Response grid;
-    grid.clicked = response.clicked;
-    grid.hovered = response.hovered;
+void page_view_input(const GridContext& grid, toolkit::Context& context,
+                     const GridResponse& response, const GridGeometry& g, const ScreenRect& area,
+                     std::size_t sheet, bool page_layout_view) {
+    Response widget;
+    widget.clicked = response.clicked;
+    widget.hovered = response.hovered;
     paper_view::PaperViewFrame frame;
-    frame.grid = &grid;
+    frame.grid = &widget;
     frame.view = page_view_of(g);
     frame.pages = g.page_layout;
     frame.area = area;
     frame.sheet = sheet;
     frame.page_layout_view = page_layout_view;
-    paper_view::paper_view_input(app, context, paper_view::paper_view_state(context),
-                                 page_cache(context), frame);
+    grid.services.paper_view_input(context, paper_view::paper_view_state(context),
+                                   page_cache(context), frame);
 }
 
 bool header_footer_editing(toolkit::Context& context) {

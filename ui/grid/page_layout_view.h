@@ -22,7 +22,7 @@ struct Sheet;
 struct Workbook;
 }  // namespace calvix::model
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace theme {
 struct Palette;
 }
@@ -60,31 +60,32 @@ paper_view::PageView page_view_of(const GridGeometry& g) noexcept;
 // The pages and their cells; one quadrant per visited page that shows
 // cells, in visiting order (page columns left to right, each top to
 // bottom). Nothing without the geometry's pages.
-std::vector<GridQuadrant> paint_pages(App& app, toolkit::Context& context, ImDrawList& painter,
-                                      const GridGeometry& g, const model::Workbook& workbook,
-                                      std::size_t sheet_index, const model::Sheet& sheet,
-                                      const engine::Selection& selection,
+std::vector<GridQuadrant> paint_pages(const GridContext& grid, toolkit::Context& context,
+                                      ImDrawList& painter, const GridGeometry& g,
+                                      const model::Workbook& workbook, std::size_t sheet_index,
+                                      const model::Sheet& sheet, const engine::Selection& selection,
                                       const theme::Palette& palette,
                                       engine::CfStatsCache& cf_cache);
 
 // Every visible page's header and footer as it prints, and on the band
 // under the pointer the section outlines and, while it is empty, the hint.
 // The band the header and footer editor is open on is left to the editor.
-void paint_page_headers_footers(App& app, toolkit::Context& context, ImDrawList& painter,
-                                const GridGeometry& g, const model::Workbook& workbook,
-                                std::size_t sheet_index, const model::Sheet& sheet);
+void paint_page_headers_footers(const GridContext& grid, toolkit::Context& context,
+                                ImDrawList& painter, const GridGeometry& g,
+                                const model::Workbook& workbook, std::size_t sheet_index,
+                                const model::Sheet& sheet);
 
 // Both rulers along `area` (the grid rectangle), when the geometry has
 // pages and left them room.
-void paint_page_rulers(App& app, ImDrawList& painter, const ScreenRect& area, const GridGeometry& g,
-                       const theme::Palette& palette);
+void paint_page_rulers(const GridContext& grid, ImDrawList& painter, const ScreenRect& area,
+                       const GridGeometry& g, const theme::Palette& palette);
 
 // The view's pointer step, run in every view before the grid's own: the
 // margin handles and the header and footer editor (which leaving the pages
 // commits).
-void page_view_input(App& app, toolkit::Context& context, const GridResponse& response,
-                     const GridGeometry& g, const ScreenRect& area, std::size_t sheet,
-                     bool page_layout_view);
+void page_view_input(const GridContext& grid, toolkit::Context& context,
+                     const GridResponse& response, const GridGeometry& g, const ScreenRect& area,
+                     std::size_t sheet, bool page_layout_view);
 
 // True while a header or footer is edited in place.
 bool header_footer_editing(toolkit::Context& context);

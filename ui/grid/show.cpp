@@ -14,10 +14,10 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/control_state.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/editors_state.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/grid_tips.h"
@@ -54,9 +54,9 @@ struct ActiveSheet {
     const model::Sheet* sheet = nullptr;
 };
 
-ActiveSheet shown_active_sheet(App& app) {
+ActiveSheet shown_active_sheet(const GridContext& grid) {
     ActiveSheet a;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return a;
     a.document = *doc;
     a.workbook = a.document->workbook_ptr();
@@ -67,8 +67,8 @@ ActiveSheet shown_active_sheet(App& app) {
 
 // The cell the scroll-into-view request aims at: the cell edited in the
 // grid, else the active cell.
-CellRef reveal_target(const App& app, const ActiveSheet& a) {
-    const WindowUiState& window = window_of(app);
+CellRef reveal_target(const GridContext& grid, const ActiveSheet& a) {
+    const WindowUiState& window = grid.window;
     if (window.cell_edit && !window.cell_edit->in_formula_bar &&
         window.cell_edit->document == a.document->id && window.cell_edit->sheet == a.index)
         return CellRef{window.cell_edit->row, window.cell_edit->col};
@@ -77,11 +77,11 @@ CellRef reveal_target(const App& app, const ActiveSheet& a) {
 
 }  // namespace
 
-void show_grid(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+void show_grid(const GridContext& grid, toolkit::Context& context) {
+    WindowUiState& window = grid.window;
     GridViewState& state = grid_view_state(context);
     const theme::Palette palette = theme::palette(context);
-    ActiveSheet active = shown_active_sheet(app);
+    ActiveSheet active = shown_active_sheet(grid);
     ImGuiIO& io = ImGui::GetIO();
 
     // 1. Area: the scrollbar strip at the trailing edge, the grid beside it.
@@ -108,7 +108,7 @@ void show_grid(App& app, toolkit::Context& context) {
                          rect_contains(grid_rect, io.MousePos);
     GridResponse response = read_grid_response(context, hovered);
     state.grid_rect = grid_rect;
-    grid_rect_of(app) =
+    grid.grid_rect =
         toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
 
     // 2.
@@ -118,8 +118,9 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 3. Zoom gestures: Ctrl with the wheel, one notch one preset.
     // Over the text box editor the wheel scrolls the editor, not the sheet.
-    const WheelTurn wheel =
-        hovered && !pointer_over_text_box_editor(app, context) ? take_wheel(context) : WheelTurn{};
+    const WheelTurn wheel = hovered && !grid.services.pointer_over_text_box_editor(context)
+                                ? take_wheel(context)
+                                : WheelTurn{};
     const bool zooming = wheel.ctrl && wheel.notches.y != 0;
     const double now = context.frame_input().time.value_or(ImGui::GetTime());
     if (zooming)
@@ -127,19 +128,19 @@ void show_grid(App& app, toolkit::Context& context) {
                          now);
 
     // 4. The zoom animation sends one zoom per frame until it arrives.
-    const bool screenshot =
-        control_of(app).hooks.screenshot_open && control_of(app).hooks.screenshot_open(app);
-    const bool instant = !ui_state_of(app).animations || screenshot;
+    const bool screenshot = grid.services.screenshot_open();
+    const bool instant = !grid.settings.animations || screenshot;
     if (const auto next = zoom_animation_step(state.zoom, doc_id, active.index, active.sheet->zoom,
                                               instant, io.DeltaTime)) {
-        (void)execute_command(app, engine::command_ids::kViewZoom, Json{{"percent", *next}});
+        (void)grid.commands.execute_command(engine::command_ids::kViewZoom,
+                                            Json{{"percent", *next}});
         context.repaint().request();
-        active = shown_active_sheet(app);
+        active = shown_active_sheet(grid);
         if (!active.sheet) return;
     }
     const model::Sheet& sheet = *active.sheet;
 
-    std::pair<float, float> offset = scroll_offset(engine_of(app), documents_of(app));
+    std::pair<float, float> offset = scroll_offset(grid.engine, grid.documents);
     ImVec2 scroll(offset.first, offset.second);
 
     // 5. Wheel scrolling.
@@ -153,7 +154,7 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
-    const ScreenRect page_rect = page_view && !engine::rulers_hidden(engine_of(app))
+    const ScreenRect page_rect = page_view && !engine::rulers_hidden(grid.engine)
                                      ? page_content_rect(grid_rect, rtl)
                                      : grid_rect;
     const PageSource pages = page_source(context, active.workbook, active.index);
@@ -167,14 +168,14 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 8. Scroll into view on request.
     if (window.reveal_active_cell) {
-        const CellRef target = reveal_target(app, active);
+        const CellRef target = reveal_target(grid, active);
         if (page_view) ensure_page_geometry(context, active.workbook, active.index, target);
         scroll = reveal_scroll(at, sheet, target, state.previous_active, scroll);
     }
     window.reveal_active_cell = false;
     state.previous_active.reset();
     if (scroll.x != offset.first || scroll.y != offset.second)
-        if (auto* stored = scroll_offset_mut(engine_of(app), documents_of(app)))
+        if (auto* stored = scroll_offset_mut(grid.engine, grid.documents))
             *stored = {scroll.x, scroll.y};
     g = build();
 
@@ -198,7 +199,7 @@ void show_grid(App& app, toolkit::Context& context) {
     // The page layout view paints its pages with their cells (none without
     // pages); the frozen-pane quadrants are the normal view's.
     const std::vector<GridQuadrant> page_quadrants =
-        paint_pages(app, context, painter, g, *active.workbook, active.index, sheet, selection,
+        paint_pages(grid, context, painter, g, *active.workbook, active.index, sheet, selection,
                     palette, cf_cache);
     const std::vector<GridQuadrant> quadrants =
         g.page_layout ? std::vector<GridQuadrant>{} : grid_quadrants(g);
@@ -208,10 +209,10 @@ void show_grid(App& app, toolkit::Context& context) {
         QuadrantPaint paint{painter,     g,          *active.workbook, sheet,
                             cf_cache,    palette,    &context,         active.index,
                             q.first_row, q.last_row, q.first_col,      q.last_col};
-        if (editors_of(app).macro_overlay && editors_of(app).macro_overlay->document == doc_id)
-            paint.macro_overlay = editors_of(app).macro_overlay.get();
+        if (grid.editors.macro_overlay && grid.editors.macro_overlay->document == doc_id)
+            paint.macro_overlay = grid.editors.macro_overlay.get();
         paint_quadrant(paint);
-        paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
+        paint_selection_overlay(painter, context, g, sheet, selection, palette, grid, q);
         painter.PopClipRect();
     }
     if (g.frozen_rows > 0) {
@@ -223,31 +224,31 @@ void show_grid(App& app, toolkit::Context& context) {
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
     if (sheet.view == model::SheetView::PageBreakPreview)
-        paint_page_break_preview(app, context, painter, g, sheet);
+        paint_page_break_preview(grid, context, painter, g, sheet);
     const std::vector<ObjectPaintRange> objects = paint_grid_objects(
-        app, context, painter, g, *active.workbook, sheet, active.index, doc_id, palette);
-    paint_grid_tips(app, context, painter, g, *active.document, active.index, sheet,
+        grid, context, painter, g, *active.workbook, sheet, active.index, doc_id, palette);
+    paint_grid_tips(grid, context, painter, g, *active.document, active.index, sheet,
                     selection.active);
-    paint_page_headers_footers(app, context, painter, g, *active.workbook, active.index, sheet);
+    paint_page_headers_footers(grid, context, painter, g, *active.workbook, active.index, sheet);
     paint_headings(painter, g, sheet, selection, g.page_layout ? page_quadrants : quadrants,
                    palette);
     paint_outline_gutter(painter, g, sheet, palette);
     if (rtl) mirror_right_to_left(painter, mirror_start, g.rect.x0 + g.rect.x1, objects);
-    paint_page_rulers(app, painter, grid_rect, g, palette);
+    paint_page_rulers(grid, painter, grid_rect, g, palette);
     painter.PopClipRect();
 
     // 12. Pointer input, then hover and cursors. The page layout view's step
     // runs in every view, so that leaving the pages closes its editor.
-    page_view_input(app, context, response, g, grid_rect, active.index, page_view);
-    interact_grid(app, context, response, g, sheet);
+    page_view_input(grid, context, response, g, grid_rect, active.index, page_view);
+    interact_grid(grid, context, response, g, sheet);
     if (!window.text_box_edit && !header_footer_editing(context))
-        grid_hover(app, context, g, sheet, selection, hovered);
+        grid_hover(grid, context, g, sheet, selection, hovered);
 
     // 13. The grid's editors and popups.
-    grid_popups(app, context);
+    grid_popups(grid, context);
 
     // 14. The vertical scrollbar.
-    vertical_scrollbar(engine_of(app), documents_of(app), context, painter, strip, g,
+    vertical_scrollbar(grid.engine, grid.documents, context, painter, strip, g,
                        active.workbook->sheets[active.index], max_scroll(g).y, palette);
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -15,6 +15,6 @@ class Context;
 
 namespace calvix::ui::grid {
 
-void show_grid(App& app, toolkit::Context& context);
+void show_grid(const GridContext& grid, toolkit::Context& context);
 
 }  // namespace calvix::ui::grid

@@ -16,8 +16,9 @@
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/object_hits.h"
@@ -81,20 +82,20 @@ std::optional<ScreenRect> text_box_editor_rect(const ScreenRect& shape, const Sc
     return r;
 }
 
-void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                          const model::Sheet& sheet) {
-    WindowUiState& window = window_of(app);
+void show_text_box_editor(const GridContext& grid, toolkit::Context& context,
+                          const GridGeometry& geometry, const model::Sheet& sheet) {
+    WindowUiState& window = grid.window;
     if (!window.text_box_edit) return;
     TextBoxEdit edit = std::move(*window.text_box_edit);
     window.text_box_edit.reset();
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc || (*doc)->id != edit.document || (*doc)->active_sheet() != edit.sheet) {
         window.text_box_edit = std::move(edit);
         return;
     }
     const model::Shape* shape = text_box(sheet, edit.shape_id);
     if (!shape) {
-        end_text_box_edit(app);
+        grid.services.end_text_box_edit();
         return;
     }
     const std::optional<std::string> save = take_save_shortcut(context);
@@ -123,7 +124,7 @@ void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometr
         ImGui::EndChild();
     }
     window.text_box_edit = std::move(edit);
-    if (save) dispatch(app, *save, Json::object());
+    if (save) grid.commands.dispatch(*save, Json::object());
 }
 
 }  // namespace calvix::ui::grid

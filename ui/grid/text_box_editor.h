@@ -14,7 +14,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -30,7 +30,7 @@ std::optional<std::string> take_save_shortcut(toolkit::Context& context);
 // mirrored on right-to-left sheets); none when nothing of it is left.
 std::optional<ScreenRect> text_box_editor_rect(const ScreenRect& shape, const ScreenRect& cells);
 
-void show_text_box_editor(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                          const model::Sheet& sheet);
+void show_text_box_editor(const GridContext& grid, toolkit::Context& context,
+                          const GridGeometry& geometry, const model::Sheet& sheet);
 
 }  // namespace calvix::ui::grid

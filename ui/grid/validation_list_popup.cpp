@@ -16,7 +16,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/popup_close.h"
 #include "ui/grid/view_state.h"
@@ -50,17 +51,17 @@ float list_popup_height(std::size_t items, float item_spacing) noexcept {
     return (k - 1) * item_spacing + kItemHeight * k;
 }
 
-void validation_list_popup(App& app, toolkit::Context& context, const GridGeometry& g,
-                           bool already_open) {
+void validation_list_popup(const GridContext& grid, toolkit::Context& context,
+                           const GridGeometry& g, bool already_open) {
     GridViewState& state = grid_view_state(context);
-    if (!window_of(app).validation_list) {
+    if (!grid.window.validation_list) {
         // Closed, however it closed: the version read for it is let go.
         state.list_workbook = {};
         state.list_items.clear();
         return;
     }
-    const CellRef cell = *window_of(app).validation_list;
-    auto doc = engine::active_document(engine_of(app));
+    const CellRef cell = *grid.window.validation_list;
+    auto doc = engine::active_document(grid.engine);
     engine::WorkbookPtr workbook;
     const model::Validation* rule = nullptr;
     std::uint64_t index = 0;
@@ -71,7 +72,7 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
             rule = engine::governing_validation(workbook->sheet(index), cell);
     }
     if (!rule) {
-        window_of(app).validation_list.reset();
+        grid.window.validation_list.reset();
         return;
     }
     const model::Sheet& sheet = workbook->sheet(index);
@@ -140,10 +141,10 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
 
     bool close = chosen.has_value();
     if (chosen)
-        dispatch(app, engine::command_ids::kCellSet,
-                 Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
+        grid.commands.dispatch(engine::command_ids::kCellSet,
+                               Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
     if (!close) close = popup_dismissed(context, area, hovered, already_open);
-    if (close) window_of(app).validation_list.reset();
+    if (close) grid.window.validation_list.reset();
 }
 
 }  // namespace calvix::ui::grid

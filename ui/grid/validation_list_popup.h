@@ -18,7 +18,7 @@ struct Sheet;
 }
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -40,7 +40,7 @@ float list_popup_height(std::size_t items, float item_spacing) noexcept;
 // The popup ("dv_list") for the cell in `validation_list`, on the active
 // sheet. `already_open`: the list was open for the same cell when the frame
 // began (only then does a click elsewhere close it).
-void validation_list_popup(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                           bool already_open);
+void validation_list_popup(const GridContext& grid, toolkit::Context& context,
+                           const GridGeometry& geometry, bool already_open);
 
 }  // namespace calvix::ui::grid

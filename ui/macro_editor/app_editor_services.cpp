@@ -24,7 +24,8 @@ void AppMacroEditorServices::publish_marks(const MacroEditorState* state) const 
         cache = MacroOverlayCache();
         return;
     }
-    cache.update(app_, state->document, state->check_result, state->debug_state);
+    cache.update(engine_of(app_), editors_of(app_).macro_overlay, state->document,
+                 state->check_result, state->debug_state);
 }
 
 void AppMacroEditorServices::prompt_save_or_quit(toolkit::Context& context) const {

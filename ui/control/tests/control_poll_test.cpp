@@ -14,6 +14,8 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
+#include "ui/app/grid_context.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
 #include "ui/toolkit/context.h"
 
@@ -27,7 +29,10 @@ class ControlPoll : public ::testing::Test {
     void SetUp() override {
         engine::new_blank_workbook(*app.engine);
         app.sync_window_state();
-        app.panels.grid_view = grid::show_grid;
+        app.panels.grid_view = [](App& app, toolkit::Context& context) {
+            const AppGridServices services(app);
+            grid::show_grid(grid_context(app, services), context);
+        };
         app.ui_state.animations = false;
         RequestChannel channel = make_request_channel();
         sender_ = channel.sender;

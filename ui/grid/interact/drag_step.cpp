@@ -14,8 +14,9 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/documents_state.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/interact/fill_and_move.h"
 #include "ui/grid/interact/object_gestures.h"
@@ -39,37 +40,39 @@ std::optional<HeaderBorder> border_near(std::uint32_t under, float at, float rea
     return std::nullopt;
 }
 
-void post_toast(App& app, std::string text) {
-    window_of(app).toast = Toast{std::move(text), now_ms(app)};
+void post_toast(const GridContext& grid, std::string text) {
+    grid.window.toast = Toast{std::move(text), grid.services.now_ms()};
 }
 
-void resize_column_frame(App& app, const ResizeColumnDrag& d, const PointerContext& c) {
+void resize_column_frame(const GridContext& grid, const ResizeColumnDrag& d,
+                         const PointerContext& c) {
     const float w = std::max((c.pointer->x - d.press_x) / c.geometry->zoom + d.start_width, 0.0f);
-    post_toast(app, column_width_toast(w));
+    post_toast(grid, column_width_toast(w));
     (void)engine::run_command_text(
-        engine_of(app), engine::command_ids::kHomeColumnWidth,
+        grid.engine, engine::command_ids::kHomeColumnWidth,
         Json{{"cols", resized_columns(c.ranges, d.col)}, {"width", whole_pixels(w)}});
-    coalesce_drag_undo(app);
+    coalesce_drag_undo(grid);
 }
 
-void resize_row_frame(App& app, const ResizeRowDrag& d, const PointerContext& c) {
+void resize_row_frame(const GridContext& grid, const ResizeRowDrag& d, const PointerContext& c) {
     const float h = std::max((c.pointer->y - d.press_y) / c.geometry->zoom + d.start_height, 0.0f);
-    post_toast(app, row_height_toast(h));
+    post_toast(grid, row_height_toast(h));
     (void)engine::run_command_text(
-        engine_of(app), engine::command_ids::kHomeRowHeight,
+        grid.engine, engine::command_ids::kHomeRowHeight,
         Json{{"rows", resized_rows(c.ranges, d.row)}, {"height", whole_pixels(h)}});
-    coalesce_drag_undo(app);
+    coalesce_drag_undo(grid);
 }
 
 // Whole rows (columns) from the anchor to the line under the pointer,
 // unclamped, every dragged frame.
-void select_lines_frame(App& app, const PointerContext& c, bool rows, std::uint32_t anchor) {
+void select_lines_frame(const GridContext& grid, const PointerContext& c, bool rows,
+                        std::uint32_t anchor) {
     const std::uint32_t at =
         rows ? c.geometry->row_at(c.pointer->y) : c.geometry->col_at(c.pointer->x);
     const std::uint32_t lo = std::min(anchor, at), hi = std::max(anchor, at);
     const RangeRef range = rows ? RangeRef{CellRef{lo, 0}, CellRef{hi, kLastCol}}
                                 : RangeRef{CellRef{0, lo}, CellRef{kLastRow, hi}};
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(grid.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", c.active.to_a1()}});
 }
 
@@ -87,31 +90,31 @@ std::optional<HeaderBorder> row_border_at(const GridGeometry& g, const model::Sh
                        [&](std::uint32_t k) { return g.row_y(k) + sheet.row_height(k) * g.zoom; });
 }
 
-void coalesce_drag_undo(App& app) {
-    auto doc = engine::active_document(engine_of(app));
+void coalesce_drag_undo(const GridContext& grid) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     engine::UndoList& undo = (*doc)->undo;
     const std::size_t n = undo.size();
     if (n >= 2 && undo[n - 1].label == undo[n - 2].label) undo.erase(n - 1);
 }
 
-bool start_column_resize(App& app, const PointerContext& c, float x) {
+bool start_column_resize(const GridContext& grid, const PointerContext& c, float x) {
     const auto border = column_border_at(*c.geometry, *c.sheet, x);
     if (!border) return false;
-    window_of(app).grid_drag.state = ResizeColumnDrag{
+    grid.window.grid_drag.state = ResizeColumnDrag{
         border->index, x, (border->edge - c.geometry->col_x(border->index)) / c.geometry->zoom};
     return true;
 }
 
-bool start_row_resize(App& app, const PointerContext& c, float y) {
+bool start_row_resize(const GridContext& grid, const PointerContext& c, float y) {
     const auto border = row_border_at(*c.geometry, *c.sheet, y);
     if (!border) return false;
-    window_of(app).grid_drag.state = ResizeRowDrag{
+    grid.window.grid_drag.state = ResizeRowDrag{
         border->index, y, (border->edge - c.geometry->row_y(border->index)) / c.geometry->zoom};
     return true;
 }
 
-bool header_border_double_click(App& app, const PointerContext& c) {
+bool header_border_double_click(const GridContext& grid, const PointerContext& c) {
     if (!c.pointer) return false;
     const ImVec2 p = *c.pointer;
     std::optional<std::pair<std::string, Json>> command;
@@ -136,25 +139,25 @@ bool header_border_double_click(App& app, const PointerContext& c) {
         }
     }
     if (!command) return false;
-    window_of(app).grid_drag.reset();
-    window_of(app).cell_drag_active = false;
-    dispatch(app, command->first, std::move(command->second));
+    grid.window.grid_drag.reset();
+    grid.window.cell_drag_active = false;
+    grid.commands.dispatch(command->first, std::move(command->second));
     return true;
 }
 
-void drag_step(App& app, const PointerContext& c) {
-    WindowUiState& window = window_of(app);
+void drag_step(const GridContext& grid, const PointerContext& c) {
+    WindowUiState& window = grid.window;
     if (!c.pointer || !window.grid_drag.active()) return;
     if (const auto* d = std::get_if<ResizeColumnDrag>(&window.grid_drag.state)) {
-        resize_column_frame(app, *d, c);
+        resize_column_frame(grid, *d, c);
         return;
     }
     if (const auto* d = std::get_if<ResizeRowDrag>(&window.grid_drag.state)) {
-        resize_row_frame(app, *d, c);
+        resize_row_frame(grid, *d, c);
         return;
     }
     if (const auto* d = std::get_if<MoveObjectDrag>(&window.grid_drag.state)) {
-        move_object_frame(app, *d, c);
+        move_object_frame(grid, *d, c);
         return;
     }
     const GridGeometry& g = *c.geometry;
@@ -166,12 +169,12 @@ void drag_step(App& app, const PointerContext& c) {
 
     GridDragState& state = window.grid_drag.state;
     if (std::holds_alternative<SelectCellsDrag>(state)) {
-        extend_to_cell(app, g, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
+        extend_to_cell(grid, g, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
     } else if (const auto* d = std::get_if<SelectRowsDrag>(&state)) {
-        select_lines_frame(app, c, true, d->anchor_row);
+        select_lines_frame(grid, c, true, d->anchor_row);
         dx = 0;
     } else if (const auto* d = std::get_if<SelectColumnsDrag>(&state)) {
-        select_lines_frame(app, c, false, d->anchor_col);
+        select_lines_frame(grid, c, false, d->anchor_col);
         dy = 0;
     } else if (auto* d = std::get_if<FillHandleDrag>(&state)) {
         d->target = fill_target(c.last_range, row, col);
@@ -187,7 +190,7 @@ void drag_step(App& app, const PointerContext& c) {
         dx = dy = 0;
     }
     if (dx == 0 && dy == 0) return;
-    if (auto* stored = scroll_offset_mut(engine_of(app), documents_of(app))) {
+    if (auto* stored = scroll_offset_mut(grid.engine, grid.documents)) {
         stored->first = std::max(stored->first + dx, 0.0f);
         stored->second = std::max(stored->second + dy, 0.0f);
     }

@@ -13,7 +13,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 }
 
 namespace calvix::ui::grid {
@@ -38,18 +38,18 @@ std::optional<HeaderBorder> row_border_at(const GridGeometry& geometry, const mo
 
 // Advances the gesture in progress while the grid is dragged with a known
 // pointer position.
-void drag_step(App& app, const PointerContext& context);
+void drag_step(const GridContext& grid, const PointerContext& context);
 
 // Folds the newest undo entry of the active document into the one before
 // when both carry the same label.
-void coalesce_drag_undo(App& app);
+void coalesce_drag_undo(const GridContext& grid);
 
 // The double click on a heading border: unhides a column (row) without
 // size, else fits it; true when a border was hit.
-bool header_border_double_click(App& app, const PointerContext& context);
+bool header_border_double_click(const GridContext& grid, const PointerContext& context);
 
 // The press on a column (row) border starts a resize.
-bool start_column_resize(App& app, const PointerContext& context, float x);
-bool start_row_resize(App& app, const PointerContext& context, float y);
+bool start_column_resize(const GridContext& grid, const PointerContext& context, float x);
+bool start_row_resize(const GridContext& grid, const PointerContext& context, float y);
 
 }  // namespace calvix::ui::grid

@@ -9,7 +9,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/menus/smart_tags.h"
@@ -21,9 +22,9 @@ namespace calvix::ui::grid {
 
 namespace {
 
-void show_failure(App& app, const CommandOutcome& result) {
+void show_failure(const GridContext& grid, const CommandOutcome& result) {
     if (!result)
-        window_of(app).message_box =
+        grid.window.message_box =
             MessageBox{"Tessary", strip_command_prefix(result.error().text())};
 }
 
@@ -74,62 +75,66 @@ void freeze_split_frame(FreezeSplitDrag& d, const PointerContext& c) {
     d.has_count = true;
 }
 
-void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext& c) {
+void fill_handle_release(const GridContext& grid, const FillHandleDrag& d,
+                         const PointerContext& c) {
     if (!d.has_target) return;
     const RangeRef source = c.last_range;
     if (d.target == source) return;
     if (!d.secondary) {
         const std::string mode = c.command ? "alternate" : "series";
-        const CommandOutcome r = execute_command(
-            app, engine::command_ids::kEditAutoFill,
+        const CommandOutcome r = grid.commands.execute_command(
+            engine::command_ids::kEditAutoFill,
             Json{{"source", source.to_a1()}, {"target", d.target.to_a1()}, {"mode", mode}});
-        show_failure(app, r);
-        if (r) remember_fill(app, source, d.target);
+        show_failure(grid, r);
+        if (r) remember_fill(grid, source, d.target);
         return;
     }
     if (!c.pointer || c.context->consume_key(toolkit::Key::Escape)) return;
-    window_of(app).fill_menu =
+    grid.window.fill_menu =
         FillMenuRequest{source, d.target, ScreenPoint{c.mirror(c.pointer->x), c.pointer->y},
                         c.context->frame_number()};
 }
 
-void move_cells_release(App& app, const MoveCellsDrag& d, const PointerContext& c) {
+void move_cells_release(const GridContext& grid, const MoveCellsDrag& d, const PointerContext& c) {
     if (!d.has_target || d.target == c.last_range.start) return;
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kEditCut,
+    (void)engine::run_command_text(grid.engine, engine::command_ids::kEditCut,
                                    Json{{"range", c.last_range.to_a1()}});
-    (void)execute_command(app, engine::command_ids::kEditPaste, Json{{"at", d.target.to_a1()}});
+    (void)grid.commands.execute_command(engine::command_ids::kEditPaste,
+                                        Json{{"at", d.target.to_a1()}});
 }
 
-void move_columns_release(App& app, const MoveColumnsDrag& d) {
+void move_columns_release(const GridContext& grid, const MoveColumnsDrag& d) {
     if (!d.moved) return;
     const std::string cols =
         column_letters(d.source.start.col) + ":" + column_letters(d.source.end.col);
-    show_failure(app, execute_command(app, engine::command_ids::kSheetMoveColumns,
-                                      Json{{"cols", cols}, {"before", d.before}}));
+    show_failure(grid, grid.commands.execute_command(engine::command_ids::kSheetMoveColumns,
+                                                     Json{{"cols", cols}, {"before", d.before}}));
 }
 
-void freeze_split_release(App& app, const FreezeSplitDrag& d, const PointerContext& c) {
+void freeze_split_release(const GridContext& grid, const FreezeSplitDrag& d,
+                          const PointerContext& c) {
     if (!d.has_count) return;
     const std::uint32_t rows = d.columns ? c.geometry->frozen_rows : d.count;
     const std::uint32_t cols = d.columns ? d.count : c.geometry->frozen_cols;
     if (rows == c.geometry->frozen_rows && cols == c.geometry->frozen_cols) return;
-    dispatch(app, engine::command_ids::kViewFreezePanes, Json{{"cell", freeze_cell(cols, rows)}});
+    grid.commands.dispatch(engine::command_ids::kViewFreezePanes,
+                           Json{{"cell", freeze_cell(cols, rows)}});
 }
 
-void fill_handle_double_click(App& app, const PointerContext& c) {
+void fill_handle_double_click(const GridContext& grid, const PointerContext& c) {
     const RangeRef s = c.last_range;
     const std::uint32_t limit =
         std::min<std::uint64_t>(std::uint64_t{s.end.row} + 1'000'000, kLastRow);
-    window_of(app).grid_drag.reset();
-    window_of(app).cell_drag_active = false;
+    grid.window.grid_drag.reset();
+    grid.window.cell_drag_active = false;
     if (s.end.row >= limit) return;
     const std::uint32_t neighbour = s.start.col == 0 ? s.end.col + 1 : s.start.col - 1;
     if (neighbour > kLastCol) return;
     const std::uint32_t last = c.sheet->column_run_end(neighbour, s.end.row + 1, limit);
     if (last <= s.end.row) return;
     const RangeRef target{s.start, CellRef{last, s.end.col}};
-    (void)execute_command(app, engine::command_ids::kEditAutoFill,
-                          Json{{"source", s.to_a1()}, {"target", target.to_a1()}});
+    (void)grid.commands.execute_command(engine::command_ids::kEditAutoFill,
+                                        Json{{"source", s.to_a1()}, {"target", target.to_a1()}});
 }
 
 }  // namespace calvix::ui::grid

@@ -8,7 +8,7 @@
 #include "ui/grid_selection/grid_drag.h"
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 }
 
 namespace calvix::ui::grid {
@@ -20,12 +20,15 @@ void move_columns_frame(MoveColumnsDrag& drag, const PointerContext& context, fl
 void freeze_split_frame(FreezeSplitDrag& drag, const PointerContext& context);
 
 // The releases; the gesture was already reset in the App.
-void fill_handle_release(App& app, const FillHandleDrag& drag, const PointerContext& context);
-void move_cells_release(App& app, const MoveCellsDrag& drag, const PointerContext& context);
-void move_columns_release(App& app, const MoveColumnsDrag& drag);
-void freeze_split_release(App& app, const FreezeSplitDrag& drag, const PointerContext& context);
+void fill_handle_release(const GridContext& grid, const FillHandleDrag& drag,
+                         const PointerContext& context);
+void move_cells_release(const GridContext& grid, const MoveCellsDrag& drag,
+                        const PointerContext& context);
+void move_columns_release(const GridContext& grid, const MoveColumnsDrag& drag);
+void freeze_split_release(const GridContext& grid, const FreezeSplitDrag& drag,
+                          const PointerContext& context);
 
 // Fills the source down along the neighbouring column's run of values.
-void fill_handle_double_click(App& app, const PointerContext& context);
+void fill_handle_double_click(const GridContext& grid, const PointerContext& context);
 
 }  // namespace calvix::ui::grid

@@ -9,7 +9,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -20,7 +20,7 @@ namespace calvix::ui::grid {
 struct GridGeometry;
 struct GridResponse;
 
-void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
+void grid_interact(const GridContext& grid, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet);
 
 }  // namespace calvix::ui::grid

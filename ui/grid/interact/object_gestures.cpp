@@ -16,8 +16,9 @@
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/object_selection.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
+#include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/pointer_context.h"
@@ -69,10 +70,9 @@ std::optional<chart::ObjectHit> object_at(const PointerContext& c, ImVec2 at) {
     return hit_test_object(*c.workbook, *c.geometry, *c.sheet, at.x, at.y);
 }
 
-void paint_ink_preview(const App& app, const PointerContext& c) {
+void paint_ink_preview(const GridContext& grid, const PointerContext& c) {
     const GridGeometry& g = *c.geometry;
-    const std::vector<ImVec2> points =
-        stroke_points_to_screen(window_of(app).ink_points, *c.sheet, g);
+    const std::vector<ImVec2> points = stroke_points_to_screen(grid.window.ink_points, *c.sheet, g);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     painter.PushClipRect(rect_min(g.rect), rect_max(g.rect), true);
     painter.AddPolyline(points.data(), static_cast<int>(points.size()), kInkPreview,
@@ -80,26 +80,27 @@ void paint_ink_preview(const App& app, const PointerContext& c) {
     painter.PopClipRect();
 }
 
-void erase_under_pointer(App& app, const PointerContext& c) {
+void erase_under_pointer(const GridContext& grid, const PointerContext& c) {
     const auto hit = object_at(c, *c.pointer);
     if (!hit || hit->kind != "shape" || shape_kind(*c.sheet, hit->id) != model::ShapeKind::Ink)
         return;
-    (void)execute_command(app, engine::command_ids::kObjectDelete,
-                          Json{{"kind", "shape"}, {"id", hit->id}});
+    (void)grid.commands.execute_command(engine::command_ids::kObjectDelete,
+                                        Json{{"kind", "shape"}, {"id", hit->id}});
 }
 
-void pen_frame(App& app, const PointerContext& c) {
+void pen_frame(const GridContext& grid, const PointerContext& c) {
     const GridResponse& r = *c.response;
     if (r.dragged && c.pointer)
-        window_of(app).ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
-    if (!window_of(app).ink_points.empty()) paint_ink_preview(app, c);
+        grid.window.ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
+    if (!grid.window.ink_points.empty()) paint_ink_preview(grid, c);
     if (!r.drag_stopped) return;
     // A stroke of one point is no line: it is dropped rather than left to
     // begin the next stroke.
-    std::vector<InkPoint> points = std::move(window_of(app).ink_points);
-    window_of(app).ink_points.clear();
+    std::vector<InkPoint> points = std::move(grid.window.ink_points);
+    grid.window.ink_points.clear();
     if (points.size() > 1)
-        (void)execute_command(app, engine::command_ids::kDrawStroke, stroke_params(points));
+        (void)grid.commands.execute_command(engine::command_ids::kDrawStroke,
+                                            stroke_params(points));
 }
 
 }  // namespace
@@ -153,42 +154,42 @@ Json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
     return p;
 }
 
-bool ink_stage(App& app, const PointerContext& c) {
-    if (engine::ink_tool(engine_of(app)).empty() || !c.on_cells) return false;
+bool ink_stage(const GridContext& grid, const PointerContext& c) {
+    if (engine::ink_tool(grid.engine).empty() || !c.on_cells) return false;
     const GridResponse& r = *c.response;
-    if (engine::ink_tool(engine_of(app)) == "eraser") {
-        if ((r.clicked || r.dragged) && c.pointer) erase_under_pointer(app, c);
+    if (engine::ink_tool(grid.engine) == "eraser") {
+        if ((r.clicked || r.dragged) && c.pointer) erase_under_pointer(grid, c);
         return true;
     }
-    if (engine::ink_tool(engine_of(app)) == "pen") {
-        pen_frame(app, c);
+    if (engine::ink_tool(grid.engine) == "pen") {
+        pen_frame(grid, c);
         return true;
     }
     return false;
 }
 
-bool slicer_stage(App& app, const PointerContext& c) {
+bool slicer_stage(const GridContext& grid, const PointerContext& c) {
     const GridResponse& r = *c.response;
     if (!r.clicked || r.drag_started || !c.pointer) return false;
     const chart::SlicerHit hit = slicer_button_at(*c.geometry, *c.sheet, *c.workbook, c.sheet_index,
                                                   c.pointer->x, c.pointer->y);
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
-        select_object(app, clear->slicer);
-        (void)execute_command(app, engine::command_ids::kSlicerClear,
-                              Json{{"slicer", clear->slicer}});
+        grid.services.select_object(clear->slicer);
+        (void)grid.commands.execute_command(engine::command_ids::kSlicerClear,
+                                            Json{{"slicer", clear->slicer}});
         return true;
     }
     if (const auto* item = std::get_if<chart::SlicerItemHit>(&hit)) {
-        select_object(app, item->slicer);
-        (void)execute_command(
-            app, engine::command_ids::kSlicerToggle,
+        grid.services.select_object(item->slicer);
+        (void)grid.commands.execute_command(
+            engine::command_ids::kSlicerToggle,
             Json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
         return true;
     }
     return false;
 }
 
-bool object_stage(App& app, const PointerContext& c) {
+bool object_stage(const GridContext& grid, const PointerContext& c) {
     const GridResponse& r = *c.response;
     const bool primary_drag = r.drag_started && !r.secondary_press;
     if (!r.clicked && !primary_drag) return false;
@@ -196,35 +197,35 @@ bool object_stage(App& app, const PointerContext& c) {
     if (!at) return false;
     const auto hit = object_at(c, *at);
     if (!hit) {
-        clear_object_selection(app);
+        grid.services.clear_object_selection();
         return false;
     }
-    select_object(app, hit->id);
+    grid.services.select_object(hit->id);
     if (r.double_clicked && hit->kind == "shape" &&
         shape_kind(*c.sheet, hit->id) == model::ShapeKind::TextBox) {
-        (void)begin_text_box_edit(app, hit->id);
+        (void)grid.services.begin_text_box_edit(hit->id);
         return true;
     }
-    if (r.double_clicked && hit->kind == "chart") task_pane_of(app) = "formatChart";
+    if (r.double_clicked && hit->kind == "chart") grid.panes.task_pane = "formatChart";
     if (!primary_drag || !ImGui::GetIO().MouseDown[ImGuiMouseButton_Left]) return true;
     const model::Anchor* anchor = object_anchor(*c.sheet, hit->kind, hit->id);
     if (!anchor) return true;
     const float to_corner = std::hypot(at->x - hit->rect.right, at->y - hit->rect.bottom);
-    window_of(app).grid_drag.state = MoveObjectDrag{to_corner < kResizeReach,
-                                                    hit->id,
-                                                    at->x,
-                                                    at->y,
-                                                    anchor->cell.row,
-                                                    anchor->cell.col,
-                                                    anchor->dx,
-                                                    anchor->dy,
-                                                    anchor->width,
-                                                    anchor->height,
-                                                    hit->kind};
+    grid.window.grid_drag.state = MoveObjectDrag{to_corner < kResizeReach,
+                                                 hit->id,
+                                                 at->x,
+                                                 at->y,
+                                                 anchor->cell.row,
+                                                 anchor->cell.col,
+                                                 anchor->dx,
+                                                 anchor->dy,
+                                                 anchor->width,
+                                                 anchor->height,
+                                                 hit->kind};
     return true;
 }
 
-bool object_menu_stage(App& app, const PointerContext& c) {
+bool object_menu_stage(const GridContext& grid, const PointerContext& c) {
     const GridResponse& r = *c.response;
     const bool secondary_drag = r.drag_started && r.secondary_press;
     if (!r.secondary_clicked && !secondary_drag) return false;
@@ -232,18 +233,18 @@ bool object_menu_stage(App& app, const PointerContext& c) {
     if (!at) return false;
     const auto hit = object_at(c, *at);
     if (!hit) return false;
-    select_object(app, hit->id);
-    window_of(app).object_menu =
+    grid.services.select_object(hit->id);
+    grid.window.object_menu =
         ObjectMenuRequest{hit->kind, ScreenPoint{c.mirror(at->x), at->y}, hit->id};
     return true;
 }
 
-void move_object_frame(App& app, const MoveObjectDrag& d, const PointerContext& c) {
+void move_object_frame(const GridContext& grid, const MoveObjectDrag& d, const PointerContext& c) {
     Json params = object_move_params(d, c.pointer->x - d.press_x, c.pointer->y - d.press_y,
                                      c.geometry->zoom, *c.sheet);
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kObjectMove,
+    (void)engine::run_command_text(grid.engine, engine::command_ids::kObjectMove,
                                    std::move(params));
-    coalesce_drag_undo(app);
+    coalesce_drag_undo(grid);
 }
 
 }  // namespace calvix::ui::grid

@@ -22,7 +22,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 }
 
 namespace calvix::ui::grid {
@@ -54,15 +54,16 @@ nlohmann::json object_move_params(const MoveObjectDrag& drag, float dx, float dy
 
 // The stages of the pointer step; each gives true when it ended the step.
 // Ink, while an ink tool is chosen and the pointer is over the cells.
-bool ink_stage(App& app, const PointerContext& context);
+bool ink_stage(const GridContext& grid, const PointerContext& context);
 // A primary click on a slicer's clear or item button.
-bool slicer_stage(App& app, const PointerContext& context);
+bool slicer_stage(const GridContext& grid, const PointerContext& context);
 // A primary click or drag start on an object; a miss clears the selection.
-bool object_stage(App& app, const PointerContext& context);
+bool object_stage(const GridContext& grid, const PointerContext& context);
 // A secondary click or secondary drag start on an object.
-bool object_menu_stage(App& app, const PointerContext& context);
+bool object_menu_stage(const GridContext& grid, const PointerContext& context);
 
 // One dragged frame of a MoveObject gesture.
-void move_object_frame(App& app, const MoveObjectDrag& drag, const PointerContext& context);
+void move_object_frame(const GridContext& grid, const MoveObjectDrag& drag,
+                       const PointerContext& context);
 
 }  // namespace calvix::ui::grid

@@ -16,8 +16,9 @@
 #include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
@@ -79,9 +80,9 @@ std::string pointed_reference_text(const RangeRef& range, std::uint64_t edited_s
     return text;
 }
 
-void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name,
+void extend_to_cell(const GridContext& grid, const GridGeometry& g, std::string_view sheet_name,
                     const model::Workbook& /*workbook*/, float x, float y) {
-    WindowUiState& window = window_of(app);
+    WindowUiState& window = grid.window;
     if (g.cells.width() < 2 || g.cells.height() < 2) return;
     const float cx = std::clamp(x, g.cells.x0 + 1, g.cells.x1 - 1);
     const float cy = std::clamp(y, g.cells.y0 + 1, g.cells.y1 - 1);
@@ -92,7 +93,7 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
         if (window.dialog) window.dialog->values = std::move(fields);
         return;
     }
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const std::uint64_t shown = (*doc)->active_sheet();
     if (window.cell_edit && window.cell_edit->reference_span) {
@@ -118,17 +119,18 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
     else
         texts.back() = extended;
     (void)engine::run_command_text(
-        engine_of(app), engine::command_ids::kSelectionSet,
+        grid.engine, engine::command_ids::kSelectionSet,
         Json{{"range", joined(texts)}, {"active", before.active.to_a1()}});
-    if (auto after = engine::active_document(engine_of(app)))
+    if (auto after = engine::active_document(grid.engine))
         (*after)->selection.anchor = before.anchor;
 }
 
-bool point_header_reference(App& app, const model::Workbook& workbook, std::string_view sheet_name,
-                            const RangeRef& range, bool shift, bool command) {
-    WindowUiState& window = window_of(app);
+bool point_header_reference(const GridContext& grid, const model::Workbook& workbook,
+                            std::string_view sheet_name, const RangeRef& range, bool shift,
+                            bool command) {
+    WindowUiState& window = grid.window;
     if (!window.cell_edit || !window.cell_edit->accepts_reference()) return false;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return false;
     const std::uint64_t shown = (*doc)->active_sheet();
     CellEditor& editor = *window.cell_edit;
@@ -158,32 +160,32 @@ bool point_header_reference(App& app, const model::Workbook& workbook, std::stri
     return true;
 }
 
-void select_header_range(App& app, const RangeRef& range, bool add, CellRef active) {
-    auto doc = engine::active_document(engine_of(app));
+void select_header_range(const GridContext& grid, const RangeRef& range, bool add, CellRef active) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const std::vector<std::string> list = header_selection((*doc)->selection.ranges, range, add);
     Json params{{"range", joined(list)}};
     if (std::find(list.begin(), list.end(), range.to_a1()) != list.end())
         params["active"] = active.to_a1();
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(grid.engine, engine::command_ids::kSelectionSet,
                                    std::move(params));
 }
 
-void row_header_press(App& app, const PointerContext& c, float y) {
-    if (start_row_resize(app, c, y)) return;
+void row_header_press(const GridContext& grid, const PointerContext& c, float y) {
+    if (start_row_resize(grid, c, y)) return;
     const std::uint32_t r = c.geometry->row_at(y);
     const RangeRef row{CellRef{r, 0}, CellRef{r, kLastCol}};
-    if (point_header_reference(app, *c.workbook, c.sheet->name, row, c.shift, c.command)) return;
+    if (point_header_reference(grid, *c.workbook, c.sheet->name, row, c.shift, c.command)) return;
     const std::uint32_t anchor = c.shift ? c.anchor.row : r;
     const RangeRef rows{CellRef{std::min(anchor, r), 0}, CellRef{std::max(anchor, r), kLastCol}};
-    select_header_range(app, rows, c.command,
+    select_header_range(grid, rows, c.command,
                         CellRef{r, c.geometry->col_at(c.geometry->cells.x0 + 1)});
-    window_of(app).grid_drag.state = SelectRowsDrag{anchor};
+    grid.window.grid_drag.state = SelectRowsDrag{anchor};
 }
 
-void point_with_arrow_keys(App& app, CellEditor& editor, std::int64_t row_step,
+void point_with_arrow_keys(const GridContext& grid, CellEditor& editor, std::int64_t row_step,
                            std::int64_t col_step, bool extend) {
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const std::uint64_t active_sheet = (*doc)->active_sheet();
     const CellRef base = editor.key_point ? CellRef{editor.key_point->row, editor.key_point->col}
@@ -211,41 +213,41 @@ void point_with_arrow_keys(App& app, CellEditor& editor, std::int64_t row_step,
     editor.point_reference(text);
     editor.key_point = PointCell{next.row, next.col};
     editor.point_anchor = PointAnchor{active_sheet, corner.row, corner.col};
-    window_of(app).reveal_active_cell = true;
+    grid.window.reveal_active_cell = true;
 }
 
-void follow_cell_link(App& app, std::string_view link) {
+void follow_cell_link(const GridContext& grid, std::string_view link) {
     const LinkTarget target = check_link_target(link);
     if (const auto* place = std::get_if<LinkPlace>(&target)) {
         std::string_view rest = place->text;
         while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-        (void)engine::run_command_text(engine_of(app), engine::command_ids::kEditGoTo,
+        (void)engine::run_command_text(grid.engine, engine::command_ids::kEditGoTo,
                                        Json{{"reference", std::string(rest)}});
-        window_of(app).reveal_active_cell = true;
+        grid.window.reveal_active_cell = true;
     } else if (const auto* external = std::get_if<LinkExternal>(&target)) {
-        open_dialog_by_name(app, "openLink", Json{{"url", external->text}});
+        grid.commands.open_dialog_by_name("openLink", Json{{"url", external->text}});
     } else if (const auto* refused = std::get_if<LinkRefused>(&target)) {
-        window_of(app).message_box = MessageBox{"Hyperlink", refused->message};
+        grid.window.message_box = MessageBox{"Hyperlink", refused->message};
     }
 }
 
-void apply_format_painter(App& app) {
-    WindowUiState& window = window_of(app);
-    if (!engine::format_painter_loaded(engine_of(app))) return;
+void apply_format_painter(const GridContext& grid) {
+    WindowUiState& window = grid.window;
+    if (!engine::format_painter_loaded(grid.engine)) return;
     if (window.cell_edit && window.cell_edit->accepts_reference()) return;
     if (window.reference_pick) return;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const engine::Selection& s = (*doc)->selection;
     const RangeRef target = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
-    const CommandOutcome r = execute_command(app, engine::command_ids::kEditFormatPainter,
-                                             Json{{"apply", target.to_a1()}});
+    const CommandOutcome r = grid.commands.execute_command(engine::command_ids::kEditFormatPainter,
+                                                           Json{{"apply", target.to_a1()}});
     if (!r) window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
 }
 
-bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uint32_t row,
-                       std::uint32_t col, double time_ms) {
-    WindowUiState& window = window_of(app);
+bool cell_double_click(const GridContext& grid, const model::Sheet& sheet, bool shift,
+                       std::uint32_t row, std::uint32_t col, double time_ms) {
+    WindowUiState& window = grid.window;
     const bool twice = window.last_click && window.last_click->row == row &&
                        window.last_click->col == col &&
                        time_ms - window.last_click->time_ms < kDoubleClickMs && !shift;
@@ -253,15 +255,15 @@ bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uin
     window.last_click.reset();
     for (const model::PivotTable& pivot : *sheet.pivots) {
         if (!pivot.last_range || !pivot.last_range->contains(row, col)) continue;
-        const CommandOutcome r = execute_command(app, engine::command_ids::kPivotShowDetails,
-                                                 Json{{"cell", CellRef{row, col}.to_a1()}});
+        const CommandOutcome r = grid.commands.execute_command(
+            engine::command_ids::kPivotShowDetails, Json{{"cell", CellRef{row, col}.to_a1()}});
         const engine::CommandError swallowed = engine::CommandError::not_available(
             engine::command_ids::kPivotShowDetails, "select a value cell in a PivotTable");
         if (!r && r.error() != swallowed)
             window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
         return true;
     }
-    begin_cell_edit(app, std::nullopt, false);
+    grid.services.begin_cell_edit(std::nullopt, false);
     return true;
 }
 

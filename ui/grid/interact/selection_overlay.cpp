@@ -12,7 +12,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/formula_text/formula_references.h"
 #include "ui/host/ui_state.h"
@@ -95,10 +95,10 @@ void paint_fill(const OverlayPane& p, const RangeRef& current, const ScreenRect&
 }
 
 void paint_references(const OverlayPane& p) {
-    const App& app = p.app;
-    if (!window_of(app).cell_edit || !window_of(app).cell_edit->is_formula()) return;
-    const CellEditor& editor = *window_of(app).cell_edit;
-    auto doc = engine::active_document(engine_of(app));
+    const GridContext& grid = p.grid;
+    if (!grid.window.cell_edit || !grid.window.cell_edit->is_formula()) return;
+    const CellEditor& editor = *grid.window.cell_edit;
+    auto doc = engine::active_document(grid.engine);
     if (!doc || (*doc)->id != editor.document) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::string_view edited_sheet = editor.sheet < wb.sheets.size()
@@ -139,7 +139,7 @@ void paint_active_outline(const OverlayPane& p, const RangeRef& area, const Scre
 }
 
 void paint_fill_handle(const OverlayPane& p, const RangeRef& current) {
-    if (window_of(p.app).cell_edit) return;
+    if (p.grid.window.cell_edit) return;
     const CellRef end = current.end;
     if (end.row < p.first_row || end.row > p.last_row || end.col < p.first_col ||
         end.col > p.last_col)
@@ -153,7 +153,7 @@ void paint_fill_handle(const OverlayPane& p, const RangeRef& current) {
 }
 
 void paint_previews(const OverlayPane& p, const RangeRef& current) {
-    const GridDragState& drag = window_of(p.app).grid_drag.state;
+    const GridDragState& drag = p.grid.window.grid_drag.state;
     if (const auto* d = std::get_if<FillHandleDrag>(&drag); d && d->has_target) {
         if (visible(p, d->target))
             dashed_rect(p.painter, p.geometry.range_rect(p.sheet, d->target), kFillPreview, 1.5f, 4,
@@ -179,9 +179,9 @@ void paint_previews(const OverlayPane& p, const RangeRef& current) {
 }
 
 void paint_marquee(const OverlayPane& p) {
-    const engine::Clipboard* clip = engine::engine_clipboard(engine_of(p.app));
+    const engine::Clipboard* clip = engine::engine_clipboard(p.grid.engine);
     if (!clip) return;
-    auto doc = engine::active_document(engine_of(p.app));
+    auto doc = engine::active_document(p.grid.engine);
     if (!doc || (*doc)->id != clip->document || clip->sheet_id != p.sheet.runtime_id) return;
     if (!visible(p, clip->copied_range)) return;
     const double phase = std::max(0.0, std::fmod(ImGui::GetTime() / 0.12, 8.0));
@@ -237,14 +237,15 @@ std::vector<ScreenRect> frame_bars(const ScreenRect& c, const ScreenRect& clip) 
     return out;
 }
 
-ScreenRect glided_current_rect(App& app, toolkit::Context* context, const GridGeometry& g,
-                               const model::Sheet& sheet, const engine::Selection& selection) {
-    auto doc = engine::active_document(engine_of(app));
+ScreenRect glided_current_rect(const GridContext& grid, toolkit::Context* context,
+                               const GridGeometry& g, const model::Sheet& sheet,
+                               const engine::Selection& selection) {
+    auto doc = engine::active_document(grid.engine);
     const RangeRef current = current_range(selection);
     const ScreenRect target = g.range_rect(sheet, current);
     if (!doc) return target;
     const std::uint64_t frame = context ? context->frame_number() : 0;
-    SelectionGlide& glide = window_of(app).selection_glide;
+    SelectionGlide& glide = grid.window.selection_glide;
     if (glide.has_target && glide.frame == frame && glide.document_id == (*doc)->id &&
         glide.sheet_index == (*doc)->active_sheet() && glide.range == current)
         return glide.shown;
@@ -258,7 +259,7 @@ ScreenRect glided_current_rect(App& app, toolkit::Context* context, const GridGe
     t.cells = g.cells;
     t.time = ImGui::GetTime();
     t.frame = frame;
-    t.animate = ui_state_of(app).animations && !held;
+    t.animate = grid.settings.animations && !held;
     const ScreenRect shown = SelectionGlide::update(glide, t);
     if (glide.animating && context) context->repaint().request();
     return shown;

@@ -20,7 +20,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace theme {
 struct Palette;
 }
@@ -38,7 +38,7 @@ struct OverlayPane {
     const model::Sheet& sheet;
     const engine::Selection& selection;
     const theme::Palette& palette;
-    App& app;
+    const GridContext& grid;
     // The current range's rectangle as the glide shows it this frame.
     ScreenRect current_rect;
     std::uint32_t first_row = 0, last_row = 0;
@@ -60,7 +60,8 @@ std::vector<ScreenRect> frame_bars(const ScreenRect& current, const ScreenRect& 
 
 // The rectangle of the current range for this frame: the glide's, updated
 // once per frame (the first pane to ask updates it).
-ScreenRect glided_current_rect(App& app, toolkit::Context* context, const GridGeometry& geometry,
-                               const model::Sheet& sheet, const engine::Selection& selection);
+ScreenRect glided_current_rect(const GridContext& grid, toolkit::Context* context,
+                               const GridGeometry& geometry, const model::Sheet& sheet,
+                               const engine::Selection& selection);
 
 }  // namespace calvix::ui::grid

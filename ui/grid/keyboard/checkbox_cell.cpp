@@ -5,12 +5,11 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 
 namespace calvix::ui {
 
-bool is_checkbox_cell(const model::Sheet& sheet, const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+bool is_checkbox_cell(const model::Sheet& sheet, const engine::Engine& engine) {
+    auto doc = engine::active_document(engine);
     if (!doc) return false;
     const model::Workbook& workbook = (*doc)->workbook();
     const CellRef cell = (*doc)->selection.active;

@@ -2,14 +2,16 @@
 // used as a check box: its effective style's number format is "checkbox".
 #pragma once
 
+namespace calvix::engine {
+class Engine;
+}
+
 namespace calvix::model {
 struct Sheet;
 }
 
 namespace calvix::ui {
 
-class App;
-
-bool is_checkbox_cell(const model::Sheet& sheet, const App& app);
+bool is_checkbox_cell(const model::Sheet& sheet, const engine::Engine& engine);
 
 }  // namespace calvix::ui

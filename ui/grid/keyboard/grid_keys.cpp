@@ -19,11 +19,11 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/editors_state.h"
-#include "ui/app/object_selection.h"
+#include "ui/app/grid_keys_context.h"
 #include "ui/app/window_state.h"
 #include "ui/formula_bar/keyboard_focus.h"
 #include "ui/grid/keyboard/checkbox_cell.h"
@@ -92,10 +92,10 @@ struct KeySelection {
     bool window = false;
 };
 
-KeySelection selection_of(const App& app) {
+KeySelection selection_of(const engine::Engine& engine) {
     KeySelection s;
-    auto doc = engine::active_document(engine_of(app));
-    if (!doc || !engine::active_window(engine_of(app))) return s;
+    auto doc = engine::active_document(engine);
+    if (!doc || !engine::active_window(engine)) return s;
     s.active = (*doc)->selection.active;
     s.anchor = (*doc)->selection.anchor;
     s.ranges = (*doc)->selection.ranges;
@@ -109,8 +109,8 @@ std::int64_t saturating_floor(double x) {
     return static_cast<std::int64_t>(std::floor(x));
 }
 
-void begin_edit(App& app, std::string text) {
-    begin_cell_edit(app, std::move(text), false);
+void begin_edit(const GridKeysContext& keys, std::string text) {
+    keys.services.begin_cell_edit(std::move(text), false);
 }
 
 CellRef last_used_cell(const model::Sheet& sheet) {
@@ -120,22 +120,23 @@ CellRef last_used_cell(const model::Sheet& sheet) {
 
 }  // namespace
 
-void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
+void move_selection(bool extend, bool jump, const GridKeysContext& keys, std::int64_t row_step,
                     std::int64_t col_step) {
     (void)engine::run_command_text(
-        engine_of(app), engine::command_ids::kSelectionMove,
+        keys.engine, engine::command_ids::kSelectionMove,
         Json{{"dr", row_step}, {"dc", col_step}, {"extend", extend}, {"jump", jump}});
-    window_of(app).reveal_active_cell = true;
+    keys.window.reveal_active_cell = true;
 }
 
-void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner) {
+void select_with_anchor(const GridKeysContext& keys, CellRef anchor, CellRef active,
+                        CellRef corner) {
     const RangeRef range{
         CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
         CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(keys.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
-    if (auto doc = engine::active_document(engine_of(app))) (*doc)->selection.anchor = anchor;
-    window_of(app).reveal_active_cell = true;
+    if (auto doc = engine::active_document(keys.engine)) (*doc)->selection.anchor = anchor;
+    keys.window.reveal_active_cell = true;
 }
 
 std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
@@ -145,9 +146,9 @@ std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std
     return engine::format_value_text(workbook, value, "General");
 }
 
-bool delete_selected_object(App& app, const model::Sheet& sheet) {
-    if (!window_of(app).selected_object) return false;
-    const std::uint32_t id = *window_of(app).selected_object;
+bool delete_selected_object(const GridKeysContext& keys, const model::Sheet& sheet) {
+    if (!keys.window.selected_object) return false;
+    const std::uint32_t id = *keys.window.selected_object;
     const auto holds = [id](const auto& objects) {
         return std::any_of(objects.begin(), objects.end(),
                            [id](const auto& o) { return o.id == id; });
@@ -157,14 +158,14 @@ bool delete_selected_object(App& app, const model::Sheet& sheet) {
                        : holds(*sheet.shapes) ? "shape"
                                               : nullptr;
     if (!kind) return false;
-    dispatch(app, engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
-    clear_object_selection(app);
+    keys.commands.dispatch(engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
+    keys.services.clear_object_selection();
     return true;
 }
 
-void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& geometry,
-               const model::Sheet& sheet, const Clock& clock) {
-    WindowUiState& window = window_of(app);
+void grid_keys(const GridKeysContext& keys, toolkit::Context& context,
+               const grid::GridGeometry& geometry, const model::Sheet& sheet, const Clock& clock) {
+    WindowUiState& window = keys.window;
     // 1. Whether the grid owns the keyboard.
     const bool idle = !window.cell_edit && !window.text_box_edit;
     KeyboardFocus focus = keyboard_focus(context);
@@ -177,7 +178,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     if (!idle || window.dialog || focus.owner == FocusOwner::Other) return;
     if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
     // The message box and the waiting macro question take the keys.
-    if (window.message_box || editors_of(app).macro_question.has_value()) return;
+    if (window.message_box || keys.editors.macro_question.has_value()) return;
     // A menu open over the grid takes the keys (Escape closes it).
     if (window.cell_menu || window.header_menu || window.fill_menu || window.filter_dropdown ||
         window.validation_list)
@@ -212,18 +213,18 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         if (std::holds_alternative<toolkit::CopyEvent>(event) ||
             std::holds_alternative<toolkit::CutEvent>(event)) {
             take();
-            copy_to_clipboard(app, context,
-                              std::holds_alternative<toolkit::CopyEvent>(event)
-                                  ? engine::command_ids::kEditCopy
-                                  : engine::command_ids::kEditCut);
+            keys.services.copy_to_clipboard(context,
+                                            std::holds_alternative<toolkit::CopyEvent>(event)
+                                                ? engine::command_ids::kEditCopy
+                                                : engine::command_ids::kEditCut);
             continue;
         }
         if (const auto* paste = std::get_if<toolkit::PasteEvent>(&event)) {
             take();
             if (paste->text.empty())
-                ui::paste(app);
+                keys.services.paste();
             else
-                paste_external(app, paste->text);
+                keys.services.paste_external(paste->text);
             continue;
         }
         if (const auto* text = std::get_if<toolkit::TextEvent>(&event)) {
@@ -232,7 +233,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 continue;
             }
             take();
-            begin_edit(app, text->text);
+            begin_edit(keys, text->text);
             return;
         }
         const auto* key = std::get_if<toolkit::KeyEvent>(&event);
@@ -242,8 +243,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         }
         const toolkit::Modifiers& m = key->modifiers;
         const bool ctrl = ctrl_of(m), shift = m.shift, alt = m.alt;
-        const KeySelection sel = selection_of(app);
-        auto doc = engine::active_document(engine_of(app));
+        const KeySelection sel = selection_of(keys.engine);
+        auto doc = engine::active_document(keys.engine);
         const model::Workbook* workbook = doc ? &(*doc)->workbook() : nullptr;
 
         // 3–4. The keyboard map.
@@ -255,29 +256,29 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                     [&](const auto& a) {
                         using A = std::decay_t<decltype(a)>;
                         if constexpr (std::is_same_v<A, keymap::Command>) {
-                            dispatch(app, std::string(a.id), a.params);
+                            keys.commands.dispatch(std::string(a.id), a.params);
                             window.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::OpenDialog>) {
-                            open_dialog_by_name(app, std::string(a.name), a.params);
+                            keys.commands.open_dialog_by_name(std::string(a.name), a.params);
                         } else if constexpr (std::is_same_v<A, keymap::InsertTime>) {
                             const model::Workbook fallback;
-                            begin_edit(app, keytips::time_entry_text(
-                                                clock, workbook ? *workbook : fallback));
+                            begin_edit(keys, keytips::time_entry_text(
+                                                 clock, workbook ? *workbook : fallback));
                         } else if constexpr (std::is_same_v<A, keymap::FormulaFromAbove>) {
                             if (sel.active.row > 0 && workbook)
-                                begin_edit(
-                                    app, engine::cell_edit_text(
-                                             *workbook, sheet, sel.active.row - 1, sel.active.col));
+                                begin_edit(keys, engine::cell_edit_text(*workbook, sheet,
+                                                                        sel.active.row - 1,
+                                                                        sel.active.col));
                         } else if constexpr (std::is_same_v<A, keymap::ValueFromAbove>) {
                             if (sel.active.row > 0 && workbook)
-                                begin_edit(app, value_text_general(sheet, sel.active.row - 1,
-                                                                   sel.active.col, *workbook));
+                                begin_edit(keys, value_text_general(sheet, sel.active.row - 1,
+                                                                    sel.active.col, *workbook));
                         } else if constexpr (std::is_same_v<A, keymap::SelectToSheetStart>) {
-                            select_with_anchor(app, sel.anchor, sel.active, CellRef{0, 0});
+                            select_with_anchor(keys, sel.anchor, sel.active, CellRef{0, 0});
                         } else if constexpr (std::is_same_v<A, keymap::SelectToLastCell>) {
-                            select_with_anchor(app, sel.anchor, sel.active, last_used_cell(sheet));
+                            select_with_anchor(keys, sel.anchor, sel.active, last_used_cell(sheet));
                         } else if constexpr (std::is_same_v<A, keymap::SelectToRowStart>) {
-                            select_with_anchor(app, sel.anchor, sel.active,
+                            select_with_anchor(keys, sel.anchor, sel.active,
                                                CellRef{sel.active.row, 0});
                         } else if constexpr (std::is_same_v<A, keymap::PageRight> ||
                                              std::is_same_v<A, keymap::PageLeft>) {
@@ -285,14 +286,14 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                                                         ? columns_per_page
                                                         : -columns_per_page;
                             (void)engine::run_command_text(
-                                engine_of(app), engine::command_ids::kSelectionMove,
+                                keys.engine, engine::command_ids::kSelectionMove,
                                 Json{{"dr", 0}, {"dc", dc}, {"extend", shift}});
                             window.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::Zoom>) {
                             const std::int64_t percent = std::clamp<std::int64_t>(
                                 std::int64_t(sheet.zoom) + a.step, 10, 400);
-                            dispatch(app, engine::command_ids::kViewZoom,
-                                     Json{{"percent", percent}});
+                            keys.commands.dispatch(engine::command_ids::kViewZoom,
+                                                   Json{{"percent", percent}});
                         } else if constexpr (std::is_same_v<A, keymap::OpenDropDown>) {
                             // A filter button opens its drop-down below the
                             // cell, as a click on the button does.
@@ -316,12 +317,12 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             case toolkit::Key::ArrowDown:
             case toolkit::Key::ArrowUp:
                 take();
-                move_selection(shift, ctrl, app, key->key == toolkit::Key::ArrowDown ? 1 : -1, 0);
+                move_selection(shift, ctrl, keys, key->key == toolkit::Key::ArrowDown ? 1 : -1, 0);
                 continue;
             case toolkit::Key::ArrowLeft:
             case toolkit::Key::ArrowRight:
                 take();
-                move_selection(shift, ctrl, app, 0,
+                move_selection(shift, ctrl, keys, 0,
                                key->key == toolkit::Key::ArrowLeft ? left : right);
                 continue;
             case toolkit::Key::PageDown:
@@ -329,12 +330,11 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 const bool down = key->key == toolkit::Key::PageDown;
                 if (ctrl)
-                    dispatch(app,
-                             down ? engine::command_ids::kSheetNext
-                                  : engine::command_ids::kSheetPrevious,
-                             Json::object());
+                    keys.commands.dispatch(down ? engine::command_ids::kSheetNext
+                                                : engine::command_ids::kSheetPrevious,
+                                           Json::object());
                 else
-                    move_selection(shift, false, app, down ? rows_per_page : -rows_per_page, 0);
+                    move_selection(shift, false, keys, down ? rows_per_page : -rows_per_page, 0);
                 continue;
             }
             case toolkit::Key::Home: {
@@ -343,7 +343,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (ctrl)
                     to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second}
                                       : CellRef{};
-                (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+                (void)engine::run_command_text(keys.engine, engine::command_ids::kSelectionSet,
                                                Json{{"cell", to.to_a1()}});
                 window.reveal_active_cell = true;
                 continue;
@@ -351,63 +351,66 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             case toolkit::Key::End:
                 if (!ctrl) break;
                 take();
-                (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+                (void)engine::run_command_text(keys.engine, engine::command_ids::kSelectionSet,
                                                Json{{"cell", last_used_cell(sheet).to_a1()}});
                 window.reveal_active_cell = true;
                 continue;
             case toolkit::Key::Escape:
                 take();
-                documents_of(app).copy_mark.reset();
+                keys.documents.copy_mark.reset();
                 // Esc ends copy mode: the engine drops the copy, which the
                 // marquee and the paste hint are drawn from, and the format
                 // painter's pick (Cancel Copy).
-                if (engine::clipboard_held(engine_of(app)) ||
-                    engine::format_painter_loaded(engine_of(app)))
-                    dispatch(app, engine::command_ids::kEditClearClipboard, Json::object());
+                if (engine::clipboard_held(keys.engine) ||
+                    engine::format_painter_loaded(keys.engine))
+                    keys.commands.dispatch(engine::command_ids::kEditClearClipboard,
+                                           Json::object());
                 continue;
             case toolkit::Key::Tab:
                 take();
-                move_after_edit(app, 0, shift ? -1 : 1);
+                keys.services.move_after_edit(0, shift ? -1 : 1);
                 continue;
             case toolkit::Key::Enter:
                 take();
                 if (alt || ctrl) {
-                    begin_cell_edit(app, std::nullopt, false);
-                } else if (!shift && (documents_of(app).copy_mark ||
-                                      engine::clipboard_held(engine_of(app)))) {
+                    keys.services.begin_cell_edit(std::nullopt, false);
+                } else if (!shift &&
+                           (keys.documents.copy_mark || engine::clipboard_held(keys.engine))) {
                     // The copy mark is the engine's copy as the marquee and
                     // the status bar show it, whichever way it was made: one
                     // paste, and copy mode ends.
-                    dispatch(app, engine::command_ids::kEditPaste, Json::object());
-                    documents_of(app).copy_mark.reset();
-                    if (engine::clipboard_held(engine_of(app)))
-                        dispatch(app, engine::command_ids::kEditClearClipboard, Json::object());
+                    keys.commands.dispatch(engine::command_ids::kEditPaste, Json::object());
+                    keys.documents.copy_mark.reset();
+                    if (engine::clipboard_held(keys.engine))
+                        keys.commands.dispatch(engine::command_ids::kEditClearClipboard,
+                                               Json::object());
                     window.reveal_active_cell = true;
                 } else {
-                    move_after_edit(app, shift ? -1 : 1, 0);
+                    keys.services.move_after_edit(shift ? -1 : 1, 0);
                 }
                 continue;
             case kF2:
                 take();
-                begin_cell_edit(app, std::nullopt, false);
+                keys.services.begin_cell_edit(std::nullopt, false);
                 continue;
             case toolkit::Key::Backspace:
             case toolkit::Key::Delete: {
                 take();
-                if (delete_selected_object(app, sheet)) continue;
-                dispatch(app, engine::command_ids::kEditClearContents, Json::object());
+                if (delete_selected_object(keys, sheet)) continue;
+                keys.commands.dispatch(engine::command_ids::kEditClearContents, Json::object());
                 const bool one_cell =
                     sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
                 if (key->key == toolkit::Key::Backspace && (one_cell || sel.ranges.empty()) &&
                     !window.message_box)
-                    begin_edit(app, "");
+                    begin_edit(keys, "");
                 continue;
             }
             case toolkit::Key::Space:
                 if (shift || ctrl) break;
-                if (is_checkbox_cell(sheet, app)) {
+                if (is_checkbox_cell(sheet, keys.engine)) {
                     take();
-                    dispatch(app, engine::command_ids::kCellToggleCheckbox, Json::object());
+                    keys.commands.dispatch(engine::command_ids::kCellToggleCheckbox,
+                                           Json::object());
                     // The space the key types must not also start an edit.
                     typing_suppressed = true;
                     continue;
@@ -417,12 +420,13 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             default:
                 if (key->key == function_key(9)) {
                     take();
-                    dispatch(app, engine::command_ids::kFormulasCalculateNow, Json::object());
+                    keys.commands.dispatch(engine::command_ids::kFormulasCalculateNow,
+                                           Json::object());
                     continue;
                 }
                 if (key->key == function_key(8) && alt) {
                     take();
-                    open_dialog_by_name(app, "macros", Json::object());
+                    keys.commands.open_dialog_by_name("macros", Json::object());
                     continue;
                 }
                 if (key->key == function_key(4) && !ctrl) {
@@ -437,7 +441,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 continue;
             }
             take();
-            keytips::ctrl_shortcut(app, key->key, m, clock);
+            keys.services.ctrl_shortcut(key->key, m, clock);
             continue;
         }
         ++i;

@@ -4,7 +4,7 @@
 // to the clipboard code, typed text starts a cell edit, and each key press
 // is offered to the keyboard map before the grid's own navigation and
 // editing keys. Navigation goes straight to the engine with its errors
-// dropped; everything else takes the App's roads.
+// dropped; everything else takes the roads of its GridKeysContext.
 #pragma once
 
 #include <cstdint>
@@ -21,25 +21,28 @@ struct Workbook;
 
 namespace calvix::ui {
 
-class App;
+struct GridKeysContext;
 namespace toolkit {
 class Context;
 }
 
 // Runs "selection.move" {dr, dc, extend, jump}, result dropped; the active
 // cell is scrolled into view.
-void move_selection(bool extend, bool jump, App& app, std::int64_t row_step, std::int64_t col_step);
+void move_selection(bool extend, bool jump, const GridKeysContext& keys, std::int64_t row_step,
+                    std::int64_t col_step);
 // Selects the rectangle from `anchor` to `corner` with `active` active and
 // keeps `anchor` as the selection's anchor.
-void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner);
+void select_with_anchor(const GridKeysContext& keys, CellRef anchor, CellRef active,
+                        CellRef corner);
 // The value shown at the cell rendered as General; empty when none shows.
 std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                                const model::Workbook& workbook);
 // Deletes the selected chart; false when none is selected or found.
-bool delete_selected_object(App& app, const model::Sheet& sheet);
+bool delete_selected_object(const GridKeysContext& keys, const model::Sheet& sheet);
 
 // The handler. The clock gives the time Ctrl+Shift+; and Ctrl+; insert.
-void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& geometry,
-               const model::Sheet& sheet, const Clock& clock = system_clock());
+void grid_keys(const GridKeysContext& keys, toolkit::Context& context,
+               const grid::GridGeometry& geometry, const model::Sheet& sheet,
+               const Clock& clock = system_clock());
 
 }  // namespace calvix::ui

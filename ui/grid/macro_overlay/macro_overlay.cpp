@@ -12,7 +12,6 @@
 #include "engine/macros/recorder/step_templates.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/grid/geometry.h"
 
 namespace calvix::ui {
@@ -178,10 +177,11 @@ void index_macro_overlay(MacroOverlay& overlay) {
         }
 }
 
-void MacroOverlayCache::update(App& app, std::uint64_t document,
+void MacroOverlayCache::update(const engine::Engine& engine,
+                               std::shared_ptr<const MacroOverlay>& marks, std::uint64_t document,
                                const std::optional<JsonValue>& check,
                                const std::optional<JsonValue>& debug) {
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(engine);
     std::string sheet;
     std::uint64_t active = 0;
     if (doc) {
@@ -203,13 +203,13 @@ void MacroOverlayCache::update(App& app, std::uint64_t document,
     active_ = active;
     sheet_ = sheet;
     ++builds_;
-    macro_overlay_of(app).reset();
+    marks.reset();
     if (!doc || sheet.empty()) return;
     std::optional<MacroOverlay> built = build_macro_overlay(check ? &check->get() : nullptr,
                                                             debug ? &debug->get() : nullptr, sheet);
     if (!built) return;
     built->document = document;
-    macro_overlay_of(app) = std::make_shared<const MacroOverlay>(std::move(*built));
+    marks = std::make_shared<const MacroOverlay>(std::move(*built));
 }
 
 void paint_macro_overlay(ImDrawList& painter, const grid::GridGeometry& geometry,

@@ -20,13 +20,16 @@
 #include "core/cell_ref.h"
 #include "core/json_value.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::model {
 struct Sheet;
 }
 
 namespace calvix::ui {
 
-class App;
 namespace grid {
 struct GridGeometry;
 }
@@ -82,12 +85,13 @@ std::optional<MacroOverlay> build_macro_overlay(const nlohmann::json* check,
 // Fills `overlay.marks` from its lists.
 void index_macro_overlay(MacroOverlay& overlay);
 
-// Keeps the App's marks for the editor's replies: rebuilt only when a reply
-// or the active document or sheet changed since the last call, otherwise
-// left as they are.
+// Keeps `marks`, the marks the grid paints, for the editor's replies:
+// rebuilt only when a reply or the engine's active document or sheet
+// changed since the last call, otherwise left as they are.
 class MacroOverlayCache {
   public:
-    void update(App& app, std::uint64_t document, const std::optional<JsonValue>& check,
+    void update(const engine::Engine& engine, std::shared_ptr<const MacroOverlay>& marks,
+                std::uint64_t document, const std::optional<JsonValue>& check,
                 const std::optional<JsonValue>& debug);
     // How many times the marks were built (for the frame's cost).
     std::uint64_t builds() const noexcept { return builds_; }

@@ -18,7 +18,8 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/popup_close.h"
@@ -55,7 +56,8 @@ void forget_dropdown_state(toolkit::Context& context, const DropdownIds& ids) {
 // engine like every change. False when the sheet still has none: the
 // command's reply (its refusal included) is shown and the dropdown does not
 // open.
-bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownRequest& r) {
+bool prepare_table_filter(const GridContext& grid, engine::Document& doc,
+                          const FilterDropdownRequest& r) {
     const std::uint64_t index = doc.active_sheet();
     const model::Sheet& sheet = doc.workbook().sheet(index);
     if (sheet.autofilter->has_value()) return true;
@@ -63,13 +65,13 @@ bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownR
         const RangeRef& range = table.range;
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
-        if (CommandOutcome done = execute_command(
-                app, std::string(engine::command_ids::kDataFilter), Json{{"range", range.to_a1()}});
+        if (CommandOutcome done = grid.commands.execute_command(
+                std::string(engine::command_ids::kDataFilter), Json{{"range", range.to_a1()}});
             !done) {
-            show_error(app, std::move(done.error()));
+            grid.commands.show_error(std::move(done.error()));
             return false;
         }
-        auto again = engine::active_document(engine_of(app));
+        auto again = engine::active_document(grid.engine);
         return again && index < (*again)->workbook().sheets.size() &&
                (*again)->workbook().sheet(index).autofilter->has_value();
     }
@@ -80,13 +82,14 @@ struct BodyOutcome {
     bool close = false;
 };
 
-BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropdownRequest& r,
-                          const DropdownIds& ids, bool already_open, bool enter) {
+BodyOutcome dropdown_body(const GridContext& grid, toolkit::Context& context,
+                          const FilterDropdownRequest& r, const DropdownIds& ids, bool already_open,
+                          bool enter) {
     BodyOutcome out;
     const std::string letters = column_letters(r.col);
     ButtonIds buttons{};
     const auto run = [&](const char* id, Json params) {
-        (void)execute_command(app, id, std::move(params));
+        (void)grid.commands.execute_command(id, std::move(params));
         out.close = true;
     };
     if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))
@@ -103,7 +106,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     auto values = context.memory().get<std::vector<FilterValue>>(ids.selection);
     if (!values) {
         // Worked out once, when the dropdown opens on the column.
-        auto doc = engine::active_document(engine_of(app));
+        auto doc = engine::active_document(grid.engine);
         values = doc ? filter_values((*doc)->workbook(), (*doc)->active_sheet(), r.col)
                      : std::vector<FilterValue>{};
     }
@@ -191,15 +194,16 @@ void select_all_matching(std::vector<FilterValue>& values, std::string_view need
         if (filter_matches(v, needle)) v.checked = on;
 }
 
-void show_filter_dropdown(App& app, toolkit::Context& context, std::optional<float> cells_left) {
-    if (!window_of(app).filter_dropdown) return;
-    auto doc = engine::active_document(engine_of(app));
+void show_filter_dropdown(const GridContext& grid, toolkit::Context& context,
+                          std::optional<float> cells_left) {
+    if (!grid.window.filter_dropdown) return;
+    auto doc = engine::active_document(grid.engine);
     if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
-    const FilterDropdownRequest request = *window_of(app).filter_dropdown;
+    const FilterDropdownRequest request = *grid.window.filter_dropdown;
     const bool already_open = request.frame != context.frame_number();
-    if (!prepare_table_filter(app, **doc, request)) {
+    if (!prepare_table_filter(grid, **doc, request)) {
         forget_dropdown_state(context, ids_for(request.col));
-        window_of(app).filter_dropdown.reset();
+        grid.window.filter_dropdown.reset();
         return;
     }
     const DropdownIds ids = ids_for(request.col);
@@ -230,7 +234,7 @@ void show_filter_dropdown(App& app, toolkit::Context& context, std::optional<flo
     bool hovered = false;
     if (ImGui::Begin("filter_menu", nullptr, kFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        outcome = dropdown_body(app, context, request, ids, already_open, enter);
+        outcome = dropdown_body(grid, context, request, ids, already_open, enter);
         rect = current_window_area();
         hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
                                          ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
@@ -240,7 +244,7 @@ void show_filter_dropdown(App& app, toolkit::Context& context, std::optional<flo
     const bool close = outcome.close || popup_dismissed(context, rect, hovered, already_open);
     if (close) {
         forget_dropdown_state(context, ids);
-        window_of(app).filter_dropdown.reset();
+        grid.window.filter_dropdown.reset();
     }
 }
 

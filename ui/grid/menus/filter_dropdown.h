@@ -17,7 +17,7 @@
 #include "ui/grid/menus/filter_values.h"
 
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -41,7 +41,7 @@ void select_all_matching(std::vector<FilterValue>& values, std::string_view need
 // and kept right of `cells_left` (the cell area's left edge, when known), so
 // that a button in column A opens its panel under the column, not over the
 // row headings.
-void show_filter_dropdown(App& app, toolkit::Context& context,
+void show_filter_dropdown(const GridContext& grid, toolkit::Context& context,
                           std::optional<float> cells_left = std::nullopt);
 
 }  // namespace calvix::ui::grid

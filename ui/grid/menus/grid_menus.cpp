@@ -21,8 +21,8 @@
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
-#include "ui/app/app_access.h"
-#include "ui/app/object_selection.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
@@ -104,8 +104,8 @@ bool closes_like_header(toolkit::Context& context, const PopupFrame& p, bool alr
     return already_open && any_press() && !p.hovered && pointer_outside(p.rect);
 }
 
-void filter_by_active_value(App& app) {
-    auto doc = engine::active_document(engine_of(app));
+void filter_by_active_value(const GridContext& grid) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -117,22 +117,24 @@ void filter_by_active_value(App& app) {
         text = engine::cell_view_text(wb, sheet, active.row, active.col);
         has_filter = sheet.autofilter->has_value();
     }
-    if (!has_filter) (void)execute_command(app, engine::command_ids::kDataFilter, Json::object());
-    dispatch(app, engine::command_ids::kDataFilterBy,
-             Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
+    if (!has_filter)
+        (void)grid.commands.execute_command(engine::command_ids::kDataFilter, Json::object());
+    grid.commands.dispatch(
+        engine::command_ids::kDataFilterBy,
+        Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
 }
 
 }  // namespace
 
-std::optional<CopyMark> active_copy_mark(const App& app) {
-    const engine::Clipboard* clip = engine::engine_clipboard(engine_of(app));
+std::optional<CopyMark> active_copy_mark(const GridContext& grid) {
+    const engine::Clipboard* clip = engine::engine_clipboard(grid.engine);
     if (!clip) return std::nullopt;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     return CopyMark{clip->first_range, clip->cut, doc && (*doc)->id == clip->document};
 }
 
-bool source_is_date(const App& app, CellRef cell) {
-    auto doc = engine::active_document(engine_of(app));
+bool source_is_date(const GridContext& grid, CellRef cell) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
@@ -145,7 +147,7 @@ bool source_is_date(const App& app, CellRef cell) {
     return format && format->category() == numfmt::kCategoryDate;
 }
 
-void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
+void run_menu_item(const GridContext& grid, toolkit::Context& context, std::string_view id) {
     struct DialogRow {
         std::string_view id, dialog;
     };
@@ -157,63 +159,62 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
         {"ui:rowHeight", "rowHeight"},       {"ui:columnWidth", "columnWidth"},
     };
     if (id == engine::command_ids::kEditCut || id == engine::command_ids::kEditCopy) {
-        copy_to_clipboard(app, context, std::string(id));
+        grid.services.copy_to_clipboard(context, std::string(id));
     } else if (id == engine::command_ids::kEditPaste) {
-        paste(app);
+        grid.services.paste();
     } else if (id == "ui:newComment" || id == "ui:newNote") {
-        open_dialog_by_name(app, "comment", Json{{"threaded", id == "ui:newComment"}});
+        grid.commands.open_dialog_by_name("comment", Json{{"threaded", id == "ui:newComment"}});
     } else if (id == "ui:filterValue") {
-        filter_by_active_value(app);
+        filter_by_active_value(grid);
     } else {
         for (const DialogRow& row : kDialogs)
             if (row.id == id) {
-                open_dialog_by_name(app, std::string(row.dialog), Json::object());
+                grid.commands.open_dialog_by_name(std::string(row.dialog), Json::object());
                 return;
             }
-        dispatch(app, std::string(id), Json::object());
+        grid.commands.dispatch(std::string(id), Json::object());
     }
 }
 
-void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
+void run_fill_choice(const GridContext& grid, std::string_view id, const RangeRef& source,
                      const RangeRef& target) {
     if (id != "ui:series") {
-        const CommandOutcome r = execute_command(
-            app, engine::command_ids::kEditAutoFill,
+        const CommandOutcome r = grid.commands.execute_command(
+            engine::command_ids::kEditAutoFill,
             Json{
                 {"source", source.to_a1()}, {"target", target.to_a1()}, {"mode", std::string(id)}});
         if (!r)
-            window_of(app).message_box =
-                MessageBox{"Tessary", strip_command_prefix(r.error().text())};
+            grid.window.message_box = MessageBox{"Tessary", strip_command_prefix(r.error().text())};
         return;
     }
     const RangeRef both{CellRef{std::min(source.start.row, target.start.row),
                                 std::min(source.start.col, target.start.col)},
                         CellRef{std::max(source.end.row, target.end.row),
                                 std::max(source.end.col, target.end.col)}};
-    (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+    (void)engine::run_command_text(grid.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
     const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
-    open_dialog_by_name(app, "series", Json{{"direction", columns ? "columns" : "rows"}});
+    grid.commands.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
 }
 
-void show_header_menu(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+void show_header_menu(const GridContext& grid, toolkit::Context& context) {
+    WindowUiState& window = grid.window;
     if (!window.header_menu) return;
     const HeaderMenuRequest request = *window.header_menu;
     const bool already_open = request.frame != context.frame_number();
-    const auto items = header_menu_items(active_copy_mark(app), !request.columns);
-    const PopupFrame p = menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items,
-                                    ui_state_of(app).language);
+    const auto items = header_menu_items(active_copy_mark(grid), !request.columns);
+    const PopupFrame p =
+        menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items, grid.settings.language);
     if (p.clicked) {
         window.header_menu.reset();
-        run_menu_item(app, context, *p.clicked);
+        run_menu_item(grid, context, *p.clicked);
         return;
     }
     if (closes_like_header(context, p, already_open)) window.header_menu.reset();
 }
 
-bool offers_show_details(App& app) {
-    auto doc = engine::active_document(engine_of(app));
+bool offers_show_details(const GridContext& grid) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t sheet_index = (*doc)->active_sheet();
@@ -224,7 +225,7 @@ bool offers_show_details(App& app) {
         const model::PivotTable& pivot = pivots[i];
         if (!pivot.last_range || !pivot.last_range->contains(active)) continue;
         if (!pivot.enable_show_details) return false;
-        auto& cache = panes_of(app).pivot_details_cache;
+        auto& cache = grid.panes.pivot_details_cache;
         if (!cache || cache->document != (*doc)->id || cache->edit_count != (*doc)->edit_count ||
             cache->sheet != sheet_index || cache->pivot != i) {
             auto cells = engine::pivot_detail_cells(wb, pivot, sheet_index);
@@ -241,21 +242,21 @@ bool offers_show_details(App& app) {
     return false;
 }
 
-void show_cell_menu(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+void show_cell_menu(const GridContext& grid, toolkit::Context& context) {
+    WindowUiState& window = grid.window;
     if (!window.cell_menu) return;
     const CellMenuRequest request = *window.cell_menu;
     bool details = false;
-    if (auto doc = engine::active_document(engine_of(app))) {
+    if (auto doc = engine::active_document(grid.engine)) {
         const model::Workbook& wb = (*doc)->workbook();
-        if ((*doc)->active_sheet() < wb.sheets.size()) details = offers_show_details(app);
+        if ((*doc)->active_sheet() < wb.sheets.size()) details = offers_show_details(grid);
     }
-    const auto items = cell_menu_items(active_copy_mark(app), details);
-    const PopupFrame p = menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items,
-                                    ui_state_of(app).language);
+    const auto items = cell_menu_items(active_copy_mark(grid), details);
+    const PopupFrame p =
+        menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items, grid.settings.language);
     if (p.clicked) {
         window.cell_menu.reset();
-        run_menu_item(app, context, *p.clicked);
+        run_menu_item(grid, context, *p.clicked);
         return;
     }
     const bool outside_press = request.frame != context.frame_number() && any_press() &&
@@ -263,44 +264,45 @@ void show_cell_menu(App& app, toolkit::Context& context) {
     if (escape(context) || outside_press) window.cell_menu.reset();
 }
 
-void show_fill_menu(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+void show_fill_menu(const GridContext& grid, toolkit::Context& context) {
+    WindowUiState& window = grid.window;
     if (!window.fill_menu) return;
     const FillMenuRequest request = *window.fill_menu;
     const bool already_open = request.frame != context.frame_number();
-    const auto items = fill_menu_items(source_is_date(app, request.source.start));
+    const auto items = fill_menu_items(source_is_date(grid, request.source.start));
     const PopupFrame p =
-        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, ui_state_of(app).language);
+        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, grid.settings.language);
     if (p.clicked) {
         window.fill_menu.reset();
-        run_fill_choice(app, *p.clicked, request.source, request.target);
+        run_fill_choice(grid, *p.clicked, request.source, request.target);
         return;
     }
     if (closes_like_header(context, p, already_open)) window.fill_menu.reset();
 }
 
-void run_object_menu_item(App& app, std::string_view item, const std::string& kind,
+void run_object_menu_item(const GridContext& grid, std::string_view item, const std::string& kind,
                           std::uint32_t id) {
     if (item == "ui:formatChart") {
-        panes_of(app).task_pane = "formatChart";
+        grid.panes.task_pane = "formatChart";
     } else if (item == "ui:selectData") {
-        open_dialog_by_name(app, "selectData", Json{{"chart", id}});
+        grid.commands.open_dialog_by_name("selectData", Json{{"chart", id}});
     } else if (item == engine::command_ids::kObjectDelete) {
-        dispatch(app, engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
-        clear_object_selection(app);
+        grid.commands.dispatch(engine::command_ids::kObjectDelete,
+                               Json{{"kind", kind}, {"id", id}});
+        grid.services.clear_object_selection();
     }
 }
 
-void show_object_menu(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+void show_object_menu(const GridContext& grid, toolkit::Context& context) {
+    WindowUiState& window = grid.window;
     if (!window.object_menu) return;
     const ObjectMenuRequest request = *window.object_menu;
     const auto items = object_menu_items(request.kind);
     const PopupFrame p = menu_popup("object_context", request.at, 200, ImVec2(190, 20), items,
-                                    ui_state_of(app).language);
+                                    grid.settings.language);
     if (p.clicked) {
         window.object_menu.reset();
-        run_object_menu_item(app, *p.clicked, request.kind, request.id);
+        run_object_menu_item(grid, *p.clicked, request.kind, request.id);
         return;
     }
     if (escape(context) || (any_press() && !p.hovered && pointer_outside(p.rect)))

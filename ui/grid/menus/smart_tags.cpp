@@ -12,8 +12,9 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/window_state.h"
 #include "ui/grid/menus/grid_menus.h"
 #include "ui/host/ui_state.h"
@@ -63,33 +64,33 @@ bool tag_button(const char* id, const ScreenRect& r, const theme::Palette& palet
     return clicked;
 }
 
-bool hidden_by_activity(const App& app) {
-    return window_of(app).cell_edit || window_of(app).dialog || window_of(app).grid_drag.active();
+bool hidden_by_activity(const GridContext& grid) {
+    return grid.window.cell_edit || grid.window.dialog || grid.window.grid_drag.active();
 }
 
 }  // namespace
 
-void remember_fill(App& app, const RangeRef& source, const RangeRef& target) {
-    auto doc = engine::active_document(engine_of(app));
+void remember_fill(const GridContext& grid, const RangeRef& source, const RangeRef& target) {
+    auto doc = engine::active_document(grid.engine);
     if (!doc) {
-        window_of(app).last_fill.reset();
+        grid.window.last_fill.reset();
         return;
     }
-    window_of(app).last_fill = LastFill{source,
-                                        target,
-                                        (*doc)->id,
-                                        (*doc)->active_sheet(),
-                                        (*doc)->edit_count,
-                                        (*doc)->undo.size()};
+    grid.window.last_fill = LastFill{source,
+                                     target,
+                                     (*doc)->id,
+                                     (*doc)->active_sheet(),
+                                     (*doc)->edit_count,
+                                     (*doc)->undo.size()};
 }
 
-std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
+std::vector<std::pair<std::string, std::string>> fill_options(const GridContext& grid,
                                                               const RangeRef& source) {
     std::vector<std::pair<std::string, std::string>> out = {{"Copy Cells", "copy"},
                                                             {"Fill Series", "extend"},
                                                             {"Fill Formatting Only", "formats"},
                                                             {"Fill Without Formatting", "values"}};
-    if (source_is_date(app, source.start))
+    if (source_is_date(grid, source.start))
         out.insert(out.end(), {{"Fill Days", "days"},
                                {"Fill Weekdays", "weekdays"},
                                {"Fill Months", "months"},
@@ -97,42 +98,42 @@ std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
     return out;
 }
 
-void refill(App& app, const std::string& mode) {
-    if (!window_of(app).last_fill) return;
-    const LastFill fill = *window_of(app).last_fill;
+void refill(const GridContext& grid, const std::string& mode) {
+    if (!grid.window.last_fill) return;
+    const LastFill fill = *grid.window.last_fill;
     const auto fail = [&](const engine::CommandError& error) {
-        window_of(app).last_fill.reset();
-        window_of(app).message_box = MessageBox{"Tessary", strip_command_prefix(error.text())};
+        grid.window.last_fill.reset();
+        grid.window.message_box = MessageBox{"Tessary", strip_command_prefix(error.text())};
     };
     if (const CommandOutcome undo =
-            try_command(app, engine::command_ids::kEditUndo, Json::object());
+            grid.commands.try_command(engine::command_ids::kEditUndo, Json::object());
         !undo)
         return fail(undo.error());
-    const CommandOutcome r = execute_command(
-        app, engine::command_ids::kEditAutoFill,
+    const CommandOutcome r = grid.commands.execute_command(
+        engine::command_ids::kEditAutoFill,
         Json{{"source", fill.source.to_a1()}, {"target", fill.target.to_a1()}, {"mode", mode}});
     if (!r) return fail(r.error());
-    remember_fill(app, fill.source, fill.target);
+    remember_fill(grid, fill.source, fill.target);
 }
 
-bool fill_tag_current(App& app) {
-    if (!window_of(app).last_fill) return false;
-    auto doc = engine::active_document(engine_of(app));
-    const LastFill& f = *window_of(app).last_fill;
+bool fill_tag_current(const GridContext& grid) {
+    if (!grid.window.last_fill) return false;
+    auto doc = engine::active_document(grid.engine);
+    const LastFill& f = *grid.window.last_fill;
     const bool same = doc && (*doc)->id == f.document && (*doc)->active_sheet() == f.sheet &&
                       (*doc)->edit_count == f.edit_count && (*doc)->undo.size() == f.undo_length &&
                       (*doc)->selection.ranges.size() == 1 &&
                       (*doc)->selection.ranges[0] == f.target;
-    if (!same) window_of(app).last_fill.reset();
+    if (!same) grid.window.last_fill.reset();
     return same;
 }
 
-std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
+std::optional<ScreenRect> error_tag_rect(const GridContext& grid, const GridGeometry& g,
                                          const model::Sheet& sheet) {
-    if (window_of(app).cell_edit || window_of(app).dialog || sheet.show_formulas ||
-        window_of(app).grid_drag.active() || !engine::active_window(engine_of(app)))
+    if (grid.window.cell_edit || grid.window.dialog || sheet.show_formulas ||
+        grid.window.grid_drag.active() || !engine::active_window(grid.engine))
         return std::nullopt;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(grid.engine);
     if (!doc) return std::nullopt;
     const CellRef a = (*doc)->selection.active;
     const model::Cell* cell = sheet.cells().get(a.row, a.col);
@@ -150,10 +151,10 @@ std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
     return r;
 }
 
-std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& g,
+std::optional<ScreenRect> fill_tag_rect(const GridContext& grid, const GridGeometry& g,
                                         const model::Sheet& sheet) {
-    if (!window_of(app).last_fill || hidden_by_activity(app)) return std::nullopt;
-    const ScreenRect t = g.range_rect(sheet, window_of(app).last_fill->target);
+    if (!grid.window.last_fill || hidden_by_activity(grid)) return std::nullopt;
+    const ScreenRect t = g.range_rect(sheet, grid.window.last_fill->target);
     const ScreenRect r = mirrored(
         g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kSmartTagSize, t.y1 + 2 + kSmartTagSize});
     const ScreenRect v = mirrored(g, g.cells);
@@ -161,12 +162,12 @@ std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& g,
     return r;
 }
 
-void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
+void error_check_tag(const GridContext& grid, toolkit::Context& context, const GridGeometry& g,
                      const model::Sheet& sheet) {
-    const auto r = error_tag_rect(app, g, sheet);
+    const auto r = error_tag_rect(grid, g, sheet);
     if (!r) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = grid.settings.language;
     ImDrawList* painter = nullptr;
     bool hovered = false;
     const std::string tip(tr("Number Stored as Text", language));
@@ -186,19 +187,19 @@ void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
         ImGui::TextUnformatted(tip.c_str());
         const std::string item(tr("Convert to Number", language));
         if (ImGui::Selectable(item.c_str()))
-            dispatch(app, engine::command_ids::kFormulasConvertToNumber, Json::object());
+            grid.commands.dispatch(engine::command_ids::kFormulasConvertToNumber, Json::object());
         ImGui::EndPopup();
     }
     ImGui::End();
 }
 
-void fill_options_tag(App& app, toolkit::Context& context, const GridGeometry& g,
+void fill_options_tag(const GridContext& grid, toolkit::Context& context, const GridGeometry& g,
                       const model::Sheet& sheet) {
-    if (!fill_tag_current(app)) return;
-    const auto r = fill_tag_rect(app, g, sheet);
+    if (!fill_tag_current(grid)) return;
+    const auto r = fill_tag_rect(grid, g, sheet);
     if (!r) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = grid.settings.language;
     ImDrawList* painter = nullptr;
     bool hovered = false;
     const std::string tip(tr("Auto Fill Options", language));
@@ -216,14 +217,14 @@ void fill_options_tag(App& app, toolkit::Context& context, const GridGeometry& g
     std::optional<std::string> chosen;
     ImGui::SetNextWindowSizeConstraints(ImVec2(190, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("calvix.fill_options_menu")) {
-        for (const auto& [label, mode] : fill_options(app, window_of(app).last_fill->source)) {
+        for (const auto& [label, mode] : fill_options(grid, grid.window.last_fill->source)) {
             const std::string text(tr(label, language));
             if (ImGui::Selectable(text.c_str(), false, 0, ImVec2(180, 20))) chosen = mode;
         }
         ImGui::EndPopup();
     }
     ImGui::End();
-    if (chosen) refill(app, *chosen);
+    if (chosen) refill(grid, *chosen);
 }
 
 }  // namespace calvix::ui::grid

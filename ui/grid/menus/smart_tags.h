@@ -16,7 +16,7 @@ namespace calvix::model {
 struct Sheet;
 }
 namespace calvix::ui {
-class App;
+struct GridContext;
 namespace toolkit {
 class Context;
 }
@@ -26,29 +26,29 @@ namespace calvix::ui::grid {
 
 // Records a fill just made from `source` over `target` in the active
 // document; none without one.
-void remember_fill(App& app, const RangeRef& source, const RangeRef& target);
+void remember_fill(const GridContext& grid, const RangeRef& source, const RangeRef& target);
 
 // The fill modes offered again, with their English labels.
-std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
+std::vector<std::pair<std::string, std::string>> fill_options(const GridContext& grid,
                                                               const RangeRef& source);
 
 // Fills the last fill again in `mode`: undo, then fill; the tag stays on
 // success and goes with an error shown otherwise.
-void refill(App& app, const std::string& mode);
+void refill(const GridContext& grid, const std::string& mode);
 
 // Whether the Auto Fill Options tag may still show: drops `last_fill` when
 // anything changed since the fill.
-bool fill_tag_current(App& app);
+bool fill_tag_current(const GridContext& grid);
 
 // The tags' squares this frame (18 × 18 points), when they show.
-std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& geometry,
+std::optional<ScreenRect> error_tag_rect(const GridContext& grid, const GridGeometry& geometry,
                                          const model::Sheet& sheet);
-std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& geometry,
+std::optional<ScreenRect> fill_tag_rect(const GridContext& grid, const GridGeometry& geometry,
                                         const model::Sheet& sheet);
 
-void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                     const model::Sheet& sheet);
-void fill_options_tag(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                      const model::Sheet& sheet);
+void error_check_tag(const GridContext& grid, toolkit::Context& context,
+                     const GridGeometry& geometry, const model::Sheet& sheet);
+void fill_options_tag(const GridContext& grid, toolkit::Context& context,
+                      const GridGeometry& geometry, const model::Sheet& sheet);
 
 }  // namespace calvix::ui::grid

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
+#include "ui/app/grid_context.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
 #include "ui/grid/view_state.h"
 
@@ -14,12 +16,15 @@ namespace calvix::ui::grid::test {
 using ui::test::AppFixture;
 
 struct GridFixture : AppFixture {
+    AppGridServices grid_services{app};
     GridFixture() {
-        app.panels.grid_view = show_grid;
+        app.panels.grid_view = [this](App&, toolkit::Context& c) { show_grid(grid(), c); };
         app.ui_state.animations = false;
         frames(2);
     }
 
+    // The App's parts as the grid's panel hands them to the grid.
+    GridContext grid() { return grid_context(app, grid_services); }
     GridViewState& state() { return grid_view_state(context); }
     const GridGeometry& geometry() {
         EXPECT_TRUE(state().geometry.has_value());

@@ -84,7 +84,7 @@ TEST(DragGestures, UndoEntriesOfADragFoldIntoOne) {
     const std::size_t base = f.undo_size();
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "3"}});
-    coalesce_drag_undo(f.app);
+    coalesce_drag_undo(f.grid());
     EXPECT_EQ(f.undo_size(), base + 1);
     f.run("edit.undo");
     EXPECT_EQ(f.value("A1"), 1);

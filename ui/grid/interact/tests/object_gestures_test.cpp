@@ -210,9 +210,9 @@ TEST(ObjectGestures, TheObjectMenuDeletesThroughTheCommandRoad) {
 
 TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
     ObjectPointer f;
-    run_object_menu_item(f.app, "ui:formatChart", "chart", 5);
+    run_object_menu_item(f.grid(), "ui:formatChart", "chart", 5);
     EXPECT_EQ(f.app.panes.task_pane, std::optional<std::string>("formatChart"));
-    run_object_menu_item(f.app, "ui:selectData", "chart", 5);
+    run_object_menu_item(f.grid(), "ui:selectData", "chart", 5);
     ASSERT_TRUE(f.app.message_box);  // the dialog is not drawn by this version
     EXPECT_NE(f.app.message_box->text.find("selectData"), std::string::npos);
 }

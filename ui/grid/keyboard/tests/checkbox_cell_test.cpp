@@ -19,7 +19,7 @@ struct CheckboxFixture : AppFixture {
     }
     bool at(const std::string& cell) {
         select(cell);
-        return is_checkbox_cell((*app.engine->active_document())->workbook().sheet(0), app);
+        return is_checkbox_cell((*app.engine->active_document())->workbook().sheet(0), *app.engine);
     }
 };
 

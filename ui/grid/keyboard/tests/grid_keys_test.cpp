@@ -152,7 +152,7 @@ TEST(GridKeys, CtrlShiftSemicolonTakesTheTimeFromTheClock) {
     input.events = {toolkit::KeyEvent{Key::Semicolon, std::nullopt, true, false,
                                       Modifiers{false, true, true, false, true}}};
     f.context.begin_frame(std::move(input));
-    grid_keys(f.app, f.context, f.geometry(), f.sheet(), clock);
+    grid_keys(keys_context(f.grid()), f.context, f.geometry(), f.sheet(), clock);
     f.context.end_frame();
     EXPECT_EQ(f.editor_text(), "1:05 PM");
     EXPECT_EQ(f.app.cell_edit->caret, 7u);

@@ -82,17 +82,20 @@ TEST(MacroOverlayData, TheCacheBuildsOncePerReplyAndSheet) {
     const std::uint64_t doc = (*f.app.engine->active_document())->id;
     const std::optional<JsonValue> check =
         JsonValue(Json::parse(R"({"footprint": {"sheets": [{"cells": ["B2"]}]}})"));
-    for (int i = 0; i < 5; ++i) cache.update(f.app, doc, check, std::nullopt);
+    for (int i = 0; i < 5; ++i)
+        cache.update(*f.app.engine, f.app.editors.macro_overlay, doc, check, std::nullopt);
     EXPECT_EQ(cache.builds(), 1u);
     ASSERT_TRUE(f.app.editors.macro_overlay);
     EXPECT_EQ(f.app.editors.macro_overlay->document, doc);
     EXPECT_EQ(f.app.editors.macro_overlay->cells[0].sheet, "Sheet1");
     // An equal reply that is a new value is a new reply.
-    cache.update(f.app, doc, JsonValue(check->get()), std::nullopt);
+    cache.update(*f.app.engine, f.app.editors.macro_overlay, doc, JsonValue(check->get()),
+                 std::nullopt);
     EXPECT_EQ(cache.builds(), 2u);
     f.run("sheet.add", Json::object());
-    cache.update(f.app, doc, JsonValue(check->get()), std::nullopt);
-    cache.update(f.app, doc, std::nullopt, std::nullopt);
+    cache.update(*f.app.engine, f.app.editors.macro_overlay, doc, JsonValue(check->get()),
+                 std::nullopt);
+    cache.update(*f.app.engine, f.app.editors.macro_overlay, doc, std::nullopt, std::nullopt);
     EXPECT_FALSE(f.app.editors.macro_overlay);
 }
 

@@ -54,13 +54,13 @@ TEST(GridMenus, APressOutsideOrEscapeClosesWithoutRunning) {
 TEST(GridMenus, FillChoicesAndSeries) {
     PointerFixture f;
     f.run("cell.set", Json{{"cell", "B2"}, {"input", "7"}});
-    run_fill_choice(f.app, "copy", *parse_range_ref("B2"), *parse_range_ref("B2:B4"));
+    run_fill_choice(f.grid(), "copy", *parse_range_ref("B2"), *parse_range_ref("B2:B4"));
     EXPECT_EQ(f.value("B4"), 7);
-    run_fill_choice(f.app, "ui:series", *parse_range_ref("B2:B3"), *parse_range_ref("B2:B8"));
+    run_fill_choice(f.grid(), "ui:series", *parse_range_ref("B2:B3"), *parse_range_ref("B2:B8"));
     EXPECT_EQ(f.ranges(), "B2:B8");
     EXPECT_EQ(f.active_cell(), "B2");
     // A refused fill shows its message without the command's prefix.
-    run_fill_choice(f.app, "copy", *parse_range_ref("B2:C3"), *parse_range_ref("E9:F9"));
+    run_fill_choice(f.grid(), "copy", *parse_range_ref("B2:C3"), *parse_range_ref("E9:F9"));
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Tessary");
     EXPECT_EQ(f.app.message_box->text.find("command `"), std::string::npos);
@@ -71,10 +71,10 @@ TEST(GridMenus, DateSourcesOfferDateSteps) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "2024-01-15"}});
     f.run("cell.set", Json{{"cell", "A2"}, {"input", "12"}});
     f.run("cell.set", Json{{"cell", "A3"}, {"input", "=A1"}});
-    EXPECT_TRUE(source_is_date(f.app, CellRef{0, 0}));
-    EXPECT_FALSE(source_is_date(f.app, CellRef{1, 0}));
-    EXPECT_FALSE(source_is_date(f.app, CellRef{2, 0}));
-    EXPECT_FALSE(source_is_date(f.app, CellRef{5, 5}));
+    EXPECT_TRUE(source_is_date(f.grid(), CellRef{0, 0}));
+    EXPECT_FALSE(source_is_date(f.grid(), CellRef{1, 0}));
+    EXPECT_FALSE(source_is_date(f.grid(), CellRef{2, 0}));
+    EXPECT_FALSE(source_is_date(f.grid(), CellRef{5, 5}));
 }
 
 }  // namespace

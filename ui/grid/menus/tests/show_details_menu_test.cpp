@@ -24,7 +24,7 @@ struct DetailsFixture : GridFixture {
     }
     bool offered_at(const char* cell) {
         run("selection.set", Json{{"range", cell}});
-        return offers_show_details(app);
+        return offers_show_details(grid());
     }
 };
 

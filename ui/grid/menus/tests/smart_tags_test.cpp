@@ -26,22 +26,22 @@ TEST(SmartTags, FillTagRefillsInAnotherModeAndStays) {
     f.fill_down();
     ASSERT_EQ(f.value("A5"), 5);
     ASSERT_TRUE(f.app.last_fill);
-    const auto tag = fill_tag_rect(f.app, f.geometry(), f.sheet());
+    const auto tag = fill_tag_rect(f.grid(), f.geometry(), f.sheet());
     ASSERT_TRUE(tag);
     EXPECT_FLOAT_EQ(tag->x0, f.rect("A5").x1 + 2);
     EXPECT_FLOAT_EQ(tag->y0, f.rect("A5").y1 + 2);
     // A click on the tag opens its menu.
     f.click_at(ImVec2((tag->x0 + tag->x1) / 2, (tag->y0 + tag->y1) / 2));
     EXPECT_TRUE(ImGui::IsPopupOpen("calvix.fill_options_menu", ImGuiPopupFlags_AnyPopupId));
-    refill(f.app, "copy");
+    refill(f.grid(), "copy");
     EXPECT_EQ(f.value("A3"), 1);
     EXPECT_EQ(f.value("A4"), 2);
     EXPECT_EQ(f.value("A5"), 1);
-    EXPECT_TRUE(fill_tag_current(f.app));
-    EXPECT_EQ(fill_options(f.app, f.app.last_fill->source).size(), 4u);
+    EXPECT_TRUE(fill_tag_current(f.grid()));
+    EXPECT_EQ(fill_options(f.grid(), f.app.last_fill->source).size(), 4u);
     // Selecting elsewhere ends it for good.
     f.select("C3");
-    EXPECT_FALSE(fill_tag_current(f.app));
+    EXPECT_FALSE(fill_tag_current(f.grid()));
     EXPECT_FALSE(f.app.last_fill);
 }
 
@@ -49,11 +49,11 @@ TEST(SmartTags, UndoOrAnotherEditEndsTheFillTag) {
     TagFixture f;
     f.fill_down();
     f.run("edit.undo");
-    EXPECT_FALSE(fill_tag_current(f.app));
+    EXPECT_FALSE(fill_tag_current(f.grid()));
     TagFixture g;
     g.fill_down();
     g.run("cell.set", Json{{"cell", "H1"}, {"input", "x"}});
-    EXPECT_FALSE(fill_tag_current(g.app));
+    EXPECT_FALSE(fill_tag_current(g.grid()));
 }
 
 TEST(SmartTags, ErrorTagBesideTextThatReadsAsANumber) {
@@ -71,20 +71,20 @@ TEST(SmartTags, ErrorTagBesideTextThatReadsAsANumber) {
         SCOPED_TRACE(c.cell);
         f.select(c.cell);
         f.frame();
-        EXPECT_EQ(error_tag_rect(f.app, f.geometry(), f.sheet()).has_value(), c.shown);
+        EXPECT_EQ(error_tag_rect(f.grid(), f.geometry(), f.sheet()).has_value(), c.shown);
     }
     f.select("C3");
     f.frame();
     const ScreenRect c3 = f.rect("C3");
-    EXPECT_FLOAT_EQ(error_tag_rect(f.app, f.geometry(), f.sheet())->x1, c3.x0 - 2);
+    EXPECT_FLOAT_EQ(error_tag_rect(f.grid(), f.geometry(), f.sheet())->x1, c3.x0 - 2);
     // In column A there is no room on the left: the tag stands right of it.
     f.select("A2");
     f.frame();
-    EXPECT_FLOAT_EQ(error_tag_rect(f.app, f.geometry(), f.sheet())->x0, f.rect("A2").x1 + 2);
+    EXPECT_FLOAT_EQ(error_tag_rect(f.grid(), f.geometry(), f.sheet())->x0, f.rect("A2").x1 + 2);
     // Not while the sheet shows formulas.
     f.sheet_mut().show_formulas = true;
     f.frame();
-    EXPECT_FALSE(error_tag_rect(f.app, f.geometry(), f.sheet()));
+    EXPECT_FALSE(error_tag_rect(f.grid(), f.geometry(), f.sheet()));
 }
 
 // The tag's menu converts the number stored as text: a click on the tag,
@@ -95,7 +95,7 @@ TEST(SmartTags, ErrorTagConvertsTheTextToANumber) {
     f.run("cell.set", Json{{"cell", "A2"}, {"input", "'1,234"}});
     f.select("A2");
     f.frame();
-    const auto tag = error_tag_rect(f.app, f.geometry(), f.sheet());
+    const auto tag = error_tag_rect(f.grid(), f.geometry(), f.sheet());
     ASSERT_TRUE(tag);
     f.click_at(ImVec2((tag->x0 + tag->x1) / 2, (tag->y0 + tag->y1) / 2));
     ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -112,7 +112,7 @@ TEST(SmartTags, ErrorTagConvertsTheTextToANumber) {
     EXPECT_EQ(f.undo_size(), depth + 1);
     EXPECT_FALSE(f.app.message_box);
     f.frame();
-    EXPECT_FALSE(error_tag_rect(f.app, f.geometry(), f.sheet()));
+    EXPECT_FALSE(error_tag_rect(f.grid(), f.geometry(), f.sheet()));
     f.run("edit.undo");
     EXPECT_EQ(f.value("A2"), "1,234");
 }

@@ -1,0 +1,90 @@
+// ui/grid/app_grid_services.cpp — the grid's services on the App: each
+// forwards to the function of the same name.
+#include "ui/grid/app_grid_services.h"
+
+#include <imgui.h>
+
+#include <utility>
+
+#include "ui/app/app_access.h"
+#include "ui/app/control_state.h"
+#include "ui/app/object_selection.h"
+#include "ui/app/text_box_edit.h"
+#include "ui/formula_bar/cell_edit_field.h"
+#include "ui/keytips/ctrl_shortcut.h"
+#include "ui/paper_view/paper_view_input.h"
+
+namespace calvix::ui {
+
+void AppGridServices::copy_to_clipboard(toolkit::Context& context, const std::string& id) const {
+    ui::copy_to_clipboard(app_, context, id);
+}
+
+void AppGridServices::paste() const {
+    ui::paste(app_);
+}
+
+void AppGridServices::paste_external(const std::string& text) const {
+    ui::paste_external(app_, text);
+}
+
+void AppGridServices::begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) const {
+    ui::begin_cell_edit(app_, std::move(text), in_formula_bar);
+}
+
+void AppGridServices::move_after_edit(std::int64_t row_step, std::int64_t col_step) const {
+    ui::move_after_edit(app_, row_step, col_step);
+}
+
+void AppGridServices::clear_object_selection() const {
+    ui::clear_object_selection(app_);
+}
+
+void AppGridServices::ctrl_shortcut(toolkit::Key key, const toolkit::Modifiers& modifiers,
+                                    const Clock& clock) const {
+    keytips::ctrl_shortcut(app_, key, modifiers, clock);
+}
+
+bool AppGridServices::finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
+                                       bool fill) const {
+    return ui::finish_cell_edit(app_, row_step, col_step, array, fill);
+}
+
+bool AppGridServices::begin_text_box_edit(std::uint32_t shape) const {
+    return ui::begin_text_box_edit(app_, shape);
+}
+
+void AppGridServices::end_text_box_edit() const {
+    ui::end_text_box_edit(app_);
+}
+
+bool AppGridServices::pointer_over_text_box_editor(toolkit::Context& context) const {
+    return ui::pointer_over_text_box_editor(app_, context);
+}
+
+void AppGridServices::select_object(std::uint32_t id) const {
+    ui::select_object(app_, id);
+}
+
+void AppGridServices::cell_edit_field(
+    toolkit::Context& context, toolkit::Id field, const TextFont& font, bool multi_line,
+    float width, float height, const std::optional<std::pair<ImVec2, ImVec2>>& popup_area) const {
+    (void)ui::cell_edit_field(app_, context, field, font, multi_line, width, height, popup_area);
+}
+
+void AppGridServices::paper_view_input(toolkit::Context& context, paper_view::PaperViewState& state,
+                                       paper_view::PageGeometryCache& cache,
+                                       const paper_view::PaperViewFrame& frame) const {
+    paper_view::paper_view_input(app_, context, state, cache, frame);
+}
+
+bool AppGridServices::screenshot_open() const {
+    const auto& open = control_of(app_).hooks.screenshot_open;
+    return open && open(app_);
+}
+
+double AppGridServices::now_ms() const {
+    return ui::now_ms(app_);
+}
+
+}  // namespace calvix::ui
