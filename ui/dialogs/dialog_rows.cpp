@@ -86,6 +86,7 @@ std::optional<Dialog> open_about(const DialogsContext&, const SharedValues&, Jso
 
 constexpr DialogRow kRows[] = {
     {.name = "zoom",
+     .id = DialogId::Zoom,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return open_zoom_dialog(host);
      },
@@ -97,17 +98,20 @@ constexpr DialogRow kRows[] = {
      },
      .body = find_dialog},
     {.name = "goTo",
+     .id = DialogId::GoTo,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return go_to_dialog_record(host.engine);
      },
      .body = go_to_dialog},
     {.name = "sort",
+     .id = DialogId::Sort,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return sort_record(host.engine);
      },
      .body = sort_dialog},
     {.name = "about", .open = open_about, .body = about_body, .width = 660},
     {.name = "start",
+     .id = DialogId::Start,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
          return Dialog::make("start", "Tessary", Json::object());
      }},
@@ -115,8 +119,9 @@ constexpr DialogRow kRows[] = {
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return task_pane(host, "watch");
      }},
-    {.name = "series"},
+    {.name = "series", .id = DialogId::Series},
     {.name = "solver",
+     .id = DialogId::Solver,
      .open_on_app = [](App& app, Json&) { return solver_dialog_record(app); },
      .body = solver_dialog,
      .width = 460},
@@ -132,8 +137,9 @@ constexpr DialogRow kRows[] = {
      .body = macros_dialog_body,
      .width = 480},
     {.name = "comment"},
-    {.name = "cfQuick"},
+    {.name = "cfQuick", .id = DialogId::CfQuick},
     {.name = "journal",
+     .id = DialogId::Journal,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
          return Dialog::make("journal", "Action Journal", Json::object());
      },
@@ -145,7 +151,7 @@ constexpr DialogRow kRows[] = {
          return goal_seek_dialog_record(shared, host.engine.has_active_document());
      },
      .body = goal_seek_dialog},
-    {.name = "subtotal"},
+    {.name = "subtotal", .id = DialogId::Subtotal},
     {.name = "spelling",
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return spelling_record(host.engine);
@@ -156,17 +162,19 @@ constexpr DialogRow kRows[] = {
          return Dialog::make("pickList", "Pick From List", Json::object());
      },
      .body = pick_list_body},
-    {.name = "saveCopy", .open = open_save_copy, .body = save_copy_body},
-    {.name = "comments", .open = show_comments},
+    {.name = "saveCopy", .id = DialogId::SaveCopy, .open = open_save_copy, .body = save_copy_body},
+    {.name = "comments", .id = DialogId::Comments, .open = show_comments},
     {.name = "rowHeight"},
     {.name = "moveSheet"},
     {.name = "sparkline"},
     {.name = "pageSetup",
+     .id = DialogId::PageSetup,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return page_setup_record(shared, params); },
      .body = page_setup_body,
      .width = 520},
     {.name = "dataTable",
+     .id = DialogId::DataTable,
      .open = [](const DialogsContext&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
          return data_table_record(shared);
      }},
@@ -190,7 +198,7 @@ constexpr DialogRow kRows[] = {
      .body = paste_name_body},
     {.name = "arrangeAll"},
     {.name = "insertLink"},
-    {.name = "defineName"},
+    {.name = "defineName", .id = DialogId::DefineName},
     {.name = "selectData",
      .open = [](const DialogsContext& host, const SharedValues&,
                 Json& params) -> std::optional<Dialog> { return select_data_record(host, params); },
@@ -226,8 +234,11 @@ constexpr DialogRow kRows[] = {
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return open_record_macro_dialog(host, params); },
      .body = record_macro_body},
-    {.name = "macroEditor"},
-    {.name = "saveChanges", .open = open_save_changes, .body = save_changes_body},
+    {.name = "macroEditor", .id = DialogId::MacroEditor},
+    {.name = "saveChanges",
+     .id = DialogId::SaveChanges,
+     .open = open_save_changes,
+     .body = save_changes_body},
     {.name = "formatChart",
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return task_pane(host, "formatChart");
@@ -235,6 +246,7 @@ constexpr DialogRow kRows[] = {
     {.name = "defaultWidth"},
     {.name = "protectSheet"},
     {.name = "openPassword",
+     .id = DialogId::OpenPassword,
      .open = [](const DialogsContext&, const SharedValues&, Json& params) -> std::optional<Dialog> {
          return open_password_dialog(params);
      }},
@@ -245,13 +257,13 @@ constexpr DialogRow kRows[] = {
      .body = paste_special_body,
      .width = 480},
     {.name = "headerFooter"},
-    {.name = "textToColumns"},
+    {.name = "textToColumns", .id = DialogId::TextToColumns},
     {.name = "forecastSheet"},
     {.name = "solverResults",
      .open_on_app = [](App& app,
                        Json& params) { return solver_results_record(app, std::move(params)); },
      .body = solver_results_dialog},
-    {.name = "commandSearch"},
+    {.name = "commandSearch", .id = DialogId::CommandSearch},
     {.name = "accessibility", .body = report_body},
     {.name = "errorChecking", .body = error_checking_body},
     {.name = "insertPicture",
@@ -264,10 +276,12 @@ constexpr DialogRow kRows[] = {
      }},
     {.name = "unprotectSheet"},
     {.name = "advancedFilter",
+     .id = DialogId::AdvancedFilter,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return advanced_filter_record(shared.selection_text, params); },
      .body = advanced_filter_dialog},
     {.name = "dataValidation",
+     .id = DialogId::DataValidation,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return data_validation_record(host.engine);
      },
@@ -279,19 +293,21 @@ constexpr DialogRow kRows[] = {
      .body = insert_function_body,
      .width = 520},
     {.name = "allowEditRanges",
+     .id = DialogId::AllowEditRanges,
      .open = [](const DialogsContext& host, const SharedValues& shared,
                 Json&) -> std::optional<Dialog> {
          return allow_edit_ranges_dialog(host.engine, shared, host.settings.language);
      }},
     {.name = "protectWorkbook"},
     {.name = "analysisToolPak",
+     .id = DialogId::AnalysisToolPak,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return toolpak_dialog_record(shared.selection_text, params); },
      .body = analysis_toolpak_dialog,
      .width = 420},
     {.name = "outlineSettings"},
     {.name = "evaluateFormula", .body = evaluate_formula_body},
-    {.name = "removeDuplicates"},
+    {.name = "removeDuplicates", .id = DialogId::RemoveDuplicates},
     {.name = "unprotectWorkbook"},
     {.name = "recommendedCharts",
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
@@ -301,6 +317,14 @@ constexpr DialogRow kRows[] = {
     {.name = "pivotCalculatedField"},
     {.name = "filePath", .body = typed_path_body, .listed = false},
 };
+
+// Each row holds the id of its name, and an id is held only by its own row.
+constexpr bool rows_hold_their_ids() {
+    for (const DialogRow& row : kRows)
+        if (row.id != dialog_id_of(row.name)) return false;
+    return true;
+}
+static_assert(rows_hold_their_ids(), "a dialog row holds the id of its wire name");
 
 }  // namespace
 

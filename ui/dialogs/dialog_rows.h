@@ -1,6 +1,6 @@
 // ui/dialogs/dialog_rows.h — DialogRow: one dialog of the catalogue as
-// constant data (its name, how it opens, the body that draws it instead of
-// the generic form, its width), and the lookups over the table.
+// constant data (its name and id, how it opens, the body that draws it
+// instead of the generic form, its width), and the lookups over the table.
 //
 // The row is the dialog's one home outside its own file: opening by name,
 // the dialog window's body and width and the catalogue's list all read it.
@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "ui/app/dialog_id.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 
@@ -26,6 +27,9 @@ using AppDialogOpener = Dialog (*)(App&, Json& params);
 
 struct DialogRow {
     std::string_view name;
+    // The dialog's id when the interface asks about it by identity; its wire
+    // name is `name` (checked as the table compiles).
+    std::optional<DialogId> id = std::nullopt;
     // Null: a generic form of the catalogue, a command's result view, or a
     // dialog this version does not draw yet (opening it says so).
     DialogOpener open = nullptr;
