@@ -55,10 +55,9 @@ std::optional<Dialog> show_comments(const DialogsContext& host, const SharedValu
 }
 
 // Format Cells starts from the active cell's style.
-std::optional<Dialog> format_cells_opening(const DialogsContext& host, const Json& params) {
+std::optional<Dialog> format_cells_opening(engine::Engine& engine, const Json& params) {
     Json style;
-    if (auto cell =
-            engine::run_command_text(host.engine, engine::command_ids::kCellGet, Json::object()))
+    if (auto cell = engine::run_command_text(engine, engine::command_ids::kCellGet, Json::object()))
         style = cell->value("style", Json());
     return format_cells_dialog(params, std::move(style));
 }
@@ -214,7 +213,7 @@ constexpr DialogRow kRows[] = {
     {.name = "tableResize"},
     {.name = "formatCells",
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
-         -> std::optional<Dialog> { return format_cells_opening(host, params); },
+         -> std::optional<Dialog> { return format_cells_opening(host.engine, params); },
      .body = format_cells_body,
      .width = 560},
     {.name = "goToSpecial"},

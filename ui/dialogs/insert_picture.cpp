@@ -32,8 +32,8 @@ std::string text_of(const Json& values, const char* key) {
 }
 
 // Where the dialog was opened: OK inserts only there.
-Json opened_on(const DialogsContext& host) {
-    auto doc = host.engine.active_document();
+Json opened_on(const engine::Engine& engine) {
+    auto doc = engine.active_document();
     if (!doc) return Json();
     return Json{{"document", (*doc)->id}, {"sheet", (*doc)->active_sheet()}};
 }
@@ -47,7 +47,7 @@ Dialog insert_picture_record(const DialogsContext& host, const Json& params) {
             values["placement"] = *it;
     Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
     d.ok_command = engine::command_ids::kInsertPicture;
-    d.payload = opened_on(host);
+    d.payload = opened_on(host.engine);
     return d;
 }
 
@@ -121,7 +121,7 @@ void insert_picture_dialog(BodyFrame& frame) {
     dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    if (!d.payload || opened_on(host) != *d.payload) {
+    if (!d.payload || opened_on(host.engine) != *d.payload) {
         host.window.message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
         return;
     }

@@ -30,10 +30,10 @@ struct RulesCache {
     Json listing = Json::array();
 };
 
-Json read_listing(const DialogsContext& host) {
+Json read_listing(engine::Engine& engine) {
     const engine::CommandDef* def = engine::find_command(kCommand);
     if (!def || !def->run) return Json::array();
-    auto answer = def->run(host.engine, Json::object());
+    auto answer = def->run(engine, Json::object());
     if (!answer || !answer->is_object()) return Json::array();
     auto it = answer->find("rules");
     return it != answer->end() && it->is_array() ? std::move(*it) : Json::array();
@@ -73,7 +73,7 @@ const Json& rules_listing(const DialogsContext& host, toolkit::Context& context)
         cache->document = (*doc)->id;
         cache->sheet = sheet;
         cache->rules = rules;
-        cache->listing = read_listing(host);
+        cache->listing = read_listing(host.engine);
     }
     return cache->listing;
 }

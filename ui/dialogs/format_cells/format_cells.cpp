@@ -65,9 +65,9 @@ bool translated_check(const char* text, bool& value, std::uint8_t lang) {
     return ImGui::Checkbox(translated_label(text, lang).c_str(), &value);
 }
 
-std::array<std::uint32_t, 12> theme_colours(const DialogsContext& host) {
+std::array<std::uint32_t, 12> theme_colours(const engine::Engine& engine) {
     std::array<std::uint32_t, 12> colours{};
-    if (auto doc = engine::active_document(host.engine)) {
+    if (auto doc = engine::active_document(engine)) {
         const auto& theme = (*doc)->workbook().theme->colors;
         std::copy_n(theme.begin(), std::min(colours.size(), theme.size()), colours.begin());
     }
@@ -219,7 +219,7 @@ void format_cells_body(BodyFrame& frame) {
     FormatCellsEdit& edited = format_cells_edit(d);
     std::vector<MemberPath> moved;
     PageEdit edit{edited.style(), moved, lang};
-    const std::array<std::uint32_t, 12> theme = theme_colours(host);
+    const std::array<std::uint32_t, 12> theme = theme_colours(host.engine);
     if (d.tab == "Number") {
         std::optional<Value> sample;
         bool date1904 = false;

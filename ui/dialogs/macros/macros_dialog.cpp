@@ -47,15 +47,14 @@ std::string string_field(const Dialog& dialog, const char* key) {
     return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-std::optional<Json> fetch_macro_list(const DialogsContext& host) {
-    auto list =
-        engine::run_command_text(host.engine, engine::command_ids::kViewMacros, Json::object());
+std::optional<Json> fetch_macro_list(engine::Engine& engine) {
+    auto list = engine::run_command_text(engine, engine::command_ids::kViewMacros, Json::object());
     if (!list) return std::nullopt;
     return std::move(*list);
 }
 
-const model::Workbook* workbook_in_view(const DialogsContext& host) {
-    auto doc = engine::active_document(host.engine);
+const model::Workbook* workbook_in_view(const engine::Engine& engine) {
+    auto doc = engine::active_document(engine);
     return doc ? &(*doc)->workbook() : nullptr;
 }
 
@@ -187,7 +186,7 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
 
 MacrosDialogRows macros_dialog_entries(const DialogsContext& host, const Dialog& dialog) {
     MacrosDialogRows rows;
-    if (const model::Workbook* wb = workbook_in_view(host))
+    if (const model::Workbook* wb = workbook_in_view(host.engine))
         for (const model::Macro& m : *wb->macros) {
             rows.entries.push_back(
                 MacroListEntry{m.name, m.shortcut, model::count_macro_steps(m.steps), 0});
@@ -301,7 +300,7 @@ std::optional<std::string> macro_options_problem(const DialogsContext& host, std
     if (trim_white_space(shortcut).empty()) return std::nullopt;
     const std::optional<char> letter = engine::parse_macro_shortcut(shortcut);
     if (!letter) return "Use a letter from A to Z.";
-    const model::Workbook* wb = workbook_in_view(host);
+    const model::Workbook* wb = workbook_in_view(host.engine);
     if (!wb) return std::nullopt;
     auto free = engine::check_shortcut_free(*wb, name, *letter);
     if (free) return std::nullopt;
@@ -339,7 +338,7 @@ bool save_macro_options(const DialogsContext& host, std::string_view name,
 
 Dialog open_macros_dialog(const DialogsContext& host, const Json& params) {
     std::string first;
-    const model::Workbook* wb = workbook_in_view(host);
+    const model::Workbook* wb = workbook_in_view(host.engine);
     // "ui.dialog" hands on its own "name", the dialog's: that one selects
     // nothing.
     if (params.is_object() && params.contains("name") && params["name"].is_string() &&
@@ -359,7 +358,7 @@ Dialog open_macros_dialog(const DialogsContext& host, const Json& params) {
     if (auto d = engine::active_document(host.engine)) doc = (*d)->id;
     Dialog dialog =
         Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
-    dialog.payload = fetch_macro_list(host);
+    dialog.payload = fetch_macro_list(host.engine);
     return dialog;
 }
 
@@ -376,7 +375,7 @@ void macros_dialog_body(BodyFrame& frame) {
     const std::uint64_t counter = doc ? (*doc)->edit_count : 0;
     const Json* revision = dialog_value(dialog, "revision");
     if (!revision || !revision->is_number_unsigned() || revision->get<std::uint64_t>() != counter) {
-        dialog.payload = fetch_macro_list(host);
+        dialog.payload = fetch_macro_list(host.engine);
         dialog.values["revision"] = counter;
     }
     const theme::Palette palette = theme::palette(frame.context);

@@ -53,9 +53,9 @@ std::optional<Dialog> open_record_macro_dialog(const DialogsContext& host,
                         Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
 }
 
-std::optional<std::string> record_macro_problem(const DialogsContext& host, std::string_view name,
+std::optional<std::string> record_macro_problem(const engine::Engine& engine, std::string_view name,
                                                 std::string_view shortcut) {
-    auto doc = engine::active_document(host.engine);
+    auto doc = engine::active_document(engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if (auto valid = engine::validate_new_macro_name(wb, name); !valid) return valid.error();
@@ -90,7 +90,7 @@ void record_macro_body(BodyFrame& frame) {
     bool relative = host.services.record_relative();
     if (ImGui::Checkbox("Use Relative References", &relative))
         host.services.set_record_relative(relative);
-    const std::optional<std::string> problem = record_macro_problem(host, name, shortcut);
+    const std::optional<std::string> problem = record_macro_problem(host.engine, name, shortcut);
     if (problem) {
         ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
         ImGui::TextWrapped("%s", problem->c_str());

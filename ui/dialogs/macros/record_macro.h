@@ -10,6 +10,10 @@
 
 #include "ui/app/dialog.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 struct DialogsContext;
 }
@@ -24,7 +28,7 @@ std::optional<Dialog> open_record_macro_dialog(const DialogsContext& host,
                                                const nlohmann::json& params);
 
 // What keeps OK disabled: the name's or the shortcut's problem, or none.
-std::optional<std::string> record_macro_problem(const DialogsContext& host, std::string_view name,
+std::optional<std::string> record_macro_problem(const engine::Engine& engine, std::string_view name,
                                                 std::string_view shortcut);
 
 // What OK does: "macro.record" with the trimmed name, the description, the

@@ -70,10 +70,10 @@ const std::vector<std::size_t>& cached_matches(const std::string& search, bool s
 
 // The name to insert: the Spanish form, unless the workbook has a name or
 // a table of that spelling, which the Spanish text would then mean.
-std::string inserted_name(const DialogsContext& host, const std::string& name, bool spanish) {
+std::string inserted_name(const engine::Engine& engine, const std::string& name, bool spanish) {
     const std::string_view local = to_local_function_name(spanish, name);
     if (local == name) return name;
-    auto doc = engine::active_document(host.engine);
+    auto doc = engine::active_document(engine);
     if (doc) {
         const model::Workbook& wb = (*doc)->workbook();
         if (wb.find_name(local, (*doc)->active_sheet()) || wb.find_table(local)) return name;
@@ -150,7 +150,7 @@ void insert_function_body(BodyFrame& frame) {
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm && chosen && engine::active_document(host.engine)) {
         const std::string name =
-            inserted_name(host, json_text(list[rows[d.selected]], "name"), spanish);
+            inserted_name(host.engine, json_text(list[rows[d.selected]], "name"), spanish);
         const bool formula = host.window.cell_edit && host.window.cell_edit->text.starts_with('=');
         const std::string text =
             (formula ? host.window.cell_edit->text : std::string("=")) + name + "(";

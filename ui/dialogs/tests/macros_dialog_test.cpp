@@ -311,10 +311,8 @@ TEST_F(RecordMacro, ProposesTheNextFreeNameAndChecksWhatIsTyped) {
          "Ctrl+Shift+M already runs macro \u201Cmacro2\u201D. Choose another letter."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(record_macro_problem(test::DialogsHost(f.app), c.name, c.shortcut), c.problem)
-            << c.name;
-    const std::optional<std::string> reserved =
-        record_macro_problem(test::DialogsHost(f.app), "Fresh", "R");
+        EXPECT_EQ(record_macro_problem(*f.app.engine, c.name, c.shortcut), c.problem) << c.name;
+    const std::optional<std::string> reserved = record_macro_problem(*f.app.engine, "Fresh", "R");
     ASSERT_TRUE(reserved);
     EXPECT_TRUE(reserved->starts_with("Ctrl+Shift+R is ")) << *reserved;
 }
