@@ -120,13 +120,19 @@ constexpr CommandFollowUp kRows[] = {
     {.id = ids::kInsertChart, .after_run = select_chart},
 };
 
-constexpr bool ids_unique() {
-    for (std::size_t i = 0; i < std::size(kRows); ++i)
-        for (std::size_t j = i + 1; j < std::size(kRows); ++j)
-            if (kRows[i].id == kRows[j].id) return false;
+// Every row has an id of its own and follows its command up somehow.
+constexpr bool rows_are_sound() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const CommandFollowUp& row = kRows[i];
+        if (row.id.empty() ||
+            !(row.instead || row.guard || row.after_try || row.after_run || row.tells_warnings))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kRows[j].id == row.id) return false;
+    }
     return true;
 }
-static_assert(ids_unique(), "one follow-up row per command id");
+static_assert(rows_are_sound(), "a follow-up row repeats an id or does nothing");
 
 }  // namespace
 

@@ -38,7 +38,7 @@ struct CommandFollowUp {
     bool tells_warnings = false;
 };
 
-// Every row; ids are unique.
+// Every row; ids are unique and each row has a step.
 std::span<const CommandFollowUp> command_follow_ups() noexcept;
 
 // The row of `id`, or none.

@@ -71,13 +71,16 @@ constexpr NamedOpening kRows[] = {
     {.name = "unprotectSheet", .answer = sheet_protection_first},
 };
 
-constexpr bool names_unique() {
-    for (std::size_t i = 0; i < std::size(kRows); ++i)
-        for (std::size_t j = i + 1; j < std::size(kRows); ++j)
-            if (kRows[i].name == kRows[j].name) return false;
+// Every row has a name of its own and a step.
+constexpr bool rows_are_sound() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].name.empty() || kRows[i].answer == nullptr) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kRows[j].name == kRows[i].name) return false;
+    }
     return true;
 }
-static_assert(names_unique(), "one row per name");
+static_assert(rows_are_sound(), "a named opening repeats a name or lacks its step");
 
 }  // namespace
 

@@ -26,7 +26,7 @@ struct NamedOpening {
     bool (*answer)(App&, std::string& name, const nlohmann::json& params) = nullptr;
 };
 
-// Every row; names are unique.
+// Every row; names are unique and each row has its step.
 std::span<const NamedOpening> named_openings() noexcept;
 
 // What the row of `name` answers (see NamedOpening::answer); false for a
