@@ -1,21 +1,15 @@
 // ui/app/commands.cpp — the App's road for commands: dispatch, the
 // interface's own commands by their rows, the engine route with its follow-ups, errors
 // shown to the user and the requests commands leave for the interface.
-#include <filesystem>
 #include <string_view>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/action_notes.h"
 #include "ui/app/app.h"
+#include "ui/app/command_follow_ups.h"
 #include "ui/app/names.h"
-#include "ui/app/object_selection.h"
-#include "ui/app/path_pick.h"
 #include "ui/app/reply_warnings.h"
-#include "ui/app/trace_result.h"
-#include "ui/app/typed_path.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/formula_text/formula_localize.h"
@@ -27,17 +21,6 @@ namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) noexcept {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool non_null_member(const Json& params, const char* key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && !it->is_null();
-}
-
-// "view.switchWindows" with a window or document to go to.
-bool switch_target(const Json& params) {
-    return non_null_member(params, "window") || non_null_member(params, "doc");
 }
 
 const Json* member(const Json& params, std::string_view key) {
@@ -68,32 +51,9 @@ bool opens_dialog(const RowDialog& dialog, const Json& params) {
 
 void App::dispatch(const std::string& id, Json params) {
     if (dispatch_observer) dispatch_observer(id, params);
-    if (id == engine::command_ids::kFilePrint) {
-        if (finish_cell_edit(0, 0, false, false)) open_backstage(BackstagePage::Print);
+    if (const CommandFollowUp* row = find_command_follow_up(id);
+        row && row->instead && row->instead(*this, params))
         return;
-    }
-    if (id == engine::command_ids::kFileExportPdf) {
-        const Json* path = member(params, "path");
-        if (!(path && path->is_string() && !path->get_ref<const std::string&>().empty())) {
-            if (!finish_cell_edit(0, 0, false, false)) return;
-            std::string stem = "Book1";
-            if (auto doc = engine->active_document()) {
-                const std::string name = (*doc)->display_name();
-                const std::string s = std::filesystem::path(name).filename().stem().string();
-                if (!s.empty()) stem = s;
-            }
-            // The PDF is written once the picker answered (or the path,
-            // when it could not be shown, was typed).
-            ask_for_path(*this, export_request(id, "pdf"), stem + ".pdf");
-            return;
-        }
-    }
-    if (id == engine::command_ids::kViewSwitchWindows && !switch_target(params)) {
-        ui_state.ribbon_tab = "View";
-        ui_state.ribbon_collapsed = false;
-        switch_windows_menu = true;
-        return;
-    }
     // Without the parameters that say what to do, some commands change
     // nothing: a person asking for them (a button, a keytip) chooses them
     // in the dialog their row names.
@@ -112,14 +72,8 @@ void App::dispatch(const std::string& id, Json params) {
 
 CommandOutcome App::try_command(const std::string& id, Json params) {
     CommandOutcome result = execute_command(id, std::move(params));
-    if (result && (id == engine::command_ids::kEditCopy || id == engine::command_ids::kEditCut)) {
-        documents.copy_mark.reset();
-        if (hooks.clipboard_get_text)
-            if (auto text = hooks.clipboard_get_text(); text && !text->empty())
-                documents.copy_mark = std::move(*text);
-        documents.cut_mark =
-            id == engine::command_ids::kEditCut ? documents.copy_mark : std::nullopt;
-    }
+    if (const CommandFollowUp* row = find_command_follow_up(id); result && row && row->after_try)
+        row->after_try(*this, id);
     return result;
 }
 
@@ -143,49 +97,24 @@ std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& pa
     if (guard == RowGuard::TextBox)
         if (auto error = commit_text_box_edit())
             return std::unexpected(engine::CommandError::message(*error));
-    // Closing the macro editor's workbook waits for the editor's close flow
-    // while it holds unsaved changes; a forced close keeps its meaning.
-    if (id == engine::command_ids::kFileClose && editors.macro_editor_hooks.ask_close) {
-        const Json* force = member(params, "force");
-        if (!(force && force->is_boolean() && force->get<bool>()) &&
-            editors.macro_editor_hooks.ask_close(*this, false, &params))
-            return Json{{"closed", false}, {"dirty", true}};
-    }
+    if (const CommandFollowUp* row = find_command_follow_up(id); row && row->guard)
+        return row->guard(*this, params);
     return std::nullopt;
 }
 
 CommandOutcome App::engine_route(const std::string& id, Json params) {
     const std::optional<std::uint64_t> before = engine->active_window;
-    const bool tracing = id == engine::command_ids::kFormulasTracePrecedents ||
-                         id == engine::command_ids::kFormulasTraceDependents;
-    // The traced cell, read as the trace command reads it.
-    std::optional<CellRef> traced;
-    if (tracing)
-        if (auto doc = engine->active_document(); doc)
-            if (auto cell = engine::cell_arg_active(*engine, params, "cell"); cell)
-                traced = cell->value_or((*doc)->selection.active);
+    const CommandFollowUp* row = find_command_follow_up(id);
+    // The parameters as given, for what follows the command up.
+    const Json given = row && row->after_run ? params : Json();
     engine::CommandResult result = engine::run_command(*engine, id, std::move(params));
-    if (result && tracing && traced)
-        if (auto doc = engine->active_document(); doc)
-            trace = TraceResult{*result,     (*doc)->id, (*doc)->edit_count, (*doc)->active_sheet(),
-                                traced->row, traced->col};
-    if (result && id == engine::command_ids::kFormulasRemoveArrows) trace.reset();
     if (starts_with(id, "file.") && engine->active_window != before) close_backstage();
     sync_window_state();
     drain_ui_requests();
-    if (result && id == engine::command_ids::kInsertChart && result->is_object()) {
-        const auto chart = result->find("chart");
-        if (chart != result->end() && chart->is_number_unsigned() &&
-            chart->get<std::uint64_t>() <= UINT32_MAX) {
-            select_object(*this, static_cast<std::uint32_t>(chart->get<std::uint64_t>()));
-        }
-    }
-    if (result && id == engine::command_ids::kViewArrangeAll && result->is_object())
-        documents.pending_arrangement.emplace(*result);
+    if (result && row && row->after_run) row->after_run(*this, given, *result);
     // A print job the page limit cut still succeeds; the user is told what
     // was left out (saving to a ".pdf" path answers as the export does).
-    if (result && (id == engine::command_ids::kFileExportPdf ||
-                   id == engine::command_ids::kFilePrint || id == engine::command_ids::kFileSave))
+    if (result && row && row->tells_warnings)
         if (const std::vector<std::string> warnings = reply_warnings(*result); !warnings.empty()) {
             toast = Toast{tr_message(language_from_index(ui_state.language), warnings.front()),
                           now_ms()};

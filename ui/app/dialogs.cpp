@@ -1,17 +1,14 @@
 // ui/app/dialogs.cpp — opening dialogs and the File view by name.
 #include <filesystem>
 
-#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
-#include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/command_result_view.h"
+#include "ui/app/named_openings.h"
 #include "ui/app/names.h"
-#include "ui/app/path_pick.h"
-#include "ui/app/typed_path.h"
 
 namespace calvix::ui {
 
@@ -20,7 +17,8 @@ namespace {
 // The dialogs this version draws. Any other name is answered with a
 // message that it is not available yet.
 bool dialog_built(std::string_view name) noexcept {
-    return name == "saveChanges" || name == "openPassword" || result_dialog(name);
+    const std::optional<DialogId> id = dialog_id_of(name);
+    return id == DialogId::SaveChanges || id == DialogId::OpenPassword || result_dialog(name);
 }
 
 }  // namespace
@@ -49,41 +47,10 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
         return;
     }
+    // A picker, the File view or the sheet protection's choice may answer
+    // the name, or name the dialog to open instead.
     std::string target = name;
-    // The pickers answer in a later frame; the chosen path is then opened
-    // or saved to, and a picker that could not start asks for it typed.
-    if (target == "open") {
-        ask_for_path(*this, open_request());
-        return;
-    }
-    if (target == "saveAs") {
-        std::string suggested = "Book1";
-        if (auto doc = engine->active_document()) suggested = (*doc)->display_name();
-        ask_for_path(*this, save_as_request(), suggested);
-        return;
-    }
-    if (target == "options" || target == "backstage") {
-        BackstagePage page = BackstagePage::Options;
-        if (target == "backstage") {
-            page = BackstagePage::Home;
-            if (params.is_object())
-                if (auto it = params.find("page"); it != params.end() && it->is_string())
-                    page = parse_backstage_page(it->get<std::string>()).value_or(page);
-        }
-        open_backstage(page);
-        return;
-    }
-    const model::Sheet* sheet = nullptr;
-    if (auto doc = engine->active_document()) {
-        const model::Workbook& wb = (*doc)->workbook();
-        if ((*doc)->active_sheet() < wb.sheets.size()) sheet = &wb.sheet((*doc)->active_sheet());
-    }
-    const bool protected_sheet = sheet && sheet->protection->has_value();
-    if (target == "protectSheet" && protected_sheet) target = "unprotectSheet";
-    if (target == "unprotectSheet" && protected_sheet && !(*sheet->protection)->has_password()) {
-        dispatch(engine::command_ids::kReviewUnprotectSheet, Json::object());
-        return;
-    }
+    if (answer_named_opening(*this, target, params)) return;
     if (dialog_is(dialog, DialogId::MacroEditor)) {
         message_box = MessageBox{"Macro",
                                  "Close the macro step editor first: it keeps its window until it "

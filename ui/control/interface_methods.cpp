@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/app/window_state.h"
@@ -20,6 +21,7 @@
 #include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
+#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
@@ -120,7 +122,8 @@ ControlOutcome run_dialog_set(MethodCall& call) {
 }
 
 ControlOutcome run_dialog_confirm(MethodCall& call) {
-    auto outcome = dialogs::confirm_open_dialog(call.app);
+    const dialogs::AppDialogServices services(call.app);
+    auto outcome = dialogs::confirm_open_dialog(dialogs_context(call.app, services));
     if (!outcome) return control_error_reply(outcome.error());
     return control_ok_reply(std::move(*outcome));
 }

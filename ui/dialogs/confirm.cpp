@@ -8,8 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/page_layout/page_setup.h"
 #include "ui/i18n/tr.h"
@@ -170,27 +171,26 @@ std::optional<std::string> missing_entry(const Dialog& dialog) {
     return std::nullopt;
 }
 
-calvix::Expected<Json, std::string> confirm_open_dialog(App& app) {
-    if (!window_of(app).dialog) return std::unexpected(std::string("no dialog is open"));
-    if (!window_of(app).dialog->ok_command)
+calvix::Expected<Json, std::string> confirm_open_dialog(const DialogsContext& host) {
+    if (!host.window.dialog) return std::unexpected(std::string("no dialog is open"));
+    if (!host.window.dialog->ok_command)
         return std::unexpected(
             std::string("this dialog has no OK command; drive it with its own commands"));
-    std::optional<Dialog> taken = std::move(window_of(app).dialog);
-    window_of(app).dialog.reset();
-    const std::optional<std::uint64_t> window = engine_of(app).active_window;
-    CommandOutcome outcome = try_command(app, *taken->ok_command, dialog_params(*taken));
+    std::optional<Dialog> taken = std::move(host.window.dialog);
+    host.window.dialog.reset();
+    const std::optional<std::uint64_t> window = host.engine.active_window;
+    CommandOutcome outcome = host.commands.try_command(*taken->ok_command, dialog_params(*taken));
     if (outcome) {
         taken->wipe_passwords();
-        if (taken->parent && !window_of(app).dialog)
-            window_of(app).dialog = std::move(*taken->parent);
+        if (taken->parent && !host.window.dialog) host.window.dialog = std::move(*taken->parent);
         return std::move(*outcome);
     }
     // The refusal shows as the window's OK shows it, titled like the
     // dialog; the dialog goes back to the window that was active when it
     // was confirmed, while it still exists and keeps no other dialog.
-    window_of(app).message_box =
+    host.window.message_box =
         MessageBox{taken->title, strip_command_prefix(outcome.error().text())};
-    set_window_dialog(app, window, std::move(*taken));
+    host.services.set_window_dialog(window, std::move(*taken));
     return std::unexpected(outcome.error().text());
 }
 

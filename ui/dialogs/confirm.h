@@ -9,7 +9,7 @@
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -26,6 +26,6 @@ std::optional<std::string> missing_entry(const Dialog& dialog);
 // The control channel's confirmation of the open dialog: runs its OK
 // command; on success the dialog is gone and the answer is the result, on
 // failure the dialog is back, unchanged, and the answer is the error text.
-calvix::Expected<Json, std::string> confirm_open_dialog(App& app);
+calvix::Expected<Json, std::string> confirm_open_dialog(const DialogsContext& host);
 
 }  // namespace calvix::ui::dialogs

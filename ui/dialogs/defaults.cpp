@@ -27,8 +27,8 @@ std::string default_data_range(const SharedValues& shared, const std::string& se
     return engine::current_region(*shared.sheet, at.row, at.col).to_a1();
 }
 
-std::string default_data_range(const App& app, const std::string& selection_text) {
-    return default_data_range(shared_values(app), selection_text);
+std::string default_data_range(const engine::Engine& engine, const std::string& selection_text) {
+    return default_data_range(shared_values(engine), selection_text);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace calvix::ui {
-class App;
+namespace calvix::engine {
+class Engine;
 }
 
 namespace calvix::ui::dialogs {
@@ -18,6 +18,6 @@ struct SharedValues;
 // holds the active cell, its totals row left out while a data row remains,
 // or of the active cell's current region.
 std::string default_data_range(const SharedValues& shared, const std::string& selection_text);
-std::string default_data_range(const App& app, const std::string& selection_text);
+std::string default_data_range(const engine::Engine& engine, const std::string& selection_text);
 
 }  // namespace calvix::ui::dialogs

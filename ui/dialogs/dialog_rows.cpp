@@ -9,9 +9,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
-#include "ui/app/panes_state.h"
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
@@ -44,277 +43,287 @@ namespace calvix::ui::dialogs {
 namespace {
 
 // The names that set the task pane instead of opening a dialog.
-std::optional<Dialog> task_pane(App& app, std::string pane) {
-    panes_of(app).task_pane = std::move(pane);
+std::optional<Dialog> task_pane(const DialogsContext& host, std::string pane) {
+    host.services.show_task_pane(std::move(pane));
     return std::nullopt;
 }
 
-std::optional<Dialog> show_comments(App& app, const SharedValues&, Json&) {
-    panes_of(app).task_pane.reset();
-    dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", true}});
+std::optional<Dialog> show_comments(const DialogsContext& host, const SharedValues&, Json&) {
+    host.services.show_task_pane(std::nullopt);
+    host.commands.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", true}});
     return std::nullopt;
 }
 
 // Format Cells starts from the active cell's style.
-std::optional<Dialog> format_cells_opening(App& app, const Json& params) {
+std::optional<Dialog> format_cells_opening(engine::Engine& engine, const Json& params) {
     Json style;
-    if (auto cell =
-            engine::run_command_text(engine_of(app), engine::command_ids::kCellGet, Json::object()))
+    if (auto cell = engine::run_command_text(engine, engine::command_ids::kCellGet, Json::object()))
         style = cell->value("style", Json());
     return format_cells_dialog(params, std::move(style));
 }
 
-std::optional<Dialog> open_save_changes(App&, const SharedValues&, Json& params) {
+std::optional<Dialog> open_save_changes(const DialogsContext&, const SharedValues&, Json& params) {
     Dialog d = Dialog::make("saveChanges", "Save Changes?", Json::object());
     d.values =
         Json{{"title", params.value("title", Json())}, {"quit", params.value("quit", Json())}};
     return d;
 }
 
-std::optional<Dialog> open_save_copy(App&, const SharedValues&, Json& params) {
+std::optional<Dialog> open_save_copy(const DialogsContext&, const SharedValues&, Json& params) {
     Dialog d = Dialog::make("saveCopy", "Save a Copy", Json::object());
     d.values = Json{{"format", params.value("format", Json())}};
     d.select_all_pending = true;
     return d;
 }
 
-std::optional<Dialog> open_about(App&, const SharedValues&, Json& params) {
+std::optional<Dialog> open_about(const DialogsContext&, const SharedValues&, Json& params) {
     Dialog d = Dialog::make("about", "Morvane Website", Json::object());
     const Json tab = params.value("tab", Json());
     d.tab = tab == "Models" || tab == "Contributors" ? tab.get<std::string>() : "About";
     return d;
 }
 
-constexpr DialogRow kRows[] =
-    {
-        {.name = "zoom",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return open_zoom_dialog(app);
-         },
-         .body = zoom_dialog,
-         .width = 220},
-        {.name = "find",
-         .open = [](App&, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return find_dialog_record(params);
-         },
-         .body = find_dialog},
-        {.name = "goTo",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return go_to_dialog_record(engine_of(app));
-         },
-         .body = go_to_dialog},
-        {.name = "sort",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return sort_record(engine_of(app));
-         },
-         .body = sort_dialog},
-        {.name = "about", .open = open_about, .body = about_body, .width = 660},
-        {.name = "start",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("start", "Tessary", Json::object());
-         }},
-        {.name = "watch",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return task_pane(app, "watch");
-         }},
-        {.name = "series"},
-        {.name = "solver",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return solver_dialog_record(app);
-         },
-         .body = solver_dialog,
-         .width = 460},
-        {.name = "agents",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("agents", "Agent Control", Json::object());
-         },
-         .body = agents_body,
-         .width = 520},
-        {.name = "macros",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return open_macros_dialog(app, params);
-         },
-         .body = macros_dialog_body,
-         .width = 480},
-        {.name = "comment"},
-        {.name = "cfQuick"},
-        {.name = "journal",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("journal", "Action Journal", Json::object());
-         },
-         .width = 520},
-        {.name = "openLink"},
-        {.name = "goalSeek",
-         .open = [](App& app, const SharedValues& shared, Json&) -> std::optional<Dialog> {
-             return goal_seek_dialog_record(shared, engine_of(app).has_active_document());
-         },
-         .body = goal_seek_dialog},
-        {.name = "subtotal"},
-        {.name = "spelling",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return spelling_record(engine_of(app));
-         },
-         .body = spelling_dialog_body},
-        {.name = "pickList",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("pickList", "Pick From List", Json::object());
-         },
-         .body = pick_list_body},
-        {.name = "saveCopy", .open = open_save_copy, .body = save_copy_body},
-        {.name = "comments", .open = show_comments},
-        {.name = "rowHeight"},
-        {.name = "moveSheet"},
-        {.name = "sparkline"},
-        {.name = "pageSetup",
-         .open = [](App&, const SharedValues& shared, Json& params) -> std::optional<Dialog> {
-             return page_setup_record(shared, params);
-         },
-         .body = page_setup_body,
-         .width = 520},
-        {.name = "dataTable",
-         .open = [](App&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
-             return data_table_record(shared);
-         }},
-        {.name = "scenarioAdd",
-         .open = [](App&, const SharedValues& shared, Json& params) -> std::optional<Dialog> {
-             return scenario_add_record(shared, params);
-         }},
-        {.name = "scenarioSummary",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return scenario_summary_record();
-         }},
-        {.name = "scenarioManager",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return scenario_manager_record();
-         },
-         .body = scenario_manager_body,
-         .width = 480},
-        {.name = "pasteName",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return paste_name_record(engine_of(app));
-         },
-         .body = paste_name_body},
-        {.name = "arrangeAll"},
-        {.name = "insertLink"},
-        {.name = "defineName"},
-        {.name = "selectData",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return select_data_record(app, params);
-         },
-         .body = select_data_dialog},
-        {.name = "statistics", .body = report_body},
-        {.name = "chartTitle"},
-        {.name = "insertCells"},
-        {.name = "insertPaste"},
-        {.name = "deleteCells"},
-        {.name = "columnWidth"},
-        {.name = "renameSheet"},
-        {.name = "unhideSheet"},
-        {.name = "tableResize"},
-        {.name = "formatCells",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return format_cells_opening(app, params);
-         },
-         .body = format_cells_body,
-         .width = 560},
-        {.name = "goToSpecial"},
-        {.name = "nameManager",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("nameManager", "Name Manager", Json::object());
-         },
-         .body = name_manager_body,
-         .width = 520},
-        {.name = "manageRules",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("manageRules", "Conditional Formatting Rules Manager",
-                                 Json::object());
-         },
-         .body = rules_manager_dialog,
-         .width = 520},
-        {.name = "recordMacro",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return open_record_macro_dialog(app, params);
-         },
-         .body = record_macro_body},
-        {.name = "macroEditor"},
-        {.name = "saveChanges", .open = open_save_changes, .body = save_changes_body},
-        {.name = "formatChart",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return task_pane(app, "formatChart");
-         }},
-        {.name = "defaultWidth"},
-        {.name = "protectSheet"},
-        {.name = "openPassword",
-         .open = [](App&, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return open_password_dialog(params);
-         }},
-        {.name = "pasteSpecial",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return paste_special_dialog();
-         },
-         .body = paste_special_body,
-         .width = 480},
-        {.name = "headerFooter"},
-        {.name = "textToColumns"},
-        {.name = "forecastSheet"},
-        {.name = "solverResults",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return solver_results_record(app, std::move(params));
-         },
-         .body = solver_results_dialog},
-        {.name = "commandSearch"},
-        {.name = "accessibility", .body = report_body},
-        {.name = "errorChecking", .body = error_checking_body},
-        {.name = "insertPicture",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return insert_picture_record(app, params);
-         },
-         .body = insert_picture_dialog},
-        {.name = "selectionPane",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return task_pane(app, "selection");
-         }},
-        {.name = "unprotectSheet"},
-        {.name = "advancedFilter",
-         .open = [](App&, const SharedValues& shared, Json& params) -> std::optional<Dialog> {
-             return advanced_filter_record(shared.selection_text, params);
-         },
-         .body = advanced_filter_dialog},
-        {.name = "dataValidation",
-         .open = [](App& app, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return data_validation_record(engine_of(app));
-         },
-         .body = data_validation_dialog},
-        {.name = "insertFunction",
-         .open = [](App&, const SharedValues&, Json&) -> std::optional<Dialog> {
-             return Dialog::make("insertFunction", "Insert Function", Json::object());
-         },
-         .body = insert_function_body,
-         .width = 520},
-        {.name = "allowEditRanges",
-         .open = [](App& app, const SharedValues& shared, Json&) -> std::optional<Dialog> {
-             return allow_edit_ranges_dialog(engine_of(app), shared, ui_state_of(app).language);
-         }},
-        {.name = "protectWorkbook"},
-        {.name = "analysisToolPak",
-         .open = [](App&, const SharedValues& shared, Json& params) -> std::optional<Dialog> {
-             return toolpak_dialog_record(shared.selection_text, params);
-         },
-         .body = analysis_toolpak_dialog,
-         .width = 420},
-        {.name = "outlineSettings"},
-        {.name = "evaluateFormula", .body = evaluate_formula_body},
-        {.name = "removeDuplicates"},
-        {.name = "unprotectWorkbook"},
-        {.name = "recommendedCharts",
-         .open = [](App& app, const SharedValues&, Json& params) -> std::optional<Dialog> {
-             return insert_chart_record(app, params);
-         },
-         .body = insert_chart_dialog,
-         .width = 600},
-        {.name = "pivotCalculatedField"},
-        {.name = "filePath", .body = typed_path_body, .listed = false},
+constexpr DialogRow kRows[] = {
+    {.name = "zoom",
+     .id = DialogId::Zoom,
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return open_zoom_dialog(host);
+     },
+     .body = zoom_dialog,
+     .width = 220},
+    {.name = "find",
+     .open = [](const DialogsContext&, const SharedValues&, Json& params) -> std::optional<Dialog> {
+         return find_dialog_record(params);
+     },
+     .body = find_dialog},
+    {.name = "goTo",
+     .id = DialogId::GoTo,
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return go_to_dialog_record(host.engine);
+     },
+     .body = go_to_dialog},
+    {.name = "sort",
+     .id = DialogId::Sort,
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return sort_record(host.engine);
+     },
+     .body = sort_dialog},
+    {.name = "about", .open = open_about, .body = about_body, .width = 660},
+    {.name = "start",
+     .id = DialogId::Start,
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("start", "Tessary", Json::object());
+     }},
+    {.name = "watch",
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return task_pane(host, "watch");
+     }},
+    {.name = "series", .id = DialogId::Series},
+    {.name = "solver",
+     .id = DialogId::Solver,
+     .open_on_app = [](App& app, Json&) { return solver_dialog_record(app); },
+     .body = solver_dialog,
+     .width = 460},
+    {.name = "agents",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("agents", "Agent Control", Json::object());
+     },
+     .body = agents_body,
+     .width = 520},
+    {.name = "macros",
+     .open = [](const DialogsContext& host, const SharedValues&,
+                Json& params) -> std::optional<Dialog> { return open_macros_dialog(host, params); },
+     .body = macros_dialog_body,
+     .width = 480},
+    {.name = "comment"},
+    {.name = "cfQuick", .id = DialogId::CfQuick},
+    {.name = "journal",
+     .id = DialogId::Journal,
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("journal", "Action Journal", Json::object());
+     },
+     .width = 520},
+    {.name = "openLink"},
+    {.name = "goalSeek",
+     .open = [](const DialogsContext& host, const SharedValues& shared,
+                Json&) -> std::optional<Dialog> {
+         return goal_seek_dialog_record(shared, host.engine.has_active_document());
+     },
+     .body = goal_seek_dialog},
+    {.name = "subtotal", .id = DialogId::Subtotal},
+    {.name = "spelling",
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return spelling_record(host.engine);
+     },
+     .body = spelling_dialog_body},
+    {.name = "pickList",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("pickList", "Pick From List", Json::object());
+     },
+     .body = pick_list_body},
+    {.name = "saveCopy", .id = DialogId::SaveCopy, .open = open_save_copy, .body = save_copy_body},
+    {.name = "comments", .id = DialogId::Comments, .open = show_comments},
+    {.name = "rowHeight"},
+    {.name = "moveSheet"},
+    {.name = "sparkline"},
+    {.name = "pageSetup",
+     .id = DialogId::PageSetup,
+     .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
+         -> std::optional<Dialog> { return page_setup_record(shared, params); },
+     .body = page_setup_body,
+     .width = 520},
+    {.name = "dataTable",
+     .id = DialogId::DataTable,
+     .open = [](const DialogsContext&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
+         return data_table_record(shared);
+     }},
+    {.name = "scenarioAdd",
+     .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
+         -> std::optional<Dialog> { return scenario_add_record(shared, params); }},
+    {.name = "scenarioSummary",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return scenario_summary_record();
+     }},
+    {.name = "scenarioManager",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return scenario_manager_record();
+     },
+     .body = scenario_manager_body,
+     .width = 480},
+    {.name = "pasteName",
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return paste_name_record(host.engine);
+     },
+     .body = paste_name_body},
+    {.name = "arrangeAll"},
+    {.name = "insertLink"},
+    {.name = "defineName", .id = DialogId::DefineName},
+    {.name = "selectData",
+     .open = [](const DialogsContext& host, const SharedValues&,
+                Json& params) -> std::optional<Dialog> { return select_data_record(host, params); },
+     .body = select_data_dialog},
+    {.name = "statistics", .body = report_body},
+    {.name = "chartTitle"},
+    {.name = "insertCells"},
+    {.name = "insertPaste"},
+    {.name = "deleteCells"},
+    {.name = "columnWidth"},
+    {.name = "renameSheet"},
+    {.name = "unhideSheet"},
+    {.name = "tableResize"},
+    {.name = "formatCells",
+     .open = [](const DialogsContext& host, const SharedValues&, Json& params)
+         -> std::optional<Dialog> { return format_cells_opening(host.engine, params); },
+     .body = format_cells_body,
+     .width = 560},
+    {.name = "goToSpecial"},
+    {.name = "nameManager",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("nameManager", "Name Manager", Json::object());
+     },
+     .body = name_manager_body,
+     .width = 520},
+    {.name = "manageRules",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("manageRules", "Conditional Formatting Rules Manager", Json::object());
+     },
+     .body = rules_manager_dialog,
+     .width = 520},
+    {.name = "recordMacro",
+     .open = [](const DialogsContext& host, const SharedValues&, Json& params)
+         -> std::optional<Dialog> { return open_record_macro_dialog(host, params); },
+     .body = record_macro_body},
+    {.name = "macroEditor", .id = DialogId::MacroEditor},
+    {.name = "saveChanges",
+     .id = DialogId::SaveChanges,
+     .open = open_save_changes,
+     .body = save_changes_body},
+    {.name = "formatChart",
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return task_pane(host, "formatChart");
+     }},
+    {.name = "defaultWidth"},
+    {.name = "protectSheet"},
+    {.name = "openPassword",
+     .id = DialogId::OpenPassword,
+     .open = [](const DialogsContext&, const SharedValues&, Json& params) -> std::optional<Dialog> {
+         return open_password_dialog(params);
+     }},
+    {.name = "pasteSpecial",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return paste_special_dialog();
+     },
+     .body = paste_special_body,
+     .width = 480},
+    {.name = "headerFooter"},
+    {.name = "textToColumns", .id = DialogId::TextToColumns},
+    {.name = "forecastSheet"},
+    {.name = "solverResults",
+     .open_on_app = [](App& app,
+                       Json& params) { return solver_results_record(app, std::move(params)); },
+     .body = solver_results_dialog},
+    {.name = "commandSearch", .id = DialogId::CommandSearch},
+    {.name = "accessibility", .body = report_body},
+    {.name = "errorChecking", .body = error_checking_body},
+    {.name = "insertPicture",
+     .open = [](const DialogsContext& host, const SharedValues&, Json& params)
+         -> std::optional<Dialog> { return insert_picture_record(host, params); },
+     .body = insert_picture_dialog},
+    {.name = "selectionPane",
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return task_pane(host, "selection");
+     }},
+    {.name = "unprotectSheet"},
+    {.name = "advancedFilter",
+     .id = DialogId::AdvancedFilter,
+     .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
+         -> std::optional<Dialog> { return advanced_filter_record(shared.selection_text, params); },
+     .body = advanced_filter_dialog},
+    {.name = "dataValidation",
+     .id = DialogId::DataValidation,
+     .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return data_validation_record(host.engine);
+     },
+     .body = data_validation_dialog},
+    {.name = "insertFunction",
+     .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
+         return Dialog::make("insertFunction", "Insert Function", Json::object());
+     },
+     .body = insert_function_body,
+     .width = 520},
+    {.name = "allowEditRanges",
+     .id = DialogId::AllowEditRanges,
+     .open = [](const DialogsContext& host, const SharedValues& shared,
+                Json&) -> std::optional<Dialog> {
+         return allow_edit_ranges_dialog(host.engine, shared, host.settings.language);
+     }},
+    {.name = "protectWorkbook"},
+    {.name = "analysisToolPak",
+     .id = DialogId::AnalysisToolPak,
+     .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
+         -> std::optional<Dialog> { return toolpak_dialog_record(shared.selection_text, params); },
+     .body = analysis_toolpak_dialog,
+     .width = 420},
+    {.name = "outlineSettings"},
+    {.name = "evaluateFormula", .body = evaluate_formula_body},
+    {.name = "removeDuplicates", .id = DialogId::RemoveDuplicates},
+    {.name = "unprotectWorkbook"},
+    {.name = "recommendedCharts",
+     .open = [](const DialogsContext& host, const SharedValues&, Json& params)
+         -> std::optional<Dialog> { return insert_chart_record(host, params); },
+     .body = insert_chart_dialog,
+     .width = 600},
+    {.name = "pivotCalculatedField"},
+    {.name = "filePath", .body = typed_path_body, .listed = false},
 };
+
+// Each row holds the id of its name, and an id is held only by its own row.
+constexpr bool rows_hold_their_ids() {
+    for (const DialogRow& row : kRows)
+        if (row.id != dialog_id_of(row.name)) return false;
+    return true;
+}
+static_assert(rows_hold_their_ids(), "a dialog row holds the id of its wire name");
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // ui/dialogs/dialog_rows.h — DialogRow: one dialog of the catalogue as
-// constant data (its name, how it opens, the body that draws it instead of
-// the generic form, its width), and the lookups over the table.
+// constant data (its name and id, how it opens, the body that draws it
+// instead of the generic form, its width), and the lookups over the table.
 //
 // The row is the dialog's one home outside its own file: opening by name,
 // the dialog window's body and width and the catalogue's list all read it.
@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "ui/app/dialog_id.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 
@@ -18,14 +19,22 @@ namespace calvix::ui::dialogs {
 
 // Builds the dialog from the shared values and the parameters (which it may
 // take); none: a refused opening, or a name that changes the App instead.
-using DialogOpener = std::optional<Dialog> (*)(App&, const SharedValues&, Json& params);
+using DialogOpener = std::optional<Dialog> (*)(const DialogsContext&, const SharedValues&,
+                                               Json& params);
+// The opener of a dialog whose record is still built from the whole App
+// (the solver's two dialogs).
+using AppDialogOpener = Dialog (*)(App&, Json& params);
 
 struct DialogRow {
     std::string_view name;
+    // The dialog's id when the interface asks about it by identity; its wire
+    // name is `name` (checked as the table compiles).
+    std::optional<DialogId> id = std::nullopt;
     // Null: a generic form of the catalogue, a command's result view, or a
     // dialog this version does not draw yet (opening it says so).
     DialogOpener open = nullptr;
-    DialogBody body = nullptr;  // null: the generic form
+    AppDialogOpener open_on_app = nullptr;  // used when `open` is null
+    DialogBody body = nullptr;              // null: the generic form
     float width = kDialogWidth;
     // Named in the catalogue; an unlisted row is opened only by its own
     // flow (a body of another dialog).

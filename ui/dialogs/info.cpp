@@ -8,8 +8,9 @@
 
 #include "engine/engine.h"
 #include "engine/journal.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
@@ -65,26 +66,26 @@ void mono_rows(const char* id, std::size_t count,
     ImGui::EndChild();
 }
 
-bool info_dialog_window(App& app, toolkit::Context& context) {
-    if (!dialog_is(window_of(app).dialog, DialogId::Journal)) return false;
-    const std::uint8_t lang = ui_state_of(app).language;
+bool info_dialog_window(const DialogsContext& host, toolkit::Context& context) {
+    if (!dialog_is(host.window.dialog, DialogId::Journal)) return false;
+    const std::uint8_t lang = host.settings.language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(kInfoWidth, 0), ImGuiCond_Always);
-    if (!window_of(app).message_box) toolkit::focus_next_window_unless_popup();
+    if (!host.window.message_box) toolkit::focus_next_window_unless_popup();
     bool open = true;
-    const std::string label = dialog_window_label(tr(window_of(app).dialog->title, lang));
+    const std::string label = dialog_window_label(tr(host.window.dialog->title, lang));
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
-        const engine::Journal& journal = engine_of(app).journal;
+        const engine::Journal& journal = host.engine.journal;
         mono_rows("journal", journal_line_count(journal),
                   [&journal](std::size_t i) { return journal_line(journal, i); });
     }
     ImGui::End();
-    if (!open || (!window_of(app).message_box && context.consume_key(toolkit::Key::Escape)))
-        window_of(app).dialog.reset();
+    if (!open || (!host.window.message_box && context.consume_key(toolkit::Key::Escape)))
+        host.window.dialog.reset();
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace calvix::engine {
 struct Journal;
 }
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 namespace toolkit {
 class Context;
 }
@@ -44,6 +44,6 @@ void mono_rows(const char* id, std::size_t count,
 
 // The body of the information dialogs this version draws ("journal");
 // false for any other dialog.
-bool info_dialog_window(App& app, toolkit::Context& context);
+bool info_dialog_window(const DialogsContext& host, toolkit::Context& context);
 
 }  // namespace calvix::ui::dialogs

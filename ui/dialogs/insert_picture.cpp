@@ -12,8 +12,9 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/window.h"
@@ -31,26 +32,26 @@ std::string text_of(const Json& values, const char* key) {
 }
 
 // Where the dialog was opened: OK inserts only there.
-Json opened_on(const App& app) {
-    auto doc = engine_of(app).active_document();
+Json opened_on(const engine::Engine& engine) {
+    auto doc = engine.active_document();
     if (!doc) return Json();
     return Json{{"document", (*doc)->id}, {"sheet", (*doc)->active_sheet()}};
 }
 
 }  // namespace
 
-Dialog insert_picture_record(const App& app, const Json& params) {
+Dialog insert_picture_record(const DialogsContext& host, const Json& params) {
     Json values = Json::object();
     if (params.is_object())
         if (auto it = params.find("placement"); it != params.end() && it->is_string())
             values["placement"] = *it;
     Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
     d.ok_command = engine::command_ids::kInsertPicture;
-    d.payload = opened_on(app);
+    d.payload = opened_on(host.engine);
     return d;
 }
 
-void take_picture_pick(App& app, Dialog& dialog) {
+void take_picture_pick(const DialogsContext& host, Dialog& dialog) {
     if (!dialog.picture_slot) return;
     std::optional<PickerAnswer<PicturePick>> taken = dialog.picture_slot->take_last();
     if (!taken) return;
@@ -65,11 +66,11 @@ void take_picture_pick(App& app, Dialog& dialog) {
     if (!*answer) return;  // cancelled
     const PicturePick& pick = **answer;
     if (pick.too_large || pick.bytes.size() > kMaxPictureBytes) {
-        window_of(app).message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
+        host.window.message_box = MessageBox{dialog.title, std::string(kPictureTooLargeText)};
         return;
     }
     if (!pick.error.empty()) {
-        window_of(app).message_box = MessageBox{dialog.title, pick.error};
+        host.window.message_box = MessageBox{dialog.title, pick.error};
         return;
     }
     dialog.values.erase("path");
@@ -78,10 +79,10 @@ void take_picture_pick(App& app, Dialog& dialog) {
 }
 
 void insert_picture_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    take_picture_pick(app, d);
-    const bool async = static_cast<bool>(hooks_of(app).pick_picture_async);
+    take_picture_pick(host, d);
+    const bool async = static_cast<bool>(host.hooks.pick_picture_async);
     const std::string reason = text_of(d.values, "reason");
     if (!reason.empty()) ImGui::TextWrapped("%s", reason.c_str());
     if (async && reason.empty()) {
@@ -99,11 +100,11 @@ void insert_picture_dialog(BodyFrame& frame) {
         }
         toolkit::note_item("field:path");
     }
-    if ((async || hooks_of(app).pick_picture) && named_button("Browse\u2026")) {
+    if ((async || host.hooks.pick_picture) && named_button("Browse\u2026")) {
         if (async) {
             d.picture_slot = std::make_shared<PictureSlot>();
-            hooks_of(app).pick_picture_async(d.picture_slot);
-        } else if (auto path = hooks_of(app).pick_picture()) {
+            host.hooks.pick_picture_async(d.picture_slot);
+        } else if (auto path = host.hooks.pick_picture()) {
             d.values.erase("base64");
             d.values["alt"] = std::filesystem::path(*path).filename().string();
             d.values["path"] = *path;
@@ -117,11 +118,11 @@ void insert_picture_dialog(BodyFrame& frame) {
     if (text_of(d.values, "placement") == "cell")
         ImGui::TextDisabled("Fits inside the selected cell and moves with its content.");
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
+    dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    if (!d.payload || opened_on(app) != *d.payload) {
-        window_of(app).message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
+    if (!d.payload || opened_on(host.engine) != *d.payload) {
+        host.window.message_box = MessageBox{d.title, std::string(kPictureOtherSheetText)};
         return;
     }
     frame.outcome.confirm = true;

@@ -8,7 +8,7 @@
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -22,11 +22,11 @@ inline constexpr std::string_view kPictureOtherSheetText =
 
 // The record the dialog opens with: its placement and the document and
 // sheet it was opened on.
-Dialog insert_picture_record(const App& app, const Json& params);
+Dialog insert_picture_record(const DialogsContext& host, const Json& params);
 
 // Takes the last pick the dialog's slot holds, if any, into its values (or
 // refuses a too large one with the message box).
-void take_picture_pick(App& app, Dialog& dialog);
+void take_picture_pick(const DialogsContext& host, Dialog& dialog);
 
 void insert_picture_dialog(BodyFrame& frame);
 

@@ -19,6 +19,7 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
@@ -108,8 +109,12 @@ Dialog open_password_dialog(const Json& params) {
 }
 
 SharedValues shared_values(const App& app) {
+    return shared_values(engine_of(app));
+}
+
+SharedValues shared_values(const engine::Engine& engine) {
     SharedValues shared;
-    auto doc = engine_of(app).active_document();
+    auto doc = engine.active_document();
     if (!doc) return shared;
     const engine::Document& d = **doc;
     const model::Workbook& wb = d.workbook();
@@ -130,16 +135,19 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (!params.is_object()) params = Json::object();
     const DialogRow* row = find_dialog_row(name);
     if (!row || !row->listed) return std::nullopt;
-    const SharedValues shared = shared_values(app);
-    if (row->open) return row->open(app, shared, params);
+    const AppDialogServices services(app);
+    const DialogsContext host = dialogs_context(app, services);
+    const SharedValues shared = shared_values(host.engine);
+    if (row->open) return row->open(host, shared, params);
+    if (row->open_on_app) return row->open_on_app(app, params);
     if (auto form = open_form(shared, name, params)) {
         // A rule by formula starts picking the cells it formats.
         if (dialog_is(*form, DialogId::CfQuick) && form->values.value("type", "") == "expression") {
             std::string ranges;
-            if (auto doc = engine_of(app).active_document())
+            if (auto doc = host.engine.active_document())
                 for (const RangeRef& r : (*doc)->selection.ranges)
                     ranges += (ranges.empty() ? "" : ",") + r.to_a1();
-            window_of(app).reference_pick =
+            host.window.reference_pick =
                 ReferencePick{"formula", 0, std::nullopt, {}, false, shared.sheet_name};
             // The cells the rule goes to, as the pick started: confirming
             // passes them beside the rule.
@@ -150,11 +158,11 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
     if (const auto kind = result_dialog(name)) {
         Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
         // The command's error text is dropped: the view then shows null.
-        if (auto result = engine::run_command_text(engine_of(app), kind->command, Json::object()))
+        if (auto result = engine::run_command_text(host.engine, kind->command, Json::object()))
             d.payload = std::move(*result);
         return d;
     }
-    window_of(app).message_box = MessageBox{
+    host.window.message_box = MessageBox{
         "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
     return std::nullopt;
 }
@@ -164,7 +172,7 @@ void install_dialogs(App& app) {
     panels_of(app).open_dialog = [](App& a, const std::string& name, Json params) {
         std::optional<Dialog> opened = open_dialog(a, name, std::move(params));
         // A body opening this: its own dialog steps aside with its entries.
-        BodyOpening::suspend_for_opening(a);
+        BodyOpening::suspend_for_opening(window_of(a));
         return opened;
     };
     panels_of(app).dialog_window = [](App& a, toolkit::Context& context) {

@@ -37,6 +37,8 @@ struct SharedValues {
     CellRef active{};
 };
 
+SharedValues shared_values(const engine::Engine& engine);
+// The same from the whole App, for the solver's records that still take it.
 SharedValues shared_values(const App& app);
 
 // Every name the catalogue knows, byte for byte.
@@ -45,6 +47,7 @@ std::span<const std::string_view> catalogue_names() noexcept;
 // The dialog for `name` and `params`, or none: an unknown name, a refused
 // opening, or a name that sets the task pane instead. A catalogue name
 // whose dialog this version does not draw yet shows a message saying so.
+// The installed opener: it builds the openers' context from the App.
 std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params);
 
 // Allow Edit Ranges with the ranges listed now, in the interface language.

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
@@ -44,14 +45,15 @@ bool wrapping_button(const char* label, bool first) {
     return ImGui::Button(label);
 }
 
-void start_page_templates(App& app, bool& keep_open) {
+void start_page_templates(const DialogsContext& host, bool& keep_open) {
     if (wrapping_button("Blank workbook", true)) {
-        dispatch(app, engine::command_ids::kFileNew, Json::object());
+        host.commands.dispatch(engine::command_ids::kFileNew, Json::object());
         keep_open = false;
     }
     for (const Template& t : kTemplates) {
         if (wrapping_button(std::string(t.label).c_str(), false)) {
-            dispatch(app, engine::command_ids::kFileNew, Json{{"sample", std::string(t.sample)}});
+            host.commands.dispatch(engine::command_ids::kFileNew,
+                                   Json{{"sample", std::string(t.sample)}});
             keep_open = false;
         }
     }
@@ -59,31 +61,31 @@ void start_page_templates(App& app, bool& keep_open) {
 
 }  // namespace
 
-void start_page_body(App& app, bool& keep_open) {
-    const std::vector<std::string> recent = ui_state_of(app).recent;
+void start_page_body(const DialogsContext& host, bool& keep_open) {
+    const std::vector<std::string> recent = host.settings.recent;
     ImGui::TextUnformatted("Start a new workbook");
-    start_page_templates(app, keep_open);
+    start_page_templates(host, keep_open);
     ImGui::Separator();
     // The emphasised label, in the accent colour.
     ImGui::TextColored(ImGui::GetStyle().Colors[ImGuiCol_CheckMark], "%s", "Recent");
     for (std::size_t i = 0; i < recent.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(recent[i].c_str())) {
-            open_file(app, recent[i]);
+            host.services.open_file(recent[i]);
             keep_open = false;
         }
         ImGui::PopID();
     }
     if (ImGui::Button("Open\u2026")) {
-        open_dialog_by_name(app, "open", Json::object());
+        host.commands.open_dialog_by_name("open", Json::object());
         keep_open = false;
     }
 }
 
-bool start_page_window(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+bool start_page_window(const DialogsContext& host, toolkit::Context& context) {
+    WindowUiState& window = host.window;
     if (!dialog_is(window.dialog, DialogId::Start)) return false;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
@@ -95,7 +97,7 @@ bool start_page_window(App& app, toolkit::Context& context) {
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings))
-        start_page_body(app, keep_open);
+        start_page_body(host, keep_open);
     ImGui::End();
     if (!open || (!window.message_box && context.consume_key(toolkit::Key::Escape)))
         keep_open = false;

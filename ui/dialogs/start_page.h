@@ -4,7 +4,7 @@
 #pragma once
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 namespace toolkit {
 class Context;
 }
@@ -13,8 +13,8 @@ class Context;
 namespace calvix::ui::dialogs {
 
 // The body of the start page; clears `keep_open` in the frame of a choice.
-void start_page_body(App& app, bool& keep_open);
+void start_page_body(const DialogsContext& host, bool& keep_open);
 // Draws the start page's window when it is the open dialog; false otherwise.
-bool start_page_window(App& app, toolkit::Context& context);
+bool start_page_window(const DialogsContext& host, toolkit::Context& context);
 
 }  // namespace calvix::ui::dialogs

@@ -13,10 +13,10 @@
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
-#include "ui/app/frame_widgets.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/toolpak.h"
+#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/start_page.h"
@@ -85,10 +85,10 @@ BodyOpening* g_body_opening = nullptr;
 
 }  // namespace
 
-BodyOpening::BodyOpening(App& app)
-    : app_(app),
-      name_(window_of(app).dialog ? window_of(app).dialog->name : std::string()),
-      own_in_slot_(window_of(app).dialog.has_value()),
+BodyOpening::BodyOpening(WindowUiState& window)
+    : window_(window),
+      name_(window.dialog ? window.dialog->name : std::string()),
+      own_in_slot_(window.dialog.has_value()),
       outer_(g_body_opening) {
     g_body_opening = this;
 }
@@ -98,10 +98,9 @@ BodyOpening::~BodyOpening() {
     if (suspended_) suspended_->wipe_passwords();
 }
 
-void BodyOpening::suspend_for_opening(App& app) {
-    WindowUiState& window = window_of(app);
+void BodyOpening::suspend_for_opening(WindowUiState& window) {
     BodyOpening* b = g_body_opening;
-    if (!b || &b->app_ != &app || !b->own_in_slot_ || b->suspended_ || !window.dialog ||
+    if (!b || &b->window_ != &window || !b->own_in_slot_ || b->suspended_ || !window.dialog ||
         window.dialog->name != b->name_)
         return;
     b->suspended_ = std::make_shared<Dialog>(std::move(*window.dialog));
@@ -112,7 +111,7 @@ bool BodyOpening::finish(bool keep_open) {
     g_body_opening = outer_;
     if (!suspended_) return false;
     std::shared_ptr<Dialog> own = std::move(suspended_);
-    HeldOptional<Dialog>& dialog = window_of(app_).dialog;
+    HeldOptional<Dialog>& dialog = window_.dialog;
     if (dialog) {
         if (keep_open && !dialog_is(*own, DialogId::GoTo)) {
             if (dialog->parent) dialog->parent->wipe_passwords();
@@ -130,10 +129,9 @@ bool BodyOpening::finish(bool keep_open) {
     return true;
 }
 
-void close_dialog(App& app) {
-    WindowUiState& window = window_of(app);
+void close_dialog(WindowUiState& window) {
     if (!window.dialog) return;
-    if (g_body_opening && &g_body_opening->app_ == &app) g_body_opening->own_in_slot_ = false;
+    if (g_body_opening && &g_body_opening->window_ == &window) g_body_opening->own_in_slot_ = false;
     window.dialog->wipe_passwords();
     std::shared_ptr<Dialog> parent = std::move(window.dialog->parent);
     window.dialog.reset();
@@ -143,7 +141,7 @@ void close_dialog(App& app) {
 void confirm_in_window(App& app) {
     if (!window_of(app).dialog) return;
     if (!window_of(app).dialog->ok_command) {
-        close_dialog(app);
+        close_dialog(window_of(app));
         return;
     }
     if (std::optional<std::string> missing = missing_entry(*window_of(app).dialog)) {
@@ -194,17 +192,19 @@ void confirm_in_window(App& app) {
 }
 
 void dialog_window(App& app, toolkit::Context& context) {
-    WindowUiState& window = window_of(app);
+    const AppDialogServices services(app);
+    const DialogsContext host = dialogs_context(app, services);
+    WindowUiState& window = host.window;
     if (!window.dialog) return;
-    if (info_dialog_window(app, context)) return;
-    if (start_page_window(app, context)) return;
+    if (info_dialog_window(host, context)) return;
+    if (start_page_window(host, context)) return;
     const DialogBody body = dialog_body(window.dialog->name);
     // The dialogs the App draws itself keep their windows.
     if (window.dialog->form.empty() && !body) {
-        dialog_renderer(app, context);
+        services.draw_app_dialog(context);
         return;
     }
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     Dialog& dialog = *window.dialog;
     const std::string dialog_name = dialog.name;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -228,8 +228,8 @@ void dialog_window(App& app, toolkit::Context& context) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         if (window_seen()) context.widgets().note("dialog", at.x, at.y, size.x, size.y);
         if (body) {
-            BodyFrame frame{app, context, dialog, outcome, !blocked};
-            BodyOpening opening(app);
+            BodyFrame frame{app, host, context, dialog, outcome, !blocked};
+            BodyOpening opening(window);
             body(frame);
             replaced = opening.finish(outcome.keep_open) || frame.replaced;
         } else {
@@ -246,10 +246,10 @@ void dialog_window(App& app, toolkit::Context& context) {
         // closes whatever it answers.
         const bool closing = !outcome.keep_open;
         confirm_in_window(app);
-        if (closing && window.dialog && window.dialog->name == dialog_name) close_dialog(app);
+        if (closing && window.dialog && window.dialog->name == dialog_name) close_dialog(window);
         return;
     }
-    if (!outcome.keep_open) close_dialog(app);
+    if (!outcome.keep_open) close_dialog(window);
 }
 
 }  // namespace calvix::ui::dialogs

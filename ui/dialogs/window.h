@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 
 namespace calvix::ui {
-class App;
 namespace toolkit {
 class Context;
 }
@@ -44,7 +44,11 @@ struct FormOutcome {
 // Cancel row does. A body that put another dialog in the App's slot sets
 // `replaced`, and the window then leaves the new dialog alone this frame.
 struct BodyFrame {
+    // The whole App, for the bodies of Find, Page Setup, Data Validation and
+    // the solver until they take `host` as the others do.
     App& app;
+    // What the body reaches of the program (ui/app/dialogs_context.h).
+    const DialogsContext& host;
     toolkit::Context& context;
     Dialog& dialog;
     FormOutcome& outcome;
@@ -81,9 +85,9 @@ void dialog_ok_cancel(toolkit::Context& context, std::uint8_t language, FormOutc
                       bool take_keys);
 float ok_cancel_width(std::uint8_t language);
 
-// Closes the open dialog: its passwords are wiped and the dialog that
-// opened it, if any, comes back.
-void close_dialog(App& app);
+// Closes the window's open dialog: its passwords are wiped and the dialog
+// that opened it, if any, comes back.
+void close_dialog(WindowUiState& window);
 
 // The frame of a body that may open another dialog, for the whole time the
 // body draws (the App's slot holds the body's own dialog when it starts).
@@ -95,7 +99,7 @@ void close_dialog(App& app);
 // frame at a time on the UI thread; frames of bodies nest.
 class BodyOpening {
   public:
-    explicit BodyOpening(App& app);
+    explicit BodyOpening(WindowUiState& window);
     ~BodyOpening();
     BodyOpening(const BodyOpening&) = delete;
     BodyOpening& operator=(const BodyOpening&) = delete;
@@ -106,12 +110,12 @@ class BodyOpening {
 
     // The opening path calls this just before the new dialog takes the
     // slot: the body's own dialog, still there, is moved aside.
-    static void suspend_for_opening(App& app);
+    static void suspend_for_opening(WindowUiState& window);
 
   private:
-    friend void close_dialog(App& app);
+    friend void close_dialog(WindowUiState& window);
 
-    App& app_;
+    WindowUiState& window_;
     std::string name_;
     bool own_in_slot_ = true;
     std::shared_ptr<Dialog> suspended_;
@@ -120,10 +124,13 @@ class BodyOpening {
 
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its
-// values and a message box titled like it on failure.
+// values and a message box titled like it on failure. It takes the whole
+// App while the solver's follow-up does.
 void confirm_in_window(App& app);
 
-// The open dialog's window, each frame.
+// The open dialog's window, each frame: the installed drawing step, which
+// builds the bodies' context (and hands the App to the bodies that still
+// take it).
 void dialog_window(App& app, toolkit::Context& context);
 
 }  // namespace calvix::ui::dialogs

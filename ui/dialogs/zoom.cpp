@@ -15,8 +15,9 @@
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -36,14 +37,14 @@ std::string current_preset(const Dialog& dialog) {
 
 }  // namespace
 
-Dialog open_zoom_dialog(const App& app) {
+Dialog open_zoom_dialog(const DialogsContext& host) {
     std::uint16_t zoom = 100;
-    if (auto doc = engine_of(app).active_document()) {
+    if (auto doc = host.engine.active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size()) zoom = wb.sheet((*doc)->active_sheet()).zoom;
     }
-    const double w = grid_rect_of(app) ? grid_rect_of(app)->width : 1200.0;
-    const double h = grid_rect_of(app) ? grid_rect_of(app)->height : 700.0;
+    const double w = host.services.grid_rect() ? host.services.grid_rect()->width : 1200.0;
+    const double h = host.services.grid_rect() ? host.services.grid_rect()->height : 700.0;
     Dialog d = Dialog::make("zoom", "Zoom",
                             Json{{"percent", zoom},
                                  {"preset", zoom_preset_for_percent(zoom)},
@@ -102,7 +103,7 @@ void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
 }
 
 void zoom_dialog(BodyFrame& frame) {
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     zoom_dialog_body(frame.dialog, lang);
     dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
 }

@@ -9,7 +9,7 @@
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 namespace toolkit {
 class Context;
 }
@@ -20,7 +20,7 @@ namespace calvix::ui::dialogs {
 // The dialog as it opens: the active sheet's zoom (100 without one), its
 // preset, and the grid area's size of the last frame (1200 × 700 before
 // the grid was drawn); OK runs "view.zoom".
-Dialog open_zoom_dialog(const App& app);
+Dialog open_zoom_dialog(const DialogsContext& host);
 
 // The percentage the custom row shows for a "percent" value: integers as
 // they are, a float rounded (NaN 0, saturating), anything else 100.

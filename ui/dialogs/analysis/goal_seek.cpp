@@ -12,8 +12,9 @@
 #include <cmath>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
@@ -96,25 +97,23 @@ bool converged(const Json& outcome) {
     return it == outcome.end() || !it->is_boolean() || it->get<bool>();
 }
 
-void run_goal_seek(App& app, const std::string& set, const std::string& to,
+void run_goal_seek(const DialogsContext& host, const std::string& set, const std::string& to,
                    const std::string& changing) {
     Json params{{"set", set}, {"to", goal_seek_target(to)}, {"changing", changing}};
     CommandOutcome outcome =
-        execute_command(app, engine::command_ids::kDataGoalSeek, std::move(params));
+        host.commands.execute_command(engine::command_ids::kDataGoalSeek, std::move(params));
     if (!outcome) {
-        window_of(app).message_box =
-            MessageBox{kTitle, strip_command_prefix(outcome.error().text())};
+        host.window.message_box = MessageBox{kTitle, strip_command_prefix(outcome.error().text())};
         return;
     }
     if (!converged(*outcome)) {
-        window_of(app).message_box =
-            MessageBox{kTitle, no_solution_text(set, to, changing, *outcome)};
+        host.window.message_box = MessageBox{kTitle, no_solution_text(set, to, changing, *outcome)};
         return;
     }
     const auto value = outcome->is_object() ? outcome->find("value") : outcome->end();
     const std::string found =
         outcome->is_object() && value != outcome->end() ? value->dump() : "null";
-    window_of(app).toast = Toast{"Goal Seeking found a solution: " + found, now_ms(app)};
+    host.window.toast = Toast{"Goal Seeking found a solution: " + found, host.services.now_ms()};
 }
 
 }  // namespace
@@ -145,8 +144,8 @@ void goal_seek_dialog(BodyFrame& frame) {
     d.values["to"] = to;
     d.values["changing"] = changing;
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(frame.app).language, own, frame.take_keys);
-    if (own.confirm) run_goal_seek(frame.app, set, to, changing);
+    dialog_button_row(frame.context, frame.host.settings.language, own, frame.take_keys);
+    if (own.confirm) run_goal_seek(frame.host, set, to, changing);
     // OK and Cancel both end the dialog: it has no OK command, so the
     // window closes it on `confirm`.
     frame.outcome.confirm = own.confirm || !own.keep_open;

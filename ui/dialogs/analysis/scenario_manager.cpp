@@ -7,7 +7,8 @@
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/analysis/what_if_dialogs.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
@@ -109,35 +110,35 @@ Dialog scenario_manager_record() {
 }
 
 void scenario_manager_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const Json& scenarios = active_sheet_scenarios(engine_of(app), d);
+    const Json& scenarios = active_sheet_scenarios(host.engine, d);
     if (d.selected >= scenarios.size()) d.selected = 0;
     const std::string chosen =
         d.selected < scenarios.size() ? json_text(scenarios[d.selected], "name") : std::string();
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = host.settings.language;
     scenario_rows(scenarios, d.selected, language);
     ImGui::Dummy(ImVec2(0, 4));
     if (named_button("Add…", "button:Add")) {
         // The dialog window keeps the manager behind Add Scenario.
-        open_dialog_by_name(app, "scenarioAdd", Json::object());
+        host.commands.open_dialog_by_name("scenarioAdd", Json::object());
         frame.replaced = true;
         return;
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(chosen.empty());
     if (translated_button("Show", language) && !chosen.empty())
-        dispatch(app, engine::command_ids::kDataScenarioShow, Json{{"name", chosen}});
+        host.commands.dispatch(engine::command_ids::kDataScenarioShow, Json{{"name", chosen}});
     ImGui::SameLine();
     if (translated_button("Delete", language) && !chosen.empty())
-        dispatch(app, engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
+        host.commands.dispatch(engine::command_ids::kDataScenarioDelete, Json{{"name", chosen}});
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(scenarios.empty());
     if (named_button("Summary…", "button:Summary") && !scenarios.empty()) {
         // The report is what the person looks at next: the manager closes.
         frame.outcome.keep_open = false;
-        open_dialog_by_name(app, "scenarioSummary", Json::object());
+        host.commands.open_dialog_by_name("scenarioSummary", Json::object());
         frame.replaced = true;
         ImGui::EndDisabled();
         return;

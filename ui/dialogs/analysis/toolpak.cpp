@@ -9,7 +9,8 @@
 #include <array>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
@@ -108,11 +109,11 @@ void tool_list(BodyFrame& frame) {
     }
     ImGui::EndChild();
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(frame.app).language, own, frame.take_keys);
+    dialog_button_row(frame.context, frame.host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     const std::string picked = string_of(d.values, "pick");
     if ((own.confirm || chosen) && find_toolpak_tool(picked))
-        d.values = toolpak_default_values(shared_values(frame.app).selection_text, picked);
+        d.values = toolpak_default_values(shared_values(frame.host.engine).selection_text, picked);
 }
 
 }  // namespace
@@ -227,10 +228,9 @@ void analysis_toolpak_dialog(BodyFrame& frame) {
     }
     d.title = std::string(tool->title);
     d.form = toolpak_form(tool->key);
-    form_rows(d, ui_state_of(frame.app).language);
+    form_rows(d, frame.host.settings.language);
     output_options(d.values);
-    dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
-                      frame.take_keys);
+    dialog_button_row(frame.context, frame.host.settings.language, frame.outcome, frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "core/sheet_name.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/window.h"
@@ -46,7 +47,7 @@ std::size_t after_ignore(std::size_t at, std::size_t remaining) noexcept {
 }
 
 void error_checking_body(BodyFrame& frame) {
-    const std::uint8_t language = ui_state_of(frame.app).language;
+    const std::uint8_t language = frame.host.settings.language;
     ErrorCheckState& state = body_state<ErrorCheckState>(frame.dialog);
     if (!state.made) {
         state.entries =

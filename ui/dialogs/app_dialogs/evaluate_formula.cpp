@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/shown_value.h"
@@ -88,7 +89,7 @@ std::optional<Evaluation> read_evaluation(const nlohmann::json* payload) {
 }
 
 void evaluate_formula_body(BodyFrame& frame) {
-    const std::uint8_t language = ui_state_of(frame.app).language;
+    const std::uint8_t language = frame.host.settings.language;
     EvaluateState& state = body_state<EvaluateState>(frame.dialog);
     if (!state.made) {
         state.evaluation = read_evaluation(frame.dialog.payload ? &*frame.dialog.payload : nullptr);

@@ -12,8 +12,9 @@
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/command_result_view.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/maker_links.h"
 #include "ui/dialogs/info.h"
 #include "ui/theme/palette.h"
@@ -90,7 +91,7 @@ void about_body(BodyFrame& frame) {
         ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x, b.y), b,
                                             IM_COL32(accent.r, accent.g, accent.b, 255));
     }
-    if (ImGui::IsItemClicked()) open_maker_link(frame.app, address);
+    if (ImGui::IsItemClicked()) frame.host.services.open_maker_link(address);
 }
 
 void agents_body(BodyFrame&) {
@@ -114,7 +115,7 @@ void report_body(BodyFrame& frame) {
     ReportState& state = body_state<ReportState>(frame.dialog);
     if (dialog_is(frame.dialog, DialogId::Comments)) {
         // The sheet's comments, read again only after the workbook changed.
-        auto doc = engine_of(frame.app).active_document();
+        auto doc = frame.host.engine.active_document();
         const bool same =
             state.made && state.had_document == doc.has_value() &&
             (!doc || (state.version.same((*doc)->workbook_ptr()) && state.document == (*doc)->id &&

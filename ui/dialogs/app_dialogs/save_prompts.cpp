@@ -7,8 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
@@ -44,39 +45,39 @@ std::optional<std::string> picker_suggestion(const std::string& text, const std:
 
 }  // namespace
 
-std::optional<std::string> save_copy_target(App& app, const std::string& text,
+std::optional<std::string> save_copy_target(const DialogsContext& host, const std::string& text,
                                             const std::string& format) {
-    if (!hooks_of(app).pick_save_path) {
+    if (!host.hooks.pick_save_path) {
         if (text.empty()) return std::nullopt;
         return text;
     }
     const std::optional<std::string> suggested = picker_suggestion(text, format);
     if (!suggested) return text;
-    return hooks_of(app).pick_save_path(*suggested);
+    return host.hooks.pick_save_path(*suggested);
 }
 
-bool save_copy(App& app, const std::string& text, const std::string& format) {
+bool save_copy(const DialogsContext& host, const std::string& text, const std::string& format) {
     const char* command = format == "csv"    ? engine::command_ids::kFileExportCsv
                           : format == "html" ? engine::command_ids::kFileExportHtml
                                              : engine::command_ids::kFileSaveAs;
     // The desktop's picker answers in a later frame, which writes the copy.
-    if (hooks_of(app).pick_save_path_async)
+    if (host.hooks.pick_save_path_async)
         if (const std::optional<std::string> suggested = picker_suggestion(text, format)) {
-            ask_for_path(app, export_request(command, format), *suggested);
+            host.services.ask_for_path(export_request(command, format), *suggested);
             return false;
         }
-    const auto target = save_copy_target(app, text, format);
+    const auto target = save_copy_target(host, text, format);
     if (!target) {
         // A picker that could not be shown asks for the path here.
-        (void)offer_typed_path(app, export_request(command, format));
+        (void)host.services.offer_typed_path(export_request(command, format));
         return false;
     }
-    dispatch(app, command, Json{{"path", *target}});
+    host.commands.dispatch(command, Json{{"path", *target}});
     return true;
 }
 
-void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) {
-    WindowUiState& window = window_of(app);
+void answer_save_prompt(const DialogsContext& host, toolkit::Context& context, SaveAnswer answer) {
+    WindowUiState& window = host.window;
     if (!dialog_is(window.dialog, DialogId::SaveChanges)) return;
     // Anything but the boolean true (null when the opener gave none) is false.
     const auto it = window.dialog->values.find("quit");
@@ -85,14 +86,14 @@ void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer) 
     // changed one; a Save whose cell edit cannot be committed keeps this one.
     std::optional<Dialog> taken = std::move(window.dialog);
     window.dialog.reset();
-    if (!answer_save_changes(app, static_cast<std::uint8_t>(answer), quit, context) &&
+    if (!host.services.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) &&
         !window.dialog)
         window.dialog = std::move(taken);
 }
 
 void save_changes_body(BodyFrame& frame) {
-    App& app = frame.app;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const DialogsContext& host = frame.host;
+    const std::uint8_t lang = host.settings.language;
     const std::string title = string_or(frame.dialog.values, "title", "this workbook");
     ImGui::TextWrapped("%s",
                        ("Do you want to save the changes you made to " + title + "?").c_str());
@@ -104,13 +105,13 @@ void save_changes_body(BodyFrame& frame) {
     ImGui::SameLine();
     if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = SaveAnswer::Save;
     if (!answer) return;
-    answer_save_prompt(app, frame.context, *answer);
+    answer_save_prompt(host, frame.context, *answer);
     frame.replaced = true;
 }
 
 void save_copy_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     const std::string format = string_or(dialog.values, "format", "xlsx");
     std::string path = string_or(dialog.values, "path", "");
     ImGui::TextUnformatted(("Save a copy as ." + format).c_str());
@@ -125,8 +126,8 @@ void save_copy_body(BodyFrame& frame) {
     if (!frame.outcome.confirm) return;
     // No OK command: the window closes the dialog after this, whatever the
     // picker or the save did.
-    save_copy(frame.app, path, format);
-    frame.replaced = !dialog_is(window_of(frame.app).dialog, DialogId::SaveCopy);
+    save_copy(frame.host, path, format);
+    frame.replaced = !dialog_is(frame.host.window.dialog, DialogId::SaveCopy);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -9,6 +9,10 @@
 
 #include "ui/dialogs/window.h"
 
+namespace calvix::ui {
+struct DialogsContext;
+}  // namespace calvix::ui
+
 namespace calvix::ui::dialogs {
 
 // The copy's target for the typed `text` and `format` (a lower-case
@@ -17,13 +21,13 @@ namespace calvix::ui::dialogs {
 // the picker's suggested name (the text with ".format" added unless it
 // already ends so; "Copy.format" for an empty text); without a picker the
 // text when not empty. None when there is no target (picker cancelled).
-std::optional<std::string> save_copy_target(App& app, const std::string& text,
+std::optional<std::string> save_copy_target(const DialogsContext& host, const std::string& text,
                                             const std::string& format);
 
 // Runs the copy's save: "file.exportCsv" for "csv", "file.exportHtml" for
 // "html", else "file.saveAs", each with "path" the target. False when
 // there was no target.
-bool save_copy(App& app, const std::string& text, const std::string& format);
+bool save_copy(const DialogsContext& host, const std::string& text, const std::string& format);
 
 // The save prompt's buttons.
 enum class SaveAnswer : std::uint8_t { Save = 0, Discard = 1, Cancel = 2 };
@@ -32,7 +36,7 @@ enum class SaveAnswer : std::uint8_t { Save = 0, Discard = 1, Cancel = 2 };
 // when it cannot) and saves, closing the document only when it is saved;
 // Don't Save closes it unsaved; while quitting either goes on to the next
 // changed document. Cancel closes the prompt and stops quitting.
-void answer_save_prompt(App& app, toolkit::Context& context, SaveAnswer answer);
+void answer_save_prompt(const DialogsContext& host, toolkit::Context& context, SaveAnswer answer);
 
 // The bodies: "Don't Save", "Cancel" and "Save" of the save prompt; the
 // path box and OK and Cancel of Save a Copy.

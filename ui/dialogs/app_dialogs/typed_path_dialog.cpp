@@ -5,8 +5,9 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
@@ -26,7 +27,7 @@ std::string text_value(const Json& values, const char* key) {
 
 void typed_path_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420);
     ImGui::TextUnformatted(text_value(dialog.values, "reason").c_str());
     ImGui::TextUnformatted(std::string(tr("Type the file's full path instead:", lang)).c_str());
@@ -45,9 +46,9 @@ void typed_path_body(BodyFrame& frame) {
     // The dialog stays, with the path typed, when there is none yet or the
     // open or save failed (its message box says why).
     const Json request = dialog.values;
-    if (!use_typed_path(frame.app, request, path)) frame.outcome.confirm = false;
+    if (!frame.host.services.use_typed_path(request, path)) frame.outcome.confirm = false;
     frame.replaced =
-        !window_of(frame.app).dialog || window_of(frame.app).dialog->name != kTypedPathDialog;
+        !frame.host.window.dialog || frame.host.window.dialog->name != kTypedPathDialog;
 }
 
 }  // namespace calvix::ui::dialogs

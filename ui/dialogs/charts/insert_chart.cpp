@@ -20,8 +20,9 @@
 #include "engine/selection.h"
 #include "engine/workbook_ptr.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
@@ -78,9 +79,10 @@ Json value_or_null(const Json& values, const char* key) {
 
 // The chart to preview for this frame, prepared again only when what it
 // depends on changed.
-const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const Dialog& d) {
+const PreviewCache& prepared_preview(const DialogsContext& host, toolkit::Context& context,
+                                     const Dialog& d) {
     auto cache = preview_cache(context);
-    auto doc = engine_of(app).active_document();
+    auto doc = host.engine.active_document();
     if (!doc) {
         cache->chart.reset();
         cache->prepared = false;
@@ -93,10 +95,10 @@ const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const 
                       cache->selection == (*doc)->selection && cache->type == type &&
                       cache->subtype == subtype;
     if (same) return *cache;
-    const double start = now_ms(app);
+    const double start = host.services.now_ms();
     auto prepared =
-        engine::prepare_insert_chart(engine_of(app), Json{{"type", type}, {"subtype", subtype}});
-    cache->prepare_ms = now_ms(app) - start;
+        engine::prepare_insert_chart(host.engine, Json{{"type", type}, {"subtype", subtype}});
+    cache->prepare_ms = host.services.now_ms() - start;
     ++cache->preparations;
     cache->document = (*doc)->id;
     cache->version = (*doc)->workbook_ptr();
@@ -123,7 +125,7 @@ const PreviewCache& prepared_preview(App& app, toolkit::Context& context, const 
     } else {
         cache->chart.reset();
     }
-    cache->prepare_ms = now_ms(app) - start;
+    cache->prepare_ms = host.services.now_ms() - start;
     return *cache;
 }
 
@@ -150,7 +152,7 @@ void choice_list(toolkit::Context& context, Dialog& d, const std::vector<ChartCh
     ImGui::EndChild();
 }
 
-void preview(App& app, toolkit::Context& context, const Dialog& d,
+void preview(const DialogsContext& host, toolkit::Context& context, const Dialog& d,
              const std::vector<ChartChoiceEntry>& list) {
     ImGui::BeginGroup();
     ImGui::TextUnformatted(d.selected < list.size() ? list[d.selected].label.c_str() : "");
@@ -159,7 +161,7 @@ void preview(App& app, toolkit::Context& context, const Dialog& d,
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + kPreviewWidth, at.y + kPreviewHeight);
     painter.AddRectFilled(at, end, IM_COL32_WHITE, 2.0f);
-    const PreviewCache& cache = prepared_preview(app, context, d);
+    const PreviewCache& cache = prepared_preview(host, context, d);
     if (cache.chart && cache.scale > 0) {
         grid::DrawListChartPainter chart_painter(painter);
         const model::Chart& c = cache.chart->second;
@@ -221,11 +223,11 @@ void set_chart_choice(Dialog& dialog, std::size_t index) {
     dialog.values["subtype"] = list[index].subtype;
 }
 
-std::optional<Dialog> insert_chart_record(App& app, const Json& params) {
+std::optional<Dialog> insert_chart_record(const DialogsContext& host, const Json& params) {
     auto recommended = engine::run_command_text(
-        engine_of(app), engine::command_ids::kInsertChartRecommendations, Json::object());
+        host.engine, engine::command_ids::kInsertChartRecommendations, Json::object());
     if (!recommended) {
-        window_of(app).message_box =
+        host.window.message_box =
             MessageBox{"Insert Chart", strip_command_prefix(recommended.error())};
         return std::nullopt;
     }
@@ -245,31 +247,30 @@ std::uint64_t preview_preparations(toolkit::Context& context) {
 }
 
 void insert_chart_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     tab_strip(d);
     ImGui::Separator();
     const std::vector<ChartChoiceEntry> list = chart_choices(d);
     choice_list(frame.context, d, list);
     ImGui::SameLine(0, 12);
-    preview(app, frame.context, d, list);
+    preview(host, frame.context, d, list);
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
+    dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    CommandOutcome outcome = execute_command(app, engine::command_ids::kInsertChart,
-                                             Json{{"type", value_or_null(d.values, "type")},
-                                                  {"subtype", value_or_null(d.values, "subtype")}});
+    CommandOutcome outcome = host.commands.execute_command(
+        engine::command_ids::kInsertChart, Json{{"type", value_or_null(d.values, "type")},
+                                                {"subtype", value_or_null(d.values, "subtype")}});
     if (!outcome) {
-        window_of(app).message_box =
-            MessageBox{d.title, strip_command_prefix(outcome.error().text())};
+        host.window.message_box = MessageBox{d.title, strip_command_prefix(outcome.error().text())};
         return;
     }
-    clear_object_selection(app);
+    host.services.clear_object_selection();
     if (auto id = outcome->is_object() ? outcome->find("chart") : outcome->end();
         outcome->is_object() && id != outcome->end() && id->is_number_unsigned() &&
         id->get<std::uint64_t>() <= UINT32_MAX)
-        select_object(app, static_cast<std::uint32_t>(id->get<std::uint64_t>()));
+        host.services.select_object(static_cast<std::uint32_t>(id->get<std::uint64_t>()));
     frame.outcome.keep_open = false;
 }
 

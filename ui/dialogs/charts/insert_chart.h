@@ -11,7 +11,7 @@
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 namespace toolkit {
 class Context;
 }
@@ -40,7 +40,7 @@ void set_chart_choice(Dialog& dialog, std::size_t index);
 
 // The dialog for the opening parameters, or none when the recommendations
 // could not be computed (the App's message box then says why).
-std::optional<Dialog> insert_chart_record(App& app, const Json& params);
+std::optional<Dialog> insert_chart_record(const DialogsContext& host, const Json& params);
 
 // How long the last preview preparation took, in milliseconds, and how many
 // preparations ran in this context (the preview is prepared once per

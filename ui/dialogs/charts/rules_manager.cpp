@@ -12,7 +12,8 @@
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/context.h"
 
@@ -29,10 +30,10 @@ struct RulesCache {
     Json listing = Json::array();
 };
 
-Json read_listing(App& app) {
+Json read_listing(engine::Engine& engine) {
     const engine::CommandDef* def = engine::find_command(kCommand);
     if (!def || !def->run) return Json::array();
-    auto answer = def->run(engine_of(app), Json::object());
+    auto answer = def->run(engine, Json::object());
     if (!answer || !answer->is_object()) return Json::array();
     auto it = answer->find("rules");
     return it != answer->end() && it->is_array() ? std::move(*it) : Json::array();
@@ -57,9 +58,9 @@ std::string rule_row_label(std::size_t index, const Json& element) {
     return std::to_string(index + 1) + ". " + kind + "  applies to " + ranges;
 }
 
-const Json& rules_listing(App& app, toolkit::Context& context) {
+const Json& rules_listing(const DialogsContext& host, toolkit::Context& context) {
     static const Json kEmpty = Json::array();
-    auto doc = engine_of(app).active_document();
+    auto doc = host.engine.active_document();
     if (!doc) return kEmpty;
     const model::Workbook& wb = (*doc)->workbook();
     const std::size_t sheet = (*doc)->active_sheet();
@@ -72,14 +73,14 @@ const Json& rules_listing(App& app, toolkit::Context& context) {
         cache->document = (*doc)->id;
         cache->sheet = sheet;
         cache->rules = rules;
-        cache->listing = read_listing(app);
+        cache->listing = read_listing(host.engine);
     }
     return cache->listing;
 }
 
 void rules_manager_dialog(BodyFrame& frame) {
-    App& app = frame.app;
-    const Json& listing = rules_listing(app, frame.context);
+    const DialogsContext& host = frame.host;
+    const Json& listing = rules_listing(host, frame.context);
     if (listing.empty()) {
         ImGui::TextUnformatted("There are no conditional formatting rules on this sheet.");
         return;
@@ -98,7 +99,7 @@ void rules_manager_dialog(BodyFrame& frame) {
         ImGui::PopID();
     }
     // Sent after the rows: the listing the rows read stays whole this frame.
-    if (change) dispatch(app, kCommand, std::move(*change));
+    if (change) host.commands.dispatch(kCommand, std::move(*change));
 }
 
 }  // namespace calvix::ui::dialogs

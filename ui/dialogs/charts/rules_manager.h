@@ -8,7 +8,7 @@
 #include "ui/app/window_state.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 namespace toolkit {
 class Context;
 }
@@ -26,7 +26,7 @@ std::string rule_row_label(std::size_t index, const Json& element);
 // handler only when the sheet's rules changed: the listing and the edits
 // share one recordable, undoable command id, and a listing drawn every
 // frame must never reach the journal, the recorder or the undo history.
-const Json& rules_listing(App& app, toolkit::Context& context);
+const Json& rules_listing(const DialogsContext& host, toolkit::Context& context);
 
 void rules_manager_dialog(BodyFrame& frame);
 

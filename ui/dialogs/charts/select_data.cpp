@@ -15,7 +15,8 @@
 #include "model/objects/chart.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
@@ -101,11 +102,11 @@ std::vector<std::string> json_texts(const Json& array) {
     return texts;
 }
 
-std::optional<Dialog> select_data_record(App& app, const Json& params) {
+std::optional<Dialog> select_data_record(const DialogsContext& host, const Json& params) {
     const model::Chart* found = nullptr;
     std::size_t sheet_index = 0;
     const model::Workbook* wb = nullptr;
-    if (auto doc = engine_of(app).active_document()) {
+    if (auto doc = host.engine.active_document()) {
         wb = &(*doc)->workbook();
         sheet_index = (*doc)->active_sheet();
         auto id = params.is_object() ? params.find("chart") : params.end();
@@ -118,7 +119,7 @@ std::optional<Dialog> select_data_record(App& app, const Json& params) {
                 }
     }
     if (!found) {
-        window_of(app).message_box = MessageBox{"Select Data", "Select a chart first."};
+        host.window.message_box = MessageBox{"Select Data", "Select a chart first."};
         return std::nullopt;
     }
     const std::string range = found->source.value_or(std::string());
@@ -154,7 +155,7 @@ std::optional<Json> select_data_changes(const Json& values) {
 }
 
 void select_data_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     dialog_text_row(d, "range", "Chart data range:");
     ImGui::Dummy(ImVec2(0, 6));
@@ -164,7 +165,7 @@ void select_data_dialog(BodyFrame& frame) {
     ImGui::Dummy(ImVec2(0, 6));
     dialog_text_row(d, "categories", "Horizontal (Category) Axis Labels:");
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
+    dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
     const std::optional<Json> changes = select_data_changes(d.values);
@@ -172,10 +173,10 @@ void select_data_dialog(BodyFrame& frame) {
         frame.outcome.keep_open = false;
         return;
     }
-    CommandOutcome outcome = execute_command(app, engine::command_ids::kChartSelectData, *changes);
+    CommandOutcome outcome =
+        host.commands.execute_command(engine::command_ids::kChartSelectData, *changes);
     if (!outcome) {
-        window_of(app).message_box =
-            MessageBox{d.title, strip_command_prefix(outcome.error().text())};
+        host.window.message_box = MessageBox{d.title, strip_command_prefix(outcome.error().text())};
         return;
     }
     frame.outcome.keep_open = false;

@@ -11,7 +11,7 @@
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -23,7 +23,7 @@ std::vector<std::string> json_texts(const Json& array);
 
 // The dialog for the chart named by the opening parameters, or none when the
 // active sheet has no such chart (the App's message box then says so).
-std::optional<Dialog> select_data_record(App& app, const Json& params);
+std::optional<Dialog> select_data_record(const DialogsContext& host, const Json& params);
 
 // The parameters OK sends for the dialog's values: "chart" and only what
 // changed; none when nothing changed.

@@ -1,7 +1,8 @@
 // ui/dialogs/data/advanced_filter_dialog.cpp — the Advanced Filter dialog:
 // its form shows "Copy to:" only while the copy action is chosen.
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/host/ui_state.h"
 
@@ -43,9 +44,8 @@ std::vector<DialogField> advanced_filter_form(const Json& values) {
 void advanced_filter_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     d.form = advanced_filter_form(d.values);
-    form_rows(d, ui_state_of(frame.app).language);
-    dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
-                      frame.take_keys);
+    form_rows(d, frame.host.settings.language);
+    dialog_button_row(frame.context, frame.host.settings.language, frame.outcome, frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

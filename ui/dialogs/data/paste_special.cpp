@@ -8,7 +8,8 @@
 #include <algorithm>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -197,7 +198,7 @@ void consume_paste_special_keys(std::vector<toolkit::InputEvent>& events, Letter
 
 void paste_special_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     // The letters act only while no text box takes the typing.
     if (!ImGui::GetIO().WantTextInput) {
 #ifdef __APPLE__

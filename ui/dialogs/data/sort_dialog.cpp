@@ -14,7 +14,8 @@
 #include "engine/helpers/sheet_regions.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/data/sort_setup.h"
 #include "ui/dialogs/lists/dialog_lists.h"
@@ -141,14 +142,14 @@ std::string next_sort_column(std::span<const SortLevel> levels,
 }
 
 void sort_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     SortSetup& setup = sort_setup(d);
     setup.read_set(d.values);
     ImGui::Checkbox("My list has headers", &setup.header);
     std::vector<SortLevel>& levels = setup.levels;
-    const std::vector<SortColumnChoice>& columns = sort_column_choices(engine_of(app), d);
+    const std::vector<SortColumnChoice>& columns = sort_column_choices(host.engine, d);
     std::optional<std::size_t> remove;
     for (std::size_t i = 0; i < levels.size(); ++i)
         sort_level_row(frame.context, lang, static_cast<std::uint32_t>(i), levels[i], columns,
@@ -161,8 +162,8 @@ void sort_dialog(BodyFrame& frame) {
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm)
-        dispatch(app, engine::command_ids::kDataSort,
-                 Json{{"header", setup.header}, {"keys", setup.keys()}});
+        host.commands.dispatch(engine::command_ids::kDataSort,
+                               Json{{"header", setup.header}, {"keys", setup.keys()}});
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }
 

@@ -9,7 +9,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
@@ -35,9 +36,9 @@ Dialog go_to_dialog_record(const engine::Engine& engine) {
 }
 
 void go_to_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     // Non-text entries are left out of the rows, so the rows index this.
     std::vector<const std::string*> entries;
     if (d.payload && d.payload->is_array())
@@ -67,7 +68,7 @@ void go_to_dialog(BodyFrame& frame) {
     toolkit::note_item("field:reference");
     d.values["reference"] = reference;
     if (ImGui::Button("Special…")) {
-        open_dialog_by_name(app, "goToSpecial", Json::object());
+        host.commands.open_dialog_by_name("goToSpecial", Json::object());
         frame.replaced = true;
         return;
     }
@@ -75,9 +76,9 @@ void go_to_dialog(BodyFrame& frame) {
     own.confirm = frame.outcome.confirm;
     dialog_button_row(frame.context, lang, own, frame.take_keys);
     if (own.confirm) {
-        dispatch(app, engine::command_ids::kEditGoTo,
-                 Json{{"reference", reference}, {"record", true}});
-        window_of(app).reveal_active_cell = true;
+        host.commands.dispatch(engine::command_ids::kEditGoTo,
+                               Json{{"reference", reference}, {"record", true}});
+        host.window.reveal_active_cell = true;
     }
     // OK, Enter, a double click and Cancel all close the dialog: it has no
     // OK command of its own, so the window closes it on `confirm`.

@@ -18,7 +18,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/face_catalogue.h"
@@ -64,9 +65,9 @@ bool translated_check(const char* text, bool& value, std::uint8_t lang) {
     return ImGui::Checkbox(translated_label(text, lang).c_str(), &value);
 }
 
-std::array<std::uint32_t, 12> theme_colours(const App& app) {
+std::array<std::uint32_t, 12> theme_colours(const engine::Engine& engine) {
     std::array<std::uint32_t, 12> colours{};
-    if (auto doc = engine::active_document(engine_of(app))) {
+    if (auto doc = engine::active_document(engine)) {
         const auto& theme = (*doc)->workbook().theme->colors;
         std::copy_n(theme.begin(), std::min(colours.size(), theme.size()), colours.begin());
     }
@@ -210,19 +211,19 @@ void format_cells_page_tabs(std::string& page, std::uint8_t lang) {
 }
 
 void format_cells_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     format_cells_page_tabs(d.tab, lang);
     ImGui::Separator();
     FormatCellsEdit& edited = format_cells_edit(d);
     std::vector<MemberPath> moved;
     PageEdit edit{edited.style(), moved, lang};
-    const std::array<std::uint32_t, 12> theme = theme_colours(app);
+    const std::array<std::uint32_t, 12> theme = theme_colours(host.engine);
     if (d.tab == "Number") {
         std::optional<Value> sample;
         bool date1904 = false;
-        if (auto doc = engine::active_document(engine_of(app))) {
+        if (auto doc = engine::active_document(host.engine)) {
             const model::Workbook& wb = (*doc)->workbook();
             date1904 = wb.date_system == model::DateSystem::D1904;
             if ((*doc)->active_sheet() < wb.sheets.size()) {
@@ -249,7 +250,7 @@ void format_cells_body(BodyFrame& frame) {
     if (row.confirm) {
         frame.outcome.confirm = true;
         if (std::optional<Json> params = edited.command_params())
-            dispatch(app, engine::command_ids::kHomeFormatCells, std::move(*params));
+            host.commands.dispatch(engine::command_ids::kHomeFormatCells, std::move(*params));
     }
     if (!row.keep_open) frame.outcome.keep_open = false;
 }

@@ -19,9 +19,9 @@
 #include "model/macros/macro.h"
 #include "model/macros/macro_step.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/window.h"
@@ -47,21 +47,20 @@ std::string string_field(const Dialog& dialog, const char* key) {
     return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-std::optional<Json> fetch_macro_list(App& app) {
-    auto list =
-        engine::run_command_text(engine_of(app), engine::command_ids::kViewMacros, Json::object());
+std::optional<Json> fetch_macro_list(engine::Engine& engine) {
+    auto list = engine::run_command_text(engine, engine::command_ids::kViewMacros, Json::object());
     if (!list) return std::nullopt;
     return std::move(*list);
 }
 
-const model::Workbook* workbook_in_view(const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+const model::Workbook* workbook_in_view(const engine::Engine& engine) {
+    auto doc = engine::active_document(engine);
     return doc ? &(*doc)->workbook() : nullptr;
 }
 
-void close_then(App& app, const std::string& dialog, Json params) {
-    close_dialog(app);
-    open_dialog_by_name(app, dialog, std::move(params));
+void close_then(const DialogsContext& host, const std::string& dialog, Json params) {
+    close_dialog(host.window);
+    host.commands.open_dialog_by_name(dialog, std::move(params));
 }
 
 struct ButtonRow {
@@ -93,7 +92,7 @@ void error_text(const theme::Palette& palette, std::string_view text) {
 }
 
 void options_view(BodyFrame& frame, const theme::Palette& palette) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
     const std::string name(trim_white_space(string_field(dialog, "name")));
     std::string shortcut = string_field(dialog, "shortcut");
@@ -102,7 +101,7 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::TextUnformatted("Shortcut key:");
     shortcut_letter_field(shortcut, "macro_shortcut");
-    const std::optional<std::string> problem = macro_options_problem(app, name, shortcut);
+    const std::optional<std::string> problem = macro_options_problem(host, name, shortcut);
     if (problem) error_text(palette, *problem);
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::TextUnformatted("Description:");
@@ -117,17 +116,17 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
     if (ok) {
         std::optional<char> letter;
         if (!trim_white_space(shortcut).empty()) letter = engine::parse_macro_shortcut(shortcut);
-        leave = save_macro_options(app, name, letter, description);
+        leave = save_macro_options(host, name, letter, description);
     }
     if (leave) dialog.values.erase("options");
 }
 
 // The list view; true when a button closed the dialog.
 bool list_view(BodyFrame& frame, const theme::Palette& palette) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
-    script_trust_bar(app, dialog.payload);
-    const MacrosDialogRows rows = macros_dialog_entries(app, dialog);
+    script_trust_bar(host, dialog.payload);
+    const MacrosDialogRows rows = macros_dialog_entries(host, dialog);
     std::string name = string_field(dialog, "name");
     bool script = string_field(dialog, "kind") == "script";
 
@@ -176,19 +175,18 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
     dialog.values["kind"] = script ? "script" : "macro";
 
     if (double_clicked) {
-        close_dialog(app);
-        run_macro_or_script(macro_run_context(app, AppMacroRunServices(app)), double_clicked->name,
-                            double_clicked->kind == 1);
+        close_dialog(host.window);
+        host.services.run_macro_or_script(double_clicked->name, double_clicked->kind == 1);
         return true;
     }
-    return pressed && press_macros_button(app, dialog, rows, *pressed);
+    return pressed && press_macros_button(host, dialog, rows, *pressed);
 }
 
 }  // namespace
 
-MacrosDialogRows macros_dialog_entries(const App& app, const Dialog& dialog) {
+MacrosDialogRows macros_dialog_entries(const DialogsContext& host, const Dialog& dialog) {
     MacrosDialogRows rows;
-    if (const model::Workbook* wb = workbook_in_view(app))
+    if (const model::Workbook* wb = workbook_in_view(host.engine))
         for (const model::Macro& m : *wb->macros) {
             rows.entries.push_back(
                 MacroListEntry{m.name, m.shortcut, model::count_macro_steps(m.steps), 0});
@@ -242,7 +240,7 @@ bool macros_button_enabled(const MacrosDialogRows& rows, std::string_view name, 
     return false;
 }
 
-bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
+bool press_macros_button(const DialogsContext& host, Dialog& dialog, const MacrosDialogRows& rows,
                          MacrosButton button) {
     const std::string typed = string_field(dialog, "name");
     const bool script = string_field(dialog, "kind") == "script";
@@ -252,19 +250,18 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
     switch (button) {
         case MacrosButton::Run: {
             const MacroListEntry entry = rows.entries[*matched];
-            close_dialog(app);
-            run_macro_or_script(macro_run_context(app, AppMacroRunServices(app)), entry.name,
-                                entry.kind == 1);
+            close_dialog(host.window);
+            host.services.run_macro_or_script(entry.name, entry.kind == 1);
             return true;
         }
         case MacrosButton::StepInto:
-            close_then(app, "macroEditor", Json{{"macro", name}, {"debug", true}});
+            close_then(host, "macroEditor", Json{{"macro", name}, {"debug", true}});
             return true;
         case MacrosButton::Edit:
-            close_then(app, "macroEditor", Json{{"macro", name}});
+            close_then(host, "macroEditor", Json{{"macro", name}});
             return true;
         case MacrosButton::Create:
-            close_then(app, "macroEditor", Json{{"new", name}});
+            close_then(host, "macroEditor", Json{{"new", name}});
             return true;
         case MacrosButton::Delete: {
             const MacroListEntry& entry = rows.entries[*matched];
@@ -278,8 +275,8 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
                                          : engine::command_ids::kMacroDelete;
             question.buttons = {{"Delete", Json::object()}};
             question.params = Json{{"name", entry.name}};
-            if (auto doc = engine::active_document(engine_of(app))) question.document = (*doc)->id;
-            macro_question_of(app) = std::move(question);
+            if (auto doc = engine::active_document(host.engine)) question.document = (*doc)->id;
+            host.services.ask_macro_question(std::move(question));
             return false;
         }
         case MacrosButton::Options: {
@@ -292,31 +289,30 @@ bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
             return false;
         }
         case MacrosButton::Cancel:
-            close_dialog(app);
+            close_dialog(host.window);
             return true;
     }
     return false;
 }
 
-std::optional<std::string> macro_options_problem(const App& app, std::string_view name,
+std::optional<std::string> macro_options_problem(const DialogsContext& host, std::string_view name,
                                                  std::string_view shortcut) {
     if (trim_white_space(shortcut).empty()) return std::nullopt;
     const std::optional<char> letter = engine::parse_macro_shortcut(shortcut);
     if (!letter) return "Use a letter from A to Z.";
-    const model::Workbook* wb = workbook_in_view(app);
+    const model::Workbook* wb = workbook_in_view(host.engine);
     if (!wb) return std::nullopt;
     auto free = engine::check_shortcut_free(*wb, name, *letter);
     if (free) return std::nullopt;
     return free.error();
 }
 
-bool save_macro_options(App& app, std::string_view name, std::optional<char> letter,
-                        std::string_view description) {
-    CommandOutcome got =
-        run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
-                          engine::command_ids::kMacroGet, Json{{"name", std::string(name)}}, true);
+bool save_macro_options(const DialogsContext& host, std::string_view name,
+                        std::optional<char> letter, std::string_view description) {
+    CommandOutcome got = host.services.run_macro_command(engine::command_ids::kMacroGet,
+                                                         Json{{"name", std::string(name)}}, true);
     if (!got) {
-        window_of(app).message_box =
+        host.window.message_box =
             MessageBox{"Macro Options", strip_command_prefix(got.error().text())};
         return false;
     }
@@ -329,27 +325,27 @@ bool save_macro_options(App& app, std::string_view name, std::optional<char> let
     else
         macro.erase("shortcut");
     macro["description"] = std::string(description);
-    CommandOutcome saved = run_macro_command(
-        macro_run_context(app, AppMacroRunServices(app)), engine::command_ids::kMacroSave,
-        Json{{"macro", std::move(macro)}, {"replace", true}}, false);
+    CommandOutcome saved = host.services.run_macro_command(
+        engine::command_ids::kMacroSave, Json{{"macro", std::move(macro)}, {"replace", true}},
+        false);
     if (!saved) {
-        window_of(app).message_box =
+        host.window.message_box =
             MessageBox{"Macro Options", strip_command_prefix(saved.error().text())};
         return false;
     }
     return true;
 }
 
-Dialog open_macros_dialog(App& app, const Json& params) {
+Dialog open_macros_dialog(const DialogsContext& host, const Json& params) {
     std::string first;
-    const model::Workbook* wb = workbook_in_view(app);
+    const model::Workbook* wb = workbook_in_view(host.engine);
     // "ui.dialog" hands on its own "name", the dialog's: that one selects
     // nothing.
     if (params.is_object() && params.contains("name") && params["name"].is_string() &&
         params["name"] != "macros") {
         first = params["name"].get<std::string>();
     } else if (wb) {
-        for (const std::string& recent : recent_macros_of(app))
+        for (const std::string& recent : host.services.recent_macros())
             if (std::ranges::any_of(*wb->macros, [&](const model::Macro& m) {
                     return eq_ignore_ascii_case(m.name, recent);
                 })) {
@@ -359,27 +355,27 @@ Dialog open_macros_dialog(App& app, const Json& params) {
         if (first.empty() && !wb->macros->empty()) first = wb->macros->front().name;
     }
     std::uint64_t doc = 0;
-    if (auto d = engine::active_document(engine_of(app))) doc = (*d)->id;
+    if (auto d = engine::active_document(host.engine)) doc = (*d)->id;
     Dialog dialog =
         Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
-    dialog.payload = fetch_macro_list(app);
+    dialog.payload = fetch_macro_list(host.engine);
     return dialog;
 }
 
 void macros_dialog_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(host.engine);
     if (const Json* d = dialog_value(dialog, "doc");
         d && d->is_number_unsigned() && (!doc || (*doc)->id != d->get<std::uint64_t>())) {
-        close_dialog(app);
+        close_dialog(host.window);
         frame.replaced = true;
         return;
     }
     const std::uint64_t counter = doc ? (*doc)->edit_count : 0;
     const Json* revision = dialog_value(dialog, "revision");
     if (!revision || !revision->is_number_unsigned() || revision->get<std::uint64_t>() != counter) {
-        dialog.payload = fetch_macro_list(app);
+        dialog.payload = fetch_macro_list(host.engine);
         dialog.values["revision"] = counter;
     }
     const theme::Palette palette = theme::palette(frame.context);

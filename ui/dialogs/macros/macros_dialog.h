@@ -15,7 +15,7 @@
 #include "ui/panes/macro_panes.h"
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -30,7 +30,7 @@ struct MacrosDialogRows {
     std::vector<std::string> descriptions;
     bool vba = false;
 };
-MacrosDialogRows macros_dialog_entries(const App& app, const Dialog& dialog);
+MacrosDialogRows macros_dialog_entries(const DialogsContext& host, const Dialog& dialog);
 
 // The first row of the kind whose name equals `name` trimmed, ASCII letters
 // compared without case; none when no row matches.
@@ -45,20 +45,20 @@ bool macros_button_enabled(const MacrosDialogRows& rows, std::string_view name, 
 
 // What the button does; true when it closed the dialog (the App's dialog
 // slot then holds what came after it, and `dialog` is gone).
-bool press_macros_button(App& app, Dialog& dialog, const MacrosDialogRows& rows,
+bool press_macros_button(const DialogsContext& host, Dialog& dialog, const MacrosDialogRows& rows,
                          MacrosButton button);
 
 // The options view's shortcut problem, or none.
-std::optional<std::string> macro_options_problem(const App& app, std::string_view name,
+std::optional<std::string> macro_options_problem(const DialogsContext& host, std::string_view name,
                                                  std::string_view shortcut);
 
 // Stores the macro's shortcut (none removes it) and description through
 // "macro.get" and "macro.save"; a failure is a "Macro Options" message box.
-bool save_macro_options(App& app, std::string_view name, std::optional<char> letter,
-                        std::string_view description);
+bool save_macro_options(const DialogsContext& host, std::string_view name,
+                        std::optional<char> letter, std::string_view description);
 
 // The dialog "macros" for its opening parameters (only "name" is read).
-Dialog open_macros_dialog(App& app, const nlohmann::json& params);
+Dialog open_macros_dialog(const DialogsContext& host, const nlohmann::json& params);
 
 // The body, each frame.
 void macros_dialog_body(BodyFrame& frame);

@@ -13,9 +13,9 @@
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/window.h"
@@ -34,9 +34,10 @@ std::string dialog_text_value(const Dialog& dialog, const char* key) {
 
 }  // namespace
 
-std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& params) {
-    if (recording_steps(engine_of(app))) {
-        stop_macro_recording(macro_run_context(app, AppMacroRunServices(app)));
+std::optional<Dialog> open_record_macro_dialog(const DialogsContext& host,
+                                               const nlohmann::json& params) {
+    if (host.services.recording_steps()) {
+        host.services.stop_macro_recording();
         return std::nullopt;
     }
     std::string name = "Macro1";
@@ -46,15 +47,15 @@ std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& p
     if (params.is_object() && given != params.end() && given->is_string() &&
         *given != "recordMacro" && !trim_white_space(given->get<std::string>()).empty())
         name = given->get<std::string>();
-    else if (auto doc = engine::active_document(engine_of(app)))
+    else if (auto doc = engine::active_document(host.engine))
         name = engine::next_macro_name((*doc)->workbook());
     return Dialog::make("recordMacro", "Record Macro",
                         Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
 }
 
-std::optional<std::string> record_macro_problem(const App& app, std::string_view name,
+std::optional<std::string> record_macro_problem(const engine::Engine& engine, std::string_view name,
                                                 std::string_view shortcut) {
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if (auto valid = engine::validate_new_macro_name(wb, name); !valid) return valid.error();
@@ -68,7 +69,7 @@ std::optional<std::string> record_macro_problem(const App& app, std::string_view
 }
 
 void record_macro_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
     const theme::Palette palette = theme::palette(frame.context);
     std::string name = dialog_text_value(dialog, "name");
@@ -86,8 +87,10 @@ void record_macro_body(BodyFrame& frame) {
     ImGui::InputTextMultiline(
         "##record_description", &description,
         ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
-    ImGui::Checkbox("Use Relative References", &record_relative_of(app));
-    const std::optional<std::string> problem = record_macro_problem(app, name, shortcut);
+    bool relative = host.services.record_relative();
+    if (ImGui::Checkbox("Use Relative References", &relative))
+        host.services.set_record_relative(relative);
+    const std::optional<std::string> problem = record_macro_problem(host.engine, name, shortcut);
     if (problem) {
         ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
         ImGui::TextWrapped("%s", problem->c_str());
@@ -104,21 +107,20 @@ void record_macro_body(BodyFrame& frame) {
         frame.outcome.keep_open = false;
         return;
     }
-    if (ok && start_macro_recording(app, dialog)) frame.outcome.keep_open = false;
+    if (ok && start_macro_recording(host, dialog)) frame.outcome.keep_open = false;
 }
 
-bool start_macro_recording(App& app, const Dialog& dialog) {
+bool start_macro_recording(const DialogsContext& host, const Dialog& dialog) {
     const std::string shortcut = dialog_text_value(dialog, "shortcut");
     Json params{{"name", std::string(trim_white_space(dialog_text_value(dialog, "name")))},
                 {"description", dialog_text_value(dialog, "description")},
-                {"relative", record_relative_of(app)}};
+                {"relative", host.services.record_relative()}};
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);
-    CommandOutcome started =
-        run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
-                          engine::command_ids::kMacroRecord, std::move(params), false);
+    CommandOutcome started = host.services.run_macro_command(engine::command_ids::kMacroRecord,
+                                                             std::move(params), false);
     if (!started) {
-        window_of(app).message_box =
+        host.window.message_box =
             MessageBox{"Record Macro", strip_command_prefix(started.error().text())};
         return false;
     }

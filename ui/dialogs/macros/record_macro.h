@@ -10,8 +10,12 @@
 
 #include "ui/app/dialog.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -20,17 +24,18 @@ struct BodyFrame;
 
 // The dialog "recordMacro"; none when a recording was running, which is
 // stopped (and saved) instead.
-std::optional<Dialog> open_record_macro_dialog(App& app, const nlohmann::json& params);
+std::optional<Dialog> open_record_macro_dialog(const DialogsContext& host,
+                                               const nlohmann::json& params);
 
 // What keeps OK disabled: the name's or the shortcut's problem, or none.
-std::optional<std::string> record_macro_problem(const App& app, std::string_view name,
+std::optional<std::string> record_macro_problem(const engine::Engine& engine, std::string_view name,
                                                 std::string_view shortcut);
 
 // What OK does: "macro.record" with the trimmed name, the description, the
 // relative-references option and the trimmed shortcut when there is one.
 // True when the recording started; a refusal is a "Record Macro" message
 // box.
-bool start_macro_recording(App& app, const Dialog& dialog);
+bool start_macro_recording(const DialogsContext& host, const Dialog& dialog);
 
 // The body, each frame.
 void record_macro_body(BodyFrame& frame);

@@ -7,8 +7,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/widget_map.h"
@@ -26,7 +26,7 @@ bool scripts_untrusted(const std::optional<nlohmann::json>& list) {
     return false;
 }
 
-void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
+void script_trust_bar(const DialogsContext& host, std::optional<nlohmann::json>& list) {
     if (!scripts_untrusted(list)) return;
     ImGui::AlignTextToFramePadding();
     ImGui::TextDisabled("Scripts in this workbook came from a file and are disabled.");
@@ -34,15 +34,14 @@ void script_trust_bar(App& app, std::optional<nlohmann::json>& list) {
     const bool clicked = ImGui::Button("Trust Scripts");
     if (ImGui::IsItemHovered())
         toolkit::tooltip("Let this workbook's scripts run for the rest of this session");
-    if (clicked) trust_workbook_scripts(app, list);
+    if (clicked) trust_workbook_scripts(host, list);
 }
 
-void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list) {
+void trust_workbook_scripts(const DialogsContext& host, std::optional<nlohmann::json>& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
-    (void)run_macro_command(macro_run_context(app, AppMacroRunServices(app)),
-                            engine::command_ids::kAutomateTrustScripts,
-                            nlohmann::json{{"trusted", true}}, false);
-    auto fresh = engine::run_command_text(engine_of(app), engine::command_ids::kViewMacros,
+    (void)host.services.run_macro_command(engine::command_ids::kAutomateTrustScripts,
+                                          nlohmann::json{{"trusted", true}}, false);
+    auto fresh = engine::run_command_text(host.engine, engine::command_ids::kViewMacros,
                                           nlohmann::json::object());
     list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
 }

@@ -11,7 +11,7 @@
 #include <utility>
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -23,12 +23,12 @@ bool scripts_untrusted(const std::optional<nlohmann::json>& list);
 // The bar, when `scripts_untrusted`: the note and "Trust Scripts", which
 // trusts the scripts and fetches the list again into `list` (absent when
 // that fails).
-void script_trust_bar(App& app, std::optional<nlohmann::json>& list);
+void script_trust_bar(const DialogsContext& host, std::optional<nlohmann::json>& list);
 
 // What "Trust Scripts" does: trusts the workbook's scripts (an error is
 // dropped) and puts the fetched "view.macros" list into `list`, absent
 // when that fails.
-void trust_workbook_scripts(App& app, std::optional<nlohmann::json>& list);
+void trust_workbook_scripts(const DialogsContext& host, std::optional<nlohmann::json>& list);
 
 // The modifier prefix of the shortcut field.
 inline constexpr std::string_view kShortcutPrefix = "Ctrl+Shift+";

@@ -14,8 +14,9 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
@@ -69,10 +70,10 @@ const std::vector<std::size_t>& cached_matches(const std::string& search, bool s
 
 // The name to insert: the Spanish form, unless the workbook has a name or
 // a table of that spelling, which the Spanish text would then mean.
-std::string inserted_name(const App& app, const std::string& name, bool spanish) {
+std::string inserted_name(const engine::Engine& engine, const std::string& name, bool spanish) {
     const std::string_view local = to_local_function_name(spanish, name);
     if (local == name) return name;
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(engine);
     if (doc) {
         const model::Workbook& wb = (*doc)->workbook();
         if (wb.find_name(local, (*doc)->active_sheet()) || wb.find_table(local)) return name;
@@ -103,9 +104,9 @@ std::vector<std::size_t> function_matches(std::string_view search, bool spanish,
 }
 
 void insert_function_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     const bool spanish = language_from_index(lang) == Language::Spanish;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr("Search:", lang)).c_str());
@@ -147,14 +148,13 @@ void insert_function_body(BodyFrame& frame) {
     FormOutcome row;
     row.confirm = confirm;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
-    if (row.confirm && chosen && engine::active_document(engine_of(app))) {
+    if (row.confirm && chosen && engine::active_document(host.engine)) {
         const std::string name =
-            inserted_name(app, json_text(list[rows[d.selected]], "name"), spanish);
-        const bool formula =
-            window_of(app).cell_edit && window_of(app).cell_edit->text.starts_with('=');
+            inserted_name(host.engine, json_text(list[rows[d.selected]], "name"), spanish);
+        const bool formula = host.window.cell_edit && host.window.cell_edit->text.starts_with('=');
         const std::string text =
-            (formula ? window_of(app).cell_edit->text : std::string("=")) + name + "(";
-        begin_cell_edit(app, text, false);
+            (formula ? host.window.cell_edit->text : std::string("=")) + name + "(";
+        host.services.begin_cell_edit(text, false);
     }
     frame.outcome.confirm = row.confirm || !row.keep_open;
 }

@@ -10,7 +10,8 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/value_json.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/names/names_dialogs.h"
@@ -118,13 +119,13 @@ void name_list_rows(const engine::ValueRecords& names, std::size_t& selected) {
 }
 
 void name_manager_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const engine::ValueRecords& names = name_manager_names(engine_of(app), d);
+    const engine::ValueRecords& names = name_manager_names(host.engine, d);
     const bool chosen = d.selected < names.size();
     if (named_button("New…")) {
         // The dialog window keeps the manager behind Define Name.
-        open_dialog_by_name(app, "defineName", Json::object());
+        host.commands.open_dialog_by_name("defineName", Json::object());
         frame.replaced = true;
         return;
     }
@@ -137,19 +138,19 @@ void name_manager_body(BodyFrame& frame) {
         params["oldName"] = field_text(names, d.selected, "name");
         params["oldScope"] = field_text(names, d.selected, "scope");
         ImGui::EndDisabled();
-        open_dialog_by_name(app, "defineName", std::move(params));
+        host.commands.open_dialog_by_name("defineName", std::move(params));
         frame.replaced = true;
         return;
     }
     ImGui::SameLine();
     if (named_button("Delete") && chosen)
-        dispatch(app, engine::command_ids::kFormulasDeleteName,
-                 Json{{"name", field_text(names, d.selected, "name")},
-                      {"scope", field_text(names, d.selected, "scope")}});
+        host.commands.dispatch(engine::command_ids::kFormulasDeleteName,
+                               Json{{"name", field_text(names, d.selected, "name")},
+                                    {"scope", field_text(names, d.selected, "scope")}});
     ImGui::EndDisabled();
     ImGui::Dummy(ImVec2(0, 4));
     // The list may have changed with a deletion: read it again.
-    name_list_rows(name_manager_names(engine_of(app), d), d.selected);
+    name_list_rows(name_manager_names(host.engine, d), d.selected);
     ImGui::Dummy(ImVec2(0, 8));
     if (named_button(" Close ")) frame.outcome.keep_open = false;
 }

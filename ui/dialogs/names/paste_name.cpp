@@ -15,7 +15,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
@@ -114,9 +115,9 @@ Dialog paste_name_record(engine::Engine& engine) {
 }
 
 void paste_name_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = host.settings.language;
     std::vector<const std::string*> names;
     if (d.payload && d.payload->is_array())
         for (const Json& n : *d.payload)
@@ -149,11 +150,11 @@ void paste_name_body(BodyFrame& frame) {
         if (moved && d.selected == i) ImGui::SetScrollHereY();
     });
     ImGui::Dummy(ImVec2(0, 4));
-    ImGui::BeginDisabled(names.empty() || window_of(app).cell_edit.has_value());
+    ImGui::BeginDisabled(names.empty() || host.window.cell_edit.has_value());
     const bool paste_list = ImGui::Button(std::string(tr("Paste List", lang)).c_str());
     ImGui::EndDisabled();
     if (paste_list) {
-        dispatch(app, engine::command_ids::kFormulasPasteName, Json{{"list", true}});
+        host.commands.dispatch(engine::command_ids::kFormulasPasteName, Json{{"list", true}});
         frame.outcome.keep_open = false;
         return;
     }
@@ -244,14 +245,15 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
 }
 
 void pick_list_body(BodyFrame& frame) {
-    const auto& values = cached_pick_values(engine_of(frame.app), frame.dialog);
+    const auto& values = cached_pick_values(frame.host.engine, frame.dialog);
     if (!values) return;
     for (std::size_t i = 0; i < values->size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const bool clicked = literal_button((*values)[i]);
         ImGui::PopID();
         if (clicked) {
-            dispatch(frame.app, engine::command_ids::kCellSet, Json{{"input", (*values)[i]}});
+            frame.host.commands.dispatch(engine::command_ids::kCellSet,
+                                         Json{{"input", (*values)[i]}});
             frame.outcome.keep_open = false;
             return;
         }

@@ -12,7 +12,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/host/ui_state.h"
@@ -40,29 +41,29 @@ Dialog spelling_record(engine::Engine& engine) {
     return d;
 }
 
-void spelling_act(Dialog& dialog, App& app, SpellingAction action, const std::string& word,
-                  const std::string& pick, const std::string& cell) {
+void spelling_act(Dialog& dialog, const DialogsContext& host, SpellingAction action,
+                  const std::string& word, const std::string& pick, const std::string& cell) {
     switch (action) {
         case SpellingAction::IgnoreOnce:
             break;
         case SpellingAction::AddToDictionary:
-            (void)engine::run_command_text(
-                engine_of(app), engine::command_ids::kReviewAddToDictionary, Json{{"word", word}});
+            (void)engine::run_command_text(host.engine, engine::command_ids::kReviewAddToDictionary,
+                                           Json{{"word", word}});
             break;
         case SpellingAction::Change:
-            dispatch(app, engine::command_ids::kReviewChangeSpelling,
-                     Json{{"cell", cell}, {"word", word}, {"to", pick}});
+            host.commands.dispatch(engine::command_ids::kReviewChangeSpelling,
+                                   Json{{"cell", cell}, {"word", word}, {"to", pick}});
             break;
         case SpellingAction::ChangeAll:
-            dispatch(app, engine::command_ids::kReviewChangeSpelling,
-                     Json{{"word", word}, {"to", pick}, {"all", true}});
+            host.commands.dispatch(engine::command_ids::kReviewChangeSpelling,
+                                   Json{{"word", word}, {"to", pick}, {"all", true}});
             break;
     }
     move_on(dialog);
 }
 
-void spelling_buttons(Dialog& dialog, App& app, const std::string& word, const std::string& pick,
-                      const std::string& cell) {
+void spelling_buttons(Dialog& dialog, const DialogsContext& host, const std::string& word,
+                      const std::string& pick, const std::string& cell) {
     std::optional<SpellingAction> action;
     if (ImGui::Button("Ignore Once")) action = SpellingAction::IgnoreOnce;
     toolkit::note_item("button:Ignore Once");
@@ -77,16 +78,16 @@ void spelling_buttons(Dialog& dialog, App& app, const std::string& word, const s
         if (ImGui::Button("Change All")) action = SpellingAction::ChangeAll;
         toolkit::note_item("button:Change All");
     }
-    if (action) spelling_act(dialog, app, *action, word, pick, cell);
+    if (action) spelling_act(dialog, host, *action, word, pick, cell);
 }
 
 void spelling_dialog_body(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     const Json result = d.payload.value_or(Json());
     if (result.is_object())
         if (auto it = result.find("error"); it != result.end() && it->is_string()) {
-            ImGui::TextWrapped("%s", tr_message(language_from_index(ui_state_of(app).language),
+            ImGui::TextWrapped("%s", tr_message(language_from_index(host.settings.language),
                                                 strip_command_prefix(it->get<std::string>()))
                                          .c_str());
             return;
@@ -132,11 +133,11 @@ void spelling_dialog_body(BodyFrame& frame) {
     if (!any) ImGui::TextDisabled("(No suggestions)");
     d.values["pick"] = pick;
     if (d.selected_shown != d.selected) {
-        (void)engine::run_command_text(engine_of(app), engine::command_ids::kSelectionSet,
+        (void)engine::run_command_text(host.engine, engine::command_ids::kSelectionSet,
                                        Json{{"cell", cell}});
         d.selected_shown = d.selected;
     }
-    spelling_buttons(d, app, word, pick, cell);
+    spelling_buttons(d, host, word, pick, cell);
 }
 
 }  // namespace calvix::ui::dialogs

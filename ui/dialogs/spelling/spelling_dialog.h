@@ -12,7 +12,7 @@ class Engine;
 }  // namespace calvix::engine
 
 namespace calvix::ui {
-class App;
+struct DialogsContext;
 }
 
 namespace calvix::ui::dialogs {
@@ -24,13 +24,13 @@ enum class SpellingAction : std::uint8_t { IgnoreOnce, AddToDictionary, Change, 
 // What a button does: its command, then the move to the next word, whose
 // pick starts at its own first suggestion (so Change never writes one
 // word's choice over the next).
-void spelling_act(Dialog& dialog, App& app, SpellingAction action, const std::string& word,
-                  const std::string& pick, const std::string& cell);
+void spelling_act(Dialog& dialog, const DialogsContext& host, SpellingAction action,
+                  const std::string& word, const std::string& pick, const std::string& cell);
 
 // The button row: each button acts, then moves on to the next word. Change
 // and Change All are there whenever a suggestion is chosen.
-void spelling_buttons(Dialog& dialog, App& app, const std::string& word, const std::string& pick,
-                      const std::string& cell);
+void spelling_buttons(Dialog& dialog, const DialogsContext& host, const std::string& word,
+                      const std::string& pick, const std::string& cell);
 void spelling_dialog_body(BodyFrame& frame);
 
 }  // namespace calvix::ui::dialogs

@@ -14,6 +14,7 @@
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -49,13 +50,13 @@ TEST_F(AppDialogs, DontSaveWhileQuittingGoesOnAndCancelStops) {
     ASSERT_EQ(f.app.dialog->name, "saveChanges");
     (void)f.context.take_commands();
 
-    answer_save_prompt(f.app, f.context, SaveAnswer::Discard);
+    answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Discard);
     EXPECT_EQ(f.app.engine->documents.size(), 1u);
     ASSERT_TRUE(f.app.dialog) << "the next changed document is asked about";
     EXPECT_EQ(f.app.dialog->name, "saveChanges");
     EXPECT_EQ(f.app.dialog->values["quit"], true);
 
-    answer_save_prompt(f.app, f.context, SaveAnswer::Cancel);
+    answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Cancel);
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.quitting);
     EXPECT_FALSE(f.context.commands().close);
@@ -69,7 +70,7 @@ TEST_F(AppDialogs, AFailedSaveKeepsTheDocumentOpen) {
     change("2");
     f.app.open_dialog_by_name("saveChanges", Json{{"title", "Book2"}});
     // A new workbook has no path and the host no save picker: nothing saves.
-    answer_save_prompt(f.app, f.context, SaveAnswer::Save);
+    answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Save);
     EXPECT_EQ(f.app.engine->documents.size(), 2u);
     EXPECT_FALSE(f.app.dialog && f.app.dialog->name == "saveChanges");
 }
@@ -98,17 +99,18 @@ TEST_F(AppDialogs, SaveCopyTargets) {
     };
     for (const Case& c : cases) {
         offered.clear();
-        EXPECT_EQ(save_copy_target(f.app, c.text, c.format), c.target) << c.text;
+        EXPECT_EQ(save_copy_target(test::DialogsHost(f.app), c.text, c.format), c.target) << c.text;
         if (c.offered)
             EXPECT_EQ(offered, std::vector<std::string>{c.offered}) << c.text;
         else
             EXPECT_TRUE(offered.empty()) << c.text;
     }
     picked.reset();
-    EXPECT_EQ(save_copy_target(f.app, "report", "csv"), std::nullopt) << "picker cancelled";
+    EXPECT_EQ(save_copy_target(test::DialogsHost(f.app), "report", "csv"), std::nullopt)
+        << "picker cancelled";
     f.app.hooks.pick_save_path = nullptr;
-    EXPECT_EQ(save_copy_target(f.app, "", "csv"), std::nullopt);
-    EXPECT_EQ(save_copy_target(f.app, "out", "csv"), "out");
+    EXPECT_EQ(save_copy_target(test::DialogsHost(f.app), "", "csv"), std::nullopt);
+    EXPECT_EQ(save_copy_target(test::DialogsHost(f.app), "out", "csv"), "out");
 }
 
 TEST_F(AppDialogs, SaveCopyAsCsvExportsToTheAbsolutePathTyped) {
@@ -124,7 +126,7 @@ TEST_F(AppDialogs, SaveCopyAsCsvExportsToTheAbsolutePathTyped) {
         return std::optional<std::string>();
     };
     // Taken as typed, with no picker; the export itself names the file .csv.
-    EXPECT_TRUE(save_copy(f.app, (dir / "copy").string(), "csv"));
+    EXPECT_TRUE(save_copy(test::DialogsHost(f.app), (dir / "copy").string(), "csv"));
     EXPECT_FALSE(asked);
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
     EXPECT_TRUE(fs::exists(dir / "copy.csv"));

@@ -244,9 +244,9 @@ TEST_F(Forms, DefaultDataRangeKeepsATableWithoutDataRowsWhole) {
     auto& t = (sheet.tables.write())[0];
     t.range = RangeRef{{1, 3}, {2, 4}};  // D2:E3: a header row and a totals row only
     f.select("D3");
-    EXPECT_EQ(default_data_range(f.app, "D3"), "D2:E3");
+    EXPECT_EQ(default_data_range(*f.app.engine, "D3"), "D2:E3");
     f.select("D2:D3");
-    EXPECT_EQ(default_data_range(f.app, "D2:D3"), "D2:D3");
+    EXPECT_EQ(default_data_range(*f.app.engine, "D2:D3"), "D2:D3");
 }
 
 TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {

@@ -9,6 +9,7 @@
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(InsertPicture, SixteenMebibytesPassAndOneByteMoreIsRefused) {
         dialog().values = Json{{"path", "/tmp/typed.png"}, {"placement", "cell"}};
         dialog().picture_slot = std::make_shared<PictureSlot>();
         dialog().picture_slot->push(PicturePick{"big.png", std::string(c.size, '\x89')});
-        take_picture_pick(f.app, dialog());
+        take_picture_pick(test::DialogsHost(f.app), dialog());
         EXPECT_FALSE(dialog().picture_slot) << "a taken pick ends the wait";
         if (c.taken) {
             EXPECT_FALSE(f.app.message_box);

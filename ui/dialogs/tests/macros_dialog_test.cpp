@@ -15,6 +15,7 @@
 #include "ui/dialogs/macros/record_macro.h"
 #include "ui/dialogs/macros/trust_bar.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -69,7 +70,9 @@ struct MacrosDialog : ::testing::Test {
         f.frames(2);
         return *f.app.dialog;
     }
-    MacrosDialogRows rows() { return macros_dialog_entries(f.app, *f.app.dialog); }
+    MacrosDialogRows rows() {
+        return macros_dialog_entries(test::DialogsHost(f.app), *f.app.dialog);
+    }
     void type(std::string name, bool script = false) {
         f.app.dialog->values["name"] = std::move(name);
         f.app.dialog->values["kind"] = script ? "script" : "macro";
@@ -124,7 +127,7 @@ TEST_F(MacrosDialog, ButtonsFollowTheTypedNameAndTheSelectedKind) {
 TEST_F(MacrosDialog, RunClosesTheDialogAndRunsTheMacroAsOneStep) {
     open_dialog();
     type("report");
-    ASSERT_TRUE(press_macros_button(f.app, *f.app.dialog, rows(), Button::Run));
+    ASSERT_TRUE(press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Run));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box) << (f.app.message_box ? f.app.message_box->text : "");
     EXPECT_EQ(f.value("B2"), 5);
@@ -150,20 +153,22 @@ TEST_F(MacrosDialog, EditorButtonsOpenTheStepEditorWithTheTrimmedName) {
         open_dialog();
         type(" report ");
         opened = Json::array();
-        EXPECT_TRUE(press_macros_button(f.app, *f.app.dialog, rows(), button));
+        EXPECT_TRUE(press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), button));
         EXPECT_EQ(opened, Json::array({Json::array({"macroEditor", params})}));
     }
     open_dialog();
     type(" Fresh ");
     opened = Json::array();
-    EXPECT_TRUE(press_macros_button(f.app, *f.app.dialog, rows(), Button::Create));
+    EXPECT_TRUE(
+        press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Create));
     EXPECT_EQ(opened, Json::parse(R"([["macroEditor",{"new":"Fresh"}]])"));
 }
 
 TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     open_dialog();
     type("tidy", true);
-    EXPECT_FALSE(press_macros_button(f.app, *f.app.dialog, rows(), Button::Delete));
+    EXPECT_FALSE(
+        press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Delete));
     ASSERT_TRUE(f.app.dialog) << "the dialog stays open";
     ASSERT_TRUE(f.app.editors.macro_question);
     const MacroQuestion& q = *f.app.editors.macro_question;
@@ -179,7 +184,7 @@ TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(rows().entries.size(), 1u) << "the list follows the deletion";
     type("Report");
-    press_macros_button(f.app, *f.app.dialog, rows(), Button::Delete);
+    press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Delete);
     EXPECT_EQ(f.app.editors.macro_question->title, "Delete Macro");
     EXPECT_EQ(f.app.editors.macro_question->message,
               "Do you want to delete macro \u201CReport\u201D?");
@@ -196,21 +201,22 @@ TEST_F(MacrosDialog, SwitchingWorkbooksClosesIt) {
 TEST_F(MacrosDialog, OptionsShowTheLetterAndSaveWithoutTheShortcutWhenCleared) {
     open_dialog();
     type("Report");
-    EXPECT_FALSE(press_macros_button(f.app, *f.app.dialog, rows(), Button::Options));
+    EXPECT_FALSE(
+        press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Options));
     EXPECT_EQ(f.app.dialog->values["options"], true);
     EXPECT_EQ(f.app.dialog->values["shortcut"], "K");
     EXPECT_EQ(f.app.dialog->values["description"], "Monthly figures");
     f.frames(2);
     ASSERT_TRUE(f.app.dialog) << "the options view draws";
 
-    EXPECT_TRUE(save_macro_options(f.app, "Report", std::nullopt, "Changed"));
+    EXPECT_TRUE(save_macro_options(test::DialogsHost(f.app), "Report", std::nullopt, "Changed"));
     Json got = f.run("macro.get", Json{{"name", "Report"}});
     EXPECT_FALSE(got.contains("shortcut")) << got;
     EXPECT_EQ(got["description"], "Changed");
-    EXPECT_TRUE(save_macro_options(f.app, "Report", 'q', "Changed"));
+    EXPECT_TRUE(save_macro_options(test::DialogsHost(f.app), "Report", 'q', "Changed"));
     EXPECT_EQ(f.run("macro.get", Json{{"name", "Report"}})["shortcut"], "Ctrl+Shift+Q");
 
-    EXPECT_FALSE(save_macro_options(f.app, "Missing", 'Q', ""));
+    EXPECT_FALSE(save_macro_options(test::DialogsHost(f.app), "Missing", 'Q', ""));
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Macro Options");
 }
@@ -232,7 +238,7 @@ TEST_F(MacrosDialog, OptionsShortcutProblems) {
     };
     for (const Case& c : cases) {
         const std::optional<std::string> problem =
-            macro_options_problem(f.app, "Report", c.shortcut);
+            macro_options_problem(test::DialogsHost(f.app), "Report", c.shortcut);
         ASSERT_EQ(problem.has_value(), c.starts.has_value()) << c.shortcut;
         if (problem) EXPECT_TRUE(problem->starts_with(*c.starts)) << *problem;
     }
@@ -256,10 +262,10 @@ TEST_F(MacrosDialog, TheTrustBarShowsOnceForUntrustedScriptsAndTrustingRefreshes
         return std::unexpected(
             engine::CommandError::message("command `automate.trustScripts`: refused"));
     };
-    trust_workbook_scripts(f.app, f.app.dialog->payload);
+    trust_workbook_scripts(test::DialogsHost(f.app), f.app.dialog->payload);
     EXPECT_TRUE(scripts_untrusted(f.app.dialog->payload));
     f.app.editors.macro_command_runner = nullptr;
-    trust_workbook_scripts(f.app, f.app.dialog->payload);
+    trust_workbook_scripts(test::DialogsHost(f.app), f.app.dialog->payload);
     EXPECT_FALSE(scripts_untrusted(f.app.dialog->payload));
 }
 
@@ -305,8 +311,8 @@ TEST_F(RecordMacro, ProposesTheNextFreeNameAndChecksWhatIsTyped) {
          "Ctrl+Shift+M already runs macro \u201Cmacro2\u201D. Choose another letter."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(record_macro_problem(f.app, c.name, c.shortcut), c.problem) << c.name;
-    const std::optional<std::string> reserved = record_macro_problem(f.app, "Fresh", "R");
+        EXPECT_EQ(record_macro_problem(*f.app.engine, c.name, c.shortcut), c.problem) << c.name;
+    const std::optional<std::string> reserved = record_macro_problem(*f.app.engine, "Fresh", "R");
     ASSERT_TRUE(reserved);
     EXPECT_TRUE(reserved->starts_with("Ctrl+Shift+R is ")) << *reserved;
 }
@@ -317,9 +323,9 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
     Dialog d =
         Dialog::make("recordMacro", "Record Macro",
                      Json{{"name", "  Tally "}, {"shortcut", " "}, {"description", " Adds "}});
-    EXPECT_TRUE(start_macro_recording(f.app, d));
+    EXPECT_TRUE(start_macro_recording(test::DialogsHost(f.app), d));
     d.values["shortcut"] = " q ";
-    EXPECT_TRUE(start_macro_recording(f.app, d));
+    EXPECT_TRUE(start_macro_recording(test::DialogsHost(f.app), d));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].second,
               (Json{{"name", "Tally"}, {"description", " Adds "}, {"relative", true}}));
@@ -332,13 +338,14 @@ TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSave
             engine::CommandError::message("command `macro.record`: the letter is taken"));
     };
     const Dialog d = Dialog::make("recordMacro", "Record Macro", Json{{"name", "X"}});
-    EXPECT_FALSE(start_macro_recording(f.app, d));
+    EXPECT_FALSE(start_macro_recording(test::DialogsHost(f.app), d));
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "the letter is taken"}));
     f.app.message_box.reset();
     f.app.editors.macro_command_runner = nullptr;
 
-    ASSERT_TRUE(start_macro_recording(
-        f.app, Dialog::make("recordMacro", "Record Macro", Json{{"name", "Rec"}})));
+    ASSERT_TRUE(
+        start_macro_recording(test::DialogsHost(f.app),
+                              Dialog::make("recordMacro", "Record Macro", Json{{"name", "Rec"}})));
     f.app.dispatch("cell.set", Json{{"cell", "D4"}, {"input", "7"}});
     f.app.open_dialog_by_name("recordMacro", Json::object());
     EXPECT_FALSE(f.app.dialog) << "asking again stops the recording instead";

@@ -1,10 +1,15 @@
 // ui/dialogs/tests/open_test.cpp — opening dialogs by name on a small
 // workbook and with no document: titles, OK commands, rows, values,
-// refusals, and the names that set the task pane instead.
+// refusals, the names that set the task pane instead, and Protect Sheet by
+// the sheet's protection.
 #include "ui/dialogs/open.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 
 namespace calvix::ui::dialogs {
@@ -171,6 +176,44 @@ TEST(LineSizes, PixelsToPointsAndCharacters) {
         EXPECT_DOUBLE_EQ(column_width_chars(pixels), chars) << pixels;
     EXPECT_DOUBLE_EQ(row_height_points(20), 15);
     EXPECT_DOUBLE_EQ(row_height_points(0), 0);
+}
+
+// Protect Sheet and Unprotect Sheet by the sheet's protection: the dialog
+// that opens (none: the sheet was unprotected at once) and whether the sheet
+// is still protected after. A dialog open before stays when none opens.
+TEST(OpeningByName, SheetProtectionChoosesTheDialogOrUnprotectsAtOnce) {
+    struct Case {
+        std::optional<std::string> password;  // none: the sheet is not protected
+        std::string asked;
+        std::optional<std::string> opens;
+        bool protected_after;
+    };
+    const Case cases[] = {
+        {std::nullopt, "protectSheet", "protectSheet", false},
+        {std::nullopt, "unprotectSheet", "unprotectSheet", false},
+        {"s3cret", "protectSheet", "unprotectSheet", true},
+        {"s3cret", "unprotectSheet", "unprotectSheet", true},
+        {"", "protectSheet", std::nullopt, false},
+        {"", "unprotectSheet", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        test::AppFixture f;
+        install_dialogs(f.app);
+        if (c.password) {
+            Json params = Json::object();
+            if (!c.password->empty()) params["password"] = *c.password;
+            f.run(engine::command_ids::kReviewProtectSheet, params);
+        }
+        f.app.open_dialog_by_name("goTo", Json::object());
+        ASSERT_TRUE(f.app.dialog) << c.asked;
+        f.app.open_dialog_by_name(c.asked, Json::object());
+        ASSERT_TRUE(f.app.dialog) << c.asked;
+        EXPECT_EQ(f.app.dialog->name, c.opens.value_or("goTo")) << c.asked;
+        auto doc = f.app.engine->active_document();
+        const model::Sheet& sheet = (*doc)->workbook().sheet((*doc)->active_sheet());
+        EXPECT_EQ(sheet.protection->has_value(), c.protected_after)
+            << c.asked << " " << c.password.value_or("(none)");
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -39,7 +40,7 @@ struct RulesManager : ::testing::Test {
     }
     std::vector<std::string> ranges() {
         std::vector<std::string> out;
-        for (const Json& rule : rules_listing(f.app, f.context))
+        for (const Json& rule : rules_listing(test::DialogsHost(f.app), f.context))
             out.push_back(rule["ranges"][0].get<std::string>());
         return out;
     }

@@ -6,6 +6,7 @@
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -35,7 +36,8 @@ TEST_F(Spelling, TheWordsCellIsSelectedOnceHoweverManyFramesShowIt) {
     f.frames(30);
     EXPECT_EQ(selection_sets(), before + 1);
     EXPECT_EQ(f.active_cell(), "B2");
-    spelling_act(*f.app.dialog, f.app, SpellingAction::IgnoreOnce, "teh", "", "B2");
+    spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::IgnoreOnce, "teh", "",
+                 "B2");
     f.frames(30);
     EXPECT_EQ(selection_sets(), before + 2);
     EXPECT_EQ(f.active_cell(), "C5");
@@ -49,7 +51,8 @@ TEST_F(Spelling, EachWordStartsOnItsOwnFirstSuggestion) {
     f.app.dialog->values["pick"] = "tea";
     f.frames(2);
     EXPECT_EQ(f.app.dialog->values["pick"], "tea");
-    spelling_act(*f.app.dialog, f.app, SpellingAction::IgnoreOnce, "teh", "tea", "B2");
+    spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::IgnoreOnce, "teh", "tea",
+                 "B2");
     f.frames(2);
     EXPECT_EQ(f.app.dialog->values["pick"], "word");
 }
@@ -64,13 +67,15 @@ TEST_F(Spelling, AWordWithoutSuggestionsHasNoPick) {
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
     f.frames(2);
     f.app.dialog->values["pick"] = "the";
-    spelling_act(*f.app.dialog, f.app, SpellingAction::Change, "teh", "the", "B2");
+    spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::Change, "teh", "the",
+                 "B2");
     EXPECT_EQ(f.value("B2"), "the");
     EXPECT_EQ(f.app.dialog->selected, 1u);
     EXPECT_EQ(f.app.dialog->values["pick"], "");
     f.frames(2);
     EXPECT_EQ(f.app.dialog->values["pick"], "word");
-    spelling_act(*f.app.dialog, f.app, SpellingAction::ChangeAll, "wrod", "word", "C5");
+    spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::ChangeAll, "wrod", "word",
+                 "C5");
     EXPECT_EQ(f.value("C5"), "word");
     EXPECT_EQ(f.value("D1"), "word");
     f.frames(2);

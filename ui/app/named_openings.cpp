@@ -1,0 +1,96 @@
+// ui/app/named_openings.cpp — the names the App answers before a dialog
+// opens, each step its own function, and their rows.
+#include "ui/app/named_openings.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/cmd/command_ids.h"
+#include "engine/engine.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/app/backstage_state.h"
+#include "ui/app/names.h"
+#include "ui/app/path_pick.h"
+#include "ui/app/typed_path.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// The pickers answer in a later frame; the chosen path is then opened or
+// saved to, and a picker that could not start asks for it typed.
+bool pick_file_to_open(App& app, std::string&, const Json&) {
+    ask_for_path(app, open_request());
+    return true;
+}
+
+bool pick_path_to_save_as(App& app, std::string&, const Json&) {
+    std::string suggested = "Book1";
+    if (auto doc = app.engine->active_document()) suggested = (*doc)->display_name();
+    ask_for_path(app, save_as_request(), suggested);
+    return true;
+}
+
+bool show_options(App& app, std::string&, const Json&) {
+    app.open_backstage(BackstagePage::Options);
+    return true;
+}
+
+// The File view on the page the parameters name, else its home page.
+bool show_backstage(App& app, std::string&, const Json& params) {
+    BackstagePage page = BackstagePage::Home;
+    if (params.is_object())
+        if (auto it = params.find("page"); it != params.end() && it->is_string())
+            page = parse_backstage_page(it->get<std::string>()).value_or(page);
+    app.open_backstage(page);
+    return true;
+}
+
+// Protect Sheet on a protected sheet is Unprotect Sheet, and a sheet
+// protected without a password is unprotected at once, with no dialog.
+bool sheet_protection_first(App& app, std::string& name, const Json&) {
+    const model::Sheet* sheet = nullptr;
+    if (auto doc = app.engine->active_document()) {
+        const model::Workbook& wb = (*doc)->workbook();
+        if ((*doc)->active_sheet() < wb.sheets.size()) sheet = &wb.sheet((*doc)->active_sheet());
+    }
+    if (!sheet || !sheet->protection->has_value()) return false;
+    name = "unprotectSheet";
+    if ((*sheet->protection)->has_password()) return false;
+    app.dispatch(engine::command_ids::kReviewUnprotectSheet, Json::object());
+    return true;
+}
+
+constexpr NamedOpening kRows[] = {
+    {.name = "open", .answer = pick_file_to_open},
+    {.name = "saveAs", .answer = pick_path_to_save_as},
+    {.name = "options", .answer = show_options},
+    {.name = "backstage", .answer = show_backstage},
+    {.name = "protectSheet", .answer = sheet_protection_first},
+    {.name = "unprotectSheet", .answer = sheet_protection_first},
+};
+
+// Every row has a name of its own and a step.
+constexpr bool rows_are_sound() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].name.empty() || kRows[i].answer == nullptr) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kRows[j].name == kRows[i].name) return false;
+    }
+    return true;
+}
+static_assert(rows_are_sound(), "a named opening repeats a name or lacks its step");
+
+}  // namespace
+
+std::span<const NamedOpening> named_openings() noexcept {
+    return kRows;
+}
+
+bool answer_named_opening(App& app, std::string& name, const Json& params) {
+    const auto it = std::ranges::find(kRows, name, &NamedOpening::name);
+    return it != std::end(kRows) && it->answer(app, name, params);
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,22 @@
+// ui/dialogs/tests/dialogs_host.h — the dialogs' context over a test's App,
+// built as the installed panels build it, for calling a dialog's functions
+// directly: `f(test::DialogsHost(app), ...)` lives for the whole call.
+#pragma once
+
+#include "ui/app/dialogs_context.h"
+#include "ui/dialogs/app_dialog_services.h"
+
+namespace calvix::ui::test {
+
+struct DialogsHost {
+    explicit DialogsHost(App& app) : services(app), context(dialogs_context(app, services)) {}
+    DialogsHost(const DialogsHost&) = delete;
+    DialogsHost& operator=(const DialogsHost&) = delete;
+
+    operator const DialogsContext&() const { return context; }
+
+    dialogs::AppDialogServices services;
+    DialogsContext context;
+};
+
+}  // namespace calvix::ui::test
