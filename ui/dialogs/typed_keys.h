@@ -1,40 +1,51 @@
-// ui/dialogs/typed_keys.h — KeysToRead: which keys of a dialog's typed state
-// were set in its values since the body last read them.
+// ui/dialogs/typed_keys.h — KeyFlags: one flag per key of a dialog's typed
+// state, found by the key's name.
 //
-// A typed state shows a key an agent set as it was set until the body's
-// next frame reads it into the typed field; from then on it shows the
-// field, as the values did when the body rewrote them every frame. Every
-// key starts unread, so the first frame reads the values the dialog opened
-// with.
+// The states say what a flag means: which keys were set in the values since
+// the body last read them (Find and Replace), or which fields hold their
+// key's value (Solver, Data Validation), the values keeping a value of
+// another kind.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace calvix::ui::dialogs {
 
 template <std::size_t N>
-class KeysToRead {
+class KeyFlags {
   public:
     using Names = std::array<std::string_view, N>;
 
-    explicit constexpr KeysToRead(const Names& names) noexcept : names_(names) { unread_.set(); }
-
-    // Marks `key` unread; a key that is none of the names is no field.
-    void mark(std::string_view key) noexcept {
-        for (std::size_t i = 0; i < N; ++i)
-            if (names_[i] == key) unread_.set(i);
+    // Every flag starts as `initial`.
+    constexpr KeyFlags(const Names& names, bool initial) noexcept : names_(names) {
+        if (initial) flags_.set();
     }
-    bool unread(std::size_t i) const noexcept { return unread_.test(i); }
-    bool any_unread() const noexcept { return unread_.any(); }
-    void all_read() noexcept { unread_.reset(); }
+
+    // The index of `key`; none for a key that is no field.
+    std::optional<std::size_t> index_of(std::string_view key) const noexcept {
+        for (std::size_t i = 0; i < N; ++i)
+            if (names_[i] == key) return i;
+        return std::nullopt;
+    }
     std::string_view name(std::size_t i) const noexcept { return names_[i]; }
+    static constexpr std::size_t size() noexcept { return N; }
+
+    bool test(std::size_t i) const noexcept { return flags_.test(i); }
+    void set(std::size_t i, bool on = true) noexcept { flags_.set(i, on); }
+    // Sets the flag of `key` when it is a field's.
+    void set(std::string_view key) noexcept {
+        if (auto i = index_of(key)) flags_.set(*i);
+    }
+    bool any() const noexcept { return flags_.any(); }
+    void clear() noexcept { flags_.reset(); }
 
   private:
     Names names_;
-    std::bitset<N> unread_;
+    std::bitset<N> flags_;
 };
 
 }  // namespace calvix::ui::dialogs

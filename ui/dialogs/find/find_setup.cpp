@@ -16,17 +16,17 @@ const char* within_text(FindWithin within) {
 }  // namespace
 
 void FindSetup::read_set(const Json& values) {
-    if (!keys_.any_unread()) return;
-    if (keys_.unread(What)) what = json_text(values, "what");
-    if (keys_.unread(With)) with = json_text(values, "with");
-    if (keys_.unread(MatchCase)) match_case = json_flag(values, "matchCase");
-    if (keys_.unread(WholeCell)) whole_cell = json_flag(values, "wholeCell");
-    if (keys_.unread(Within))
-        within = json_text(values, "within") == "workbook" ? FindWithin::Workbook
-                                                            : FindWithin::Sheet;
+    if (!unread_.any()) return;
+    if (unread_.test(What)) what = json_text(values, "what");
+    if (unread_.test(With)) with = json_text(values, "with");
+    if (unread_.test(MatchCase)) match_case = json_flag(values, "matchCase");
+    if (unread_.test(WholeCell)) whole_cell = json_flag(values, "wholeCell");
+    if (unread_.test(Within))
+        within =
+            json_text(values, "within") == "workbook" ? FindWithin::Workbook : FindWithin::Sheet;
     if (focus_ == Focus::Wanted && values.is_object() && values.contains("focused"))
         focus_ = Focus::SetByAgent;
-    keys_.all_read();
+    unread_.clear();
 }
 
 Json FindSetup::base_params() const {
@@ -43,17 +43,17 @@ bool FindSetup::take_focus_request() noexcept {
 }
 
 void FindSetup::show(Json& shown) const {
-    if (!keys_.unread(What)) shown["what"] = what;
-    if (!keys_.unread(With)) shown["with"] = with;
-    if (!keys_.unread(MatchCase)) shown["matchCase"] = match_case;
-    if (!keys_.unread(WholeCell)) shown["wholeCell"] = whole_cell;
-    if (!keys_.unread(Within)) shown["within"] = within_text(within);
+    if (!unread_.test(What)) shown["what"] = what;
+    if (!unread_.test(With)) shown["with"] = with;
+    if (!unread_.test(MatchCase)) shown["matchCase"] = match_case;
+    if (!unread_.test(WholeCell)) shown["wholeCell"] = whole_cell;
+    if (!unread_.test(Within)) shown["within"] = within_text(within);
     if (focus_ == Focus::Given) shown["focused"] = true;
 }
 
 void FindSetup::take(const std::string& key, const Json&) {
     if (key == "focused") focus_ = Focus::SetByAgent;
-    keys_.mark(key);
+    unread_.set(std::string_view(key));
 }
 
 }  // namespace calvix::ui::dialogs

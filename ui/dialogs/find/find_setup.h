@@ -3,9 +3,11 @@
 // where to look; and the parameters every search sends, built from it.
 //
 // Agents read and set it as the values "what", "with", "matchCase",
-// "wholeCell" and "within" (KeysToRead says when a set value is read), and
-// see "focused" true once the search box was given the focus; an agent who
-// sets "focused" keeps the box from asking for it.
+// "wholeCell" and "within": a value set shows as set until the next frame
+// reads it into its field, and as the field holds it from then on, as the
+// values did when the body rewrote them every frame. They see "focused"
+// true once the search box was given the focus; an agent who sets
+// "focused" keeps the box from asking for it.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,9 @@ class FindSetup final : public TypedDialogState {
   private:
     enum Key : std::size_t { What, With, MatchCase, WholeCell, Within };
     enum class Focus : std::uint8_t { Wanted, Given, SetByAgent };
-    KeysToRead<5> keys_{{"what", "with", "matchCase", "wholeCell", "within"}};
+    // The keys set since the body last read them; all of them before the
+    // first frame, which reads the values the dialog opened with.
+    KeyFlags<5> unread_{{"what", "with", "matchCase", "wholeCell", "within"}, true};
     Focus focus_ = Focus::Wanted;
 };
 

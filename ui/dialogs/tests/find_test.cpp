@@ -117,12 +117,9 @@ TEST_F(FindDialog, SetValuesShowAsSetUntilAFrameThenAsTheBoxesHoldThem) {
     struct Case {
         const char* key;
         Json set, kept;
-    } cases[]{{"with", "pear", "pear"},
-              {"with", Json(), ""},
-              {"matchCase", true, true},
-              {"matchCase", "yes", false},
-              {"wholeCell", true, true},
-              {"within", "workbook", "workbook"},
+    } cases[]{{"with", "pear", "pear"},       {"with", Json(), ""},
+              {"matchCase", true, true},      {"matchCase", "yes", false},
+              {"wholeCell", true, true},      {"within", "workbook", "workbook"},
               {"within", "Workbook", "sheet"}};
     for (const Case& c : cases) {
         f.app.dialog->set_field(c.key, c.set);

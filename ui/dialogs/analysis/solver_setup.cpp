@@ -1,0 +1,157 @@
+// ui/dialogs/analysis/solver_setup.cpp — the Solver Parameters dialog's
+// typed state: taken from its values as they are set, written back to JSON
+// only for an agent who looks and for "data.solver" on Solve.
+#include "ui/dialogs/analysis/solver_setup.h"
+
+#include <array>
+#include <string_view>
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+using Key = SolverSetup::Key;
+
+constexpr std::array<std::pair<std::string_view, SolverGoal>, 3> kGoals = {
+    {{"max", SolverGoal::Max}, {"min", SolverGoal::Min}, {"value", SolverGoal::Value}}};
+
+constexpr std::array<std::pair<std::string_view, SolverMethod>, 3> kMethods = {
+    {{"grg", SolverMethod::Grg},
+     {"simplex", SolverMethod::Simplex},
+     {"evolutionary", SolverMethod::Evolutionary}}};
+
+std::size_t index_of(Key key) {
+    return static_cast<std::size_t>(key);
+}
+
+// A value's text: a string as it stands, any other value as its JSON text.
+std::string text_of(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+template <class E, std::size_t N>
+std::optional<E> choice_of(const Json& value,
+                           const std::array<std::pair<std::string_view, E>, N>& choices) {
+    if (value.is_string())
+        for (const auto& [name, choice] : choices)
+            if (value.get_ref<const std::string&>() == name) return choice;
+    return std::nullopt;
+}
+
+template <class E, std::size_t N>
+std::string_view name_of(E choice, const std::array<std::pair<std::string_view, E>, N>& choices) {
+    for (const auto& [name, c] : choices)
+        if (c == choice) return name;
+    return {};
+}
+
+}  // namespace
+
+std::string_view solver_method_key(std::optional<SolverMethod> method) noexcept {
+    return method ? name_of(*method, kMethods) : std::string_view();
+}
+
+SolverSetup::SolverSetup(const Json& values) {
+    if (!values.is_object()) return;
+    for (std::size_t i = 0; i < held_.size(); ++i)
+        if (auto it = values.find(held_.name(i)); it != values.end())
+            take(std::string(held_.name(i)), *it);
+}
+
+void SolverSetup::hold(Key key) noexcept {
+    held_.set(index_of(key));
+}
+
+bool SolverSetup::holds(Key key) const noexcept {
+    return held_.test(index_of(key));
+}
+
+void SolverSetup::show(Json& shown) const {
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        if (!held_.test(i)) continue;
+        const std::string key(held_.name(i));
+        switch (static_cast<Key>(i)) {
+            case Key::Objective:
+                shown[key] = objective;
+                break;
+            case Key::Goal:
+                if (goal) shown[key] = name_of(*goal, kGoals);
+                break;
+            case Key::Value:
+                shown[key] = value;
+                break;
+            case Key::Variables:
+                shown[key] = variables;
+                break;
+            case Key::Constraints:
+                shown[key] = constraints;
+                break;
+            case Key::NonNegative:
+                shown[key] = non_negative;
+                break;
+            case Key::Method:
+                if (method) shown[key] = solver_method_key(method);
+                break;
+            case Key::NewLhs:
+                shown[key] = new_lhs;
+                break;
+            case Key::NewOp:
+                shown[key] = new_op;
+                break;
+            case Key::NewRhs:
+                shown[key] = new_rhs;
+                break;
+        }
+    }
+}
+
+void SolverSetup::take(const std::string& key, const Json& v) {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (!index) return;
+    const std::size_t i = *index;
+    bool fits = v.is_string();
+    switch (static_cast<Key>(i)) {
+        case Key::Objective:
+            objective = text_of(v);
+            break;
+        case Key::Value:
+            value = text_of(v);
+            break;
+        case Key::Variables:
+            variables = text_of(v);
+            break;
+        case Key::NewLhs:
+            new_lhs = text_of(v);
+            break;
+        case Key::NewOp:
+            new_op = text_of(v);
+            break;
+        case Key::NewRhs:
+            new_rhs = text_of(v);
+            break;
+        case Key::Goal:
+            goal = choice_of(v, kGoals);
+            fits = goal.has_value();
+            break;
+        case Key::Method:
+            method = choice_of(v, kMethods);
+            fits = method.has_value();
+            break;
+        case Key::NonNegative:
+            fits = v.is_boolean();
+            non_negative = !fits || v.get<bool>();
+            break;
+        case Key::Constraints:
+            constraints.clear();
+            fits = v.is_array();
+            if (fits)
+                for (const Json& line : v) {
+                    fits = fits && line.is_string();
+                    constraints.push_back(text_of(line));
+                }
+            break;
+    }
+    held_.set(i, fits);
+}
+
+}  // namespace calvix::ui::dialogs
