@@ -1,5 +1,6 @@
 // ui/dialogs/typed_keys.h — KeyFlags: one flag per key of a dialog's typed
-// state, found by the key's name.
+// state, found by the key's name; and ChoiceNames: the texts the values give
+// the options of a typed choice.
 //
 // The states say what a flag means: which keys were set in the values since
 // the body last read them (Find and Replace), or which fields hold their
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace calvix::ui::dialogs {
 
@@ -47,5 +49,26 @@ class KeyFlags {
     Names names_;
     std::bitset<N> flags_;
 };
+
+// Each option of the enum E with its text in the values.
+template <class E, std::size_t N>
+using ChoiceNames = std::array<std::pair<std::string_view, E>, N>;
+
+// The option named `text`; none for a text no option has.
+template <class E, std::size_t N>
+std::optional<E> choice_named(std::string_view text, const ChoiceNames<E, N>& names) noexcept {
+    for (const auto& [name, choice] : names)
+        if (text == name) return choice;
+    return std::nullopt;
+}
+
+// The text of `choice`; the empty text for none.
+template <class E, std::size_t N>
+std::string_view choice_name(std::optional<E> choice, const ChoiceNames<E, N>& names) noexcept {
+    if (choice)
+        for (const auto& [name, c] : names)
+            if (c == *choice) return name;
+    return {};
+}
 
 }  // namespace calvix::ui::dialogs

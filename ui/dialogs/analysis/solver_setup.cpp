@@ -12,13 +12,12 @@ namespace {
 
 using Key = SolverSetup::Key;
 
-constexpr std::array<std::pair<std::string_view, SolverGoal>, 3> kGoals = {
+constexpr ChoiceNames<SolverGoal, 3> kGoals = {
     {{"max", SolverGoal::Max}, {"min", SolverGoal::Min}, {"value", SolverGoal::Value}}};
 
-constexpr std::array<std::pair<std::string_view, SolverMethod>, 3> kMethods = {
-    {{"grg", SolverMethod::Grg},
-     {"simplex", SolverMethod::Simplex},
-     {"evolutionary", SolverMethod::Evolutionary}}};
+constexpr ChoiceNames<SolverMethod, 3> kMethods = {{{"grg", SolverMethod::Grg},
+                                                    {"simplex", SolverMethod::Simplex},
+                                                    {"evolutionary", SolverMethod::Evolutionary}}};
 
 std::size_t index_of(Key key) {
     return static_cast<std::size_t>(key);
@@ -29,26 +28,10 @@ std::string text_of(const Json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-template <class E, std::size_t N>
-std::optional<E> choice_of(const Json& value,
-                           const std::array<std::pair<std::string_view, E>, N>& choices) {
-    if (value.is_string())
-        for (const auto& [name, choice] : choices)
-            if (value.get_ref<const std::string&>() == name) return choice;
-    return std::nullopt;
-}
-
-template <class E, std::size_t N>
-std::string_view name_of(E choice, const std::array<std::pair<std::string_view, E>, N>& choices) {
-    for (const auto& [name, c] : choices)
-        if (c == choice) return name;
-    return {};
-}
-
 }  // namespace
 
 std::string_view solver_method_key(std::optional<SolverMethod> method) noexcept {
-    return method ? name_of(*method, kMethods) : std::string_view();
+    return choice_name(method, kMethods);
 }
 
 SolverSetup::SolverSetup(const Json& values) {
@@ -75,7 +58,7 @@ void SolverSetup::show(Json& shown) const {
                 shown[key] = objective;
                 break;
             case Key::Goal:
-                if (goal) shown[key] = name_of(*goal, kGoals);
+                if (goal) shown[key] = choice_name(goal, kGoals);
                 break;
             case Key::Value:
                 shown[key] = value;
@@ -130,11 +113,13 @@ void SolverSetup::take(const std::string& key, const Json& v) {
             new_rhs = text_of(v);
             break;
         case Key::Goal:
-            goal = choice_of(v, kGoals);
+            goal = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kGoals)
+                                 : std::nullopt;
             fits = goal.has_value();
             break;
         case Key::Method:
-            method = choice_of(v, kMethods);
+            method = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kMethods)
+                                   : std::nullopt;
             fits = method.has_value();
             break;
         case Key::NonNegative:
