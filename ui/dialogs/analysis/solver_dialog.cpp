@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -97,11 +98,7 @@ void constraint_editor(BodyFrame& frame, SolverSetup& setup, std::uint8_t lang) 
 }  // namespace
 
 SolverSetup& solver_setup(Dialog& d) {
-    if (auto* setup = dynamic_cast<SolverSetup*>(d.typed_state.get())) return *setup;
-    auto setup = std::make_shared<SolverSetup>(d.values);
-    SolverSetup& held = *setup;
-    d.typed_state = std::move(setup);
-    return held;
+    return typed_state_of<SolverSetup>(d, d.values);
 }
 
 Dialog solver_dialog_record(const App& app) {

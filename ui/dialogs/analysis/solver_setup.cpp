@@ -10,7 +10,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using Key = SolverSetup::Key;
+using SolverKey = SolverSetup::Key;
 
 constexpr ChoiceNames<SolverGoal, 3> kGoals = {
     {{"max", SolverGoal::Max}, {"min", SolverGoal::Min}, {"value", SolverGoal::Value}}};
@@ -19,7 +19,7 @@ constexpr ChoiceNames<SolverMethod, 3> kMethods = {{{"grg", SolverMethod::Grg},
                                                     {"simplex", SolverMethod::Simplex},
                                                     {"evolutionary", SolverMethod::Evolutionary}}};
 
-std::size_t index_of(Key key) {
+std::size_t index_of(SolverKey key) {
     return static_cast<std::size_t>(key);
 }
 
@@ -35,10 +35,7 @@ std::string_view solver_method_key(std::optional<SolverMethod> method) noexcept 
 }
 
 SolverSetup::SolverSetup(const Json& values) {
-    if (!values.is_object()) return;
-    for (std::size_t i = 0; i < held_.size(); ++i)
-        if (auto it = values.find(held_.name(i)); it != values.end())
-            take(std::string(held_.name(i)), *it);
+    take_present(*this, held_, values);
 }
 
 void SolverSetup::hold(Key key) noexcept {
@@ -53,35 +50,35 @@ void SolverSetup::show(Json& shown) const {
     for (std::size_t i = 0; i < held_.size(); ++i) {
         if (!held_.test(i)) continue;
         const std::string key(held_.name(i));
-        switch (static_cast<Key>(i)) {
-            case Key::Objective:
+        switch (static_cast<SolverKey>(i)) {
+            case SolverKey::Objective:
                 shown[key] = objective;
                 break;
-            case Key::Goal:
+            case SolverKey::Goal:
                 if (goal) shown[key] = choice_name(goal, kGoals);
                 break;
-            case Key::Value:
+            case SolverKey::Value:
                 shown[key] = value;
                 break;
-            case Key::Variables:
+            case SolverKey::Variables:
                 shown[key] = variables;
                 break;
-            case Key::Constraints:
+            case SolverKey::Constraints:
                 shown[key] = constraints;
                 break;
-            case Key::NonNegative:
+            case SolverKey::NonNegative:
                 shown[key] = non_negative;
                 break;
-            case Key::Method:
+            case SolverKey::Method:
                 if (method) shown[key] = solver_method_key(method);
                 break;
-            case Key::NewLhs:
+            case SolverKey::NewLhs:
                 shown[key] = new_lhs;
                 break;
-            case Key::NewOp:
+            case SolverKey::NewOp:
                 shown[key] = new_op;
                 break;
-            case Key::NewRhs:
+            case SolverKey::NewRhs:
                 shown[key] = new_rhs;
                 break;
         }
@@ -93,40 +90,40 @@ void SolverSetup::take(const std::string& key, const Json& v) {
     if (!index) return;
     const std::size_t i = *index;
     bool fits = v.is_string();
-    switch (static_cast<Key>(i)) {
-        case Key::Objective:
+    switch (static_cast<SolverKey>(i)) {
+        case SolverKey::Objective:
             objective = text_of(v);
             break;
-        case Key::Value:
+        case SolverKey::Value:
             value = text_of(v);
             break;
-        case Key::Variables:
+        case SolverKey::Variables:
             variables = text_of(v);
             break;
-        case Key::NewLhs:
+        case SolverKey::NewLhs:
             new_lhs = text_of(v);
             break;
-        case Key::NewOp:
+        case SolverKey::NewOp:
             new_op = text_of(v);
             break;
-        case Key::NewRhs:
+        case SolverKey::NewRhs:
             new_rhs = text_of(v);
             break;
-        case Key::Goal:
+        case SolverKey::Goal:
             goal = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kGoals)
                                  : std::nullopt;
             fits = goal.has_value();
             break;
-        case Key::Method:
+        case SolverKey::Method:
             method = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kMethods)
                                    : std::nullopt;
             fits = method.has_value();
             break;
-        case Key::NonNegative:
+        case SolverKey::NonNegative:
             fits = v.is_boolean();
             non_negative = !fits || v.get<bool>();
             break;
-        case Key::Constraints:
+        case SolverKey::Constraints:
             constraints.clear();
             fits = v.is_array();
             if (fits)

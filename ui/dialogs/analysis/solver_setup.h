@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ui/app/dialog.h"
-#include "ui/dialogs/typed_keys.h"
+#include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
 

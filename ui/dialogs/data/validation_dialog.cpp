@@ -134,11 +134,7 @@ Dialog data_validation_record(const engine::Engine& engine) {
 }
 
 ValidationSetup& validation_setup(Dialog& d) {
-    if (auto* setup = dynamic_cast<ValidationSetup*>(d.typed_state.get())) return *setup;
-    auto setup = std::make_shared<ValidationSetup>(d.values);
-    ValidationSetup& held = *setup;
-    d.typed_state = std::move(setup);
-    return held;
+    return typed_state_of<ValidationSetup>(d, d.values);
 }
 
 void data_validation_dialog(BodyFrame& frame) {

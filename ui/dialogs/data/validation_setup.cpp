@@ -3,11 +3,14 @@
 // for an agent who looks and for the rule OK sends.
 #include "ui/dialogs/data/validation_setup.h"
 
+#include <array>
+#include <utility>
+
 namespace calvix::ui::dialogs {
 
 namespace {
 
-using Key = ValidationSetup::Key;
+using ValidationKey = ValidationSetup::Key;
 
 constexpr ChoiceNames<ValidationType, 8> kTypes = {{{"any", ValidationType::Any},
                                                     {"whole", ValidationType::Whole},
@@ -42,11 +45,20 @@ bool take_choice(const Json& v, const ChoiceNames<E, N>& names, std::optional<E>
     return v.is_string() && out.has_value();
 }
 
-// A text as its box shows it: a string as it stands, nothing for null, any
-// other value as its JSON text. True when it fits.
-bool take_text(const Json& v, std::string& out) {
-    out = v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
-    return v.is_string();
+constexpr std::array<std::pair<ValidationKey, std::string ValidationSetup::*>, 6> kValidationTexts =
+    {{{ValidationKey::Formula1, &ValidationSetup::formula1},
+      {ValidationKey::Formula2, &ValidationSetup::formula2},
+      {ValidationKey::InputTitle, &ValidationSetup::input_title},
+      {ValidationKey::InputMessage, &ValidationSetup::input_message},
+      {ValidationKey::ErrorTitle, &ValidationSetup::error_title},
+      {ValidationKey::ErrorMessage, &ValidationSetup::error_message}}};
+
+constexpr std::array<std::pair<ValidationKey, bool ValidationSetup::*>, 2> kValidationFlags = {
+    {{ValidationKey::IgnoreBlank, &ValidationSetup::ignore_blank},
+     {ValidationKey::Dropdown, &ValidationSetup::dropdown}}};
+
+std::size_t index_of(ValidationKey key) {
+    return static_cast<std::size_t>(key);
 }
 
 }  // namespace
@@ -60,99 +72,37 @@ std::string_view validation_operator_key(std::optional<ValidationOperator> op) n
 }
 
 ValidationSetup::ValidationSetup(const Json& values) {
-    if (!values.is_object()) return;
-    for (std::size_t i = 0; i < held_.size(); ++i)
-        if (auto it = values.find(held_.name(i)); it != values.end())
-            take(std::string(held_.name(i)), *it);
+    take_present(*this, held_, values);
 }
 
 bool ValidationSetup::holds(Key key) const noexcept {
-    return held_.test(static_cast<std::size_t>(key));
+    return held_.test(index_of(key));
 }
 
 void ValidationSetup::show(Json& shown) const {
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (!held_.test(i)) continue;
-        const std::string key(held_.name(i));
-        switch (static_cast<Key>(i)) {
-            case Key::Type:
-                shown[key] = validation_type_key(type);
-                break;
-            case Key::Operator:
-                shown[key] = validation_operator_key(op);
-                break;
-            case Key::ErrorStyle:
-                shown[key] = choice_name(error_style, kErrorStyles);
-                break;
-            case Key::IgnoreBlank:
-                shown[key] = ignore_blank;
-                break;
-            case Key::Dropdown:
-                shown[key] = dropdown;
-                break;
-            case Key::Formula1:
-                shown[key] = formula1;
-                break;
-            case Key::Formula2:
-                shown[key] = formula2;
-                break;
-            case Key::InputTitle:
-                shown[key] = input_title;
-                break;
-            case Key::InputMessage:
-                shown[key] = input_message;
-                break;
-            case Key::ErrorTitle:
-                shown[key] = error_title;
-                break;
-            case Key::ErrorMessage:
-                shown[key] = error_message;
-                break;
-        }
-    }
+    const auto put = [&](ValidationKey key, Json value) {
+        if (holds(key)) shown[std::string(held_.name(index_of(key)))] = std::move(value);
+    };
+    put(ValidationKey::Type, validation_type_key(type));
+    put(ValidationKey::Operator, validation_operator_key(op));
+    put(ValidationKey::ErrorStyle, choice_name(error_style, kErrorStyles));
+    for (const auto& [key, member] : kValidationTexts) put(key, this->*member);
+    for (const auto& [key, member] : kValidationFlags) put(key, this->*member);
 }
 
 void ValidationSetup::take(const std::string& key, const Json& v) {
     const std::optional<std::size_t> index = held_.index_of(key);
     if (!index) return;
+    const ValidationKey field = static_cast<Key>(*index);
     bool fits = false;
-    switch (static_cast<Key>(*index)) {
-        case Key::Type:
-            fits = take_choice(v, kTypes, {ValidationType::Any}, type);
-            break;
-        case Key::Operator:
-            fits = take_choice(v, kOperators, {ValidationOperator::Between}, op);
-            break;
-        case Key::ErrorStyle:
-            fits = take_choice(v, kErrorStyles, {}, error_style);
-            break;
-        case Key::IgnoreBlank:
-            fits = v.is_boolean();
-            ignore_blank = v == true;
-            break;
-        case Key::Dropdown:
-            fits = v.is_boolean();
-            dropdown = v == true;
-            break;
-        case Key::Formula1:
-            fits = take_text(v, formula1);
-            break;
-        case Key::Formula2:
-            fits = take_text(v, formula2);
-            break;
-        case Key::InputTitle:
-            fits = take_text(v, input_title);
-            break;
-        case Key::InputMessage:
-            fits = take_text(v, input_message);
-            break;
-        case Key::ErrorTitle:
-            fits = take_text(v, error_title);
-            break;
-        case Key::ErrorMessage:
-            fits = take_text(v, error_message);
-            break;
-    }
+    if (field == ValidationKey::Type) fits = take_choice(v, kTypes, {ValidationType::Any}, type);
+    if (field == ValidationKey::Operator)
+        fits = take_choice(v, kOperators, {ValidationOperator::Between}, op);
+    if (field == ValidationKey::ErrorStyle) fits = take_choice(v, kErrorStyles, {}, error_style);
+    for (const auto& [k, member] : kValidationTexts)
+        if (k == field) fits = take_form_text(v, this->*member);
+    for (const auto& [k, member] : kValidationFlags)
+        if (k == field) fits = take_form_flag(v, this->*member);
     held_.set(*index, fits);
 }
 

@@ -1,6 +1,7 @@
 // ui/dialogs/data/validation_setup.h — ValidationSetup: the Data Validation
 // dialog's state, typed: what the rule allows, its comparison and error
-// style as enums, the two flags and the formula and message texts.
+// style as the rule's own enums, the two flags and the formula and message
+// texts.
 //
 // The generic form's rows draw and edit the dialog's values, and every edit
 // reaches the state through `take`. A field holds its key's value only
@@ -15,32 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "model/rules/data_validation.h"
 #include "ui/app/dialog.h"
-#include "ui/dialogs/typed_keys.h"
+#include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
 
-enum class ValidationType : std::uint8_t {
-    Any,
-    Whole,
-    Decimal,
-    List,
-    Date,
-    Time,
-    TextLength,
-    Custom
-};
-enum class ValidationOperator : std::uint8_t {
-    Between,
-    NotBetween,
-    Equal,
-    NotEqual,
-    Greater,
-    Less,
-    GreaterOrEqual,
-    LessOrEqual
-};
-enum class ValidationErrorStyle : std::uint8_t { Stop, Warning, Information };
+using ValidationType = model::ValidationKind;
+using ValidationOperator = model::RuleOperator;
+using ValidationErrorStyle = model::ErrorStyle;
 
 class ValidationSetup final : public TypedDialogState {
   public:

@@ -95,11 +95,7 @@ Dialog find_dialog_record(const Json& params) {
 }
 
 FindSetup& find_setup(Dialog& d) {
-    if (auto* setup = dynamic_cast<FindSetup*>(d.typed_state.get())) return *setup;
-    auto setup = std::make_shared<FindSetup>();
-    FindSetup& held = *setup;
-    d.typed_state = std::move(setup);
-    return held;
+    return typed_state_of<FindSetup>(d);
 }
 
 std::string find_result_row_text(const Json& result) {

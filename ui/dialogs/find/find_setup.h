@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ui/app/dialog.h"
-#include "ui/dialogs/typed_keys.h"
+#include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
 

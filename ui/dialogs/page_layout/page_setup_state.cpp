@@ -10,8 +10,6 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-using S = PageSetupState;
-
 constexpr ChoiceNames<model::PageOrientation, 2> kOrientations = {
     {{"portrait", model::PageOrientation::Portrait},
      {"landscape", model::PageOrientation::Landscape}}};
@@ -19,30 +17,29 @@ constexpr ChoiceNames<model::PageOrientation, 2> kOrientations = {
 constexpr ChoiceNames<PageScaling, 2> kScalings = {
     {{"scale", PageScaling::Percent}, {"fit", PageScaling::FitToPages}}};
 
-constexpr std::array<std::pair<std::string_view, std::string S::*>, 6> kTexts = {
-    {{"paper", &S::paper},
-     {"headerText", &S::header_text},
-     {"footerText", &S::footer_text},
-     {"printArea", &S::print_area},
-     {"titleRows", &S::title_rows},
-     {"titleCols", &S::title_cols}}};
+constexpr std::array<std::pair<std::string_view, std::string PageSetupState::*>, 5> kPageTexts = {
+    {{"headerText", &PageSetupState::header_text},
+     {"footerText", &PageSetupState::footer_text},
+     {"printArea", &PageSetupState::print_area},
+     {"titleRows", &PageSetupState::title_rows},
+     {"titleCols", &PageSetupState::title_cols}}};
 
-constexpr std::array<std::pair<std::string_view, std::optional<double> S::*>, 9> kNumbers = {
-    {{"scale", &S::scale},
-     {"fitWidth", &S::fit_width},
-     {"fitHeight", &S::fit_height},
-     {"left", &S::left},
-     {"right", &S::right},
-     {"top", &S::top},
-     {"bottom", &S::bottom},
-     {"header", &S::header},
-     {"footer", &S::footer}}};
+constexpr std::array<std::pair<std::string_view, std::optional<double> PageSetupState::*>, 9>
+    kPageNumbers = {{{"scale", &PageSetupState::scale},
+                     {"fitWidth", &PageSetupState::fit_width},
+                     {"fitHeight", &PageSetupState::fit_height},
+                     {"left", &PageSetupState::left},
+                     {"right", &PageSetupState::right},
+                     {"top", &PageSetupState::top},
+                     {"bottom", &PageSetupState::bottom},
+                     {"header", &PageSetupState::header},
+                     {"footer", &PageSetupState::footer}}};
 
-constexpr std::array<std::pair<std::string_view, bool S::*>, 4> kFlags = {
-    {{"centerH", &S::center_h},
-     {"centerV", &S::center_v},
-     {"gridlines", &S::gridlines},
-     {"headings", &S::headings}}};
+constexpr std::array<std::pair<std::string_view, bool PageSetupState::*>, 4> kPageFlags = {
+    {{"centerH", &PageSetupState::center_h},
+     {"centerV", &PageSetupState::center_v},
+     {"gridlines", &PageSetupState::gridlines},
+     {"headings", &PageSetupState::headings}}};
 
 template <class E, std::size_t N>
 std::optional<E> choice_of(const Json& v, const ChoiceNames<E, N>& names) {
@@ -52,10 +49,7 @@ std::optional<E> choice_of(const Json& v, const ChoiceNames<E, N>& names) {
 }  // namespace
 
 PageSetupState::PageSetupState(const Json& values) {
-    if (!values.is_object()) return;
-    for (std::size_t i = 0; i < held_.size(); ++i)
-        if (auto it = values.find(held_.name(i)); it != values.end())
-            take(std::string(held_.name(i)), *it);
+    take_present(*this, held_, values);
 }
 
 bool PageSetupState::holds(std::string_view key) const noexcept {
@@ -67,11 +61,12 @@ void PageSetupState::show(Json& shown) const {
     const auto held = [&](std::string_view key) { return holds(key); };
     if (held("orientation")) shown["orientation"] = choice_name(orientation, kOrientations);
     if (held("scaling")) shown["scaling"] = choice_name(scaling, kScalings);
-    for (const auto& [key, member] : kTexts)
+    if (held("paper")) shown["paper"] = paper;
+    for (const auto& [key, member] : kPageTexts)
         if (held(key)) shown[std::string(key)] = this->*member;
-    for (const auto& [key, member] : kNumbers)
+    for (const auto& [key, member] : kPageNumbers)
         if (held(key)) shown[std::string(key)] = (this->*member) ? Json(*(this->*member)) : Json();
-    for (const auto& [key, member] : kFlags)
+    for (const auto& [key, member] : kPageFlags)
         if (held(key)) shown[std::string(key)] = this->*member;
 }
 
@@ -85,21 +80,23 @@ void PageSetupState::take(const std::string& key, const Json& v) {
     } else if (key == "scaling") {
         scaling = choice_of(v, kScalings);
         fits = scaling.has_value();
+    } else if (key == "paper") {
+        // The paper box picks a name; it shows no other value.
+        fits = v.is_string();
+        paper = fits ? v.get<std::string>() : std::string();
     }
-    for (const auto& [name, member] : kTexts)
+    for (const auto& [name, member] : kPageTexts)
         if (key == name) {
-            fits = v.is_string();
-            this->*member = fits ? v.get<std::string>() : std::string();
+            fits = take_form_text(v, this->*member);
         }
-    for (const auto& [name, member] : kNumbers)
+    for (const auto& [name, member] : kPageNumbers)
         if (key == name) {
             fits = v.is_number_float() || v.is_null();
             this->*member = v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
         }
-    for (const auto& [name, member] : kFlags)
+    for (const auto& [name, member] : kPageFlags)
         if (key == name) {
-            fits = v.is_boolean();
-            this->*member = v == true;
+            fits = take_form_flag(v, this->*member);
         }
     held_.set(*index, fits);
 }

@@ -18,7 +18,7 @@
 
 #include "model/page_setup.h"
 #include "ui/app/dialog.h"
-#include "ui/dialogs/typed_keys.h"
+#include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
 
