@@ -106,6 +106,14 @@ std::optional<E> choice_named(std::string_view text, const ChoiceNames<E, N>& na
     return std::nullopt;
 }
 
+// The option a value names; none for a text no option has, or a value that
+// is no text.
+template <class E, std::size_t N>
+std::optional<E> choice_named(const Json& value, const ChoiceNames<E, N>& names) {
+    if (!value.is_string()) return std::nullopt;
+    return choice_named(std::string_view(value.get_ref<const std::string&>()), names);
+}
+
 // The text of `choice`; the empty text for none.
 template <class E, std::size_t N>
 std::string_view choice_name(std::optional<E> choice, const ChoiceNames<E, N>& names) noexcept {

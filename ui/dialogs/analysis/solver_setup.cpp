@@ -110,13 +110,11 @@ void SolverSetup::take(const std::string& key, const Json& v) {
             new_rhs = text_of(v);
             break;
         case SolverKey::Goal:
-            goal = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kGoals)
-                                 : std::nullopt;
+            goal = choice_named(v, kGoals);
             fits = goal.has_value();
             break;
         case SolverKey::Method:
-            method = v.is_string() ? choice_named(v.get_ref<const std::string&>(), kMethods)
-                                   : std::nullopt;
+            method = choice_named(v, kMethods);
             fits = method.has_value();
             break;
         case SolverKey::NonNegative:

@@ -41,7 +41,7 @@ constexpr ChoiceNames<ValidationErrorStyle, 3> kErrorStyles = {
 template <class E, std::size_t N>
 bool take_choice(const Json& v, const ChoiceNames<E, N>& names, std::optional<E> otherwise,
                  std::optional<E>& out) {
-    out = v.is_string() ? choice_named(v.get_ref<const std::string&>(), names) : otherwise;
+    out = v.is_string() ? choice_named(v, names) : otherwise;
     return v.is_string() && out.has_value();
 }
 

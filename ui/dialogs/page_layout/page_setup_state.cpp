@@ -41,11 +41,6 @@ constexpr std::array<std::pair<std::string_view, bool PageSetupState::*>, 4> kPa
      {"gridlines", &PageSetupState::gridlines},
      {"headings", &PageSetupState::headings}}};
 
-template <class E, std::size_t N>
-std::optional<E> choice_of(const Json& v, const ChoiceNames<E, N>& names) {
-    return v.is_string() ? choice_named(v.get_ref<const std::string&>(), names) : std::nullopt;
-}
-
 }  // namespace
 
 PageSetupState::PageSetupState(const Json& values) {
@@ -75,10 +70,10 @@ void PageSetupState::take(const std::string& key, const Json& v) {
     if (!index) return;
     bool fits = false;
     if (key == "orientation") {
-        orientation = choice_of(v, kOrientations);
+        orientation = choice_named(v, kOrientations);
         fits = orientation.has_value();
     } else if (key == "scaling") {
-        scaling = choice_of(v, kScalings);
+        scaling = choice_named(v, kScalings);
         fits = scaling.has_value();
     } else if (key == "paper") {
         // The paper box picks a name; it shows no other value.
@@ -86,18 +81,14 @@ void PageSetupState::take(const std::string& key, const Json& v) {
         paper = fits ? v.get<std::string>() : std::string();
     }
     for (const auto& [name, member] : kPageTexts)
-        if (key == name) {
-            fits = take_form_text(v, this->*member);
-        }
+        if (key == name) fits = take_form_text(v, this->*member);
     for (const auto& [name, member] : kPageNumbers)
         if (key == name) {
             fits = v.is_number_float() || v.is_null();
             this->*member = v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
         }
     for (const auto& [name, member] : kPageFlags)
-        if (key == name) {
-            fits = take_form_flag(v, this->*member);
-        }
+        if (key == name) fits = take_form_flag(v, this->*member);
     held_.set(*index, fits);
 }
 
