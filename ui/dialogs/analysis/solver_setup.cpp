@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace calvix::ui::dialogs {
 
@@ -22,6 +23,15 @@ constexpr ChoiceNames<SolverMethod, 3> kMethods = {{{"grg", SolverMethod::Grg},
 std::size_t index_of(SolverKey key) {
     return static_cast<std::size_t>(key);
 }
+
+// The fields that are texts, each shown in a box as text_of gives it.
+constexpr std::array<std::pair<SolverKey, std::string SolverSetup::*>, 6> kSolverTexts = {
+    {{SolverKey::Objective, &SolverSetup::objective},
+     {SolverKey::Value, &SolverSetup::value},
+     {SolverKey::Variables, &SolverSetup::variables},
+     {SolverKey::NewLhs, &SolverSetup::new_lhs},
+     {SolverKey::NewOp, &SolverSetup::new_op},
+     {SolverKey::NewRhs, &SolverSetup::new_rhs}}};
 
 // A value's text: a string as it stands, any other value as its JSON text.
 std::string text_of(const Json& value) {
@@ -47,91 +57,42 @@ bool SolverSetup::holds(Key key) const noexcept {
 }
 
 void SolverSetup::show(Json& shown) const {
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (!held_.test(i)) continue;
-        const std::string key(held_.name(i));
-        switch (static_cast<SolverKey>(i)) {
-            case SolverKey::Objective:
-                shown[key] = objective;
-                break;
-            case SolverKey::Goal:
-                if (goal) shown[key] = choice_name(goal, kGoals);
-                break;
-            case SolverKey::Value:
-                shown[key] = value;
-                break;
-            case SolverKey::Variables:
-                shown[key] = variables;
-                break;
-            case SolverKey::Constraints:
-                shown[key] = constraints;
-                break;
-            case SolverKey::NonNegative:
-                shown[key] = non_negative;
-                break;
-            case SolverKey::Method:
-                if (method) shown[key] = solver_method_key(method);
-                break;
-            case SolverKey::NewLhs:
-                shown[key] = new_lhs;
-                break;
-            case SolverKey::NewOp:
-                shown[key] = new_op;
-                break;
-            case SolverKey::NewRhs:
-                shown[key] = new_rhs;
-                break;
-        }
-    }
+    const auto put = [&](SolverKey key, Json value) {
+        if (holds(key)) shown[std::string(held_.name(index_of(key)))] = std::move(value);
+    };
+    for (const auto& [key, member] : kSolverTexts) put(key, this->*member);
+    if (goal) put(SolverKey::Goal, choice_name(goal, kGoals));
+    if (method) put(SolverKey::Method, solver_method_key(method));
+    put(SolverKey::Constraints, constraints);
+    put(SolverKey::NonNegative, non_negative);
 }
 
 void SolverSetup::take(const std::string& key, const Json& v) {
     const std::optional<std::size_t> index = held_.index_of(key);
     if (!index) return;
-    const std::size_t i = *index;
+    const SolverKey field = static_cast<SolverKey>(*index);
     bool fits = v.is_string();
-    switch (static_cast<SolverKey>(i)) {
-        case SolverKey::Objective:
-            objective = text_of(v);
-            break;
-        case SolverKey::Value:
-            value = text_of(v);
-            break;
-        case SolverKey::Variables:
-            variables = text_of(v);
-            break;
-        case SolverKey::NewLhs:
-            new_lhs = text_of(v);
-            break;
-        case SolverKey::NewOp:
-            new_op = text_of(v);
-            break;
-        case SolverKey::NewRhs:
-            new_rhs = text_of(v);
-            break;
-        case SolverKey::Goal:
-            goal = choice_named(v, kGoals);
-            fits = goal.has_value();
-            break;
-        case SolverKey::Method:
-            method = choice_named(v, kMethods);
-            fits = method.has_value();
-            break;
-        case SolverKey::NonNegative:
-            fits = v.is_boolean();
-            non_negative = !fits || v.get<bool>();
-            break;
-        case SolverKey::Constraints:
-            constraints.clear();
-            fits = v.is_array();
-            if (fits)
-                for (const Json& line : v) {
-                    fits = fits && line.is_string();
-                    constraints.push_back(text_of(line));
-                }
-            break;
+    for (const auto& [k, member] : kSolverTexts)
+        if (k == field) this->*member = text_of(v);
+    if (field == SolverKey::Goal) {
+        goal = choice_named(v, kGoals);
+        fits = goal.has_value();
+    } else if (field == SolverKey::Method) {
+        method = choice_named(v, kMethods);
+        fits = method.has_value();
+    } else if (field == SolverKey::NonNegative) {
+        fits = v.is_boolean();
+        non_negative = !fits || v.get<bool>();
+    } else if (field == SolverKey::Constraints) {
+        constraints.clear();
+        fits = v.is_array();
+        if (fits)
+            for (const Json& line : v) {
+                fits = fits && line.is_string();
+                constraints.push_back(text_of(line));
+            }
     }
-    held_.set(i, fits);
+    held_.set(*index, fits);
 }
 
 }  // namespace calvix::ui::dialogs
