@@ -115,6 +115,8 @@ void data_validation_rule(Json& p) {
 
 Json dialog_params(const Dialog& dialog) {
     Json p = dialog.values.is_object() ? dialog.values : Json::object();
+    // A typed state holds what the body edited; the values hold the rest.
+    if (dialog.typed_state) dialog.typed_state->show(p);
     if (dialog_is(dialog, DialogId::Series)) {
         series_rule(p);
     } else if (dialog_is(dialog, DialogId::CfQuick)) {

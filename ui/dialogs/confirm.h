@@ -14,8 +14,9 @@ struct DialogsContext;
 
 namespace calvix::ui::dialogs {
 
-// The parameters OK passes to the dialog's command: its values, reshaped for
-// the dialogs whose form suits a person better than the command. Never fails.
+// The parameters OK passes to the dialog's command: its values with its
+// typed state's over them, reshaped for the dialogs whose form suits a
+// person better than the command. Never fails.
 Json dialog_params(const Dialog& dialog);
 
 // What a person still has to fill in before OK can run the dialog's

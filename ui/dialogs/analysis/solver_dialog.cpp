@@ -1,6 +1,7 @@
 // ui/dialogs/analysis/solver_dialog.cpp — the Solver Parameters body. It
-// only edits the dialog's values; every value travels to "data.solver" as it
-// stands, the model options copied from a saved model included.
+// only edits the dialog's typed SolverSetup; on Solve every value travels to
+// "data.solver" as the setup and the values hold it, the model options
+// copied from a saved model included.
 #include "ui/dialogs/analysis/solver_dialog.h"
 
 #include <imgui.h>
@@ -12,6 +13,7 @@
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -36,20 +38,12 @@ bool takes_value(std::string_view op) {
     return op != "int" && op != "bin";
 }
 
-void value_text_box(Dialog& dialog, const char* key, float width, const char* name,
-                    std::uint8_t lang) {
-    std::string text = value_text(dialog.values, key);
+// A text box over `text`; an edit makes the field of `key` hold its value.
+void text_box(SolverSetup& setup, SolverSetup::Key key, std::string& text, float width,
+              const char* name, const char* id_key, std::uint8_t lang) {
     ImGui::SetNextItemWidth(width);
-    const std::string id = "##" + std::string(tr(name, lang)) + "##" + key;
-    if (ImGui::InputText(id.c_str(), &text)) dialog.values[key] = text;
-}
-
-std::vector<std::string> constraint_list(const Json& values) {
-    std::vector<std::string> list;
-    auto it = values.find("constraints");
-    if (it == values.end() || !it->is_array()) return list;
-    for (const Json& c : *it) list.push_back(c.is_string() ? c.get<std::string>() : c.dump());
-    return list;
+    const std::string id = "##" + std::string(tr(name, lang)) + "##" + id_key;
+    if (ImGui::InputText(id.c_str(), &text)) setup.hold(key);
 }
 
 void constraint_rows(Dialog& d, const std::vector<std::string>& list) {
@@ -67,44 +61,44 @@ void constraint_rows(Dialog& d, const std::vector<std::string>& list) {
     ImGui::PopStyleVar();
 }
 
-void constraint_editor(BodyFrame& frame, std::vector<std::string> list, std::uint8_t lang) {
+void constraint_editor(BodyFrame& frame, SolverSetup& setup, std::uint8_t lang) {
     Dialog& d = frame.dialog;
-    value_text_box(d, "newLhs", 110, "Constraint Cell Reference", lang);
+    using Key = SolverSetup::Key;
+    text_box(setup, Key::NewLhs, setup.new_lhs, 110, "Constraint Cell Reference", "newLhs", lang);
     ImGui::SameLine();
     const SetField set = [&d](std::string_view key, const Json& value) {
         d.set_field(std::string(key), value);
     };
     ImGui::SetNextItemWidth(60);
-    solver_operator_combo(frame.context, value_text(d.values, "newOp"), set);
-    if (takes_value(value_text(d.values, "newOp"))) {
+    solver_operator_combo(frame.context, setup.new_op, set);
+    if (takes_value(setup.new_op)) {
         ImGui::SameLine();
-        value_text_box(d, "newRhs", 110, "Constraint Value", lang);
+        text_box(setup, Key::NewRhs, setup.new_rhs, 110, "Constraint Value", "newRhs", lang);
     }
     ImGui::SameLine();
     if (ImGui::Button("Add")) {
-        if (auto added = constraint_to_add(d.values)) {
-            list.push_back(*added);
-            d.values["constraints"] = list;
-            d.values["newLhs"] = "";
-            d.values["newRhs"] = "";
+        if (auto added = constraint_to_add(setup)) {
+            setup.constraints.push_back(*added);
+            setup.new_lhs.clear();
+            setup.new_rhs.clear();
+            for (Key key : {Key::Constraints, Key::NewLhs, Key::NewRhs}) setup.hold(key);
         }
     }
     ImGui::SameLine();
-    const bool can_delete = d.selected < list.size();
+    const bool can_delete = d.selected < setup.constraints.size();
     ImGui::BeginDisabled(!can_delete);
     if (ImGui::Button("Delete") && can_delete) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(d.selected));
-        d.values["constraints"] = list;
+        setup.constraints.erase(setup.constraints.begin() +
+                                static_cast<std::ptrdiff_t>(d.selected));
+        setup.hold(Key::Constraints);
     }
     ImGui::EndDisabled();
 }
 
 }  // namespace
 
-std::string value_text(const Json& values, const char* key) {
-    auto it = values.find(key);
-    if (it == values.end()) return {};
-    return it->is_string() ? it->get<std::string>() : it->dump();
+SolverSetup& solver_setup(Dialog& d) {
+    return typed_state_of<SolverSetup>(d, d.values);
 }
 
 Dialog solver_dialog_record(const App& app) {
@@ -127,12 +121,11 @@ Dialog solver_dialog_record(const App& app) {
     return d;
 }
 
-std::optional<std::string> constraint_to_add(const Json& values) {
-    const std::string lhs = trimmed(value_text(values, "newLhs"));
+std::optional<std::string> constraint_to_add(const SolverSetup& setup) {
+    const std::string lhs = trimmed(setup.new_lhs);
     if (lhs.empty()) return std::nullopt;
-    const std::string op = value_text(values, "newOp");
-    std::string text = lhs + " " + op;
-    if (takes_value(op)) text += " " + trimmed(value_text(values, "newRhs"));
+    std::string text = lhs + " " + setup.new_op;
+    if (takes_value(setup.new_op)) text += " " + trimmed(setup.new_rhs);
     return text;
 }
 
@@ -151,39 +144,42 @@ void solver_after_success(App& app, const Dialog& solved, const Json& result) {
 }
 
 void solver_dialog(BodyFrame& frame) {
+    using Key = SolverSetup::Key;
     Dialog& d = frame.dialog;
+    SolverSetup& setup = solver_setup(d);
     const std::uint8_t lang = ui_state_of(frame.app).language;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Set Objective:");
     ImGui::SameLine();
-    value_text_box(d, "objective", 200, "Set Objective:", lang);
+    text_box(setup, Key::Objective, setup.objective, 200, "Set Objective:", "objective", lang);
 
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("To:");
-    const std::string goal = value_text(d.values, "goal");
-    for (auto [label, value] : {std::pair{"Max", "max"}, {"Min", "min"}, {"Value Of:", "value"}}) {
+    for (auto [label, goal] : {std::pair{"Max", SolverGoal::Max},
+                               {"Min", SolverGoal::Min},
+                               {"Value Of:", SolverGoal::Value}}) {
         ImGui::SameLine();
-        if (ImGui::RadioButton(label, goal == value)) d.values["goal"] = value;
+        if (ImGui::RadioButton(label, setup.goal == goal)) {
+            setup.goal = goal;
+            setup.hold(Key::Goal);
+        }
     }
     ImGui::SameLine();
-    value_text_box(d, "value", 80, "Value Of:", lang);
+    text_box(setup, Key::Value, setup.value, 80, "Value Of:", "value", lang);
 
     ImGui::TextUnformatted("By Changing Variable Cells:");
-    value_text_box(d, "variables", 420, "By Changing Variable Cells:", lang);
+    text_box(setup, Key::Variables, setup.variables, 420,
+             "By Changing Variable Cells:", "variables", lang);
 
     ImGui::TextUnformatted("Subject to the Constraints:");
-    const std::vector<std::string> list = constraint_list(d.values);
-    constraint_rows(d, list);
-    constraint_editor(frame, list, lang);
+    constraint_rows(d, setup.constraints);
+    constraint_editor(frame, setup, lang);
 
-    auto non_negative = d.values.find("nonNegative");
-    bool on =
-        non_negative == d.values.end() || !non_negative->is_boolean() || non_negative->get<bool>();
-    if (ImGui::Checkbox("Make Unconstrained Variables Non-Negative", &on))
-        d.values["nonNegative"] = on;
+    if (ImGui::Checkbox("Make Unconstrained Variables Non-Negative", &setup.non_negative))
+        setup.hold(Key::NonNegative);
 
     // The method box shows its own caption, "Select a Solving Method:".
-    const std::string method = value_text(d.values, "method");
+    const std::string_view method = solver_method_key(setup.method);
     solver_method_combo(frame.context, method, [&d](std::string_view key, const Json& value) {
         d.set_field(std::string(key), value);
     });
@@ -204,7 +200,7 @@ void solver_dialog(BodyFrame& frame) {
     ImGui::PopStyleColor(4);
     ImGui::SameLine();
     if (ImGui::Button(" Close ")) frame.outcome.keep_open = false;
-    if (solve && !trimmed(value_text(d.values, "objective")).empty()) frame.outcome.confirm = true;
+    if (solve && !trimmed(setup.objective).empty()) frame.outcome.confirm = true;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -1,12 +1,14 @@
 // ui/dialogs/analysis/solver_dialog.h — the Solver Parameters dialog: the
 // objective, its goal, the variable cells, the constraint list with its
 // editor, the non-negativity default and the method; Solve runs
-// "data.solver" through the dialog window.
+// "data.solver" through the dialog window. The body edits the typed state
+// of solver_setup.h.
 #pragma once
 
 #include <string>
 
 #include "ui/app/dialog.h"
+#include "ui/dialogs/analysis/solver_setup.h"
 
 namespace calvix::ui {
 class App;
@@ -16,17 +18,17 @@ namespace calvix::ui::dialogs {
 
 struct BodyFrame;
 
-// A value's text: a string as it stands, any other value as its JSON text,
-// a missing key as the empty text.
-std::string value_text(const Json& values, const char* key);
-
 // The record the dialog opens with: the defaults for the active cell, with
 // a model saved on the active sheet laid over them.
 Dialog solver_dialog_record(const App& app);
 
-// The constraint the editor's Add appends for its current values, or none
+// The typed state the dialog edits; a new one, taken from the values, at
+// the dialog's first frame.
+SolverSetup& solver_setup(Dialog& dialog);
+
+// The constraint the editor's Add appends for its current boxes, or none
 // when the cell reference is blank.
-std::optional<std::string> constraint_to_add(const Json& values);
+std::optional<std::string> constraint_to_add(const SolverSetup& setup);
 
 // The description line under the method box.
 std::string_view solver_method_description(std::string_view method) noexcept;

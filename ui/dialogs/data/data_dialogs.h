@@ -1,7 +1,7 @@
 // ui/dialogs/data/data_dialogs.h — the Data Validation, Advanced Filter and
-// Sort dialogs: their opening values, the forms rebuilt from them, the sort
-// level row (over the typed levels of sort_setup.h) and column choices, and
-// their bodies.
+// Sort dialogs: their opening values, the forms rebuilt from them, the typed
+// state of Data Validation (validation_setup.h), the sort level row (over
+// the typed levels of sort_setup.h) and column choices, and their bodies.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "ui/app/dialog.h"
 #include "ui/dialogs/data/sort_setup.h"
+#include "ui/dialogs/data/validation_setup.h"
 #include "ui/dialogs/window.h"
 #include "ui/widgets/combo_instances.h"
 
@@ -28,6 +29,9 @@ Json validation_values(const engine::Engine& engine);
 // The form for a type and an operator (exact texts).
 std::vector<DialogField> validation_form(const std::string& type, const std::string& op);
 Dialog data_validation_record(const engine::Engine& engine);
+// The typed state the dialog edits; a new one, taken from the values, at
+// the dialog's first frame.
+ValidationSetup& validation_setup(Dialog& dialog);
 void data_validation_dialog(BodyFrame& frame);
 
 // -- Advanced Filter -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // ui/dialogs/data/validation_dialog.cpp — the Data Validation dialog: the
-// values taken from the rule over the active cell, and the form rebuilt each
-// frame from the chosen type and comparison.
+// values taken from the rule over the active cell, its typed state
+// (validation_setup.h), and the form rebuilt when the chosen type or
+// comparison changes.
 #include "engine/cmd/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -10,7 +11,6 @@
 #include "ui/app/app_access.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/form_fields.h"
-#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/lists/dialog_lists.h"
 #include "ui/host/ui_state.h"
 
@@ -46,6 +46,13 @@ const form::Options& operator_options() {
                                        {"lessOrEqual", "less than or equal to"}};
     return options;
 }
+
+// The type and comparison the form was built for.
+struct FormDrawn {
+    bool built = false;
+    std::optional<ValidationType> type;
+    std::optional<ValidationOperator> op;
+};
 
 }  // namespace
 
@@ -126,10 +133,19 @@ Dialog data_validation_record(const engine::Engine& engine) {
                                validation_form("any", "between"), validation_values(engine));
 }
 
+ValidationSetup& validation_setup(Dialog& d) {
+    return typed_state_of<ValidationSetup>(d, d.values);
+}
+
 void data_validation_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    d.form = validation_form(json_text(d.values, "type", "any"),
-                             json_text(d.values, "operator", "between"));
+    const ValidationSetup& setup = validation_setup(d);
+    FormDrawn& drawn = body_state<FormDrawn>(d);
+    if (!drawn.built || drawn.type != setup.type || drawn.op != setup.op) {
+        d.form = validation_form(std::string(validation_type_key(setup.type)),
+                                 std::string(validation_operator_key(setup.op)));
+        drawn = FormDrawn{true, setup.type, setup.op};
+    }
     form_rows(d, ui_state_of(frame.app).language);
     dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
                       frame.take_keys);

@@ -48,7 +48,9 @@ void result_rows(App& app, const Json& results) {
 
 }  // namespace
 
-void find_act(App& app, Dialog& d, FindAction action, const Json& base, const std::string& with) {
+void find_act(App& app, Dialog& d, FindAction action, const FindSetup& setup) {
+    const Json base = setup.base_params();
+    const std::string& with = setup.with;
     Json params = base;
     switch (action) {
         case FindAction::ReplaceAll:
@@ -88,14 +90,12 @@ Dialog find_dialog_record(const Json& params) {
                      Json{{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}});
     const bool replace = params.is_object() && params.value("replace", Json()) == Json(true);
     d.tab = replace ? "Replace" : "Find";
+    d.typed_state = std::make_shared<FindSetup>();
     return d;
 }
 
-Json find_base_params(const Json& values) {
-    return Json{{"what", json_text(values, "what")},
-                {"matchCase", json_flag(values, "matchCase")},
-                {"wholeCell", json_flag(values, "wholeCell")},
-                {"within", json_text(values, "within") == "workbook" ? "workbook" : "sheet"}};
+FindSetup& find_setup(Dialog& d) {
+    return typed_state_of<FindSetup>(d);
 }
 
 std::string find_result_row_text(const Json& result) {
@@ -106,7 +106,8 @@ std::string find_result_row_text(const Json& result) {
 void find_dialog(BodyFrame& frame) {
     App& app = frame.app;
     Dialog& d = frame.dialog;
-    Json& values = d.values;
+    FindSetup& setup = find_setup(d);
+    setup.read_set(d.values);
     for (const char* tab : {"Find", "Replace"}) {
         if (ImGui::Selectable(tab, d.tab == tab, 0, ImGui::CalcTextSize(tab))) d.tab = tab;
         toolkit::note_item(std::string("page:") + tab);
@@ -114,21 +115,12 @@ void find_dialog(BodyFrame& frame) {
     }
     ImGui::NewLine();
 
-    std::string what = json_text(values, "what");
-    std::string with = json_text(values, "with");
-    bool match_case = json_flag(values, "matchCase");
-    bool whole_cell = json_flag(values, "wholeCell");
-    bool workbook = json_text(values, "within") == "workbook";
-
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Find what:");
     ImGui::SameLine();
-    if (!values.contains("focused")) {
-        ImGui::SetKeyboardFocusHere();
-        values["focused"] = true;
-    }
+    if (setup.take_focus_request()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(260);
-    ImGui::InputText("##what", &what);
+    ImGui::InputText("##what", &setup.what);
     toolkit::note_item("field:what");
     const bool replacing = d.tab == "Replace";
     if (replacing) {
@@ -136,28 +128,23 @@ void find_dialog(BodyFrame& frame) {
         ImGui::TextUnformatted("Replace with:");
         ImGui::SameLine();
         ImGui::SetNextItemWidth(244);
-        ImGui::InputText("##with", &with);
+        ImGui::InputText("##with", &setup.with);
         toolkit::note_item("field:with");
     }
-    ImGui::Checkbox("Match case", &match_case);
+    ImGui::Checkbox("Match case", &setup.match_case);
     toolkit::note_item("check:matchCase");
     ImGui::SameLine();
-    ImGui::Checkbox("Match entire cell contents", &whole_cell);
+    ImGui::Checkbox("Match entire cell contents", &setup.whole_cell);
     toolkit::note_item("check:wholeCell");
     // The row wraps rather than run past the window's edge.
     const float last = ImGui::CalcTextSize("Within workbook").x + ImGui::GetFrameHeight() +
                        ImGui::GetStyle().ItemInnerSpacing.x + ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
     if (ImGui::GetContentRegionAvail().x < last) ImGui::NewLine();
-    ImGui::Checkbox("Within workbook", &workbook);
+    bool workbook = setup.within == FindWithin::Workbook;
+    if (ImGui::Checkbox("Within workbook", &workbook))
+        setup.within = workbook ? FindWithin::Workbook : FindWithin::Sheet;
     toolkit::note_item("check:within");
-
-    values["what"] = what;
-    values["with"] = with;
-    values["matchCase"] = match_case;
-    values["wholeCell"] = whole_cell;
-    values["within"] = workbook ? "workbook" : "sheet";
-    const Json base = find_base_params(values);
 
     std::optional<FindAction> action;
     if (replacing) {
@@ -175,7 +162,7 @@ void find_dialog(BodyFrame& frame) {
     const bool next = ImGui::Button("Find Next");
     toolkit::note_item("button:Find Next");
     if (next || (frame.take_keys && consume_enter(frame.context))) action = FindAction::FindNext;
-    if (action) find_act(app, d, *action, base, with);
+    if (action) find_act(app, d, *action, setup);
     if (d.payload && d.payload->is_object())
         if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
             result_rows(app, *it);

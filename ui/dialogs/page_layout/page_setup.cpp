@@ -1,6 +1,7 @@
 // ui/dialogs/page_layout/page_setup.cpp — the Page Setup dialog. All its
 // rows live in one form, so agents see every value; the body shows the rows
-// of one page at a time through the generic form's own row drawing.
+// of one page at a time through the generic form's own row drawing, whose
+// edits reach the dialog's typed state (page_setup_state.h).
 #include "ui/dialogs/page_layout/page_setup.h"
 
 #include <imgui.h>
@@ -19,6 +20,7 @@
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/page_layout/page_setup_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -145,6 +147,7 @@ Dialog page_setup_record(const SharedValues& shared, const Json& params) {
                             page_setup_rows(), page_setup_values(settings));
     const std::string tab = json_text(params, "tab");
     d.tab = std::ranges::find(kPages, tab) != kPages.end() ? tab : std::string(kPages.front());
+    d.typed_state = std::make_shared<PageSetupState>(d.values);
     return d;
 }
 

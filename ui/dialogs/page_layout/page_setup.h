@@ -11,8 +11,9 @@ struct BodyFrame;
 struct SharedValues;
 
 // The record Page Setup opens with: every row of every page, their values
-// read from the active sheet (a new sheet's settings without one), and the
-// page named by the opening's "tab" ("Page" unless it names another).
+// read from the active sheet (a new sheet's settings without one), its typed
+// state taken from them, and the page named by the opening's "tab" ("Page"
+// unless it names another).
 Dialog page_setup_record(const SharedValues& shared, const Json& params);
 
 // The page tabs and the rows of the page shown, then OK and Cancel.

@@ -1,11 +1,13 @@
 // ui/dialogs/tests/data_dialogs_test.cpp — Data Validation, Advanced Filter
 // and Sort: the forms rebuilt from their values, the rule the dialog opens
-// on, the column "+ Add Level" gives, the sort levels sent on OK, the sort
-// values an agent sets and sees, and the current region found once while
-// nothing changes.
+// on, the validation values an agent sets and the rule OK sends, the column "+ Add Level" gives,
+// the sort levels sent on OK, the sort values an agent sets and sees, and the current region found
+// once while nothing changes.
 #include "ui/dialogs/data/data_dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/confirm.h"
@@ -107,6 +109,107 @@ TEST_F(DataDialogs, ValidationBySwitchingTypeAndConfirming) {
     f.app.open_dialog_by_name("dataValidation", {});
     EXPECT_EQ(f.app.dialog->values["type"], "decimal");
     EXPECT_EQ(f.app.dialog->values["formula2"], "5");
+}
+
+// Each field takes a value of its own kind and refuses any other, which the
+// values keep for the command to judge; the form follows the type and
+// comparison as it read them before.
+TEST(ValidationSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) {
+    using Key = ValidationSetup::Key;
+    using Type = ValidationType;
+    using Op = ValidationOperator;
+    struct Case {
+        const char* key;
+        Key field;
+        Json set;
+        bool held;
+        std::function<bool(const ValidationSetup&)> reads;
+    };
+    const std::vector<Case> cases = {
+        {"type", Key::Type, "date", true, [](auto& s) { return s.type == Type::Date; }},
+        {"type", Key::Type, "nonsense", false, [](auto& s) { return !s.type; }},
+        {"type", Key::Type, 7, false, [](auto& s) { return s.type == Type::Any; }},
+        {"operator", Key::Operator, "less", true, [](auto& s) { return s.op == Op::Less; }},
+        {"operator", Key::Operator, "odd", false, [](auto& s) { return !s.op; }},
+        {"operator", Key::Operator, Json(), false, [](auto& s) { return s.op == Op::Between; }},
+        {"errorStyle", Key::ErrorStyle, "warning", true,
+         [](auto& s) { return s.error_style == ValidationErrorStyle::Warning; }},
+        {"ignoreBlank", Key::IgnoreBlank, false, true, [](auto& s) { return !s.ignore_blank; }},
+        {"dropdown", Key::Dropdown, "yes", false, [](auto& s) { return !s.dropdown; }},
+        {"formula1", Key::Formula1, "=A1", true, [](auto& s) { return s.formula1 == "=A1"; }},
+        {"formula2", Key::Formula2, 5, false, [](auto& s) { return s.formula2 == "5"; }},
+        {"errorMessage", Key::ErrorMessage, Json(), false,
+         [](auto& s) { return s.error_message.empty(); }},
+    };
+    for (const Case& c : cases) {
+        test::AppFixture f;
+        Dialog d = data_validation_record(*f.app.engine);
+        d.typed_state = std::make_shared<ValidationSetup>(d.values);
+        d.set_field(c.key, c.set);
+        const auto& setup = dynamic_cast<const ValidationSetup&>(*d.typed_state);
+        EXPECT_EQ(setup.holds(c.field), c.held) << c.key << " " << c.set;
+        EXPECT_TRUE(c.reads(setup)) << c.key << " " << c.set;
+        EXPECT_EQ(d.shown_values()[c.key], c.set) << c.key;
+    }
+}
+
+TEST_F(DataDialogs, ValidationSendsTheRuleOfTheChosenTypeAndComparison) {
+    f.select("D4");
+    f.app.open_dialog_by_name("dataValidation", {});
+    f.frames(2);
+    Dialog& d = *f.app.dialog;
+    const Json opened{{"ignoreBlank", true}, {"dropdown", true}, {"errorStyle", "stop"}};
+    struct Case {
+        Json set, sent;
+    } cases[]{
+        {Json{{"type", "whole"}, {"operator", "greater"}, {"formula1", "3"}, {"formula2", "9"}},
+         Json{{"type", "whole"}, {"operator", "greater"}, {"formula1", "3"}}},
+        {Json{{"type", "date"}, {"operator", "between"}, {"formula1", "1"}, {"formula2", "9"}},
+         Json{{"type", "date"}, {"operator", "between"}, {"formula1", "1"}, {"formula2", "9"}}},
+        {Json{{"type", "list"}, {"operator", "less"}, {"formula1", "a,b"}},
+         Json{{"type", "list"}, {"formula1", "a,b"}, {"dropdown", true}}},
+        {Json{{"type", "any"}, {"errorMessage", "No"}},
+         Json{{"type", "any"}, {"errorMessage", "No"}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [key, value] : c.set.items()) d.set_field(key, value);
+        f.frames(1);
+        Json want = opened;
+        want.erase("dropdown");
+        want.update(c.sent);
+        EXPECT_EQ(dialog_params(d), want) << c.set;
+    }
+}
+
+TEST_F(DataDialogs, ValidationBuildsItsFormOnlyWhenTheTypeOrComparisonChanges) {
+    f.app.open_dialog_by_name("dataValidation", {});
+    f.frames(2);
+    Dialog& d = *f.app.dialog;
+    const DialogField* built = d.form.data();
+    d.set_field("formula1", "a,b");
+    f.frames(3);
+    EXPECT_EQ(d.form.data(), built);
+    d.set_field("type", "whole");
+    d.set_field("operator", "notBetween");
+    f.frames(1);
+    EXPECT_EQ(labels(d.form)[3], "formula2=Maximum:");
+    d.set_field("operator", "odd");
+    f.frames(1);
+    EXPECT_EQ(labels(d.form)[2], "formula1=Value:");
+    EXPECT_EQ(d.form.size(), 7u);
+}
+
+// A type the dialog does not offer is the command's to refuse.
+TEST_F(DataDialogs, ValidationOfATypeNotOfferedIsRefusedOnOk) {
+    f.app.open_dialog_by_name("dataValidation", {});
+    f.frames(2);
+    f.app.dialog->set_field("type", "nonsense");
+    f.frames(1);
+    confirm_in_window(f.app);
+    ASSERT_TRUE(f.app.dialog);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Data Validation");
+    EXPECT_EQ(f.app.dialog->shown_values()["type"], "nonsense");
 }
 
 TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {

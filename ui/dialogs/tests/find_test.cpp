@@ -1,6 +1,7 @@
 // ui/dialogs/tests/find_test.cpp — Find and Replace and Go To in headless
 // frames: Enter steps through the matches and wraps, the engine's failures
-// reach the message box, the Find All rows laid out only in view, and
+// reach the message box, the values an agent sets and sees and the
+// parameters the buttons send, the Find All rows laid out only in view, and
 // Go To by keyboard with its recent list.
 #include <gtest/gtest.h>
 
@@ -34,11 +35,18 @@ struct FindDialog : ::testing::Test {
         f.frame(key(toolkit::Key::Enter));
         f.settle();
     }
+    // The parameters of the newest journal entry of `id`; null when none.
+    Json last_sent(const std::string& id) const {
+        const auto& entries = f.app.engine->journal.entries;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (it->id == id) return it->params.get();
+        return Json();
+    }
 };
 
 TEST_F(FindDialog, EnterFindsTheNextMatchAndWrapsAround) {
     open_and_type("apple");
-    EXPECT_EQ(f.app.dialog->values["what"], "apple");
+    EXPECT_EQ(f.app.dialog->shown_values()["what"], "apple");
     enter();
     EXPECT_EQ(f.active_cell(), "C3");
     enter();
@@ -50,7 +58,7 @@ TEST_F(FindDialog, EnterFindsTheNextMatchAndWrapsAround) {
 TEST_F(FindDialog, EnterOnTheReplaceTabFindsAndNeverReplaces) {
     open_and_type("apple", Json{{"replace", true}});
     EXPECT_EQ(f.app.dialog->tab, "Replace");
-    f.app.dialog->values["with"] = "plum";
+    f.app.dialog->set_field("with", "plum");
     enter();
     EXPECT_EQ(f.active_cell(), "C3");
     EXPECT_EQ(f.value("A1"), "apple");
@@ -73,34 +81,104 @@ TEST_F(FindDialog, FailuresShowTheEngineTextInAFindAndReplaceBox) {
 }
 
 TEST(FindRecord, BaseParametersReadTheirDefaults) {
-    EXPECT_EQ(
-        find_base_params(Json{{"what", 3}, {"matchCase", "yes"}, {"within", "Workbook"}}),
-        (Json{{"what", ""}, {"matchCase", false}, {"wholeCell", false}, {"within", "sheet"}}));
-    EXPECT_EQ(
-        find_base_params(Json{{"what", "a"}, {"wholeCell", true}, {"within", "workbook"}}),
-        (Json{{"what", "a"}, {"matchCase", false}, {"wholeCell", true}, {"within", "workbook"}}));
+    struct Case {
+        Json values, want;
+    } cases[]{
+        {Json{{"what", 3}, {"matchCase", "yes"}, {"within", "Workbook"}},
+         Json{{"what", ""}, {"matchCase", false}, {"wholeCell", false}, {"within", "sheet"}}},
+        {Json{{"what", "a"}, {"wholeCell", true}, {"within", "workbook"}},
+         Json{{"what", "a"}, {"matchCase", false}, {"wholeCell", true}, {"within", "workbook"}}},
+        {Json("junk"),
+         Json{{"what", ""}, {"matchCase", false}, {"wholeCell", false}, {"within", "sheet"}}}};
+    for (const Case& c : cases) {
+        FindSetup setup;
+        setup.read_set(c.values);
+        EXPECT_EQ(setup.base_params(), c.want) << c.values;
+    }
     EXPECT_EQ(find_result_row_text(Json{{"sheet", "Sheet1"}, {"cell", "B7"}, {"value", "x"}}),
               "Sheet1  B7  x");
     EXPECT_EQ(find_result_row_text(Json{{"cell", "B7"}, {"value", 4}}), "  B7  ");
 }
 
+TEST_F(FindDialog, SetValuesShowAsSetUntilAFrameThenAsTheBoxesHoldThem) {
+    f.app.open_dialog_by_name("find", Json::object());
+    ASSERT_TRUE(f.app.dialog);
+    const Json opened{{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}};
+    EXPECT_EQ(f.app.dialog->shown_values(), opened);
+    // Set before the first frame, while no box holds the focus.
+    f.app.dialog->set_field("what", 3);
+    EXPECT_EQ(f.app.dialog->shown_values()["what"], 3);
+    f.frames(2);
+    Json drawn = opened;
+    drawn.update(Json{{"matchCase", false}, {"wholeCell", false}, {"focused", true}});
+    EXPECT_EQ(f.app.dialog->shown_values(), drawn);
+    // A value of the wrong kind, or a choice the dialog does not offer, is
+    // refused at the next frame: the field falls back to its default.
+    struct Case {
+        const char* key;
+        Json set, kept;
+    } cases[]{{"with", "pear", "pear"},       {"with", Json(), ""},
+              {"matchCase", true, true},      {"matchCase", "yes", false},
+              {"wholeCell", true, true},      {"within", "workbook", "workbook"},
+              {"within", "Workbook", "sheet"}};
+    for (const Case& c : cases) {
+        f.app.dialog->set_field(c.key, c.set);
+        EXPECT_EQ(f.app.dialog->shown_values()[c.key], c.set) << c.key << " " << c.set;
+        f.frames(1);
+        EXPECT_EQ(f.app.dialog->shown_values()[c.key], c.kept) << c.key << " " << c.set;
+    }
+    EXPECT_EQ(f.app.dialog->shown_values()["lookIn"], "formulas");
+}
+
+TEST_F(FindDialog, AFocusedValueSetBeforeTheFirstFrameStays) {
+    f.app.open_dialog_by_name("find", Json::object());
+    f.app.dialog->set_field("focused", false);
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->shown_values()["focused"], false);
+}
+
+TEST_F(FindDialog, TheButtonsSendTheChoicesSet) {
+    open_and_type("apple", Json{{"replace", true}});
+    f.app.dialog->set_field("with", "fig");
+    f.app.dialog->set_field("within", "workbook");
+    f.frames(1);
+    const std::optional<ImVec2> match_case = f.widget_centre("check:matchCase");
+    ASSERT_TRUE(match_case);
+    f.click(*match_case);
+    const Json base{
+        {"what", "apple"}, {"matchCase", true}, {"wholeCell", false}, {"within", "workbook"}};
+    enter();
+    EXPECT_EQ(last_sent("edit.find"), base);
+    EXPECT_EQ(f.active_cell(), "C3");
+    const std::optional<ImVec2> replace_all = f.widget_centre("button:Replace All");
+    ASSERT_TRUE(replace_all);
+    f.click(*replace_all);
+    Json replace = base;
+    replace.update(Json{{"with", "fig"}, {"all", true}});
+    EXPECT_EQ(last_sent("edit.replace"), replace);
+    EXPECT_EQ(f.value("A1"), "fig");
+    EXPECT_EQ(f.value("C3"), "pinefig");
+    EXPECT_FALSE(f.app.message_box);
+}
+
 TEST_F(FindDialog, ReplaceAllCountsItsReplacementsAndFindAllKeepsOrClearsTheRows) {
     open_and_type("apple");
     Dialog& d = *f.app.dialog;
-    const Json base = find_base_params(d.values);
-    find_act(f.app, d, FindAction::FindAll, base, "");
+    FindSetup& setup = find_setup(d);
+    find_act(f.app, d, FindAction::FindAll, setup);
     ASSERT_TRUE(d.payload);
     EXPECT_EQ((*d.payload)["results"].size(), 2u);
-    find_act(f.app, d, FindAction::ReplaceAll, base, "plum");
+    setup.with = "plum";
+    find_act(f.app, d, FindAction::ReplaceAll, setup);
     ASSERT_TRUE(f.app.toast);
     EXPECT_EQ(f.app.toast->text, "All done. We made 2 replacements.");
     EXPECT_EQ(f.value("C3"), "pineplum");
     // Nothing left to replace: no failure, and the count is 0.
-    find_act(f.app, d, FindAction::ReplaceAll, base, "plum");
+    find_act(f.app, d, FindAction::ReplaceAll, setup);
     EXPECT_EQ(f.app.toast->text, "All done. We made 0 replacements.");
     EXPECT_FALSE(f.app.message_box);
     // Find All with no match hides the rows without a message.
-    find_act(f.app, d, FindAction::FindAll, base, "");
+    find_act(f.app, d, FindAction::FindAll, setup);
     EXPECT_FALSE(d.payload);
     EXPECT_FALSE(f.app.message_box);
 }
@@ -108,13 +186,14 @@ TEST_F(FindDialog, ReplaceAllCountsItsReplacementsAndFindAllKeepsOrClearsTheRows
 TEST_F(FindDialog, ReplaceChangesOnlyAMatchInTheActiveCellThenMovesOn) {
     open_and_type("apple");
     Dialog& d = *f.app.dialog;
-    const Json base = find_base_params(d.values);
+    FindSetup& setup = find_setup(d);
+    setup.with = "fig";
     f.select("E5");
-    find_act(f.app, d, FindAction::Replace, base, "fig");
+    find_act(f.app, d, FindAction::Replace, setup);
     EXPECT_EQ(f.value("A1"), "apple");
     EXPECT_EQ(f.value("C3"), "pineapple");
     EXPECT_EQ(f.active_cell(), "A1");
-    find_act(f.app, d, FindAction::Replace, base, "fig");
+    find_act(f.app, d, FindAction::Replace, setup);
     EXPECT_EQ(f.value("A1"), "fig");
     EXPECT_EQ(f.active_cell(), "C3");
 }
