@@ -68,6 +68,8 @@
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/names/names_dialogs.h"
+#include "ui/app/dialogs_context.h"
+#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/language.h"
@@ -113,11 +115,13 @@ void BM_OpenDialog(benchmark::State& state, bool every_name) {
     Headless h;
     fill_block(h);
     const auto names = dialogs::catalogue_names();
+    const dialogs::AppDialogServices services(h.app);
+    const DialogsContext host = dialogs_context(h.app, services);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string name =
             every_name ? std::string(names[i++ % names.size()]) : "removeDuplicates";
-        auto d = dialogs::open_dialog(h.app, name, Json::object());
+        auto d = dialogs::open_dialog(host, name, Json::object());
         benchmark::DoNotOptimize(d);
         h.app.message_box.reset();
         h.app.panes.task_pane.reset();
@@ -241,7 +245,7 @@ void BM_InsertChartFrame(benchmark::State& state) {
     h.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
     bool first = true;
     for (auto _ : state) {
-        h.frame([&] { dialogs::dialog_window(h.app, h.context); });
+        h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
         if (first) state.counters["prepare_ms"] = dialogs::last_preview_prepare_ms(h.context);
         first = false;
     }
@@ -256,15 +260,15 @@ void BM_RulesManagerFrame(benchmark::State& state) {
             Json{{"range", cell_name(i, 0)},
                  {"rule", {{"type", "cellIs"}, {"operator", "greaterThan"}, {"value", i}}}});
     h.app.open_dialog_by_name("manageRules", Json::object());
-    for (auto _ : state) h.frame([&] { dialogs::dialog_window(h.app, h.context); });
+    for (auto _ : state) h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RulesManagerFrame);
 
 void window_frames(benchmark::State& state, Headless& h) {
-    h.frame([&] { dialogs::dialog_window(h.app, h.context); });
+    h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
     const std::int64_t before = bench::allocated_heap_bytes();
-    for (auto _ : state) h.frame([&] { dialogs::dialog_window(h.app, h.context); });
+    for (auto _ : state) h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
     const std::int64_t after = bench::allocated_heap_bytes();
     state.counters["frame_heap_bytes"] =
         static_cast<double>(after - before) / static_cast<double>(state.iterations());

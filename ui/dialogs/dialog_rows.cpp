@@ -121,7 +121,8 @@ constexpr DialogRow kRows[] = {
     {.name = "series", .id = DialogId::Series},
     {.name = "solver",
      .id = DialogId::Solver,
-     .open_on_app = [](App& app, Json&) { return solver_dialog_record(app); },
+     .open = [](const DialogsContext&, const SharedValues& shared, Json&)
+         -> std::optional<Dialog> { return solver_dialog_record(shared); },
      .body = solver_dialog,
      .width = 460},
     {.name = "agents",
@@ -259,8 +260,8 @@ constexpr DialogRow kRows[] = {
     {.name = "textToColumns", .id = DialogId::TextToColumns},
     {.name = "forecastSheet"},
     {.name = "solverResults",
-     .open_on_app = [](App& app,
-                       Json& params) { return solver_results_record(app, std::move(params)); },
+     .open = [](const DialogsContext& host, const SharedValues&, Json& params)
+         -> std::optional<Dialog> { return solver_results_record(host.engine, std::move(params)); },
      .body = solver_results_dialog},
     {.name = "commandSearch", .id = DialogId::CommandSearch},
     {.name = "accessibility", .body = report_body},

@@ -21,9 +21,6 @@ namespace calvix::ui::dialogs {
 // take); none: a refused opening, or a name that changes the App instead.
 using DialogOpener = std::optional<Dialog> (*)(const DialogsContext&, const SharedValues&,
                                                Json& params);
-// The opener of a dialog whose record is still built from the whole App
-// (the solver's two dialogs).
-using AppDialogOpener = Dialog (*)(App&, Json& params);
 
 struct DialogRow {
     std::string_view name;
@@ -33,8 +30,7 @@ struct DialogRow {
     // Null: a generic form of the catalogue, a command's result view, or a
     // dialog this version does not draw yet (opening it says so).
     DialogOpener open = nullptr;
-    AppDialogOpener open_on_app = nullptr;  // used when `open` is null
-    DialogBody body = nullptr;              // null: the generic form
+    DialogBody body = nullptr;  // null: the generic form
     float width = kDialogWidth;
     // Named in the catalogue; an unlisted row is opened only by its own
     // flow (a body of another dialog).

@@ -108,10 +108,6 @@ Dialog open_password_dialog(const Json& params) {
         std::move(values));
 }
 
-SharedValues shared_values(const App& app) {
-    return shared_values(engine_of(app));
-}
-
 SharedValues shared_values(const engine::Engine& engine) {
     SharedValues shared;
     auto doc = engine.active_document();
@@ -126,20 +122,19 @@ SharedValues shared_values(const engine::Engine& engine) {
     shared.active_cell_text = sel.active.to_a1();
     if (d.active_sheet() < wb.sheets.size()) {
         shared.sheet = &wb.sheet(d.active_sheet());
+        shared.sheet_index = d.active_sheet();
         shared.sheet_name = shared.sheet->name;
     }
     return shared;
 }
 
-std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params) {
+std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name,
+                                  Json params) {
     if (!params.is_object()) params = Json::object();
     const DialogRow* row = find_dialog_row(name);
     if (!row || !row->listed) return std::nullopt;
-    const AppDialogServices services(app);
-    const DialogsContext host = dialogs_context(app, services);
     const SharedValues shared = shared_values(host.engine);
     if (row->open) return row->open(host, shared, params);
-    if (row->open_on_app) return row->open_on_app(app, params);
     if (auto form = open_form(shared, name, params)) {
         // A rule by formula starts picking the cells it formats.
         if (dialog_is(*form, DialogId::CfQuick) && form->values.value("type", "") == "expression") {
@@ -170,13 +165,16 @@ std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params
 void install_dialogs(App& app) {
     install_macro_run(app);
     panels_of(app).open_dialog = [](App& a, const std::string& name, Json params) {
-        std::optional<Dialog> opened = open_dialog(a, name, std::move(params));
+        const AppDialogServices services(a);
+        std::optional<Dialog> opened =
+            open_dialog(dialogs_context(a, services), name, std::move(params));
         // A body opening this: its own dialog steps aside with its entries.
         BodyOpening::suspend_for_opening(window_of(a));
         return opened;
     };
     panels_of(app).dialog_window = [](App& a, toolkit::Context& context) {
-        dialog_window(a, context);
+        const AppDialogServices services(a);
+        dialog_window(dialogs_context(a, services), context);
     };
 }
 

@@ -21,7 +21,8 @@ struct Workbook;
 
 namespace calvix::ui {
 class App;
-}
+struct DialogsContext;
+}  // namespace calvix::ui
 
 namespace calvix::ui::dialogs {
 
@@ -30,6 +31,7 @@ namespace calvix::ui::dialogs {
 struct SharedValues {
     const model::Workbook* workbook = nullptr;
     const model::Sheet* sheet = nullptr;
+    std::size_t sheet_index = 0;  // of `sheet` in `workbook`
     std::string sheet_name;
     std::string selection_text;  // the last selected range, or the active cell
     std::string active_cell_text;
@@ -38,8 +40,6 @@ struct SharedValues {
 };
 
 SharedValues shared_values(const engine::Engine& engine);
-// The same from the whole App, for the solver's records that still take it.
-SharedValues shared_values(const App& app);
 
 // Every name the catalogue knows, byte for byte.
 std::span<const std::string_view> catalogue_names() noexcept;
@@ -47,8 +47,8 @@ std::span<const std::string_view> catalogue_names() noexcept;
 // The dialog for `name` and `params`, or none: an unknown name, a refused
 // opening, or a name that sets the task pane instead. A catalogue name
 // whose dialog this version does not draw yet shows a message saying so.
-// The installed opener: it builds the openers' context from the App.
-std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params);
+std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name,
+                                  Json params);
 
 // Allow Edit Ranges with the ranges listed now, in the interface language.
 Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,

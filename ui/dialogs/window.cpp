@@ -138,42 +138,42 @@ void close_dialog(WindowUiState& window) {
     if (parent) window.dialog = std::move(*parent);
 }
 
-void confirm_in_window(App& app) {
-    if (!window_of(app).dialog) return;
-    if (!window_of(app).dialog->ok_command) {
-        close_dialog(window_of(app));
+void confirm_in_window(const DialogsContext& host) {
+    if (!host.window.dialog) return;
+    if (!host.window.dialog->ok_command) {
+        close_dialog(host.window);
         return;
     }
-    if (std::optional<std::string> missing = missing_entry(*window_of(app).dialog)) {
-        window_of(app).message_box = MessageBox{window_of(app).dialog->title, std::move(*missing)};
+    if (std::optional<std::string> missing = missing_entry(*host.window.dialog)) {
+        host.window.message_box = MessageBox{host.window.dialog->title, std::move(*missing)};
         return;
     }
-    std::optional<Dialog> taken = std::move(window_of(app).dialog);
-    window_of(app).dialog.reset();
+    std::optional<Dialog> taken = std::move(host.window.dialog);
+    host.window.dialog.reset();
     // The command may switch or close windows; what stays goes back to the
     // window the dialog was confirmed in, never to the one now in front.
-    const std::optional<std::uint64_t> window = engine::active_window(engine_of(app));
-    CommandOutcome outcome = try_command(app, *taken->ok_command, dialog_params(*taken));
-    const bool same_window = engine::active_window(engine_of(app)) == window;
+    const std::optional<std::uint64_t> window = engine::active_window(host.engine);
+    CommandOutcome outcome = host.commands.try_command(*taken->ok_command, dialog_params(*taken));
+    const bool same_window = engine::active_window(host.engine) == window;
     const bool asked = toolpak_after_run(*taken, outcome);
     if (outcome) {
         taken->wipe_passwords();
         if (dialog_is(*taken, DialogId::OpenPassword)) {
             const auto path = taken->values.find("path");
-            after_open(app,
+            host.services.after_open(
                        path != taken->values.end() && path->is_string()
                            ? std::optional<std::string>(path->get<std::string>())
                            : std::nullopt,
                        *outcome);
         }
-        drain_ui_requests(app);
-        solver_after_success(app, *taken, *outcome);
+        host.services.drain_ui_requests();
+        solver_after_success(host.commands, *taken, *outcome);
         if (!taken->parent) return;
         // The dialog behind it comes back unless the command opened another.
         if (!same_window)
-            set_window_dialog(app, window, std::move(*taken->parent));
-        else if (!window_of(app).dialog)
-            window_of(app).dialog = std::move(*taken->parent);
+            host.services.set_window_dialog(window, std::move(*taken->parent));
+        else if (!host.window.dialog)
+            host.window.dialog = std::move(*taken->parent);
         return;
     }
     // The dialog stays with the user's entries; the message names it. A
@@ -184,16 +184,14 @@ void confirm_in_window(App& app) {
     }
     const std::string title = taken->title;
     if (!same_window)
-        set_window_dialog(app, window, std::move(*taken));
-    else if (!window_of(app).dialog)
-        window_of(app).dialog = std::move(taken);
+        host.services.set_window_dialog(window, std::move(*taken));
+    else if (!host.window.dialog)
+        host.window.dialog = std::move(taken);
     if (asked) return;
-    window_of(app).message_box = MessageBox{title, strip_command_prefix(outcome.error().text())};
+    host.window.message_box = MessageBox{title, strip_command_prefix(outcome.error().text())};
 }
 
-void dialog_window(App& app, toolkit::Context& context) {
-    const AppDialogServices services(app);
-    const DialogsContext host = dialogs_context(app, services);
+void dialog_window(const DialogsContext& host, toolkit::Context& context) {
     WindowUiState& window = host.window;
     if (!window.dialog) return;
     if (info_dialog_window(host, context)) return;
@@ -201,7 +199,7 @@ void dialog_window(App& app, toolkit::Context& context) {
     const DialogBody body = dialog_body(window.dialog->name);
     // The dialogs the App draws itself keep their windows.
     if (window.dialog->form.empty() && !body) {
-        services.draw_app_dialog(context);
+        host.services.draw_app_dialog(context);
         return;
     }
     const std::uint8_t lang = host.settings.language;
@@ -228,7 +226,7 @@ void dialog_window(App& app, toolkit::Context& context) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         if (window_seen()) context.widgets().note("dialog", at.x, at.y, size.x, size.y);
         if (body) {
-            BodyFrame frame{app, host, context, dialog, outcome, !blocked};
+            BodyFrame frame{host, context, dialog, outcome, !blocked};
             BodyOpening opening(window);
             body(frame);
             replaced = opening.finish(outcome.keep_open) || frame.replaced;
@@ -245,7 +243,7 @@ void dialog_window(App& app, toolkit::Context& context) {
         // OK and Escape in one frame: the command runs and the dialog
         // closes whatever it answers.
         const bool closing = !outcome.keep_open;
-        confirm_in_window(app);
+        confirm_in_window(host);
         if (closing && window.dialog && window.dialog->name == dialog_name) close_dialog(window);
         return;
     }

@@ -44,9 +44,6 @@ struct FormOutcome {
 // Cancel row does. A body that put another dialog in the App's slot sets
 // `replaced`, and the window then leaves the new dialog alone this frame.
 struct BodyFrame {
-    // The whole App, for the bodies of Find, Page Setup, Data Validation and
-    // the solver until they take `host` as the others do.
-    App& app;
     // What the body reaches of the program (ui/app/dialogs_context.h).
     const DialogsContext& host;
     toolkit::Context& context;
@@ -124,13 +121,11 @@ class BodyOpening {
 
 // OK for the open dialog: a dialog without an OK command closes; otherwise
 // its command runs and the dialog closes on success, or stays with its
-// values and a message box titled like it on failure. It takes the whole
-// App while the solver's follow-up does.
-void confirm_in_window(App& app);
+// values and a message box titled like it on failure.
+void confirm_in_window(const DialogsContext& host);
 
-// The open dialog's window, each frame: the installed drawing step, which
-// builds the bodies' context (and hands the App to the bodies that still
-// take it).
-void dialog_window(App& app, toolkit::Context& context);
+// The open dialog's window, each frame: the installed drawing step builds
+// the context.
+void dialog_window(const DialogsContext& host, toolkit::Context& context);
 
 }  // namespace calvix::ui::dialogs

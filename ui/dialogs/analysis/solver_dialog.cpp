@@ -11,7 +11,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/solver/solver_model.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
@@ -101,8 +102,7 @@ SolverSetup& solver_setup(Dialog& d) {
     return typed_state_of<SolverSetup>(d, d.values);
 }
 
-Dialog solver_dialog_record(const App& app) {
-    const SharedValues shared = shared_values(app);
+Dialog solver_dialog_record(const SharedValues& shared) {
     Json values{{"objective", shared.sheet ? shared.active_cell_text : std::string()},
                 {"goal", "max"},
                 {"value", "0"},
@@ -110,8 +110,8 @@ Dialog solver_dialog_record(const App& app) {
                 {"constraints", Json::array()},
                 {"nonNegative", true},
                 {"method", "grg"}};
-    if (auto doc = engine_of(app).active_document())
-        if (auto saved = engine::load_solver_model((*doc)->workbook(), (*doc)->active_sheet());
+    if (shared.workbook && shared.sheet)
+        if (auto saved = engine::load_solver_model(*shared.workbook, shared.sheet_index);
             saved && saved->is_object())
             for (auto& [key, v] : saved->items())
                 values[key] = key == "value" && !v.is_string() ? Json(v.dump()) : v;
@@ -139,15 +139,15 @@ std::string_view solver_method_description(std::string_view method) noexcept {
     return "GRG Nonlinear: a local optimum of a smooth model, from the current values.";
 }
 
-void solver_after_success(App& app, const Dialog& solved, const Json& result) {
-    if (dialog_is(solved, DialogId::Solver)) open_dialog_by_name(app, "solverResults", result);
+void solver_after_success(CommandEntry& commands, const Dialog& solved, const Json& result) {
+    if (dialog_is(solved, DialogId::Solver)) commands.open_dialog_by_name("solverResults", result);
 }
 
 void solver_dialog(BodyFrame& frame) {
     using Key = SolverSetup::Key;
     Dialog& d = frame.dialog;
     SolverSetup& setup = solver_setup(d);
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Set Objective:");
     ImGui::SameLine();

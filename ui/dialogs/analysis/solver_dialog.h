@@ -11,16 +11,17 @@
 #include "ui/dialogs/analysis/solver_setup.h"
 
 namespace calvix::ui {
-class App;
+class CommandEntry;
 }
 
 namespace calvix::ui::dialogs {
 
 struct BodyFrame;
+struct SharedValues;
 
 // The record the dialog opens with: the defaults for the active cell, with
 // a model saved on the active sheet laid over them.
-Dialog solver_dialog_record(const App& app);
+Dialog solver_dialog_record(const SharedValues& shared);
 
 // The typed state the dialog edits; a new one, taken from the values, at
 // the dialog's first frame.
@@ -35,7 +36,7 @@ std::string_view solver_method_description(std::string_view method) noexcept;
 
 // After a successful Solve the dialog window opens Solver Results with the
 // command's result in its place; nothing for any other dialog.
-void solver_after_success(App& app, const Dialog& solved, const Json& result);
+void solver_after_success(CommandEntry& commands, const Dialog& solved, const Json& result);
 
 void solver_dialog(BodyFrame& frame);
 

@@ -10,7 +10,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
@@ -34,8 +35,8 @@ Json copy_or_null(const Json& values, const char* key) {
 // What identifies the solver's undo step: the document, how many entries
 // its undo list held, and the versions before and after the change (the
 // newest entry keeps the first alive while it is there).
-Json undo_mark(const App& app) {
-    auto doc = engine_of(app).active_document();
+Json undo_mark(const engine::Engine& engine) {
+    auto doc = engine.active_document();
     if (!doc || (*doc)->undo.empty()) return Json();
     const engine::Document& d = **doc;
     const engine::UndoEntry& newest = d.undo[d.undo.size() - 1];
@@ -54,20 +55,20 @@ std::vector<std::string> chosen_solver_reports(const Json& values) {
     return reports;
 }
 
-Dialog solver_results_record(const App& app, Json result) {
+Dialog solver_results_record(const engine::Engine& engine, Json result) {
     Dialog d = Dialog::make("solverResults", kTitle, std::move(result));
-    d.payload = undo_mark(app);
+    d.payload = undo_mark(engine);
     return d;
 }
 
-bool solver_change_is_newest(const App& app, const Dialog& dialog) {
+bool solver_change_is_newest(const engine::Engine& engine, const Dialog& dialog) {
     if (!dialog.payload || !dialog.payload->is_object()) return false;
-    const Json now = undo_mark(app);
+    const Json now = undo_mark(engine);
     return !now.is_null() && now == *dialog.payload;
 }
 
 void solver_results_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     Json& values = d.values;
     auto message = values.find("message");
@@ -94,13 +95,13 @@ void solver_results_dialog(BodyFrame& frame) {
         }
     }
     FormOutcome own;
-    dialog_button_row(frame.context, ui_state_of(app).language, own, frame.take_keys);
+    dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     if (own.confirm) {
         if (changed && flag(values, "restore")) {
-            if (solver_change_is_newest(app, d))
-                dispatch(app, engine::command_ids::kEditUndo, Json::object());
+            if (solver_change_is_newest(host.engine, d))
+                host.commands.dispatch(engine::command_ids::kEditUndo, Json::object());
             else
-                window_of(app).message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
+                host.window.message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
         }
         const std::vector<std::string> reports = chosen_solver_reports(values);
         if (reports_shown && !reports.empty()) {
@@ -108,7 +109,7 @@ void solver_results_dialog(BodyFrame& frame) {
             params["reports"] = reports;
             for (const char* key : {"model", "values", "original", "message"})
                 params[key] = copy_or_null(values, key);
-            dispatch(app, engine::command_ids::kDataSolverReport, std::move(params));
+            host.commands.dispatch(engine::command_ids::kDataSolverReport, std::move(params));
         }
     }
     frame.outcome.confirm = own.confirm || !own.keep_open;

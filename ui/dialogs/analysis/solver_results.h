@@ -7,8 +7,8 @@
 
 #include "ui/app/dialog.h"
 
-namespace calvix::ui {
-class App;
+namespace calvix::engine {
+class Engine;
 }
 
 namespace calvix::ui::dialogs {
@@ -22,11 +22,11 @@ inline constexpr std::string_view kSolverChangedText =
 // The record Solver Results opens with for a result of "data.solver". It
 // notes which undo entry is the solver's: the dialog is not modal, and a
 // plain undo after a later edit would take back that edit instead.
-Dialog solver_results_record(const App& app, Json result);
+Dialog solver_results_record(const engine::Engine& engine, Json result);
 
 // Whether the active document's newest undo entry is still the one noted
 // when the dialog opened.
-bool solver_change_is_newest(const App& app, const Dialog& dialog);
+bool solver_change_is_newest(const engine::Engine& engine, const Dialog& dialog);
 
 // The reports OK asks for: "answer" when "answerReport" holds true, then
 // "limits" when "limitsReport" does (only JSON true counts).

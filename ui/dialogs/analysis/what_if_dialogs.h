@@ -6,10 +6,6 @@
 
 #include "ui/app/dialog.h"
 
-namespace calvix::ui {
-class App;
-}
-
 namespace calvix::ui::dialogs {
 
 struct BodyFrame;

@@ -8,7 +8,7 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/lists/dialog_lists.h"
@@ -146,8 +146,8 @@ void data_validation_dialog(BodyFrame& frame) {
                                  std::string(validation_operator_key(setup.op)));
         drawn = FormDrawn{true, setup.type, setup.op};
     }
-    form_rows(d, ui_state_of(frame.app).language);
-    dialog_button_row(frame.context, ui_state_of(frame.app).language, frame.outcome,
+    form_rows(d, frame.host.settings.language);
+    dialog_button_row(frame.context, frame.host.settings.language, frame.outcome,
                       frame.take_keys);
 }
 

@@ -9,8 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
@@ -24,11 +25,11 @@ namespace {
 
 namespace ids = engine::command_ids;
 
-void show_failure(App& app, const engine::CommandError& error) {
-    window_of(app).message_box = MessageBox{"Find and Replace", strip_command_prefix(error.text())};
+void show_failure(const DialogsContext& host, const engine::CommandError& error) {
+    host.window.message_box = MessageBox{"Find and Replace", strip_command_prefix(error.text())};
 }
 
-void result_rows(App& app, const Json& results) {
+void result_rows(const DialogsContext& host, const Json& results) {
     ImGui::Separator();
     ImGui::Text("%zu cell(s) found", results.size());
     clipped_rows("find_results", results.size(), 180, [&](std::size_t i) {
@@ -36,19 +37,19 @@ void result_rows(App& app, const Json& results) {
         if (!literal_selectable(find_result_row_text(result), false)) return;
         if (result.is_object()) {
             if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
-                (void)execute_command(app, ids::kSheetActivate, Json{{"sheet", *sheet}});
-            (void)execute_command(app, ids::kSelectionSet,
+                (void)host.commands.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
+            (void)host.commands.execute_command(ids::kSelectionSet,
                                   Json{{"cell", result.value("cell", Json())}});
         } else {
-            (void)execute_command(app, ids::kSelectionSet, Json{{"cell", Json()}});
+            (void)host.commands.execute_command(ids::kSelectionSet, Json{{"cell", Json()}});
         }
-        window_of(app).reveal_active_cell = true;
+        host.window.reveal_active_cell = true;
     });
 }
 
 }  // namespace
 
-void find_act(App& app, Dialog& d, FindAction action, const FindSetup& setup) {
+void find_act(const DialogsContext& host, Dialog& d, FindAction action, const FindSetup& setup) {
     const Json base = setup.base_params();
     const std::string& with = setup.with;
     Json params = base;
@@ -56,30 +57,30 @@ void find_act(App& app, Dialog& d, FindAction action, const FindSetup& setup) {
         case FindAction::ReplaceAll:
             params["with"] = with;
             params["all"] = true;
-            if (CommandOutcome r = execute_command(app, ids::kEditReplace, params))
-                window_of(app).toast = Toast{
+            if (CommandOutcome r = host.commands.execute_command(ids::kEditReplace, params))
+                host.window.toast = Toast{
                     "All done. We made " + r->value("replaced", Json(0)).dump() + " replacements.",
-                    now_ms(app)};
+                    host.services.now_ms()};
             else
-                show_failure(app, r.error());
+                show_failure(host, r.error());
             return;
         case FindAction::Replace:
             params["with"] = with;
             params["all"] = false;
-            (void)execute_command(app, ids::kEditReplace, params);
-            (void)try_command(app, ids::kEditFind, base);
+            (void)host.commands.execute_command(ids::kEditReplace, params);
+            (void)host.commands.try_command(ids::kEditFind, base);
             return;
         case FindAction::FindAll:
             params["all"] = true;
-            if (CommandOutcome r = try_command(app, ids::kEditFind, params))
+            if (CommandOutcome r = host.commands.try_command(ids::kEditFind, params))
                 d.payload = std::move(*r);
             else
                 d.payload.reset();
             return;
         case FindAction::FindNext:
-            if (CommandOutcome r = try_command(app, ids::kEditFind, base); !r)
-                show_failure(app, r.error());
-            window_of(app).reveal_active_cell = true;
+            if (CommandOutcome r = host.commands.try_command(ids::kEditFind, base); !r)
+                show_failure(host, r.error());
+            host.window.reveal_active_cell = true;
             return;
     }
 }
@@ -104,7 +105,7 @@ std::string find_result_row_text(const Json& result) {
 }
 
 void find_dialog(BodyFrame& frame) {
-    App& app = frame.app;
+    const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     FindSetup& setup = find_setup(d);
     setup.read_set(d.values);
@@ -162,10 +163,10 @@ void find_dialog(BodyFrame& frame) {
     const bool next = ImGui::Button("Find Next");
     toolkit::note_item("button:Find Next");
     if (next || (frame.take_keys && consume_enter(frame.context))) action = FindAction::FindNext;
-    if (action) find_act(app, d, *action, setup);
+    if (action) find_act(host, d, *action, setup);
     if (d.payload && d.payload->is_object())
         if (auto it = d.payload->find("results"); it != d.payload->end() && it->is_array())
-            result_rows(app, *it);
+            result_rows(host, *it);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -10,10 +10,6 @@
 #include "ui/dialogs/find/find_setup.h"
 #include "ui/dialogs/window.h"
 
-namespace calvix::ui {
-class App;
-}
-
 namespace calvix::ui::dialogs {
 
 // The dialog "find", on the Replace tab when `params` holds "replace": true.
@@ -31,7 +27,7 @@ enum class FindAction : std::uint8_t { ReplaceAll, Replace, FindAll, FindNext };
 // What a button does with the search `setup` (its base parameters and its
 // replacement text): its commands, and the status line, message box or
 // results after.
-void find_act(App& app, Dialog& dialog, FindAction action, const FindSetup& setup);
+void find_act(const DialogsContext& host, Dialog& dialog, FindAction action, const FindSetup& setup);
 
 // One frame of the dialog; it never confirms, the window closes it.
 void find_dialog(BodyFrame& frame);

@@ -15,7 +15,7 @@
 #include "engine/cmd/command_ids.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/paper_sizes.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/json_reads.h"
@@ -179,7 +179,7 @@ void page_setup_params(Json& p) {
 
 void page_setup_body(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    const std::uint8_t lang = ui_state_of(frame.app).language;
+    const std::uint8_t lang = frame.host.settings.language;
     // The page the dialog opened on is selected over its first frames,
     // until the tab bar has laid it out; after that the bar follows the
     // person's clicks and `tab` records the page shown.

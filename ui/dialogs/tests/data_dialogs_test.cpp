@@ -12,6 +12,7 @@
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(DataDialogs, ValidationOfATypeNotOfferedIsRefusedOnOk) {
     f.frames(2);
     f.app.dialog->set_field("type", "nonsense");
     f.frames(1);
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Data Validation");

@@ -9,6 +9,7 @@
 #include "ui/dialogs/find/find_dialog.h"
 #include "ui/dialogs/find/go_to_dialog.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -165,20 +166,20 @@ TEST_F(FindDialog, ReplaceAllCountsItsReplacementsAndFindAllKeepsOrClearsTheRows
     open_and_type("apple");
     Dialog& d = *f.app.dialog;
     FindSetup& setup = find_setup(d);
-    find_act(f.app, d, FindAction::FindAll, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::FindAll, setup);
     ASSERT_TRUE(d.payload);
     EXPECT_EQ((*d.payload)["results"].size(), 2u);
     setup.with = "plum";
-    find_act(f.app, d, FindAction::ReplaceAll, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::ReplaceAll, setup);
     ASSERT_TRUE(f.app.toast);
     EXPECT_EQ(f.app.toast->text, "All done. We made 2 replacements.");
     EXPECT_EQ(f.value("C3"), "pineplum");
     // Nothing left to replace: no failure, and the count is 0.
-    find_act(f.app, d, FindAction::ReplaceAll, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::ReplaceAll, setup);
     EXPECT_EQ(f.app.toast->text, "All done. We made 0 replacements.");
     EXPECT_FALSE(f.app.message_box);
     // Find All with no match hides the rows without a message.
-    find_act(f.app, d, FindAction::FindAll, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::FindAll, setup);
     EXPECT_FALSE(d.payload);
     EXPECT_FALSE(f.app.message_box);
 }
@@ -189,11 +190,11 @@ TEST_F(FindDialog, ReplaceChangesOnlyAMatchInTheActiveCellThenMovesOn) {
     FindSetup& setup = find_setup(d);
     setup.with = "fig";
     f.select("E5");
-    find_act(f.app, d, FindAction::Replace, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::Replace, setup);
     EXPECT_EQ(f.value("A1"), "apple");
     EXPECT_EQ(f.value("C3"), "pineapple");
     EXPECT_EQ(f.active_cell(), "A1");
-    find_act(f.app, d, FindAction::Replace, setup);
+    find_act(test::DialogsHost(f.app), d, FindAction::Replace, setup);
     EXPECT_EQ(f.value("A1"), "fig");
     EXPECT_EQ(f.active_cell(), "C3");
 }

@@ -10,6 +10,7 @@
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/page_layout/page_setup_state.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -63,7 +64,7 @@ TEST_F(PageSetup, OpensOnThePageAskedForWithTheSheetsSettings) {
 TEST_F(PageSetup, ConfirmingUnchangedKeepsEverySetting) {
     const Json before = settings();
     open();
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
     EXPECT_EQ(settings(), before);
@@ -93,7 +94,7 @@ TEST_F(PageSetup, ConfirmedValuesReachTheSheet) {
         SetUp();
         Dialog& d = open();
         for (const auto& [key, value] : c.changes.items()) d.set_field(key, value);
-        confirm_in_window(f.app);
+        confirm_in_window(test::DialogsHost(f.app));
         EXPECT_FALSE(f.app.message_box) << c.changes.dump() << " " << f.app.message_box->text;
         EXPECT_EQ(settings()[c.key], c.stored) << c.changes.dump();
     }
@@ -178,7 +179,7 @@ TEST_F(PageSetup, AnOrientationNotOfferedIsRefusedOnOk) {
     const Json before = settings();
     open().set_field("orientation", "sideways");
     f.frames(1);
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Page Setup");
@@ -197,7 +198,7 @@ TEST_F(PageSetup, MarginsAndTextsAreSentApart) {
     EXPECT_EQ(p["header"], "&LLeft");
     EXPECT_FALSE(p.contains("headerText"));
     EXPECT_FALSE(p.contains("left"));
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     const Json s = settings();
     EXPECT_FLOAT_EQ(s["margins"][4].get<float>(), 0.5f);
     EXPECT_EQ(s["header"], "&LLeft");
@@ -206,7 +207,7 @@ TEST_F(PageSetup, MarginsAndTextsAreSentApart) {
 TEST_F(PageSetup, ABadRowRangeKeepsTheDialogAndSaysWhy) {
     const Json before = settings();
     open({{"tab", "Sheet"}}).set_field("titleRows", "rows");
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->values["titleRows"], "rows");
     ASSERT_TRUE(f.app.message_box);

@@ -13,6 +13,7 @@
 #include "ui/dialogs/analysis/solver_results.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -170,7 +171,7 @@ TEST_F(SolverDialog, AGoalNoButtonOffersIsRefusedBySolve) {
     m["goal"] = "sideways";
     for (const auto& [key, value] : m.items()) f.app.dialog->set_field(key, value);
     f.frames(1);
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "solver");
     ASSERT_TRUE(f.app.message_box);
@@ -186,7 +187,7 @@ TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
     m["value"] = "0";
     f.app.dialog->values.update(m);
     f.frames(1);
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     ASSERT_EQ(f.app.dialog->name, "solverResults") << f.app.dialog->values;
     EXPECT_EQ(f.app.dialog->values["changed"], true);

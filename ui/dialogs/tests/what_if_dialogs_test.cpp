@@ -4,6 +4,7 @@
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::ui::dialogs {
@@ -31,7 +32,7 @@ TEST_F(WhatIf, DataTableFillsTheSelectedTable) {
     EXPECT_EQ(d.values["range"], "D1:E4");
     EXPECT_EQ(d.ok_command, "data.dataTable");
     d.set_field("columnInput", "B1");
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_EQ(f.value("E2"), 20);
     EXPECT_EQ(f.value("E4"), 40);
@@ -42,7 +43,7 @@ TEST_F(WhatIf, DataTableFillsTheSelectedTable) {
 TEST_F(WhatIf, DataTableWithoutInputCellsSaysSo) {
     f.run("selection.set", Json{{"range", "D1:E4"}});
     open("dataTable");
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
     // In the words of the dialog's fields, not of the command's parameters.
@@ -51,7 +52,7 @@ TEST_F(WhatIf, DataTableWithoutInputCellsSaysSo) {
     // One input cell is enough for the dialog to run its command.
     f.app.dialog->set_field("rowInput", "B1");
     f.app.message_box.reset();
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.message_box &&
                  f.app.message_box->text.starts_with("Enter a row input cell"));
 }
@@ -63,7 +64,7 @@ TEST_F(WhatIf, AddScenarioKeepsTheSelectedCellsValues) {
     Dialog& d = open("scenarioAdd");
     EXPECT_EQ(d.values["changing"], "B2:B3");
     d.set_field("name", "Best");
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
     const Json listed = f.run("data.scenarioManager");
     ASSERT_EQ(listed["scenarios"].size(), 1u) << listed.dump();

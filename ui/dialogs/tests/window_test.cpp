@@ -1,6 +1,7 @@
 // ui/dialogs/tests/window_test.cpp — the dialog window in headless frames:
 // its width and place, focus with the text selected, Enter confirming, a
 // refused OK keeping the dialog beside a message box titled like it.
+#include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/dialogs/window.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     // A refused password is wiped and the prompt stays, titled like it.
     f.app.open_dialog_by_name("openPassword", {{"path", "/nonexistent/dir/x.xlsx"}});
     f.app.dialog->set_field("password", "wrong");
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->values["password"], "");
     EXPECT_EQ(f.app.dialog->values["path"], "/nonexistent/dir/x.xlsx");
@@ -145,7 +146,7 @@ TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
     ASSERT_FALSE(f.run("file.saveAs", Json{{"path", path}}).contains("error"));
     f.app.open_dialog_by_name("openPassword", {{"path", path}});
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
     ASSERT_FALSE(f.app.ui_state.recent.empty());
@@ -165,7 +166,7 @@ TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
         Dialog::form_dialog("switcher", "Switch", "window.activate", {}, Json{{"index", 0}});
     switcher.parent = std::make_shared<Dialog>(Dialog::make("nameManager", "Name Manager", {}));
     f.app.dialog = std::move(switcher);
-    confirm_in_window(f.app);
+    confirm_in_window(test::DialogsHost(f.app));
     ASSERT_NE(f.app.engine->active_window, second);
     EXPECT_FALSE(f.app.dialog) << f.app.dialog->name;
     const auto kept = f.app.documents.saved_window_states.find(*second);
