@@ -23,11 +23,13 @@
 #include "ui/app/dialog.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/editors_state.h"
+#include "ui/app/keytip_context.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/window_state.h"
 #include "ui/formula_bar/keyboard_focus.h"
 #include "ui/grid/keyboard/checkbox_cell.h"
 #include "ui/keymap/key_map.h"
+#include "ui/keytips/app_keytip_services.h"
 #include "ui/keytips/ctrl_shortcut.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
@@ -437,7 +439,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 continue;
             }
             take();
-            keytips::ctrl_shortcut(app, key->key, m, clock);
+            keytips::ctrl_shortcut(keytip_context(app, keytips::AppKeytipServices(app)), key->key,
+                                   m, clock);
             continue;
         }
         ++i;
