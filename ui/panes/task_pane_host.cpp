@@ -20,6 +20,7 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/panes/comments_pane.h"
@@ -203,9 +204,10 @@ float show_pivot_pane(App& app, toolkit::Context& context, float width, float he
                                         palette.text_secondary};
     // The answer is copied: a command of the pane replaces the cache.
     const Json result = cache->result;
-    return side_panel(context, "pivot_pane", width, height, kTaskPaneMinWidth, width,
-                      kPivotPaneDefaultWidth, palette.surface,
-                      [&] { pivot_pane::pivot_fields_pane(app, context, result, *pivot, colors); });
+    return side_panel(
+        context, "pivot_pane", width, height, kTaskPaneMinWidth, width, kPivotPaneDefaultWidth,
+        palette.surface,
+        [&] { pivot_pane::pivot_fields_pane(pane_context(app), context, result, *pivot, colors); });
 }
 
 std::uint64_t pivot_field_queries(toolkit::Context& context) {
