@@ -219,7 +219,7 @@ void editor_body(App& app, toolkit::Context& context, bool live, std::string_vie
     ImGui::BeginDisabled(!live);
     if (state.ref_boxes.collapsed) {
         const std::string key = *state.ref_boxes.collapsed;
-        reference_field(app, context, fields, state.ref_boxes, key, 340);
+        reference_field(engine_of(app), context, fields, state.ref_boxes, key, 340);
         write_collapsed_reference(state, fields, key);
         ImGui::EndDisabled();
         return;

@@ -348,7 +348,7 @@ void reference_parameter_row(App& app, toolkit::Context& context, nlohmann::json
     if (const auto it = fields.find(key); it == fields.end() || !it->is_string())
         fields[key] = std::string(value);
     const bool with_tokens = target != "@example";
-    reference_field(app, context, fields, state.ref_boxes, key,
+    reference_field(engine_of(app), context, fields, state.ref_boxes, key,
                     with_tokens ? std::max(width - kTokenControlsWidth, 60.0f) : width);
     write_collapsed_reference(state, fields, key);
     if (!with_tokens) return;
