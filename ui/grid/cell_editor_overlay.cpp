@@ -12,7 +12,9 @@
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/window_state.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_layout.h"
 #include "ui/grid/view_state.h"
@@ -153,8 +155,9 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
                           (hidden ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground : 0));
     ImGui::PushClipRect(clip_min, shown_max, true);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32_WHITE : IM_COL32_BLACK);
-    cell_edit_field(app, context, ids::kCellEditor, font, box.multi_line,
-                    std::max(r.width() - 4, 1.0f), std::max(r.height() - 2, 1.0f), area);
+    cell_edit_field(formula_bar_context(app, AppFormulaBarServices(app)), context, ids::kCellEditor,
+                    font, box.multi_line, std::max(r.width() - 4, 1.0f),
+                    std::max(r.height() - 2, 1.0f), area);
     ImGui::PopStyleColor();
     ImGui::PopClipRect();
     ImGui::EndChild();

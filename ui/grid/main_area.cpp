@@ -64,7 +64,7 @@ void central_area(App& app, toolkit::Context& context) {
 }  // namespace
 
 void install_main_panels(App& app) {
-    panels_of(app).formula_bar_panel = show_formula_bar;
+    install_formula_bar(app);
     panels_of(app).grid_view = central_area;
     tabs::install_status_bar_statistics(app);
     panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
