@@ -11,10 +11,12 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
+#include "ui/tabs/app_tabs_services.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
@@ -57,8 +59,10 @@ void central_area(App& app, toolkit::Context& context) {
     }
     strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
           [&] { show_grid(app, context); });
-    tabs::show_sheet_tabs_panel(app, context);
-    if (status) tabs::show_status_bar_panel(app, context);
+    const tabs::AppTabsServices services(app);
+    const TabsContext strips = tabs_context(app, services);
+    tabs::show_sheet_tabs_panel(strips, context);
+    if (status) tabs::show_status_bar_panel(strips, context);
 }
 
 }  // namespace
