@@ -1,0 +1,29 @@
+// ui/paper_view/app_paper_view_services.h — AppPaperViewServices: the page
+// layout view's services (ui/app/paper_view_services.h) carried out on the
+// program's App.
+//
+// The grid's page view and the ribbon's Header & Footer tab make one where
+// they hand the view its input or an option and build the
+// PaperViewContext with it. Its call forwards to the App's function of the
+// same name.
+#pragma once
+
+#include "ui/app/paper_view_services.h"
+
+namespace calvix::ui {
+class App;
+}  // namespace calvix::ui
+
+namespace calvix::ui::paper_view {
+
+class AppPaperViewServices final : public PaperViewServices {
+  public:
+    explicit AppPaperViewServices(App& app) noexcept : app_(app) {}
+
+    bool finish_cell_edit() const override;
+
+  private:
+    App& app_;
+};
+
+}  // namespace calvix::ui::paper_view
