@@ -15,13 +15,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_paper_view_services.h"
 #include "ui/app/paper_view_context.h"
 #include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/quadrant.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/paper_view/app_paper_view_services.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/paper_view_input.h"
@@ -312,9 +312,8 @@ void page_view_input(App& app, toolkit::Context& context, const GridResponse& re
     frame.area = area;
     frame.sheet = sheet;
     frame.page_layout_view = page_layout_view;
-    paper_view::paper_view_input(paper_view_context(app, paper_view::AppPaperViewServices(app)),
-                                 context, paper_view::paper_view_state(context),
-                                 page_cache(context), frame);
+    paper_view::paper_view_input(paper_view_context(app, AppPaperViewServices(app)), context,
+                                 paper_view::paper_view_state(context), page_cache(context), frame);
 }
 
 bool header_footer_editing(toolkit::Context& context) {

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "ui/app/app_backstage_services.h"
 #include "ui/app/backstage_context.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/backstage/app_backstage_services.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/recent_list.h"
 
@@ -56,7 +56,7 @@ struct Gate {
 
 struct BackstageFixture : AppFixture {
     std::vector<std::pair<std::string, Json>> dispatched;
-    backstage::AppBackstageServices services{app};
+    AppBackstageServices services{app};
 
     explicit BackstageFixture(backstage::ExamineFile examine = {}) {
         if (!examine)

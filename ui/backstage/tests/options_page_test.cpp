@@ -170,7 +170,7 @@ TEST(OptionsPage, TheCheckBoxesSendTheirCommandsAndAutosaveFlipsInPlace) {
 TEST(OptionsPage, WithoutAWorkbookTheFormulasSectionAndTheDocumentPagesStandDown) {
     WidgetFrame w;
     App app(std::make_unique<engine::Engine>(), HostHooks{});
-    const backstage::AppBackstageServices services(app);
+    const AppBackstageServices services(app);
     const BackstageContext view = backstage_context(app, services);
     const backstage::ExamineFile examine;
     std::vector<backstage::AccessEntry> seen;

@@ -5,9 +5,9 @@
 
 #include "model/defined_name.h"
 #include "model/workbook.h"
+#include "ui/app/app_formula_bar_services.h"
 #include "ui/app/formula_bar_context.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/formula_bar/app_formula_bar_services.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -2,14 +2,14 @@
 // with the view's context over its App, as the grid's page view hands it.
 #pragma once
 
+#include "ui/app/app_paper_view_services.h"
 #include "ui/app/paper_view_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/paper_view/app_paper_view_services.h"
 
 namespace calvix::ui::test {
 
 struct PaperFixture : BarFixture {
-    paper_view::AppPaperViewServices services{app};
+    AppPaperViewServices services{app};
     PaperViewContext paper() { return paper_view_context(app, services); }
 };
 

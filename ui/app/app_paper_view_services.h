@@ -1,20 +1,18 @@
-// ui/paper_view/app_paper_view_services.h — AppPaperViewServices: the page
+// ui/app/app_paper_view_services.h — AppPaperViewServices: the page
 // layout view's services (ui/app/paper_view_services.h) carried out on the
 // program's App.
 //
 // The grid's page view and the ribbon's Header & Footer tab make one where
 // they hand the view its input or an option and build the
-// PaperViewContext with it. Its call forwards to the App's function of the
-// same name.
+// PaperViewContext with it; it lives beside the App because the operation
+// is the App's own. Its call forwards to the App's function of the same
+// name.
 #pragma once
 
+#include "ui/app/app_fwd.h"
 #include "ui/app/paper_view_services.h"
 
 namespace calvix::ui {
-class App;
-}  // namespace calvix::ui
-
-namespace calvix::ui::paper_view {
 
 class AppPaperViewServices final : public PaperViewServices {
   public:
@@ -26,4 +24,4 @@ class AppPaperViewServices final : public PaperViewServices {
     App& app_;
 };
 
-}  // namespace calvix::ui::paper_view
+}  // namespace calvix::ui

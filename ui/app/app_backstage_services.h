@@ -1,15 +1,16 @@
-// ui/backstage/app_backstage_services.h — AppBackstageServices: the File
+// ui/app/app_backstage_services.h — AppBackstageServices: the File
 // view's services (ui/app/backstage_services.h) carried out on the
 // program's App.
 //
 // The File view's installed panel makes one for the frame it draws and
-// builds the BackstageContext with it. Each call forwards to the App's
-// function of the same name.
+// builds the BackstageContext with it; it lives beside the App because
+// each operation is the App's own. Each call forwards to the App's function
+// of the same name.
 #pragma once
 
 #include "ui/app/backstage_services.h"
 
-namespace calvix::ui::backstage {
+namespace calvix::ui {
 
 class AppBackstageServices final : public BackstageServices {
   public:
@@ -27,4 +28,4 @@ class AppBackstageServices final : public BackstageServices {
     App& app_;
 };
 
-}  // namespace calvix::ui::backstage
+}  // namespace calvix::ui

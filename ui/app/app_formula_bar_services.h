@@ -1,17 +1,17 @@
-// ui/formula_bar/app_formula_bar_services.h — AppFormulaBarServices: the
+// ui/app/app_formula_bar_services.h — AppFormulaBarServices: the
 // formula bar's services (ui/app/formula_bar_services.h) carried out on the
 // program's App.
 //
 // The formula bar and the grid's in-cell editor make one where they draw
-// the cell edit field and build the FormulaBarContext with it. Each call
+// the cell edit field and build the FormulaBarContext with it; it lives
+// beside the App because each operation is the App's own. Each call
 // forwards to the App's function of the same name.
 #pragma once
 
+#include "ui/app/app_fwd.h"
 #include "ui/app/formula_bar_services.h"
 
 namespace calvix::ui {
-
-class App;
 
 class AppFormulaBarServices final : public FormulaBarServices {
   public:

@@ -1,6 +1,6 @@
 // ui/backstage/app_backstage_services.cpp — the File view's services on the
 // App: each forwards to the function of the same name.
-#include "ui/backstage/app_backstage_services.h"
+#include "ui/app/app_backstage_services.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +9,7 @@
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 
-namespace calvix::ui::backstage {
+namespace calvix::ui {
 
 bool AppBackstageServices::finish_cell_edit() const {
     return ui::finish_cell_edit(app_, 0, 0, false, false);
@@ -41,4 +41,4 @@ void AppBackstageServices::open_maker_link(std::string_view address) const {
     ui::open_maker_link(app_, address);
 }
 
-}  // namespace calvix::ui::backstage
+}  // namespace calvix::ui
