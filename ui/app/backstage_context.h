@@ -12,20 +12,10 @@
 // from the App with `backstage_context` as it draws.
 #pragma once
 
-#include "ui/app/app_fwd.h"
 #include "ui/app/backstage_services.h"
-
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
+#include "ui/app/context_parts.h"
 
 namespace calvix::ui {
-
-class CommandEntry;
-struct HostHooks;
-struct PanesState;
-struct UiState;
-struct WindowUiState;
 
 struct BackstageContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

@@ -10,19 +10,10 @@
 // from the App with `formula_bar_context` where they hold it.
 #pragma once
 
-#include "ui/app/app_fwd.h"
+#include "ui/app/context_parts.h"
 #include "ui/app/formula_bar_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-class NameRangeIndex;
-struct UiState;
-struct WindowUiState;
 
 struct FormulaBarContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

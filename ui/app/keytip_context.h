@@ -10,19 +10,10 @@
 // context from the App with `keytip_context` where they hold it.
 #pragma once
 
-#include "ui/app/app_fwd.h"
+#include "ui/app/context_parts.h"
 #include "ui/app/keytip_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-struct RibbonState;
 
 struct KeytipContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

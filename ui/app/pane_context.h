@@ -10,18 +10,9 @@
 // context from the App with `pane_context` as the side panes are drawn.
 #pragma once
 
-#include "ui/app/app_fwd.h"
-
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
+#include "ui/app/context_parts.h"
 
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-struct PanesState;
 
 struct PaneContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

@@ -13,21 +13,10 @@
 
 #include <optional>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app/context_parts.h"
 #include "ui/app/paper_view_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-namespace toolkit {
-struct Rect;
-}  // namespace toolkit
 
 struct PaperViewContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

@@ -10,18 +10,10 @@
 // builds the context from the App with `tabs_context` as it draws them.
 #pragma once
 
-#include "ui/app/app_fwd.h"
+#include "ui/app/context_parts.h"
 #include "ui/app/tabs_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
 
 struct TabsContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.
