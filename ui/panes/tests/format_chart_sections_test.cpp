@@ -164,8 +164,8 @@ TEST(FormatChartSections, AutomaticInASeriesFillMenuSendsANullColourForThatSerie
     std::vector<Response> fills;
     f.draw = [&] {
         auto doc = *f.app.engine->active_document();
-        fills =
-            panes::chart_series_section(pane_context(f.app), f.context, doc->workbook().sheet(0).charts->back());
+        fills = panes::chart_series_section(pane_context(f.app), f.context,
+                                            doc->workbook().sheet(0).charts->back());
     };
     f.frames(2);
     ASSERT_EQ(fills.size(), 2u);

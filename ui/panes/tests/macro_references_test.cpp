@@ -97,8 +97,8 @@ struct FieldFixture : BarFixture {
 
     FieldFixture() {
         draw = [this] {
-            macro_reference_cell(context, state, MacroStepInputs{*app.engine, fields, owner}, "over",
-                                 "A1:A3");
+            macro_reference_cell(context, state, MacroStepInputs{*app.engine, fields, owner},
+                                 "over", "A1:A3");
             min = ImGui::GetItemRectMin();
             max = ImGui::GetItemRectMax();
         };

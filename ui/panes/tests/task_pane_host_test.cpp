@@ -155,7 +155,8 @@ TEST(WatchWindow, TheActiveCellsReferenceQuotesTheSheetName) {
         PaneFixture f;
         f.run("sheet.rename", Json{{"sheet", "Sheet1"}, {"name", c.sheet}});
         f.run("selection.set", Json{{"cell", c.cell}});
-        EXPECT_EQ(panes::active_watch_reference(pane_context(f.app)), std::optional<std::string>(c.reference));
+        EXPECT_EQ(panes::active_watch_reference(pane_context(f.app)),
+                  std::optional<std::string>(c.reference));
     }
 }
 
@@ -261,7 +262,8 @@ TEST(FormatChartPane, FindsOnlyAChartWithTheSelectedId) {
     EXPECT_EQ(panes::selected_chart_record(pane_context(f.app)), nullptr);
     f.app.selected_object = chart["chart"].get<std::uint32_t>();
     ASSERT_NE(panes::selected_chart_record(pane_context(f.app)), nullptr);
-    EXPECT_EQ(panes::selected_chart_record(pane_context(f.app))->id, chart["chart"].get<std::uint32_t>());
+    EXPECT_EQ(panes::selected_chart_record(pane_context(f.app))->id,
+              chart["chart"].get<std::uint32_t>());
 }
 
 TEST(FormatChartPane, SeriesTheDataDoesNotReachAreNamedByPositionInGrey) {
