@@ -25,7 +25,10 @@
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "ui/app/app.h"
+#include "ui/app/app_formula_bar_services.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/frame.h"
+#include "ui/app/main_panels.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/formula_bar/name_box.h"
@@ -52,7 +55,10 @@ void BM_EditFieldFrame(benchmark::State& state) {
     engine::new_blank_workbook(*app.engine);
     app.sync_window_state();
     run_frame(app, context, {});
+    install_formula_bar(app);
     run_frame(app, context, {});
+    const AppFormulaBarServices services(app);
+    const FormulaBarContext bar = formula_bar_context(app, services);
     app.begin_cell_edit(long_formula(), false);
     app.cell_edit->caret = 12;
     const TextFont cell_font = family_font("cell", 14.7f);
@@ -63,9 +69,9 @@ void BM_EditFieldFrame(benchmark::State& state) {
         ImGui::SetNextWindowSize(ImVec2(1440, 900));
         ImGui::Begin("bench.edit", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        show_formula_bar(app, context);
+        app.panels.formula_bar_panel(app, context);
         ImGui::SetCursorScreenPos(ImVec2(100, 300));
-        cell_edit_field(app, context, ids::kCellEditor, cell_font, false, 1200, 24);
+        cell_edit_field(bar, context, ids::kCellEditor, cell_font, false, 1200, 24);
         ImGui::End();
         benchmark::DoNotOptimize(context.end_frame());
         if (!app.cell_edit) state.SkipWithError("the edit ended");
@@ -110,13 +116,15 @@ void BM_NameBoxText(benchmark::State& state) {
         }
     }
     doc.selection = engine::Selection::at(CellRef{5, 7});  // H6: no name covers it
-    if (name_box_text(app) != "H6") state.SkipWithError("a name covers the selection");
-    for (auto _ : state) benchmark::DoNotOptimize(name_box_text(app));
+    const AppFormulaBarServices services(app);
+    const FormulaBarContext bar = formula_bar_context(app, services);
+    if (name_box_text(bar) != "H6") state.SkipWithError("a name covers the selection");
+    for (auto _ : state) benchmark::DoNotOptimize(name_box_text(bar));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     // The rebuild after an edit of the list.
     doc.workbook_mut().names.write().front().formula = "=Sheet1!$H$6";
     const auto start = std::chrono::steady_clock::now();
-    const std::string shown = name_box_text(app);
+    const std::string shown = name_box_text(bar);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (shown != "Name0") state.SkipWithError("the edit was not seen");

@@ -33,8 +33,10 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/app/grid_context.h"
+#include "ui/app/tabs_context.h"
 #include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
+#include "ui/tabs/app_tabs_services.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/toolkit/context.h"
 
@@ -125,7 +127,8 @@ struct Fixture {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("bench.status_bar", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        tabs::show_status_bar_panel(app, context);
+        const tabs::AppTabsServices services(app);
+        tabs::show_status_bar_panel(tabs_context(app, services), context);
         ImGui::End();
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());

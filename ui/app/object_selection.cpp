@@ -12,9 +12,12 @@
 namespace calvix::ui {
 
 void select_object(App& app, std::uint32_t id) {
-    WindowUiState& window = window_of(app);
+    select_object(window_of(app), engine_of(app), id);
+}
+
+void select_object(WindowUiState& window, const engine::Engine& engine, std::uint32_t id) {
     window.selected_object = id;
-    const model::Sheet* sheet = active_sheet(engine_of(app));
+    const model::Sheet* sheet = active_sheet(engine);
     if (sheet &&
         std::ranges::any_of(*sheet->charts, [id](const model::Chart& c) { return c.id == id; }))
         window.selected_chart = id;

@@ -12,7 +12,10 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_backstage_services.h"
+#include "ui/app/backstage_context.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/window_state.h"
@@ -69,13 +72,13 @@ void nav_page_row(PageFrame& f, std::uint8_t icon, std::string_view label, Backs
 // Save: a workbook with a file is saved and the view closes; one without
 // goes to Save As.
 void nav_save(PageFrame& f) {
-    if (!finish_cell_edit(f.app, 0, 0, false, false)) return;
-    auto doc = engine_of(f.app).active_document();
+    if (!f.view.services.finish_cell_edit()) return;
+    auto doc = f.view.engine.active_document();
     if (!doc || !(*doc)->path) {
         f.request.page = BackstagePage::SaveAs;
         return;
     }
-    dispatch(f.app, engine::command_ids::kFileSave, Json::object());
+    f.view.commands.dispatch(engine::command_ids::kFileSave, Json::object());
     f.request.close = true;
 }
 
@@ -92,8 +95,8 @@ void nav_column(PageFrame& f) {
     nav_page_row(f, kIconSave, "Save As", BackstagePage::SaveAs);
     nav_page_row(f, kIconPrint, "Print", BackstagePage::Print);
     nav_page_row(f, kIconExport, "Export", BackstagePage::Export);
-    if (nav_row(f, kIconClose, "Close", false) && finish_cell_edit(f.app, 0, 0, false, false)) {
-        dispatch(f.app, engine::command_ids::kFileClose, Json::object());
+    if (nav_row(f, kIconClose, "Close", false) && f.view.services.finish_cell_edit()) {
+        f.view.commands.dispatch(engine::command_ids::kFileClose, Json::object());
         f.request.close = true;
     }
     // Account and Options sit at the foot of the column, Options lowest.
@@ -158,9 +161,9 @@ void page_area(PageFrame& f) {
 
 // A popup that was open when the frame began and took the Escape itself
 // (a combo list closing) counts as open.
-bool escape_allowed(const App& app, bool popup_at_start) {
+bool escape_allowed(const BackstageContext& view, bool popup_at_start) {
     return !ImGui::GetIO().WantTextInput && !popup_at_start && !toolkit::any_popup_open() &&
-           !window_of(app).dialog && !window_of(app).message_box;
+           !view.window.dialog && !view.window.message_box;
 }
 
 ImVec4 to_vec(theme::Color c) {
@@ -278,19 +281,20 @@ std::vector<AccessEntry> backstage_access_entries(const toolkit::Context& contex
         .value_or(std::vector<AccessEntry>{});
 }
 
-void backstage_view(App& app, toolkit::Context& context, const ExamineFile& examine) {
-    std::optional<BackstageState> taken = std::move(window_of(app).backstage);
-    window_of(app).backstage.reset();
+void backstage_view(const BackstageContext& view, toolkit::Context& context,
+                    const ExamineFile& examine) {
+    std::optional<BackstageState> taken = std::move(view.window.backstage);
+    view.window.backstage.reset();
     if (!taken) return;
     const theme::Palette palette = theme::palette(context);
     BackstageRequest request;
-    PageFrame frame{app,
+    PageFrame frame{view,
                     context,
                     *taken,
                     request,
                     palette,
                     backstage_colors(palette),
-                    ui_state_of(app).language,
+                    view.settings.language,
                     examine};
 
     const bool popup_at_start = toolkit::any_popup_open();
@@ -327,21 +331,21 @@ void backstage_view(App& app, toolkit::Context& context, const ExamineFile& exam
     ImGui::PopClipRect();
 
     context.memory().insert(toolkit::id_of(kAccessId), std::move(frame.access));
-    if (escape_allowed(app, popup_at_start) && context.consume_key(toolkit::Key::Escape))
+    if (escape_allowed(view, popup_at_start) && context.consume_key(toolkit::Key::Escape))
         request.close = true;
     if (request.page) taken->page = *request.page;
     if (request.close) {
-        window_of(app).backstage.reset();
+        view.window.backstage.reset();
         return;
     }
     // A state an action made during the frame (a new File view) wins.
-    if (!window_of(app).backstage) window_of(app).backstage = std::move(taken);
+    if (!view.window.backstage) view.window.backstage = std::move(taken);
 }
 
 void install_backstage(App& app, ExamineFile examine) {
     if (!examine) examine = file_modified_seconds;
     panels_of(app).backstage = [examine = std::move(examine)](App& a, toolkit::Context& context) {
-        backstage_view(a, context, examine);
+        backstage_view(backstage_context(a, AppBackstageServices(a)), context, examine);
     };
 }
 

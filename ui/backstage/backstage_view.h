@@ -25,6 +25,7 @@
 namespace calvix::ui {
 
 class App;
+struct BackstageContext;
 namespace toolkit {
 class Context;
 }
@@ -69,7 +70,7 @@ struct AccessEntry {
 
 // Everything a page draws with in one frame.
 struct PageFrame {
-    App& app;
+    const BackstageContext& view;
     toolkit::Context& context;
     BackstageState& state;
     BackstageRequest& request;
@@ -88,9 +89,10 @@ void announce_last_item(PageFrame& frame, std::string_view label, bool selected 
 // The buttons of the last File view frame drawn in `context`, in order.
 std::vector<AccessEntry> backstage_access_entries(const toolkit::Context& context);
 
-// Draws the File view for one frame when the App holds a BackstageState;
+// Draws the File view for one frame when the window holds a BackstageState;
 // the recent list's worker examines files with `examine`.
-void backstage_view(App& app, toolkit::Context& context, const ExamineFile& examine);
+void backstage_view(const BackstageContext& view, toolkit::Context& context,
+                    const ExamineFile& examine);
 // Installs the File view into the App's panels; without an examiner the
 // worker reads the file system.
 void install_backstage(App& app, ExamineFile examine = {});

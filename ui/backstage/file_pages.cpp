@@ -6,7 +6,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
@@ -29,14 +30,15 @@ constexpr std::uint8_t kIconOpen = 118, kIconPdf = 97, kIconCsv = 83, kIconHtml 
 void new_workbook_tiles(PageFrame& f) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(18, 14));
     if (new_workbook_tile(f, tr("Blank workbook", f.language), std::nullopt).clicked) {
-        dispatch(f.app, engine::command_ids::kFileNew, Json::object());
+        f.view.commands.dispatch(engine::command_ids::kFileNew, Json::object());
         f.request.close = true;
     }
     int index = 0;
     for (const SampleWorkbook& s : kSampleWorkbooks) {
         ImGui::SameLine();
         if (new_workbook_tile(f, s.label, index).clicked) {
-            dispatch(f.app, engine::command_ids::kFileNew, Json{{"sample", std::string(s.sample)}});
+            f.view.commands.dispatch(engine::command_ids::kFileNew,
+                                     Json{{"sample", std::string(s.sample)}});
             f.request.close = true;
         }
         ++index;
@@ -44,8 +46,8 @@ void new_workbook_tiles(PageFrame& f) {
     ImGui::PopStyleVar();
 }
 
-std::optional<std::uint64_t> active_document_id(const App& app) {
-    if (auto doc = engine_of(app).active_document()) return (*doc)->id;
+std::optional<std::uint64_t> active_document_id(const BackstageContext& view) {
+    if (auto doc = view.engine.active_document()) return (*doc)->id;
     return std::nullopt;
 }
 
@@ -104,32 +106,32 @@ std::string export_default_name(std::optional<std::string_view> display_name,
     return stem + "." + std::string(kind);
 }
 
-bool export_copy(App& app, std::string_view kind) {
-    if (!finish_cell_edit(app, 0, 0, false, false)) return false;
+bool export_copy(const BackstageContext& view, std::string_view kind) {
+    if (!view.services.finish_cell_edit()) return false;
     const std::optional<std::string_view> command = export_command(kind);
     if (!command) return false;
     std::optional<std::string> display;
-    if (auto doc = engine_of(app).active_document()) display = (*doc)->display_name();
+    if (auto doc = view.engine.active_document()) display = (*doc)->display_name();
     const std::string suggested = export_default_name(display, kind);
-    const HostHooks& hooks = hooks_of(app);
+    const HostHooks& hooks = view.hooks;
     if (!hooks.pick_save_path && !hooks.pick_save_path_async) {
-        window_of(app).message_box =
+        view.window.message_box =
             MessageBox{"Tessary", "Exporting needs a file picker, which this window doesn't have."};
         return false;
     }
     if (hooks.pick_save_path_async) {
         // The copy is written once the picker answered, or once the user
         // typed the path of a picker that could not be shown.
-        ask_for_path(app, export_request(*command, kind), suggested);
+        view.services.ask_for_path(export_request(*command, kind), suggested);
         return false;
     }
     const std::optional<std::string> chosen = hooks.pick_save_path(suggested);
     if (!chosen) {
         // The copy is then written once the user has typed the path.
-        (void)offer_typed_path(app, export_request(*command, kind));
+        (void)view.services.offer_typed_path(export_request(*command, kind));
         return false;
     }
-    return export_to_path(app, std::string(*command), with_extension(*chosen, kind));
+    return view.services.export_to_path(std::string(*command), with_extension(*chosen, kind));
 }
 
 void new_page(PageFrame& f) {
@@ -142,7 +144,7 @@ void home_page(PageFrame& f) {
     ImGui::Dummy(ImVec2(0, 22));
     backstage_heading(f, "Recent");
     recent_list(f, kHomeRecentRows);
-    if (ui_state_of(f.app).recent.size() > kHomeRecentRows) {
+    if (f.view.settings.recent.size() > kHomeRecentRows) {
         ImGui::Dummy(ImVec2(0, 6));
         if (text_link(f, tr("More workbooks", f.language))) f.request.page = BackstagePage::Open;
     }
@@ -150,9 +152,9 @@ void home_page(PageFrame& f) {
 
 void open_page(PageFrame& f) {
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked) {
-        const std::optional<std::uint64_t> before = active_document_id(f.app);
-        open_dialog_by_name(f.app, "open", Json::object());
-        if (active_document_id(f.app) != before) f.request.close = true;
+        const std::optional<std::uint64_t> before = active_document_id(f.view);
+        f.view.commands.open_dialog_by_name("open", Json::object());
+        if (active_document_id(f.view) != before) f.request.close = true;
     }
     ImGui::Dummy(ImVec2(0, 22));
     backstage_heading(f, "Recent");
@@ -167,18 +169,18 @@ void save_as_page(PageFrame& f) {
     announce_last_item(f, tr("Save as type", f.language));
     ImGui::Dummy(ImVec2(0, 14));
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked &&
-        finish_cell_edit(f.app, 0, 0, false, false)) {
+        f.view.services.finish_cell_edit()) {
         if (f.state.save_as_type == "xlsx" || !export_command(f.state.save_as_type)) {
-            auto doc = engine_of(f.app).active_document();
+            auto doc = f.view.engine.active_document();
             const std::optional<std::string> path_before = doc ? (*doc)->path : std::nullopt;
             const bool edited_before = doc && (*doc)->edited();
-            open_dialog_by_name(f.app, "saveAs", Json::object());
-            doc = engine_of(f.app).active_document();
+            f.view.commands.open_dialog_by_name("saveAs", Json::object());
+            doc = f.view.engine.active_document();
             const std::optional<std::string> path_after = doc ? (*doc)->path : std::nullopt;
             const bool edited_after = doc && (*doc)->edited();
             // Unchanged means the picker was cancelled: the view stays.
             if (path_after != path_before || edited_after != edited_before) f.request.close = true;
-        } else if (export_copy(f.app, f.state.save_as_type)) {
+        } else if (export_copy(f.view, f.state.save_as_type)) {
             f.request.close = true;
         }
     }
@@ -189,16 +191,16 @@ void save_as_page(PageFrame& f) {
 void export_page(PageFrame& f) {
     if (export_option_row(f, kIconPdf, "Create PDF",
                           "Save the sheet as a PDF document that keeps its page layout.") &&
-        export_copy(f.app, "pdf"))
+        export_copy(f.view, "pdf"))
         f.request.close = true;
     ImGui::Dummy(ImVec2(0, 14));
     backstage_heading(f, "Change File Type");
     // The file-type copies leave the view open for another copy.
     if (export_option_row(f, kIconCsv, "CSV (Comma delimited)",
                           "Save the active sheet as comma-separated text."))
-        (void)export_copy(f.app, "csv");
+        (void)export_copy(f.view, "csv");
     if (export_option_row(f, kIconHtml, "Web Page (.html)", "Save the workbook as a web page."))
-        (void)export_copy(f.app, "html");
+        (void)export_copy(f.view, "html");
 }
 
 }  // namespace calvix::ui::backstage

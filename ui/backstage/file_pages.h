@@ -1,7 +1,7 @@
 // ui/backstage/file_pages.h — the File view's pages that start, open and
 // write workbooks: Home (new tiles and the first recent workbooks), New,
 // Open (Browse and every recent workbook), Save As and Export. Each action
-// runs through the App; a finished action closes the File view.
+// runs through the view's commands; a finished action closes the File view.
 #pragma once
 
 #include <optional>
@@ -46,6 +46,6 @@ using ui::with_extension;
 // Writes a CSV, web-page or PDF copy of the active workbook through the
 // save picker; true when the copy was written. A refused command opens the
 // message box; a cancelled picker returns false silently.
-bool export_copy(App& app, std::string_view kind);
+bool export_copy(const BackstageContext& view, std::string_view kind);
 
 }  // namespace calvix::ui::backstage

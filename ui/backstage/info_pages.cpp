@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "model/doc_props.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/workbook_protection.h"
@@ -94,13 +94,13 @@ void document_properties_rows(PageFrame& f, const std::optional<std::string>& pa
         ImGui::InputText(id.c_str(), &pending);
         announce_last_item(f, tr(row.label, f.language));
         if (ImGui::IsItemDeactivated() && pending != current[i])
-            commands_of(f.app).dispatch(engine::command_ids::kFileProperties,
-                                        Json{{std::string(row.key), pending}});
+            f.view.commands.dispatch(engine::command_ids::kFileProperties,
+                                     Json{{std::string(row.key), pending}});
     }
 }
 
 void info_page(PageFrame& f) {
-    auto doc = engine_of(f.app).active_document();
+    auto doc = f.view.engine.active_document();
     if (!doc) {
         ui_text_label(f, "No workbook is open.");
         return;
@@ -111,7 +111,7 @@ void info_page(PageFrame& f) {
     info_header(f, d.display_name(), path);
     ImGui::Dummy(ImVec2(0, 18));
     if (backstage_tile(f, kIconLock, tr("Protect Workbook", f.language)).clicked)
-        toggle_workbook_protection(engine_of(f.app), commands_of(f.app));
+        toggle_workbook_protection(f.view.engine, f.view.commands);
     ImGui::SameLine(0, 12);
     info_protect_text(f, wb.protected_structure);
     ImGui::Dummy(ImVec2(0, 22));
@@ -140,7 +140,7 @@ void account_page(PageFrame& f) {
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 18));
     if (backstage_tile(f, kIconSite, "Morvane\nWebsite").clicked)
-        open_maker_link(f.app, maker_website());
+        f.view.services.open_maker_link(maker_website());
 }
 
 }  // namespace calvix::ui::backstage

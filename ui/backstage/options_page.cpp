@@ -10,7 +10,8 @@
 #include "engine/engine.h"
 #include "model/calc_settings.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -38,9 +39,10 @@ constexpr ModeChoice kModes[] = {
     {model::CalcMode::Manual, "manual", "Manual"},
 };
 
-Dispatch dispatcher(App& app) {
-    return
-        [&app](std::string_view id, const Json& params) { dispatch(app, std::string(id), params); };
+Dispatch dispatcher(const BackstageContext& view) {
+    return [&view](std::string_view id, const Json& params) {
+        view.commands.dispatch(std::string(id), params);
+    };
 }
 
 // A check box over a copy of `current`; true with the new value on a change.
@@ -63,10 +65,10 @@ void caption(const PageFrame& f, std::string_view text) {
 // Each box carries its own caption ("Display theme", "Interface language")
 // in the grid's first column.
 void general_options_rows(PageFrame& f) {
-    const Dispatch dispatch = dispatcher(f.app);
-    backstage_theme_combo(
-        f.context, display_theme_mode(ui_state_of(f.app).system_theme, ui_state_of(f.app).dark),
-        f.language, dispatch);
+    const Dispatch dispatch = dispatcher(f.view);
+    backstage_theme_combo(f.context,
+                          display_theme_mode(f.view.settings.system_theme, f.view.settings.dark),
+                          f.language, dispatch);
     announce_last_item(f, tr("Display theme", f.language));
     backstage_language_combo(f.context, f.language, dispatch);
     announce_last_item(f, tr("Interface language", f.language));
@@ -82,14 +84,15 @@ void formulas_section(PageFrame& f, const model::CalcSettings& settings) {
         const bool clicked = ImGui::RadioButton(shown.c_str(), current);
         announce_last_item(f, shown, current);
         if (clicked && !current)
-            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
-                     Json{{"mode", std::string(m.value)}});
+            f.view.commands.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                                     Json{{"mode", std::string(m.value)}});
     }
     ImGui::Dummy(ImVec2(0, 4));
     bool iterative = settings.iterative;
     if (auto on = check_box(f, "Enable iterative calculation", settings.iterative)) {
         iterative = *on;
-        dispatch(f.app, engine::command_ids::kFormulasCalculationOptions, Json{{"iterative", *on}});
+        f.view.commands.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                                 Json{{"iterative", *on}});
     }
     ImGui::BeginDisabled(!iterative);
     ImGui::Dummy(ImVec2(24, 0));
@@ -148,10 +151,11 @@ std::string max_change_text(double value) {
     return std::string(buffer, end);
 }
 
-void show_option_error(App& app, toolkit::Context& context, std::string_view message) {
+void show_option_error(const BackstageContext& view, toolkit::Context& context,
+                       std::string_view message) {
     (void)context.consume_key(toolkit::Key::Enter);
-    window_of(app).message_box =
-        MessageBox{"Tessary", std::string(tr(message, ui_state_of(app).language))};
+    view.window.message_box =
+        MessageBox{"Tessary", std::string(tr(message, view.settings.language))};
 }
 
 void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, bool iterative) {
@@ -162,10 +166,10 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
     announce_last_item(f, tr("Maximum Iterations:", f.language));
     if (iterations && iterative) {
         if (const auto n = parse_max_iterations(*iterations); !n)
-            show_option_error(f.app, f.context, kIterationsMessage);
+            show_option_error(f.view, f.context, kIterationsMessage);
         else if (*n != settings.max_iterations)
-            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
-                     Json{{"maxIterations", *n}});
+            f.view.commands.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                                     Json{{"maxIterations", *n}});
     }
     caption(f, "Maximum Change:");
     const std::optional<std::string> change =
@@ -177,10 +181,10 @@ void iteration_limit_fields(PageFrame& f, const model::CalcSettings& settings, b
         if (const auto x =
                 parse_max_change(*change, language_from_index(f.language) == Language::Spanish);
             !x)
-            show_option_error(f.app, f.context, kChangeMessage);
+            show_option_error(f.view, f.context, kChangeMessage);
         else if (*x != settings.max_change)
-            dispatch(f.app, engine::command_ids::kFormulasCalculationOptions,
-                     Json{{"maxChange", double(*x)}});
+            f.view.commands.dispatch(engine::command_ids::kFormulasCalculationOptions,
+                                     Json{{"maxChange", double(*x)}});
     }
 }
 
@@ -195,19 +199,18 @@ void options_page(PageFrame& f) {
     }
     ImGui::PopStyleVar();
     ImGui::Dummy(ImVec2(0, 6));
-    if (auto on = check_box(f, "Show formula bar", engine_of(f.app).prefs.formula_bar))
-        dispatch(f.app, engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
+    if (auto on = check_box(f, "Show formula bar", f.view.engine.prefs.formula_bar))
+        f.view.commands.dispatch(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Editing");
-    if (auto on =
-            check_box(f, "Enable AutoComplete for cell values", ui_state_of(f.app).autocomplete))
-        dispatch(f.app, ui_command_ids::kOptionsAutoComplete, Json{{"on", *on}});
+    if (auto on = check_box(f, "Enable AutoComplete for cell values", f.view.settings.autocomplete))
+        f.view.commands.dispatch(ui_command_ids::kOptionsAutoComplete, Json{{"on", *on}});
     ImGui::Dummy(ImVec2(0, 18));
     backstage_heading(f, "Options|Save");
     if (check_box(f, "Save .xlsx workbooks automatically after every change",
-                  ui_state_of(f.app).autosave))
-        ui_state_of(f.app).autosave = !ui_state_of(f.app).autosave;
-    auto doc = engine_of(f.app).active_document();
+                  f.view.settings.autosave))
+        f.view.settings.autosave = !f.view.settings.autosave;
+    auto doc = f.view.engine.active_document();
     if (!doc) return;
     // A copy: the commands below replace the workbook's version.
     const model::CalcSettings settings = (*doc)->workbook().calc;

@@ -28,10 +28,11 @@ std::optional<double> parse_max_change(std::string_view text, bool decimal_comma
 // The shortest plain decimal text that reads back as `value` (0.001, 5).
 std::string max_change_text(double value);
 
-// Puts the translated message in the App's message box titled "Tessary",
+// Puts the translated message in the window's message box titled "Tessary",
 // taking this frame's Enter so nothing else acts on the press that
 // committed the refused text.
-void show_option_error(App& app, toolkit::Context& context, std::string_view message);
+void show_option_error(const BackstageContext& view, toolkit::Context& context,
+                       std::string_view message);
 
 // The two iteration rows ("Maximum Iterations:", "Maximum Change:") inside
 // the grid "backstage_options_iteration".

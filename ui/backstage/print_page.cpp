@@ -7,8 +7,9 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/panes_state.h"
 #include "ui/backstage/print_preview.h"
 #include "ui/backstage/tiles.h"
@@ -32,23 +33,23 @@ printing::PrintDialogLabels translated_labels(std::uint8_t lang) {
 }
 
 void print_settings_column(PageFrame& f, const Json& params, PrintPageState& state) {
-    App& app = f.app;
-    if (panes_of(app).print_hooks.spawn_printer_discovery) {
-        panes_of(app).print_dialog.show(f.context, "calvix_print_settings",
-                                        panes_of(app).print_hooks.spawn_printer_discovery,
-                                        translated_labels(f.language));
-        if (panes_of(app).print_dialog.status) {
+    const BackstageContext& view = f.view;
+    if (view.panes.print_hooks.spawn_printer_discovery) {
+        view.panes.print_dialog.show(f.context, "calvix_print_settings",
+                                     view.panes.print_hooks.spawn_printer_discovery,
+                                     translated_labels(f.language));
+        if (view.panes.print_dialog.status) {
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kSettingsWidth);
             ImGui::TextWrapped(
-                "%s", print_status_message(*panes_of(app).print_dialog.status, f.language).c_str());
+                "%s", print_status_message(*view.panes.print_dialog.status, f.language).c_str());
             ImGui::PopTextWrapPos();
         }
     }
-    const bool enabled = printing_possible(app);
+    const bool enabled = printing_possible(view);
     if (backstage_tile(f, kIconPrint, tr("Print", f.language), enabled).clicked &&
-        finish_cell_edit(app, 0, 0, false, false)) {
-        CommandOutcome r = submit_print_job(app, params);
-        if (!r) show_error(app, std::move(r.error()));
+        view.services.finish_cell_edit()) {
+        CommandOutcome r = view.services.submit_print_job(params);
+        if (!r) view.commands.show_error(std::move(r.error()));
         // With the shell's print service the page stays and its status line
         // follows the job; without one nothing was sent, so it stays too.
         f.request.close = false;
@@ -67,7 +68,7 @@ void print_settings_column(PageFrame& f, const Json& params, PrintPageState& sta
     }
     ImGui::Dummy(ImVec2(0, 8));
     if (ImGui::Button(std::string(tr("Page Setup\u2026", f.language)).c_str()))
-        open_dialog_by_name(app, "pageSetup", Json::object());
+        view.commands.open_dialog_by_name("pageSetup", Json::object());
 }
 
 }  // namespace
@@ -78,8 +79,9 @@ Json print_parameters(const PrintPageState& state) {
     return params;
 }
 
-bool refresh_print_preview(App& app, PrintPageState& state, const Json& params) {
-    auto doc = engine_of(app).active_document();
+bool refresh_print_preview(const BackstageContext& view, PrintPageState& state,
+                           const Json& params) {
+    auto doc = view.engine.active_document();
     if (!doc) return false;
     const std::uint8_t scope = state.entire_workbook ? 1 : 0;
     const bool current = state.preview_scope != 2 && state.preview_scope == scope &&
@@ -88,11 +90,11 @@ bool refresh_print_preview(App& app, PrintPageState& state, const Json& params) 
                          state.preview_fit == state.fit_to_page;
     if (current) return false;
     auto result =
-        engine::run_command_text(engine_of(app), engine::command_ids::kFilePrintPreview, params);
+        engine::run_command_text(view.engine, engine::command_ids::kFilePrintPreview, params);
     // A failure is remembered as null: nothing to print until a key changes.
     state.preview_result = result ? std::move(*result) : Json();
     // The command may have been the first to touch the document: read again.
-    doc = engine_of(app).active_document();
+    doc = view.engine.active_document();
     state.preview_scope = scope;
     state.preview_doc = doc ? (*doc)->id : 0;
     state.preview_edit = doc ? (*doc)->edit_count : 0;
@@ -108,19 +110,19 @@ std::vector<Json> preview_page_list(const PrintPageState& state) {
     return it->get<std::vector<Json>>();
 }
 
-bool printing_possible(const App& app) {
-    if (!panes_of(app).print_hooks.spawn_print_job) return true;
-    return panes_of(app).print_dialog.can_submit();
+bool printing_possible(const BackstageContext& view) {
+    if (!view.panes.print_hooks.spawn_print_job) return true;
+    return view.panes.print_dialog.can_submit();
 }
 
 void print_page(PageFrame& f) {
-    if (!engine_of(f.app).active_document()) {
+    if (!f.view.engine.active_document()) {
         ui_text_label(f, "No workbook is open.");
         return;
     }
     PrintPageState& state = f.state.print_page_state;
     const Json params = print_parameters(state);
-    refresh_print_preview(f.app, state, params);
+    refresh_print_preview(f.view, state, params);
     const std::vector<Json> pages = preview_page_list(state);
 
     // The page's width less the settings column and the gap between them.

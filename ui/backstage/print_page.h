@@ -19,11 +19,11 @@ void print_page(PageFrame& frame);
 // The print parameters of the page's two choices.
 Json print_parameters(const PrintPageState& state);
 // Composes the preview when its cache is not current; true when it ran.
-bool refresh_print_preview(App& app, PrintPageState& state, const Json& params);
+bool refresh_print_preview(const BackstageContext& view, PrintPageState& state, const Json& params);
 // The cached result's "pageList" (empty for a failure or any other shape).
 std::vector<Json> preview_page_list(const PrintPageState& state);
 // Whether the Print tile takes clicks: always without a print-job service,
 // else only with a listed printer chosen and nothing in flight.
-bool printing_possible(const App& app);
+bool printing_possible(const BackstageContext& view);
 
 }  // namespace calvix::ui::backstage

@@ -6,8 +6,9 @@
 
 #include "engine/cmd/page_layout/print_job_page.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/reply_warnings.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/page_picture.h"
@@ -57,7 +58,7 @@ const PreviewPicture& preview_picture(PageFrame& f, PrintPageState& state, const
         auto fresh = std::make_shared<PreviewPicture>();
         fresh->run = state.preview_runs;
         fresh->page_index = state.page_index;
-        if (auto page = engine::draw_print_job_page(engine_of(f.app), params, state.page_index)) {
+        if (auto page = engine::draw_print_job_page(f.view.engine, params, state.page_index)) {
             fresh->textures = page_image_textures(f.context, *page);
             fresh->page = std::move(*page);
         }

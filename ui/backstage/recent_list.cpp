@@ -13,7 +13,8 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app/backstage_context.h"
+#include "ui/app/command_entry.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
@@ -142,7 +143,7 @@ std::string recent_age_text(const RecentFileInfo* info, double now_seconds, std:
 }
 
 void recent_list(PageFrame& f, std::optional<std::size_t> limit) {
-    const std::vector<std::string>& recent = ui_state_of(f.app).recent;
+    const std::vector<std::string>& recent = f.view.settings.recent;
     if (recent.empty()) {
         ui_text_label(f, "No recent workbooks yet.");
         return;
@@ -206,8 +207,8 @@ void recent_list(PageFrame& f, std::optional<std::size_t> limit) {
                        f.colors.text_secondary, age);
         }
         if (row.clicked) {
-            open_file(f.app, path);
-            auto doc = engine_of(f.app).active_document();
+            f.view.services.open_file(path);
+            auto doc = f.view.engine.active_document();
             if (doc && (*doc)->path && *(*doc)->path == path) f.request.close = true;
             // The list may have changed under the loop (the path moved first).
             break;

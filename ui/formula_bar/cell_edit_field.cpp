@@ -14,8 +14,9 @@
 #include "engine/engine.h"
 #include "engine/input_mode.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/window_state.h"
 #include "ui/editor/autocomplete.h"
 #include "ui/formula_bar/autocomplete_popup.h"
@@ -36,20 +37,20 @@ namespace calvix::ui {
 
 namespace {
 
-void set_edit_mode(App& app, engine::InputMode mode) {
-    window_of(app).status_mode = mode;
-    engine_of(app).input_mode = mode;
+void set_edit_mode(const FormulaBarContext& bar, engine::InputMode mode) {
+    bar.window.status_mode = mode;
+    bar.engine.input_mode = mode;
 }
 
-bool sheet_right_to_left(const App& app, std::uint64_t sheet) {
-    auto doc = engine_of(app).active_document();
+bool sheet_right_to_left(const FormulaBarContext& bar, std::uint64_t sheet) {
+    auto doc = bar.engine.active_document();
     if (!doc) return false;
     const model::Workbook& wb = (*doc)->workbook();
     return sheet < wb.sheets.size() && wb.sheet(sheet).right_to_left;
 }
 
-std::uint64_t active_sheet_of(const App& app) {
-    auto doc = engine_of(app).active_document();
+std::uint64_t active_sheet_of(const FormulaBarContext& bar) {
+    auto doc = bar.engine.active_document();
     return doc ? (*doc)->active_sheet() : 0;
 }
 
@@ -115,16 +116,17 @@ void function_popup(toolkit::Context& context, CellEditor& editor, toolkit::Id f
 
 }  // namespace
 
-EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id field,
-                                const TextFont& font, bool multi_line, float width, float height,
+EditFieldResult cell_edit_field(const FormulaBarContext& bar, toolkit::Context& context,
+                                toolkit::Id field, const TextFont& font, bool multi_line,
+                                float width, float height,
                                 std::optional<std::pair<ImVec2, ImVec2>> popup_area) {
-    WindowUiState& window = window_of(app);
+    WindowUiState& window = bar.window;
     // 1. Take the editor.
     if (!window.cell_edit) return {};
     CellEditor editor = std::move(*window.cell_edit);
     window.cell_edit.reset();
     const bool in_bar_field = field == ids::kFormulaBar;
-    const std::uint8_t language = ui_state_of(app).language;
+    const std::uint8_t language = bar.settings.language;
 
     // 2–3. The active surface and whether it takes keys in this call.
     const bool active = in_bar_field == editor.in_formula_bar;
@@ -144,8 +146,8 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     const std::size_t chars_before = char_count(editor.text);
     if (keys)
         taken = take_edit_keys(context.events(), editor, history,
-                               {!in_bar_field, sheet_right_to_left(app, active_sheet_of(app)),
-                                language, active_sheet_of(app)});
+                               {!in_bar_field, sheet_right_to_left(bar, active_sheet_of(bar)),
+                                language, active_sheet_of(bar)});
 
     // 7–8. The text laid out with its references in colour.
     const theme::Palette palette = theme::palette(context);
@@ -230,7 +232,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         if (!keyboard_focus(context).is(field)) request_keyboard_focus(context, field);
         editor.in_formula_bar = in_bar_field;
         editor.typed = false;
-        set_edit_mode(app, engine::InputMode::Edit);
+        set_edit_mode(bar, engine::InputMode::Edit);
     }
 
     // The caret, while this field has the keyboard.
@@ -254,9 +256,9 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     // 12. What typing changes besides the text.
     if (typed) {
         editor.suggestion.reset();
-        if (ui_state_of(app).autocomplete && !editor.is_formula() &&
+        if (bar.settings.autocomplete && !editor.is_formula() &&
             char_count(editor.text) >= chars_before && editor.caret >= char_count(editor.text)) {
-            auto doc = engine_of(app).active_document();
+            auto doc = bar.engine.active_document();
             if (doc && editor.sheet < (*doc)->workbook().sheets.size())
                 editor.suggestion = autocomplete_value((*doc)->workbook().sheet(editor.sheet),
                                                        editor.row, editor.col, editor.text);
@@ -264,12 +266,12 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         editor.reference_span.reset();
         editor.point_anchor.reset();
         editor.key_point.reset();
-        editor.update_candidates(candidate_names(app, editor));
-        set_edit_mode(app, editor.accepts_reference() ? engine::InputMode::Point
+        editor.update_candidates(candidate_names(bar.engine, editor));
+        set_edit_mode(bar, editor.accepts_reference() ? engine::InputMode::Point
                            : editor.typed             ? engine::InputMode::Enter
                                                       : engine::InputMode::Edit);
     } else if (taken.pointed) {
-        set_edit_mode(app, engine::InputMode::Point);
+        set_edit_mode(bar, engine::InputMode::Point);
         window.reveal_active_cell = true;
     }
 
@@ -297,21 +299,22 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     result.caret = std::pair{caret_min, caret_max};
     window.cell_edit = std::move(editor);
     if (taken.cancel) {
-        cancel_cell_edit(app);
+        bar.services.cancel_cell_edit();
         surrender_keyboard_focus(context, field);
     } else if (taken.commit) {
         const EditCommit& c = *taken.commit;
         if (c.by_arrow) {
             std::optional<TabReturn> kept = std::exchange(window.tab_return, std::nullopt);
-            if (!finish_cell_edit(app, c.row_step, c.col_step, false, false))
+            if (!bar.services.finish_cell_edit(c.row_step, c.col_step, false, false))
                 window.tab_return = std::move(kept);
         } else {
-            finish_cell_edit(app, c.row_step, c.col_step, c.array, c.fill);
+            bar.services.finish_cell_edit(c.row_step, c.col_step, c.array, c.fill);
         }
         if (!window.cell_edit) surrender_keyboard_focus(context, field);
     }
-    if (taken.paste_name) open_dialog_by_name(app, "pasteName", Json{{"shortcut", true}});
-    if (taken.expand_bar) dispatch(app, ui_command_ids::kViewExpandFormulaBar, Json::object());
+    if (taken.paste_name) bar.commands.open_dialog_by_name("pasteName", Json{{"shortcut", true}});
+    if (taken.expand_bar)
+        bar.commands.dispatch(ui_command_ids::kViewExpandFormulaBar, Json::object());
     return result;
 }
 

@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/app/app_access.h"
+#include "ui/app/app_formula_bar_services.h"
 #include "ui/app/control_state.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/formula_bar_row.h"
+#include "ui/app/main_panels.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/name_box.h"
 #include "ui/host/ui_state.h"
@@ -48,10 +51,15 @@ float animated_height(toolkit::Context& context, float target, bool instant) {
     return shown;
 }
 
+Response name_box(App& app, toolkit::Context& context, const theme::Palette& palette) {
+    return show_name_box(formula_bar_context(app, AppFormulaBarServices(app)), context, palette);
+}
+
 FormulaEditorReport formula_editor(App& app, toolkit::Context& context, toolkit::Id id,
                                    const TextFont& font, bool multi_line, float width,
                                    float height) {
-    const EditFieldResult r = cell_edit_field(app, context, id, font, multi_line, width, height);
+    const EditFieldResult r = cell_edit_field(formula_bar_context(app, AppFormulaBarServices(app)),
+                                              context, id, font, multi_line, width, height);
     return FormulaEditorReport{std::max<std::size_t>(r.rows, 1), {}};
 }
 
@@ -61,6 +69,8 @@ float formula_bar_target_height(std::size_t rows, bool expanded, float row_heigh
     const std::size_t extra = expanded ? 4 : (rows == 0 ? 0 : std::min<std::size_t>(rows, 5) - 1);
     return static_cast<float>(extra) * row_height + std::max(14 + row_height, 30.0f);
 }
+
+namespace {
 
 void show_formula_bar(App& app, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
@@ -84,13 +94,19 @@ void show_formula_bar(App& app, toolkit::Context& context) {
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_AlwaysUseWindowPadding);
     FormulaBarLayout layout;
-    const FormulaBarParts parts{show_name_box, formula_editor};
+    const FormulaBarParts parts{name_box, formula_editor};
     formula_bar_row(context, app, palette, font, row_h, layout, parts);
     ImGui::EndChild();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     layout.line_count = std::max<std::size_t>(layout.line_count, 1);
     context.memory().insert<FormulaBarLayout>(kLayout, layout);
+}
+
+}  // namespace
+
+void install_formula_bar(App& app) {
+    panels_of(app).formula_bar_panel = show_formula_bar;
 }
 
 }  // namespace calvix::ui

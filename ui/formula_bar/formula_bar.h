@@ -9,17 +9,15 @@
 namespace calvix::ui {
 
 class App;
-namespace toolkit {
-class Context;
-}
 
 // The bar's target height for `rows` laid-out text rows (0: none laid out
 // yet) with one row `row_height` high.
 float formula_bar_target_height(std::size_t rows, bool expanded, float row_height);
 
-// Draws the panel for this frame. The row's layout of the frame (its rows
-// of text, where the name box, the buttons and the field box lie) is kept in
-// toolkit memory under "formula_bar.layout" for the next frame's height.
-void show_formula_bar(App& app, toolkit::Context& context);
+// Installs the panel in the App's main window. Each frame it draws the bar;
+// the row's layout of the frame (its rows of text, where the name box, the
+// buttons and the field box lie) is kept in toolkit memory under
+// "formula_bar.layout" for the next frame's height.
+void install_formula_bar(App& app);
 
 }  // namespace calvix::ui

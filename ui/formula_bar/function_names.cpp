@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_access.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_bar/grid_routines.h"
 #include "ui/formula_text/function_help.h"
@@ -21,9 +20,9 @@ const std::vector<std::string>& function_name_list() {
     return names;
 }
 
-std::vector<std::string> candidate_names(const App& app, const CellEditor& editor) {
+std::vector<std::string> candidate_names(const engine::Engine& engine, const CellEditor& editor) {
     if (!editor.semicolon_lists) return function_name_list();
-    return local_function_names(function_name_list(), true, engine_of(app), editor.sheet);
+    return local_function_names(function_name_list(), true, engine, editor.sheet);
 }
 
 }  // namespace calvix::ui

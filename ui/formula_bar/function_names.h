@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
-class App;
 struct CellEditor;
 
 const std::vector<std::string>& function_name_list();
@@ -16,6 +19,6 @@ const std::vector<std::string>& function_name_list();
 // The names as the editor offers them as candidates: Spanish where the
 // editor uses Spanish list separators, unless a defined name visible from
 // the edited sheet or a table has that Spanish spelling.
-std::vector<std::string> candidate_names(const App& app, const CellEditor& editor);
+std::vector<std::string> candidate_names(const engine::Engine& engine, const CellEditor& editor);
 
 }  // namespace calvix::ui

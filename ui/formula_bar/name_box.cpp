@@ -14,8 +14,9 @@
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/frame_keys.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/window_state.h"
@@ -36,9 +37,9 @@ constexpr toolkit::Id kEditing = toolkit::id_with(kField, "edit");
 
 }  // namespace
 
-std::string name_box_text(const App& app, bool dragging) {
-    auto doc = engine_of(app).active_document();
-    if (!doc || !engine_of(app).active_window) return {};
+std::string name_box_text(const FormulaBarContext& bar, bool dragging) {
+    auto doc = bar.engine.active_document();
+    if (!doc || !bar.engine.active_window) return {};
     const engine::Document& document = **doc;
     const engine::Selection& selection = document.selection;
     const RangeRef target = selection.ranges.empty() ? RangeRef{selection.active, selection.active}
@@ -46,8 +47,7 @@ std::string name_box_text(const App& app, bool dragging) {
     const model::Workbook& workbook = document.workbook();
     const std::uint64_t sheet = document.active_sheet();
     const std::string sheet_name = sheet < workbook.sheets.size() ? workbook.sheet(sheet).name : "";
-    if (const std::string* name = name_index_of(app).find(workbook.names, target, sheet_name))
-        return *name;
+    if (const std::string* name = bar.names.find(workbook.names, target, sheet_name)) return *name;
     const std::uint64_t rows = std::uint64_t(target.end.row) - target.start.row + 1;
     const std::uint64_t cols = std::uint64_t(target.end.col) - target.start.col + 1;
     if (dragging && rows * cols > 1)
@@ -69,29 +69,29 @@ void drop_enter_events(toolkit::Context& context) {
     });
 }
 
-void name_box_commit(App& app, const std::string& text) {
+void name_box_commit(const FormulaBarContext& bar, const std::string& text) {
     const std::size_t bang = text.rfind('!');
     bool place =
         parse_range_ref(bang == std::string::npos ? text : text.substr(bang + 1)).has_value();
     if (!place) {
-        if (auto doc = engine_of(app).active_document()) {
+        if (auto doc = bar.engine.active_document()) {
             const model::Workbook& workbook = (*doc)->workbook();
             place = workbook.find_name(text, (*doc)->active_sheet()) != nullptr ||
                     workbook.find_table(text).has_value();
         }
     }
     const CommandOutcome result =
-        place
-            ? try_command(app, engine::command_ids::kEditGoTo, Json{{"reference", text}})
-            : execute_command(app, engine::command_ids::kFormulasDefineName, Json{{"name", text}});
+        place ? bar.commands.try_command(engine::command_ids::kEditGoTo, Json{{"reference", text}})
+              : bar.commands.execute_command(engine::command_ids::kFormulasDefineName,
+                                             Json{{"name", text}});
     if (!result)
-        window_of(app).message_box =
-            MessageBox{"Tessary", strip_command_prefix(result.error().text())};
-    window_of(app).reveal_active_cell = true;
+        bar.window.message_box = MessageBox{"Tessary", strip_command_prefix(result.error().text())};
+    bar.window.reveal_active_cell = true;
 }
 
-Response show_name_box(App& app, toolkit::Context& context, const theme::Palette& palette) {
-    const std::string shown = name_box_text(app);
+Response show_name_box(const FormulaBarContext& bar, toolkit::Context& context,
+                       const theme::Palette& palette) {
+    const std::string shown = name_box_text(bar);
     std::optional<std::string> editing = context.memory().get<std::string>(kEditing);
     std::string text = editing.value_or(shown);
 
@@ -127,7 +127,7 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
         if (enter_pressed(context)) {
             drop_enter_events(context);
             const std::string trimmed(trim_white_space(text));
-            if (!trimmed.empty() && trimmed != shown) name_box_commit(app, trimmed);
+            if (!trimmed.empty() && trimmed != shown) name_box_commit(bar, trimmed);
         }
         context.memory().remove<std::string>(kEditing);
     }
@@ -140,15 +140,16 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
     ImGui::SetNextWindowPos(ImVec2(arrow_min.x, max.y));
     if (ImGui::BeginPopup("calvix.name_box.names")) {
         std::vector<std::string> names;
-        if (auto doc = engine_of(app).active_document())
+        if (auto doc = bar.engine.active_document())
             names = name_box_names(*(*doc)->workbook().names);
         if (names.empty())
             ImGui::TextUnformatted(
-                std::string(tr("No names defined", ui_state_of(app).language)).c_str());
+                std::string(tr("No names defined", bar.settings.language)).c_str());
         for (const std::string& name : names) {
             if (!ImGui::MenuItem(name.c_str())) continue;
-            (void)try_command(app, engine::command_ids::kEditGoTo, Json{{"reference", name}});
-            window_of(app).reveal_active_cell = true;
+            (void)bar.commands.try_command(engine::command_ids::kEditGoTo,
+                                           Json{{"reference", name}});
+            bar.window.reveal_active_cell = true;
         }
         ImGui::EndPopup();
     }

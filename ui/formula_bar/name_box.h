@@ -17,22 +17,23 @@ struct DefinedName;
 
 namespace calvix::ui {
 
-class App;
+struct FormulaBarContext;
 namespace toolkit {
 class Context;
 }
 
 // What the box shows for the active window's selection; `dragging` says
 // that the pointer is dragging out the selection.
-std::string name_box_text(const App& app, bool dragging = false);
+std::string name_box_text(const FormulaBarContext& bar, bool dragging = false);
 // The names the dropdown lists: not hidden, every scope, workbook order.
 std::vector<std::string> name_box_names(const std::vector<model::DefinedName>& names);
 // Goes to or defines what was typed (the trimmed text).
-void name_box_commit(App& app, const std::string& text);
+void name_box_commit(const FormulaBarContext& bar, const std::string& text);
 // Removes every Enter key event from this frame's input.
 void drop_enter_events(toolkit::Context& context);
 
 // Draws the box and handles its input; the rectangle it occupies.
-Response show_name_box(App& app, toolkit::Context& context, const theme::Palette& palette);
+Response show_name_box(const FormulaBarContext& bar, toolkit::Context& context,
+                       const theme::Palette& palette);
 
 }  // namespace calvix::ui

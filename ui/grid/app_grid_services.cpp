@@ -1,5 +1,10 @@
 // ui/grid/app_grid_services.cpp — the grid's services on the App: each
 // forwards to the function of the same name.
+#include "ui/app/app_formula_bar_services.h"
+#include "ui/app/app_paper_view_services.h"
+#include "ui/app/formula_bar_context.h"
+#include "ui/app/keytip_context.h"
+#include "ui/app/paper_view_context.h"
 #include "ui/grid/app_grid_services.h"
 
 #include <imgui.h>
@@ -11,6 +16,7 @@
 #include "ui/app/object_selection.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/formula_bar/cell_edit_field.h"
+#include "ui/keytips/app_keytip_services.h"
 #include "ui/keytips/ctrl_shortcut.h"
 #include "ui/paper_view/paper_view_input.h"
 
@@ -42,7 +48,8 @@ void AppGridServices::clear_object_selection() const {
 
 void AppGridServices::ctrl_shortcut(toolkit::Key key, const toolkit::Modifiers& modifiers,
                                     const Clock& clock) const {
-    keytips::ctrl_shortcut(app_, key, modifiers, clock);
+    keytips::ctrl_shortcut(keytip_context(app_, keytips::AppKeytipServices(app_)), key, modifiers,
+                           clock);
 }
 
 bool AppGridServices::finish_cell_edit(std::int64_t row_step, std::int64_t col_step, bool array,
@@ -69,13 +76,14 @@ void AppGridServices::select_object(std::uint32_t id) const {
 void AppGridServices::cell_edit_field(
     toolkit::Context& context, toolkit::Id field, const TextFont& font, bool multi_line,
     float width, float height, const std::optional<std::pair<ImVec2, ImVec2>>& popup_area) const {
-    (void)ui::cell_edit_field(app_, context, field, font, multi_line, width, height, popup_area);
+    (void)ui::cell_edit_field(formula_bar_context(app_, AppFormulaBarServices(app_)), context, field, font, multi_line, width, height, popup_area);
 }
 
 void AppGridServices::paper_view_input(toolkit::Context& context, paper_view::PaperViewState& state,
                                        paper_view::PageGeometryCache& cache,
                                        const paper_view::PaperViewFrame& frame) const {
-    paper_view::paper_view_input(app_, context, state, cache, frame);
+    paper_view::paper_view_input(paper_view_context(app_, AppPaperViewServices(app_)), context,
+                                 state, cache, frame);
 }
 
 bool AppGridServices::screenshot_open() const {

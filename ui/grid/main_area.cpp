@@ -12,11 +12,13 @@
 #include "ui/app/documents_state.h"
 #include "ui/app/grid_context.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/app_grid_services.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
+#include "ui/tabs/app_tabs_services.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
@@ -61,14 +63,16 @@ void central_area(App& app, toolkit::Context& context) {
         const AppGridServices services(app);
         show_grid(grid_context(app, services), context);
     });
-    tabs::show_sheet_tabs_panel(app, context);
-    if (status) tabs::show_status_bar_panel(app, context);
+    const tabs::AppTabsServices services(app);
+    const TabsContext strips = tabs_context(app, services);
+    tabs::show_sheet_tabs_panel(strips, context);
+    if (status) tabs::show_status_bar_panel(strips, context);
 }
 
 }  // namespace
 
 void install_main_panels(App& app) {
-    panels_of(app).formula_bar_panel = show_formula_bar;
+    install_formula_bar(app);
     panels_of(app).grid_view = central_area;
     tabs::install_status_bar_statistics(app);
     panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,

@@ -15,11 +15,10 @@
 #include "engine/engine_access.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/keytip_context.h"
 #include "ui/app/window_state.h"
 #include "ui/command_rows/interface_rows.h"
-#include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/keys.h"
 
 namespace calvix::ui::keytips {
@@ -73,13 +72,14 @@ constexpr DialogKey kDialogKeys[] = {
     dialog_key(toolkit::Key::K, ChordShift::Any, "insertLink"),
 };
 
-void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
+void run_target(const KeytipContext& keys, std::string_view id, bool dialog,
+                nlohmann::json params) {
     if (dialog) {
-        open_dialog_by_name(app, std::string(id), std::move(params));
+        keys.commands.open_dialog_by_name(std::string(id), std::move(params));
         return;
     }
-    dispatch(app, std::string(id), std::move(params));
-    window_of(app).reveal_active_cell = true;
+    keys.commands.dispatch(std::string(id), std::move(params));
+    keys.window.reveal_active_cell = true;
 }
 
 }  // namespace
@@ -120,16 +120,14 @@ std::string time_entry_text(const Clock& clock, const model::Workbook& workbook)
                                      "h:mm AM/PM");
 }
 
-void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifiers,
+void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::Modifiers& modifiers,
                    const Clock& clock) {
     const bool shift = modifiers.shift;
     // A macro's Ctrl+Shift letter comes before the table's; the program's
     // own letters never reach a macro.
-    if (shift && run_macro_for_shortcut_key(macro_run_context(app, AppMacroRunServices(app)),
-                                            toolkit::key_name(key)))
-        return;
-    auto doc = engine::active_document(engine_of(app));
-    const bool window = engine::active_window(engine_of(app)).has_value() && doc.has_value();
+    if (shift && keys.services.run_macro_for_shortcut_key(toolkit::key_name(key))) return;
+    auto doc = engine::active_document(keys.engine);
+    const bool window = engine::active_window(keys.engine).has_value() && doc.has_value();
     switch (key) {
         case toolkit::Key::Minus:
         case toolkit::Key::Plus:
@@ -138,33 +136,34 @@ void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifie
             if (insert && !shift) return;
             const CellsTarget target =
                 cells_shortcut_target(window ? &(*doc)->selection : nullptr, insert);
-            run_target(app, target.id, target.dialog, nlohmann::json::object());
+            run_target(keys, target.id, target.dialog, nlohmann::json::object());
             return;
         }
         case toolkit::Key::Semicolon: {
             const model::Workbook fallback;
             const model::Workbook& workbook = doc ? (*doc)->workbook() : fallback;
-            begin_cell_edit(app, today_entry_text(clock, workbook), false);
+            keys.services.begin_cell_edit(today_entry_text(clock, workbook));
             return;
         }
         case toolkit::Key::H:
-            open_dialog_by_name(app, std::string(kFind), nlohmann::json{{"replace", true}});
+            keys.commands.open_dialog_by_name(std::string(kFind),
+                                              nlohmann::json{{"replace", true}});
             return;
         case toolkit::Key::P:
-            show_error(app, engine::CommandError::not_available(
-                                engine::command_ids::kFilePrint,
-                                "submitting a print job is not available in this version yet"));
+            keys.commands.show_error(engine::CommandError::not_available(
+                engine::command_ids::kFilePrint,
+                "submitting a print job is not available in this version yet"));
             return;
         default:
             break;
     }
     for (const DialogKey& row : kDialogKeys)
         if (row.chord.matches(key, ChordMods::Ctrl, shift)) {
-            run_target(app, row.dialog, true, nlohmann::json::object());
+            run_target(keys, row.dialog, true, nlohmann::json::object());
             return;
         }
     if (const ChordHit hit = find_chord(ChordTable::CtrlKeys, key, ChordMods::Ctrl, shift); hit.row)
-        run_target(app, hit.row->id, false, nlohmann::json::object());
+        run_target(keys, hit.row->id, false, nlohmann::json::object());
 }
 
 }  // namespace calvix::ui::keytips

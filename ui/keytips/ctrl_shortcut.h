@@ -17,14 +17,14 @@ struct Workbook;
 }
 
 namespace calvix::ui {
-class App;
+struct KeytipContext;
 }
 
 namespace calvix::ui::keytips {
 
 // Runs the shortcut of Ctrl+`key` (Shift as `modifiers` says; Ctrl is
 // implied). Keys without one are ignored. Today's date comes from `clock`.
-void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifiers,
+void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::Modifiers& modifiers,
                    const Clock& clock = system_clock());
 
 // The dialogs the Ctrl+key table opens by name, in table order.

@@ -13,8 +13,10 @@
 #include "core/json_parse.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/command_registry.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/keytip_context.h"
 #include "ui/app/keytip_state.h"
+#include "ui/app/ribbon_state.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/keytips/keytip_table.h"
@@ -220,59 +222,60 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
     return requests;
 }
 
-void run_keytip_request(App& app, const KeytipRequest& request) {
+void run_keytip_request(const KeytipContext& keys, const KeytipRequest& request) {
     switch (request.kind) {
         case 0:
             if (request.target == "File") {
-                if (!window_of(app).cell_edit || finish_cell_edit(app, 0, 0, false, false))
-                    open_backstage(app, BackstagePage::Home);
+                if (!keys.window.cell_edit || keys.services.finish_cell_edit())
+                    keys.services.open_backstage(BackstagePage::Home);
             } else {
-                dispatch(app, ui_command_ids::kUiRibbonTab, Json{{"tab", request.target}});
-                ui_state_of(app).ribbon_collapsed = false;
+                keys.commands.dispatch(ui_command_ids::kUiRibbonTab, Json{{"tab", request.target}});
+                keys.settings.ribbon_collapsed = false;
             }
             break;
         case 1:
             if (request.target == engine::command_ids::kEditPaste)
-                paste(app);
+                keys.services.paste();
             else
-                dispatch(app, request.target, Json::object());
+                keys.commands.dispatch(request.target, Json::object());
             break;
         case 2: {
             const Json arguments = parsed_arguments(request.arguments);
             if (request.target == engine::command_ids::kHomeBorders &&
                 arguments.contains("preset") && arguments["preset"].is_string())
-                window_of(app).border_preset = arguments["preset"].get<std::string>();
-            dispatch(app, request.target, arguments);
+                keys.window.border_preset = arguments["preset"].get<std::string>();
+            keys.commands.dispatch(request.target, arguments);
             break;
         }
         case 3:
-            open_dialog_by_name(app, request.target, Json::object());
+            keys.commands.open_dialog_by_name(request.target, Json::object());
             break;
         case 4:
-            open_dialog_by_name(app, request.target, parsed_arguments(request.arguments));
+            keys.commands.open_dialog_by_name(request.target, parsed_arguments(request.arguments));
             break;
         case 5:
-            if (engine::find_command(request.target)) dispatch(app, request.target, Json::object());
+            if (engine::find_command(request.target))
+                keys.commands.dispatch(request.target, Json::object());
             break;
         case 6:
-            pending_control_of(app) = request.target;
+            keys.ribbon.pending_control = request.target;
             break;
         default:
             break;
     }
 }
 
-void keytip_step(App& app, toolkit::Context& context) {
+void keytip_step(const KeytipContext& keys, toolkit::Context& context) {
     const std::optional<bool> focused = context.frame_input().viewport.focused;
     const std::vector<KeytipRequest> requests =
-        keytip_input_filter(keytips_of(app), context.events(), focused.value_or(true));
+        keytip_input_filter(keys.ribbon.keytips, context.events(), focused.value_or(true));
     for (const KeytipRequest& request : requests) {
         // Cut and copy put their result on the clipboard.
         if (request.kind == 1 && (request.target == engine::command_ids::kEditCut ||
                                   request.target == engine::command_ids::kEditCopy))
-            copy_to_clipboard(app, context, request.target);
+            keys.services.copy_to_clipboard(context, request.target);
         else
-            run_keytip_request(app, request);
+            run_keytip_request(keys, request);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
-class App;
+struct KeytipContext;
 namespace toolkit {
 class Context;
 }
@@ -41,9 +41,9 @@ std::vector<KeytipRequest> keytip_input_filter(KeytipState& state,
                                                bool enabled);
 
 // Runs one action as the App does.
-void run_keytip_request(App& app, const KeytipRequest& request);
+void run_keytip_request(const KeytipContext& keys, const KeytipRequest& request);
 
 // The App's step: the filter over this frame's events, then the actions.
-void keytip_step(App& app, toolkit::Context& context);
+void keytip_step(const KeytipContext& keys, toolkit::Context& context);
 
 }  // namespace calvix::ui::keytips

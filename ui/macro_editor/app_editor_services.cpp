@@ -13,7 +13,7 @@ namespace calvix::ui {
 void AppMacroEditorServices::reference_field(toolkit::Context& context, nlohmann::json& fields,
                                              RefBoxState& boxes, std::string_view key,
                                              float width) const {
-    ui::reference_field(app_, context, fields, boxes, key, width);
+    ui::reference_field(engine_of(app_), context, fields, boxes, key, width);
 }
 
 void AppMacroEditorServices::publish_marks(const MacroEditorState* state) const {

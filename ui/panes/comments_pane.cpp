@@ -19,7 +19,8 @@
 #include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
@@ -48,15 +49,16 @@ struct CardIds {
 };
 
 // The card's first row: the cell as a link, the author, and "Resolved".
-void comment_card_header(App& app, const std::string& reference, const model::Comment& comment,
-                         const theme::Palette& palette) {
+void comment_card_header(const PaneContext& pane, const std::string& reference,
+                         const model::Comment& comment, const theme::Palette& palette) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.accent_text));
     const bool link = ImGui::Selectable((reference + "##link").c_str(), false, 0,
                                         ImGui::CalcTextSize(reference.c_str()));
     ImGui::PopStyleColor();
     if (link) {
-        (void)execute_command(app, engine::command_ids::kSelectionSet, Json{{"cell", reference}});
-        window_of(app).reveal_active_cell = true;
+        (void)pane.commands.execute_command(engine::command_ids::kSelectionSet,
+                                            Json{{"cell", reference}});
+        pane.window.reveal_active_cell = true;
     }
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.text_secondary));
@@ -70,10 +72,10 @@ void comment_card_header(App& app, const std::string& reference, const model::Co
     }
 }
 
-void comment_card(App& app, toolkit::Context& context, const std::string& reference,
+void comment_card(const PaneContext& pane, toolkit::Context& context, const std::string& reference,
                   const model::Comment& comment, const theme::Palette& palette,
                   const CardIds& ids) {
-    comment_card_header(app, reference, comment, palette);
+    comment_card_header(pane, reference, comment, palette);
     const std::string_view text = comment.text.view();
     ImGui::PushTextWrapPos(ImGui::GetContentRegionMaxAbs().x - ImGui::GetWindowPos().x);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
@@ -86,15 +88,15 @@ void comment_card(App& app, toolkit::Context& context, const std::string& refere
     }
     ImGui::PopTextWrapPos();
     std::string pending = context.memory().get<std::string>(ids.reply).value_or(std::string());
-    comment_thread_actions(context, commands_of(app), reference, comment.resolved, pending);
+    comment_thread_actions(context, pane.commands, reference, comment.resolved, pending);
     context.memory().insert(ids.reply, std::move(pending));
 }
 
 // One card: its contents drawn over a rounded, bordered fill laid behind
 // them afterwards, so a card is no window of its own. Gives its height.
-float comment_card_frame(App& app, toolkit::Context& context, const std::string& reference,
-                         const model::Comment& comment, const theme::Palette& palette,
-                         toolkit::Id reply, float width) {
+float comment_card_frame(const PaneContext& pane, toolkit::Context& context,
+                         const std::string& reference, const model::Comment& comment,
+                         const theme::Palette& palette, toolkit::Id reply, float width) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
     splitter.Split(&painter, 2);
@@ -109,7 +111,7 @@ float comment_card_frame(App& app, toolkit::Context& context, const std::string&
     const ImRect work = window->WorkRect;
     window->ContentRegionRect.Max.x = start.x + width - kCardMargin;
     window->WorkRect.Max.x = start.x + width - kCardMargin;
-    comment_card(app, context, reference, comment, palette, CardIds{reply, 0});
+    comment_card(pane, context, reference, comment, palette, CardIds{reply, 0});
     window->ContentRegionRect = region;
     window->WorkRect = work;
     ImGui::EndGroup();
@@ -167,8 +169,8 @@ void refresh_tops(CardHeights& cache, float estimate, float gap) {
 
 }  // namespace
 
-void comments_pane_body(App& app, toolkit::Context& context) {
-    auto doc = engine::active_document(engine_of(app));
+void comments_pane_body(const PaneContext& pane, toolkit::Context& context) {
+    auto doc = engine::active_document(pane.engine);
     if (!doc) return;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return;
@@ -221,7 +223,7 @@ void comments_pane_body(App& app, toolkit::Context& context) {
         const toolkit::Id reply = pending_reply_id((*doc)->id, sheet.name, reference);
         ImGui::PushID(reference.c_str());
         const float measured =
-            comment_card_frame(app, context, reference, it->second, palette, reply, width);
+            comment_card_frame(pane, context, reference, it->second, palette, reply, width);
         ImGui::PopID();
         if (measured != cache->heights[i]) {
             cache->heights[i] = measured;

@@ -10,7 +10,7 @@
 #include "ui/toolkit/memory.h"
 
 namespace calvix::ui {
-class App;
+struct PaneContext;
 namespace toolkit {
 class Context;
 }
@@ -23,6 +23,6 @@ namespace calvix::ui::panes {
 toolkit::Id pending_reply_id(std::uint64_t document, std::string_view sheet,
                              std::string_view cell) noexcept;
 
-void comments_pane_body(App& app, toolkit::Context& context);
+void comments_pane_body(const PaneContext& pane, toolkit::Context& context);
 
 }  // namespace calvix::ui::panes

@@ -18,7 +18,8 @@
 #include "model/sheet.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/color_picker.h"
@@ -36,15 +37,16 @@ struct SizeDraft {
     float height = 0;
 };
 
-void send_chart_format(App& app, std::uint32_t chart, const char* key, Json value) {
-    dispatch(app, engine::command_ids::kChartSet, Json{{"chart", chart}, {key, std::move(value)}});
+void send_chart_format(const PaneContext& pane, std::uint32_t chart, const char* key, Json value) {
+    pane.commands.dispatch(engine::command_ids::kChartSet,
+                           Json{{"chart", chart}, {key, std::move(value)}});
 }
 
-void title_field(App& app, toolkit::Context& context, std::uint32_t chart, const char* salt,
-                 const char* key, const std::optional<std::string>& value) {
+void title_field(const PaneContext& pane, toolkit::Context& context, std::uint32_t chart,
+                 const char* salt, const char* key, const std::optional<std::string>& value) {
     const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
     if (auto text = draft_text_field(context, id, value.value_or(std::string()), -1.0f))
-        send_chart_format(app, chart, key, *text);
+        send_chart_format(pane, chart, key, *text);
 }
 
 // Lays out the next choice of a row that wraps at the content's right edge:
@@ -64,7 +66,7 @@ Response drawn_item() {
     return r;
 }
 
-void legend_section(App& app, const model::Chart& chart) {
+void legend_section(const PaneContext& pane, const model::Chart& chart) {
     struct Place {
         const char* label;
         const char* key;
@@ -79,29 +81,30 @@ void legend_section(App& app, const model::Chart& chart) {
     }};
     for (const Place& p : kPlaces) {
         if (ImGui::RadioButton(p.label, chart.legend == p.place) && chart.legend != p.place)
-            send_chart_format(app, chart.id, "legend", p.key);
+            send_chart_format(pane, chart.id, "legend", p.key);
         ImGui::SameLine();
     }
     ImGui::NewLine();
 }
 
-void elements_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+void elements_section(const PaneContext& pane, toolkit::Context& context,
+                      const model::Chart& chart) {
     bool labels = chart.data_labels;
     if (ImGui::Checkbox("Data Labels", &labels))
-        send_chart_format(app, chart.id, "dataLabels", labels);
+        send_chart_format(pane, chart.id, "dataLabels", labels);
     bool grid = chart.gridlines;
-    if (ImGui::Checkbox("Gridlines", &grid)) send_chart_format(app, chart.id, "gridlines", grid);
+    if (ImGui::Checkbox("Gridlines", &grid)) send_chart_format(pane, chart.id, "gridlines", grid);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Horizontal axis title:");
     ImGui::SameLine();
-    title_field(app, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
+    title_field(pane, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Vertical axis title:");
     ImGui::SameLine();
-    title_field(app, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
+    title_field(pane, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
 }
 
-void size_section(App& app, toolkit::Context& context, const model::Chart& chart) {
+void size_section(const PaneContext& pane, toolkit::Context& context, const model::Chart& chart) {
     const toolkit::Id id =
         toolkit::id_with(toolkit::id_of("calvix.chart_size_draft"), std::to_string(chart.id));
     SizeDraft draft = context.memory().get<SizeDraft>(id).value_or(
@@ -115,8 +118,9 @@ void size_section(App& app, toolkit::Context& context, const model::Chart& chart
     if (width_ended || height_ended) {
         context.memory().remove<SizeDraft>(id);
         if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
-            dispatch(app, engine::command_ids::kChartSet,
-                     Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
+            pane.commands.dispatch(
+                engine::command_ids::kChartSet,
+                Json{{"chart", chart.id}, {"width", draft.width}, {"height", draft.height}});
     } else if (width_busy || height_busy) {
         context.memory().insert(id, draft);
     } else {
@@ -154,7 +158,7 @@ std::optional<std::size_t> chart_type_shown(model::ChartKind kind) {
     return std::nullopt;
 }
 
-std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
+std::vector<Response> chart_type_section(const PaneContext& pane, const model::Chart& chart) {
     std::vector<Response> drawn;
     const auto& entries = chart_type_entries();
     drawn.reserve(entries.size());
@@ -170,13 +174,14 @@ std::vector<Response> chart_type_section(App& app, const model::Chart& chart) {
         drawn.back().clicked = clicked;
         // Sent also for the entry already shown: the user asked for it.
         if (clicked)
-            dispatch(app, engine::command_ids::kChartSet,
-                     Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
+            pane.commands.dispatch(
+                engine::command_ids::kChartSet,
+                Json{{"chart", chart.id}, {"type", e.type}, {"subtype", e.subtype}});
     }
     return drawn;
 }
 
-std::vector<Response> colors_layout_section(App& app, const model::Chart& chart) {
+std::vector<Response> colors_layout_section(const PaneContext& pane, const model::Chart& chart) {
     static constexpr std::array<const char*, 8> kPalettes{
         "colorful", "monochrome", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6"};
     std::vector<Response> drawn;
@@ -188,8 +193,8 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            dispatch(app, engine::command_ids::kChartChangeColors,
-                     Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
+            pane.commands.dispatch(engine::command_ids::kChartChangeColors,
+                                   Json{{"chart", chart.id}, {"palette", kPalettes[i]}});
     }
     // The layouts on a row of their own, wrapping too: six do not fit the
     // pane at its least width.
@@ -201,16 +206,16 @@ std::vector<Response> colors_layout_section(App& app, const model::Chart& chart)
         drawn.push_back(drawn_item());
         drawn.back().clicked = clicked;
         if (clicked)
-            dispatch(app, engine::command_ids::kChartQuickLayout,
-                     Json{{"chart", chart.id}, {"layout", layout}});
+            pane.commands.dispatch(engine::command_ids::kChartQuickLayout,
+                                   Json{{"chart", chart.id}, {"layout", layout}});
     }
     return drawn;
 }
 
-std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+std::vector<Response> chart_series_section(const PaneContext& pane, toolkit::Context& context,
                                            const model::Chart& chart) {
-    const std::vector<SeriesLook> looks = chart_series_looks(app, chart);
-    auto doc = engine::active_document(engine_of(app));
+    const std::vector<SeriesLook> looks = chart_series_looks(pane, chart);
+    auto doc = engine::active_document(pane.engine);
     std::array<std::uint32_t, model::kThemeColorCount> theme{};
     if (doc) theme = (*doc)->workbook().theme->colors;
     std::vector<Response> fills;
@@ -235,10 +240,10 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
         if (clicked) ImGui::OpenPopup("series_color");
         if (ImGui::BeginPopup("series_color")) {
             if (auto picked = color_palette(context, theme, "Automatic", false)) {
-                dispatch(app, engine::command_ids::kChartFormatSelection,
-                         Json{{"chart", chart.id},
-                              {"series", i},
-                              {"color", series_color_value(*picked)}});
+                pane.commands.dispatch(engine::command_ids::kChartFormatSelection,
+                                       Json{{"chart", chart.id},
+                                            {"series", i},
+                                            {"color", series_color_value(*picked)}});
                 ImGui::CloseCurrentPopup();
             }
             ImGui::EndPopup();
@@ -248,10 +253,10 @@ std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
     return fills;
 }
 
-std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart) {
+std::vector<SeriesLook> chart_series_looks(const PaneContext& pane, const model::Chart& chart) {
     std::vector<SeriesLook> looks;
     std::optional<chart::ResolvedChart> resolved;
-    if (auto doc = engine::active_document(engine_of(app)))
+    if (auto doc = engine::active_document(pane.engine))
         resolved = chart::resolve_chart_data((*doc)->workbook(), (*doc)->active_sheet(), chart);
     for (std::size_t i = 0; i < chart.series.size(); ++i) {
         if (resolved && i < resolved->series.size()) {
@@ -270,23 +275,23 @@ Json series_color_value(const std::string& picked) {
     return picked == "none" ? Json() : Json(picked);
 }
 
-const model::Chart* selected_chart_record(const App& app) {
-    if (!window_of(app).selected_object) return nullptr;
-    auto doc = engine::active_document(engine_of(app));
+const model::Chart* selected_chart_record(const PaneContext& pane) {
+    if (!pane.window.selected_object) return nullptr;
+    auto doc = engine::active_document(pane.engine);
     if (!doc) return nullptr;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return nullptr;
     for (const model::Chart& chart : *wb.sheet((*doc)->active_sheet()).charts)
-        if (chart.id == *window_of(app).selected_object) return &chart;
+        if (chart.id == *pane.window.selected_object) return &chart;
     return nullptr;
 }
 
-void format_chart_body(App& app, toolkit::Context& context) {
-    if (!window_of(app).selected_object) {
+void format_chart_body(const PaneContext& pane, toolkit::Context& context) {
+    if (!pane.window.selected_object) {
         ImGui::TextDisabled("Select a chart to format it.");
         return;
     }
-    const model::Chart* found = selected_chart_record(app);
+    const model::Chart* found = selected_chart_record(pane);
     if (!found) {
         ImGui::TextUnformatted("The chart no longer exists.");
         return;
@@ -298,19 +303,19 @@ void format_chart_body(App& app, toolkit::Context& context) {
         ImGui::PushID(section);
         const std::string_view name = section;
         if (name == "Chart Title")
-            title_field(app, context, chart.id, "calvix.chart_title", "title", chart.title);
+            title_field(pane, context, chart.id, "calvix.chart_title", "title", chart.title);
         else if (name == "Legend")
-            legend_section(app, chart);
+            legend_section(pane, chart);
         else if (name == "Elements")
-            elements_section(app, context, chart);
+            elements_section(pane, context, chart);
         else if (name == "Size")
-            size_section(app, context, chart);
+            size_section(pane, context, chart);
         else if (name == "Series")
-            chart_series_section(app, context, chart);
+            chart_series_section(pane, context, chart);
         else if (name == "Chart Type")
-            chart_type_section(app, chart);
+            chart_type_section(pane, chart);
         else
-            colors_layout_section(app, chart);
+            colors_layout_section(pane, chart);
         ImGui::PopID();
     }
 }

@@ -18,7 +18,7 @@ struct Chart;
 struct Sheet;
 }  // namespace calvix::model
 namespace calvix::ui {
-class App;
+struct PaneContext;
 namespace toolkit {
 class Context;
 }
@@ -28,7 +28,7 @@ namespace calvix::ui::panes {
 
 // The chart of the active sheet whose id is the App's selected object (the
 // first in the sheet's order), or none.
-const model::Chart* selected_chart_record(const App& app);
+const model::Chart* selected_chart_record(const PaneContext& pane);
 
 // The name and colour (0xRRGGBB) the Series section shows for each of the
 // chart's series: as the chart's data resolves them, else "Series " and
@@ -38,13 +38,13 @@ struct SeriesLook {
     std::uint32_t color = 0;
     friend bool operator==(const SeriesLook&, const SeriesLook&) = default;
 };
-std::vector<SeriesLook> chart_series_looks(const App& app, const model::Chart& chart);
+std::vector<SeriesLook> chart_series_looks(const PaneContext& pane, const model::Chart& chart);
 
 // The Series section: per series of the chart, in its order, a swatch in
 // the series' colour, its name and a "Fill…" button whose menu is the
 // colour palette, a pick sending "chart.formatSelection" for that series.
 // Returns the "Fill…" buttons as drawn, in order.
-std::vector<Response> chart_series_section(App& app, toolkit::Context& context,
+std::vector<Response> chart_series_section(const PaneContext& pane, toolkit::Context& context,
                                            const model::Chart& chart);
 
 // The "color" a series colour pick sends: null for "Automatic" (the
@@ -67,13 +67,13 @@ std::optional<std::size_t> chart_type_shown(model::ChartKind kind);
 // The Chart Type section: its fifteen choices in a wrapping row, the one
 // whose kind is the chart's shown selected; a click sends "chart.set" with
 // the choice's type and subtype. Returns each choice as drawn, in order.
-std::vector<Response> chart_type_section(App& app, const model::Chart& chart);
+std::vector<Response> chart_type_section(const PaneContext& pane, const model::Chart& chart);
 
 // The Colors & Layout section: eight palette buttons sending
 // "chart.changeColors", then "Layout 1" to "Layout 6" sending
 // "chart.quickLayout". Returns the fourteen buttons as drawn, in order.
-std::vector<Response> colors_layout_section(App& app, const model::Chart& chart);
+std::vector<Response> colors_layout_section(const PaneContext& pane, const model::Chart& chart);
 
-void format_chart_body(App& app, toolkit::Context& context);
+void format_chart_body(const PaneContext& pane, toolkit::Context& context);
 
 }  // namespace calvix::ui::panes

@@ -70,21 +70,23 @@ bool set_reference(MacroEditorState& state, std::string_view target, std::string
     return set_step_reference(macro, target, param, text);
 }
 
-void reference_field(App& app, toolkit::Context& context, nlohmann::json& fields,
-                     RefBoxState& boxes, std::string_view key, float width) {
+void reference_field(const engine::Engine& engine, toolkit::Context& context,
+                     nlohmann::json& fields, RefBoxState& boxes, std::string_view key,
+                     float width) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     const std::string name(key);
     std::string text;
     if (const auto it = fields.find(name); it != fields.end() && it->is_string())
         text = it->get<std::string>();
     const std::string selection = current_selection_text(
-        app, boxes.snapshot ? std::optional(boxes.snapshot->sheet) : std::nullopt);
+        engine, boxes.snapshot ? std::optional(boxes.snapshot->sheet) : std::nullopt);
     const bool active = boxes.active == key;
     if (active) boxes.active_drawn = true;
 
     ImGui::PushID(name.c_str());
     ImGui::BeginGroup();
-    reference_box_row(app, context, ReferenceBoxRow{key, &text, width, active, selection, &boxes});
+    reference_box_row(engine, context,
+                      ReferenceBoxRow{key, &text, width, active, selection, &boxes});
     ImGui::EndGroup();
     ImGui::PopID();
     fields[name] = std::move(text);
@@ -99,7 +101,7 @@ void macro_reference_field(MacroEditorState& state, toolkit::Context& context,
     if (const auto it = fields.find(field); it == fields.end() || !it->is_string())
         fields[field] = std::string(value);
     const std::string before = fields[field].get<std::string>();
-    reference_field(step.app, context, fields, state.ref_boxes, field,
+    reference_field(step.engine, context, fields, state.ref_boxes, field,
                     ImGui::GetContentRegionAvail().x);
     const std::string& after = fields[field].get_ref<const std::string&>();
     if (after != before && set_reference(state, step.owner, key, after)) state.modified = true;

@@ -10,9 +10,12 @@
 
 #include "ui/panes/macro_editor_state.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
-class App;
 namespace toolkit {
 class Context;
 }
@@ -29,14 +32,14 @@ bool set_reference(MacroEditorState& state, std::string_view target, std::string
 // Draws the box of `key` from the editor's text map (a JSON object; a
 // member that is no string shows as empty) in a row of the standard height
 // and stores the box's text back under the key.
-void reference_field(App& app, toolkit::Context& context, nlohmann::json& fields,
-                     RefBoxState& boxes, std::string_view key, float width);
+void reference_field(const engine::Engine& engine, toolkit::Context& context,
+                     nlohmann::json& fields, RefBoxState& boxes, std::string_view key, float width);
 
-// What a step row hands the cells that edit its parameters: the App, the
+// What a step row hands the cells that edit its parameters: the engine, the
 // editor's text map (the fields of the open "macroEditor" dialog) and the
 // owner of the parameters: the step's path, or "@example" or "@output".
 struct MacroStepInputs {
-    App& app;
+    const engine::Engine& engine;
     nlohmann::json& fields;
     std::string_view owner;
 };

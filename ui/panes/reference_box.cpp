@@ -13,7 +13,6 @@
 #include "engine/engine_access.h"
 #include "engine/window.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/buttons.h"
 
@@ -27,8 +26,7 @@ constexpr Icon kExpandIcon = Icon::ExpandEditor;
 constexpr float kButtonRoom = 30;
 
 // The document of the active window: its view is the live one.
-const engine::Document* active_window_document(const App& app) {
-    const engine::Engine& engine = engine_of(app);
+const engine::Document* active_window_document(const engine::Engine& engine) {
     const std::optional<std::uint64_t> active = engine::active_window(engine);
     if (!active) return nullptr;
     const engine::Window* window = engine::window_by_id(engine, *active);
@@ -40,14 +38,15 @@ std::string absolute_cell(CellRef cell) {
 }
 
 // A debug run, paused or stepping, is held between frames.
-bool debugging(const App& app) {
-    return engine::macro_run_held(engine_of(app));
+bool debugging(const engine::Engine& engine) {
+    return engine::macro_run_held(engine);
 }
 
 }  // namespace
 
-std::string current_selection_text(const App& app, std::optional<std::uint64_t> anchor_sheet) {
-    const engine::Document* doc = active_window_document(app);
+std::string current_selection_text(const engine::Engine& engine,
+                                   std::optional<std::uint64_t> anchor_sheet) {
+    const engine::Document* doc = active_window_document(engine);
     if (!doc) return {};
     std::string prefix;
     const std::uint64_t sheet = doc->active_sheet();
@@ -62,9 +61,10 @@ std::string current_selection_text(const App& app, std::optional<std::uint64_t> 
     return text;
 }
 
-void activate_reference_box(const App& app, RefBoxState& boxes, std::string_view field) {
+void activate_reference_box(const engine::Engine& engine, RefBoxState& boxes,
+                            std::string_view field) {
     if (!boxes.snapshot)
-        if (const engine::Document* doc = active_window_document(app)) {
+        if (const engine::Document* doc = active_window_document(engine)) {
             RefBoxSnapshot snapshot;
             for (const RangeRef& range : doc->selection.ranges) {
                 if (!snapshot.ranges.empty()) snapshot.ranges += ',';
@@ -76,10 +76,11 @@ void activate_reference_box(const App& app, RefBoxState& boxes, std::string_view
         }
     boxes.active = std::string(field);
     boxes.baseline = current_selection_text(
-        app, boxes.snapshot ? std::optional(boxes.snapshot->sheet) : std::nullopt);
+        engine, boxes.snapshot ? std::optional(boxes.snapshot->sheet) : std::nullopt);
 }
 
-void reference_box_row(App& app, toolkit::Context& context, const ReferenceBoxRow& row) {
+void reference_box_row(const engine::Engine& engine, toolkit::Context& context,
+                       const ReferenceBoxRow& row) {
     RefBoxState& boxes = *row.boxes;
     std::string& text = *row.text;
 
@@ -89,9 +90,9 @@ void reference_box_row(App& app, toolkit::Context& context, const ReferenceBoxRo
     const bool clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
     const bool has_keyboard = ImGui::IsItemActive();
     if (gained_focus || (clicked && !row.active)) {
-        activate_reference_box(app, boxes, row.field);
+        activate_reference_box(engine, boxes, row.field);
     } else if (row.active && !has_keyboard && row.selection_text != boxes.baseline &&
-               !debugging(app)) {
+               !debugging(engine)) {
         // Typing is never overwritten: only a box without the keyboard
         // follows the grid, and only when the selection changed.
         text = row.selection_text;
@@ -109,7 +110,7 @@ void reference_box_row(App& app, toolkit::Context& context, const ReferenceBoxRo
         boxes.collapsed.reset();
     } else {
         boxes.collapsed = std::string(row.field);
-        activate_reference_box(app, boxes, row.field);
+        activate_reference_box(engine, boxes, row.field);
     }
 }
 

@@ -12,9 +12,12 @@
 
 #include "ui/panes/macro_editor_state.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
 
-class App;
 namespace toolkit {
 class Context;
 }
@@ -23,13 +26,15 @@ class Context;
 // "$A$1:$C$4"), joined by commas. With an anchor sheet that is not the
 // active one, each range carries the active sheet's name ("Sheet2!$A$1",
 // "'My Sheet'!$A$1"). Empty without an active window.
-std::string current_selection_text(const App& app, std::optional<std::uint64_t> anchor_sheet);
+std::string current_selection_text(const engine::Engine& engine,
+                                   std::optional<std::uint64_t> anchor_sheet);
 
 // Makes `field` the box grid selections flow into. The first activation
 // also keeps the grid selection as it stands (later ones leave it), and the
 // baseline becomes the current selection text, so only a new selection is
 // written into the box.
-void activate_reference_box(const App& app, RefBoxState& boxes, std::string_view field);
+void activate_reference_box(const engine::Engine& engine, RefBoxState& boxes,
+                            std::string_view field);
 
 // What a box's row is given each frame.
 struct ReferenceBoxRow {
@@ -48,6 +53,7 @@ struct ReferenceBoxRow {
 // focusing or clicking the field activates the box; an active box without
 // the keyboard takes a changed grid selection (not during a debug run); the
 // button collapses the editor to this box or expands it again.
-void reference_box_row(App& app, toolkit::Context& context, const ReferenceBoxRow& row);
+void reference_box_row(const engine::Engine& engine, toolkit::Context& context,
+                       const ReferenceBoxRow& row);
 
 }  // namespace calvix::ui

@@ -9,8 +9,9 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
@@ -49,34 +50,33 @@ bool arrow_button(const char* id, ImGuiDir dir, toolkit::Context& context, const
     return clicked;
 }
 
-void selection_pane_row(App& app, const ListedObject& object, toolkit::Context& context,
-                        theme::Color cross) {
+void selection_pane_row(const PaneContext& pane, const ListedObject& object,
+                        toolkit::Context& context, theme::Color cross) {
     const Json params{{"kind", object.kind}, {"id", object.id}};
-    const bool selected =
-        window_of(app).selected_object && *window_of(app).selected_object == object.id;
+    const bool selected = pane.window.selected_object && *pane.window.selected_object == object.id;
     ImGui::AlignTextToFramePadding();
     const float buttons =
         ImGui::GetFrameHeight() * 2 + kDeleteSize + ImGui::GetStyle().ItemSpacing.x * 3;
     if (ImGui::Selectable((object.name + "##name").c_str(), selected, 0,
                           ImVec2(std::max(1.0f, ImGui::GetContentRegionAvail().x - buttons), 0)))
-        select_object(app, object.id);
+        select_object(pane.window, pane.engine, object.id);
     toolkit::note_item("item:object=" + object.name);
     ImGui::SameLine();
     if (arrow_button("##forward", ImGuiDir_Up, context, "Bring Forward"))
-        dispatch(app, engine::command_ids::kArrangeBringForward, params);
+        pane.commands.dispatch(engine::command_ids::kArrangeBringForward, params);
     ImGui::SameLine();
     if (arrow_button("##backward", ImGuiDir_Down, context, "Send Backward"))
-        dispatch(app, engine::command_ids::kArrangeSendBackward, params);
+        pane.commands.dispatch(engine::command_ids::kArrangeSendBackward, params);
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, cross, "Delete", kDeleteSize, kDeleteSize).clicked)
-        dispatch(app, engine::command_ids::kObjectDelete, params);
+        pane.commands.dispatch(engine::command_ids::kObjectDelete, params);
 }
 
 }  // namespace
 
-void selection_pane_body(App& app, toolkit::Context& context) {
-    auto listed = engine::run_command_text(
-        engine_of(app), engine::command_ids::kArrangeSelectionPane, Json::object());
+void selection_pane_body(const PaneContext& pane, toolkit::Context& context) {
+    auto listed = engine::run_command_text(pane.engine, engine::command_ids::kArrangeSelectionPane,
+                                           Json::object());
     if (!listed || !listed->is_array() || listed->empty()) {
         ImGui::TextDisabled("There are no shapes, pictures or charts on this sheet.");
         return;
@@ -89,7 +89,7 @@ void selection_pane_body(App& app, toolkit::Context& context) {
         for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
             const std::size_t i = listed->size() - 1 - static_cast<std::size_t>(row);
             ImGui::PushID(static_cast<int>(i));
-            selection_pane_row(app, listed_object((*listed)[i]), context, cross);
+            selection_pane_row(pane, listed_object((*listed)[i]), context, cross);
             ImGui::PopID();
         }
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 namespace calvix::ui {
-class App;
+struct PaneContext;
 namespace toolkit {
 class Context;
 }
@@ -12,6 +12,6 @@ class Context;
 
 namespace calvix::ui::panes {
 
-void selection_pane_body(App& app, toolkit::Context& context);
+void selection_pane_body(const PaneContext& pane, toolkit::Context& context);
 
 }  // namespace calvix::ui::panes

@@ -19,7 +19,9 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/panes_state.h"
 #include "ui/app/window_state.h"
 #include "ui/panes/comments_pane.h"
@@ -45,8 +47,8 @@ ImVec4 to_imvec4(theme::Color c) {
     return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
 }
 
-void task_pane_header(const std::string& kind, const theme::Palette& palette, App& app,
-                      toolkit::Context& context) {
+void task_pane_header(const std::string& kind, const theme::Palette& palette,
+                      const PaneContext& pane, toolkit::Context& context) {
     const float top = ImGui::GetCursorScreenPos().y;
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     const TextFont font = family_font("ui-bold", kTitleSize);
@@ -55,23 +57,23 @@ void task_pane_header(const std::string& kind, const theme::Palette& palette, Ap
                                      top + (kHostCloseSize - text_size(font, title).y) / 2));
     text_label("task_pane_title", font, palette.text, title);
     ImGui::SetCursorScreenPos(ImVec2(right - kHostCloseSize, top));
-    pane_close_button(context, palette.text_secondary, kind, commands_of(app), panes_of(app));
+    pane_close_button(context, palette.text_secondary, kind, pane.commands, pane.panes);
 }
 
-void task_pane_body(const std::string& kind, App& app, toolkit::Context& context) {
-    if (kind == "watch") watch_window_body(app, context);
-    if (kind == "selection") selection_pane_body(app, context);
-    if (kind == "comments") comments_pane_body(app, context);
-    if (kind == "formatChart") format_chart_body(app, context);
+void task_pane_body(const std::string& kind, const PaneContext& pane, toolkit::Context& context) {
+    if (kind == "watch") watch_window_body(pane, context);
+    if (kind == "selection") selection_pane_body(pane, context);
+    if (kind == "comments") comments_pane_body(pane, context);
+    if (kind == "formatChart") format_chart_body(pane, context);
 }
 
-void task_pane_contents(const std::string& kind, const theme::Palette& palette, App& app,
-                        toolkit::Context& context) {
-    task_pane_header(kind, palette, app, context);
+void task_pane_contents(const std::string& kind, const theme::Palette& palette,
+                        const PaneContext& pane, toolkit::Context& context) {
+    task_pane_header(kind, palette, pane, context);
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, to_imvec4(palette.surface));
     ImGui::BeginChild("task_pane_body", ImVec2(0, 0), false);
-    task_pane_body(kind, app, context);
+    task_pane_body(kind, pane, context);
     ImGui::EndChild();
     ImGui::PopStyleColor();
 }
@@ -145,29 +147,30 @@ float task_pane_max_width(float available) noexcept {
     return std::max(kTaskPaneDefaultWidth, available / 2);
 }
 
-std::optional<std::string> resolve_task_pane(App& app) {
-    if (task_pane_of(app) == std::optional<std::string>("comments")) {
-        task_pane_of(app).reset();
-        dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", true}});
-    } else if (task_pane_of(app) && engine::comments_pane_shown(engine_of(app))) {
-        dispatch(app, engine::command_ids::kReviewShowComments, Json{{"on", false}});
+std::optional<std::string> resolve_task_pane(const PaneContext& pane) {
+    if (pane.panes.task_pane == std::optional<std::string>("comments")) {
+        pane.panes.task_pane.reset();
+        pane.commands.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", true}});
+    } else if (pane.panes.task_pane && engine::comments_pane_shown(pane.engine)) {
+        pane.commands.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
     }
-    if (task_pane_of(app)) return task_pane_of(app);
-    if (engine::comments_pane_shown(engine_of(app))) return std::string("comments");
+    if (pane.panes.task_pane) return pane.panes.task_pane;
+    if (engine::comments_pane_shown(pane.engine)) return std::string("comments");
     return std::nullopt;
 }
 
-float show_task_pane(App& app, toolkit::Context& context, float width, float height) {
-    const std::optional<std::string> kind = resolve_task_pane(app);
+float show_task_pane(const PaneContext& pane, toolkit::Context& context, float width,
+                     float height) {
+    const std::optional<std::string> kind = resolve_task_pane(pane);
     if (!kind) return 0;
     const theme::Palette palette = theme::palette(context);
     return side_panel(context, "task_pane", width, height, kTaskPaneMinWidth,
                       std::min(task_pane_max_width(width), width), kTaskPaneDefaultWidth,
-                      palette.surface, [&] { task_pane_contents(*kind, palette, app, context); });
+                      palette.surface, [&] { task_pane_contents(*kind, palette, pane, context); });
 }
 
-std::optional<std::string> pivot_under_active_cell(const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+std::optional<std::string> pivot_under_active_cell(const PaneContext& pane) {
+    auto doc = engine::active_document(pane.engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
@@ -182,15 +185,16 @@ std::optional<std::string> pivot_under_active_cell(const App& app) {
     return std::nullopt;
 }
 
-float show_pivot_pane(App& app, toolkit::Context& context, float width, float height) {
-    const std::optional<std::string> pivot = pivot_under_active_cell(app);
+float show_pivot_pane(const PaneContext& pane, toolkit::Context& context, float width,
+                      float height) {
+    const std::optional<std::string> pivot = pivot_under_active_cell(pane);
     if (!pivot) return 0;
-    const engine::Document& doc = **engine::active_document(engine_of(app));
+    const engine::Document& doc = **engine::active_document(pane.engine);
     auto cache = pivot_cache(context);
     if (cache->document != doc.id || !cache->version.same(doc.workbook_ptr()) ||
         cache->pivot != *pivot || cache->result.is_null()) {
         ++cache->queries;
-        auto answer = engine::run_command_text(engine_of(app), engine::command_ids::kPivotFields,
+        auto answer = engine::run_command_text(pane.engine, engine::command_ids::kPivotFields,
                                                Json{{"pivot", *pivot}});
         if (!answer) return 0;
         cache->document = doc.id;
@@ -204,8 +208,9 @@ float show_pivot_pane(App& app, toolkit::Context& context, float width, float he
     // The answer is copied: a command of the pane replaces the cache.
     const Json result = cache->result;
     return side_panel(context, "pivot_pane", width, height, kTaskPaneMinWidth, width,
-                      kPivotPaneDefaultWidth, palette.surface,
-                      [&] { pivot_pane::pivot_fields_pane(app, context, result, *pivot, colors); });
+                      kPivotPaneDefaultWidth, palette.surface, [&] {
+                          pivot_pane::pivot_fields_pane(pane, context, result, *pivot, colors);
+                      });
 }
 
 std::uint64_t pivot_field_queries(toolkit::Context& context) {
@@ -214,10 +219,11 @@ std::uint64_t pivot_field_queries(toolkit::Context& context) {
 
 void install_task_panes(App& app) {
     panels_of(app).side_panes = [](App& a, toolkit::Context& context, float width, float height) {
+        const PaneContext pane = pane_context(a);
         const ImVec2 origin = ImGui::GetCursorScreenPos();
-        const float pivot = show_pivot_pane(a, context, width, height);
+        const float pivot = show_pivot_pane(pane, context, width, height);
         ImGui::SetCursorScreenPos(origin);
-        return pivot + show_task_pane(a, context, width - pivot, height);
+        return pivot + show_task_pane(pane, context, width - pivot, height);
     };
 }
 

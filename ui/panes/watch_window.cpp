@@ -14,7 +14,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
@@ -87,8 +88,8 @@ std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context&
 
 }  // namespace
 
-std::optional<std::string> active_watch_reference(const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+std::optional<std::string> active_watch_reference(const PaneContext& pane) {
+    auto doc = engine::active_document(pane.engine);
     if (!doc) return std::nullopt;
     const model::Workbook& wb = (*doc)->workbook();
     if ((*doc)->active_sheet() >= wb.sheets.size()) return std::nullopt;
@@ -96,18 +97,17 @@ std::optional<std::string> active_watch_reference(const App& app) {
            (*doc)->selection.active.to_a1();
 }
 
-void watch_window_body(App& app, toolkit::Context& context) {
+void watch_window_body(const PaneContext& pane, toolkit::Context& context) {
     const bool add = ImGui::Button("Add Watch (active cell)");
     toolkit::note_item("button:Add Watch (active cell)");
     if (add)
-        if (auto reference = active_watch_reference(app))
-            (void)engine::run_command_text(engine_of(app), kWatchCommand,
-                                           Json{{"add", *reference}});
+        if (auto reference = active_watch_reference(pane))
+            (void)engine::run_command_text(pane.engine, kWatchCommand, Json{{"add", *reference}});
     // Asked after the add, so an added reference shows in the same frame.
-    auto listed = engine::run_command_text(engine_of(app), kWatchCommand, Json::object());
+    auto listed = engine::run_command_text(pane.engine, kWatchCommand, Json::object());
     const Json result = listed ? std::move(*listed) : Json();
     if (auto removed = watch_grid_rows(result, context))
-        (void)engine::run_command_text(engine_of(app), kWatchCommand, Json{{"remove", *removed}});
+        (void)engine::run_command_text(pane.engine, kWatchCommand, Json{{"remove", *removed}});
 }
 
 }  // namespace calvix::ui::panes

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace calvix::ui {
-class App;
+struct PaneContext;
 namespace toolkit {
 class Context;
 }
@@ -18,8 +18,8 @@ namespace calvix::ui::panes {
 // The reference "Add Watch" adds for the active cell: the active sheet's
 // name as references write it, "!", the cell without dollar signs
 // ("'My Sheet'!C7"); none without an active document or sheet.
-std::optional<std::string> active_watch_reference(const App& app);
+std::optional<std::string> active_watch_reference(const PaneContext& pane);
 
-void watch_window_body(App& app, toolkit::Context& context);
+void watch_window_body(const PaneContext& pane, toolkit::Context& context);
 
 }  // namespace calvix::ui::panes

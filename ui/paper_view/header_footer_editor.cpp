@@ -10,7 +10,8 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/paper_view_context.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/paper_view/page_geometry_cache.h"
@@ -21,13 +22,13 @@ namespace calvix::ui::paper_view {
 namespace {
 
 // Leaves the "Header & Footer" tab for the one the editor came from.
-void restore_tab(App& app, const HeaderFooterEditor& editor) {
-    if (ui_state_of(app).ribbon_tab == kHeaderFooterTab)
-        ui_state_of(app).ribbon_tab = editor.previous_tab;
+void restore_tab(const PaperViewContext& paper, const HeaderFooterEditor& editor) {
+    if (paper.settings.ribbon_tab == kHeaderFooterTab)
+        paper.settings.ribbon_tab = editor.previous_tab;
 }
 
-const model::Sheet* document_sheet(const App& app, std::size_t sheet) {
-    auto doc = engine_of(app).active_document();
+const model::Sheet* document_sheet(const PaperViewContext& paper, std::size_t sheet) {
+    auto doc = paper.engine.active_document();
     return doc ? (*doc)->workbook().find_sheet(sheet) : nullptr;
 }
 
@@ -78,9 +79,10 @@ std::size_t character_count(std::string_view text) noexcept {
     return n;
 }
 
-void open_header_footer_editor(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                               std::size_t sheet, std::uint32_t page_row, std::uint32_t page_col,
-                               std::size_t section, bool footer) {
+void open_header_footer_editor(const PaperViewContext& paper, PaperViewState& state,
+                               const PageGeometryCache& pages, std::size_t sheet,
+                               std::uint32_t page_row, std::uint32_t page_col, std::size_t section,
+                               bool footer) {
     section = std::min<std::size_t>(section, 2);
     if (HeaderFooterEditor* e = state.editor ? &*state.editor : nullptr;
         e && e->sheet == sheet && e->page_row == page_row && e->page_col == page_col &&
@@ -93,9 +95,9 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         e->focus_request = true;
         return;
     }
-    commit_header_footer_editor(app, state);
-    if (window_of(app).cell_edit && !finish_cell_edit(app, 0, 0, false, false)) return;
-    auto doc = engine_of(app).active_document();
+    commit_header_footer_editor(paper, state);
+    if (paper.window.cell_edit && !paper.services.finish_cell_edit()) return;
+    auto doc = paper.engine.active_document();
     if (!doc) return;
     const model::Sheet* s = (*doc)->workbook().find_sheet(sheet);
     if (!s) return;
@@ -112,10 +114,10 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
         split_header_footer(header_footer_text(print, kind, footer));
     for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_display_codes(stored[i]);
     e.opened_sections = e.sections;
-    e.previous_tab = ui_state_of(app).ribbon_tab == kHeaderFooterTab ? std::string("Home")
-                                                                     : ui_state_of(app).ribbon_tab;
-    ui_state_of(app).ribbon_tab = std::string(kHeaderFooterTab);
-    ui_state_of(app).ribbon_collapsed = false;
+    e.previous_tab = paper.settings.ribbon_tab == kHeaderFooterTab ? std::string("Home")
+                                                                   : paper.settings.ribbon_tab;
+    paper.settings.ribbon_tab = std::string(kHeaderFooterTab);
+    paper.settings.ribbon_collapsed = false;
     e.sheet = sheet;
     e.page_row = page_row;
     e.page_col = page_col;
@@ -128,46 +130,47 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
     state.editor = std::move(e);
 }
 
-void commit_header_footer_editor(App& app, PaperViewState& state) {
+void commit_header_footer_editor(const PaperViewContext& paper, PaperViewState& state) {
     if (!state.editor) return;
     const HeaderFooterEditor e = std::move(*state.editor);
     state.editor.reset();
-    restore_tab(app, e);
+    restore_tab(paper, e);
     if (e.sections == e.opened_sections) return;
     HeaderFooterSections stored;
     for (std::size_t i = 0; i < 3; ++i) stored[i] = print_header_footer_codes(e.sections[i]);
-    dispatch(app, engine::command_ids::kPageLayoutHeaderFooter,
-             Json{{"sheet", e.sheet},
-                  {std::string(header_footer_key(e.kind, e.footer)), join_header_footer(stored)}});
+    paper.commands.dispatch(
+        engine::command_ids::kPageLayoutHeaderFooter,
+        Json{{"sheet", e.sheet},
+             {std::string(header_footer_key(e.kind, e.footer)), join_header_footer(stored)}});
 }
 
-void cancel_header_footer_editor(App& app, PaperViewState& state) {
+void cancel_header_footer_editor(const PaperViewContext& paper, PaperViewState& state) {
     if (!state.editor) return;
     const HeaderFooterEditor e = std::move(*state.editor);
     state.editor.reset();
-    restore_tab(app, e);
+    restore_tab(paper, e);
 }
 
-void switch_header_footer(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                          bool footer) {
+void switch_header_footer(const PaperViewContext& paper, PaperViewState& state,
+                          const PageGeometryCache& pages, bool footer) {
     if (!state.editor || state.editor->footer == footer) return;
     const HeaderFooterEditor at = *state.editor;
-    commit_header_footer_editor(app, state);
-    if (document_sheet(app, at.sheet))
-        open_header_footer_editor(app, state, pages, at.sheet, at.page_row, at.page_col, at.section,
-                                  footer);
+    commit_header_footer_editor(paper, state);
+    if (document_sheet(paper, at.sheet))
+        open_header_footer_editor(paper, state, pages, at.sheet, at.page_row, at.page_col,
+                                  at.section, footer);
 }
 
-void set_header_footer_option(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                              std::string_view key, bool value) {
+void set_header_footer_option(const PaperViewContext& paper, PaperViewState& state,
+                              const PageGeometryCache& pages, std::string_view key, bool value) {
     if (!state.editor) return;
     const HeaderFooterEditor at = *state.editor;
-    commit_header_footer_editor(app, state);
-    dispatch(app, engine::command_ids::kPageLayoutHeaderFooter,
-             Json{{"sheet", at.sheet}, {std::string(key), value}});
-    if (document_sheet(app, at.sheet))
-        open_header_footer_editor(app, state, pages, at.sheet, at.page_row, at.page_col, at.section,
-                                  at.footer);
+    commit_header_footer_editor(paper, state);
+    paper.commands.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
+                            Json{{"sheet", at.sheet}, {std::string(key), value}});
+    if (document_sheet(paper, at.sheet))
+        open_header_footer_editor(paper, state, pages, at.sheet, at.page_row, at.page_col,
+                                  at.section, at.footer);
 }
 
 void insert_header_footer_code(PaperViewState& state, std::string_view code) {

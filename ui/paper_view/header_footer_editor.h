@@ -19,7 +19,7 @@
 #include "ui/paper_view/page_layout_geometry.h"
 
 namespace calvix::ui {
-class App;
+struct PaperViewContext;
 namespace toolkit {
 class Context;
 }
@@ -77,26 +77,27 @@ std::string_view header_footer_key(HeaderFooterKind kind, bool footer) noexcept;
 // already. An open editor elsewhere is committed first, and an open cell
 // edit finished (when that refuses, nothing opens). `pages` gives the
 // page's number, and so its kind, while it holds that sheet's pages.
-void open_header_footer_editor(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                               std::size_t sheet, std::uint32_t page_row, std::uint32_t page_col,
-                               std::size_t section, bool footer);
+void open_header_footer_editor(const PaperViewContext& paper, PaperViewState& state,
+                               const PageGeometryCache& pages, std::size_t sheet,
+                               std::uint32_t page_row, std::uint32_t page_col, std::size_t section,
+                               bool footer);
 
 // Closes the editor and, when a section changed, sends the band's new text.
-void commit_header_footer_editor(App& app, PaperViewState& state);
+void commit_header_footer_editor(const PaperViewContext& paper, PaperViewState& state);
 
 // Closes the editor and drops the typed text.
-void cancel_header_footer_editor(App& app, PaperViewState& state);
+void cancel_header_footer_editor(const PaperViewContext& paper, PaperViewState& state);
 
 // Go to Header / Go to Footer: commits and reopens on the other band of the
 // same page and section (only while the editor is on the other band).
-void switch_header_footer(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                          bool footer);
+void switch_header_footer(const PaperViewContext& paper, PaperViewState& state,
+                          const PageGeometryCache& pages, bool footer);
 
 // Commits, sends one option ("differentFirst", "differentOddEven",
 // "scaleWithDoc", "alignWithMargins") and reopens on the same place,
 // reading the sheet after the change.
-void set_header_footer_option(App& app, PaperViewState& state, const PageGeometryCache& pages,
-                              std::string_view key, bool value);
+void set_header_footer_option(const PaperViewContext& paper, PaperViewState& state,
+                              const PageGeometryCache& pages, std::string_view key, bool value);
 
 // Inserts `code` at the caret of the active section and puts the caret and
 // the keyboard focus back after it.

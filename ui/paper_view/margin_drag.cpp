@@ -11,7 +11,8 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/paper_view_context.h"
 #include "ui/app/widget_response.h"
 #include "ui/host/ui_state.h"
 #include "ui/limits.h"
@@ -38,13 +39,13 @@ void resize_cursor(MarginIndex m) {
     ImGui::SetMouseCursor(across(m) ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
 }
 
-void margin_tip(const App& app, MarginIndex m, float inches) {
-    const std::uint8_t lang = ui_state_of(app).language;
+void margin_tip(const PaperViewContext& paper, MarginIndex m, float inches) {
+    const std::uint8_t lang = paper.settings.language;
     toolkit::tooltip(margin_tip_text(m, inches, lang != 0, lang));
 }
 
-const model::Sheet* sheet_of(const App& app, std::size_t sheet) {
-    auto doc = engine_of(app).active_document();
+const model::Sheet* sheet_of(const PaperViewContext& paper, std::size_t sheet) {
+    auto doc = paper.engine.active_document();
     return doc ? (*doc)->workbook().find_sheet(sheet) : nullptr;
 }
 
@@ -89,15 +90,15 @@ std::optional<MarginHandle> margin_handle_at(const PageView& view, const PageLay
     return best;
 }
 
-void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& cache,
-                        const PageView& view, const PageLayoutGeometry& g,
+void update_margin_drag(const PaperViewContext& paper, toolkit::Context& context,
+                        PageGeometryCache& cache, const PageView& view, const PageLayoutGeometry& g,
                         const grid::ScreenRect& area, std::size_t sheet) {
-    if (!grid_rect_of(app)) return;
+    if (!paper.grid_rect) return;
     if (view.rect.y0 - area.y0 < 17.5f || (cache.drag && cache.drag->sheet != sheet)) {
         cache.drag.reset();
         return;
     }
-    const model::Sheet* s = sheet_of(app, sheet);
+    const model::Sheet* s = sheet_of(paper, sheet);
     if (!s) return;
     const model::Margins& margins = s->print->margins;
 
@@ -124,7 +125,7 @@ void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& 
                 cache.drag =
                     MarginDrag{sheet, handle->page, 0, nullptr, current, current, handle->margin};
             else
-                margin_tip(app, handle->margin, current);
+                margin_tip(paper, handle->margin, current);
             break;
         }
         return;
@@ -152,7 +153,7 @@ void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& 
         }
     }
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        margin_tip(app, drag.margin, drag.value);
+        margin_tip(paper, drag.margin, drag.value);
         context.repaint().request();
         return;
     }
@@ -161,9 +162,10 @@ void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& 
     if (std::fabs(done.value - done.start) > kMarginEpsilon) {
         const Json value =
             std::isfinite(done.value) ? Json(static_cast<double>(done.value)) : Json();
-        dispatch(app, engine::command_ids::kPageLayoutPageSetup,
-                 Json{{"sheet", sheet},
-                      {"margins", Json{{std::string(margin_key(done.margin)), value}}}});
+        paper.commands.dispatch(
+            engine::command_ids::kPageLayoutPageSetup,
+            Json{{"sheet", sheet},
+                 {"margins", Json{{std::string(margin_key(done.margin)), value}}}});
     }
 }
 

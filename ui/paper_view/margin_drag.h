@@ -12,7 +12,7 @@
 #include "ui/paper_view/page_view.h"
 
 namespace calvix::ui {
-class App;
+struct PaperViewContext;
 namespace toolkit {
 class Context;
 }
@@ -37,8 +37,8 @@ std::optional<MarginHandle> margin_handle_at(const PageView& view, const PageLay
 
 // The ruler step of one frame for the active sheet `sheet`, in the grid
 // area `area`, with the pages `g` the view shows.
-void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& cache,
-                        const PageView& view, const PageLayoutGeometry& g,
+void update_margin_drag(const PaperViewContext& paper, toolkit::Context& context,
+                        PageGeometryCache& cache, const PageView& view, const PageLayoutGeometry& g,
                         const grid::ScreenRect& area, std::size_t sheet);
 
 }  // namespace calvix::ui::paper_view

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/paper_view_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/margin_drag.h"
 #include "ui/theme/palette.h"
@@ -191,31 +191,32 @@ void draw_editor(toolkit::Context& context, HeaderFooterEditor& e, const PaperVi
 
 }  // namespace
 
-void paper_view_input(App& app, toolkit::Context& context, PaperViewState& state,
-                      PageGeometryCache& cache, const PaperViewFrame& f) {
+void paper_view_input(const PaperViewContext& paper, toolkit::Context& context,
+                      PaperViewState& state, PageGeometryCache& cache, const PaperViewFrame& f) {
     if (state.editor) {
-        auto doc = engine_of(app).active_document();
+        auto doc = paper.engine.active_document();
         const bool same_sheet = doc && (*doc)->active_sheet() == state.editor->sheet;
-        if (!f.page_layout_view || !same_sheet || !f.pages) commit_header_footer_editor(app, state);
+        if (!f.page_layout_view || !same_sheet || !f.pages)
+            commit_header_footer_editor(paper, state);
     }
     if (!f.pages || !f.page_layout_view) return;
 
-    update_margin_drag(app, context, cache, f.view, *f.pages, f.area, f.sheet);
+    update_margin_drag(paper, context, cache, f.view, *f.pages, f.area, f.sheet);
 
     if (state.header_footer_request) {
         state.header_footer_request = false;
-        open_header_footer_editor(app, state, cache, f.sheet, f.pages->printed_rows.first,
+        open_header_footer_editor(paper, state, cache, f.sheet, f.pages->printed_rows.first,
                                   f.pages->printed_cols.first, 1, false);
     }
     if (f.grid && f.grid->clicked && ImGui::IsMousePosValid()) {
         if (const std::optional<BandHit> band = band_at(f, ImGui::GetIO().MousePos))
-            open_header_footer_editor(app, state, cache, f.sheet, band->page_row, band->page_col,
+            open_header_footer_editor(paper, state, cache, f.sheet, band->page_row, band->page_col,
                                       band->section, band->footer);
         else
-            commit_header_footer_editor(app, state);
+            commit_header_footer_editor(paper, state);
     }
     if (state.editor && context.consume_key(toolkit::Key::Escape)) {
-        cancel_header_footer_editor(app, state);
+        cancel_header_footer_editor(paper, state);
         return;
     }
     if (state.editor) draw_editor(context, *state.editor, f);

@@ -13,7 +13,7 @@
 #include "ui/paper_view/page_view.h"
 
 namespace calvix::ui {
-class App;
+struct PaperViewContext;
 namespace toolkit {
 class Context;
 }
@@ -35,7 +35,7 @@ struct PaperViewFrame {
     bool page_layout_view = false;
 };
 
-void paper_view_input(App& app, toolkit::Context& context, PaperViewState& state,
-                      PageGeometryCache& cache, const PaperViewFrame& frame);
+void paper_view_input(const PaperViewContext& paper, toolkit::Context& context,
+                      PaperViewState& state, PageGeometryCache& cache, const PaperViewFrame& frame);
 
 }  // namespace calvix::ui::paper_view

@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "engine/cmd/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/pane_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 
@@ -77,16 +78,16 @@ std::vector<FieldMenuItem> pivot_field_menu_items(std::string_view area, std::st
     return items;
 }
 
-void pivot_field_menu(App& app, std::string_view area, std::string_view name, bool sigma,
-                      std::string_view pivot) {
-    const std::uint8_t lang = ui_state_of(app).language;
+void pivot_field_menu(const PaneContext& pane, std::string_view area, std::string_view name,
+                      bool sigma, std::string_view pivot) {
+    const std::uint8_t lang = pane.settings.language;
     for (FieldMenuItem& item : pivot_field_menu_items(area, name, sigma, pivot)) {
         if (item.caption.empty()) {
             ImGui::Separator();
             continue;
         }
         if (ImGui::MenuItem(std::string(tr(item.caption, lang)).c_str()))
-            dispatch(app, item.command, std::move(item.params));
+            pane.commands.dispatch(item.command, std::move(item.params));
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace calvix::ui {
-class App;
+struct PaneContext;
 }
 
 namespace calvix::ui::pivot_pane {
@@ -31,7 +31,7 @@ std::vector<FieldMenuItem> pivot_field_menu_items(std::string_view area, std::st
                                                   bool sigma, std::string_view pivot);
 
 // Draws the items inside the open menu; a click runs its command.
-void pivot_field_menu(App& app, std::string_view area, std::string_view name, bool sigma,
-                      std::string_view pivot);
+void pivot_field_menu(const PaneContext& pane, std::string_view area, std::string_view name,
+                      bool sigma, std::string_view pivot);
 
 }  // namespace calvix::ui::pivot_pane

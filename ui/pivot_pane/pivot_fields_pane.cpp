@@ -12,7 +12,8 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ostrel-libs/ui/combo/combo.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -65,7 +66,8 @@ std::vector<std::string> named_items(const nlohmann::json* list) {
     return names;
 }
 
-void field_checklist(App& app, const nlohmann::json& result, std::string_view pivot) {
+void field_checklist(const PaneContext& pane, const nlohmann::json& result,
+                     std::string_view pivot) {
     const nlohmann::json* fields = member(result, "fields");
     ImGui::BeginChild(
         "pv_fields",
@@ -96,15 +98,16 @@ void field_checklist(App& app, const nlohmann::json& result, std::string_view pi
             }
             if (changed) {
                 const CommandOutcome outcome =
-                    ticked
-                        ? execute_command(app, engine::command_ids::kPivotAddField,
-                                          nlohmann::json{{"pivot", pivot},
-                                                         {"field", name},
-                                                         {"area", area_for_new_field(is_numeric)}})
-                        : execute_command(app, engine::command_ids::kPivotRemoveField,
-                                          nlohmann::json{{"pivot", pivot}, {"field", name}});
+                    ticked ? pane.commands.execute_command(
+                                 engine::command_ids::kPivotAddField,
+                                 nlohmann::json{{"pivot", pivot},
+                                                {"field", name},
+                                                {"area", area_for_new_field(is_numeric)}})
+                           : pane.commands.execute_command(
+                                 engine::command_ids::kPivotRemoveField,
+                                 nlohmann::json{{"pivot", pivot}, {"field", name}});
                 if (!outcome)
-                    window_of(app).message_box =
+                    pane.window.message_box =
                         MessageBox{"PivotTable", strip_command_prefix(outcome.error().text())};
             }
             ImGui::PopID();
@@ -113,7 +116,7 @@ void field_checklist(App& app, const nlohmann::json& result, std::string_view pi
     ImGui::EndChild();
 }
 
-void area_fields(App& app, toolkit::Context& context, const nlohmann::json& result,
+void area_fields(const PaneContext& pane, toolkit::Context& context, const nlohmann::json& result,
                  std::string_view area, std::string_view pivot, const PaneColors& colors) {
     const TextFont font = family_font("ui", 12);
     const float width = ImGui::GetContentRegionAvail().x;
@@ -131,17 +134,17 @@ void area_fields(App& app, toolkit::Context& context, const nlohmann::json& resu
         ImGui::PopStyleColor();
         if (clicked) ImGui::OpenPopup("field_menu");
         if (ImGui::BeginPopup("field_menu")) {
-            pivot_field_menu(app, area, name, name == kSigmaValues, pivot);
+            pivot_field_menu(pane, area, name, name == kSigmaValues, pivot);
             ImGui::EndPopup();
         }
         ImGui::PopID();
     }
 }
 
-void area_boxes(App& app, toolkit::Context& context, const nlohmann::json& result,
+void area_boxes(const PaneContext& pane, toolkit::Context& context, const nlohmann::json& result,
                 std::string_view pivot, const PaneColors& colors) {
     if (!ImGui::BeginTable("pv_areas", 2, ImGuiTableFlags_SizingStretchSame)) return;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = pane.settings.language;
     for (std::size_t row = 0; row < 2; ++row) {
         ImGui::TableNextRow();
         for (std::size_t col = 0; col < 2; ++col) {
@@ -157,7 +160,7 @@ void area_boxes(App& app, toolkit::Context& context, const nlohmann::json& resul
                 kAreaMinHeight, count * (kButtonHeight + ImGui::GetStyle().ItemSpacing.y) + 8);
             ImGui::BeginChild("box", ImVec2(0, height), false,
                               ImGuiWindowFlags_AlwaysUseWindowPadding);
-            area_fields(app, context, result, key, pivot, colors);
+            area_fields(pane, context, result, key, pivot, colors);
             ImGui::EndChild();
             ImGui::PopStyleColor();
             ImGui::PopStyleVar(2);
@@ -167,8 +170,8 @@ void area_boxes(App& app, toolkit::Context& context, const nlohmann::json& resul
     ImGui::EndTable();
 }
 
-void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
-    const std::uint8_t lang = ui_state_of(app).language;
+void pane_actions(const PaneContext& pane, toolkit::Context& context, std::string_view pivot) {
+    const std::uint8_t lang = pane.settings.language;
     const ImGuiStyle& style = ImGui::GetStyle();
     const std::string refresh(tr("Refresh", lang));
     const std::string calculated(tr("Calculated Field\u2026", lang));
@@ -187,14 +190,16 @@ void pane_actions(App& app, toolkit::Context& context, std::string_view pivot) {
     const std::vector<bool> breaks =
         row_breaks(widths, ImGui::GetContentRegionAvail().x, style.ItemSpacing.x);
     if (ImGui::Button(refresh.c_str()))
-        dispatch(app, engine::command_ids::kPivotRefresh, nlohmann::json{{"pivot", pivot}});
+        pane.commands.dispatch(engine::command_ids::kPivotRefresh,
+                               nlohmann::json{{"pivot", pivot}});
     if (!breaks[1]) ImGui::SameLine();
     if (ImGui::Button(calculated.c_str()))
-        dispatch(app, engine::command_ids::kPivotCalculatedField, nlohmann::json{{"pivot", pivot}});
+        pane.commands.dispatch(engine::command_ids::kPivotCalculatedField,
+                               nlohmann::json{{"pivot", pivot}});
     if (!breaks[2]) ImGui::SameLine();
     report_layout_combo(context, pivot, lang,
-                        [&app](std::string_view command, const nlohmann::json& params) {
-                            dispatch(app, std::string(command), params);
+                        [&pane](std::string_view command, const nlohmann::json& params) {
+                            pane.commands.dispatch(std::string(command), params);
                         });
 }
 
@@ -247,25 +252,26 @@ std::string_view area_for_new_field(bool numeric) noexcept {
     return numeric ? "values" : "rows";
 }
 
-void pivot_fields_pane(App& app, toolkit::Context& context, const nlohmann::json& result,
-                       std::string_view pivot, const PaneColors& colors) {
-    const std::uint8_t lang = ui_state_of(app).language;
+void pivot_fields_pane(const PaneContext& pane, toolkit::Context& context,
+                       const nlohmann::json& result, std::string_view pivot,
+                       const PaneColors& colors) {
+    const std::uint8_t lang = pane.settings.language;
     const TextFont title = family_font("ui-bold", 15);
     text_label("pv_title", title, theme::palette(context).text, tr("PivotTable Fields", lang));
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
     ImGui::TextWrapped("%s", std::string(tr("Choose fields to add to report:", lang)).c_str());
     ImGui::PopStyleColor();
     ImGui::Dummy(ImVec2(0, 4));
-    field_checklist(app, result, pivot);
+    field_checklist(pane, result, pivot);
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(colors.secondary));
     // Wrapped: a narrow pane or a longer translation would cut it at the edge.
     ImGui::TextWrapped(
         "%s", std::string(tr("Use a field's menu to move it between areas:", lang)).c_str());
     ImGui::PopStyleColor();
-    area_boxes(app, context, result, pivot, colors);
+    area_boxes(pane, context, result, pivot, colors);
     ImGui::Separator();
-    pane_actions(app, context, pivot);
+    pane_actions(pane, context, pivot);
 }
 
 }  // namespace calvix::ui::pivot_pane

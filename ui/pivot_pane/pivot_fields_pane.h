@@ -14,7 +14,7 @@
 #include "ui/theme/palette.h"
 
 namespace calvix::ui {
-class App;
+struct PaneContext;
 namespace toolkit {
 class Context;
 }
@@ -49,7 +49,8 @@ struct PaneColors {
     theme::Color secondary;
 };
 
-void pivot_fields_pane(App& app, toolkit::Context& context, const nlohmann::json& result,
-                       std::string_view pivot, const PaneColors& colors);
+void pivot_fields_pane(const PaneContext& pane, toolkit::Context& context,
+                       const nlohmann::json& result, std::string_view pivot,
+                       const PaneColors& colors);
 
 }  // namespace calvix::ui::pivot_pane

@@ -7,8 +7,10 @@
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_macro_run_services.h"
+#include "ui/app/app_paper_view_services.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
+#include "ui/app/paper_view_context.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/paper_view/header_footer_editor.h"
@@ -53,17 +55,20 @@ CommandOutcome AppRibbonServices::print() const {
 }
 
 void AppRibbonServices::cancel_header_footer_editor(toolkit::Context& context) const {
-    paper_view::cancel_header_footer_editor(app_, paper_view::paper_view_state(context));
+    paper_view::cancel_header_footer_editor(paper_view_context(app_, AppPaperViewServices(app_)),
+                                            paper_view::paper_view_state(context));
 }
 
 void AppRibbonServices::switch_header_footer(toolkit::Context& context, bool footer) const {
-    paper_view::switch_header_footer(app_, paper_view::paper_view_state(context),
+    paper_view::switch_header_footer(paper_view_context(app_, AppPaperViewServices(app_)),
+                                     paper_view::paper_view_state(context),
                                      paper_view::page_geometry_cache(context), footer);
 }
 
 void AppRibbonServices::set_header_footer_option(toolkit::Context& context, std::string_view key,
                                                  bool value) const {
-    paper_view::set_header_footer_option(app_, paper_view::paper_view_state(context),
+    paper_view::set_header_footer_option(paper_view_context(app_, AppPaperViewServices(app_)),
+                                         paper_view::paper_view_state(context),
                                          paper_view::page_geometry_cache(context), key, value);
 }
 

@@ -11,6 +11,7 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
+#include "ui/app/keytip_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
 #include "ui/app/ribbon_context.h"
@@ -18,6 +19,7 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
+#include "ui/keytips/app_keytip_services.h"
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -232,7 +234,9 @@ void install_ribbon(App& app) {
     panels_of(app).ribbon = [](App& a, toolkit::Context& context) {
         ribbon_frame(ribbon_context(a, AppRibbonServices(a)), context);
     };
-    panels_of(app).keytip_step = keytips::keytip_step;
+    panels_of(app).keytip_step = [](App& a, toolkit::Context& context) {
+        keytips::keytip_step(keytip_context(a, keytips::AppKeytipServices(a)), context);
+    };
     // The command search is this layer's dialog; every other dialog stays
     // with the openers and the window installed before.
     auto open_dialog = std::move(panels_of(app).open_dialog);

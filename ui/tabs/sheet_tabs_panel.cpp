@@ -4,13 +4,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/app/sheet_tab_bar.h"
+#include "ui/app/tabs_context.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::tabs {
 
-void show_sheet_tabs_panel(App& app, toolkit::Context& context) {
+void show_sheet_tabs_panel(const TabsContext& strip, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -25,7 +25,7 @@ void show_sheet_tabs_panel(App& app, toolkit::Context& context) {
                     ImVec2(panel.Max.x, panel.Min.y + 0.5f), palette.surface_raised.packed(), 1.0f);
     // The bar's row is centred below the border line.
     ImGui::SetCursorScreenPos(ImVec2(panel.Min.x, panel.Min.y + 1));
-    sheet_tab_bar_row(context, palette, app);
+    strip.services.sheet_tab_bar_row(context, palette);
     ImGui::EndChild();
     ImGui::PopStyleVar();
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 namespace calvix::ui {
-class App;
+struct TabsContext;
 namespace toolkit {
 class Context;
 }
@@ -16,6 +16,6 @@ namespace calvix::ui::tabs {
 inline constexpr float kSheetTabsHeight = 32.0f;
 
 // The strip "sheet_tabs" as wide as the space left, at the layout cursor.
-void show_sheet_tabs_panel(App& app, toolkit::Context& context);
+void show_sheet_tabs_panel(const TabsContext& strip, toolkit::Context& context);
 
 }  // namespace calvix::ui::tabs

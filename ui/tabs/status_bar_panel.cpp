@@ -10,14 +10,14 @@
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "ui/app/app_access.h"
-#include "ui/app/app_macro_run_services.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/app/tabs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/macro_run/macro_run.h"
 #include "ui/tabs/status_statistics.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -51,12 +51,13 @@ constexpr theme::Color kDebugDotDark{0xF1, 0x70, 0x7A, 255};
 
 // Where the bar's left-hand texts (the mode and the notes) end, as the
 // shell's rows lay them out from `left`.
-float status_texts_end(const App& app, float left) {
+float status_texts_end(const TabsContext& strip, float left) {
     const TextFont font = family_font("ui", 12.5f);
-    float x = left + text_size(font, tr(status_mode_text(window_of(app).status_mode),
-                                        ui_state_of(app).language))
-                         .x;
-    for (const StatusNote& note : status_notes(app)) x += 12 + text_size(font, note.text).x;
+    float x =
+        left +
+        text_size(font, tr(status_mode_text(strip.window.status_mode), strip.settings.language)).x;
+    for (const StatusNote& note : strip.services.status_notes())
+        x += 12 + text_size(font, note.text).x;
     return x;
 }
 
@@ -91,34 +92,34 @@ std::string recording_strip_text(std::uint64_t steps, std::uint8_t language) {
            (steps == 1 ? " step" : " steps");
 }
 
-void show_macro_status_strip(App& app, toolkit::Context& context) {
-    const std::optional<std::string> debugged = debugged_macro(engine_of(app));
-    const std::optional<std::uint64_t> recording = recording_steps(engine_of(app));
+void show_macro_status_strip(const TabsContext& strip, toolkit::Context& context) {
+    const std::optional<std::string> debugged = strip.services.debugged_macro();
+    const std::optional<std::uint64_t> recording = strip.services.recording_steps();
     if (!debugged && !recording) return;
     const theme::Palette palette = theme::palette(context);
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = strip.settings.language;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float middle = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() * 0.5f;
     float x = at.x;
     ImGui::PushID("macro_strip");
     if (debugged) {
-        strip_label(x, middle, dark_effective(app) ? kDebugDotDark : kDebugDotLight, palette.text,
+        strip_label(x, middle, strip.services.dark() ? kDebugDotDark : kDebugDotLight, palette.text,
                     "debugging", "Debugging \u201C" + *debugged + "\u201D");
-        const bool editor_open = dialog_is(window_of(app).dialog, DialogId::MacroEditor);
+        const bool editor_open = dialog_is(strip.window.dialog, DialogId::MacroEditor);
         if (!editor_open &&
             strip_button(x, middle, tr("Show", lang), "Open the macro in the step editor"))
-            open_dialog_by_name(app, "macroEditor", Json{{"macro", *debugged}});
+            strip.commands.open_dialog_by_name("macroEditor", Json{{"macro", *debugged}});
     }
     if (recording) {
         strip_label(x, middle, palette.red, palette.text, "recording",
                     recording_strip_text(*recording, lang));
         if (strip_button(x, middle, tr("Stop", lang), "Stop recording and save the macro"))
-            stop_macro_recording(macro_run_context(app, AppMacroRunServices(app)));
+            strip.services.stop_macro_recording();
     }
     ImGui::PopID();
 }
 
-void show_status_bar_panel(App& app, toolkit::Context& context) {
+void show_status_bar_panel(const TabsContext& strip, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 0));
@@ -134,31 +135,34 @@ void show_status_bar_panel(App& app, toolkit::Context& context) {
     if (secondary_click_area(area)) ImGui::OpenPopup(kMenuPopup);
     ImGui::SetNextWindowSizeConstraints(ImVec2(kMenuWidth, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup(kMenuPopup)) {
-        status_bar_menu(app, context);
+        status_bar_menu(strip, context);
         ImGui::EndPopup();
     }
 
     const ImVec2 texts = ImGui::GetCursorScreenPos();
-    status_messages(context, app, palette.text_secondary, palette.error,
-                    {palette.text_secondary, palette.hover, palette.pressed});
-    ImGui::SetCursorScreenPos(ImVec2(status_texts_end(app, texts.x), texts.y));
-    show_macro_status_strip(app, context);
+    strip.services.status_messages(context, palette.text_secondary, palette.error,
+                                   {palette.text_secondary, palette.hover, palette.pressed});
+    ImGui::SetCursorScreenPos(ImVec2(status_texts_end(strip, texts.x), texts.y));
+    show_macro_status_strip(strip, context);
     ImGui::EndChild();
     ImGui::PopStyleVar();
 }
 
-void status_bar_menu(App& app, toolkit::Context& context) {
+void status_bar_menu(const TabsContext& strip, toolkit::Context& context) {
     (void)context;
-    const std::uint8_t lang = ui_state_of(app).language;
+    const std::uint8_t lang = strip.settings.language;
     for (const StatusStatistic& s : kStatusStatistics) {
-        bool on = engine::prefs(engine_of(app)).status_bar.*s.flag;
+        bool on = engine::prefs(strip.engine).status_bar.*s.flag;
         if (ImGui::Checkbox(std::string(tr(s.label, lang)).c_str(), &on))
-            dispatch(app, engine::command_ids::kViewStatusBar, Json{{std::string(s.key), on}});
+            strip.commands.dispatch(engine::command_ids::kViewStatusBar,
+                                    Json{{std::string(s.key), on}});
     }
 }
 
 void install_status_bar_statistics(App& app) {
-    panels_of(app).status_bar_stats = kept_status_bar_stats_texts;
+    panels_of(app).status_bar_stats = [](toolkit::Context& context, const App& a) {
+        return kept_status_bar_stats_texts(context, engine_of(a));
+    };
 }
 
 }  // namespace calvix::ui::tabs

@@ -13,6 +13,7 @@
 
 namespace calvix::ui {
 class App;
+struct TabsContext;
 namespace toolkit {
 class Context;
 }
@@ -41,17 +42,17 @@ inline constexpr std::array<StatusStatistic, 6> kStatusStatistics{{
 }};
 
 // The strip "status_bar" as wide as the space left, at the layout cursor.
-void show_status_bar_panel(App& app, toolkit::Context& context);
+void show_status_bar_panel(const TabsContext& strip, toolkit::Context& context);
 
 // The right-click menu's content, inside its open popup: one checkbox per
 // statistic; a change sends "view.statusBar" with that statistic's key alone.
-void status_bar_menu(App& app, toolkit::Context& context);
+void status_bar_menu(const TabsContext& strip, toolkit::Context& context);
 
 // The macro strip, drawn into the bar's row at the layout cursor: while the
 // debugger holds a macro, its dot, "Debugging “name”" and (while the step
 // editor is closed) Show; while the recorder runs, its dot, "Recording · n
 // steps" and Stop. Nothing while neither runs.
-void show_macro_status_strip(App& app, toolkit::Context& context);
+void show_macro_status_strip(const TabsContext& strip, toolkit::Context& context);
 // "Recording · 3 steps", "Recording" in the interface language.
 std::string recording_strip_text(std::uint64_t steps, std::uint8_t language);
 

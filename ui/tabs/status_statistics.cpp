@@ -15,7 +15,6 @@
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
-#include "ui/app/app_access.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::tabs {
@@ -53,8 +52,8 @@ struct Subject {
     const model::Sheet* sheet = nullptr;
 };
 
-Subject subject_of(const App& app) {
-    auto doc = engine::active_document(engine_of(app));
+Subject subject_of(const engine::Engine& engine) {
+    auto doc = engine::active_document(engine);
     if (!doc) return {};
     const model::Sheet* sheet = (*doc)->workbook().find_sheet((*doc)->active_sheet());
     if (!sheet || single_cell((*doc)->selection)) return {};
@@ -99,23 +98,24 @@ std::string format_status_value(const engine::Document& document, const model::S
     return text;
 }
 
-std::vector<std::string> status_bar_stats_texts(const App& app) {
-    const Subject s = subject_of(app);
+std::vector<std::string> status_bar_stats_texts(const engine::Engine& engine) {
+    const Subject s = subject_of(engine);
     if (!s.document) return {};
-    return texts_for(*s.document, *s.sheet, engine::prefs(engine_of(app)).status_bar);
+    return texts_for(*s.document, *s.sheet, engine::prefs(engine).status_bar);
 }
 
-std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context, const App& app) {
+std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context,
+                                                     const engine::Engine& engine) {
     const std::shared_ptr<KeptStats> kept = context.memory().get_or_insert_shared<KeptStats>(
         toolkit::id_of("calvix.status_bar_stats"), [] { return std::make_shared<KeptStats>(); });
-    const Subject s = subject_of(app);
+    const Subject s = subject_of(engine);
     if (!s.document) {
         // Nothing to show: let go of the version held for the last texts.
         kept->key.reset();
         kept->texts.clear();
         return {};
     }
-    const engine::StatusBarStats& shown = engine::prefs(engine_of(app)).status_bar;
+    const engine::StatusBarStats& shown = engine::prefs(engine).status_bar;
     if (!kept->key || !kept->key->matches(*s.document, shown)) {
         kept->texts = texts_for(*s.document, *s.sheet, shown);
         kept->key = StatsKey{s.document->id, s.document->workbook_ptr(), s.document->active_sheet(),

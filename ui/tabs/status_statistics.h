@@ -13,13 +13,13 @@
 
 namespace calvix::engine {
 class Document;
-}
+class Engine;
+}  // namespace calvix::engine
 namespace calvix::model {
 struct Sheet;
 }
 
 namespace calvix::ui {
-class App;
 namespace toolkit {
 class Context;
 }
@@ -37,11 +37,12 @@ std::string format_status_value(const engine::Document& document, const model::S
 // Average, Count, Numerical Count, Minimum, Maximum, Sum, each only when the
 // status bar is set to show it and it has a value; none for a single cell
 // or without an active document. Works them out anew.
-std::vector<std::string> status_bar_stats_texts(const App& app);
+std::vector<std::string> status_bar_stats_texts(const engine::Engine& engine);
 
 // The same texts, worked out only when the workbook version, the sheet, the
 // selection or the choice of statistics changed since the last call; kept
 // in `context`'s memory under "calvix.status_bar_stats".
-std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context, const App& app);
+std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context,
+                                                     const engine::Engine& engine);
 
 }  // namespace calvix::ui::tabs

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "ui/app/app_backstage_services.h"
+#include "ui/app/backstage_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/recent_list.h"
@@ -54,6 +56,7 @@ struct Gate {
 
 struct BackstageFixture : AppFixture {
     std::vector<std::pair<std::string, Json>> dispatched;
+    AppBackstageServices services{app};
 
     explicit BackstageFixture(backstage::ExamineFile examine = {}) {
         if (!examine)
@@ -64,6 +67,9 @@ struct BackstageFixture : AppFixture {
         };
     }
     ~BackstageFixture() { wait_for_recent_check(); }
+
+    // The File view's parts of the App, as its installed panel hands them.
+    BackstageContext view() { return backstage_context(app, services); }
 
     void open(BackstagePage page) {
         app.open_backstage(page);

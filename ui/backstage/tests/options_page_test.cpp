@@ -170,6 +170,8 @@ TEST(OptionsPage, TheCheckBoxesSendTheirCommandsAndAutosaveFlipsInPlace) {
 TEST(OptionsPage, WithoutAWorkbookTheFormulasSectionAndTheDocumentPagesStandDown) {
     WidgetFrame w;
     App app(std::make_unique<engine::Engine>(), HostHooks{});
+    const AppBackstageServices services(app);
+    const BackstageContext view = backstage_context(app, services);
     const backstage::ExamineFile examine;
     std::vector<backstage::AccessEntry> seen;
     const auto draw_page = [&](BackstagePage page, auto body) {
@@ -177,7 +179,7 @@ TEST(OptionsPage, WithoutAWorkbookTheFormulasSectionAndTheDocumentPagesStandDown
         backstage::BackstageRequest request;
         w.draw = [&] {
             const theme::Palette palette = theme::palette(w.context);
-            backstage::PageFrame frame{app,     w.context, state,
+            backstage::PageFrame frame{view,    w.context, state,
                                        request, palette,   backstage::backstage_colors(palette),
                                        0,       examine};
             body(frame);

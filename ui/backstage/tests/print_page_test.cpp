@@ -160,13 +160,13 @@ TEST(PrintPage, AFailedCompositionIsRememberedAndNotRetried) {
     f.open(BackstagePage::Print);
     PrintPageState state;
     const Json bad{{"sheets", "bogus"}};
-    EXPECT_TRUE(backstage::refresh_print_preview(f.app, state, bad));
+    EXPECT_TRUE(backstage::refresh_print_preview(f.view(), state, bad));
     EXPECT_TRUE(state.preview_result.is_null());
     EXPECT_TRUE(backstage::preview_page_list(state).empty());
-    EXPECT_FALSE(backstage::refresh_print_preview(f.app, state, bad));
+    EXPECT_FALSE(backstage::refresh_print_preview(f.view(), state, bad));
     EXPECT_EQ(state.preview_runs, 1u);
     state.fit_to_page = true;
-    EXPECT_TRUE(backstage::refresh_print_preview(f.app, state, bad));
+    EXPECT_TRUE(backstage::refresh_print_preview(f.view(), state, bad));
 }
 
 TEST(PrintPage, ThePrintParametersFollowTheChoices) {
@@ -179,19 +179,19 @@ TEST(PrintPage, ThePrintParametersFollowTheChoices) {
 
 TEST(PrintPage, TheTileWaitsForAListedPrinterWithAService) {
     PrintFixture f;
-    EXPECT_TRUE(backstage::printing_possible(f.app));
+    EXPECT_TRUE(backstage::printing_possible(f.view()));
     f.app.panes.print_hooks.spawn_print_job = [](printing::PrintJobRequest,
                                                  std::vector<std::uint8_t>) {
         return printing::OneShotReceiver<printing::JobOutcome>(
             std::make_shared<printing::OneShotState<printing::JobOutcome>>());
     };
-    EXPECT_FALSE(backstage::printing_possible(f.app));
+    EXPECT_FALSE(backstage::printing_possible(f.view()));
     f.app.panes.print_dialog.printers.push_back({});
     f.app.panes.print_dialog.printers.back().name = "Office";
     f.app.panes.print_dialog.selected_printer = "Office";
-    EXPECT_TRUE(backstage::printing_possible(f.app));
+    EXPECT_TRUE(backstage::printing_possible(f.view()));
     f.app.panes.print_dialog.selected_printer = "Gone";
-    EXPECT_FALSE(backstage::printing_possible(f.app));
+    EXPECT_FALSE(backstage::printing_possible(f.view()));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "ui/app/app_formula_bar_services.h"
+#include "ui/app/formula_bar_context.h"
 #include "ui/app/formula_bar_row.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 #include "ui/toolkit/program_ids.h"
@@ -114,7 +116,8 @@ TEST(CellEditField, NoEditDrawsNothing) {
     f.context.begin_frame({});
     ImGui::Begin("probe");
     const EditFieldResult r =
-        cell_edit_field(f.app, f.context, ids::kCellEditor, family_font("ui", 13), false, 100, 20);
+        cell_edit_field(formula_bar_context(f.app, AppFormulaBarServices(f.app)), f.context,
+                        ids::kCellEditor, family_font("ui", 13), false, 100, 20);
     ImGui::End();
     f.context.end_frame();
     EXPECT_EQ(r.rows, 0u);

@@ -5,7 +5,9 @@
 #include "engine/selection.h"
 #include "model/macros/macro.h"
 #include "model/workbook.h"
+#include "ui/app/keytip_context.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/keytips/app_keytip_services.h"
 
 namespace calvix::ui::keytips {
 namespace {
@@ -21,6 +23,11 @@ Modifiers with_shift(bool shift) {
     m.ctrl = m.command = true;
     m.shift = shift;
     return m;
+}
+
+// Ctrl+`key` on the App, as the grid's keys run it.
+void shortcut(App& app, Key key, const Modifiers& modifiers, const Clock& clock = system_clock()) {
+    ctrl_shortcut(keytip_context(app, AppKeytipServices(app)), key, modifiers, clock);
 }
 
 RangeRef rows(std::uint32_t first, std::uint32_t last) {
@@ -74,7 +81,7 @@ TEST(CtrlShortcut, TodayAndNowComeFromTheLocalClock) {
 TEST(CtrlShortcut, SemicolonStartsAnEditWithTodaysDate) {
     test::AppFixture f;
     const FixedClock clock(kLateEvening);
-    ctrl_shortcut(f.app, Key::Semicolon, with_shift(false), clock);
+    shortcut(f.app, Key::Semicolon, with_shift(false), clock);
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.cell_edit->text, "12/18/2026");
     EXPECT_TRUE(f.app.cell_edit->typed);
@@ -85,26 +92,26 @@ TEST(CtrlShortcut, SemicolonStartsAnEditWithTodaysDate) {
 TEST(CtrlShortcut, CommandsAndDialogs) {
     test::AppFixture f;
     f.run("cell.set", {{"cell", "A1"}, {"input", "5"}});
-    ctrl_shortcut(f.app, Key::Z, with_shift(false));
+    shortcut(f.app, Key::Z, with_shift(false));
     EXPECT_EQ(f.value("A1"), nlohmann::json());
     EXPECT_TRUE(f.app.reveal_active_cell);
-    ctrl_shortcut(f.app, Key::Z, with_shift(true));
+    shortcut(f.app, Key::Z, with_shift(true));
     EXPECT_EQ(f.value("A1"), 5);
-    ctrl_shortcut(f.app, Key::Z, with_shift(false));
-    ctrl_shortcut(f.app, Key::Y, with_shift(false));
+    shortcut(f.app, Key::Z, with_shift(false));
+    shortcut(f.app, Key::Y, with_shift(false));
     EXPECT_EQ(f.value("A1"), 5);
 
     // Keys without a shortcut and Ctrl+Plus without Shift do nothing.
     for (const Key key : {Key::Q, Key::Plus, Key::Equals, Key::Num5}) {
         f.app.reveal_active_cell = false;
-        ctrl_shortcut(f.app, key, with_shift(false));
+        shortcut(f.app, key, with_shift(false));
         EXPECT_FALSE(f.app.reveal_active_cell);
         EXPECT_FALSE(f.app.message_box);
         EXPECT_FALSE(f.app.dialog);
     }
 
     // Printing is not built yet: said so as a passing notice.
-    ctrl_shortcut(f.app, Key::P, with_shift(false));
+    shortcut(f.app, Key::P, with_shift(false));
     ASSERT_TRUE(f.app.toast);
     EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos);
 }
@@ -118,15 +125,15 @@ TEST(CtrlShortcut, FormulaShortcutsChangeTheSheet) {
         return (*doc)->workbook().sheet((*doc)->active_sheet()).show_formulas;
     };
     ASSERT_FALSE(showing());
-    ctrl_shortcut(f.app, Key::Backtick, with_shift(false));
+    shortcut(f.app, Key::Backtick, with_shift(false));
     EXPECT_TRUE(showing());
-    ctrl_shortcut(f.app, Key::Backtick, with_shift(false));
+    shortcut(f.app, Key::Backtick, with_shift(false));
     EXPECT_FALSE(showing());
 
     f.run("cell.set", {{"cell", "B1"}, {"input", "4"}});
     f.run("cell.set", {{"cell", "B2"}, {"input", "6"}});
     f.select("B3");
-    ctrl_shortcut(f.app, Key::T, with_shift(true));
+    shortcut(f.app, Key::T, with_shift(true));
     EXPECT_EQ(f.run("cell.get", {{"cell", "B3"}})["input"], "=SUM(B1:B2)");
     EXPECT_EQ(f.value("B3"), 10);
     EXPECT_FALSE(f.app.message_box);
@@ -151,12 +158,12 @@ TEST(CtrlShortcut, AMacrosLetterRunsItAndTheProgramsOwnLettersKeepTheirs) {
         m.shortcut = key;
         macros.push_back(std::move(m));
     }
-    ctrl_shortcut(f.app, Key::B, with_shift(true));
+    shortcut(f.app, Key::B, with_shift(true));
     // Without Shift, B stays bold; a letter no macro names keeps the
     // table's command; a reserved letter never reaches a macro.
-    ctrl_shortcut(f.app, Key::B, with_shift(false));
-    ctrl_shortcut(f.app, Key::I, with_shift(true));
-    ctrl_shortcut(f.app, Key::T, with_shift(true));
+    shortcut(f.app, Key::B, with_shift(false));
+    shortcut(f.app, Key::I, with_shift(true));
+    shortcut(f.app, Key::T, with_shift(true));
     EXPECT_EQ(ran, (std::vector<std::string>{R"(macro.run {"name":"Tagger"})", "home.bold",
                                              "home.italic", "formulas.autoSum"}));
 }

@@ -6,6 +6,7 @@
 
 #include "model/objects/chart.h"
 #include "model/workbook.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/format_chart_pane.h"
 
@@ -35,7 +36,7 @@ struct SectionFixture : BarFixture {
     float draw_narrow(Section section) {
         draw = [this, section] {
             ImGui::BeginChild("narrow", ImVec2(300, 400));
-            drawn = section(app, chart());
+            drawn = section(pane_context(app), chart());
             ImGui::EndChild();
         };
         frames(2);
@@ -45,7 +46,7 @@ struct SectionFixture : BarFixture {
     // its `index`-th control.
     template <class Section>
     void click_in(Section section, std::size_t index) {
-        draw = [this, section] { drawn = section(app, chart()); };
+        draw = [this, section] { drawn = section(pane_context(app), chart()); };
         frames(2);
         ASSERT_LT(index, drawn.size());
         click(drawn[index]);
@@ -163,8 +164,8 @@ TEST(FormatChartSections, AutomaticInASeriesFillMenuSendsANullColourForThatSerie
     std::vector<Response> fills;
     f.draw = [&] {
         auto doc = *f.app.engine->active_document();
-        fills =
-            panes::chart_series_section(f.app, f.context, doc->workbook().sheet(0).charts->back());
+        fills = panes::chart_series_section(pane_context(f.app), f.context,
+                                            doc->workbook().sheet(0).charts->back());
     };
     f.frames(2);
     ASSERT_EQ(fills.size(), 2u);
@@ -184,9 +185,9 @@ TEST(FormatChartSections, AutomaticInASeriesFillMenuSendsANullColourForThatSerie
 
 TEST(FormatChartSections, APaletteChangesTheSeriesColours) {
     SectionFixture f("column", "");
-    const auto before = panes::chart_series_looks(f.app, f.chart());
+    const auto before = panes::chart_series_looks(pane_context(f.app), f.chart());
     f.click_in(panes::colors_layout_section, 1);
-    const auto after = panes::chart_series_looks(f.app, f.chart());
+    const auto after = panes::chart_series_looks(pane_context(f.app), f.chart());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(after[0].color, before[0].color);
 }

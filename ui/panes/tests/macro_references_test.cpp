@@ -97,8 +97,8 @@ struct FieldFixture : BarFixture {
 
     FieldFixture() {
         draw = [this] {
-            macro_reference_cell(context, state, MacroStepInputs{app, fields, owner}, "over",
-                                 "A1:A3");
+            macro_reference_cell(context, state, MacroStepInputs{*app.engine, fields, owner},
+                                 "over", "A1:A3");
             min = ImGui::GetItemRectMin();
             max = ImGui::GetItemRectMax();
         };
@@ -134,7 +134,7 @@ TEST(MacroReferenceField, StartsWithTheValueAndTypingReachesTheMacro) {
 TEST(MacroReferenceField, AnActiveBoxFollowsTheGridUnlessItIsBeingTypedIn) {
     FieldFixture f;
     // Active but without the keyboard: a new selection is written.
-    activate_reference_box(f.app, f.state.ref_boxes, "ref:2:over");
+    activate_reference_box(*f.app.engine, f.state.ref_boxes, "ref:2:over");
     f.frame();
     EXPECT_EQ(f.text(), "A1:A3");  // the selection did not change yet
     f.select({{0, 0}, {2, 1}});
@@ -157,7 +157,7 @@ TEST(MacroReferenceField, AnActiveBoxFollowsTheGridUnlessItIsBeingTypedIn) {
 
 TEST(MacroReferenceField, DuringADebugRunSelectionsDoNotFlowIn) {
     FieldFixture f;
-    activate_reference_box(f.app, f.state.ref_boxes, "ref:2:over");
+    activate_reference_box(*f.app.engine, f.state.ref_boxes, "ref:2:over");
     f.app.engine->macro_run = engine::MacroRun{};
     f.select({{0, 0}, {2, 1}});
     EXPECT_EQ(f.text(), "A1:A3");

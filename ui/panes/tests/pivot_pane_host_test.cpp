@@ -3,6 +3,7 @@
 // the "pivot.fields" answer asked once while nothing changes.
 #include <gtest/gtest.h>
 
+#include "ui/app/pane_context.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/task_pane_host.h"
 #include "ui/pivot_pane/pivot_fields_pane.h"
@@ -22,7 +23,7 @@ struct PivotFixture : BarFixture {
                 run("cell.set",
                     Json{{"cell", std::string(1, char('A' + c)) + std::to_string(r + 1)},
                          {"input", rows[r][c]}});
-        draw = [this] { taken = panes::show_pivot_pane(app, context, 1400, 700); };
+        draw = [this] { taken = panes::show_pivot_pane(pane_context(app), context, 1400, 700); };
     }
     Json pivot(const char* destination, const char* name) {
         return run("insert.pivotTable", Json{{"source", "Sheet1!A1:C4"},
@@ -45,7 +46,7 @@ TEST(PivotPaneHost, FollowsThePivotTableUnderTheActiveCell) {
                           Case{"A1", std::nullopt}}) {
         SCOPED_TRACE(c.cell);
         f.run("selection.set", Json{{"cell", c.cell}});
-        EXPECT_EQ(panes::pivot_under_active_cell(f.app), c.pivot);
+        EXPECT_EQ(panes::pivot_under_active_cell(pane_context(f.app)), c.pivot);
         f.frames(2);
         EXPECT_EQ(f.taken > 0, c.pivot.has_value());
     }

@@ -45,24 +45,24 @@ TEST(CurrentSelectionText, AbsoluteRangesWithTheSheetWhenItIsNotTheAnchor) {
     SelectionFixture f;
     for (const Case& c : cases) {
         f.select(c.sheet, c.ranges, c.ranges.front().start);
-        EXPECT_EQ(current_selection_text(f.app, c.anchor), c.text) << c.text;
+        EXPECT_EQ(current_selection_text(*f.app.engine, c.anchor), c.text) << c.text;
     }
     f.app.engine->active_window.reset();
-    EXPECT_EQ(current_selection_text(f.app, std::nullopt), "");
+    EXPECT_EQ(current_selection_text(*f.app.engine, std::nullopt), "");
 }
 
 TEST(ActivateReferenceBox, TheFirstActivationKeepsTheSelectionAndLaterOnesDoNot) {
     SelectionFixture f;
     f.select(1, {{{0, 0}, {2, 1}}, {{6, 3}, {6, 3}}}, {6, 3});
     RefBoxState boxes;
-    activate_reference_box(f.app, boxes, "ref:@example:example");
+    activate_reference_box(*f.app.engine, boxes, "ref:@example:example");
     EXPECT_EQ(boxes.active, "ref:@example:example");
     EXPECT_EQ(boxes.snapshot, (RefBoxSnapshot{"A1:B3,D7", 1, "D7"}));
     EXPECT_EQ(boxes.baseline, "$A$1:$B$3,$D$7");
 
     // On another sheet the baseline is written relative to the snapshot's.
     f.select(2, {{{0, 0}, {0, 0}}}, {0, 0});
-    activate_reference_box(f.app, boxes, "ref:1:range");
+    activate_reference_box(*f.app.engine, boxes, "ref:1:range");
     EXPECT_EQ(boxes.active, "ref:1:range");
     EXPECT_EQ(boxes.snapshot, (RefBoxSnapshot{"A1:B3,D7", 1, "D7"}));
     EXPECT_EQ(boxes.baseline, "'My Sheet'!$A$1");
@@ -70,7 +70,7 @@ TEST(ActivateReferenceBox, TheFirstActivationKeepsTheSelectionAndLaterOnesDoNot)
     // Without an active window nothing is kept, but the box still activates.
     RefBoxState fresh;
     f.app.engine->active_window.reset();
-    activate_reference_box(f.app, fresh, "ref:@output:anchor");
+    activate_reference_box(*f.app.engine, fresh, "ref:@output:anchor");
     EXPECT_EQ(fresh.active, "ref:@output:anchor");
     EXPECT_EQ(fresh.snapshot, std::nullopt);
     EXPECT_EQ(fresh.baseline, "");

@@ -7,6 +7,7 @@
 
 #include "model/objects/chart.h"
 #include "model/workbook.h"
+#include "ui/app/pane_context.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/panes/comments_pane.h"
 #include "ui/panes/format_chart_pane.h"
@@ -26,7 +27,7 @@ struct PaneFixture : BarFixture {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.emplace_back(id, params);
         };
-        draw = [this] { taken = show_task_pane(app, context, area, 700); };
+        draw = [this] { taken = show_task_pane(pane_context(app), context, area, 700); };
     }
     bool comments_flag() const { return app.engine->comments_pane_shown; }
     void selected_chart_set() { app.selected_chart = 0; }
@@ -73,11 +74,11 @@ TEST(TaskPaneHost, ReconcilesTheKindWithTheCommentsFlag) {
         PaneFixture f;
         f.app.panes.task_pane = c.kind;
         f.app.engine->comments_pane_shown = c.flag;
-        EXPECT_EQ(resolve_task_pane(f.app), c.shown);
+        EXPECT_EQ(resolve_task_pane(pane_context(f.app)), c.shown);
         EXPECT_EQ(f.app.panes.task_pane, c.kind_after);
         EXPECT_EQ(f.comments_flag(), c.flag_after);
         // A second frame changes nothing more.
-        EXPECT_EQ(resolve_task_pane(f.app), c.shown);
+        EXPECT_EQ(resolve_task_pane(pane_context(f.app)), c.shown);
         EXPECT_EQ(f.comments_flag(), c.flag_after);
     }
 }
@@ -154,7 +155,8 @@ TEST(WatchWindow, TheActiveCellsReferenceQuotesTheSheetName) {
         PaneFixture f;
         f.run("sheet.rename", Json{{"sheet", "Sheet1"}, {"name", c.sheet}});
         f.run("selection.set", Json{{"cell", c.cell}});
-        EXPECT_EQ(panes::active_watch_reference(f.app), std::optional<std::string>(c.reference));
+        EXPECT_EQ(panes::active_watch_reference(pane_context(f.app)),
+                  std::optional<std::string>(c.reference));
     }
 }
 
@@ -255,12 +257,13 @@ TEST(FormatChartPane, FindsOnlyAChartWithTheSelectedId) {
     const Json shape = f.run("insert.shape");
     ASSERT_TRUE(chart.contains("chart")) << chart;
     ASSERT_TRUE(shape.contains("shape")) << shape;
-    EXPECT_EQ(panes::selected_chart_record(f.app), nullptr);
+    EXPECT_EQ(panes::selected_chart_record(pane_context(f.app)), nullptr);
     f.app.selected_object = shape["shape"].get<std::uint32_t>();
-    EXPECT_EQ(panes::selected_chart_record(f.app), nullptr);
+    EXPECT_EQ(panes::selected_chart_record(pane_context(f.app)), nullptr);
     f.app.selected_object = chart["chart"].get<std::uint32_t>();
-    ASSERT_NE(panes::selected_chart_record(f.app), nullptr);
-    EXPECT_EQ(panes::selected_chart_record(f.app)->id, chart["chart"].get<std::uint32_t>());
+    ASSERT_NE(panes::selected_chart_record(pane_context(f.app)), nullptr);
+    EXPECT_EQ(panes::selected_chart_record(pane_context(f.app))->id,
+              chart["chart"].get<std::uint32_t>());
 }
 
 TEST(FormatChartPane, SeriesTheDataDoesNotReachAreNamedByPositionInGrey) {
@@ -273,13 +276,13 @@ TEST(FormatChartPane, SeriesTheDataDoesNotReachAreNamedByPositionInGrey) {
     auto doc = *f.app.engine->active_document();
     model::Chart chart = doc->workbook().sheet(0).charts->back();
     ASSERT_EQ(chart.series.size(), 2u);
-    const auto resolved = panes::chart_series_looks(f.app, chart);
+    const auto resolved = panes::chart_series_looks(pane_context(f.app), chart);
     ASSERT_EQ(resolved.size(), 2u);
     EXPECT_EQ(resolved[0].name, "Sales");
     EXPECT_EQ(resolved[1].name, "Cost");
     // Without a document nothing resolves: the series go by position, grey.
     App bare{std::make_unique<engine::Engine>(), HostHooks{}};
-    const auto looks = panes::chart_series_looks(bare, chart);
+    const auto looks = panes::chart_series_looks(pane_context(bare), chart);
     EXPECT_EQ(looks,
               (std::vector<panes::SeriesLook>{{"Series 1", 0xA0A0A0}, {"Series 2", 0xA0A0A0}}));
     EXPECT_EQ(panes::series_color_value("none"), Json());

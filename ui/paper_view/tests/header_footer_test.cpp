@@ -5,15 +5,15 @@
 
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/page_view.h"
+#include "ui/paper_view/tests/paper_fixture.h"
 
 namespace calvix::ui::paper_view {
 namespace {
 
-struct EditorFixture : test::BarFixture {
+struct EditorFixture : test::PaperFixture {
     Json sent = Json::array();
     PaperViewState state;
     PageGeometryCache pages;
@@ -31,7 +31,7 @@ struct EditorFixture : test::BarFixture {
     engine::Document& document() { return **app.engine->active_document(); }
     model::PrintSettings& print() { return document().workbook_mut().sheet_mut(0).print.write(); }
     void open(std::uint32_t row, std::uint32_t col, std::size_t section, bool footer) {
-        open_header_footer_editor(app, state, pages, 0, row, col, section, footer);
+        open_header_footer_editor(paper(), state, pages, 0, row, col, section, footer);
     }
     Json take() { return std::exchange(sent, Json::array()); }
 };
@@ -43,7 +43,7 @@ TEST(HeaderFooterEditor, OpeningShowsTheEditingFormAndAnUnchangedCommitSendsNoth
     EXPECT_EQ(f.state.editor->sections, (HeaderFooterSections{"&[Page]", "", "Page &[Pages]"}));
     EXPECT_EQ(f.app.ui_state.ribbon_tab, kHeaderFooterTab);
     EXPECT_TRUE(f.state.editor->focus_request);
-    commit_header_footer_editor(f.app, f.state);
+    commit_header_footer_editor(f.paper(), f.state);
     EXPECT_FALSE(f.state.editor.has_value());
     EXPECT_EQ(f.take(), Json::array());
     EXPECT_EQ(f.app.ui_state.ribbon_tab, "Formulas");
@@ -53,13 +53,13 @@ TEST(HeaderFooterEditor, ATypedChangeIsSentInTheStoredFormUnderTheBandsKey) {
     EditorFixture f;
     f.open(0, 0, 1, false);
     f.state.editor->sections[1] = "x";
-    commit_header_footer_editor(f.app, f.state);
+    commit_header_footer_editor(f.paper(), f.state);
     EXPECT_EQ(f.take(), Json::parse(R"([["pageLayout.headerFooter",
                                         {"header":"&L&P&Cx&RPage &N","sheet":0}]])"));
     // Clearing every section sends the empty text.
     f.open(0, 0, 2, true);
     f.state.editor->sections = {"", "", ""};
-    commit_header_footer_editor(f.app, f.state);
+    commit_header_footer_editor(f.paper(), f.state);
     EXPECT_EQ(f.take(), Json::parse(R"([["pageLayout.headerFooter",{"footer":"","sheet":0}]])"));
 }
 
@@ -67,7 +67,7 @@ TEST(HeaderFooterEditor, EscapeDropsTheTextAndRestoresTheTab) {
     EditorFixture f;
     f.open(0, 0, 0, false);
     f.state.editor->sections[0] = "changed";
-    cancel_header_footer_editor(f.app, f.state);
+    cancel_header_footer_editor(f.paper(), f.state);
     EXPECT_FALSE(f.state.editor.has_value());
     EXPECT_EQ(f.take(), Json::array());
     EXPECT_EQ(f.app.ui_state.ribbon_tab, "Formulas");
@@ -94,7 +94,7 @@ TEST(HeaderFooterEditor, TheKindFollowsThePageNumberAndTheOptions) {
         f.open(row, 0, 1, false);
         f.state.editor->sections[1] += "!";
         const HeaderFooterSections shown = f.state.editor->sections;
-        commit_header_footer_editor(f.app, f.state);
+        commit_header_footer_editor(f.paper(), f.state);
         const Json sent = f.take();
         EXPECT_EQ(sent.size(), 1u);
         return std::pair{sent.empty() ? std::string() : sent[0][1].items().begin().key(), shown[1]};
@@ -153,10 +153,10 @@ TEST(HeaderFooterEditor, CodesGoInAtTheCaretAndTheCaretFollows) {
 TEST(HeaderFooterEditor, GoToFooterCommitsAndReopensOnTheSamePageAndSection) {
     EditorFixture f;
     f.open(1, 0, 2, false);
-    switch_header_footer(f.app, f.state, f.pages, false);  // already on the header
+    switch_header_footer(f.paper(), f.state, f.pages, false);  // already on the header
     EXPECT_FALSE(f.state.editor->footer);
     f.state.editor->sections[2] = "R";
-    switch_header_footer(f.app, f.state, f.pages, true);
+    switch_header_footer(f.paper(), f.state, f.pages, true);
     EXPECT_EQ(f.take(), Json::parse(R"([["pageLayout.headerFooter",
                                         {"header":"&L&P&RR","sheet":0}]])"));
     ASSERT_TRUE(f.state.editor.has_value());
@@ -169,12 +169,12 @@ TEST(HeaderFooterEditor, GoToFooterCommitsAndReopensOnTheSamePageAndSection) {
 TEST(HeaderFooterEditor, AnOptionCommitsSendsTheOptionAndReopensReadingTheSheetAfter) {
     EditorFixture f;
     f.open(0, 0, 1, false);
-    set_header_footer_option(f.app, f.state, f.pages, "differentFirst", true);
+    set_header_footer_option(f.paper(), f.state, f.pages, "differentFirst", true);
     EXPECT_EQ(f.take(), Json::parse(R"([["pageLayout.headerFooter",
                                         {"differentFirst":true,"sheet":0}]])"));
     ASSERT_TRUE(f.state.editor.has_value());
     // Reopened on the same place; the tab to go back to is still the first.
-    commit_header_footer_editor(f.app, f.state);
+    commit_header_footer_editor(f.paper(), f.state);
     EXPECT_EQ(f.app.ui_state.ribbon_tab, "Formulas");
 }
 

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/rulers.h"
+#include "ui/paper_view/tests/paper_fixture.h"
 
 namespace calvix::ui::paper_view {
 namespace {
-
-using test::BarFixture;
 
 // Letter pages at 100 % (96 pixels an inch), the sheet's default margins:
 // left and right 0.7, top and bottom 0.75, header and footer 0.3 inches.
@@ -32,7 +30,7 @@ PageLayoutGeometry letter_pages() {
 
 // The rulers 18 points wide along the top and left of a grid area at the
 // window's origin; the cells start right after them, unscrolled.
-struct DragFixture : BarFixture {
+struct DragFixture : test::PaperFixture {
     Json sent = Json::array();
     PageGeometryCache cache;
     PageLayoutGeometry pages = letter_pages();
@@ -47,7 +45,7 @@ struct DragFixture : BarFixture {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.push_back(Json::array({id, params}));
         };
-        draw = [this] { update_margin_drag(app, context, cache, view, pages, area, 0); };
+        draw = [this] { update_margin_drag(paper(), context, cache, view, pages, area, 0); };
         frame();
     }
     // The screen x of the first page's left margin line, on the top ruler.

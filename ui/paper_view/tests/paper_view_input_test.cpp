@@ -7,15 +7,15 @@
 
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/tests/bar_fixture.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/paper_view/tests/paper_fixture.h"
 
 namespace calvix::ui::paper_view {
 namespace {
 
 // Pages 800 × 1000 pixels, 20 apart, top and bottom margins 100, shown at
 // zoom 1 from the window's origin; three page rows and columns, all printed.
-struct InputFixture : test::BarFixture {
+struct InputFixture : test::PaperFixture {
     Json sent = Json::array();
     PaperViewState state;
     PageGeometryCache cache;
@@ -48,7 +48,7 @@ struct InputFixture : test::BarFixture {
             Response grid;
             grid.clicked = click_now;
             view_frame.grid = &grid;
-            paper_view_input(app, context, state, cache, view_frame);
+            paper_view_input(paper(), context, state, cache, view_frame);
         };
         frame();
     }

@@ -19,7 +19,7 @@ TEST(SheetTabsPanel, AThirtyTwoPointStripWithATopBorderInTheThemesColours) {
         ImGuiWindow* strip = nullptr;
         f.draw = [&] {
             strip = nullptr;
-            tabs::show_sheet_tabs_panel(f.app, f.context);
+            tabs::show_sheet_tabs_panel(f.strips(), f.context);
             panel = ImGui::GetCurrentContext()->LastItemData.Rect;
             for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
                 // The panel itself, not the tab strip's child inside it.

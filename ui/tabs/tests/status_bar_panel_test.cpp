@@ -18,7 +18,7 @@ struct PanelFixture : TabsPanelFixture {
     PanelFixture() {
         tabs::install_status_bar_statistics(app);
         draw = [this] {
-            tabs::show_status_bar_panel(app, context);
+            tabs::show_status_bar_panel(strips(), context);
             panel = ImGui::GetCurrentContext()->LastItemData.Rect;
         };
         frame();
@@ -100,7 +100,7 @@ struct StripFixture : TabsPanelFixture {
     StripFixture() {
         draw = [this] {
             const ImGuiID before = ImGui::GetCurrentContext()->LastItemData.ID;
-            tabs::show_macro_status_strip(app, context);
+            tabs::show_macro_status_strip(strips(), context);
             drawn = ImGui::GetCurrentContext()->LastItemData.ID != before;
             last = ImGui::GetCurrentContext()->LastItemData.Rect;
         };

@@ -99,7 +99,7 @@ TEST(StatusStatistics, TextsByTheSelectionAndTheChoice) {
         f.text(1, 1, "y");
         if (c.all) f.show_all();
         f.select(c.ranges, c.ranges.front().start);
-        EXPECT_EQ(status_bar_stats_texts(f.app), c.expected) << c.what;
+        EXPECT_EQ(status_bar_stats_texts(*f.app.engine), c.expected) << c.what;
     }
 }
 
@@ -107,10 +107,10 @@ TEST(StatusStatistics, NoTextsWithoutADocumentOrWithTheActiveSheetMissing) {
     StatsFixture f;
     f.number(0, 0, 1);
     f.select({range(0, 0, 5, 5)}, CellRef{});
-    ASSERT_FALSE(status_bar_stats_texts(f.app).empty());
+    ASSERT_FALSE(status_bar_stats_texts(*f.app.engine).empty());
     f.document().workbook().active_sheet.set(7);
-    EXPECT_TRUE(status_bar_stats_texts(f.app).empty());
-    EXPECT_TRUE(kept_status_bar_stats_texts(f.context, f.app).empty());
+    EXPECT_TRUE(status_bar_stats_texts(*f.app.engine).empty());
+    EXPECT_TRUE(kept_status_bar_stats_texts(f.context, *f.app.engine).empty());
 }
 
 TEST(StatusStatistics, KeptTextsFollowTheVersionTheSelectionTheSheetAndTheChoice) {
@@ -118,9 +118,9 @@ TEST(StatusStatistics, KeptTextsFollowTheVersionTheSelectionTheSheetAndTheChoice
     f.number(0, 0, 1);
     f.number(1, 0, 2);
     f.select({range(0, 0, 1048575, 0)}, CellRef{});
-    const auto kept = [&] { return kept_status_bar_stats_texts(f.context, f.app); };
+    const auto kept = [&] { return kept_status_bar_stats_texts(f.context, *f.app.engine); };
     EXPECT_EQ(kept(), (Texts{"Average: 1.5", "Count: 2", "Sum: 3"}));
-    EXPECT_EQ(kept(), status_bar_stats_texts(f.app));
+    EXPECT_EQ(kept(), status_bar_stats_texts(*f.app.engine));
 
     // A write to the sheet (a new version while the old one is kept).
     f.number(2, 0, 3);

@@ -1,24 +1,29 @@
 // The strips under the grid drawn headless: the bar fixture of the shell's
-// tests with the commands the interface dispatches recorded, and helpers to
-// reach the active sheet and selection.
+// tests with the commands the interface dispatches recorded, the strips'
+// context over its App, and helpers to reach the active sheet and selection.
 #pragma once
 
 #include <string>
 #include <utility>
 
 #include "model/workbook.h"
+#include "ui/app/tabs_context.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/tabs/app_tabs_services.h"
 
 namespace calvix::ui::test {
 
 struct TabsPanelFixture : BarFixture {
     Json sent = Json::array();
+    tabs::AppTabsServices services{app};
 
     TabsPanelFixture() {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.push_back(Json::array({id, params}));
         };
     }
+    // The strips' parts of the App, as the grid's central area hands them.
+    TabsContext strips() { return tabs_context(app, services); }
     engine::Document& document() { return **app.engine->active_document(); }
     // Write access to the active sheet (a new version when another holds it).
     model::Sheet& sheet() { return document().workbook_mut().sheet_mut(document().active_sheet()); }

@@ -1,0 +1,16 @@
+// The page layout view drawn headless: the bar fixture of the shell's tests
+// with the view's context over its App, as the grid's page view hands it.
+#pragma once
+
+#include "ui/app/app_paper_view_services.h"
+#include "ui/app/paper_view_context.h"
+#include "ui/app/tests/bar_fixture.h"
+
+namespace calvix::ui::test {
+
+struct PaperFixture : BarFixture {
+    AppPaperViewServices services{app};
+    PaperViewContext paper() { return paper_view_context(app, services); }
+};
+
+}  // namespace calvix::ui::test
