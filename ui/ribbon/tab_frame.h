@@ -69,6 +69,10 @@ Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon
 Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
                    std::string_view label, Tooltip tooltip, bool arrow);
 
+// A caption on the line after the control before it, as high as a row
+// button, in the frame's language.
+void tab_caption(const TabFrame& tab, std::string_view text);
+
 // A check box over `value` (a copy of the flag shown), noted under `name`,
 // with the caption as given; disabled draws it greyed and unchangeable.
 // Returns whether the user changed it in this frame.

@@ -6,6 +6,7 @@
 #include "ribbon_fixture.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"
+#include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/app_ribbon_services.h"
 
 namespace calvix::ui::test {
@@ -237,6 +238,32 @@ TEST(HomeTab, TheNumberFormatListOpenedByAClickStartsOnTheCellsFormat) {
               Json::array({Json::array({"home.numberFormat", Json{{"format", "Percentage"}}})}));
     EXPECT_EQ(number_format_labels(Value::number(0.5), false, 0).at(7), "Percentage     50.00%");
     EXPECT_EQ(number_format_labels(Value::number(0.5), false, 0).back(), "More Number Formats…");
+}
+
+// The Home rows' places as drawn: every placed row's control is there, each
+// line holds its rows' controls left to right in their order, and a
+// column's second line stands below its first.
+TEST(HomeTab, EachLineDrawsItsRowsInTheirOrder) {
+    HomeFixture f;
+    const auto name_of = [](const InterfaceRow& row) {
+        return row.place.name.empty() ? row.place.tooltip : row.place.name;
+    };
+    const InterfaceRow* before = nullptr;
+    for (const InterfaceRow* row : ribbon_place_rows("Home")) {
+        const Response& r = f.control(name_of(*row));
+        // The clipboard buttons stand one under another beside Paste.
+        if (before && before->place.group == row->place.group && row->place.group != "clipboard") {
+            const Response& left = f.control(name_of(*before));
+            EXPECT_GE(r.min.x, left.max.x) << row->id;
+            EXPECT_LT(r.min.y, left.max.y) << row->id;
+            EXPECT_GT(r.max.y, left.min.y) << row->id;
+        }
+        before = row;
+    }
+    const std::vector<std::pair<std::string_view, std::string_view>> columns = {
+        {"Font", "Bold"}, {"Top Align", "Align Left"}, {"Number Format", "Accounting Number Format"}};
+    for (const auto& [first, second] : columns)
+        EXPECT_GE(f.control(second).min.y, f.control(first).max.y) << second;
 }
 
 TEST(HomeTab, TheFontListsAreFixed) {
