@@ -7,7 +7,7 @@
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
-#include "ui/ribbon/app_ribbon_services.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -308,7 +308,9 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     std::size_t off = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        home_tab(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
+        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
+            home_tab(ribbon, f.context, &f.drawn);
+        });
         off = foreground_vertices();
     };
     f.frame();
