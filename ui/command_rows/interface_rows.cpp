@@ -134,8 +134,7 @@ constexpr RibbonPlace home_toggle(std::string_view group, std::uint8_t order, st
 // button or drop-down with its icon; the tooltip is the control's name.
 constexpr RibbonPlace home_own(std::string_view group, std::uint8_t order, std::uint8_t icon,
                                std::string_view tooltip) {
-    return RibbonPlace{"Home", group, order, RibbonButton::Own, icon, {}, tooltip, {},
-                       true,   {},    0};
+    return RibbonPlace{"Home", group, order, RibbonButton::Own, icon, {}, tooltip, {}, true, {}, 0};
 }
 constexpr auto kLarge = RibbonButton::Large;
 constexpr auto kSmall = RibbonButton::Small;

@@ -68,7 +68,7 @@ void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_v
     for (const InterfaceRow* row : ribbon_place_rows(tab_name)) {
         if (row->place.group != group) continue;
         const RibbonButton kind = row->place.button;
-        const Run next = kind == RibbonButton::Small ? Run::Stack
+        const Run next = kind == RibbonButton::Small   ? Run::Stack
                          : kind == RibbonButton::Large ? Run::None
                                                        : Run::Line;
         if (run == Run::Stack && next != Run::Stack) {

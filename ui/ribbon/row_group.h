@@ -17,11 +17,11 @@ struct InterfaceRow;
 // toggles show, and the controls of the rows whose place is its own (a box,
 // a split button, a drop-down), each drawn where the row's order puts it.
 class RowCells {
-public:
+  public:
     virtual bool on(std::string_view id) const = 0;
     virtual void draw(const InterfaceRow& row) const = 0;
 
-protected:
+  protected:
     ~RowCells() = default;
 };
 

@@ -1,4 +1,4 @@
-// ui/ribbon/tab_frame.h — what the tab bodies other than Home draw with: the
+// ui/ribbon/tab_frame.h — what the tab bodies draw with: the
 // frame's shared reads (palette, keytip prefix, the control record), the
 // badges, the buttons by icon code, the check boxes, the outlines of an
 // active button and the drop-downs whose bodies the tabs draw themselves.

@@ -107,15 +107,27 @@ std::optional<theme::Color> swatch(const std::string& hex) {
 // allocations, and this runs every frame), its arrow toggles the menu
 // `popup`, which a keytip request for the command opens when `pending`.
 template <typename Params>
-void split_command(const HomeFrame& home, const InterfaceRow& row,
-                       std::optional<theme::Color> bar, std::string_view popup, Params&& params,
-                       bool pending) {
+void split_command(const HomeFrame& home, const InterfaceRow& row, std::optional<theme::Color> bar,
+                   std::string_view popup, Params&& params, bool pending) {
     const auto [main, arrow] = split_icon_button(home.context, icon_code(row.place.icon), bar,
                                                  {row.place.tooltip, row.shortcut});
     home.note(row.place.tooltip, arrow);
     home.badge(row.id, arrow);
     if (main) home.send(row.id, params());
     tab_menu(home, popup, arrow, pending && home.take_pending(row.id));
+}
+
+// A colour's split button: its bar shows the colour the window chose last,
+// which a click on its main half applies.
+void colour_split(const HomeFrame& home, const InterfaceRow& row,
+                  std::string WindowUiState::*colour, std::string_view popup) {
+    const std::string& hex = home.ribbon.window.*colour;
+    split_command(
+        home, row, swatch(hex), popup,
+        [&hex] {
+            return Json{{"color", hex}};
+        },
+        true);
 }
 
 Json no_params() {
@@ -140,26 +152,23 @@ constexpr std::array<OwnCell, 11> kOwnCells = {{
          const WindowUiState& window = home.ribbon.window;
          split_command(
              home, row, std::nullopt, "borders_menu",
-             [&window] { return Json{{"preset", window.border_preset}}; }, false);
+             [&window] {
+                 return Json{{"preset", window.border_preset}};
+             },
+             false);
      }},
     {ids::kHomeFillColor,
      [](const HomeFrame& home, const InterfaceRow& row) {
-         const WindowUiState& window = home.ribbon.window;
-         split_command(
-             home, row, swatch(window.fill_color), "fill_color_menu",
-             [&window] { return Json{{"color", window.fill_color}}; }, true);
+         colour_split(home, row, &WindowUiState::fill_color, "fill_color_menu");
      }},
     {ids::kHomeFontColor,
      [](const HomeFrame& home, const InterfaceRow& row) {
-         const WindowUiState& window = home.ribbon.window;
-         split_command(
-             home, row, swatch(window.font_color), "font_color_menu",
-             [&window] { return Json{{"color", window.font_color}}; }, true);
+         colour_split(home, row, &WindowUiState::font_color, "font_color_menu");
      }},
     {ids::kHomeOrientation,
      [](const HomeFrame& home, const InterfaceRow& row) {
-         const Response r = small_button(home.context, icon_code(row.place.icon), "",
-                                         row.place.tooltip, true);
+         const Response r =
+             small_button(home.context, icon_code(row.place.icon), "", row.place.tooltip, true);
          home.note(row.place.tooltip, r);
          home.badge(row.id, r);
          tab_menu(home, "orientation_menu", r, home.take_pending(row.id));
@@ -200,12 +209,11 @@ constexpr std::array<ToggleState, 10> kToggles = {{
     {ids::kHomeAlignLeft, [](const model::Style& s) { return s.align.h == model::HAlign::Left; }},
     {ids::kHomeAlignCenter,
      [](const model::Style& s) { return s.align.h == model::HAlign::Center; }},
-    {ids::kHomeAlignRight,
-     [](const model::Style& s) { return s.align.h == model::HAlign::Right; }},
+    {ids::kHomeAlignRight, [](const model::Style& s) { return s.align.h == model::HAlign::Right; }},
 }};
 
 class HomeCells final : public RowCells {
-public:
+  public:
     explicit HomeCells(const HomeFrame& home) : home_(home) {}
 
     bool on(std::string_view id) const override {
@@ -218,7 +226,7 @@ public:
             if (cell.id == row.id) return cell.draw(home_, row);
     }
 
-private:
+  private:
     const HomeFrame& home_;
 };
 
@@ -238,46 +246,36 @@ constexpr std::array<std::string_view, 3> kConditional = {
     ids::kHomeConditionalFormat, ids::kHomeManageRules, ids::kHomeClearRules};
 constexpr std::array<std::string_view, 1> kTableStyle = {ids::kTableStyle};
 constexpr std::array<std::string_view, 1> kCellStyles = {ids::kHomeNewCellStyle};
-constexpr std::array<std::string_view, 4> kInsert = {"dialog:insertCells", ids::kHomeInsertRows,
-                                                     ids::kHomeInsertColumns,
-                                                     ids::kHomeInsertSheet};
-constexpr std::array<std::string_view, 4> kDelete = {"dialog:deleteCells", ids::kHomeDeleteRows,
-                                                     ids::kHomeDeleteColumns,
-                                                     ids::kHomeDeleteSheet};
-constexpr std::array<std::string_view, 16> kFormat = {"dialog:rowHeight",
-                                                      ids::kHomeAutofitRowHeight,
-                                                      "dialog:columnWidth",
-                                                      ids::kHomeAutofitColumnWidth,
-                                                      "dialog:defaultWidth",
-                                                      ids::kHomeHideRows,
-                                                      ids::kHomeHideColumns,
-                                                      ids::kHomeUnhideRows,
-                                                      ids::kHomeUnhideColumns,
-                                                      ids::kSheetHide,
-                                                      ids::kSheetUnhide,
-                                                      "dialog:renameSheet",
-                                                      "dialog:moveSheet",
-                                                      "dialog:protectSheet",
-                                                      ids::kHomeLockCell,
-                                                      "dialog:formatCells"};
-constexpr std::array<std::string_view, 6> kFill = {ids::kEditFillDown,  ids::kEditFillRight,
-                                                   ids::kEditFillUp,    ids::kEditFillLeft,
-                                                   "dialog:series",     ids::kEditFlashFill};
+constexpr std::array<std::string_view, 4> kInsert = {
+    "dialog:insertCells", ids::kHomeInsertRows, ids::kHomeInsertColumns, ids::kHomeInsertSheet};
+constexpr std::array<std::string_view, 4> kDelete = {
+    "dialog:deleteCells", ids::kHomeDeleteRows, ids::kHomeDeleteColumns, ids::kHomeDeleteSheet};
+constexpr std::array<std::string_view, 16> kFormat = {
+    "dialog:rowHeight",      ids::kHomeAutofitRowHeight,
+    "dialog:columnWidth",    ids::kHomeAutofitColumnWidth,
+    "dialog:defaultWidth",   ids::kHomeHideRows,
+    ids::kHomeHideColumns,   ids::kHomeUnhideRows,
+    ids::kHomeUnhideColumns, ids::kSheetHide,
+    ids::kSheetUnhide,       "dialog:renameSheet",
+    "dialog:moveSheet",      "dialog:protectSheet",
+    ids::kHomeLockCell,      "dialog:formatCells"};
+constexpr std::array<std::string_view, 6> kFill = {ids::kEditFillDown, ids::kEditFillRight,
+                                                   ids::kEditFillUp,   ids::kEditFillLeft,
+                                                   "dialog:series",    ids::kEditFlashFill};
 constexpr std::array<std::string_view, 5> kClear = {
     ids::kEditClearAll, ids::kEditClearFormats, ids::kEditClearContents, ids::kEditClearComments,
     ids::kEditClearHyperlinks};
 constexpr std::array<std::string_view, 6> kSortFilter = {
     ids::kDataSortAscending, ids::kDataSortDescending, "dialog:sort",
     ids::kDataFilter,        ids::kDataClearFilter,    ids::kDataReapply};
-constexpr std::array<std::string_view, 4> kFindSelect = {"dialog:find", "dialog:goTo",
-                                                         "dialog:goToSpecial",
-                                                         ids::kEditGoToSpecial};
+constexpr std::array<std::string_view, 4> kFindSelect = {
+    "dialog:find", "dialog:goTo", "dialog:goToSpecial", ids::kEditGoToSpecial};
 
 constexpr std::array<MenuButton, 3> kStyles = {{
     {Icon::ConditionalFormat, "Conditional\nFormatting", "Conditional Formatting",
      "conditional_format_menu", kConditional, true},
-    {Icon::FormatAsTable, "Format\nas Table", "Format as Table", "table_style_gallery",
-     kTableStyle, true},
+    {Icon::FormatAsTable, "Format\nas Table", "Format as Table", "table_style_gallery", kTableStyle,
+     true},
     {Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery", kCellStyles, true},
 }};
 constexpr std::array<MenuButton, 3> kCells = {{
@@ -320,10 +318,9 @@ void small_menu_buttons(const HomeFrame& home, std::span<const MenuButton> butto
         const Response r = small_button(home.context, b.icon, b.label, b.tooltip, true);
         home.note(b.tooltip, r);
         menu_badges(home, b, r);
-        const bool forced =
-            b.popup == "cells_format_menu" &&
-            held_by_keys(b.popup, home.ribbon.state.keytips.on() &&
-                                      (home.keys == "HO" || home.keys == "OC"));
+        const bool forced = b.popup == "cells_format_menu" &&
+                            held_by_keys(b.popup, home.ribbon.state.keytips.on() &&
+                                                      (home.keys == "HO" || home.keys == "OC"));
         tab_menu(home, b.popup, r, forced);
     }
 }

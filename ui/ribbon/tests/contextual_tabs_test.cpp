@@ -9,11 +9,11 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/header_footer/header_footer_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 
 namespace calvix::ui::test {
@@ -200,10 +200,8 @@ TEST(HeaderFooterTab, OptionBoxesSendOneCommandEachAndFollowTheSheet) {
             << c.key;
     }
     TabFixture f(header_footer_tab);
-    const HeaderFooterOptions none =
-        on_app_ribbon(f.app, [](const RibbonContext& ribbon) {
-            return header_footer_options(ribbon, 5);
-        });
+    const HeaderFooterOptions none = on_app_ribbon(
+        f.app, [](const RibbonContext& ribbon) { return header_footer_options(ribbon, 5); });
     EXPECT_FALSE(none.different_first);
     EXPECT_FALSE(none.different_odd_even);
     EXPECT_TRUE(none.scale_with_doc);
@@ -237,9 +235,8 @@ TEST(CircularReferences, ALongListScrollsInsideItsFrame) {
     float height = 0;
     f.draw = [&] {
         const float top = ImGui::GetCursorScreenPos().y;
-        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
-            circular_references_frame(list, ribbon);
-        });
+        on_app_ribbon(
+            f.app, [&](const RibbonContext& ribbon) { circular_references_frame(list, ribbon); });
         height = ImGui::GetItemRectMax().y - top;
     };
     f.frame();

@@ -261,7 +261,9 @@ TEST(HomeTab, EachLineDrawsItsRowsInTheirOrder) {
         before = row;
     }
     const std::vector<std::pair<std::string_view, std::string_view>> columns = {
-        {"Font", "Bold"}, {"Top Align", "Align Left"}, {"Number Format", "Accounting Number Format"}};
+        {"Font", "Bold"},
+        {"Top Align", "Align Left"},
+        {"Number Format", "Accounting Number Format"}};
     for (const auto& [first, second] : columns)
         EXPECT_GE(f.control(second).min.y, f.control(first).max.y) << second;
 }
@@ -308,9 +310,8 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     std::size_t off = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
-            home_tab(ribbon, f.context, &f.drawn);
-        });
+        on_app_ribbon(f.app,
+                      [&](const RibbonContext& ribbon) { home_tab(ribbon, f.context, &f.drawn); });
         off = foreground_vertices();
     };
     f.frame();

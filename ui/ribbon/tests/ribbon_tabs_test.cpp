@@ -9,7 +9,6 @@
 #include "ui/app/maker_links.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/data/data_tab.h"
@@ -20,6 +19,7 @@
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
 
@@ -118,9 +118,8 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     std::size_t badges = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
-            insert_tab(ribbon, f.context, &f.drawn);
-        });
+        on_app_ribbon(
+            f.app, [&](const RibbonContext& ribbon) { insert_tab(ribbon, f.context, &f.drawn); });
         badges = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
     };
     f.frame();
