@@ -130,8 +130,9 @@ constexpr RibbonPlace home_toggle(std::string_view group, std::uint8_t order, st
     return RibbonPlace{"Home", group, order, RibbonButton::Toggle, icon, caption, tooltip, {},
                        true,   name,  0};
 }
-// A control of the Home tab's own in one of its lines: a box, or a split
-// button or drop-down with its icon; the tooltip is the control's name.
+// A control of the Home tab's own in one of its lines: a box (icon 0, which
+// it does not draw), or a split button or drop-down with its icon; the
+// tooltip is the control's name.
 constexpr RibbonPlace home_own(std::string_view group, std::uint8_t order, std::uint8_t icon,
                                std::string_view tooltip) {
     return RibbonPlace{"Home", group, order, RibbonButton::Own, icon, {}, tooltip, {}, true, {}, 0};

@@ -122,12 +122,8 @@ void split_command(const HomeFrame& home, const InterfaceRow& row, std::optional
 void colour_split(const HomeFrame& home, const InterfaceRow& row,
                   std::string WindowUiState::*colour, std::string_view popup) {
     const std::string& hex = home.ribbon.window.*colour;
-    split_command(
-        home, row, swatch(hex), popup,
-        [&hex] {
-            return Json{{"color", hex}};
-        },
-        true);
+    const auto params = [&hex] { return Json{{"color", hex}}; };
+    split_command(home, row, swatch(hex), popup, params, true);
 }
 
 Json no_params() {
@@ -150,12 +146,8 @@ constexpr std::array<OwnCell, 11> kOwnCells = {{
     {ids::kHomeBorders,
      [](const HomeFrame& home, const InterfaceRow& row) {
          const WindowUiState& window = home.ribbon.window;
-         split_command(
-             home, row, std::nullopt, "borders_menu",
-             [&window] {
-                 return Json{{"preset", window.border_preset}};
-             },
-             false);
+         const auto params = [&window] { return Json{{"preset", window.border_preset}}; };
+         split_command(home, row, std::nullopt, "borders_menu", params, false);
      }},
     {ids::kHomeFillColor,
      [](const HomeFrame& home, const InterfaceRow& row) {
